@@ -1,0 +1,37 @@
+# Helpers shared by every folder: tests that run natively or under Wine, and Winelib DLLs.
+
+set(FELBIX_GTEST_LIBS /usr/lib/x86_64-linux-gnu/libgmock.a /usr/lib/x86_64-linux-gnu/libgtest.a pthread)
+
+# felbix_test(<name> SOURCES <files…> [LIBS <libs…>])
+# One test executable per folder; under Wine it runs as "<name>.exe.so" inside the build's prefix.
+function(felbix_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/testing/gtest_main.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ${FELBIX_GTEST_LIBS})
+  if(FELBIX_WINE)
+    add_test(NAME ${name} COMMAND ${WINE_PROGRAM} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.exe.so)
+    set_tests_properties(${name} PROPERTIES
+      WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+      ENVIRONMENT "WINEPREFIX=${FELBIX_WINEPREFIX};WINEDEBUG=-all;LC_ALL=zh_CN.UTF-8;WINEDLLOVERRIDES=mscoree,mshtml=")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
+endfunction()
+
+# felbix_dll(<target> NAME <Name> SPEC <file.spec> SOURCES <files…> [LIBS <libs…>])
+# Builds "<Name>.dll.so" with the ordinal exports of the .spec file, plus the "<Name>.dll" link
+# beside it through which LoadLibraryA("<Name>.dll") finds the module.
+function(felbix_dll target)
+  cmake_parse_arguments(D "" "NAME;SPEC" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} SHARED ${D_SOURCES})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME "${D_NAME}.dll" SUFFIX ".so"
+    LINK_DEPENDS ${D_SPEC})
+  target_link_options(${target} PRIVATE ${D_SPEC})
+  target_link_libraries(${target} PRIVATE ${D_LIBS})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${D_NAME}.dll.so ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${D_NAME}.dll
+    VERBATIM)
+endfunction()

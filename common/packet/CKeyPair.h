@@ -1,0 +1,88 @@
+// One typed scalar value of a key-value record, held as its tag and its payload bytes already in
+// their encoded byte order. The unit of every record's stream form.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Packet {
+
+// Failures are thrown as this plain character string.
+extern const char* const kError;
+
+enum Tag : uint8_t {
+    kTagInt8 = 1,
+    kTagUInt8 = 2,
+    kTagInt16 = 3,
+    kTagUInt16 = 4,
+    kTagLong = 5,
+    kTagULong = 6,
+    kTagInt = 7,
+    kTagUInt = 8,
+    kTagFloat = 9,
+    kTagDouble = 10,
+    kTagString = 11,
+    kTagBlob = 12,
+};
+
+// A text or byte block payload holds at most this many bytes (the 16-bit length field);
+// so a text has at most kMaxPayload - 1 characters before its NUL.
+constexpr size_t kMaxPayload = 65535;
+
+class CKeyPair {
+public:
+    // "long" here is the record's 32-bit long, never the host's C long.
+    explicit CKeyPair(unsigned char value);
+    explicit CKeyPair(int32_t value);
+    explicit CKeyPair(uint32_t value);
+    explicit CKeyPair(float value);
+    explicit CKeyPair(const char* text);
+    explicit CKeyPair(const std::string& text);
+    static CKeyPair FromLong(int32_t value);
+    static CKeyPair FromULong(uint32_t value);
+    // Parses the encoded value at the start of the buffer; throws kError when it is not one.
+    CKeyPair(const uint8_t* buffer, size_t length);
+    virtual ~CKeyPair() = default;
+
+    CKeyPair(const CKeyPair&) = default;
+    CKeyPair& operator=(const CKeyPair&) = default;
+
+    void SetUChar(unsigned char value);
+    void SetLong(int32_t value);
+    void SetULong(uint32_t value);
+    void SetInt(int32_t value);
+    void SetUInt(uint32_t value);
+    void SetFloat(float value);
+    void SetString(const char* text);
+    void SetString(const std::string& text);
+
+    bool GetUChar(unsigned char& out) const;
+    bool GetInt(int32_t& out) const;
+    bool GetLong(int32_t& out) const { return GetInt(out); }
+    bool GetUInt(uint32_t& out) const;
+    bool GetULong(uint32_t& out) const { return GetUInt(out); }
+    bool GetFloat(float& out) const;
+    bool GetDouble(double& out) const;
+    bool GetString(std::string& out) const;
+
+    // Bytes taken by the encoded value at the start of the buffer, or 0 when the bytes there are
+    // not a complete valid encoding. Never reads at or past buffer + length.
+    static size_t EncodedLength(const uint8_t* buffer, size_t length);
+    size_t EncodedSize() const;
+    void Serialize(std::vector<uint8_t>& out) const;
+    // Replaces this value by the encoded one at the start of the buffer. On failure it throws
+    // kError and the value is left as it was.
+    void Parse(const uint8_t* buffer, size_t length);
+
+    uint8_t type = 0;
+    std::vector<uint8_t> payload;
+
+private:
+    CKeyPair() = default;
+    void SetWord(uint8_t tag, uint32_t value);
+    void SetText(const char* text, size_t length);
+};
+
+}  // namespace Packet

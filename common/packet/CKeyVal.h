@@ -1,0 +1,198 @@
+// An ordered map from keys to typed values that never frees a value while it lives: values are
+// recycled through a pool, so a record that is cleared and filled again (every Parse starts with a
+// clear) reuses its value objects and their payload arrays.
+//
+// The key type decides the stream form through KeyCodec<Key>: integer keys are written as four
+// big-endian bytes.
+#pragma once
+
+#include "common/packet/CKeyPair.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Packet {
+
+template <typename Key>
+struct KeyCodec;
+
+// Integer keys: 32-bit two's complement, big-endian, ascending signed order.
+template <>
+struct KeyCodec<int> {
+    using Compare = std::less<int>;
+    static void Write(std::vector<uint8_t>& out, int key)
+    {
+        uint32_t k = static_cast<uint32_t>(key);
+        out.push_back(uint8_t(k >> 24));
+        out.push_back(uint8_t(k >> 16));
+        out.push_back(uint8_t(k >> 8));
+        out.push_back(uint8_t(k));
+    }
+    // Reads a key when an entry can follow (more than 4 bytes remain); false ends the stream and
+    // the remainder is ignored.
+    static bool Read(const uint8_t* p, size_t remaining, int& key, size_t& used)
+    {
+        if (remaining <= 4)
+            return false;
+        key = static_cast<int>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]));
+        used = 4;
+        return true;
+    }
+};
+
+template <typename Key>
+class CKeyVal {
+public:
+    using Codec = KeyCodec<Key>;
+    using Map = std::map<Key, CKeyPair*, typename Codec::Compare>;
+    using const_iterator = typename Map::const_iterator;
+
+    CKeyVal() = default;
+    CKeyVal(const CKeyVal& other)
+    {
+        std::vector<uint8_t> bytes;
+        other.Serialize(bytes);
+        Parse(bytes.data(), bytes.size());
+    }
+    CKeyVal& operator=(const CKeyVal& other)
+    {
+        if (this != &other) {
+            std::vector<uint8_t> bytes;
+            other.Serialize(bytes);
+            Parse(bytes.data(), bytes.size());
+        }
+        return *this;
+    }
+    ~CKeyVal() = default;
+
+    void SetUChar(const Key& key, unsigned char v) { Set(key, [&](CKeyPair& p) { p.SetUChar(v); }, [&] { return new CKeyPair(v); }); }
+    void SetInt(const Key& key, int32_t v) { Set(key, [&](CKeyPair& p) { p.SetInt(v); }, [&] { return new CKeyPair(v); }); }
+    void SetUInt(const Key& key, uint32_t v) { Set(key, [&](CKeyPair& p) { p.SetUInt(v); }, [&] { return new CKeyPair(v); }); }
+    void SetLong(const Key& key, int32_t v) { Set(key, [&](CKeyPair& p) { p.SetLong(v); }, [&] { return new CKeyPair(CKeyPair::FromLong(v)); }); }
+    void SetULong(const Key& key, uint32_t v) { Set(key, [&](CKeyPair& p) { p.SetULong(v); }, [&] { return new CKeyPair(CKeyPair::FromULong(v)); }); }
+    void SetFloat(const Key& key, float v) { Set(key, [&](CKeyPair& p) { p.SetFloat(v); }, [&] { return new CKeyPair(v); }); }
+    // Throws kError for a text of kMaxPayload characters or more; then nothing changes.
+    void SetString(const Key& key, const std::string& text)
+    {
+        if (text.size() + 1 > kMaxPayload)
+            throw kError;
+        Set(key, [&](CKeyPair& p) { p.SetString(text); }, [&] { return new CKeyPair(text); });
+    }
+
+    bool GetUChar(const Key& key, unsigned char& out) const { auto* v = Find(key); return v && v->GetUChar(out); }
+    bool GetInt(const Key& key, int32_t& out) const { auto* v = Find(key); return v && v->GetInt(out); }
+    bool GetUInt(const Key& key, uint32_t& out) const { auto* v = Find(key); return v && v->GetUInt(out); }
+    bool GetLong(const Key& key, int32_t& out) const { auto* v = Find(key); return v && v->GetLong(out); }
+    bool GetFloat(const Key& key, float& out) const { auto* v = Find(key); return v && v->GetFloat(out); }
+    bool GetString(const Key& key, std::string& out) const { auto* v = Find(key); return v && v->GetString(out); }
+
+    // The stored value for reading, or null.
+    const CKeyPair* Find(const Key& key) const
+    {
+        auto it = entries_.find(key);
+        return it == entries_.end() ? nullptr : it->second;
+    }
+
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    size_t PoolSize() const { return pool_.size(); }
+    size_t PoolInUse() const
+    {
+        size_t n = 0;
+        for (const auto& s : pool_)
+            n += s.inUse ? 1 : 0;
+        return n;
+    }
+
+    void Clear()
+    {
+        entries_.clear();
+        for (auto& s : pool_)
+            s.inUse = false;
+        cursor_ = 0;
+    }
+
+    void Serialize(std::vector<uint8_t>& out) const
+    {
+        for (const auto& e : entries_) {
+            Codec::Write(out, e.first);
+            e.second->Serialize(out);
+        }
+    }
+
+    // Replaces the content by the entries of a stream. A value that fails to parse throws kError;
+    // the entries before it stay.
+    void Parse(const uint8_t* buffer, size_t length)
+    {
+        Clear();
+        bool reuse = true;
+        bool appended = false;
+        size_t pos = 0;
+        Key key{};
+        size_t used = 0;
+        while (Codec::Read(buffer + pos, length - pos, key, used)) {
+            const uint8_t* value = buffer + pos + used;
+            size_t remaining = length - pos - used;
+            CKeyPair* v;
+            if (reuse && cursor_ < pool_.size()) {
+                Slot& s = pool_[cursor_];
+                s.value->Parse(value, remaining);
+                s.inUse = true;
+                ++cursor_;
+                v = s.value.get();
+            } else {
+                reuse = false;
+                std::unique_ptr<CKeyPair> fresh(new CKeyPair(value, remaining));
+                v = fresh.get();
+                pool_.push_back(Slot{true, std::move(fresh)});
+                appended = true;
+            }
+            entries_.emplace(key, v);   // a repeated key keeps its first value
+            pos += used + v->EncodedSize();
+        }
+        if (appended)
+            cursor_ = pool_.size();
+    }
+
+protected:
+    struct Slot {
+        bool inUse;
+        std::unique_ptr<CKeyPair> value;
+    };
+
+    template <typename Assign, typename Make>
+    void Set(const Key& key, Assign assign, Make make)
+    {
+        auto it = entries_.find(key);
+        if (it != entries_.end()) {
+            assign(*it->second);
+            return;
+        }
+        while (cursor_ < pool_.size() && pool_[cursor_].inUse)
+            ++cursor_;
+        CKeyPair* v;
+        if (cursor_ < pool_.size()) {
+            Slot& s = pool_[cursor_];
+            assign(*s.value);
+            s.inUse = true;
+            v = s.value.get();
+        } else {
+            std::unique_ptr<CKeyPair> fresh(make());
+            v = fresh.get();
+            pool_.push_back(Slot{true, std::move(fresh)});
+            cursor_ = pool_.size();
+        }
+        entries_.emplace(key, v);
+    }
+
+    Map entries_;
+    std::vector<Slot> pool_;
+    size_t cursor_ = 0;
+};
+
+}  // namespace Packet

@@ -1,0 +1,120 @@
+# Shared by scripts/test, scripts/bench and scripts/run: packages, builds, the Wine prefix and the
+# display. Source it; functions only, no work at load time.
+
+FELBIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+FELBIX_PACKAGES=(
+  cmake ninja-build g++ ccache pkg-config locales
+  wine wine64 wine64-tools libwine-dev xvfb xauth
+  zlib1g-dev libminizip-dev libdevil-dev libgloox-dev libcal3d12-dev libboost-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+log() { printf '\033[1;36m==> %s\033[0m\n' "$*" >&2; }
+
+# Installs what is missing from Debian's archive; refreshes the package lists once, only when
+# something must be installed.
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "${FELBIX_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "installing ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  # Wine reads the host charset from the C library's locale: file names and console text are
+  # Chinese, so the program runs under zh_CN.UTF-8 (GetACP() is then 936).
+  if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+    log "generating the zh_CN.UTF-8 locale"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "zh_CN.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    $sudo locale-gen >/dev/null
+  fi
+}
+
+# configure_build <native|wine|bench>
+configure_build() {
+  local kind=$1 dir="$FELBIX_ROOT/build/$1"
+  local args=(-G Ninja -S "$FELBIX_ROOT" -B "$dir")
+  case $kind in
+    wine) args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE="$FELBIX_ROOT/cmake/wine-toolchain.cmake") ;;
+    native) args+=(-DCMAKE_BUILD_TYPE=Debug) ;;
+    bench) args+=(-DCMAKE_BUILD_TYPE=Release -DFELBIX_SANITIZE=OFF -DFELBIX_BENCH=ON) ;;
+  esac
+  [ -f "$dir/CMakeCache.txt" ] || log "configuring build/$kind"
+  cmake "${args[@]}" >"$FELBIX_ROOT/build/$kind.configure.log" 2>&1 || {
+    cat "$FELBIX_ROOT/build/$kind.configure.log" >&2
+    return 1
+  }
+}
+
+build() {
+  log "building build/$1"
+  cmake --build "$FELBIX_ROOT/build/$1" -- -j"$(nproc)"
+}
+
+wine_env() {
+  export PATH="/usr/lib/wine:$PATH"
+  export WINEPREFIX="$FELBIX_ROOT/build/wine/wineprefix"
+  export WINEDEBUG=-all
+  export LC_ALL=zh_CN.UTF-8
+  # No prompts for the .NET and browser add-ons while the prefix is made.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+ensure_prefix() {
+  wine_env
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "creating the Wine prefix"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+}
+
+FELBIX_STARTED_XVFB=""
+FELBIX_STARTED_WINESERVER=""
+
+# Starts Xvfb on a free display when there is none.
+ensure_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  FELBIX_STARTED_XVFB=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && return 0
+    sleep 0.1
+  done
+  echo "Xvfb did not start on :$n" >&2
+  return 1
+}
+
+# Keeps one wineserver for the whole run and brings up the prefix's own services now, so they
+# are not started by (and do not inherit the output pipes of) the first test.
+start_wineserver() {
+  wine_env
+  wineserver -p
+  FELBIX_STARTED_WINESERVER=1
+  wineboot >/dev/null 2>&1 </dev/null
+}
+
+# Stops what this script started; safe to call more than once.
+stop_started() {
+  if [ -n "$FELBIX_STARTED_WINESERVER" ]; then
+    WINEPREFIX="$FELBIX_ROOT/build/wine/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    FELBIX_STARTED_WINESERVER=""
+  fi
+  if [ -n "$FELBIX_STARTED_XVFB" ]; then
+    kill "$FELBIX_STARTED_XVFB" 2>/dev/null || true
+    wait "$FELBIX_STARTED_XVFB" 2>/dev/null || true
+    FELBIX_STARTED_XVFB=""
+  fi
+}
