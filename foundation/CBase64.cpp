@@ -8,48 +8,51 @@ namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Character values; everything outside the alphabet counts as 0.
+struct Values {
+    uint8_t v[256] = {};
+    constexpr Values()
+    {
+        for (int i = 0; i < 64; ++i)
+            v[static_cast<uint8_t>(kAlphabet[i])] = uint8_t(i);
+    }
+};
+
+constexpr Values kValues;
+
 uint32_t ValueOf(char c)
 {
-    if (c >= 'A' && c <= 'Z')
-        return uint32_t(c - 'A');
-    if (c >= 'a' && c <= 'z')
-        return uint32_t(c - 'a' + 26);
-    if (c >= '0' && c <= '9')
-        return uint32_t(c - '0' + 52);
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return 0;
+    return kValues.v[static_cast<uint8_t>(c)];
 }
 
 }  // namespace
 
 void CBase64::Encode(std::string& out, std::string in)
 {
-    out.clear();
-    out.reserve((in.size() + 2) / 3 * 4);
     const auto* p = reinterpret_cast<const uint8_t*>(in.data());
-    size_t n = in.size();
+    const size_t n = in.size();
+    out.resize((n + 2) / 3 * 4);
+    char* o = &out[0];
     size_t i = 0;
     for (; i + 3 <= n; i += 3) {
         uint32_t v = (uint32_t(p[i]) << 16) | (uint32_t(p[i + 1]) << 8) | p[i + 2];
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
+        *o++ = kAlphabet[v >> 18];
+        *o++ = kAlphabet[(v >> 12) & 63];
+        *o++ = kAlphabet[(v >> 6) & 63];
+        *o++ = kAlphabet[v & 63];
     }
     if (n - i == 1) {
         uint32_t v = uint32_t(p[i]) << 16;
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += "==";
+        *o++ = kAlphabet[v >> 18];
+        *o++ = kAlphabet[(v >> 12) & 63];
+        *o++ = '=';
+        *o++ = '=';
     } else if (n - i == 2) {
         uint32_t v = (uint32_t(p[i]) << 16) | (uint32_t(p[i + 1]) << 8);
-        out += kAlphabet[v >> 18];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += '=';
+        *o++ = kAlphabet[v >> 18];
+        *o++ = kAlphabet[(v >> 12) & 63];
+        *o++ = kAlphabet[(v >> 6) & 63];
+        *o++ = '=';
     }
 }
 
@@ -59,14 +62,15 @@ void CBase64::Decode(std::string& out, std::string in)
     const size_t n = in.size();
     if (n == 0)
         return;
-    out.reserve(n / 4 * 3 + 3);
     // The last group is the final one to four characters.
     const size_t last = (n - 1) / 4 * 4;
+    out.resize(last / 4 * 3);
+    char* o = &out[0];
     for (size_t i = 0; i < last; i += 4) {
         uint32_t v = (ValueOf(in[i]) << 18) | (ValueOf(in[i + 1]) << 12) | (ValueOf(in[i + 2]) << 6) | ValueOf(in[i + 3]);
-        out += char(v >> 16);
-        out += char((v >> 8) & 0xFF);
-        out += char(v & 0xFF);
+        *o++ = char(v >> 16);
+        *o++ = char((v >> 8) & 0xFF);
+        *o++ = char(v & 0xFF);
     }
     // Characters missing from a short last group count as padding.
     char c[4] = {'=', '=', '=', '='};

@@ -29,7 +29,8 @@ public:
 
     // Objects that scripts can see may have a handle in the script handle table; a destroyed object
     // must not leave one behind. The host installs a function that forgets every handle of an
-    // object; it is called from every destructor. Without one (tools, tests) nothing is called.
+    // object; it is called from every destructor with the object's ObjBase address (the address
+    // under which handles are registered). Without one (tools, tests) nothing is called.
     using ForgetHook = void (*)(const void* object);
     static void SetForgetHook(ForgetHook hook);
 
