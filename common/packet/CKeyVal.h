@@ -3,12 +3,15 @@
 // clear) reuses its value objects and their payload arrays.
 //
 // The key type decides the stream form through KeyCodec<Key>: integer keys are written as four
-// big-endian bytes.
+// big-endian bytes, case-insensitive text keys as their bytes and a NUL.
 #pragma once
 
 #include "common/packet/CKeyPair.h"
+#include "common/packet/ic_char_traits.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +44,32 @@ struct KeyCodec<int> {
         used = 4;
         return true;
     }
+};
+
+// Text keys that compare without case: the key's bytes and one NUL, in upper-cased byte order (a
+// key that is a prefix of another first). An entry keeps the letter case of its first insertion.
+template <>
+struct KeyCodec<ic_string> {
+    using Compare = std::less<ic_string>;
+    static void Write(std::vector<uint8_t>& out, const ic_string& key)
+    {
+        out.insert(out.end(), key.begin(), key.end());
+        out.push_back(0);
+    }
+    // Reads a key when a NUL follows it; bytes without a NUL end the stream and are ignored.
+    static bool Read(const uint8_t* p, size_t remaining, ic_string& key, size_t& used)
+    {
+        if (remaining == 0)
+            return false;
+        const void* nul = std::memchr(p, 0, remaining);
+        if (!nul)
+            return false;
+        size_t length = static_cast<const uint8_t*>(nul) - p;
+        key.assign(reinterpret_cast<const char*>(p), length);
+        used = length + 1;
+        return true;
+    }
+    static const char* Text(const ic_string& key) { return key.c_str(); }
 };
 
 template <typename Key>
@@ -125,6 +154,13 @@ public:
         }
     }
 
+    // An empty array keeps the content as it is; otherwise as Parse(pointer, length).
+    void Parse(const std::vector<uint8_t>& bytes)
+    {
+        if (!bytes.empty())
+            Parse(bytes.data(), bytes.size());
+    }
+
     // Replaces the content by the entries of a stream. A value that fails to parse throws kError;
     // the entries before it stay.
     void Parse(const uint8_t* buffer, size_t length)
@@ -157,6 +193,60 @@ public:
         }
         if (appended)
             cursor_ = pool_.size();
+    }
+
+    // Drops the entry and frees its value; the cursor moves back to that slot so that the next
+    // setter reuses it first.
+    void Remove(const Key& key)
+    {
+        auto it = entries_.find(key);
+        if (it == entries_.end())
+            return;
+        for (size_t i = 0; i < pool_.size(); ++i) {
+            if (pool_[i].value.get() == it->second) {
+                pool_[i].inUse = false;
+                cursor_ = i;
+                break;
+            }
+        }
+        entries_.erase(it);
+    }
+
+    // Debug listing on standard output, one "<prefix><key> : <value>" line per entry. Byte blocks
+    // print no value and no line end.
+    void Dump(const char* prefix) const
+    {
+        if (!prefix)
+            prefix = "";
+        for (const auto& e : entries_) {
+            std::printf("%s%s : ", prefix, Codec::Text(e.first));
+            const CKeyPair& v = *e.second;
+            switch (v.type) {
+            case kTagInt8: case kTagUInt8: case kTagInt16: case kTagUInt16:
+            case kTagLong: case kTagULong: case kTagInt: case kTagUInt: {
+                uint32_t n = 0;
+                for (uint8_t b : v.payload)
+                    n = (n << 8) | b;
+                std::printf("%i\n", static_cast<int>(static_cast<int32_t>(n)));
+                break;
+            }
+            case kTagFloat:
+            case kTagDouble: {
+                double d = 0;
+                v.GetDouble(d);
+                std::printf("%f\n", d);
+                break;
+            }
+            case kTagString: {
+                std::string text;
+                v.GetString(text);
+                std::printf("%s\n", text.c_str());
+                break;
+            }
+            default:
+                break;
+            }
+        }
     }
 
 protected:
