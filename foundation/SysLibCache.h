@@ -1,0 +1,12 @@
+// Functions of libraries loaded by name. Each library is loaded once and stays loaded until
+// FreeCachedDll; the cache keys on the CRC-32 of the name's exact bytes, so names that differ in
+// case are separate entries. UI thread only: the cache has no lock.
+#pragma once
+
+#include <windows.h>
+
+// The function, loading and caching the library on first use; null when either is missing.
+FARPROC GetDllProc(const char* dllName, const char* functionName);
+
+// Releases a cached library and forgets it; nothing for a name that is not cached.
+void FreeCachedDll(const char* dllName);
