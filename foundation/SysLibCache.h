@@ -8,5 +8,13 @@
 // The function, loading and caching the library on first use; null when either is missing.
 FARPROC GetDllProc(const char* dllName, const char* functionName);
 
+// The address as the function type the caller knows it by (declared WINAPI, as every function
+// of a library is).
+template <class Fn>
+Fn ProcAs(FARPROC proc)
+{
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(proc));
+}
+
 // Releases a cached library and forgets it; nothing for a name that is not cached.
 void FreeCachedDll(const char* dllName);

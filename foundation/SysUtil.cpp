@@ -136,9 +136,9 @@ std::string GetSpecialFolder(int kind)
     using FreeFn = void(WINAPI*)(LPITEMIDLIST);
 
     std::string folder = GetExeDir();
-    auto location = reinterpret_cast<LocationFn>(GetDllProc("Shell32.dll", "SHGetSpecialFolderLocation"));
-    auto pathOf = reinterpret_cast<PathFn>(GetDllProc("Shell32.dll", "SHGetPathFromIDListA"));
-    auto freeList = reinterpret_cast<FreeFn>(GetDllProc("Shell32.dll", "ILFree"));
+    auto location = ProcAs<LocationFn>(GetDllProc("Shell32.dll", "SHGetSpecialFolderLocation"));
+    auto pathOf = ProcAs<PathFn>(GetDllProc("Shell32.dll", "SHGetPathFromIDListA"));
+    auto freeList = ProcAs<FreeFn>(GetDllProc("Shell32.dll", "ILFree"));
     if (location && pathOf) {
         int id = kind == kFolderAppData ? CSIDL_APPDATA : kind == kFolderDocuments ? CSIDL_PERSONAL : CSIDL_DESKTOP;
         LPITEMIDLIST list = nullptr;
