@@ -45,7 +45,7 @@ struct SysDateTime {
     SysDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                 int millisecond = 0, int microsecond = 0, int nanosecond = 0);
 
-    // The local time of the system clock, to the millisecond (Windows build only).
+    // The local time of the system clock, to the millisecond.
     static SysDateTime Now();
 
     // False (and fields untouched) unless the value is valid.

@@ -6,16 +6,16 @@
 
 namespace {
 
+SysRect ToSysRect(const RECT& r)
+{
+    return SysRect{r.left, r.top, r.right, r.bottom};
+}
+
 SysRect WorkArea()
 {
     RECT r = {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
-    return SysRect{r.left, r.top, r.right, r.bottom};
-}
-
-SysRect ToSysRect(const RECT& r)
-{
-    return SysRect{r.left, r.top, r.right, r.bottom};
+    return ToSysRect(r);
 }
 
 }  // namespace

@@ -158,3 +158,11 @@ TEST(SysTimeSpan, PartsTruncateTowardZero)
     EXPECT_EQ(back.GetTotalMinutes(), -1);
     EXPECT_EQ(back.GetMinutes(), -1);
 }
+
+TEST(SysDateTime, NowIsAValidPresentDay)
+{
+    SysDateTime now = SysDateTime::Now();
+    EXPECT_EQ(now.status, SysTimeSpan::kValid);
+    EXPECT_GE(now.GetYear(), 2024);
+    EXPECT_EQ(now.ticks % 10000, 0);  // to the millisecond
+}
