@@ -1,0 +1,42 @@
+// System chores of the program: the Windows version, the foreground test, windows in the work
+// area, files and folders. Paths are narrow strings in the system code page.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "foundation/SysChecksum.h"
+#include "foundation/SysPath.h"
+#include "foundation/SysWorkArea.h"
+#include "foundation/WndObject.h"
+
+// 0 Win32s; Windows 9x: 2 (minor 10), 3 (minor 90), 1 otherwise; Windows NT: 5 from version 5
+// on, 4 below; 1 for any other platform.
+int GetOSVersion();
+int OSVersionOf(DWORD platformId, DWORD major, DWORD minor);
+
+// True when the foreground window belongs to this process.
+bool IsOwnProcessForeground();
+
+// Puts `window` beside `reference` where the work area has room (see ChooseNearPosition); moves
+// it when `move`, reports the position through `out` when given. Nothing happens without room.
+void PlaceWindowNear(HWND reference, HWND window, bool move, POINT* out);
+void ClampIntoWorkArea(int* x, int* y, int w, int h);
+void WrapIntoWorkArea(int* x, int* y, int w, int h);
+
+// CreateDirectoryA; false also when the folder exists.
+bool CreateDir(const std::string& path);
+// Clears read-only and the other attributes, then deletes the file.
+void ForceDeleteFile(const std::string& path);
+// A file or folder of that name exists; one trailing '\' is ignored.
+bool PathExists(const std::string& path);
+// A new empty temporary file "TEM….tmp" in the temporary folder; empty name and false on failure.
+bool MakeTempFileName(std::string& name);
+// Drive and folder of the running program, ending in '\'.
+std::string GetExeDir();
+
+enum SpecialFolderKind { kFolderDesktop = 0, kFolderAppData = 1, kFolderDocuments = 2 };
+// The user's application-data folder (1), documents (2) or desktop (any other kind), ending in
+// '\'; the program folder when the shell cannot say.
+std::string GetSpecialFolder(int kind);
