@@ -1,5 +1,6 @@
 #include "common/packet/CKeyPair.h"
 
+#include "common/packet/tests/PacketTestUtil.h"
 #include "testing/gtest.h"
 
 #include <cstring>
@@ -7,32 +8,15 @@
 #include <memory>
 
 using Packet::CKeyPair;
-using Bytes = std::vector<uint8_t>;
+using packet_test::Bytes;
+using packet_test::Encode;
+using packet_test::ThrowsError;
 
 namespace {
-
-Bytes Encode(const CKeyPair& v)
-{
-    Bytes out;
-    v.Serialize(out);
-    return out;
-}
 
 CKeyPair Parsed(Bytes b)
 {
     return CKeyPair(b.data(), b.size());
-}
-
-// Runs f and reports whether it threw the record's plain "error" text.
-template <typename F>
-bool ThrowsError(F f)
-{
-    try {
-        f();
-    } catch (const char* e) {
-        return std::strcmp(e, "error") == 0;
-    }
-    return false;
 }
 
 }  // namespace

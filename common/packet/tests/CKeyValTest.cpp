@@ -1,31 +1,16 @@
 #include "common/packet/CKeyVal.h"
 
+#include "common/packet/tests/PacketTestUtil.h"
 #include "testing/gtest.h"
 
 #include <cstring>
 
-using Bytes = std::vector<uint8_t>;
+using packet_test::Bytes;
+using packet_test::Encode;
+using packet_test::ThrowsError;
 using Record = Packet::CKeyVal<int>;
 
 namespace {
-
-Bytes Encode(const Record& r)
-{
-    Bytes out;
-    r.Serialize(out);
-    return out;
-}
-
-template <typename F>
-bool ThrowsError(F f)
-{
-    try {
-        f();
-    } catch (const char* e) {
-        return std::strcmp(e, "error") == 0;
-    }
-    return false;
-}
 
 // int 5 under key 1, text "x" under key -1: key -1 comes first.
 const Bytes kTwoEntries = {0xFF, 0xFF, 0xFF, 0xFF, 0x0B, 0x00, 0x02, 0x78, 0x00,

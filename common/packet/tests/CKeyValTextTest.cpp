@@ -1,22 +1,18 @@
 // The record keyed by text that compares without the case of ASCII letters.
 #include "common/packet/CKeyVal.h"
 
+#include "common/packet/tests/PacketTestUtil.h"
 #include "testing/gtest.h"
 
 #include <cstring>
 #include <set>
 
-using Bytes = std::vector<uint8_t>;
+using packet_test::Bytes;
+using packet_test::Encode;
+using packet_test::ThrowsError;
 using Record = Packet::CKeyVal<ic_string>;
 
 namespace {
-
-Bytes Encode(const Record& r)
-{
-    Bytes out;
-    r.Serialize(out);
-    return out;
-}
 
 std::vector<std::string> Keys(const Record& r)
 {
@@ -24,17 +20,6 @@ std::vector<std::string> Keys(const Record& r)
     for (const auto& e : r)
         keys.emplace_back(e.first.data(), e.first.size());
     return keys;
-}
-
-template <typename F>
-bool ThrowsError(F f)
-{
-    try {
-        f();
-    } catch (const char* e) {
-        return std::strcmp(e, "error") == 0;
-    }
-    return false;
 }
 
 }  // namespace
