@@ -1,7 +1,6 @@
 // The Windows console: attributes are set on the standard-error console handle.
 #include "foundation/ConsoleColor.h"
 
-#define NOMINMAX   // keep std::min and std::max usable after the Windows headers
 #include <windows.h>
 
 #include <cstdio>

@@ -1,6 +1,5 @@
 #include "foundation/TextConv.h"
 
-#define NOMINMAX   // keep std::min and std::max usable after the Windows headers
 #include <windows.h>
 
 #include <vector>

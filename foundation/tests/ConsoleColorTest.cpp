@@ -1,7 +1,6 @@
 // The diagnostic colour on the standard-error console.
 #include "foundation/ConsoleColor.h"
 
-#define NOMINMAX   // keep std::min and std::max usable after the Windows headers
 #include <windows.h>
 
 #include "testing/gtest.h"

@@ -1,7 +1,6 @@
 // Code-page conversions; the tests run with the Chinese ANSI code page (936, GBK).
 #include "foundation/TextConv.h"
 
-#define NOMINMAX   // keep std::min and std::max usable after the Windows headers
 #include <windows.h>
 
 #include "testing/gtest.h"
