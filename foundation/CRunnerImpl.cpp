@@ -139,7 +139,7 @@ public:
     }
     bool I32(int32_t& v)
     {
-        uint32_t u;
+        uint32_t u = 0;
         if (!U32(u))
             return false;
         v = int32_t(u);
@@ -174,7 +174,7 @@ public:
     // A length-prefixed name, NUL-terminated within its L bytes.
     bool Name(std::string& out)
     {
-        uint32_t len;
+        uint32_t len = 0;
         if (!U32(len) || len == 0 || Left() < len)
             return false;
         const void* nul = std::memchr(p_ + pos_, 0, len);
@@ -211,8 +211,8 @@ bool CRunnerImpl::Load(const void* image, size_t size)
     if (!p || size < 20)
         return Refuse("shorter than its header");
     Reader header(p, 20);
-    uint32_t magic, version;
-    int32_t dataSize, codeSize, importSize;
+    uint32_t magic = 0, version = 0;
+    int32_t dataSize = 0, codeSize = 0, importSize = 0;
     header.U32(magic);
     header.U32(version);
     header.I32(dataSize);
@@ -247,7 +247,7 @@ bool CRunnerImpl::LoadData(Reader& r)
 {
     if (r.Size() < 12)
         return Refuse("data section too short");
-    int32_t n;
+    int32_t n = 0;
     r.Skip(8);
     r.I32(n);
     if (n <= 0)
@@ -257,8 +257,8 @@ bool CRunnerImpl::LoadData(Reader& r)
         return Refuse("slot count " + std::to_string(n) + " exceeds the data section");
     slots_.assign(size_t(n), ScriptSlot{});
     for (int32_t i = 0; i < n; ++i) {
-        uint32_t index, type, kind, extra, dimCount, word, extraIndex, tag;
-        uint8_t isUnsigned;
+        uint32_t index = 0, type = 0, kind = 0, extra = 0, dimCount = 0, word = 0, extraIndex = 0, tag = 0;
+        uint8_t isUnsigned = 0;
         if (!r.U32(index) || !r.U32(type) || !r.U32(kind) || !r.U32(extra) || !r.U32(dimCount))
             return Refuse("slot record " + std::to_string(i) + " cut short");
         if (index >= uint32_t(n))
@@ -313,18 +313,18 @@ bool CRunnerImpl::LoadData(Reader& r)
         if (!ok)
             return Refuse("initial value of slot " + std::to_string(index) + " cut short");
     }
-    uint32_t lists;
+    uint32_t lists = 0;
     if (!r.U32(lists))
         return Refuse("parameter lists missing");
     if (lists > r.Left() / 8)
         return Refuse("more parameter lists than bytes");
     for (uint32_t l = 0; l < lists; ++l) {
-        uint32_t function, count;
+        uint32_t function = 0, count = 0;
         if (!r.U32(function) || !r.U32(count) || count > r.Left() / 4)
             return Refuse("parameter list " + std::to_string(l) + " cut short");
         std::vector<int32_t> list(count);
         for (uint32_t k = 0; k < count; ++k) {
-            uint32_t slot;
+            uint32_t slot = 0;
             r.U32(slot);
             if (slot >= uint32_t(n))
                 return Refuse("parameter list " + std::to_string(l) + " names slot " + std::to_string(slot));
@@ -337,7 +337,7 @@ bool CRunnerImpl::LoadData(Reader& r)
 
 bool CRunnerImpl::LoadCode(Reader& r)
 {
-    uint32_t magic, version, count;
+    uint32_t magic = 0, version = 0, count = 0;
     if (!r.U32(magic) || !r.U32(version) || !r.U32(count))
         return Refuse("code section too short");
     if (magic != kCodeMagic || version != kSectionVersion)
@@ -357,7 +357,7 @@ bool CRunnerImpl::LoadCode(Reader& r)
 
 bool CRunnerImpl::LoadImports(Reader& r)
 {
-    uint32_t magic, version, total;
+    uint32_t magic = 0, version = 0, total = 0;
     if (r.Size() < 16 || !r.U32(magic) || !r.U32(version) || !r.U32(total))
         return Refuse("import section too short");
     if (magic != kImportMagic || version != kSectionVersion)
@@ -368,7 +368,7 @@ bool CRunnerImpl::LoadImports(Reader& r)
     if (total > r.Left() / 5)
         return Refuse("function count " + std::to_string(total) + " exceeds the import section");
     entries_.assign(total, ScriptEntry{});
-    uint32_t own;
+    uint32_t own = 0;
     if (!r.U32(own) || own > total)
         return Refuse("count of script functions out of range");
     for (uint32_t i = 0; i < own; ++i) {
@@ -379,13 +379,13 @@ bool CRunnerImpl::LoadImports(Reader& r)
     }
     ownFunctions_ = own;
     uint32_t next = own;
-    uint32_t libraries;
+    uint32_t libraries = 0;
     if (!r.U32(libraries))
         return Refuse("library count missing");
     bool ok = true;
     for (uint32_t l = 0; l < libraries; ++l) {
         std::string file;
-        uint32_t count;
+        uint32_t count = 0;
         if (!r.Name(file) || !r.U32(count))
             return Refuse("library record " + std::to_string(l) + " cut short");
         if (count > total - next)
