@@ -173,3 +173,22 @@ bool ScriptServer::RunMain(CRunner* runner)
 {
     return runner && runner->Run("main");
 }
+
+ScriptSlot ScriptServer::ValueArgument(uint32_t handle)
+{
+    ScriptSlot arg;
+    arg.kind = ScriptLetter::kReference;
+    arg.type = ScriptLetter::kNone;
+    arg.extraLetter = ScriptLetter::kNone;
+    arg.extraWord = 1;
+    arg.Put(handle);
+    return arg;
+}
+
+bool ScriptServer::CallScript(CRunner* runner, const char* functionName, ObjBase* value)
+{
+    if (!runner || !functionName)
+        return false;
+    uint32_t handle = ScriptEnvironment::Current().handles->Share(value, Kalvent::kKindObject);
+    return runner->Call({ValueArgument(handle)}, functionName);
+}

@@ -6,6 +6,7 @@
 
 #include "foundation/ObjPtrList.h"
 #include "foundation/ScriptNative.h"
+#include "foundation/ScriptSlot.h"
 #include "foundation/ScriptValInt.h"
 #include "foundation/ServerBase.h"
 #include "kalvent/Kalvent.h"
@@ -69,6 +70,13 @@ public:
 
     // Runs the function "main" of the script.
     bool RunMain(CRunner* runner);
+    // Calls the named function with one argument, a reference to the value (a handle of the
+    // script handle table); false when the function does not exist or does not take exactly one
+    // such argument.
+    bool CallScript(CRunner* runner, const char* functionName, ObjBase* value);
+
+    // The description of the reference that CallScript passes: kind 'L', type 'K', extra word 1.
+    static ScriptSlot ValueArgument(uint32_t handle);
 
 private:
     class Proxy;

@@ -350,3 +350,33 @@ TEST(ScriptValInt, ReadsWithDefaults)
     EXPECT_STREQ(values.GetString(2, "x"), "data\\");
     EXPECT_STREQ(values.GetString(20, "default"), "default");
 }
+
+TEST_F(ScriptHost, CallScriptPassesTheValueByReference)
+{
+    TestScript s(R"(
+slot v K ref word=1
+slot x G = 4
+slot r G
+import @Kalvent.dll Counter_Add
+func onEvent v
+  push v
+  push x
+  push x
+  ncall Counter_Add 3 r
+  ret
+func twoArgs v x
+  ret
+func main
+  ret
+)",
+                 ScriptEnvironment::Current());
+    Counter counter;
+    EXPECT_TRUE(server.CallScript(s.runner.get(), "onEvent", &counter));
+    EXPECT_EQ(counter.total, 8);
+    EXPECT_EQ(SlotNumber(s["r"]), 8);
+    EXPECT_FALSE(server.CallScript(s.runner.get(), "twoArgs", &counter));
+    EXPECT_FALSE(server.CallScript(s.runner.get(), "main", &counter));
+    EXPECT_FALSE(server.CallScript(s.runner.get(), "absent", &counter));
+    EXPECT_FALSE(server.CallScript(nullptr, "onEvent", &counter));
+    EXPECT_EQ(counter.total, 8);
+}
