@@ -80,6 +80,13 @@ class CDialogImpl : public CDialogImplBaseT<TBase> {
 public:
     typedef CDialogImplBaseT<TBase> _baseClass;
 
+    ~CDialogImpl() override
+    {
+        // The dialog outlives its object: it keeps only the dialog manager's default processing.
+        if (this->m_hWnd != NULL)
+            Binding().Unbind(this->m_hWnd);
+    }
+
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     {
         _baseClass* pThis = static_cast<_baseClass*>(Binding().Find(hWnd));

@@ -1,5 +1,6 @@
 #include "outside/atlwtl/CWindowBinding.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace ATL {
@@ -9,6 +10,36 @@ namespace {
 // The object this thread is creating, and the binding it is announced under.
 thread_local const CWindowBinding* t_pCreatingBinding = NULL;
 thread_local void* t_pCreatingObject = NULL;
+
+// Reading a window property costs a server round trip under Wine, on every message. Each thread
+// keeps the bindings it looked up last; any unbinding, on any thread, empties every cache (the
+// generation moves on), so an entry never outlives its binding.
+std::atomic<unsigned> g_generation{0};
+
+struct CacheEntry {
+    HWND hWnd;
+    ATOM atom;
+    void* pObject;
+};
+
+struct BindingCache {
+    unsigned generation = 0;
+    unsigned next = 0;
+    CacheEntry entries[8] = {};
+};
+thread_local BindingCache t_cache;
+
+BindingCache& CurrentCache()
+{
+    BindingCache& cache = t_cache;
+    const unsigned generation = g_generation.load(std::memory_order_acquire);
+    if (cache.generation != generation) {
+        for (CacheEntry& entry : cache.entries)
+            entry = CacheEntry();
+        cache.generation = generation;
+    }
+    return cache;
+}
 
 ATOM AtomFor(const void* key)
 {
@@ -35,15 +66,27 @@ BOOL CWindowBinding::Bind(HWND hWnd, void* pObject) const
 
 void* CWindowBinding::Find(HWND hWnd) const
 {
-    if (m_atom == 0)
+    if (m_atom == 0 || hWnd == NULL)
         return NULL;
-    return static_cast<void*>(::GetPropA(hWnd, MAKEINTATOM(m_atom)));
+    BindingCache& cache = CurrentCache();
+    for (const CacheEntry& entry : cache.entries) {
+        if (entry.hWnd == hWnd && entry.atom == m_atom)
+            return entry.pObject;
+    }
+    void* pObject = static_cast<void*>(::GetPropA(hWnd, MAKEINTATOM(m_atom)));
+    if (pObject != NULL) {
+        cache.entries[cache.next] = CacheEntry{hWnd, m_atom, pObject};
+        cache.next = (cache.next + 1) % (sizeof(cache.entries) / sizeof(cache.entries[0]));
+    }
+    return pObject;
 }
 
 void CWindowBinding::Unbind(HWND hWnd) const
 {
-    if (m_atom != 0)
-        ::RemovePropA(hWnd, MAKEINTATOM(m_atom));
+    if (m_atom == 0)
+        return;
+    ::RemovePropA(hWnd, MAKEINTATOM(m_atom));
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void* CWindowBinding::Claim(HWND hWnd) const

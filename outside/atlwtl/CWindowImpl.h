@@ -263,6 +263,14 @@ public:
 
     DECLARE_WND_CLASS(NULL)
 
+    ~CWindowImpl() override
+    {
+        // The window outlives its object: it gets its previous (or base) procedure back and must
+        // not reach this object any more.
+        if (this->m_hWnd != NULL)
+            this->UnsubclassWindow(TRUE);
+    }
+
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     {
         _baseClass* pThis = static_cast<_baseClass*>(Binding().Find(hWnd));

@@ -334,6 +334,19 @@ TEST(Subclassing, SubclassAndUnsubclassRestoreThePreviousProcedure)
     ::DestroyWindow(hWnd);
 }
 
+TEST(Subclassing, ObjectGoingFirstGivesTheWindowItsProcedureBack)
+{
+    const HWND hWnd = CreatePlainWindow();
+    ASSERT_NE(hWnd, nullptr);
+    {
+        CSubclasser<4> sub;
+        ASSERT_TRUE(sub.SubclassWindow(hWnd));
+    }
+    EXPECT_EQ(ProcOf(hWnd), &PlainProc);
+    EXPECT_EQ(::SendMessage(hWnd, WM_APP + 5, 0, 0), 1005);
+    ::DestroyWindow(hWnd);
+}
+
 TEST(Subclassing, WindowEndingWhileSubclassedEndsTheObject)
 {
     const HWND hWnd = CreatePlainWindow();
