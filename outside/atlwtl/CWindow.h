@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "outside/atlwtl/CModuleState.h"
+
 namespace ATL {
 
 // Argument helpers: a rectangle by pointer or reference, a menu or a control id, a string or a
@@ -61,7 +63,7 @@ public:
     {
         const RECT* rc = rect.m_lpRect != NULL ? rect.m_lpRect : &rcDefault;
         m_hWnd = ::CreateWindowEx(dwExStyle, lpstrWndClass, szWindowName, dwStyle, rc->left, rc->top,
-            Width(*rc), Height(*rc), hWndParent, MenuOrID.m_hMenu, InstanceForCreate(), lpCreateParam);
+            Width(*rc), Height(*rc), hWndParent, MenuOrID.m_hMenu, CModuleState::GetModuleInstance(), lpCreateParam);
         return m_hWnd;
     }
 
@@ -272,7 +274,6 @@ protected:
     }
 
 private:
-    static HINSTANCE InstanceForCreate() { return ::GetModuleHandle(NULL); }
     static BOOL MapRect(HWND from, HWND to, LPRECT lpRect)
     {
         ::SetLastError(0);

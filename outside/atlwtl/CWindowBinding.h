@@ -6,6 +6,9 @@
 // itself one of ours, or a control that another layer subclasses) and none of them mistakes the
 // other's object for its own.
 //
+// Lookups go through a small per-thread cache first (a property read is a server round trip under
+// Wine); unbinding a window empties every thread's cache.
+//
 // Creation: before CreateWindowEx or a dialog call, the creator announces its object for the
 // calling thread (CCreation); the first message that reaches the binding's procedure for a window
 // that has no object yet claims it.

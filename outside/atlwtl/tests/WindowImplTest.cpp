@@ -257,6 +257,25 @@ TEST(WindowEnd, FinalMessageWaitsForTheOutermostMessage)
     EXPECT_EQ(CSelfDeleting::s_deleted, 1);
 }
 
+// Refuses its creation.
+class CRefusing : public ATL::CWindowImpl<CRefusing, ATL::CWindow, ATL::CWinTraits<WS_POPUP, 0>> {
+public:
+    int m_finalMessages = 0;
+    BEGIN_MSG_MAP(CRefusing)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    END_MSG_MAP()
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) { return -1; }
+    void OnFinalMessage(HWND) override { ++m_finalMessages; }
+};
+
+TEST(WindowEnd, RefusedCreationEndsTheWindowOnce)
+{
+    CRefusing window;
+    EXPECT_EQ(window.Create(NULL, RECT{0, 0, 10, 10}), nullptr);
+    EXPECT_EQ(window.m_hWnd, nullptr);
+    EXPECT_EQ(window.m_finalMessages, 1);
+}
+
 // A window procedure of the test's own, to be subclassed.
 int g_plainCalls = 0;
 LRESULT CALLBACK PlainProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
