@@ -103,7 +103,8 @@ ensure_display() {
 # are not started by (and do not inherit the output pipes of) the first test.
 start_wineserver() {
   wine_env
-  wineserver -p
+  # One may be running for this prefix already (an earlier run that was cut short): reuse it.
+  wineserver -p 2>/dev/null || true
   FELBIX_STARTED_WINESERVER=1
   wineboot >/dev/null 2>&1 </dev/null
 }
