@@ -27,8 +27,9 @@ public:
     // The thread was made and has not ended yet.
     bool IsActive() const;
 
+    struct Impl;   // the platform's thread record
+
 private:
-    struct Impl;
     Impl* impl_ = nullptr;
 };
 
