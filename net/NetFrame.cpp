@@ -1,6 +1,5 @@
 #include "net/NetFrame.h"
 
-#include <cstring>
 
 namespace {
 

@@ -116,6 +116,21 @@ TEST_F(Client, TokensWithoutRepliesAndAFailureTakeTheSequenceBackByOne)
     EXPECT_EQ(client.AckedSequence(), seed + 2);
 }
 
+TEST_F(Client, NoHeartbeatWhileTheRoleListIsEmpty)
+{
+    uint32_t now = 0xFFFFF000u;   // the tick count wraps during the test
+    client.SetTickSource([&now] { return now; });
+    LogIn();
+    uint32_t sequence = client.Sequence();
+    now += 60u * 60000u;   // far beyond the five-minute unit
+    for (int i = 0; i < 20; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(listener.calls.size(), 1u);
+    EXPECT_EQ(client.Sequence(), sequence);   // no token was made
+}
+
 TEST_F(Client, LogoutChainReportsOnlyTheAccountLogout)
 {
     LogIn();
@@ -146,6 +161,20 @@ TEST_F(Client, OneAccountConnectionPerRequestAndRepliesAsRequestIdPlus256)
     ASSERT_TRUE(PollUntil(3));
     EXPECT_EQ(listener.calls[2], Call(256, 13));
     EXPECT_FALSE(client.HasMapConnection());
+}
+
+TEST_F(Client, ASecondAccountRequestReplacesTheFirstConnection)
+{
+    ConnectTo("world-account");
+    ASSERT_TRUE(client.CheckAccount("demo"));          // its connection is dropped unanswered
+    ASSERT_TRUE(client.CheckAccount("nobody-there"));
+    ASSERT_TRUE(PollUntil(1));
+    for (int i = 0; i < 20; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(listener.calls.size(), 1u);
+    EXPECT_EQ(listener.calls[0], Call(262, 0));
 }
 
 TEST_F(Client, RegistrationDetailsAndProfileRoundTrip)
