@@ -23,8 +23,8 @@ class PageHost {
   virtual void AttachBehavior(Node* element, const std::string& name) = 0;
   virtual void DocumentComplete() = 0;
 
- protected:
-  ~PageHost() = default;
+ public:
+  virtual ~PageHost() = default;
 };
 
 class Page {
