@@ -410,11 +410,30 @@ HLDOM_RESULT HLAPI HTMLayoutSelectParent(HELEMENT he, LPCSTR selector, UINT dept
   return HLDOM_OK;
 }
 
-HLDOM_RESULT HLAPI HTMLayoutGetElementLocation(HELEMENT he, LPRECT p_location, UINT) {
+HLDOM_RESULT HLAPI HTMLayoutGetElementLocation(HELEMENT he, LPRECT p_location, UINT areas) {
   NODE_OR_FAIL(n, he);
   if (!p_location) return HLDOM_INVALID_PARAMETER;
-  // Layout belongs to the painting layer; until a page is laid out every box is empty.
   SetRectEmpty(p_location);
+  PageWindow* w = PageWindow::Of(n);
+  hl::ElementBoxes boxes;
+  // Elements out of a page or not shown have no box.
+  if (!w || !w->LaidOut().BoxesOf(n, boxes)) return HLDOM_OK;
+  const hl::Box* pick[] = {&boxes.content, &boxes.padding, &boxes.border, &boxes.margin};
+  const hl::Box& b = *pick[(areas & 0x30) >> 4];
+  int ox = 0, oy = 0;
+  switch (areas & 0x0F) {
+    case SELF_RELATIVE:  // from the element's own border box corner, where mouse positions start
+      ox = boxes.border.x, oy = boxes.border.y;
+      break;
+    case CONTAINER_RELATIVE: {
+      hl::ElementBoxes parent;
+      if (n->parent() && w->LaidOut().BoxesOf(n->parent(), parent)) ox = parent.content.x, oy = parent.content.y;
+      break;
+    }
+    default:  // the page and the view share their origin: pages here do not scroll
+      break;
+  }
+  SetRect(p_location, b.x - ox, b.y - oy, b.x - ox + b.width, b.y - oy + b.height);
   return HLDOM_OK;
 }
 

@@ -93,6 +93,13 @@ void PageWindow::DetachAllHandlers() {
   }
 }
 
+const hl::Layout& PageWindow::LaidOut() {
+  RECT rc{};
+  GetClientRect(hwnd_, &rc);
+  layout_.Update(page_, rc.right - rc.left);
+  return layout_;
+}
+
 NMHDR PageWindow::Header(UINT code) const {
   NMHDR h{};
   h.hwndFrom = hwnd_;

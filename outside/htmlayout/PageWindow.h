@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "outside/htmlayout/HtmlayoutApi.h"
+#include "outside/htmlayout/core/Layout.h"
 #include "outside/htmlayout/core/Page.h"
 
 namespace htmlayout {
@@ -33,6 +34,8 @@ class PageWindow : public hl::PageHost {
 
   HWND hwnd() const { return hwnd_; }
   hl::Page& page() { return page_; }
+  // The page laid out at the window's client width (redone only after changes).
+  const hl::Layout& LaidOut();
   void SetCallback(LPHTMLAYOUT_NOTIFY cb, LPVOID param) {
     callback_ = cb;
     callbackParam_ = param;
@@ -74,6 +77,7 @@ class PageWindow : public hl::PageHost {
 
   HWND hwnd_;
   hl::Page page_;
+  hl::Layout layout_;
   LPHTMLAYOUT_NOTIFY callback_ = nullptr;
   LPVOID callbackParam_ = nullptr;
   // The request HLN_LOAD_DATA is asking about while the host answers.

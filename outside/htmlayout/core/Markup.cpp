@@ -159,7 +159,7 @@ bool IsRawText(const Node* n) {
 
 }  // namespace
 
-std::string SerializeNode(const Node* node, bool outer) {
+std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hook) {
   std::string out;
   if (!node) return out;
   // Iterative walk: an entry either opens a node or closes an element.
@@ -193,11 +193,15 @@ std::string SerializeNode(const Node* node, bool outer) {
         break;
       case NodeKind::Element: {
         out += "<" + n->tag();
+        std::string extra;
+        const bool ownStyleReplaced = hook && hook(n, extra);
         for (const auto& a : n->attributes()) {
+          if (ownStyleReplaced && a.first == "style") continue;
           out += " " + a.first + "=\"";
           EscapeText(out, Utf16ToUtf8(a.second), true);
           out += "\"";
         }
+        out += extra;
         out += ">";
         if (IsVoidElement(n->tag())) break;
         stack.push_back({n, true});

@@ -1,5 +1,6 @@
 // Reading HTML into page nodes and writing nodes back as HTML (UTF-8 both ways).
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,12 @@ Node* ParseDocument(std::string_view utf8);
 // of each returned node.
 std::vector<Node*> ParseFragment(std::string_view utf8, std::string_view contextTag);
 
+// Extra attributes for an element's start tag; returning true drops the element's own "style"
+// attribute (the hook wrote one).
+using AttributeHook = std::function<bool(const Node*, std::string& extra)>;
+
 // HTML of a node: with `outer` the node's own tag is included.
-std::string SerializeNode(const Node* node, bool outer);
+std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hook = nullptr);
 
 // Elements without content or closing tag.
 bool IsVoidElement(std::string_view tag);

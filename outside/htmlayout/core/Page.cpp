@@ -58,6 +58,7 @@ bool Page::Load(std::string_view utf8) {
   capture_ = NodeRef();
   focus_ = NodeRef();
   images_.clear();
+  styleTexts_.clear();
   Node* fresh = ParseDocument(utf8);
   root_->set_root_of(nullptr);
   root_->Release();
@@ -87,7 +88,10 @@ void Page::CollectStyles() {
       const Pending p = imports[i];
       if (p.depth > kMaxImportDepth || !host_) continue;
       std::string bytes;
-      if (host_->LoadData(p.url, DATA_STYLE, bytes) && !bytes.empty()) addSheet(bytes, p.media, 1, p.depth);
+      if (host_->LoadData(p.url, DATA_STYLE, bytes) && !bytes.empty()) {
+        addSheet(bytes, p.media, 1, p.depth);
+        styleTexts_[p.url] = bytes;
+      }
     }
     imports.clear();
   };
@@ -105,6 +109,7 @@ void Page::CollectStyles() {
         std::string bytes;
         if (host_->LoadData(Utf16ToUtf8(*href), DATA_STYLE, bytes) && !bytes.empty()) {
           addSheet(bytes, mediaText, 1, 0);
+          styleTexts_[Utf16ToUtf8(*href)] = bytes;
           loadImports();
         }
       }
@@ -129,6 +134,11 @@ void Page::RequestImages() {
     // A missing image leaves its element empty; nothing else depends on it.
     if (host_->LoadData(url, DATA_IMAGE, bytes) && !bytes.empty()) images_[url] = std::move(bytes);
   }
+}
+
+const std::string* Page::StyleText(const std::string& url) const {
+  auto it = styleTexts_.find(url);
+  return it == styleTexts_.end() ? nullptr : &it->second;
 }
 
 const std::string* Page::Image(const std::string& url) const {

@@ -54,6 +54,8 @@ class Page {
   // once per element). Called after load and whenever content enters the page.
   void AttachBehaviors(Node* subtree);
 
+  // Text of a style sheet the page loaded by address; null when it has none.
+  const std::string* StyleText(const std::string& url) const;
   // Bytes the host gave for an image; null when it gave none.
   const std::string* Image(const std::string& url) const;
 
@@ -85,6 +87,7 @@ class Page {
   StyleSheet sheet_;
   std::string mediaType_ = "screen";
   std::map<std::string, std::string> images_;
+  std::map<std::string, std::string> styleTexts_;
   std::vector<HandlerEntry> windowHandlers_;
   NodeRef capture_;
   NodeRef focus_;

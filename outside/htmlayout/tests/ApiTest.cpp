@@ -266,6 +266,30 @@ TEST_F(ApiTest, MasterSheetAndMediaTypes) {
   EXPECT_EQ(U16(ById("x").get_style_attribute("color")), u"black");
 }
 
+TEST_F(ApiTest, LocationsComeFromTheLayout) {
+  Load("<body style='margin:0'><div id=a style='float:left;margin:4px;padding:2px;width:50px;height:10px'><b id=in>x</b></div>"
+       "<div id=gone style='display:none'>n</div></body>");
+  struct Case {
+    UINT areas;
+    RECT want;
+  } cases[] = {
+      {ROOT_RELATIVE | CONTENT_BOX, {6, 6, 56, 16}},
+      {ROOT_RELATIVE | PADDING_BOX, {4, 4, 58, 18}},
+      {ROOT_RELATIVE | MARGIN_BOX, {0, 0, 62, 22}},
+      {SELF_RELATIVE | BORDER_BOX, {0, 0, 54, 14}},
+      {SELF_RELATIVE | CONTENT_BOX, {2, 2, 52, 12}},
+  };
+  for (const auto& c : cases) {
+    RECT rc = ById("a").get_location(c.areas);
+    EXPECT_TRUE(EqualRect(&rc, &c.want)) << c.areas << ": " << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+  }
+  RECT in = ById("in").get_location(CONTAINER_RELATIVE | BORDER_BOX);
+  EXPECT_EQ(in.left, 0);
+  EXPECT_EQ(in.top, 0);
+  RECT none = ById("gone").get_location(ROOT_RELATIVE | BORDER_BOX);
+  EXPECT_TRUE(IsRectEmpty(&none));
+}
+
 TEST_F(ApiTest, MalformedPagesNeverCrash) {
   const char* pages[] = {"<", "<table><tr><td></table></td></tr>", "<div style='behavior:;;:'>", "<style>{{{</style>",
                          "\xFF\xFE\x00<p>", "<select><option><option></select>", "<p id=\"unterminated"};

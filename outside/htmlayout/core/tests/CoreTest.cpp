@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "outside/htmlayout/core/Layout.h"
 #include "outside/htmlayout/core/Markup.h"
 #include "outside/htmlayout/core/Node.h"
 #include "outside/htmlayout/core/Page.h"
@@ -333,6 +334,35 @@ TEST(Events, HandlerMayRemoveTheRoute) {
     return false;
   };
   EXPECT_FALSE(page.Dispatch(inner, 0x100, invoke));
+}
+
+TEST(Layout, BoxesComeFromLitehtml) {
+  FakeHost host;
+  host.files["box.css"] = "#b { width: 50px; height: 10px }";
+  Page page(&host);
+  page.Load(
+      "<link rel=stylesheet href=box.css><body style='margin:0'>"
+      "<div id=a style='width:100px;height:20px;padding:5px;border:1px solid red;margin:3px'>x</div>"
+      "<div id=b></div><div id=c>c</div></body>");
+  Layout layout;
+  layout.Update(page, 400);
+  ElementBoxes a, b, c;
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), a));
+  EXPECT_EQ(a.content.width, 100);
+  EXPECT_EQ(a.content.height, 20);
+  EXPECT_EQ(a.padding.width, 110);
+  EXPECT_EQ(a.border.width, 112);
+  EXPECT_EQ(a.margin.width, 118);
+  EXPECT_EQ(a.border.x, 3);
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "b"), b));
+  EXPECT_EQ(b.content.width, 50);  // from the linked sheet
+  EXPECT_EQ(b.border.y, a.margin.y + a.margin.height);
+  // Run-time styles take part; a changed page is laid out again.
+  ById(page, "b")->runtime_styles()["display"] = "none";
+  layout.Update(page, 400);
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "c"), c));
+  EXPECT_EQ(c.border.y, a.margin.y + a.margin.height);
+  EXPECT_FALSE(layout.BoxesOf(nullptr, c));
 }
 
 TEST(Value, FromStringTable) {
