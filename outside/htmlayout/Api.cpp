@@ -170,12 +170,11 @@ LRESULT HLAPI HTMLayoutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 VOID HLAPI HTMLayoutSetCallback(HWND hwnd, LPHTMLAYOUT_NOTIFY cb, LPVOID cbParam) {
-  if (!IsWindow(hwnd)) return;
-  if (PageWindow* w = PageWindow::Ensure(hwnd)) w->SetCallback(cb, cbParam);
+  if (PageWindow* w = PageWindow::FromHwnd(hwnd)) w->SetCallback(cb, cbParam);
 }
 
 BOOL HLAPI HTMLayoutLoadHtml(HWND hwnd, LPCBYTE html, UINT htmlSize) {
-  PageWindow* w = IsWindow(hwnd) ? PageWindow::Ensure(hwnd) : nullptr;
+  PageWindow* w = PageWindow::FromHwnd(hwnd);
   return w && w->LoadBytes(html, htmlSize);
 }
 
@@ -184,7 +183,7 @@ BOOL HLAPI HTMLayoutLoadHtmlEx(HWND hwnd, LPCBYTE html, UINT htmlSize, LPCWSTR) 
 }
 
 BOOL HLAPI HTMLayoutLoadFile(HWND hwnd, LPCWSTR filename) {
-  PageWindow* w = IsWindow(hwnd) ? PageWindow::Ensure(hwnd) : nullptr;
+  PageWindow* w = PageWindow::FromHwnd(hwnd);
   if (!w || !filename) return FALSE;
   const std::u16string name = U16(filename);
   // Remote pages would need a network fetcher; this engine loads local files only.
@@ -206,7 +205,7 @@ BOOL HLAPI HTMLayoutDataReady(HWND hwnd, LPCWSTR uri, LPBYTE data, DWORD dataLen
 }
 
 BOOL HLAPI HTMLayoutSetMediaType(HWND hwnd, LPCWSTR mediaType) {
-  PageWindow* w = IsWindow(hwnd) ? PageWindow::Ensure(hwnd) : nullptr;
+  PageWindow* w = PageWindow::FromHwnd(hwnd);
   if (!w || !mediaType) return FALSE;
   w->page().SetMediaType(hl::Utf16ToUtf8(U16(mediaType)));
   return TRUE;
@@ -225,7 +224,7 @@ BOOL HLAPI HTMLayoutSetMasterCSS(LPCBYTE utf8, UINT numBytes) {
 }
 
 HLDOM_RESULT HLAPI HTMLayoutWindowAttachEventHandler(HWND hwnd, LPELEMENT_EVENT_PROC pep, LPVOID tag, UINT subscription) {
-  PageWindow* w = IsWindow(hwnd) ? PageWindow::Ensure(hwnd) : nullptr;
+  PageWindow* w = PageWindow::FromHwnd(hwnd);
   if (!w) return HLDOM_INVALID_HWND;
   if (!pep) return HLDOM_INVALID_PARAMETER;
   auto& list = w->page().window_handlers();
@@ -267,7 +266,7 @@ HLDOM_RESULT HLAPI HTMLayout_UnuseElement(HELEMENT he) {
 HLDOM_RESULT HLAPI HTMLayoutGetRootElement(HWND hwnd, HELEMENT* phe) {
   if (!phe) return HLDOM_INVALID_PARAMETER;
   *phe = nullptr;
-  PageWindow* w = IsWindow(hwnd) ? PageWindow::Ensure(hwnd) : nullptr;
+  PageWindow* w = PageWindow::FromHwnd(hwnd);
   if (!w) return HLDOM_INVALID_HWND;
   *phe = H(w->page().root());
   return HLDOM_OK;

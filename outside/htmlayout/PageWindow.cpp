@@ -54,8 +54,24 @@ void PageWindow::Destroy(HWND hwnd) {
   if (it == Windows().end()) return;
   PageWindow* w = it->second;
   Windows().erase(it);
-  delete w;
+  if (w->busy_ > 0)
+    w->doomed_ = true;
+  else
+    delete w;
 }
+
+class PageWindow::Busy {
+ public:
+  explicit Busy(PageWindow* w) : w_(w) { ++w_->busy_; }
+  ~Busy() {
+    if (--w_->busy_ == 0 && w_->doomed_) delete w_;
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  PageWindow* w_;
+};
 
 PageWindow* PageWindow::Of(hl::Node* n) {
   if (!n) return nullptr;
@@ -115,6 +131,7 @@ LRESULT PageWindow::Notify(NMHDR* nm) {
 }
 
 bool PageWindow::LoadBytes(const BYTE* bytes, size_t length) {
+  Busy busy(this);
   if (!bytes && length) return false;
   DetachAllHandlers();
   for (auto& [id, uid] : timers_) KillTimer(hwnd_, id);
@@ -167,6 +184,7 @@ bool PageWindow::DataReady(const std::u16string& uri, const BYTE* data, DWORD le
 }
 
 void PageWindow::AttachBehavior(hl::Node* element, const std::string& name) {
+  Busy busy(this);
   NMHL_ATTACH_BEHAVIOR nm{};
   nm.hdr = Header(HLN_ATTACH_BEHAVIOR);
   nm.element = H(element);
@@ -207,6 +225,7 @@ bool PageWindow::DetachHandler(hl::Node* n, LPELEMENT_EVENT_PROC proc, LPVOID ta
 }
 
 bool PageWindow::SendBehaviorEvent(hl::Node* target, UINT code, hl::Node* source, UINT_PTR reason) {
+  Busy busy(this);
   if (!target) return false;
   hl::NodeRef keepSource(source);
   BEHAVIOR_EVENT_PARAMS p{code, H(target), H(source), reason};
@@ -224,6 +243,7 @@ void PageWindow::PostBehaviorEvent(hl::Node* target, UINT code, hl::Node* source
 }
 
 void PageWindow::RunPostedEvents() {
+  Busy busy(this);
   std::vector<Posted> todo;
   todo.swap(posted_);
   for (const Posted& e : todo) {
@@ -234,7 +254,9 @@ void PageWindow::RunPostedEvents() {
 }
 
 bool PageWindow::SendMouse(hl::Node* target, UINT cmd, UINT buttons, UINT altState, POINT pos) {
-  // While an element holds the capture, the mouse talks to it alone.
+  Busy busy(this);
+  // While an element holds the capture, the mouse talks to it alone (while it is in the page).
+  if (page_.capture() && !page_.Owns(page_.capture())) ReleaseCapture();
   if (page_.capture()) target = page_.capture();
   if (!target) return false;
   MOUSE_PARAMS p{};
@@ -250,6 +272,7 @@ bool PageWindow::SendMouse(hl::Node* target, UINT cmd, UINT buttons, UINT altSta
 }
 
 bool PageWindow::SendKey(hl::Node* target, UINT cmd, UINT keyCode, UINT altState) {
+  Busy busy(this);
   if (!target) return false;
   KEY_PARAMS p{};
   p.target = H(target);
@@ -262,6 +285,7 @@ bool PageWindow::SendKey(hl::Node* target, UINT cmd, UINT keyCode, UINT altState
 }
 
 void PageWindow::MoveFocus(hl::Node* to, bool byMouse) {
+  Busy busy(this);
   hl::NodeRef old(page_.focus());
   if (old.get() == to) return;
   hl::NodeRef next(to);
@@ -319,6 +343,7 @@ void PageWindow::SetTimer(hl::Node* n, UINT ms) {
 }
 
 void PageWindow::OnTimer(UINT_PTR id) {
+  Busy busy(this);
   auto it = timers_.find(id);
   if (it == timers_.end()) return;
   hl::Node* n = page_.FindByUid(it->second);

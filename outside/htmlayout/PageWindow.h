@@ -23,8 +23,11 @@ inline HELEMENT H(hl::Node* n) { return static_cast<HELEMENT>(n); }
 
 class PageWindow : public hl::PageHost {
  public:
+  // Windows of the engine's class (also when superclassed) get their state with their first
+  // message; other windows have none.
   static PageWindow* FromHwnd(HWND hwnd);
   static PageWindow* Ensure(HWND hwnd);
+  // The state goes with the window; while events are being delivered it waits for them.
   static void Destroy(HWND hwnd);
   // The window whose page holds the element, or null for a detached element.
   static PageWindow* Of(hl::Node* n);
@@ -74,6 +77,10 @@ class PageWindow : public hl::PageHost {
   void OnTimer(UINT_PTR id);
   void RunPostedEvents();
   void DetachAllHandlers();
+  // Keeps the state alive while handlers run (a handler may destroy the window).
+  class Busy;
+  int busy_ = 0;
+  bool doomed_ = false;
 
   HWND hwnd_;
   hl::Page page_;

@@ -39,10 +39,13 @@ bool RaiseClick(HWND hwnd, const char* id, UINT buttons) {
   PageWindow* w = nullptr;
   hl::NodeRef n(Find(hwnd, id, &w));
   if (!n) return false;
-  const POINT at{0, 0};
-  w->SendMouse(n.get(), MOUSE_DOWN, buttons, 0, at);
-  w->SendMouse(n.get(), MOUSE_UP, buttons, 0, at);
-  if (buttons == MAIN_MOUSE_BUTTON && IsButtonElement(n.get()) && w->page().Owns(n.get()))
+  const UINT steps[] = {MOUSE_DOWN, MOUSE_UP};
+  for (UINT cmd : steps) {
+    if (!(w = PageWindow::FromHwnd(hwnd))) return true;  // a handler closed the window
+    w->SendMouse(n.get(), cmd, buttons, 0, POINT{0, 0});
+  }
+  w = PageWindow::FromHwnd(hwnd);
+  if (w && buttons == MAIN_MOUSE_BUTTON && IsButtonElement(n.get()) && w->page().Owns(n.get()))
     w->SendBehaviorEvent(n.get(), BUTTON_CLICK, n.get(), BY_MOUSE_CLICK);
   return true;
 }
@@ -51,11 +54,11 @@ bool RaiseDoubleClick(HWND hwnd, const char* id) {
   PageWindow* w = nullptr;
   hl::NodeRef n(Find(hwnd, id, &w));
   if (!n) return false;
-  const POINT at{0, 0};
-  w->SendMouse(n.get(), MOUSE_DOWN, MAIN_MOUSE_BUTTON, 0, at);
-  w->SendMouse(n.get(), MOUSE_UP, MAIN_MOUSE_BUTTON, 0, at);
-  w->SendMouse(n.get(), MOUSE_DCLICK, MAIN_MOUSE_BUTTON, 0, at);
-  w->SendMouse(n.get(), MOUSE_UP, MAIN_MOUSE_BUTTON, 0, at);
+  const UINT steps[] = {MOUSE_DOWN, MOUSE_UP, MOUSE_DCLICK, MOUSE_UP};
+  for (UINT cmd : steps) {
+    if (!(w = PageWindow::FromHwnd(hwnd))) return true;
+    w->SendMouse(n.get(), cmd, MAIN_MOUSE_BUTTON, 0, POINT{0, 0});
+  }
   return true;
 }
 

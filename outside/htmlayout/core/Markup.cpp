@@ -10,8 +10,9 @@ namespace hl {
 namespace {
 
 // Deeper nesting than this is flattened into the deepest allowed element: pages are small, and
-// every walk over a page must stay far from the stack's end.
-constexpr size_t kMaxDepth = 256;
+// the layout engine walks a page recursively, which must stay far from the stack's end (also
+// on the smaller stacks of the Wine build).
+constexpr size_t kMaxDepth = 96;
 
 std::string TagName(const GumboElement& el) {
   if (el.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(el.tag);

@@ -21,6 +21,13 @@ struct PseudoTest {
   uint32_t bits = 0;
 };
 
+// Selectors longer than this are refused, and one match may take at most kMatchBudget steps:
+// style sheets come with pages, and backtracking over descendant combinators could otherwise
+// be made to run for ages or recurse deeply.
+constexpr size_t kMaxCompounds = 32;
+constexpr int kMatchBudget = 20000;
+int g_budget = 0;
+
 bool IsIdentChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
          static_cast<unsigned char>(c) >= 0x80;
@@ -96,6 +103,7 @@ class Parser {
         return false;  // two compounds must be separated
       }
       combs.push_back(comb);
+      if (combs.size() >= kMaxCompounds) return false;
     }
     c.compounds.assign(left.rbegin(), left.rend());
     c.combinators.assign(combs.rbegin(), combs.rend());
@@ -308,6 +316,7 @@ const Node* PrevElementSibling(const Node* n) {
 
 // Matches compounds[i..] against n (compounds[i] must match n itself).
 bool ComplexMatchesFrom(const Selector::Complex& cx, size_t i, const Node* n) {
+  if (--g_budget < 0) return false;
   if (!CompoundMatches(cx.compounds[i], n)) return false;
   if (i + 1 == cx.compounds.size()) return true;
   switch (cx.combinators[i]) {
@@ -347,6 +356,7 @@ bool Selector::Matches(const Node* n) const { return MatchSpecificity(n) >= 0; }
 int Selector::MatchSpecificity(const Node* n) const {
   int best = -1;
   for (const auto& c : group_) {
+    g_budget = kMatchBudget;
     if (c->specificity > best && ComplexMatchesFrom(*c, 0, n)) best = c->specificity;
   }
   return best;

@@ -60,6 +60,17 @@ class probe : public htmlayout::behavior {
 };
 probe g_probe;
 
+// Destroys its page's window from inside a mouse event.
+class closer : public htmlayout::behavior {
+ public:
+  closer() : behavior(HANDLE_MOUSE, "closer") {}
+  BOOL handle_mouse(HELEMENT he, MOUSE_PARAMS& p) override {
+    if (p.cmd == MOUSE_DOWN) DestroyWindow(element(he).get_element_hwnd(true));
+    return FALSE;
+  }
+};
+closer g_closer;
+
 class WindowProbe : public htmlayout::event_handler {
  public:
   WindowProbe() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
@@ -122,6 +133,14 @@ TEST_F(EventsTest, ApplicationEventsSinkAndBubbleToTheWindowHandler) {
   inner.send_event(0x111, 0, inner);
   ASSERT_EQ(Window().size(), 1u);
   EXPECT_EQ(Window()[0].cmd, 0x8111u);
+}
+
+TEST_F(EventsTest, AHandlerMayDestroyTheWindow) {
+  Load("<div id=outer style='behavior: probe'><b id=x style='behavior: closer'>x</b></div>");
+  EXPECT_TRUE(hook::RaiseClick(m_hWnd, "x"));
+  EXPECT_FALSE(IsWindow(m_hWnd));
+  HELEMENT root = nullptr;
+  EXPECT_EQ(HTMLayoutGetRootElement(m_hWnd, &root), HLDOM_INVALID_HWND);
 }
 
 TEST_F(EventsTest, PostedEventsArriveLater) {

@@ -136,12 +136,29 @@ TEST(Markup, MalformedAndDeepInputStaysBounded) {
     depth = std::max(depth, d);
     return false;
   });
-  EXPECT_LE(depth, 300u);
+  EXPECT_LE(depth, 100u);
   EXPECT_NE(SerializeNode(page.root(), true).find('x'), std::string::npos);
+  Layout layout;
+  layout.Update(page, 300);
   const char* junk[] = {"<", "<<<>>></", "<table><td><tr></table></td>", "<p \"=''>&#xFFFFFFFF;&#0;",
-                        "\0\0<a", "<style>}{@media{{{</style><div style='behavior:'>"};
-  for (const char* j : junk) page.Load(j);
-  SUCCEED();
+                        "\0\0<a", "<style>}{@media{{{</style><div style='behavior:'>",
+                        "<style>a{width:-5px;display:table-cell;float:left;position:absolute}</style><a>x<table><a>",
+                        "<div style='width:999999999px;font-size:-3px;padding:1e9px'>x</div>"};
+  for (const char* j : junk) {
+    page.Load(j);
+    layout.Update(page, 300);
+  }
+  // A selector built to backtrack for ever is refused or cut short.
+  std::string longSel;
+  for (int i = 0; i < 40; ++i) longSel += "div ";
+  EXPECT_EQ(Selector::Parse(longSel + "span"), nullptr);
+  page.Load(deep);
+  std::string hard = "p ";
+  for (int i = 0; i < 30; ++i) hard += "div ";
+  auto sel = Selector::Parse(hard + "span");  // no p above: every span backtracks through the divs
+  ASSERT_NE(sel, nullptr);
+  page.Load(deep.substr(0, deep.size() / 10));
+  EXPECT_TRUE(SelectAll(page.root(), *sel).empty());
 }
 
 TEST(Node, InsertCloneDetachAndCounts) {
