@@ -250,17 +250,15 @@ HLDOM_RESULT HLAPI HTMLayoutWindowDetachEventHandler(HWND hwnd, LPELEMENT_EVENT_
 HLDOM_RESULT HLAPI HTMLayout_UseElement(HELEMENT he) {
   hl::Node* n = NodeOf(he);
   if (!n) return HLDOM_INVALID_HANDLE;
-  n->AddRef();
+  n->AddUse();
   return HLDOM_OK;
 }
 
 HLDOM_RESULT HLAPI HTMLayout_UnuseElement(HELEMENT he) {
   hl::Node* n = NodeOf(he);
   if (!n) return HLDOM_INVALID_HANDLE;
-  // The last reference of an element in a tree belongs to its parent, never to a user.
-  if (n->refs() <= (n->parent() || n->root_of() ? 1 : 0)) return HLDOM_OPERATION_FAILED;
-  n->Release();
-  return HLDOM_OK;
+  // Giving back a use that was never taken would free an element others still hold.
+  return n->DropUse() ? HLDOM_OK : HLDOM_OPERATION_FAILED;
 }
 
 HLDOM_RESULT HLAPI HTMLayoutGetRootElement(HWND hwnd, HELEMENT* phe) {
@@ -641,6 +639,7 @@ HLDOM_RESULT HLAPI HTMLayoutSetElementInnerText16(HELEMENT he, LPCWSTR utf16word
 HLDOM_RESULT HLAPI HTMLayoutCreateElement(LPCSTR tagname, LPCWSTR textOrNull, HELEMENT* phe) {
   if (!phe || !tagname || !*tagname) return HLDOM_INVALID_PARAMETER;
   hl::Node* n = hl::Node::NewElement(tagname);
+  n->AdoptAsUse();
   if (textOrNull && *textOrNull) n->SetInnerText(U16(textOrNull));
   *phe = H(n);  // the caller holds the one use of the new element
   return HLDOM_OK;
@@ -649,7 +648,9 @@ HLDOM_RESULT HLAPI HTMLayoutCreateElement(LPCSTR tagname, LPCWSTR textOrNull, HE
 HLDOM_RESULT HLAPI HTMLayoutCloneElement(HELEMENT he, HELEMENT* phe) {
   NODE_OR_FAIL(n, he);
   if (!phe) return HLDOM_INVALID_PARAMETER;
-  *phe = H(n->Clone());
+  hl::Node* copy = n->Clone();
+  copy->AdoptAsUse();  // the caller holds the one use of the copy
+  *phe = H(copy);
   return HLDOM_OK;
 }
 

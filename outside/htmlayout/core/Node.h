@@ -63,6 +63,20 @@ class Node {
   void AddRef() { ++refs_; }
   void Release();
   int refs() const { return refs_; }
+  // Uses taken by callers through handles: a reference each, counted apart so that a caller
+  // can never give back more than it took.
+  void AddUse() {
+    ++uses_;
+    AddRef();
+  }
+  bool DropUse() {
+    if (uses_ <= 0) return false;
+    --uses_;
+    Release();
+    return true;
+  }
+  // A new node's own reference becomes its creator's use.
+  void AdoptAsUse() { ++uses_; }
 
   // Whether a pointer names a node that still exists (handles from callers are checked).
   static bool IsLive(const void* p);
@@ -138,6 +152,7 @@ class Node {
 
   NodeKind kind_;
   int refs_ = 1;
+  int uses_ = 0;
   uint32_t uid_;
   uint32_t state_ = 0;
   std::string tag_;

@@ -167,9 +167,17 @@ TEST_F(ApiTest, ReferenceCountsBalance) {
   EXPECT_EQ(U16(id), u"p");
   EXPECT_EQ(HTMLayout_UnuseElement(p), HLDOM_OK);
   EXPECT_EQ(HTMLayoutGetAttributeByName(p, "id", &id), HLDOM_INVALID_HANDLE);  // gone now
-  // An unbalanced extra release never frees an element its page still holds.
+  // An unbalanced extra release never frees an element its page still holds, not even one
+  // that the engine itself also keeps (the focus).
   HTMLayoutGetRootElement(page, &root);
   EXPECT_EQ(HTMLayout_UnuseElement(root), HLDOM_OPERATION_FAILED);
+  HELEMENT italic = nullptr;
+  HTMLayoutGetNthChild(root, 1, &italic);  // body
+  HTMLayoutSetElementState(italic, STATE_FOCUS, 0, FALSE);
+  EXPECT_EQ(HTMLayout_UnuseElement(italic), HLDOM_OPERATION_FAILED);
+  HTMLayoutSetElementState(italic, 0, STATE_FOCUS, FALSE);
+  UINT count = 0;
+  EXPECT_EQ(HTMLayoutGetChildrenCount(italic, &count), HLDOM_OK);
   {
     element a = element::create("p");
     element b = a;
