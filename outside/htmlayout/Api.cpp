@@ -6,6 +6,7 @@
 #include "outside/htmlayout/HtmlayoutApi.h"
 #include "outside/htmlayout/JsonValue.h"
 #include "outside/htmlayout/PageWindow.h"
+#include "outside/htmlayout/core/Controls.h"
 #include "outside/htmlayout/core/Markup.h"
 #include "outside/htmlayout/core/Selector.h"
 #include "outside/htmlayout/core/Utf.h"
@@ -61,82 +62,7 @@ void Entered(hl::Node* n) {
   }
 }
 
-bool IsButtonLike(hl::Node* n) {
-  if (n->tag() == "button") return true;
-  if (n->tag() == "input") {
-    const std::u16string* t = n->GetAttribute("type");
-    return t && (*t == u"button" || *t == u"submit" || *t == u"reset");
-  }
-  return false;
-}
-
-UINT ControlType(hl::Node* n) {
-  const std::string& tag = n->tag();
-  const std::u16string* typeAttr = n->GetAttribute("type");
-  const std::string type = typeAttr ? hl::AsciiLower(hl::Utf16ToUtf8(*typeAttr)) : std::string();
-  if (tag == "input") {
-    if (type.empty() || type == "text") return CTL_EDIT;
-    if (type == "password") return CTL_PASSWORD;
-    if (type == "checkbox") return CTL_CHECKBOX;
-    if (type == "radio") return CTL_RADIO;
-    if (type == "number" || type == "integer" || type == "decimal") return CTL_NUMERIC;
-    if (type == "button" || type == "submit" || type == "reset") return CTL_BUTTON;
-    if (type == "hidden") return CTL_NO;
-    return CTL_EDIT;
-  }
-  if (tag == "textarea") return CTL_TEXTAREA;
-  if (tag == "button") return CTL_BUTTON;
-  if (tag == "progress") return CTL_PROGRESS;
-  if (tag == "select" || (tag == "widget" && type.compare(0, 6, "select") == 0)) {
-    if (n->GetAttribute("multiple")) return CTL_SELECT_MULTIPLE;
-    const std::u16string* size = n->GetAttribute("size");
-    if (type == "select" || (size && hl::Value::FromString(*size).type == hl::Value::T_INT && hl::Value::FromString(*size).i > 1))
-      return CTL_SELECT_SINGLE;
-    return CTL_DD_SELECT;
-  }
-  if (tag == "a" && n->GetAttribute("href")) return CTL_HYPERLINK;
-  return CTL_NO;
-}
-
-// The options of a list control, in document order.
-std::vector<hl::Node*> OptionsOf(hl::Node* n) {
-  std::vector<hl::Node*> out;
-  hl::ForEachElementBelow(n, [&](hl::Node* e) {
-    if (e->tag() == "option") out.push_back(e);
-    return false;
-  });
-  return out;
-}
-
-hl::Value OptionValue(hl::Node* option) {
-  if (const std::u16string* v = option->GetAttribute("value")) return hl::Value::FromString(*v);
-  return hl::Value::String(option->InnerText());
-}
-
-// A drop-down shows its choice in a caption child (a <caption> or an element of class
-// "caption"), when it has one.
-void ShowCaption(hl::Node* select, hl::Node* option) {
-  for (hl::Node* c : select->children()) {
-    if (c->IsElement() && (c->tag() == "caption" || c->HasClass(u"caption"))) {
-      c->SetInnerText(option ? option->InnerText() : std::u16string());
-      return;
-    }
-  }
-}
-
 }  // namespace
-
-namespace htmlayout {
-// Selects an option of a list control as a user's choice would: states, caption, no event.
-bool SelectOption(hl::Node* select, hl::Node* option) {
-  if (!select || !option || !select->IsAncestorOf(option)) return false;
-  for (hl::Node* o : OptionsOf(select)) o->set_state(o->state() & ~(hl::STATE_CHECKED | hl::STATE_CURRENT));
-  option->set_state(option->state() | hl::STATE_CHECKED | hl::STATE_CURRENT);
-  ShowCaption(select, option);
-  return true;
-}
-bool IsButtonElement(hl::Node* n) { return n && IsButtonLike(n); }
-}  // namespace htmlayout
 
 extern "C" {
 
@@ -715,84 +641,21 @@ HLDOM_RESULT HLAPI HTMLayoutUpdateElementEx(HELEMENT he, UINT flags) {
 HLDOM_RESULT HLAPI HTMLayoutControlGetType(HELEMENT he, UINT* pType) {
   NODE_OR_FAIL(n, he);
   if (!pType) return HLDOM_INVALID_PARAMETER;
-  *pType = ControlType(n);
+  *pType = hl::ControlKindOf(n);
   return HLDOM_OK;
 }
 
 HLDOM_RESULT HLAPI HTMLayoutControlGetValue(HELEMENT he, json::value* pVal) {
   NODE_OR_FAIL(n, he);
   if (!pVal) return HLDOM_INVALID_PARAMETER;
-  switch (ControlType(n)) {
-    case CTL_CHECKBOX:
-    case CTL_RADIO:
-      *pVal = json::value((n->state() & hl::STATE_CHECKED) != 0);
-      break;
-    case CTL_SELECT_SINGLE:
-    case CTL_SELECT_MULTIPLE:
-    case CTL_DD_SELECT: {
-      hl::Node* chosen = nullptr;
-      for (hl::Node* o : OptionsOf(n)) {
-        if (o->state() & hl::STATE_CHECKED) {
-          chosen = o;
-          break;
-        }
-      }
-      *pVal = chosen ? json::value(OptionValue(chosen)) : json::value();
-      break;
-    }
-    case CTL_TEXTAREA:
-      *pVal = json::value(n->InnerText());
-      break;
-    case CTL_NUMERIC:
-    case CTL_PROGRESS: {
-      const std::u16string* v = n->GetAttribute("value");
-      *pVal = v ? json::value(hl::Value::FromString(*v)) : json::value();
-      break;
-    }
-    default: {
-      const std::u16string* v = n->GetAttribute("value");
-      *pVal = json::value(v ? *v : (n->tag() == "input" ? std::u16string() : n->InnerText()));
-      break;
-    }
-  }
+  *pVal = json::value(hl::ControlValue(n));
   return HLDOM_OK;
 }
 
 HLDOM_RESULT HLAPI HTMLayoutControlSetValue(HELEMENT he, const json::value* pVal) {
   NODE_OR_FAIL(n, he);
   if (!pVal) return HLDOM_INVALID_PARAMETER;
-  const hl::Value& v = pVal->core();
-  switch (ControlType(n)) {
-    case CTL_CHECKBOX:
-    case CTL_RADIO: {
-      const bool on = v.type == hl::Value::T_BOOL ? v.b : v.type == hl::Value::T_INT ? v.i != 0 : false;
-      n->set_state(on ? (n->state() | hl::STATE_CHECKED) : (n->state() & ~hl::STATE_CHECKED));
-      break;
-    }
-    case CTL_SELECT_SINGLE:
-    case CTL_SELECT_MULTIPLE:
-    case CTL_DD_SELECT: {
-      hl::Node* match = nullptr;
-      for (hl::Node* o : OptionsOf(n)) {
-        if (OptionValue(o) == v || OptionValue(o).ToString() == v.ToString()) {
-          match = o;
-          break;
-        }
-      }
-      if (!match) return HLDOM_OPERATION_FAILED;
-      htmlayout::SelectOption(n, match);
-      break;
-    }
-    case CTL_TEXTAREA:
-      n->SetInnerText(v.ToString());
-      break;
-    default:
-      if (n->tag() == "input" || ControlType(n) != CTL_NO)
-        n->SetAttribute("value", v.ToString());
-      else
-        n->SetInnerText(v.ToString());
-      break;
-  }
+  if (!hl::SetControlValue(n, pVal->core())) return HLDOM_OPERATION_FAILED;
   Refresh(n);
   return HLDOM_OK;
 }

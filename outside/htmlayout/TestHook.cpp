@@ -2,12 +2,10 @@
 
 #include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/PageWindow.h"
+#include "outside/htmlayout/core/Controls.h"
 #include "outside/htmlayout/core/Selector.h"
 
 namespace htmlayout {
-
-bool SelectOption(hl::Node* select, hl::Node* option);
-bool IsButtonElement(hl::Node* n);
 
 namespace hook {
 
@@ -45,7 +43,7 @@ bool RaiseClick(HWND hwnd, const char* id, UINT buttons) {
     w->SendMouse(n.get(), cmd, buttons, 0, POINT{0, 0});
   }
   w = PageWindow::FromHwnd(hwnd);
-  if (w && buttons == MAIN_MOUSE_BUTTON && IsButtonElement(n.get()) && w->page().Owns(n.get()))
+  if (w && buttons == MAIN_MOUSE_BUTTON && hl::IsButton(n.get()) && w->page().Owns(n.get()))
     w->SendBehaviorEvent(n.get(), BUTTON_CLICK, n.get(), BY_MOUSE_CLICK);
   return true;
 }
@@ -69,7 +67,7 @@ bool RaiseSelection(HWND hwnd, const char* selectId, const char* option) {
   const std::u16string name = AnsiToU16(option);
   hl::Node* opt = ByAttr(select.get(), "id", name);
   if (!opt) opt = ByAttr(select.get(), "value", name);
-  if (!opt || !SelectOption(select.get(), opt)) return false;
+  if (!opt || !hl::SelectOption(select.get(), opt)) return false;
   hl::NodeRef keep(opt);
   w->SendBehaviorEvent(select.get(), SELECT_SELECTION_CHANGED, opt, BY_MOUSE_CLICK);
   return true;

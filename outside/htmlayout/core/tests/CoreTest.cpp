@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "outside/htmlayout/core/Controls.h"
 #include "outside/htmlayout/core/Layout.h"
 #include "outside/htmlayout/core/Markup.h"
 #include "outside/htmlayout/core/Node.h"
@@ -380,6 +381,36 @@ TEST(Layout, BoxesComeFromLitehtml) {
   ASSERT_TRUE(layout.BoxesOf(ById(page, "c"), c));
   EXPECT_EQ(c.border.y, a.margin.y + a.margin.height);
   EXPECT_FALSE(layout.BoxesOf(nullptr, c));
+}
+
+TEST(Controls, KindsAndValues) {
+  FakeHost host;
+  Page page(&host);
+  page.Load(
+      "<input id=e value=v><input id=pw type=password><input id=n type=number value=7><input id=h type=hidden>"
+      "<input id=cb type=checkbox><button id=b>B</button><a id=a href=x>a</a><progress id=p value=30></progress>"
+      "<select id=s><option value=1>one</option><option value=x2>two</option></select>"
+      "<select id=m multiple></select><widget id=w type=select><option>t</option></widget><span id=none>s</span>");
+  struct Case {
+    const char* id;
+    uint32_t kind;
+  } kinds[] = {{"e", kCtlEdit},  {"pw", kCtlPassword},      {"n", kCtlNumeric},        {"h", kCtlNo},
+               {"cb", kCtlCheckbox}, {"b", kCtlButton},   {"a", kCtlHyperlink},      {"p", kCtlProgress},
+               {"s", kCtlDropDown}, {"m", kCtlSelectMultiple}, {"w", kCtlSelectSingle}, {"none", kCtlNo}};
+  for (const auto& c : kinds) EXPECT_EQ(ControlKindOf(ById(page, c.id)), c.kind) << c.id;
+
+  EXPECT_TRUE(ControlValue(ById(page, "n")) == Value::Int(7));
+  EXPECT_TRUE(ControlValue(ById(page, "s")).type == Value::T_UNDEFINED);  // nothing chosen yet
+  EXPECT_TRUE(SetControlValue(ById(page, "s"), Value::String(u"x2")));
+  EXPECT_TRUE(ControlValue(ById(page, "s")) == Value::String(u"x2"));
+  EXPECT_TRUE(SetControlValue(ById(page, "s"), Value::Int(1)));
+  EXPECT_EQ(ById(page, "s")->ElementChild(1)->state() & STATE_CHECKED, 0u);  // one choice at a time
+  EXPECT_FALSE(SetControlValue(ById(page, "s"), Value::Int(3)));
+  EXPECT_TRUE(ControlValue(ById(page, "s")) == Value::Int(1));
+  SetControlValue(ById(page, "cb"), Value::Bool(true));
+  EXPECT_TRUE(ControlValue(ById(page, "cb")) == Value::Bool(true));
+  SetControlValue(ById(page, "none"), Value::Int(5));
+  EXPECT_EQ(ById(page, "none")->InnerText(), u"5");
 }
 
 TEST(Value, FromStringTable) {
