@@ -208,18 +208,18 @@ std::string StyleSheet::Resolve(const Node* n, std::string_view property, std::s
     if (has) return found;
   }
   const Rule* best = nullptr;
-  int bestSpec = -1;
+  int bestSpecificity = -1;
   for (const Rule& r : rules_) {
     const std::string* value = nullptr;
     for (const auto& d : r.declarations) {
       if (d.first == prop) value = &d.second;
     }
     if (!value || !MediaMatches(r.media, mediaType)) continue;
-    const int spec = r.selector->MatchSpecificity(n);
-    if (spec < 0) continue;
-    if (!best || r.origin > best->origin || (r.origin == best->origin && (spec > bestSpec || (spec == bestSpec && r.order > best->order)))) {
+    const int specificity = r.selector->MatchSpecificity(n);
+    if (specificity < 0) continue;
+    if (!best || r.origin > best->origin || (r.origin == best->origin && (specificity > bestSpecificity || (specificity == bestSpecificity && r.order > best->order)))) {
       best = &r;
-      bestSpec = spec;
+      bestSpecificity = specificity;
     }
   }
   if (!best) return {};
