@@ -117,11 +117,14 @@ BOOL HLAPI HTMLayoutLoadFile(HWND hwnd, LPCWSTR filename) {
   const std::u16string path = name.compare(0, 7, u"file://") == 0 ? name.substr(7) : name;
   HANDLE f = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (f == INVALID_HANDLE_VALUE) return FALSE;
+  // Pages are small; anything this large is not one.
+  constexpr size_t kMaxPage = 16u << 20;
   std::string bytes;
   char buf[8192];
   DWORD got = 0;
-  while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0 && bytes.size() < (64u << 20)) bytes.append(buf, got);
+  while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0 && bytes.size() <= kMaxPage) bytes.append(buf, got);
   CloseHandle(f);
+  if (bytes.size() > kMaxPage) return FALSE;
   return w->LoadBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
 }
 

@@ -137,6 +137,7 @@ bool PageWindow::LoadBytes(const BYTE* bytes, size_t length) {
   for (auto& [id, uid] : timers_) KillTimer(hwnd_, id);
   timers_.clear();
   posted_.clear();
+  ReleaseCapture();  // the element that held it leaves with the old page
   std::string utf8;
   if (length) {
     std::string_view raw(reinterpret_cast<const char*>(bytes), length);

@@ -37,6 +37,24 @@ TEST_F(ApiTest, LoadsGbkAndUtf8PagesAndReportsCompletion) {
   EXPECT_FALSE(HTMLayoutLoadHtml(nullptr, reinterpret_cast<const BYTE*>("x"), 1));
 }
 
+TEST_F(ApiTest, LoadsLocalFilesButNoRemotePages) {
+  WCHAR dir[MAX_PATH], path[MAX_PATH];
+  ASSERT_NE(GetTempPathW(MAX_PATH, dir), 0u);
+  ASSERT_NE(GetTempFileNameW(dir, L"pg", 0, path), 0u);
+  const char page[] = "<p id=f>文件页</p>";  // GBK bytes
+  HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  DWORD wrote = 0;
+  WriteFile(f, page, sizeof page - 1, &wrote, nullptr);
+  CloseHandle(f);
+  EXPECT_TRUE(HTMLayoutLoadFile(m_hWnd, path));
+  EXPECT_EQ(Text(ById("f")), u"文件页");
+  DeleteFileW(path);
+  EXPECT_FALSE(HTMLayoutLoadFile(m_hWnd, L"http://example.invalid/page.htm"));
+  EXPECT_FALSE(HTMLayoutLoadFile(m_hWnd, path));  // gone
+  EXPECT_TRUE(ById("f").is_valid());              // the page stays as it was
+}
+
 TEST_F(ApiTest, VisitElementsFindsByIdInDocumentOrder) {
   Load("<div id=x class=first><span id=x>inner</span></div><p id=x>last</p><p id=y></p>");
   HELEMENT first = nullptr;
