@@ -40,12 +40,26 @@ int CharsWidth(const char* text, int size) {
   return w;
 }
 
+// litehtml knows a fixed set of media types; "contrast-screen" is not among them. For a page
+// shown on that medium the name is given to litehtml as one of its own that no page uses, and
+// the view claims to be that medium, so the same rules apply as in the engine's own cascade.
+constexpr char kContrastMedium[] = "contrast-screen";
+constexpr char kStandIn[] = "tv";
+
+void RenameMedium(std::string& text) {
+  for (size_t at = text.find(kContrastMedium); at != std::string::npos; at = text.find(kContrastMedium, at)) {
+    text.replace(at, sizeof kContrastMedium - 1, kStandIn);
+    at += sizeof kStandIn - 1;
+  }
+}
+
 }  // namespace
 
 class Layout::Container : public litehtml::document_container {
  public:
   const Page* page = nullptr;
   int clientWidth = 800;
+  bool contrast = false;
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int, litehtml::font_style, unsigned int,
                                  litehtml::font_metrics* fm) override {
@@ -86,6 +100,7 @@ class Layout::Container : public litehtml::document_container {
     // Sheets were fetched once when the page loaded; layout never asks the host again.
     const std::string* css = page ? page->StyleText(url) : nullptr;
     text = css ? *css : std::string();
+    if (contrast) RenameMedium(text);
   }
   void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
   void del_clip() override {}
@@ -100,7 +115,7 @@ class Layout::Container : public litehtml::document_container {
     return nullptr;
   }
   void get_media_features(litehtml::media_features& media) const override {
-    media.type = litehtml::media_type_screen;
+    media.type = contrast ? litehtml::media_type_tv : litehtml::media_type_screen;
     media.width = clientWidth;
     media.height = 600;
     media.device_width = 1280;
@@ -135,18 +150,22 @@ void Layout::Update(const Page& page, int width) {
     }
     return false;
   });
-  if (markup == markup_ && width == width_) return;
+  const bool contrast = page.media_type() == kContrastMedium;
+  if (contrast) RenameMedium(markup);
+  if (markup == markup_ && width == width_ && contrast == container_->contrast) return;
   markup_ = std::move(markup);
   width_ = width;
   boxes_.clear();
   container_->page = &page;
   container_->clientWidth = width;
+  container_->contrast = contrast;
   litehtml::context ctx;
   ctx.load_master_stylesheet(kBaseCss);
   litehtml::css user;
   // Without a document litehtml could not follow an import; the master sheet has none to follow.
   std::string master = Page::MasterCss();
   for (size_t at = master.find("@import"); at != std::string::npos; at = master.find("@import", at)) master[at + 1] = 'x';
+  if (contrast) RenameMedium(master);
   user.parse_stylesheet(master.c_str(), nullptr, nullptr, litehtml::media_query_list::ptr());
   user.sort_selectors();
   auto doc = litehtml::document::createFromUTF8(markup_.c_str(), container_.get(), &ctx, &user);

@@ -383,6 +383,25 @@ TEST(Layout, BoxesComeFromLitehtml) {
   EXPECT_FALSE(layout.BoxesOf(nullptr, c));
 }
 
+TEST(Layout, FollowsTheMediaType) {
+  FakeHost host;
+  Page page(&host);
+  const char* html =
+      "<style>#a { width: 10px } @media contrast-screen { #a { width: 30px } } @media screen { #a { width: 20px } }"
+      "</style><div id=a>x</div>";
+  page.Load(html);
+  Layout layout;
+  ElementBoxes a;
+  layout.Update(page, 300);
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), a));
+  EXPECT_EQ(a.content.width, 20);
+  page.SetMediaType("contrast-screen");
+  page.Load(html);
+  layout.Update(page, 300);
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), a));
+  EXPECT_EQ(a.content.width, 30);
+}
+
 TEST(Controls, KindsAndValues) {
   FakeHost host;
   Page page(&host);
