@@ -35,3 +35,24 @@ function(felbix_dll target)
     COMMAND ${CMAKE_COMMAND} -E create_symlink ${D_NAME}.dll.so ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${D_NAME}.dll
     VERBATIM)
 endfunction()
+
+# felbix_resources(<target> <file.rc> [DEPENDS <files…>])
+# Compiles a resource script with Wine's resource compiler and links the .res into the target.
+# Include paths: the script's folder and the source root. Scripts are UTF-8 and start with
+# "#pragma code_page(65001)" so their texts reach the resources as written. List the headers the
+# script includes (resource.h …) under DEPENDS so that editing them rebuilds the resources.
+function(felbix_resources target rc)
+  cmake_parse_arguments(R "" "" "DEPENDS" ${ARGN})
+  get_filename_component(rc_path ${rc} ABSOLUTE)
+  get_filename_component(rc_dir ${rc_path} DIRECTORY)
+  get_filename_component(rc_name ${rc_path} NAME_WE)
+  set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}_${rc_name}.res)
+  find_program(FELBIX_WRC NAMES wrc PATHS /usr/lib/wine REQUIRED)
+  add_custom_command(OUTPUT ${res}
+    COMMAND ${FELBIX_WRC} -I${rc_dir} -I${CMAKE_SOURCE_DIR} -I${CMAKE_CURRENT_BINARY_DIR} -o ${res} ${rc_path}
+    DEPENDS ${rc_path} ${R_DEPENDS}
+    COMMENT "Compiling resources ${rc_name}.rc"
+    VERBATIM)
+  set_source_files_properties(${res} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+  target_sources(${target} PRIVATE ${res})
+endfunction()

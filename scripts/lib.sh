@@ -7,7 +7,8 @@ FELBIX_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config locales
   wine wine64 wine64-tools libwine-dev xvfb xauth
   zlib1g-dev libminizip-dev libdevil-dev libgloox-dev libcal3d12-dev libboost-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  liblitehtml-dev libgumbo-dev liblua5.4-dev
 )
 
 log() { printf '\033[1;36m==> %s\033[0m\n' "$*" >&2; }
@@ -103,7 +104,8 @@ ensure_display() {
 # are not started by (and do not inherit the output pipes of) the first test.
 start_wineserver() {
   wine_env
-  wineserver -p
+  # One may be running for this prefix already (an earlier run that was cut short): reuse it.
+  wineserver -p 2>/dev/null || true
   FELBIX_STARTED_WINESERVER=1
   wineboot >/dev/null 2>&1 </dev/null
 }

@@ -1,0 +1,371 @@
+// The client core: connections, polling, dispatch, the session token and its sequence numbers.
+#include "net/CBusinessInterface.h"
+
+#include "foundation/CBase64.h"
+#include "foundation/CBlowFish.h"
+#include "foundation/ConsoleColor.h"
+#include "net/NetText.h"
+#include "net/ReplyFields.h"
+#include "net/ResultCodes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+CBusinessInterface* g_instance = nullptr;
+
+}  // namespace
+
+// Replies the client knows, with the label the reply log prints. Handlers of the map-server
+// replies that are not parsed here tell the listener (reply id, result) until theirs exist.
+const CBusinessInterface::ReplyEntry* CBusinessInterface::FindReply(uint16_t replyId)
+{
+    static const ReplyEntry kReplies[] = {
+        {256, "登陆帐号服务器 OnLogin", &CBusinessInterface::OnLogin},
+        {257, "注册用户 OnRegUser", &CBusinessInterface::OnRegUser},
+        {258, "注销帐号服务器 OnLogout", &CBusinessInterface::OnResultOnly},
+        {259, "注册用户详细信息 OnRegUserInfo", &CBusinessInterface::OnResultOnly},
+        {260, "修改用户资料 OnChangeProfile", &CBusinessInterface::OnResultOnly},
+        {261, "获取注册码 OnAskVerifyCode", &CBusinessInterface::OnAskVerifyCode},
+        {262, "检查用户帐号是否已存在 OnCheckAccount", &CBusinessInterface::OnResultOnly},
+        {263, "获取用户资料 OnGetProfile", &CBusinessInterface::OnGetProfile},
+        {265, "修改密码 OnChangePwd", &CBusinessInterface::OnResultOnly},
+        {266, "获取密码 OnGetPassword", &CBusinessInterface::OnResultOnly},
+        {336, "登陆map服务器 OnLoginMapServer", &CBusinessInterface::OnLoginMapServer},
+        {337, "注销map服务器 OnLogoutMapServer", &CBusinessInterface::OnLogoutMapServer},
+        {338, "买东西 OnBuyItem", nullptr},
+        {339, "送东西给别人 OnPresentItem", nullptr},
+        {340, "使用物品 OnUseItem", nullptr},
+        {341, "寄卖东西 OnSendItemToMarket", nullptr},
+        {342, "撤销寄卖的东西 OnWithdrawItem", nullptr},
+        {343, "买寄卖东西 OnBuySellItem", nullptr},
+        {344, "增加图鉴 OnAddIcon", nullptr},
+        {345, "获取图鉴 OnGetIcons", nullptr},
+        {346, "学习技能 OnLearnSkill", nullptr},
+        {347, "开始练习 OnStartActivity", nullptr},
+        {348, "停止练习 OnEndActivity", nullptr},
+        {349, "物品合成 OnExchange", nullptr},
+        {350, "穿脱Avatar OnTakeAvatar", nullptr},
+        {351, "开始PK OnStartPK", nullptr},
+        {352, "结束PK OnEndPK", nullptr},
+        {353, "PK OnPK", nullptr},
+        {354, "旅游 OnTravel", nullptr},
+        {355, "高级方式搜索用户 OnSearchUserEx", nullptr},
+        {356, "普通方式搜索用户 OnSearchUser", nullptr},
+        {357, "领养角色 OnAdoptRole", nullptr},
+        {358, "获取属于用户的角色 OnGetRoles", nullptr},
+        {359, "选择角色 OnSelectRole", nullptr},
+        {360, "获取用户的某角色的信息 OnGetRoleAttrib", nullptr},
+        {361, "修改角色妮称 OnChgRoleNick", nullptr},
+        {362, "修改配色 OnChangeColor", nullptr},
+        {363, "分配技能点 OnAllocSkillPoint", nullptr},
+        {364, "获取指定商店商品列表 OnGetShopItems", nullptr},
+        {365, "获取寄卖所寄卖物品列表 OnGetOnSaleItems", nullptr},
+        {366, "获取用户在售物品列表 OnGetSelfOnSaleItems", nullptr},
+        {367, "获取所有技能 OnGetSkills", nullptr},
+        {368, "获取所有生活技能 OnGetLifeSkills", nullptr},
+        {370, "获取所有课程信息 OnGetCourse", nullptr},
+        {371, "获取热卖物品 OnGetHotItems", nullptr},
+        {372, "获取推荐物品 OnGetRecommandItems", nullptr},
+        {373, "获取用户快捷方式 OnGetShortCut", nullptr},
+        {374, "修改用户快捷方式 OnChgShortCut", nullptr},
+        {375, "兑换铜板", nullptr},
+        {377, "某个角色的缓冲 OnGetBuff", nullptr},
+        {378, "保存学词 OnSaveWord", nullptr},
+        {379, "获取学词 OnGetWord", nullptr},
+        {380, "获取用户背包", nullptr},
+        {381, "获取角色技能列表 OnGetRoleSkills", nullptr},
+        {382, "心跳 OnHeartBeat", nullptr},
+        {383, "任务 OnQuest", nullptr},
+        {384, "重置技能点 OnResetSkillPoint", nullptr},
+        {385, "卖东西 OnSellItem", nullptr},
+        {386, "兑换物品材料 OnCombineItems", nullptr},
+        {387, "获取新闻", nullptr},
+        {388, "删除角色 OnDelRole", nullptr},
+        {391, "上传文件", nullptr},
+    };
+    for (const ReplyEntry& entry : kReplies) {
+        if (entry.replyId == replyId)
+            return &entry;
+    }
+    return nullptr;
+}
+
+const char* CBusinessInterface::ReplyLabel(uint16_t replyId)
+{
+    const ReplyEntry* entry = FindReply(replyId);
+    return entry ? entry->label : nullptr;
+}
+
+CBusinessInterface* CBusinessInterface::Instance()
+{
+    if (!g_instance)
+        g_instance = new CBusinessInterface;
+    return g_instance;
+}
+
+void CBusinessInterface::DestroyInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+CBusinessInterface::CBusinessInterface()
+{
+    std::memset(&profile, 0, sizeof profile);
+}
+
+CBusinessInterface::~CBusinessInterface()
+{
+    if (accountConn)
+        accountConn->Close();
+    accountConn.reset();
+    if (mapConn)
+        mapConn->Close();
+    mapConn.reset();
+}
+
+uint32_t CBusinessInterface::Now() const
+{
+    if (tickSource_)
+        return tickSource_();
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void CBusinessInterface::Connect(const std::string& host, int port, const std::string& route, CBusCallback* listenerIn)
+{
+    listener = listenerIn;
+    accountHost = host;
+    accountPort = port;
+    accountRoute = route;
+    if (accountConn)
+        accountConn->Close();
+    accountConn.reset(new CNetManager("net_account"));
+    accountConn->Connect(host, port, route);
+    accountPending_ = -1;
+    lastHeartbeatTick = Now();
+    timeUnitMinutes = -1;
+    adult = true;
+    playTimeMs = 0;
+}
+
+void CBusinessInterface::ReplaceConnection(std::unique_ptr<CNetManager>& conn, const char* name)
+{
+    if (conn)
+        conn->Close();
+    conn.reset(new CNetManager(name));
+}
+
+void CBusinessInterface::Reset(int keep)
+{
+    if (keep != 0)
+        return;
+    if (accountConn) {
+        ReplaceConnection(accountConn, "net_account");
+        accountPending_ = -1;
+    }
+    if (mapConn) {
+        ReplaceConnection(mapConn, "net_mapserver");
+        mapPending_.clear();
+    }
+}
+
+bool CBusinessInterface::SendAccount(uint16_t requestId, const std::string& body)
+{
+    if (body.size() > kMaxRequestBody) {
+        std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+        return false;
+    }
+    ReplaceConnection(accountConn, "net_account");
+    // A connect that fails is reported to the listener by the next poll.
+    accountConn->Connect(accountHost, accountPort, accountRoute);
+    accountPending_ = requestId;
+    return accountConn->Send(requestId, body);
+}
+
+bool CBusinessInterface::SendMap(uint16_t requestId, const std::string& body)
+{
+    if (!mapConn)
+        return false;
+    if (!mapConn->Send(requestId, body))
+        return false;
+    mapPending_.push_back(requestId);
+    return true;
+}
+
+int CBusinessInterface::ListenerId(uint16_t requestId)
+{
+    switch (requestId) {
+    case 80:
+        return 256;   // the map login completes the account login
+    case 81:
+        return 258;   // the map logout completes with the account logout
+    default:
+        return requestId + 256;
+    }
+}
+
+bool CBusinessInterface::ReportFailure(uint16_t requestId, int code)
+{
+    if (!listener)
+        return false;
+    std::printf("[NET] request %u: %s\n", unsigned(requestId), ResultCodeText(code));
+    Tell(ListenerId(requestId), code);
+    SettleSequence(code);
+    return true;
+}
+
+bool CBusinessInterface::Poll()
+{
+    uint16_t type = 0;
+    std::string body;
+    if (accountConn) {
+        // The state is read before the ring: a connection that closed after its reply arrived
+        // still delivers the reply.
+        int failure = accountConn->FailureCode();
+        if (accountConn->Receive(type, body)) {
+            accountConn->Close();
+            accountConn.reset();
+            accountPending_ = -1;
+            return Dispatch(type, body);
+        }
+        if (failure != 0 && accountPending_ >= 0) {
+            auto request = static_cast<uint16_t>(accountPending_);
+            accountConn->Close();
+            accountConn.reset();
+            accountPending_ = -1;
+            return ReportFailure(request, failure);
+        }
+    }
+    if (mapConn) {
+        int failure = mapConn->FailureCode();
+        if (mapConn->Receive(type, body)) {
+            for (auto it = mapPending_.begin(); it != mapPending_.end(); ++it) {
+                if (*it + 256 == type) {
+                    mapPending_.erase(it);
+                    break;
+                }
+            }
+            return Dispatch(type, body);
+        }
+        if (failure != 0 && !mapPending_.empty()) {
+            uint16_t request = mapPending_.front();
+            mapPending_.pop_front();
+            return ReportFailure(request, failure);
+        }
+    }
+    uint32_t now = Now();
+    if (timeUnitMinutes == -1) {
+        lastHeartbeatTick = now;
+    } else if (now - lastHeartbeatTick >= static_cast<uint32_t>(timeUnitMinutes) * 60000u && !roleList.empty()) {
+        HeartBeat();
+        lastHeartbeatTick = now;
+    }
+    return false;
+}
+
+bool CBusinessInterface::Dispatch(uint16_t replyId, const std::string& body)
+{
+    if (!listener)
+        return false;
+    int result = ReplyResult(SplitReply(body));
+    if (const ReplyEntry* entry = FindReply(replyId)) {
+        LogResult(entry->label, replyId, body);
+        if (entry->handler)
+            (this->*entry->handler)(replyId, body);
+        else
+            Tell(replyId, result);
+    }
+    if (replyId == 256)
+        return false;
+    SettleSequence(result);
+    return true;
+}
+
+void CBusinessInterface::Tell(int replyId, int result)
+{
+    if (listener)
+        listener->OnProtocol(replyId, result);
+}
+
+void CBusinessInterface::SettleSequence(int result)
+{
+    if (result == kResultOk) {
+        ackedSequence = sequence;
+    } else if (ackedSequence != sequence) {
+        // The server refused the request: the next token reuses its number.
+        sequence -= 1;
+        ackedSequence = sequence;
+    }
+}
+
+void CBusinessInterface::LogResult(const char* label, uint16_t replyId, const std::string& body)
+{
+    // Bodies carry session keys, seeds and personal fields: only the id, size and result go out.
+    int code = ReplyResult(SplitReply(body));
+    ConsoleColor color(ConsoleColor::kBrightGreen);
+    std::printf("%s() packagesize = %zubyte\nReceive Data:  %s ------ reply %u, result %d\n\n", label, body.size(),
+                ResultCodeText(code), unsigned(replyId), code);
+}
+
+std::string CBusinessInterface::MakeToken()
+{
+    ackedSequence = sequence;
+    sequence += 1;
+    std::string plain = uid + "," + std::to_string(sequence) + "," + tokenWord_;
+    PublicLib::CBlowFish cipher;
+    cipher.SetKey(sessionKey);
+    std::string enciphered;
+    cipher.Encrypt(enciphered, plain);
+    std::string encoded;
+    PublicLib::CBase64().Encode(encoded, enciphered);
+    return uid + "," + encoded;
+}
+
+void CBusinessInterface::AnsiToUtf8(const char* text, std::string& out)
+{
+    NetAnsiToUtf8(text, out);
+}
+
+void CBusinessInterface::Utf8ToAnsi(const char* text, std::string& out)
+{
+    NetUtf8ToAnsi(text, out);
+}
+
+bool CBusinessInterface::HeartBeat()
+{
+    return SendMap(126, MakeToken());
+}
+
+bool CBusinessInterface::GetVerifyCode(std::string& code) const
+{
+    code = verifyCode;
+    return true;
+}
+
+bool CBusinessInterface::GetProfileData(UserProfile*& out)
+{
+    out = &profile;
+    return true;
+}
+
+bool CBusinessInterface::GetRoleList(RoleList*& roles)
+{
+    roles = &roleList;
+    return true;
+}
+
+bool CBusinessInterface::GetServerFlags(ServerFlags& flags) const
+{
+    flags.adult = adult;
+    flags.playTimeMs = playTimeMs;
+    return true;
+}
+
+void CBusinessInterface::OnResultOnly(uint16_t replyId, const std::string& body)
+{
+    Tell(replyId, ReplyResult(SplitReply(body)));
+}

@@ -1,0 +1,312 @@
+// Account-server requests, the login chain (0 -> 256 -> 80 -> 336) and the logout chain
+// (81 -> 337 -> 2 -> 258).
+#include "net/CBusinessInterface.h"
+
+#include "foundation/CBase64.h"
+#include "foundation/CBlowFish.h"
+#include "foundation/CMD5.h"
+#include "net/ReplyFields.h"
+#include "net/ResultCodes.h"
+
+#include <cstring>
+
+namespace {
+
+std::string Base64(const std::string& bytes)
+{
+    std::string out;
+    PublicLib::CBase64().Encode(out, bytes);
+    return out;
+}
+
+// A fixed-width field up to its zero byte (or its whole width when none).
+template <size_t N>
+std::string FieldText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+template <size_t N>
+void StoreField(char (&field)[N], const std::string& text)
+{
+    size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    std::memcpy(field, text.data(), n);
+    field[n] = '\0';
+}
+
+// A success that lacks what it announces counts as a plain failure.
+int Checked(int result, bool complete)
+{
+    return result == kResultOk && !complete ? kResultFailed : result;
+}
+
+}  // namespace
+
+bool CBusinessInterface::RefuseSeparators(const std::string& text, const char* separators)
+{
+    if (text.find_first_of(separators) == std::string::npos)
+        return true;
+    inputError_ = std::strchr(separators, ',') ? "输入的内容不能包含“;”或“,”" : "输入的内容不能包含“;”";
+    std::printf("[NET] request refused: %s\n", inputError_.c_str());
+    return false;
+}
+
+std::string CBusinessInterface::UserFields() const
+{
+    return uid + ";1;" + sessionKey;
+}
+
+std::string CBusinessInterface::MakeCredential(const std::string& name, const std::string& password, int type)
+{
+    if (type != 1)
+        return Base64(password);
+    PublicLib::CMD5 md5;
+    std::string digest;
+    md5.Digest(digest, password);
+    std::string inner = name + "+" + Base64(digest);
+    md5.Digest(digest, inner);
+    return Base64(digest);
+}
+
+bool CBusinessInterface::Login(const std::string& name, const std::string& password, const std::string& clientString,
+                               int type)
+{
+    inputError_.clear();
+    if (!RefuseSeparators(name, ";") || !RefuseSeparators(clientString, ";"))
+        return false;
+    loginName = name;
+    std::string body = name + ";" + MakeCredential(name, password, type) + ";" + std::to_string(type) + ";" + clientString;
+    return SendAccount(0, body);
+}
+
+bool CBusinessInterface::RegUser(const std::string& typedCode, const RegistrationData& data)
+{
+    inputError_.clear();
+    std::string fullName;
+    AnsiToUtf8(FieldText(data.fullName).c_str(), fullName);
+    const std::string typed[] = {typedCode, FieldText(data.userName), FieldText(data.password), fullName,
+                                 FieldText(data.idNumber), FieldText(data.email), FieldText(data.referrer)};
+    for (const std::string& text : typed) {
+        if (!RefuseSeparators(text, ";"))
+            return false;
+    }
+    std::string body = typedCode + ";" + verifyTicket + ";1;" + typed[1] + ";" + typed[2] + ";" + typed[3] + ";" +
+                       typed[4] + ";" + typed[5] + ";" + typed[6] + ";";
+    return SendAccount(1, Base64(body));
+}
+
+bool CBusinessInterface::CheckProfile(const UserProfile& in)
+{
+    const std::string texts[] = {FieldText(in.nick), FieldText(in.birth), FieldText(in.job), FieldText(in.area),
+                                 FieldText(in.mobile), FieldText(in.phone), FieldText(in.qq), FieldText(in.msn),
+                                 std::string(1, in.sex)};
+    for (const std::string& text : texts) {
+        if (!RefuseSeparators(text, ";,"))
+            return false;
+    }
+    return true;
+}
+
+void CBusinessInterface::ProfileField(const UserProfile& in, bool areaIsText, std::string& out)
+{
+    std::string nick, job, area;
+    AnsiToUtf8(FieldText(in.nick).c_str(), nick);
+    AnsiToUtf8(FieldText(in.job).c_str(), job);
+    if (areaIsText)
+        AnsiToUtf8(FieldText(in.area).c_str(), area);
+    else
+        area = FieldText(in.area);
+    std::string sex = in.sex ? std::string(1, in.sex) : std::string();
+    out = nick + "," + sex + "," + FieldText(in.birth) + "," + job + "," + area + "," + FieldText(in.mobile) + "," +
+          FieldText(in.phone) + "," + FieldText(in.qq) + "," + FieldText(in.msn);
+}
+
+bool CBusinessInterface::RegUserInfo(const UserProfile& in)
+{
+    inputError_.clear();
+    if (!CheckProfile(in))
+        return false;
+    std::string field;
+    ProfileField(in, false, field);
+    return SendAccount(3, Base64(UserFields() + ";" + field));
+}
+
+bool CBusinessInterface::ChangeProfile(const UserProfile& in)
+{
+    inputError_.clear();
+    if (!CheckProfile(in))
+        return false;
+    std::string field;
+    ProfileField(in, true, field);
+    return SendAccount(4, Base64(UserFields() + ";" + field));
+}
+
+bool CBusinessInterface::AskVerifyCode()
+{
+    return SendAccount(5, std::string());
+}
+
+bool CBusinessInterface::CheckAccount(const std::string& name)
+{
+    inputError_.clear();
+    if (!RefuseSeparators(name, ";"))
+        return false;
+    return SendAccount(6, name);
+}
+
+bool CBusinessInterface::GetProfile()
+{
+    return SendAccount(7, UserFields());
+}
+
+bool CBusinessInterface::ChangePwd(const std::string& oldPassword, const std::string& newPassword)
+{
+    inputError_.clear();
+    if (!RefuseSeparators(oldPassword, ";") || !RefuseSeparators(newPassword, ";"))
+        return false;
+    return SendAccount(9, uid + ";1;" + MakeToken() + ";" + oldPassword + ";" + newPassword);
+}
+
+bool CBusinessInterface::GetPassword(const std::string& name, const std::string& typedCode)
+{
+    inputError_.clear();
+    if (!RefuseSeparators(name, ";") || !RefuseSeparators(typedCode, ";"))
+        return false;
+    return SendAccount(10, name + ";" + verifyTicket + ";" + typedCode);
+}
+
+bool CBusinessInterface::Logout()
+{
+    if (!mapConn)
+        return false;
+    return SendMap(81, MakeToken());
+}
+
+void CBusinessInterface::OnLogin(uint16_t, const std::string& body)
+{
+    ReplyFieldList fields = SplitReply(body);
+    int result = ReplyResult(fields);
+    int32_t port = fields.size() == 7 ? ReadDecimal(fields[3]) : 0;
+    if (fields.size() != 7 || fields[2].empty() || port <= 0 || port > 65535) {
+        // No usable map-server address: nothing starts.
+        Tell(256, Checked(result, false));
+        return;
+    }
+    uid = fields[1];
+    std::string host = fields[2];
+    std::string route = fields[4];
+    if (!route.empty() && route[0] != '/')
+        route.insert(route.begin(), '/');
+    sessionKey = fields[5];
+    adult = ReadDecimal(fields[6]) != 0;
+
+    // A fresh connection each time: a socket is never connected twice.
+    ReplaceConnection(mapConn, "net_mapserver");
+    mapPending_.clear();
+    mapConn->Connect(host, port, route);   // a failure reaches the listener through the poll
+    SendMap(80, UserFields() + ";" + loginName);
+}
+
+void CBusinessInterface::OnLoginMapServer(uint16_t, const std::string& body)
+{
+    std::memset(&profile, 0, sizeof profile);
+    ReplyFieldList fields = SplitReply(body);
+    if (fields.size() < 2) {
+        Tell(256, kResultEmpty);
+        return;
+    }
+    int result = ReplyResult(fields);
+    std::string enciphered, plain;
+    PublicLib::CBase64().Decode(enciphered, fields[1]);
+    PublicLib::CBlowFish cipher;
+    cipher.SetKey(sessionKey);
+    cipher.Decrypt(plain, enciphered);
+    ReplyFieldList parts = SplitReplyKeepEmpty(plain, ',');
+    if (parts.size() != 3) {
+        Tell(256, kResultFailed);
+        return;
+    }
+    if (fields.size() < 10) {
+        // Too short for the balances and levels it announces.
+        Tell(256, Checked(result, false));
+        return;
+    }
+    sequence = static_cast<uint32_t>(ReadDecimal(parts[1]));
+    ackedSequence = sequence;
+    profile.gold = ReadDecimal(fields[2]);
+    profile.badges = ReadDecimal(fields[3]);
+    profile.copper = ReadDecimal(fields[4]);
+    timeUnitMinutes = ReadDecimal(fields[5]);
+    minTravelLevel = ReadDecimal(fields[8]);
+    minPkLevel = ReadDecimal(fields[9]);
+    Tell(256, result);
+}
+
+void CBusinessInterface::OnLogoutMapServer(uint16_t, const std::string& body)
+{
+    ReplyFieldList fields = SplitReply(body);
+    int result = ReplyResult(fields);
+    if (!fields.empty() && result == kResultOk) {
+        SendAccount(2, UserFields());
+        return;
+    }
+    Tell(258, result);
+}
+
+void CBusinessInterface::OnRegUser(uint16_t, const std::string& body)
+{
+    ReplyFieldList fields = SplitReplyKeepEmpty(body, ';');
+    int result = body.empty() ? kResultEmpty : ReadDecimal(fields[0]);
+    bool complete = fields.size() >= 3;
+    if (result == kResultOk && complete) {
+        uid = fields[1];
+        sessionKey = fields[2];
+    }
+    Tell(257, Checked(result, complete));
+}
+
+void CBusinessInterface::OnAskVerifyCode(uint16_t, const std::string& body)
+{
+    ReplyFieldList fields = SplitReply(body);
+    int result = ReplyResult(fields);
+    bool complete = fields.size() == 3;
+    if (result == kResultOk && complete) {
+        verifyCode = fields[1];
+        verifyTicket = fields[2];
+    }
+    Tell(261, Checked(result, complete));
+}
+
+void CBusinessInterface::OnGetProfile(uint16_t, const std::string& body)
+{
+    ReplyFieldList fields = SplitReplyKeepEmpty(body, ';');
+    int result = body.empty() ? kResultEmpty : ReadDecimal(fields[0]);
+    if (result != kResultOk) {
+        Tell(263, result);
+        return;
+    }
+    ReplyFieldList inner;
+    if (fields.size() > 1) {
+        std::string decoded;
+        PublicLib::CBase64().Decode(decoded, fields[1]);
+        inner = SplitReplyKeepEmpty(decoded, ';');
+    }
+    if (inner.size() < 10) {
+        Tell(263, kResultFailed);
+        return;
+    }
+    std::string text;
+    Utf8ToAnsi(inner[0].c_str(), text);
+    StoreField(profile.nick, text);
+    profile.sex = inner[1].empty() ? '\0' : inner[1][0];
+    StoreField(profile.birth, inner[2]);
+    Utf8ToAnsi(inner[3].c_str(), text);
+    StoreField(profile.job, text);
+    StoreField(profile.extra, inner[4]);
+    StoreField(profile.area, inner[5]);
+    StoreField(profile.mobile, inner[6]);
+    StoreField(profile.phone, inner[7]);
+    StoreField(profile.qq, inner[8]);
+    StoreField(profile.msn, inner[9]);
+    Tell(263, kResultOk);
+}

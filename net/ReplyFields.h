@@ -1,0 +1,37 @@
+// Reading the fields of a split reply body by position, never past the last one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using ReplyFieldList = std::vector<std::string>;
+
+// Splits at ';' the way every handler does: inner empty fields stay, an empty last one is dropped.
+ReplyFieldList SplitReply(const std::string& body);
+// Splits keeping every empty field, the last one too (an empty text gives one empty field).
+ReplyFieldList SplitReplyKeepEmpty(const std::string& body, char separator);
+
+// A decimal read the way C's atoi reads it: leading blanks and a sign, then digits; text that
+// does not start with a number reads 0. Out-of-range values wrap to 32 bits instead of failing.
+int32_t ReadDecimal(const std::string& text);
+
+// Field 0 as the result code; 100 when there is no field.
+int ReplyResult(const ReplyFieldList& fields);
+
+// A cursor over the fields that refuses to read beyond them.
+class FieldReader {
+public:
+    FieldReader(const ReplyFieldList& fields, size_t position) : fields_(fields), position_(position) {}
+
+    bool Has(size_t count) const { return position_ <= fields_.size() && fields_.size() - position_ >= count; }
+    // False (value untouched, position unchanged) when no field is left.
+    bool Int(int32_t& value);
+    bool Text(std::string& value);
+    size_t Position() const { return position_; }
+
+private:
+    const ReplyFieldList& fields_;
+    size_t position_;
+};

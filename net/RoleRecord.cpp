@@ -1,0 +1,61 @@
+#include "net/RoleRecord.h"
+
+#include "foundation/CBase64.h"
+#include "net/NetText.h"
+
+bool ParseRoleRecord(size_t& position, RoleRecord& role, const ReplyFieldList& fields)
+{
+    FieldReader reader(fields, position);
+    if (!reader.Has(RoleRecord::kWireFields))
+        return false;
+    int32_t flag = 0;
+    std::string encodedName;
+    reader.Int(role.roleId);
+    reader.Int(role.petType);
+    reader.Int(role.roleValue);
+    reader.Int(flag);
+    role.roleFlag = flag != 0;
+    reader.Text(encodedName);
+    reader.Int(role.roleValue2);
+    reader.Int(role.experience);
+    reader.Int(role.roleValue3);
+    reader.Int(role.roleValue4);
+    reader.Int(role.skillPoints);
+    for (int32_t& value : role.values)
+        reader.Int(value);
+
+    std::string utf8;
+    PublicLib::CBase64().Decode(utf8, encodedName);
+    NetUtf8ToAnsi(utf8.c_str(), role.name);
+    position = reader.Position();
+    return true;
+}
+
+bool ParsePackageItem(size_t& position, PackageItem& item, const ReplyFieldList& fields)
+{
+    FieldReader reader(fields, position);
+    if (!reader.Has(6))
+        return false;
+    reader.Int(item.entryId);
+    reader.Int(item.itemId);
+    reader.Int(item.equipped);
+    reader.Int(item.param);
+    reader.Int(item.count);
+    reader.Text(item.text);
+    position = reader.Position();
+    return true;
+}
+
+bool ParseSkillRecord(size_t& position, SkillRecord& skill, const ReplyFieldList& fields)
+{
+    FieldReader reader(fields, position);
+    if (!reader.Has(5))
+        return false;
+    reader.Int(skill.skillValue);
+    reader.Int(skill.skillId);
+    reader.Int(skill.skillValue2);
+    reader.Int(skill.skillValue3);
+    reader.Int(skill.skillStrength);
+    position = reader.Position();
+    return true;
+}

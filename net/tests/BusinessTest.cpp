@@ -1,0 +1,334 @@
+// The client against the loopback game server: the login chain with its seed and tokens, one
+// account connection per request, the logout chain, failures reported to the listener.
+#include "net/CBusinessInterface.h"
+#include "net/ProtocolDispatcher.h"
+#include "net/tests/LoopbackServer.h"
+
+#include "testing/gtest.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Call = std::pair<int, int>;
+
+class Listener : public CBusCallback {
+public:
+    void OnProtocol(int replyId, int result) override { calls.push_back({replyId, result}); }
+    std::vector<Call> calls;
+};
+
+class Client : public ::testing::Test {
+protected:
+    // Polls (bounded in count and time) until the listener heard count calls in all.
+    bool PollUntil(size_t count)
+    {
+        for (int i = 0; i < 600 && listener.calls.size() < count; ++i) {
+            if (!client.Poll())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return listener.calls.size() >= count;
+    }
+    void ConnectTo(const char* name)
+    {
+        int port = loopback::Port(name);
+        ASSERT_NE(port, 0) << name;
+        client.Connect(loopback::kHost, port, "/accountDispatcher", &listener);
+    }
+    void LogIn()
+    {
+        ConnectTo("world-account");
+        ASSERT_TRUE(client.Login("demo", "demo123", "felbix-test", 1));
+        ASSERT_TRUE(PollUntil(1));
+        ASSERT_EQ(listener.calls[0], Call(256, 0));
+    }
+
+    Listener listener;
+    CBusinessInterface client;
+};
+
+}  // namespace
+
+TEST(Credential, TypeOneDigestsNameAndPasswordOthersSendThePassword)
+{
+    std::string lower = CBusinessInterface::MakeCredential("demo", "pw", 1);
+    EXPECT_NE(lower, CBusinessInterface::MakeCredential("Demo", "pw", 1));
+    EXPECT_EQ(lower.size(), 24u);   // Base64 of 16 digest bytes
+    EXPECT_EQ(CBusinessInterface::MakeCredential("demo", "pw", 2), "cHc=");
+    EXPECT_EQ(CBusinessInterface::MakeCredential("other", "pw", 3), "cHc=");
+}
+
+TEST_F(Client, LoginChainSetsSeedBalancesAndTokensFollowTheSequence)
+{
+    LogIn();
+    EXPECT_TRUE(client.HasMapConnection());
+    EXPECT_FALSE(client.HasAccountConnection());
+    EXPECT_EQ(client.LoginName(), "demo");
+    EXPECT_EQ(client.Uid(), "10001");
+    UserProfile* profile = nullptr;
+    ASSERT_TRUE(client.GetProfileData(profile));
+    EXPECT_EQ(profile->gold, 500);
+    EXPECT_EQ(profile->badges, 20);
+    EXPECT_EQ(profile->copper, 3000);
+    EXPECT_EQ(client.TimeUnitMinutes(), 5);
+    EXPECT_EQ(client.MinTravelLevel(), 3);
+    EXPECT_EQ(client.MinPkLevel(), 8);
+    uint32_t seed = client.Sequence();
+    EXPECT_EQ(client.AckedSequence(), seed);
+    EXPECT_GE(seed, 1000u);   // the server's seed, deciphered with the session key
+
+    // The server accepts seed + 1, then seed + 2.
+    ASSERT_TRUE(client.HeartBeat());
+    ASSERT_TRUE(PollUntil(2));
+    EXPECT_EQ(listener.calls[1], Call(382, 0));
+    EXPECT_EQ(client.Sequence(), seed + 1);
+    EXPECT_EQ(client.AckedSequence(), seed + 1);
+
+    // A token with the wrong word is refused; its number is used again by the next token.
+    client.SetTokenWord("wrongw");
+    ASSERT_TRUE(client.HeartBeat());
+    ASSERT_TRUE(PollUntil(3));
+    EXPECT_EQ(listener.calls[2], Call(382, 14));
+    EXPECT_EQ(client.Sequence(), seed + 1);
+    client.SetTokenWord(CBusinessInterface::kDefaultTokenWord);
+    ASSERT_TRUE(client.HeartBeat());
+    ASSERT_TRUE(PollUntil(4));
+    EXPECT_EQ(listener.calls[3], Call(382, 0));
+    EXPECT_EQ(client.Sequence(), seed + 2);
+}
+
+TEST_F(Client, TokensWithoutRepliesAndAFailureTakeTheSequenceBackByOne)
+{
+    LogIn();
+    uint32_t seed = client.Sequence();
+    client.MakeToken();
+    client.MakeToken();
+    EXPECT_EQ(client.Sequence(), seed + 2);
+    EXPECT_EQ(client.AckedSequence(), seed + 1);
+    // A refused heartbeat (the server expected seed + 1, not seed + 3) takes back one number.
+    ASSERT_TRUE(client.HeartBeat());
+    ASSERT_TRUE(PollUntil(2));
+    EXPECT_EQ(listener.calls[1], Call(382, 14));
+    EXPECT_EQ(client.Sequence(), seed + 2);
+    EXPECT_EQ(client.AckedSequence(), seed + 2);
+}
+
+TEST_F(Client, NoHeartbeatWhileTheRoleListIsEmpty)
+{
+    uint32_t now = 0xFFFFF000u;   // the tick count wraps during the test
+    client.SetTickSource([&now] { return now; });
+    LogIn();
+    uint32_t sequence = client.Sequence();
+    now += 60u * 60000u;   // far beyond the five-minute unit
+    for (int i = 0; i < 20; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(listener.calls.size(), 1u);
+    EXPECT_EQ(client.Sequence(), sequence);   // no token was made
+}
+
+TEST_F(Client, LogoutChainReportsOnlyTheAccountLogout)
+{
+    LogIn();
+    ASSERT_TRUE(client.Logout());
+    ASSERT_TRUE(PollUntil(2));
+    // 337 went on to request 2; the listener hears 258 from its reply and nothing of 337.
+    for (int i = 0; i < 20; ++i)
+        client.Poll();
+    ASSERT_EQ(listener.calls.size(), 2u);
+    EXPECT_EQ(listener.calls[1], Call(258, 0));
+    EXPECT_TRUE(client.HasMapConnection());   // the map connection stays until the next reset
+}
+
+TEST_F(Client, OneAccountConnectionPerRequestAndRepliesAsRequestIdPlus256)
+{
+    ConnectTo("world-account");
+    ASSERT_TRUE(client.CheckAccount("demo"));
+    EXPECT_TRUE(client.HasAccountConnection());
+    ASSERT_TRUE(PollUntil(1));
+    EXPECT_EQ(listener.calls[0], Call(262, 12));
+    EXPECT_FALSE(client.HasAccountConnection());   // deleted with its reply
+
+    ASSERT_TRUE(client.CheckAccount("nobody-here"));
+    ASSERT_TRUE(PollUntil(2));
+    EXPECT_EQ(listener.calls[1], Call(262, 0));
+
+    ASSERT_TRUE(client.Login("demo", "wrong", "c", 1));
+    ASSERT_TRUE(PollUntil(3));
+    EXPECT_EQ(listener.calls[2], Call(256, 13));
+    EXPECT_FALSE(client.HasMapConnection());
+}
+
+TEST_F(Client, ASecondAccountRequestReplacesTheFirstConnection)
+{
+    ConnectTo("world-account");
+    ASSERT_TRUE(client.CheckAccount("demo"));          // its connection is dropped unanswered
+    ASSERT_TRUE(client.CheckAccount("nobody-there"));
+    ASSERT_TRUE(PollUntil(1));
+    for (int i = 0; i < 20; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(listener.calls.size(), 1u);
+    EXPECT_EQ(listener.calls[0], Call(262, 0));
+}
+
+TEST_F(Client, RegistrationDetailsAndProfileRoundTrip)
+{
+    ConnectTo("world-account");
+    ASSERT_TRUE(client.AskVerifyCode());
+    ASSERT_TRUE(PollUntil(1));
+    EXPECT_EQ(listener.calls[0], Call(261, 0));
+    std::string code;
+    ASSERT_TRUE(client.GetVerifyCode(code));
+    EXPECT_EQ(code, "8888");
+
+    RegistrationData data = {};
+    std::string name = "user" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000);
+    std::strcpy(data.userName, name.c_str());
+    std::strcpy(data.password, "secret1");
+    std::strcpy(data.fullName, "王小红");
+    std::strcpy(data.email, "x@example.com");
+    ASSERT_TRUE(client.RegUser(code, data));
+    ASSERT_TRUE(PollUntil(2));
+    EXPECT_EQ(listener.calls[1], Call(257, 0));
+
+    UserProfile in = {};
+    std::strcpy(in.nick, "小红");
+    in.sex = '1';
+    std::strcpy(in.birth, "1999-2-3");
+    std::strcpy(in.area, "3-4");
+    std::strcpy(in.msn, "");
+    ASSERT_TRUE(client.RegUserInfo(in));
+    ASSERT_TRUE(PollUntil(3));
+    EXPECT_EQ(listener.calls[2], Call(259, 0));
+
+    ASSERT_TRUE(client.GetProfile());
+    ASSERT_TRUE(PollUntil(4));
+    EXPECT_EQ(listener.calls[3], Call(263, 0));
+    UserProfile* out = nullptr;
+    ASSERT_TRUE(client.GetProfileData(out));
+    EXPECT_STREQ(out->nick, "小红");
+    EXPECT_EQ(out->sex, '1');
+    EXPECT_STREQ(out->birth, "1999-2-3");
+    EXPECT_STREQ(out->area, "3-4");
+    EXPECT_STREQ(out->msn, "");
+}
+
+TEST_F(Client, TextsHoldingTheSeparatorAreRefusedBeforeSending)
+{
+    ConnectTo("world-account");
+    EXPECT_FALSE(client.CheckAccount("a;b"));
+    EXPECT_FALSE(client.InputError().empty());
+    EXPECT_FALSE(client.Login("demo;1", "pw", "c", 1));
+    EXPECT_FALSE(client.ChangePwd("old", "new;pw"));
+    UserProfile in = {};
+    std::strcpy(in.nick, "a,b");
+    EXPECT_FALSE(client.ChangeProfile(in));
+    for (int i = 0; i < 10; ++i)
+        client.Poll();
+    EXPECT_TRUE(listener.calls.empty());
+    // A password with ';' is fine where it travels as Base64.
+    EXPECT_TRUE(client.Login("demo", "pa;ss", "c", 2));
+    ASSERT_TRUE(PollUntil(1));
+    EXPECT_EQ(listener.calls[0], Call(256, 13));
+}
+
+TEST_F(Client, OversizedBodyIsRefused)
+{
+    ConnectTo("world-account");
+    EXPECT_FALSE(client.CheckAccount(std::string(70000, 'a')));
+}
+
+// Connection failures reach the listener as failure results for the pending request.
+TEST_F(Client, RefusedConnectionGivesAFailureResult)
+{
+    ConnectTo("refused");
+    ASSERT_TRUE(client.CheckAccount("demo"));
+    ASSERT_TRUE(PollUntil(1));
+    EXPECT_EQ(listener.calls[0], Call(262, 7));
+    EXPECT_FALSE(client.HasAccountConnection());
+}
+
+TEST_F(Client, ServerClosingMidReplyGivesAFailureResult)
+{
+    ConnectTo("closemid");
+    ASSERT_TRUE(client.GetProfile());
+    ASSERT_TRUE(PollUntil(1));
+    EXPECT_EQ(listener.calls[0], Call(263, 7));
+}
+
+TEST_F(Client, ServerClosingAfterItsReplyStillDeliversIt)
+{
+    ConnectTo("closeafter");
+    ASSERT_TRUE(client.CheckAccount("x"));
+    ASSERT_TRUE(PollUntil(1));
+    EXPECT_EQ(listener.calls[0], Call(262, 0));
+}
+
+TEST_F(Client, UnreachableMapServerFailsTheLogin)
+{
+    ConnectTo("loginnomap");
+    ASSERT_TRUE(client.Login("demo", "demo123", "c", 1));
+    ASSERT_TRUE(PollUntil(1));
+    EXPECT_EQ(listener.calls[0], Call(256, 7));
+}
+
+TEST_F(Client, RepliesTooShortForWhatTheyAnnounceAreFailures)
+{
+    ConnectTo("login6");
+    ASSERT_TRUE(client.Login("demo", "demo123", "c", 1));
+    ASSERT_TRUE(PollUntil(1));
+    EXPECT_EQ(listener.calls[0], Call(256, 1));
+    EXPECT_FALSE(client.HasMapConnection());
+
+    ConnectTo("short");
+    ASSERT_TRUE(client.AskVerifyCode());
+    ASSERT_TRUE(PollUntil(2));
+    EXPECT_EQ(listener.calls[1], Call(261, 1));
+    std::string code = "unchanged";
+    client.GetVerifyCode(code);
+    EXPECT_EQ(code, "");
+    ASSERT_TRUE(client.GetProfile());
+    ASSERT_TRUE(PollUntil(3));
+    EXPECT_EQ(listener.calls[2], Call(263, 1));
+    RegistrationData data = {};
+    std::strcpy(data.userName, "x");
+    ASSERT_TRUE(client.RegUser("1", data));
+    ASSERT_TRUE(PollUntil(4));
+    EXPECT_EQ(listener.calls[3], Call(257, 1));
+}
+
+TEST_F(Client, RepliesReachReceiversThroughTheDispatcher)
+{
+    ProtocolDispatcher dispatcher;
+    struct Window : ProtocolDispatcher::ProtocolHandle {
+        bool OnProtocol(int replyId, int result) override
+        {
+            got = {replyId, result};
+            return replyId == 262;
+        }
+        Call got{0, 0};
+    } window;
+    int port = loopback::Port("world-account");
+    ASSERT_NE(port, 0);
+    client.Connect(loopback::kHost, port, "/accountDispatcher", &dispatcher);
+    ASSERT_TRUE(client.CheckAccount("demo"));
+    for (int i = 0; i < 600 && window.got.first == 0; ++i) {
+        if (!client.Poll())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(window.got, Call(262, 12));
+}
+
+TEST_F(Client, NoListenerMeansNothingIsParsed)
+{
+    EXPECT_FALSE(client.Poll());
+    CBusinessInterface* one = CBusinessInterface::Instance();
+    EXPECT_EQ(one, CBusinessInterface::Instance());
+    CBusinessInterface::DestroyInstance();
+}

@@ -1,0 +1,141 @@
+// Reply fields, result codes and the role, package and skill records.
+#include "foundation/CBase64.h"
+#include "net/ReplyFields.h"
+#include "net/ResultCodes.h"
+#include "net/RoleRecord.h"
+
+#include "testing/gtest.h"
+
+#include <string>
+
+namespace {
+
+std::string B64(const std::string& s)
+{
+    std::string out;
+    PublicLib::CBase64().Encode(out, s);
+    return out;
+}
+
+// A role record in wire form; field n (1-based) of the record holds 1000 + n unless given.
+ReplyFieldList RoleFields(const std::string& flag, const std::string& encodedName)
+{
+    ReplyFieldList f;
+    for (int n = 1; n <= 65; ++n)
+        f.push_back(std::to_string(1000 + n));
+    f[3] = flag;
+    f[4] = encodedName;
+    return f;
+}
+
+}  // namespace
+
+TEST(ReplyFieldsTest, DecimalsReadLikeAtoi)
+{
+    struct Case {
+        const char* text;
+        int32_t value;
+    } cases[] = {{"0", 0}, {"42", 42}, {"-7", -7}, {"  12abc", 12}, {"abc", 0}, {"", 0}, {"+5", 5},
+                 {"4294967295", -1}, {"2147483648", INT32_MIN}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadDecimal(c.text), c.value) << c.text;
+}
+
+TEST(ReplyFieldsTest, ResultIsFieldZeroOrHundredWithoutFields)
+{
+    EXPECT_EQ(ReplyResult(SplitReply("")), kResultEmpty);
+    EXPECT_EQ(ReplyResult(SplitReply("13;x")), 13);
+    EXPECT_EQ(ReplyResult(SplitReply(";x")), 0);
+    EXPECT_EQ(SplitReply("a;;b;").size(), 3u);
+    EXPECT_EQ(SplitReplyKeepEmpty("a;;b;", ';').size(), 4u);
+    EXPECT_EQ(SplitReplyKeepEmpty("", ';').size(), 1u);
+}
+
+TEST(ReplyFieldsTest, ReaderNeverReadsPastTheLastField)
+{
+    ReplyFieldList f = {"1", "2"};
+    FieldReader reader(f, 1);
+    int32_t v = 0;
+    EXPECT_TRUE(reader.Int(v));
+    EXPECT_EQ(v, 2);
+    EXPECT_FALSE(reader.Int(v));
+    EXPECT_FALSE(FieldReader(f, 5).Has(0));
+}
+
+TEST(ResultCodesTest, TextsOfKnownAndUnknownCodes)
+{
+    EXPECT_STREQ(ResultCodeText(0), "OK");
+    EXPECT_STREQ(ResultCodeText(7), "连接失败");
+    EXPECT_STREQ(ResultCodeText(10), "连接超时");
+    EXPECT_STREQ(ResultCodeText(4), ResultCodeText(9));
+    EXPECT_STREQ(ResultCodeText(100), "返回结果为空");
+    EXPECT_STREQ(ResultCodeText(2), "Unknow Result");
+    EXPECT_STREQ(ResultCodeText(38), "Unknow Result");
+}
+
+TEST(RoleRecordTest, ParsedAtPositionFiveLeavesPositionAtSeventy)
+{
+    ReplyFieldList fields = {"0", "1", "2", "3", "4"};
+    ReplyFieldList role = RoleFields("7", B64(u8"咪咪"));
+    fields.insert(fields.end(), role.begin(), role.end());
+    fields.push_back("tail");
+
+    RoleRecord record;
+    record.package.push_back(PackageItem());
+    size_t position = 5;
+    ASSERT_TRUE(ParseRoleRecord(position, record, fields));
+    EXPECT_EQ(position, 70u);
+    EXPECT_EQ(record.roleId, 1001);
+    EXPECT_EQ(record.petType, 1002);
+    EXPECT_EQ(record.roleValue, 1003);
+    EXPECT_TRUE(record.roleFlag);
+    EXPECT_EQ(record.name, "咪咪");   // converted to the program's code page
+    EXPECT_EQ(record.experience, 1007);
+    EXPECT_EQ(record.skillPoints, 1010);
+    EXPECT_EQ(record.values[0], 1011);
+    EXPECT_EQ(record.values[15], 1026);
+    EXPECT_EQ(record.values[16], 1027);
+    EXPECT_EQ(record.values[54], 1065);
+    EXPECT_EQ(record.package.size(), 1u);   // left alone
+}
+
+TEST(RoleRecordTest, FlagZeroEmptyNameAndShortRecords)
+{
+    ReplyFieldList fields = RoleFields("0", "");
+    RoleRecord record;
+    size_t position = 0;
+    ASSERT_TRUE(ParseRoleRecord(position, record, fields));
+    EXPECT_FALSE(record.roleFlag);
+    EXPECT_EQ(record.name, "");
+
+    fields.pop_back();
+    RoleRecord untouched;
+    position = 0;
+    EXPECT_FALSE(ParseRoleRecord(position, untouched, fields));
+    EXPECT_EQ(position, 0u);
+    EXPECT_EQ(untouched.roleId, 0);
+}
+
+TEST(RoleRecordTest, PackageEntriesAndSkills)
+{
+    ReplyFieldList fields = {"7", "11", "3001", "1", "0", "4", "", "12", "3002", "0", "9"};
+    size_t position = 1;
+    PackageItem item;
+    ASSERT_TRUE(ParsePackageItem(position, item, fields));
+    EXPECT_EQ(item.entryId, 11);
+    EXPECT_EQ(item.itemId, 3001);
+    EXPECT_EQ(item.equipped, 1);
+    EXPECT_EQ(item.count, 4);
+    EXPECT_EQ(item.text, "");
+    EXPECT_EQ(position, 7u);
+    EXPECT_FALSE(ParsePackageItem(position, item, fields));   // only four fields left
+    EXPECT_EQ(position, 7u);
+
+    ReplyFieldList skills = {"1", "2", "3", "4", "5"};
+    SkillRecord skill;
+    position = 0;
+    ASSERT_TRUE(ParseSkillRecord(position, skill, skills));
+    EXPECT_EQ(skill.skillId, 2);
+    EXPECT_EQ(skill.skillStrength, 5);
+    EXPECT_FALSE(ParseSkillRecord(position, skill, skills));
+}

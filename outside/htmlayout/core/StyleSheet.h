@@ -1,0 +1,48 @@
+// Style sheets as far as the engine itself needs them: rules with their media, so that a
+// property of an element (the `behavior` property above all) can be resolved by the cascade.
+// Malformed rules are skipped; nothing in a sheet can make the reader fail.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "outside/htmlayout/core/Selector.h"
+
+namespace hl {
+
+using Declarations = std::vector<std::pair<std::string, std::string>>;
+
+// "name: value; ..." (property names in lower case, values trimmed, quotes kept).
+Declarations ParseDeclarations(std::string_view block);
+
+// Whether a media list ("screen, contrast-screen"; empty = all) applies to a media type.
+bool MediaMatches(std::string_view mediaList, std::string_view mediaType);
+
+class StyleSheet {
+ public:
+  struct Rule {
+    std::unique_ptr<Selector> selector;
+    Declarations declarations;
+    std::string media;  // empty = every medium
+    int origin = 0;     // 0 master sheet, 1 page
+    int order = 0;
+  };
+
+  // Adds the rules of a sheet; `media` is the media list the whole sheet is limited to.
+  // Returns the addresses of its @import rules, which the caller may load and add.
+  std::vector<std::string> Add(std::string_view css, std::string_view media, int origin);
+  void Clear() { rules_.clear(); }
+  const std::vector<Rule>& rules() const { return rules_; }
+
+  // Cascaded value of a property for an element: run-time styles, then the style attribute,
+  // then the rules (page over master, higher specificity, later rule). Empty when unset.
+  std::string Resolve(const Node* n, std::string_view property, std::string_view mediaType) const;
+
+ private:
+  std::vector<Rule> rules_;
+  int nextOrder_ = 0;
+};
+
+}  // namespace hl

@@ -1,0 +1,66 @@
+// A small game world for end-to-end tests and the demo: accounts with profiles and roles, the
+// login chain with its seed, session tokens checked with their sequence numbers, and logout.
+// Answers on two listeners: the account dispatcher and the map server.
+#pragma once
+
+#include "testing/gameserver/GameServer.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace gameserver {
+
+class GameWorld {
+public:
+    struct Account {
+        std::string name;
+        std::string password;
+        std::string uid;
+        std::vector<std::string> profile;   // ten UTF-8 fields
+        std::vector<std::string> roles;     // role records in wire form (65 fields each)
+        int32_t gold = 500, badges = 20, copper = 3000;
+    };
+
+    explicit GameWorld(std::string tokenWord);
+
+    // Opens both listeners on the server.
+    bool Listen(GameServer& server);
+
+    std::shared_ptr<RequestHandler> AccountSide();
+    std::shared_ptr<RequestHandler> MapSide();
+
+    // The verification code that AskVerifyCode hands out (fixed, so tests can type it).
+    static constexpr const char* kVerifyCode = "8888";
+    static std::string RoleWire(int32_t roleId, int32_t petType, const std::string& utf8Name, int32_t experience);
+
+    // Answers to one request; an empty result means no reply.
+    std::string Account_(uint16_t type, const std::string& body);
+    std::string Map(uint16_t type, const std::string& body);
+
+private:
+    struct Session {
+        std::string key;
+        uint32_t lastSequence = 0;
+        bool onMap = false;
+    };
+    bool CheckToken(const std::string& token, Session*& session);
+    Account* ByName(const std::string& name);
+    Account* ByUid(const std::string& uid);
+    Session* CheckUser(const std::string& uid, const std::string& key);
+
+    std::mutex mutex_;
+    std::string tokenWord_;
+    int mapPort_ = 0;
+    int nextUid_ = 10001;
+    int nextTicket_ = 1;
+    uint32_t random_ = 0x2545F491u;
+    std::vector<std::unique_ptr<Account>> accounts_;
+    std::map<std::string, Session> sessions_;   // by uid
+    std::map<std::string, std::string> tickets_;   // ticket -> code
+    uint32_t Random();
+};
+
+}  // namespace gameserver

@@ -1,0 +1,122 @@
+// The loopback game server as a program, for the tests of either build and the demo.
+//
+//   gameserver [--world] [--script FILE] [--port-file FILE] [--lifetime SECONDS] [--token-word WORD]
+//
+// It listens on 127.0.0.1 only, on ports the system picks, and reports them as "name port" lines
+// on standard output and in the port file (written whole, then renamed into place, so a reader
+// never sees half of it). It ends by itself when its lifetime (default 300 s) has run out.
+#include "testing/gameserver/GameServer.h"
+#include "testing/gameserver/GameWorld.h"
+#include "testing/gameserver/ReplyScript.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+gameserver::GameServer* g_server = nullptr;
+
+void OnSignal(int)
+{
+    if (g_server)
+        g_server->Stop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool world = false;
+    std::string script, portFile, tokenWord = "felbix";
+    long lifetime = 300;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--world")
+            world = true;
+        else if (arg == "--script" && hasValue)
+            script = argv[++i];
+        else if (arg == "--port-file" && hasValue)
+            portFile = argv[++i];
+        else if (arg == "--lifetime" && hasValue)
+            lifetime = std::strtol(argv[++i], nullptr, 10);
+        else if (arg == "--token-word" && hasValue)
+            tokenWord = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: gameserver [--world] [--script FILE] [--port-file FILE] "
+                                 "[--lifetime SECONDS] [--token-word WORD]\n");
+            return 2;
+        }
+    }
+    if (lifetime <= 0 || lifetime > 3600)
+        lifetime = 300;
+
+    gameserver::GameServer server;
+    gameserver::GameWorld gameWorld(tokenWord);
+    if (world && !gameWorld.Listen(server)) {
+        std::fprintf(stderr, "gameserver: cannot listen\n");
+        return 1;
+    }
+    if (!script.empty()) {
+        std::ifstream in(script, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<gameserver::Scenario> scenarios;
+        std::string error;
+        if (!in || !gameserver::ParseScript(text.str(), scenarios, error)) {
+            std::fprintf(stderr, "gameserver: %s: %s\n", script.c_str(), error.empty() ? "cannot read" : error.c_str());
+            return 1;
+        }
+        for (gameserver::Scenario& s : scenarios) {
+            std::string name = s.name, route = s.route;
+            if (!server.Listen(name, route, std::make_shared<gameserver::ScriptedHandler>(std::move(s)))) {
+                std::fprintf(stderr, "gameserver: cannot listen\n");
+                return 1;
+            }
+        }
+    }
+
+    std::string report;
+    {
+        // A loopback port that nobody listens on, for tests of refused connections.
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            report += "refused " + std::to_string(ntohs(address.sin_port)) + "\n";
+        if (fd >= 0)
+            ::close(fd);
+    }
+    for (const auto& port : server.Ports())
+        report += port.first + " " + std::to_string(port.second) + "\n";
+    if (!portFile.empty()) {
+        std::string temp = portFile + ".tmp";
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << report;
+        out.close();
+        if (!out || std::rename(temp.c_str(), portFile.c_str()) != 0) {
+            std::fprintf(stderr, "gameserver: cannot write %s\n", portFile.c_str());
+            return 1;
+        }
+    }
+    std::fputs(report.c_str(), stdout);
+    std::fflush(stdout);
+
+    g_server = &server;
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    server.Start(std::chrono::seconds(lifetime));
+    server.Wait();
+    g_server = nullptr;
+    return 0;
+}
