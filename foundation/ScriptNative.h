@@ -173,6 +173,20 @@ struct Arg<const char*> {
 };
 
 template <>
+struct Arg<std::string> {
+    static constexpr int kWords = 1;
+    static constexpr uint8_t kCode = ScriptType::kAddress;
+    static bool Get(ScriptNativeCall& c, size_t& i, std::string& out)
+    {
+        const char* text = nullptr;
+        if (!Arg<const char*>::Get(c, i, text))
+            return false;
+        out = text;
+        return true;
+    }
+};
+
+template <>
 struct Arg<char*> {
     static constexpr int kWords = 1;
     static constexpr uint8_t kCode = ScriptType::kAddress;
@@ -258,6 +272,12 @@ template <>
 struct Ret<const char*> {
     static constexpr uint8_t kCode = ScriptType::kAddress;
     static void Put(ScriptNativeCall& c, const char* v) { c.SetText(v); }
+};
+
+template <>
+struct Ret<std::string> {
+    static constexpr uint8_t kCode = ScriptType::kAddress;
+    static void Put(ScriptNativeCall& c, const std::string& v) { c.SetText(v.c_str()); }
 };
 
 template <class T>

@@ -163,3 +163,26 @@ TEST(ScriptImage, LibrariesOutsideTheProgramAreRefused)
     // The program's own module without its exports at hand cannot bind either.
     EXPECT_FALSE(TestScript("import Kalvent.dll CreateKeyVal\nfunc main\n  ret\n", LocalScriptEnv()).Impl().IsLoaded());
 }
+
+TEST(ScriptImage, EveryByteSpoiledLoadsOrIsRefusedWithoutHarm)
+{
+    // Under the sanitizers: no read outside the image, whatever a byte holds.
+    const std::vector<uint8_t> good = ScriptAsm::Assemble(R"(
+slot t E = "text"
+slot arr G array 2
+slot d J = 1.5
+func f d
+func main
+  push d
+  call f
+  ret
+)").bytes;
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (uint8_t value : {uint8_t(0), uint8_t(0xff), uint8_t(good[i] + 1)}) {
+            std::vector<uint8_t> bytes = good;
+            bytes[i] = value;
+            CRunner runner(bytes.data(), unsigned(bytes.size()), LocalScriptEnv());
+            (void)runner.IsLoaded();
+        }
+    }
+}

@@ -23,6 +23,7 @@ public:
     float Half(int32_t x) const { return float(x) / 2; }
     const char* Name() { return "counter"; }
     double Scale(double x) { return x * 2; }
+    std::string Greet(const std::string& who) { return "hi " + who; }
 
     int32_t total = 0;
 
@@ -44,6 +45,7 @@ public:
         AddFunction(ScriptNative::Method<&Counter::Name>("Counter_Name"));
         AddFunction(ScriptNative::Method<&Counter::Scale>("Counter_Scale"));
         AddFunction(ScriptNative::Function<&Twice>("Twice"));
+        AddFunction(ScriptNative::Method<&Counter::Greet>("Counter_Greet"));
     }
     ObjBase* CreateObject(const char* className) override
     {
@@ -86,7 +88,18 @@ slot dx J = 1.25
 slot dr J
 slot tw G
 import Kalvent.dll CreateObj DeleteObj
-import @Kalvent.dll Counter_Add Counter_Half Counter_Name Counter_Scale Twice
+slot who E = "you"
+slot hi E ref
+slot hi2 E ref
+import @Kalvent.dll Counter_Add Counter_Half Counter_Name Counter_Scale Twice Counter_Greet
+func greet
+  push obj
+  push who
+  ncall Counter_Greet 2 hi
+  push obj
+  push cls
+  ncall Counter_Greet 2 hi2
+  ret
 func main
   push cls
   ncall CreateObj 1 obj
@@ -154,6 +167,11 @@ TEST_F(ScriptHost, ScriptsCreateObjectsAndCallRegisteredNatives)
     auto* counter = dynamic_cast<Counter*>(Object(s["obj"]));
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->total, 5);
+
+    // A returned text lives in script memory until the same native returns the next one.
+    ASSERT_TRUE(s.Run("greet")) << s.Impl().LastError();
+    EXPECT_EQ(s.Impl().Memory().Text(s["hi"].Raw32()), nullptr);
+    EXPECT_STREQ(s.Impl().Memory().Text(s["hi2"].Raw32()), "hi Counter");
 
     // Deleting through Kalvent deletes at once, and the handle is gone with the object.
     counter->AddRef();
