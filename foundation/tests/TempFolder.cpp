@@ -1,0 +1,51 @@
+#include "foundation/tests/TempFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/SysFiles.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+TempFolder::TempFolder()
+{
+#ifdef _WIN32
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    static int counter = 0;
+    for (;;) {
+        path_ = std::string(base) + "felbix" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+        if (CreateDirectoryA(path_.c_str(), nullptr))
+            break;
+    }
+    path_ += '\\';
+#else
+    char pattern[] = "/tmp/felbixXXXXXX";
+    path_ = mkdtemp(pattern);
+    path_ += '\\';
+#endif
+    native_ = NativeFilePath(path_);
+    if (!native_.empty() && native_.back() != '/')
+        native_ += '/';
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(native_, ec);
+}
+
+std::string TempFolder::Native(const std::string& name) const
+{
+    return NativeFilePath(path_ + name);
+}
+
+void TempFolder::WriteFile(const std::string& name, const std::string& data) const
+{
+    std::ofstream out(Native(name), std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
