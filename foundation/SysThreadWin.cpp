@@ -1,6 +1,6 @@
-#include "foundation/SysThread.h"
-
 #include <windows.h>
+
+#include "foundation/SysThread.h"
 
 struct SysThread::Impl {
     HANDLE handle = nullptr;

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/time.h>
+
+#include <ctime>
 
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "testing/gtest.h"
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
 
@@ -21,11 +24,12 @@ void MakeCacheFile(const TempFolder& dir, const std::string& name, size_t kb, in
 {
     dir.WriteFile(name, std::string(kb * 1024, 'c'));
     std::string native = dir.Native(name);
-    struct timeval times[2];
-    gettimeofday(&times[1], nullptr);
-    times[0] = times[1];
-    times[0].tv_sec -= ageHours * 3600L;
-    utimes(native.c_str(), times);
+    struct timespec times[2];
+    times[0].tv_sec = std::time(nullptr) - ageHours * 3600L;
+    times[0].tv_nsec = 0;
+    times[1].tv_sec = 0;
+    times[1].tv_nsec = UTIME_OMIT;
+    utimensat(AT_FDCWD, native.c_str(), times, 0);
     if (readOnly)
         chmod(native.c_str(), 0444);
 }

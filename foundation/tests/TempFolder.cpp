@@ -25,7 +25,8 @@ TempFolder::TempFolder()
     path_ += '\\';
 #else
     char pattern[] = "/tmp/felbixXXXXXX";
-    path_ = mkdtemp(pattern);
+    const char* made = mkdtemp(pattern);
+    path_ = made ? made : "/tmp/felbix-unavailable";
     path_ += '\\';
 #endif
     native_ = NativeFilePath(path_);
@@ -35,6 +36,9 @@ TempFolder::TempFolder()
 
 TempFolder::~TempFolder()
 {
+    // Only ever a folder this object made: never anything when the name could not be mapped.
+    if (native_.size() < 8 || native_.find("/felbix") == std::string::npos)
+        return;
     std::error_code ec;
     std::filesystem::remove_all(native_, ec);
 }
