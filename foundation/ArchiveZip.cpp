@@ -78,9 +78,39 @@ bool ArchiveZip::OpenEntry(const char* name, const char* password)
     // Case sensitivity 2: compare without case.
     if (unzLocateFile(unz_, name, 2) != UNZ_OK)
         return false;
-    unz_file_info info;
-    if (unzGetCurrentFileInfo(unz_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return OpenCurrent(password);
+}
+
+bool ArchiveZip::OpenEntryAt(const ZipEntryPos& pos, const char* password)
+{
+    if (!unz_)
         return false;
+    CloseEntry();
+    unz_file_pos raw;
+    raw.pos_in_zip_directory = pos.dirOffset;
+    raw.num_of_file = pos.fileNumber;
+    if (unzGoToFilePos(unz_, &raw) != UNZ_OK)
+        return false;
+    return OpenCurrent(password);
+}
+
+bool ArchiveZip::GetEntryPos(ZipEntryPos* pos)
+{
+    unz_file_pos raw;
+    if (!unz_ || !pos || unzGetFilePos(unz_, &raw) != UNZ_OK)
+        return false;
+    pos->dirOffset = static_cast<uint32_t>(raw.pos_in_zip_directory);
+    pos->fileNumber = static_cast<uint32_t>(raw.num_of_file);
+    return true;
+}
+
+bool ArchiveZip::OpenCurrent(const char* password)
+{
+    unz_file_info info;
+    char name[1024];
+    if (unzGetCurrentFileInfo(unz_, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    name[sizeof name - 1] = 0;
     bool encrypted = (info.flag & 1) != 0;
     if (!encrypted) {
         entryOpen_ = unzOpenCurrentFile(unz_) == UNZ_OK;

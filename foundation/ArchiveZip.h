@@ -17,6 +17,12 @@ struct ZipEntryInfo {
     char name[1024] = {};
 };
 
+// Where an entry's record sits in the central directory, so it can be opened without a search.
+struct ZipEntryPos {
+    uint32_t dirOffset = 0;
+    uint32_t fileNumber = 0;
+};
+
 class ArchiveZip : public Archive {
 public:
     ArchiveZip();
@@ -39,6 +45,9 @@ public:
     // entry is decrypted (an unencrypted one opens as it is). An encrypted entry without a
     // password, or with one whose check byte does not match, does not open.
     bool OpenEntry(const char* name, const char* password);
+    // As OpenEntry, for the entry at a position that GetEntryPos gave for this archive.
+    bool OpenEntryAt(const ZipEntryPos& pos, const char* password);
+    bool GetEntryPos(ZipEntryPos* pos);
     bool NewEntry(const char* name);
     bool FirstEntry();
     bool NextEntry();
@@ -48,6 +57,7 @@ public:
 
 private:
     void CloseEntry();
+    bool OpenCurrent(const char* password);
 
     void* unz_ = nullptr;
     void* zip_ = nullptr;

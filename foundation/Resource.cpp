@@ -7,6 +7,7 @@
 #include "foundation/ArchiveZip.h"
 #include "foundation/DataMgrServer.h"
 #include "foundation/SysPath.h"
+#include "foundation/ZipFileSystem.h"
 
 namespace {
 
@@ -24,14 +25,16 @@ bool Resource::Load(const std::string&, const std::string&, ZipFileSystem*)
 }
 
 bool ReadWholeEntry(const std::string& archivePath, const std::string& entryName, const char* password,
-                    std::vector<unsigned char>& out)
+                    std::vector<unsigned char>& out, const ZipFileSystem* index)
 {
     ArchiveZip zip;
     if (!zip.Open(archivePath.c_str(), true, 0)) {
         std::printf("[CPP] cannot open archive %s\n", archivePath.c_str());
         return false;
     }
-    if (!zip.OpenEntry(entryName.c_str(), password)) {
+    ZipEntryPos pos;
+    bool known = index && index->FindEntry(archivePath, entryName, pos);
+    if (!(known ? zip.OpenEntryAt(pos, password) : zip.OpenEntry(entryName.c_str(), password))) {
         std::printf("[CPP] cannot open %s in %s\n", entryName.c_str(), archivePath.c_str());
         return false;
     }
@@ -50,19 +53,19 @@ bool ReadWholeEntry(const std::string& archivePath, const std::string& entryName
     return true;
 }
 
-bool ResourceString::Load(const std::string& entryName, const std::string& archivePath, ZipFileSystem*)
+bool ResourceString::Load(const std::string& entryName, const std::string& archivePath, ZipFileSystem* index)
 {
     std::string password;
     if (NeedsPassword(entryName))
         password = DataMgrServer::CurrentArchivePassword();
     std::vector<unsigned char> bytes;
-    if (!ReadWholeEntry(archivePath, entryName, password.c_str(), bytes))
+    if (!ReadWholeEntry(archivePath, entryName, password.c_str(), bytes, index))
         return false;
     text_.assign(bytes.begin(), bytes.end());
     return true;
 }
 
-bool ResourceCommFile::Load(const std::string& entryName, const std::string& archivePath, ZipFileSystem*)
+bool ResourceCommFile::Load(const std::string& entryName, const std::string& archivePath, ZipFileSystem* index)
 {
-    return ReadWholeEntry(archivePath, entryName, nullptr, data_);
+    return ReadWholeEntry(archivePath, entryName, nullptr, data_, index);
 }

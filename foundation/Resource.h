@@ -50,5 +50,6 @@ private:
 
 // Reads a whole entry into `out` (sized to the entry): false, with a "[CPP]" line naming the
 // entry, when the archive or the entry cannot be opened or the entry cannot be read in full.
+// With an index that knows the entry, it is opened at its directory position without a search.
 bool ReadWholeEntry(const std::string& archivePath, const std::string& entryName, const char* password,
-                    std::vector<unsigned char>& out);
+                    std::vector<unsigned char>& out, const ZipFileSystem* index = nullptr);

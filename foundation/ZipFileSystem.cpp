@@ -15,6 +15,14 @@ bool SameNoCase(const std::string& a, const std::string& b)
     return a.size() == b.size() && ic_char_traits<char>::compare(a.data(), b.data(), a.size()) == 0;
 }
 
+std::string Upper(const std::string& s)
+{
+    std::string out = s;
+    for (char& c : out)
+        c = static_cast<char>(ic_char_traits<char>::upper(c));
+    return out;
+}
+
 }  // namespace
 
 ZipFileSystem::~ZipFileSystem()
@@ -29,6 +37,7 @@ void ZipFileSystem::Init(const std::string& folder, const std::string& extension
     if (!EndsWithBackslash(folder_))
         folder_ += '\\';
     index_.clear();
+    first_.clear();
     // No folder, no scan: a bare "\" would list the root of the drive.
     if (folder.empty())
         return;
@@ -39,6 +48,7 @@ void ZipFileSystem::Clear()
 {
     folder_.clear();
     index_.clear();
+    first_.clear();
 }
 
 bool ZipFileSystem::IsSafeEntryName(const std::string& name)
@@ -90,7 +100,11 @@ void ZipFileSystem::Scan()
                 std::printf("[CPP] %s: entry name %s refused\n", item.name.c_str(), info.name);
                 continue;
             }
+            ZipEntryPos pos;
+            zip.GetEntryPos(&pos);
+            first_.emplace(Upper(info.name), std::make_pair(index_.size(), record.entries.size()));
             record.entries.push_back(info.name);
+            record.positions.push_back(pos);
         }
         zip.Close();
         index_.push_back(std::move(record));
@@ -99,11 +113,26 @@ void ZipFileSystem::Scan()
 
 std::string ZipFileSystem::FindArchive(const std::string& name) const
 {
+    auto found = first_.find(Upper(name));
+    return found == first_.end() ? std::string() : folder_ + index_[found->second.first].fileName;
+}
+
+bool ZipFileSystem::FindEntry(const std::string& archivePath, const std::string& name, ZipEntryPos& pos) const
+{
+    auto found = first_.find(Upper(name));
+    if (found != first_.end() && folder_ + index_[found->second.first].fileName == archivePath) {
+        pos = index_[found->second.first].positions[found->second.second];
+        return true;
+    }
     for (const ArchiveIndex& record : index_) {
-        for (const std::string& entry : record.entries) {
-            if (SameNoCase(entry, name))
-                return folder_ + record.fileName;
+        if (folder_ + record.fileName != archivePath)
+            continue;
+        for (size_t i = 0; i < record.entries.size(); ++i) {
+            if (SameNoCase(record.entries[i], name)) {
+                pos = record.positions[i];
+                return true;
+            }
         }
     }
-    return std::string();
+    return false;
 }

@@ -5,14 +5,17 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "foundation/ArchiveZip.h"
 #include "foundation/ObjBase.h"
 
 struct ArchiveIndex {
     std::string fileName;
     std::vector<std::string> entries;
     uint32_t crc = 0;
+    std::vector<ZipEntryPos> positions;  // of each entry, for opening it without a search
 };
 
 class ZipFileSystem : public ObjBase {
@@ -25,6 +28,9 @@ public:
     // Data folder + file name of the first archive holding an entry of that name (ASCII letters
     // compare without case); empty when none does.
     std::string FindArchive(const std::string& name) const;
+    // The directory position of the entry `name` in the indexed archive at `archivePath`; false
+    // when that archive does not hold it (the caller then searches the archive itself).
+    bool FindEntry(const std::string& archivePath, const std::string& name, ZipEntryPos& pos) const;
     std::string GetDataFolder() const { return folder_; }
     void Clear();
 
@@ -39,4 +45,7 @@ private:
     std::string folder_;
     std::string extension_;
     std::vector<ArchiveIndex> index_;
+    // Upper-cased entry name -> (archive, entry) of its first holder: the linear search's answer,
+    // found in constant time.
+    std::unordered_map<std::string, std::pair<size_t, size_t>> first_;
 };

@@ -42,6 +42,18 @@ TEST(ZipFileSystem, IndexesTheRightArchivesAndFindsByName)
     EXPECT_EQ(index.FindArchive("npc.txt"), dir.Path() + "npc.zip") << "a broken archive does not stop the scan";
     EXPECT_EQ(index.GetIndex().size(), 2u);
 
+    // Entries open at the directory position the index noted, without a search.
+    ZipEntryPos pos;
+    ASSERT_TRUE(index.FindEntry(dir.Path() + "CONFIG.ZIP", "ITEMS.txt", pos));
+    EXPECT_FALSE(index.FindEntry(dir.Path() + "npc.zip", "Items.txt", pos));
+    ASSERT_TRUE(index.FindEntry(dir.Path() + "CONFIG.ZIP", "models/a.cfg", pos));
+    ArchiveZip zip;
+    ASSERT_TRUE(zip.Open((dir.Path() + "CONFIG.ZIP").c_str(), true, 0));
+    ASSERT_TRUE(zip.OpenEntryAt(pos, nullptr));
+    char cfg[3];
+    ASSERT_TRUE(zip.Read(cfg, 3));
+    EXPECT_EQ(std::string(cfg, 3), "cfg");
+
     index.Clear();
     EXPECT_EQ(index.FindArchive("npc.txt"), "");
     EXPECT_EQ(index.GetDataFolder(), "");
