@@ -23,20 +23,26 @@ bool ReadString(Archive& stream, std::string& text)
     uint32_t length = 0;
     if (stream.Read(bytes, 4))
         length = uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+    std::vector<uint8_t> buffer;
+    if (!ReadBytes(stream, length, buffer))
+        return false;
+    const char* chars = reinterpret_cast<const char*>(buffer.data());
+    text.assign(chars ? chars : "", chars ? strnlen(chars, buffer.size()) : 0);
+    return true;
+}
+
+bool ReadBytes(Archive& stream, uint32_t length, std::vector<uint8_t>& out)
+{
+    out.clear();
     if (length > 0x7FFFFFFFu)
         return false;
-    // Read in bounded pieces: the buffer only grows by what the stream really delivers.
     constexpr uint32_t kPiece = 64 * 1024;
-    std::vector<char> buffer;
-    uint32_t done = 0;
-    while (done < length) {
+    for (uint32_t done = 0; done < length;) {
         uint32_t piece = std::min(kPiece, length - done);
-        buffer.resize(done + piece);
-        if (!stream.Read(buffer.data() + done, static_cast<int>(piece)))
+        out.resize(done + piece);
+        if (!stream.Read(out.data() + done, static_cast<int>(piece)))
             return false;
         done += piece;
     }
-    size_t used = buffer.empty() ? 0 : strnlen(buffer.data(), buffer.size());
-    text.assign(buffer.data() ? buffer.data() : "", used);
     return true;
 }

@@ -2,7 +2,9 @@
 // this interface, so records (script values, scenes, user files) persist through any of them.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class Archive {
 public:
@@ -32,3 +34,7 @@ void WriteString(Archive& stream, const std::string& text);
 // cannot be read counts as 0. The text is cut at its first NUL byte. A stored length is never
 // allocated ahead of the bytes actually read, so a corrupt length cannot exhaust memory.
 bool ReadString(Archive& stream, std::string& text);
+
+// Reads exactly `length` bytes into `out` in bounded pieces, so a corrupt length never allocates
+// more than the stream really delivers; false when the stream ends first.
+bool ReadBytes(Archive& stream, uint32_t length, std::vector<uint8_t>& out);

@@ -105,18 +105,8 @@ void ScriptVal::Load(Archive& archive)
     if (!archive.Read(second, 4))
         return;
     uint32_t size = GetLe32(second);
-    // Entries are at most a few kilobytes; a larger length is a corrupt frame, not a request to
-    // allocate that much.
-    if (size == 0 || size > 0x7FFFFFFFu)
-        return;
     std::vector<uint8_t> bytes;
-    constexpr uint32_t kPiece = 64 * 1024;
-    for (uint32_t done = 0; done < size;) {
-        uint32_t piece = size - done < kPiece ? size - done : kPiece;
-        bytes.resize(done + piece);
-        if (!archive.Read(bytes.data() + done, static_cast<int>(piece)))
-            return;
-        done += piece;
-    }
+    if (size == 0 || !ReadBytes(archive, size, bytes))
+        return;
     Parse(bytes.data(), bytes.size());
 }

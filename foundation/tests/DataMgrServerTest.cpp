@@ -156,3 +156,34 @@ TEST(DataMgrServer, CallsTheUpdaterWhenPresent)
     FreeLibrary(dll);
 }
 #endif
+
+namespace {
+
+class CountingThread : public CThreadImpl<CountingThread> {
+public:
+    ~CountingThread() override { Stop(); }
+    unsigned ThreadMain()
+    {
+        while (!stop)
+            ++loops;
+        return 0;
+    }
+    std::atomic<long> loops{0};
+};
+
+}  // namespace
+
+TEST(CThreadImpl, StartsStopsAndIgnoresAStopWithoutAThread)
+{
+    CountingThread thread;
+    thread.Stop();  // never started: nothing happens
+    EXPECT_FALSE(thread.HasThread());
+    ASSERT_TRUE(thread.Start());
+    while (thread.loops == 0) {
+    }
+    EXPECT_TRUE(thread.IsThreadRunning());
+    thread.Stop();
+    EXPECT_FALSE(thread.HasThread());
+    long after = thread.loops;
+    EXPECT_EQ(thread.loops, after) << "joined: the body has ended";
+}
