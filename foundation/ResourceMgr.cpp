@@ -44,8 +44,7 @@ bool ResourceMgr::Add(Resource* resource)
     if (!resource)
         return false;
     for (ObjBase* listed : resources_) {
-        if (static_cast<Resource*>(listed)->GetName().size() == resource->GetName().size() &&
-            SameName(static_cast<Resource*>(listed)->GetName(), resource->GetName().c_str()))
+        if (SameName(static_cast<Resource*>(listed)->GetName(), resource->GetName().c_str()))
             return false;
     }
     resource->AddRef();
