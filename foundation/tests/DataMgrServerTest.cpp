@@ -87,11 +87,14 @@ TEST(DataMgrServer, TrimIsDueAfterThirtyWholeMinutes)
     }
 }
 
-TEST(DataMgrServer, StartsMakesFoldersAndTrimsTheCache)
+// With the updater library present (Wine build) and absent.
+class DataMgrTrim : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DataMgrTrim, StartsMakesFoldersAndTrimsTheCache)
 {
     DataMgrFixture f;
     f.values.SetInt(kSysCacheLimitMb, 1);
-    DataMgrServer& data = f.Start();
+    DataMgrServer& data = f.Start(GetParam());
     const std::string user = f.dir.Path() + "app\\felbix\\user\\";
     EXPECT_TRUE(PathExists(user + "CACHE\\"));
     EXPECT_TRUE(PathExists(user + "PROFILE\\"));
@@ -121,6 +124,8 @@ TEST(DataMgrServer, StartsMakesFoldersAndTrimsTheCache)
     EXPECT_FALSE(data.IsThreadRunning());
     EXPECT_EQ(data.GetArchiveIndex()->GetDataFolder(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Updater, DataMgrTrim, ::testing::Values("Dravin.dll", "NoSuchUpdater.dll"));
 
 TEST(DataMgrServer, RunsWithoutAnUpdater)
 {
