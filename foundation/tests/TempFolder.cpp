@@ -2,14 +2,46 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "foundation/SysFiles.h"
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <filesystem>
 #endif
+
+namespace {
+
+#ifdef _WIN32
+// Deletes a folder this test made and everything in it, through Win32 (std::filesystem is not
+// usable in this build). Only plain files and folders are created here.
+void DeleteTree(const std::string& folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string path = folder + name;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                DeleteTree(path + "\\");
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+#endif
+
+}  // namespace
 
 TempFolder::TempFolder()
 {
@@ -39,8 +71,12 @@ TempFolder::~TempFolder()
     // Only ever a folder this object made: never anything when the name could not be mapped.
     if (native_.size() < 8 || native_.find("/felbix") == std::string::npos)
         return;
+#ifdef _WIN32
+    DeleteTree(path_);
+#else
     std::error_code ec;
     std::filesystem::remove_all(native_, ec);
+#endif
 }
 
 std::string TempFolder::Native(const std::string& name) const
