@@ -185,7 +185,7 @@ bool GameWorld::CheckToken(const std::string& token, Session*& session)
     uint32_t sequence = static_cast<uint32_t>(std::strtoul(parts[1].c_str(), nullptr, 10));
     if (sequence != it->second.lastSequence + 1)
         return false;
-    it->second.lastSequence = sequence;
+    it->second.offeredSequence = sequence;
     session = &it->second;
     return true;
 }
@@ -266,6 +266,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         if (!a || a->password != f[3])
             return "13";
         a->password = f[4];
+        s->lastSequence = s->offeredSequence;
         return "0";
     }
     case 10: {   // password recovery: name;ticket;code
@@ -312,27 +313,37 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
     Account* a = ByUid(f[0].substr(0, f[0].find(',')));
     if (!a)
         return "14";
+    // A request counts only when it succeeds: the client sends the number of a refused one again.
+    std::string reply = MapRequest(*a, *s, type, f, body);
+    if (std::atoi(reply.c_str()) == 0 && !reply.empty())
+        s->lastSequence = s->offeredSequence;
+    return reply;
+}
+
+std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const std::vector<std::string>& f,
+                                  const std::string& body)
+{
     switch (type) {
     case 81:   // map logout
-        s->onMap = false;
+        s.onMap = false;
         return "0";
     case 98:
     case 99:
     case 100:
-        return SearchRequest(*a, type, f);
+        return SearchRequest(a, type, f);
     case 122:
     case 123:
-        return WordRequest(*a, type, f);
+        return WordRequest(a, type, f);
     case 126:
-        return HeartBeat(*a);
+        return HeartBeat(a);
     case 135: {   // upload: counted, not kept
         if (f.size() < 2)
             return "8";
-        a->uploadedBytes += Unb64(f[1]).size();
+        a.uploadedBytes += Unb64(f[1]).size();
         return "0";
     }
     default:
-        return RoleRequest(*a, type, f, body);
+        return RoleRequest(a, type, f, body);
     }
 }
 

@@ -62,7 +62,8 @@ public:
 private:
     struct Session {
         std::string key;
-        uint32_t lastSequence = 0;
+        uint32_t lastSequence = 0;      // of the last request that succeeded
+        uint32_t offeredSequence = 0;   // of the token being checked
         bool onMap = false;
     };
     bool CheckToken(const std::string& token, Session*& session);
@@ -70,6 +71,8 @@ private:
     Account* ByUid(const std::string& uid);
     Session* CheckUser(const std::string& uid, const std::string& key);
     // Map requests after the token check; f holds the body's fields (token first).
+    std::string MapRequest(Account& a, Session& s, uint16_t type, const std::vector<std::string>& f,
+                           const std::string& body);
     std::string RoleRequest(Account& a, uint16_t type, const std::vector<std::string>& f, const std::string& body);
     std::string SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string WordRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
