@@ -12,3 +12,14 @@ void ObjPtrList::Clear()
             object->Release();
     }
 }
+
+bool ObjPtrList::Remove(ObjBase* object)
+{
+    for (auto it = objects_.begin(); it != objects_.end(); ++it) {
+        if (*it == object) {
+            objects_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}

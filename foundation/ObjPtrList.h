@@ -18,6 +18,9 @@ public:
     virtual ~ObjPtrList() = default;
 
     void Add(ObjBase* object) { objects_.push_back(object); }
+    // Takes the first entry holding this very object out of the list without releasing it;
+    // false when the object is not listed.
+    bool Remove(ObjBase* object);
     // Releases every listed object in list order (deleting those whose count drops to 0) and
     // empties the list.
     void Clear();

@@ -5,8 +5,10 @@
 #include "foundation/ScriptCmd.h"
 #include "foundation/ScriptEnvironment.h"
 #include "foundation/ScriptLog.h"
+#include "foundation/ScriptVal.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -66,12 +68,20 @@ void ScriptServer::ScriptObjCreator::AddFunction(ScriptNative native)
 
 ScriptServer::ScriptCreator::ScriptCreator(ScriptServer* server) : server_(server)
 {
+    AddFunction(ScriptNative::Method<&ScriptVal::GetInt>("ScriptVal_GetInt"));
+    AddFunction(ScriptNative::Method<&ScriptVal::SetInt>("ScriptVal_SetInt"));
+    AddFunction(ScriptNative::Method<&ScriptVal::GetFloat>("ScriptVal_GetFloat"));
+    AddFunction(ScriptNative::Method<&ScriptVal::SetFloat>("ScriptVal_SetFloat"));
+    AddFunction(ScriptNative::Method<&ScriptVal::GetString>("ScriptVal_GetString"));
+    AddFunction(ScriptNative::Method<&ScriptVal::SetString>("ScriptVal_SetString"));
 }
 
 ObjBase* ScriptServer::ScriptCreator::CreateObject(const char* className)
 {
     if (!className)
         return nullptr;
+    if (std::strcmp(className, "ScriptVal") == 0)
+        return new ScriptVal;
     if (SameIgnoringCase(className, "ScriptServer"))
         return server_;
     return nullptr;
@@ -185,10 +195,10 @@ ScriptSlot ScriptServer::ValueArgument(uint32_t handle)
     return arg;
 }
 
-bool ScriptServer::CallScript(CRunner* runner, const char* functionName, ObjBase* value)
+bool ScriptServer::CallScript(CRunner* runner, const char* functionName, ScriptVal* value)
 {
     if (!runner || !functionName)
         return false;
-    uint32_t handle = ScriptEnvironment::Current().handles->Share(value, Kalvent::kKindObject);
+    uint32_t handle = ScriptEnvironment::Current().handles->Share(static_cast<ObjBase*>(value), Kalvent::kKindObject);
     return runner->Call({ValueArgument(handle)}, functionName);
 }

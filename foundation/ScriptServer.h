@@ -16,6 +16,7 @@
 #include <string>
 
 class CRunner;
+class ScriptVal;
 
 class ScriptServer : public ServerBase {
 public:
@@ -73,7 +74,7 @@ public:
     // Calls the named function with one argument, a reference to the value (a handle of the
     // script handle table); false when the function does not exist or does not take exactly one
     // such argument.
-    bool CallScript(CRunner* runner, const char* functionName, ObjBase* value);
+    bool CallScript(CRunner* runner, const char* functionName, ScriptVal* value);
 
     // The description of the reference that CallScript passes: kind 'L', type 'K', extra word 1.
     static ScriptSlot ValueArgument(uint32_t handle);

@@ -1,37 +1,33 @@
 #include "foundation/ScriptValInt.h"
 
-int32_t ScriptValInt::GetInt(int32_t key, int32_t def) const
+int ScriptValInt::GetInt(int key, int defaultValue) const
 {
-    int32_t v = def;
-    return CKeyVal<int>::GetInt(key, v) ? v : def;
+    int32_t value = 0;
+    return CKeyVal::GetInt(key, value) ? value : defaultValue;
 }
 
-float ScriptValInt::GetFloat(int32_t key, float def) const
+float ScriptValInt::GetFloat(int key, float defaultValue) const
 {
-    float v = def;
-    return CKeyVal<int>::GetFloat(key, v) ? v : def;
+    float value = 0;
+    return CKeyVal::GetFloat(key, value) ? value : defaultValue;
 }
 
-const char* ScriptValInt::GetString(int32_t key, const char* def)
+const char* ScriptValInt::GetString(int key, const char* defaultValue)
 {
+    lastText_ = defaultValue ? defaultValue : "";
+    const Packet::CKeyPair* value = Find(key);
     std::string text;
-    if (CKeyVal<int>::GetString(key, text))
-        last_ = text;
-    else
-        last_ = def ? def : "";
-    return last_.c_str();
+    if (value && value->type == Packet::kTagString && value->GetString(text))
+        lastText_ = text;
+    return lastText_.c_str();
 }
 
-void ScriptValInt::SetInt(int32_t key, int32_t value)
+void ScriptValInt::SetInt(int key, int value)
 {
-    CKeyVal<int>::SetInt(key, value);
+    CKeyVal::SetInt(key, value);
 }
 
-void ScriptValInt::SetString(int32_t key, const char* text)
+void ScriptValInt::SetString(int key, const std::string& text)
 {
-    try {
-        CKeyVal<int>::SetString(key, text ? text : "");
-    } catch (const char*) {
-        // longer than a record text can be: the entry stays as it was
-    }
+    CKeyVal::SetString(key, text);
 }

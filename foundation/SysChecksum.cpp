@@ -21,13 +21,17 @@ constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 }  // namespace
 
-uint32_t Crc32(const void* data, unsigned length)
+uint32_t Crc32Update(uint32_t reg, const void* data, size_t length)
 {
     const auto* p = static_cast<const unsigned char*>(data);
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned i = 0; i < length; ++i)
-        crc = kCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    for (size_t i = 0; i < length; ++i)
+        reg = kCrcTable[(reg ^ p[i]) & 0xFF] ^ (reg >> 8);
+    return reg;
+}
+
+uint32_t Crc32(const void* data, unsigned length)
+{
+    return ~Crc32Update(0xFFFFFFFFu, data, length);
 }
 
 int RandomInt(int n)

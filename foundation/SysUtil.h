@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/SysChecksum.h"
+#include "foundation/SysFiles.h"
 #include "foundation/SysPath.h"
 #include "foundation/SysWorkArea.h"
 #include "foundation/WndObject.h"
@@ -25,12 +26,7 @@ void PlaceWindowNear(HWND reference, HWND window, bool move, POINT* out);
 void ClampIntoWorkArea(int* x, int* y, int w, int h);
 void WrapIntoWorkArea(int* x, int* y, int w, int h);
 
-// CreateDirectoryA; false also when the folder exists.
-bool CreateDir(const std::string& path);
-// Clears read-only and the other attributes, then deletes the file.
-void ForceDeleteFile(const std::string& path);
-// A file or folder of that name exists; one trailing '\' is ignored.
-bool PathExists(const std::string& path);
+// CreateDir, ForceDeleteFile and PathExists: foundation/SysFiles.h.
 // A new empty temporary file "TEM….tmp" in the temporary folder; empty name and false on failure.
 bool MakeTempFileName(std::string& name);
 // Drive and folder of the running program, ending in '\'.

@@ -51,16 +51,16 @@ const CBusinessInterface::ReplyEntry* CBusinessInterface::FindReply(uint16_t rep
         {351, "开始PK OnStartPK", nullptr},
         {352, "结束PK OnEndPK", nullptr},
         {353, "PK OnPK", nullptr},
-        {354, "旅游 OnTravel", nullptr},
-        {355, "高级方式搜索用户 OnSearchUserEx", nullptr},
-        {356, "普通方式搜索用户 OnSearchUser", nullptr},
-        {357, "领养角色 OnAdoptRole", nullptr},
-        {358, "获取属于用户的角色 OnGetRoles", nullptr},
-        {359, "选择角色 OnSelectRole", nullptr},
-        {360, "获取用户的某角色的信息 OnGetRoleAttrib", nullptr},
-        {361, "修改角色妮称 OnChgRoleNick", nullptr},
-        {362, "修改配色 OnChangeColor", nullptr},
-        {363, "分配技能点 OnAllocSkillPoint", nullptr},
+        {354, "旅游 OnTravel", &CBusinessInterface::OnTravel},
+        {355, "高级方式搜索用户 OnSearchUserEx", &CBusinessInterface::OnSearchUser},
+        {356, "普通方式搜索用户 OnSearchUser", &CBusinessInterface::OnSearchUser},
+        {357, "领养角色 OnAdoptRole", &CBusinessInterface::OnResultOnly},
+        {358, "获取属于用户的角色 OnGetRoles", &CBusinessInterface::OnGetRoles},
+        {359, "选择角色 OnSelectRole", &CBusinessInterface::OnSelectRole},
+        {360, "获取用户的某角色的信息 OnGetRoleAttrib", &CBusinessInterface::OnGetRoleAttrib},
+        {361, "修改角色妮称 OnChgRoleNick", &CBusinessInterface::OnResultOnly},
+        {362, "修改配色 OnChangeColor", &CBusinessInterface::OnChangeColor},
+        {363, "分配技能点 OnAllocSkillPoint", &CBusinessInterface::OnAllocSkillPoint},
         {364, "获取指定商店商品列表 OnGetShopItems", nullptr},
         {365, "获取寄卖所寄卖物品列表 OnGetOnSaleItems", nullptr},
         {366, "获取用户在售物品列表 OnGetSelfOnSaleItems", nullptr},
@@ -73,18 +73,18 @@ const CBusinessInterface::ReplyEntry* CBusinessInterface::FindReply(uint16_t rep
         {374, "修改用户快捷方式 OnChgShortCut", nullptr},
         {375, "兑换铜板", nullptr},
         {377, "某个角色的缓冲 OnGetBuff", nullptr},
-        {378, "保存学词 OnSaveWord", nullptr},
-        {379, "获取学词 OnGetWord", nullptr},
+        {378, "保存学词 OnSaveWord", &CBusinessInterface::OnSaveWord},
+        {379, "获取学词 OnGetWord", &CBusinessInterface::OnGetWord},
         {380, "获取用户背包", nullptr},
         {381, "获取角色技能列表 OnGetRoleSkills", nullptr},
-        {382, "心跳 OnHeartBeat", nullptr},
+        {382, "心跳 OnHeartBeat", &CBusinessInterface::OnHeartBeat},
         {383, "任务 OnQuest", nullptr},
-        {384, "重置技能点 OnResetSkillPoint", nullptr},
+        {384, "重置技能点 OnResetSkillPoint", &CBusinessInterface::OnResetSkillPoint},
         {385, "卖东西 OnSellItem", nullptr},
         {386, "兑换物品材料 OnCombineItems", nullptr},
-        {387, "获取新闻", nullptr},
-        {388, "删除角色 OnDelRole", nullptr},
-        {391, "上传文件", nullptr},
+        {387, "获取新闻", &CBusinessInterface::OnNews},
+        {388, "删除角色 OnDelRole", &CBusinessInterface::OnDelRole},
+        {391, "上传文件", &CBusinessInterface::OnUploadFile},
     };
     for (const ReplyEntry& entry : kReplies) {
         if (entry.replyId == replyId)
@@ -188,6 +188,12 @@ bool CBusinessInterface::SendAccount(uint16_t requestId, const std::string& body
 
 bool CBusinessInterface::SendMap(uint16_t requestId, const std::string& body)
 {
+    if (body.size() > kMaxRequestBody) {
+        std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+        return false;
+    }
+    if (requestTap_)
+        return requestTap_(requestId, body);
     if (!mapConn)
         return false;
     if (!mapConn->Send(requestId, body))
@@ -335,9 +341,33 @@ void CBusinessInterface::Utf8ToAnsi(const char* text, std::string& out)
     NetUtf8ToAnsi(text, out);
 }
 
+bool CBusinessInterface::SendWithToken(uint16_t requestId,
+                                       const std::function<std::string(const std::string& token)>& build)
+{
+    uint32_t savedSequence = sequence;
+    uint32_t savedAcked = ackedSequence;
+    std::string body = build(MakeToken());
+    if (body.size() > kMaxRequestBody)
+        inputError_ = "请求的内容过长";
+    if (body.size() <= kMaxRequestBody && SendMap(requestId, body))
+        return true;
+    sequence = savedSequence;
+    ackedSequence = savedAcked;
+    if (body.size() > kMaxRequestBody)
+        std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+    return false;
+}
+
+std::string CBusinessInterface::Base64(const std::string& bytes)
+{
+    std::string out;
+    PublicLib::CBase64().Encode(out, bytes);
+    return out;
+}
+
 bool CBusinessInterface::HeartBeat()
 {
-    return SendMap(126, MakeToken());
+    return SendWithToken(126, [](const std::string& token) { return token; });
 }
 
 bool CBusinessInterface::GetVerifyCode(std::string& code) const
@@ -355,6 +385,12 @@ bool CBusinessInterface::GetProfileData(UserProfile*& out)
 bool CBusinessInterface::GetRoleList(RoleList*& roles)
 {
     roles = &roleList;
+    return true;
+}
+
+bool CBusinessInterface::GetSearchResults(std::vector<std::string>& results) const
+{
+    results = searchResults;
     return true;
 }
 

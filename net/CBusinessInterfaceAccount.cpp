@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string Base64(const std::string& bytes)
-{
-    std::string out;
-    PublicLib::CBase64().Encode(out, bytes);
-    return out;
-}
-
 // A fixed-width field up to its zero byte (or its whole width when none).
 template <size_t N>
 std::string FieldText(const char (&field)[N])
@@ -32,12 +25,6 @@ void StoreField(char (&field)[N], const std::string& text)
     size_t n = text.size() < N - 1 ? text.size() : N - 1;
     std::memcpy(field, text.data(), n);
     field[n] = '\0';
-}
-
-// A success that lacks what it announces counts as a plain failure.
-int Checked(int result, bool complete)
-{
-    return result == kResultOk && !complete ? kResultFailed : result;
 }
 
 }  // namespace
@@ -179,7 +166,7 @@ bool CBusinessInterface::Logout()
 {
     if (!mapConn)
         return false;
-    return SendMap(81, MakeToken());
+    return SendWithToken(81, [](const std::string& token) { return token; });
 }
 
 void CBusinessInterface::OnLogin(uint16_t, const std::string& body)
@@ -189,7 +176,7 @@ void CBusinessInterface::OnLogin(uint16_t, const std::string& body)
     int32_t port = fields.size() == 7 ? ReadDecimal(fields[3]) : 0;
     if (fields.size() != 7 || fields[2].empty() || port <= 0 || port > 65535) {
         // No usable map-server address: nothing starts.
-        Tell(256, Checked(result, false));
+        Tell(256, CheckedResult(result, false));
         return;
     }
     uid = fields[1];
@@ -228,7 +215,7 @@ void CBusinessInterface::OnLoginMapServer(uint16_t, const std::string& body)
     }
     if (fields.size() < 10) {
         // Too short for the balances and levels it announces.
-        Tell(256, Checked(result, false));
+        Tell(256, CheckedResult(result, false));
         return;
     }
     sequence = static_cast<uint32_t>(ReadDecimal(parts[1]));
@@ -262,7 +249,7 @@ void CBusinessInterface::OnRegUser(uint16_t, const std::string& body)
         uid = fields[1];
         sessionKey = fields[2];
     }
-    Tell(257, Checked(result, complete));
+    Tell(257, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnAskVerifyCode(uint16_t, const std::string& body)
@@ -274,7 +261,7 @@ void CBusinessInterface::OnAskVerifyCode(uint16_t, const std::string& body)
         verifyCode = fields[1];
         verifyTicket = fields[2];
     }
-    Tell(261, Checked(result, complete));
+    Tell(261, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnGetProfile(uint16_t, const std::string& body)

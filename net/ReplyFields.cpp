@@ -24,7 +24,10 @@ ReplyFieldList SplitReplyKeepEmpty(const std::string& body, char separator)
     }
 }
 
-int32_t ReadDecimal(const std::string& text)
+namespace {
+
+// Leading blanks, a sign and digits, accumulated modulo 2^64.
+uint64_t ReadDigits(const std::string& text)
 {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
@@ -32,17 +35,32 @@ int32_t ReadDecimal(const std::string& text)
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
-    uint32_t value = 0;
+    uint64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-    if (negative)
-        value = 0u - value;
-    return static_cast<int32_t>(value);
+        value = value * 10u + static_cast<uint64_t>(text[i] - '0');
+    return negative ? 0u - value : value;
+}
+
+}  // namespace
+
+int32_t ReadDecimal(const std::string& text)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(ReadDigits(text)));
+}
+
+int64_t ReadDecimal64(const std::string& text)
+{
+    return static_cast<int64_t>(ReadDigits(text));
 }
 
 int ReplyResult(const ReplyFieldList& fields)
 {
     return fields.empty() ? kResultEmpty : ReadDecimal(fields[0]);
+}
+
+int CheckedResult(int result, bool complete)
+{
+    return result == kResultOk && !complete ? kResultFailed : result;
 }
 
 bool FieldReader::Int(int32_t& value)
@@ -58,5 +76,29 @@ bool FieldReader::Text(std::string& value)
     if (!Has(1))
         return false;
     value = fields_[position_++];
+    return true;
+}
+
+bool FieldReader::Int64(int64_t& value)
+{
+    if (!Has(1))
+        return false;
+    value = ReadDecimal64(fields_[position_++]);
+    return true;
+}
+
+bool FieldReader::Count(size_t fieldsEach, size_t& count)
+{
+    if (!Has(1))
+        return false;
+    int32_t announced = ReadDecimal(fields_[position_]);
+    if (announced < 0)
+        return false;
+    // Compared by division: a huge count never overflows the product.
+    size_t left = fields_.size() - position_ - 1;
+    if (fieldsEach != 0 && static_cast<size_t>(announced) > left / fieldsEach)
+        return false;
+    ++position_;
+    count = static_cast<size_t>(announced);
     return true;
 }

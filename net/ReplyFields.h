@@ -17,8 +17,14 @@ ReplyFieldList SplitReplyKeepEmpty(const std::string& body, char separator);
 // does not start with a number reads 0. Out-of-range values wrap to 32 bits instead of failing.
 int32_t ReadDecimal(const std::string& text);
 
+// The same for a signed 64-bit decimal (the way C's atoll reads it, wrapping instead of failing).
+int64_t ReadDecimal64(const std::string& text);
+
 // Field 0 as the result code; 100 when there is no field.
 int ReplyResult(const ReplyFieldList& fields);
+
+// A success that lacks what it announces counts as a plain failure.
+int CheckedResult(int result, bool complete);
 
 // A cursor over the fields that refuses to read beyond them.
 class FieldReader {
@@ -28,7 +34,13 @@ public:
     bool Has(size_t count) const { return position_ <= fields_.size() && fields_.size() - position_ >= count; }
     // False (value untouched, position unchanged) when no field is left.
     bool Int(int32_t& value);
+    bool Int64(int64_t& value);
     bool Text(std::string& value);
+    // Reads a count of entries of fieldsEach fields; false (position unchanged) when the field is
+    // missing, the count is negative, or fewer fields are left than the entries need.
+    bool Count(size_t fieldsEach, size_t& count);
+    void Skip(size_t count) { position_ += count; }
+    void Seek(size_t position) { position_ = position; }
     size_t Position() const { return position_; }
 
 private:

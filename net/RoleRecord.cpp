@@ -3,6 +3,9 @@
 #include "foundation/CBase64.h"
 #include "net/NetText.h"
 
+#include <algorithm>
+#include <iterator>
+
 bool ParseRoleRecord(size_t& position, RoleRecord& role, const ReplyFieldList& fields)
 {
     FieldReader reader(fields, position);
@@ -29,6 +32,21 @@ bool ParseRoleRecord(size_t& position, RoleRecord& role, const ReplyFieldList& f
     NetUtf8ToAnsi(utf8.c_str(), role.name);
     position = reader.Position();
     return true;
+}
+
+void AssignRoleFields(RoleRecord& target, const RoleRecord& source)
+{
+    target.roleId = source.roleId;
+    target.petType = source.petType;
+    target.roleValue = source.roleValue;
+    target.roleFlag = source.roleFlag;
+    target.name = source.name;
+    target.roleValue2 = source.roleValue2;
+    target.experience = source.experience;
+    target.roleValue3 = source.roleValue3;
+    target.roleValue4 = source.roleValue4;
+    target.skillPoints = source.skillPoints;
+    std::copy(std::begin(source.values), std::end(source.values), std::begin(target.values));
 }
 
 bool ParsePackageItem(size_t& position, PackageItem& item, const ReplyFieldList& fields)

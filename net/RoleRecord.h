@@ -54,6 +54,8 @@ using RoleList = std::list<RoleRecord>;
 // package, skills and id list are left alone. False, with role and position unchanged, when fewer
 // than 65 fields are left.
 bool ParseRoleRecord(size_t& position, RoleRecord& role, const ReplyFieldList& fields);
+// Takes every member of source except the package, the skills and the id list, which target keeps.
+void AssignRoleFields(RoleRecord& target, const RoleRecord& source);
 // The same for a package entry (6 fields) and a skill record (5 fields).
 bool ParsePackageItem(size_t& position, PackageItem& item, const ReplyFieldList& fields);
 bool ParseSkillRecord(size_t& position, SkillRecord& skill, const ReplyFieldList& fields);

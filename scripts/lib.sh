@@ -4,7 +4,7 @@
 FELBIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 FELBIX_PACKAGES=(
-  cmake ninja-build g++ ccache pkg-config locales
+  cmake ninja-build g++ ccache pkg-config locales python3
   wine wine64 wine64-tools libwine-dev xvfb xauth
   zlib1g-dev libminizip-dev libdevil-dev libgloox-dev libcal3d12-dev libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

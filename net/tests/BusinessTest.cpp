@@ -2,7 +2,7 @@
 // account connection per request, the logout chain, failures reported to the listener.
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
-#include "net/tests/LoopbackServer.h"
+#include "net/tests/LoopbackClient.h"
 
 #include "testing/gtest.h"
 
@@ -13,42 +13,9 @@
 
 namespace {
 
-using Call = std::pair<int, int>;
+using probe::Call;
 
-class Listener : public CBusCallback {
-public:
-    void OnProtocol(int replyId, int result) override { calls.push_back({replyId, result}); }
-    std::vector<Call> calls;
-};
-
-class Client : public ::testing::Test {
-protected:
-    // Polls (bounded in count and time) until the listener heard count calls in all.
-    bool PollUntil(size_t count)
-    {
-        for (int i = 0; i < 600 && listener.calls.size() < count; ++i) {
-            if (!client.Poll())
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return listener.calls.size() >= count;
-    }
-    void ConnectTo(const char* name)
-    {
-        int port = loopback::Port(name);
-        ASSERT_NE(port, 0) << name;
-        client.Connect(loopback::kHost, port, "/accountDispatcher", &listener);
-    }
-    void LogIn()
-    {
-        ConnectTo("world-account");
-        ASSERT_TRUE(client.Login("demo", "demo123", "felbix-test", 1));
-        ASSERT_TRUE(PollUntil(1));
-        ASSERT_EQ(listener.calls[0], Call(256, 0));
-    }
-
-    Listener listener;
-    CBusinessInterface client;
-};
+class Client : public loopback::ClientTest {};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "foundation/CMD5.h"
 #include "foundation/CTokenizer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace gameserver {
@@ -85,9 +86,18 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     demo->password = "demo123";
     demo->uid = std::to_string(nextUid_++);
     demo->profile = {u8"小明", "0", "1990-5-1", "3", "", "12-3", "13800000000", "010-1234567", "123456", "demo@example.com"};
-    demo->roles.push_back(RoleWire(501, 1, u8"咪咪", 1200));
-    demo->roles.push_back(RoleWire(502, 2, u8"旺财", 300));
+    demo->roles.push_back({RoleFields(501, 1, u8"咪咪", 1200), {"7001;10;0;0;3;", "7002;31;1;0;1;hat"}, {}});
+    demo->roles.push_back({RoleFields(502, 2, u8"旺财", 300), {}, {}});
+    demo->roles[0].words.push_back({B64(u8"你好"), int64_t(3) << 56});
     accounts_.push_back(std::move(demo));
+
+    auto lili = std::make_unique<Account>();
+    lili->name = "lili";
+    lili->password = "lili123";
+    lili->uid = std::to_string(nextUid_++);
+    lili->profile = {u8"丽丽", "1", "1995-8-8", "2", "", "5-1", "", "", "", ""};
+    lili->roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
+    accounts_.push_back(std::move(lili));
 }
 
 uint32_t GameWorld::Random()
@@ -98,13 +108,19 @@ uint32_t GameWorld::Random()
     return random_;
 }
 
-std::string GameWorld::RoleWire(int32_t roleId, int32_t petType, const std::string& utf8Name, int32_t experience)
+std::vector<std::string> GameWorld::RoleFields(int32_t roleId, int32_t petType, const std::string& utf8Name,
+                                               int32_t experience)
 {
     std::vector<std::string> f = {std::to_string(roleId), std::to_string(petType), "0", "1", B64(utf8Name), "0",
                                   std::to_string(experience), "0", "0", "5"};
     for (int i = 0; i < 55; ++i)
         f.push_back(std::to_string(i < 12 ? 80 : (i == 15 ? 100 : (i >= 32 && i < 40 ? 0xFF8040 : 0))));
-    return Join(f, ';');
+    return f;
+}
+
+std::string GameWorld::RoleWire(int32_t roleId, int32_t petType, const std::string& utf8Name, int32_t experience)
+{
+    return Join(RoleFields(roleId, petType, utf8Name, experience), ';');
 }
 
 bool GameWorld::Listen(GameServer& server)
@@ -169,7 +185,7 @@ bool GameWorld::CheckToken(const std::string& token, Session*& session)
     uint32_t sequence = static_cast<uint32_t>(std::strtoul(parts[1].c_str(), nullptr, 10));
     if (sequence != it->second.lastSequence + 1)
         return false;
-    it->second.lastSequence = sequence;
+    it->second.offeredSequence = sequence;
     session = &it->second;
     return true;
 }
@@ -250,6 +266,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         if (!a || a->password != f[3])
             return "13";
         a->password = f[4];
+        s->lastSequence = s->offeredSequence;
         return "0";
     }
     case 10: {   // password recovery: name;ticket;code
@@ -283,26 +300,286 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
         return "0;" + B64(seed) + ";" + std::to_string(a->gold) + ";" + std::to_string(a->badges) + ";" +
                std::to_string(a->copper) + ";5;0;0;3;8";
     }
+    if (type == 131) {   // news: no token
+        return "0;" + std::string(u8"2026-12-16 20:00:00") + ";2;1;" + u8"开服公告" + ";" + u8"2026-12-16 08:00:00" + ";" +
+               u8"欢迎来到宠物世界" + ";2;" + u8"活动" + ";" + u8"2026-12-16 09:00:00" + ";" + u8"周末双倍经验";
+    }
+    // Two requests send the Base64 text of their whole body, token included.
+    if (type == 100 || type == 101)
+        f = Split(Unb64(body), ';');
     Session* s = nullptr;
     if (f.empty() || !CheckToken(f[0], s) || !s->onMap)
         return "14";
     Account* a = ByUid(f[0].substr(0, f[0].find(',')));
+    if (!a)
+        return "14";
+    // A request counts only when it succeeds: the client sends the number of a refused one again.
+    std::string reply = MapRequest(*a, *s, type, f, body);
+    if (std::atoi(reply.c_str()) == 0 && !reply.empty())
+        s->lastSequence = s->offeredSequence;
+    return reply;
+}
+
+std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const std::vector<std::string>& f,
+                                  const std::string& body)
+{
     switch (type) {
     case 81:   // map logout
-        s->onMap = false;
+        s.onMap = false;
         return "0";
+    case 98:
+    case 99:
+    case 100:
+        return SearchRequest(a, type, f);
+    case 122:
+    case 123:
+        return WordRequest(a, type, f);
+    case 126:
+        return HeartBeat(a);
+    case 135: {   // upload: counted, not kept
+        if (f.size() < 2)
+            return "8";
+        a.uploadedBytes += Unb64(f[1]).size();
+        return "0";
+    }
+    default:
+        return RoleRequest(a, type, f, body);
+    }
+}
+
+GameWorld::Role* GameWorld::FindRole(Account& a, int32_t roleId)
+{
+    for (Role& role : a.roles) {
+        if (std::atoi(role.fields[0].c_str()) == roleId)
+            return &role;
+    }
+    return nullptr;
+}
+
+std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<std::string>& f, const std::string& body)
+{
+    Role* selected = a.selected ? FindRole(a, a.selected) : nullptr;
+    auto values = [](const Role& role, size_t from, size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i)
+            out += ";" + role.fields[10 + from + i];
+        return out;
+    };
+    switch (type) {
+    case 101: {   // adopt: token;kind;nick;eight colours;
+        if (f.size() < 11)
+            return "8";
+        if (a.roles.size() >= kMaxRoles)
+            return "1";
+        Role role{RoleFields(nextRoleId_++, std::atoi(f[1].c_str()), f[2], 0), {}, {}};
+        for (size_t i = 0; i < 8; ++i)
+            role.fields[10 + 32 + i] = std::to_string(std::atoi(f[3 + i].c_str()));
+        a.roles.push_back(std::move(role));
+        return "0";
+    }
     case 102: {   // role list
-        std::string reply = "0;" + std::to_string(a->gold) + ";" + std::to_string(a->badges) + ";" +
-                            std::to_string(a->copper) + ";" + std::to_string(a->roles.size());
-        for (const std::string& role : a->roles)
-            reply += ";" + role;
+        std::string reply = "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
+                            std::to_string(a.copper) + ";" + std::to_string(a.roles.size());
+        for (const Role& role : a.roles)
+            reply += ";" + Join(role.fields, ';');
         return reply;
     }
-    case 126:   // heartbeat
+    case 103: {   // select
+        Role* role = f.size() >= 2 ? FindRole(a, std::atoi(f[1].c_str())) : nullptr;
+        if (!role)
+            return "26";
+        a.selected = std::atoi(f[1].c_str());
+        std::string reply = "0;" + f[1] + ";" + std::to_string(role->package.size());
+        for (const std::string& entry : role->package)
+            reply += ";" + entry;
+        reply += ";1;1;40;2;0;90";         // one skill
+        reply += ";1;1;2;3;4";             // one group read past by the client
+        reply += ";" + std::to_string(role->words.size());
+        for (const auto& word : role->words)
+            reply += ";" + word.first + ";" + std::to_string(word.second);
+        reply += ";1;note";                // one text read past
+        reply += ";2;" + f[1] + ";7";      // the id list
+        return reply;
+    }
+    case 104:   // role attributes: the client never reads the answer
+        return "0;" + f[0].substr(0, f[0].find(','));
+    case 105: {   // rename: the token followed directly by ";" and the new name
+        if (!selected)
+            return "26";
+        std::string name = body.substr(f[0].size());
+        if (name.empty() || name[0] != ';' || name.size() > 65)
+            return "8";
+        selected->fields[4] = B64(name.substr(1));
         return "0";
+    }
+    case 106: {   // colours
+        if (f.size() < 9)
+            return "8";
+        if (!selected)
+            return "26";
+        for (size_t i = 0; i < 8; ++i)
+            selected->fields[10 + 32 + i] = std::to_string(std::atoi(f[1 + i].c_str()) & 0xFFFFFF);
+        return "0" + values(*selected, 32, 8);
+    }
+    case 107: {   // allot points to strength, agility, wisdom, fitness, charm
+        if (f.size() < 6)
+            return "8";
+        if (!selected)
+            return "26";
+        int points = std::atoi(selected->fields[9].c_str());
+        int sum = 0;
+        for (size_t i = 0; i < 5; ++i) {
+            int n = std::atoi(f[1 + i].c_str());
+            if (n < 0 || n > 1000)
+                return "8";
+            sum += n;
+        }
+        if (sum > points)
+            return "19";
+        for (size_t i = 0; i < 5; ++i)
+            selected->fields[10 + 6 + i] = std::to_string(std::atoi(selected->fields[10 + 6 + i].c_str()) + std::atoi(f[1 + i].c_str()));
+        selected->fields[9] = std::to_string(points - sum);
+        return "0;" + selected->fields[9] + values(*selected, 0, 16);
+    }
+    case 128: {   // reset points: the five attributes back to 80, for 10 gold
+        if (!selected)
+            return "26";
+        if (a.gold < 10)
+            return "16";
+        int points = std::atoi(selected->fields[9].c_str());
+        for (size_t i = 0; i < 5; ++i) {
+            points += std::atoi(selected->fields[10 + 6 + i].c_str()) - 80;
+            selected->fields[10 + 6 + i] = "80";
+        }
+        selected->fields[9] = std::to_string(points);
+        a.gold -= 10;
+        return "0;" + selected->fields[9] + ";" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
+               std::to_string(a.copper) + values(*selected, 0, 16);
+    }
+    case 132: {   // delete
+        int32_t roleId = f.size() >= 2 ? std::atoi(f[1].c_str()) : 0;
+        for (auto it = a.roles.begin(); it != a.roles.end(); ++it) {
+            if (std::atoi(it->fields[0].c_str()) == roleId) {
+                a.roles.erase(it);
+                if (a.selected == roleId)
+                    a.selected = 0;
+                return "0;" + std::to_string(roleId);
+            }
+        }
+        return "26";
+    }
     default:
         return "11";
     }
+}
+
+std::string GameWorld::SearchEntry(const Account& a) const
+{
+    // Six parts: the account, the user's nick and the pet's name (Base64), species, experience
+    // and an online flag.
+    const Role& role = a.roles.front();
+    return a.name + "," + B64(a.profile.empty() ? std::string() : a.profile[0]) + "," + role.fields[4] + "," +
+           role.fields[1] + "," + role.fields[6] + ",1";
+}
+
+std::string GameWorld::SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f)
+{
+    std::vector<std::string> entries;
+    if (type == 100) {   // by account, user nick or pet nick ("null" when not given)
+        if (f.size() < 4)
+            return "8";
+        for (const auto& other : accounts_) {
+            if (other->roles.empty() || entries.size() >= kMaxResults)
+                continue;
+            bool match = other->name == f[1] || (!other->profile.empty() && other->profile[0] == f[2]);
+            for (const Role& role : other->roles)
+                match = match || Unb64(role.fields[4]) == f[3];
+            if (match)
+                entries.push_back(SearchEntry(*other));
+        }
+    } else {   // by criteria: province;city;user sex;ages;pet type;pet sex;levels;[count;]
+        if (f.size() < 10)
+            return "8";
+        int petType = std::atoi(f[6].c_str());
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+        size_t limit = type == 98 && f.size() > 10 ? static_cast<size_t>(std::max(0, std::atoi(f[10].c_str()))) : kMaxResults;
+        limit = std::min(limit, kMaxResults);
+        for (const auto& other : accounts_) {
+            if (other->roles.empty() || entries.size() >= limit)
+                continue;
+            if (f[3] != "3" && !other->profile.empty() && other->profile[1] != f[3])
+                continue;
+            if (petType > 0 && std::atoi(other->roles.front().fields[1].c_str()) != petType)
+                continue;
+            if (type == 98) {
+                if (other.get() == &a)
+                    continue;
+                entries.push_back(other->uid + "," + other->roles.front().fields[0]);
+            } else {
+                entries.push_back(SearchEntry(*other));
+            }
+        }
+    }
+    std::string reply = "0;" + std::to_string(entries.size());
+    for (const std::string& entry : entries)
+        reply += ";" + entry;
+    return reply;
+}
+
+std::string GameWorld::WordRequest(Account& a, uint16_t type, const std::vector<std::string>& f)
+{
+    if (type == 123)
+        return "0";
+    // save: token;Base64 of the word;ids each followed by ','
+    Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
+    if (!role)
+        return "26";
+    if (f.size() < 3)
+        return "8";
+    std::vector<std::string> ids = Split(f[2], ',');
+    if (!ids.empty() && ids.back().empty())
+        ids.pop_back();
+    if (ids.empty() || ids.size() > 8)
+        return "8";
+    uint64_t key = 0;
+    for (size_t i = 0; i < ids.size(); ++i)
+        key |= static_cast<uint64_t>(std::atoi(ids[i].c_str()) & 0xFF) << (8 * (7 - i));
+    for (const auto& word : role->words) {
+        if (word.second == static_cast<int64_t>(key))
+            return "0";   // the first word under a key stays
+    }
+    if (role->words.size() >= kMaxWords)
+        return "1";
+    role->words.push_back({f[1], static_cast<int64_t>(key)});
+    return "0";
+}
+
+std::string GameWorld::HeartBeat(Account& a)
+{
+    a.playTimeMs += 5 * 60000;
+    ++a.heartbeats;
+    std::string reply = "0;" + std::to_string(a.playTimeMs) + ";" + std::to_string(a.gold) + ";" +
+                        std::to_string(a.badges) + ";" + std::to_string(a.copper);
+    Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
+    if (!role && !a.roles.empty())
+        role = &a.roles.front();
+    if (!role)
+        return reply;
+    // Experience grows with every beat; the same two entries are delivered again each time.
+    role->fields[6] = std::to_string(std::atoi(role->fields[6].c_str()) + 10);
+    const std::string delivered[] = {"7001;10;0;0;" + std::to_string(3 + a.heartbeats) + ";",
+                                     "9001;77;0;0;" + std::to_string(a.heartbeats) + ";gift"};
+    for (const std::string& entry : delivered) {
+        std::string id = entry.substr(0, entry.find(';') + 1);
+        auto held = std::find_if(role->package.begin(), role->package.end(),
+                                 [&](const std::string& e) { return e.compare(0, id.size(), id) == 0; });
+        if (held != role->package.end())
+            *held = entry;
+        else
+            role->package.push_back(entry);
+    }
+    reply += ";" + Join(role->fields, ';') + ";1;5;" + B64(u8"状态") + ";x;2;" + delivered[0] + ";" + delivered[1];
+    return reply;
 }
 
 }  // namespace gameserver

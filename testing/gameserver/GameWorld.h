@@ -5,23 +5,40 @@
 
 #include "testing/gameserver/GameServer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gameserver {
 
 class GameWorld {
 public:
+    // Bounds that keep the world small whatever the clients send.
+    static constexpr size_t kMaxRoles = 8;
+    static constexpr size_t kMaxWords = 64;
+    static constexpr size_t kMaxResults = 50;
+
+    struct Role {
+        std::vector<std::string> fields;    // the 65 wire fields
+        std::vector<std::string> package;   // entries in wire form (6 fields each)
+        std::vector<std::pair<std::string, int64_t>> words;   // Base64 of the UTF-8 word, key
+    };
     struct Account {
         std::string name;
         std::string password;
         std::string uid;
         std::vector<std::string> profile;   // ten UTF-8 fields
-        std::vector<std::string> roles;     // role records in wire form (65 fields each)
+        std::vector<Role> roles;
+        int32_t selected = 0;               // role id of the selected pet, 0 for none
         int32_t gold = 500, badges = 20, copper = 3000;
+        int32_t playTimeMs = 0;
+        int32_t heartbeats = 0;
+        size_t uploadedBytes = 0;
     };
 
     explicit GameWorld(std::string tokenWord);
@@ -35,6 +52,8 @@ public:
     // The verification code that AskVerifyCode hands out (fixed, so tests can type it).
     static constexpr const char* kVerifyCode = "8888";
     static std::string RoleWire(int32_t roleId, int32_t petType, const std::string& utf8Name, int32_t experience);
+    static std::vector<std::string> RoleFields(int32_t roleId, int32_t petType, const std::string& utf8Name,
+                                               int32_t experience);
 
     // Answers to one request; an empty result means no reply.
     std::string Account_(uint16_t type, const std::string& body);
@@ -43,18 +62,29 @@ public:
 private:
     struct Session {
         std::string key;
-        uint32_t lastSequence = 0;
+        uint32_t lastSequence = 0;      // of the last request that succeeded
+        uint32_t offeredSequence = 0;   // of the token being checked
         bool onMap = false;
     };
     bool CheckToken(const std::string& token, Session*& session);
     Account* ByName(const std::string& name);
     Account* ByUid(const std::string& uid);
     Session* CheckUser(const std::string& uid, const std::string& key);
+    // Map requests after the token check; f holds the body's fields (token first).
+    std::string MapRequest(Account& a, Session& s, uint16_t type, const std::vector<std::string>& f,
+                           const std::string& body);
+    std::string RoleRequest(Account& a, uint16_t type, const std::vector<std::string>& f, const std::string& body);
+    std::string SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    std::string WordRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    std::string HeartBeat(Account& a);
+    Role* FindRole(Account& a, int32_t roleId);
+    std::string SearchEntry(const Account& a) const;
 
     std::mutex mutex_;
     std::string tokenWord_;
     int mapPort_ = 0;
     int nextUid_ = 10001;
+    int nextRoleId_ = 1001;
     int nextTicket_ = 1;
     uint32_t random_ = 0x2545F491u;
     std::vector<std::unique_ptr<Account>> accounts_;

@@ -1,0 +1,48 @@
+#include "foundation/Archive.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+void Archive::Seek(int, int)
+{
+}
+
+void WriteString(Archive& stream, const std::string& text)
+{
+    uint32_t length = static_cast<uint32_t>(text.size());
+    unsigned char bytes[4] = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};
+    stream.Write(bytes, 4);
+    stream.Write(text.data(), static_cast<int>(text.size()));
+}
+
+bool ReadString(Archive& stream, std::string& text)
+{
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    uint32_t length = 0;
+    if (stream.Read(bytes, 4))
+        length = uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+    std::vector<uint8_t> buffer;
+    if (!ReadBytes(stream, length, buffer))
+        return false;
+    const char* chars = reinterpret_cast<const char*>(buffer.data());
+    text.assign(chars ? chars : "", chars ? strnlen(chars, buffer.size()) : 0);
+    return true;
+}
+
+bool ReadBytes(Archive& stream, uint32_t length, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (length > 0x7FFFFFFFu)
+        return false;
+    constexpr uint32_t kPiece = 64 * 1024;
+    for (uint32_t done = 0; done < length;) {
+        uint32_t piece = std::min(kPiece, length - done);
+        out.resize(done + piece);
+        if (!stream.Read(out.data() + done, static_cast<int>(piece)))
+            return false;
+        done += piece;
+    }
+    return true;
+}

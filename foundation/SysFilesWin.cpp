@@ -1,0 +1,40 @@
+// The Wine build's file helpers that SysUtil does not already give.
+#include "foundation/SysFiles.h"
+
+#include <windows.h>
+
+std::string NativeFilePath(const std::string& path)
+{
+    int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (n <= 0)
+        return std::string();
+    std::vector<WCHAR> wide(static_cast<size_t>(n));
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), n);
+    char* unixName = wine_get_unix_file_name(wide.data());
+    if (!unixName)
+        return std::string();
+    std::string out = unixName;
+    HeapFree(GetProcessHeap(), 0, unixName);
+    return out;
+}
+
+bool ListFolder(const std::string& folder, const std::string& pattern, std::vector<SysDirItem>& out)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    do {
+        if (lstrcmpA(found.cFileName, ".") == 0 || lstrcmpA(found.cFileName, "..") == 0)
+            continue;
+        SysDirItem item;
+        item.name = found.cFileName;
+        item.attributes = found.dwFileAttributes;
+        item.size = (uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        item.accessTime = static_cast<int64_t>((uint64_t(found.ftLastAccessTime.dwHighDateTime) << 32) |
+                                               found.ftLastAccessTime.dwLowDateTime);
+        out.push_back(item);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return true;
+}

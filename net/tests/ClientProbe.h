@@ -1,0 +1,76 @@
+// A client for the table tests: its map requests land in a list instead of on a connection, and
+// the tests hand it replies directly.
+#pragma once
+
+#include "foundation/CBase64.h"
+#include "net/CBusinessInterface.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace probe {
+
+using Call = std::pair<int, int>;
+
+class Listener : public CBusCallback {
+public:
+    void OnProtocol(int replyId, int result) override { calls.push_back({replyId, result}); }
+    std::vector<Call> calls;
+};
+
+struct Sent {
+    uint16_t requestId;
+    std::string body;
+};
+
+class ClientProbe : public CBusinessInterface {
+public:
+    ClientProbe()
+    {
+        SetRequestTap([this](uint16_t requestId, const std::string& body) {
+            sent.push_back({requestId, body});
+            return true;
+        });
+        // Nothing listens on the discard port of the loopback: the account connection made here
+        // simply fails, and replies are handed in through Reply.
+        Connect("127.0.0.1", 9, "/accountDispatcher", &listener);
+    }
+    bool Reply(uint16_t replyId, const std::string& body) { return Dispatch(replyId, body); }
+    // The heartbeat's timing reads the role list; tests see it through the getter.
+    RoleList& Roles()
+    {
+        RoleList* roles = nullptr;
+        GetRoleList(roles);
+        return *roles;
+    }
+
+    Listener listener;
+    std::vector<Sent> sent;
+};
+
+// The token a fresh client puts in its first request (no user id or key yet, sequence 1).
+inline std::string FirstToken()
+{
+    CBusinessInterface twin;
+    return twin.MakeToken();
+}
+
+inline std::string B64(const std::string& bytes)
+{
+    std::string out;
+    PublicLib::CBase64().Encode(out, bytes);
+    return out;
+}
+
+// A role record in wire form: the given id and Base64 name, experience 100, skill points 5 and
+// values 0 to 54 equal to their index.
+inline std::string RoleWire(int32_t roleId, const std::string& utf8Name)
+{
+    std::string wire = std::to_string(roleId) + ";1;0;1;" + B64(utf8Name) + ";0;100;0;0;5";
+    for (int i = 0; i < 55; ++i)
+        wire += ";" + std::to_string(i);
+    return wire;
+}
+
+}  // namespace probe

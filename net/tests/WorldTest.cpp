@@ -1,0 +1,251 @@
+// Role, search, travel, word, news and heartbeat requests against the loopback world.
+#include "net/tests/LoopbackClient.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+using probe::Call;
+
+namespace {
+
+class World : public loopback::ClientTest {
+protected:
+    RoleList& Roles()
+    {
+        RoleList* roles = nullptr;
+        client.GetRoleList(roles);
+        return *roles;
+    }
+    UserProfile& Profile()
+    {
+        UserProfile* profile = nullptr;
+        client.GetProfileData(profile);
+        return *profile;
+    }
+    // A fresh account, logged in, so that changes stay out of the shared demo account.
+    void RegisterAndLogIn(const std::string& prefix)
+    {
+        ConnectTo("world-account");
+        ASSERT_TRUE(client.AskVerifyCode());
+        ASSERT_EQ(Next(), Call(261, 0));
+        std::string code;
+        client.GetVerifyCode(code);
+        RegistrationData data = {};
+        std::string name = prefix + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 100000000);
+        std::strcpy(data.userName, name.c_str());
+        std::strcpy(data.password, "secret1");
+        ASSERT_TRUE(client.RegUser(code, data));
+        ASSERT_EQ(Next(), Call(257, 0));
+        LogIn(name.c_str(), "secret1");
+    }
+    std::vector<std::string> Results()
+    {
+        std::vector<std::string> results;
+        client.GetSearchResults(results);
+        return results;
+    }
+};
+
+std::vector<std::string> Parts(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        parts.push_back(text.substr(start, comma - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+}  // namespace
+
+TEST_F(World, SelectAfterListingThenTwoHeartbeatsLeaveNoDuplicateEntries)
+{
+    uint32_t now = 5000;
+    client.SetTickSource([&now] { return now; });
+    LogIn();
+    ASSERT_TRUE(client.GetRoles());
+    ASSERT_EQ(Next(), Call(358, 0));
+    ASSERT_EQ(Roles().size(), 2u);
+    EXPECT_EQ(Roles().front().name, "咪咪");
+    ASSERT_TRUE(client.SelectRole(501));
+    ASSERT_EQ(Next(), Call(359, 0));
+    RoleRecord* pet = client.selectedRole;
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->roleId, 501);
+    std::vector<int32_t> hello = {3};
+    EXPECT_EQ(client.FindLearnedWord(hello), "你好");
+
+    // The poll sends the heartbeat once a time unit (five minutes) has passed.
+    int32_t experience = pet->experience;
+    for (int beat = 0; beat < 2; ++beat) {
+        now += 5 * 60000;
+        ASSERT_EQ(Next(), Call(382, 0));
+    }
+    EXPECT_EQ(client.selectedRole, pet);
+    EXPECT_EQ(pet->experience, experience + 20);
+    std::multiset<int32_t> entries;
+    for (const PackageItem& item : pet->package)
+        entries.insert(item.entryId);
+    EXPECT_EQ(entries, (std::multiset<int32_t>{7001, 7002, 9001}));
+    ServerFlags flags;
+    client.GetServerFlags(flags);
+    EXPECT_GE(flags.playTimeMs, 10 * 60000);
+}
+
+TEST_F(World, LearnedWordsTravelToTheServerAndBackWithTheSelection)
+{
+    LogIn();
+    ASSERT_TRUE(client.GetRoles());
+    ASSERT_EQ(Next(), Call(358, 0));
+    ASSERT_TRUE(client.SelectRole(501));
+    ASSERT_EQ(Next(), Call(359, 0));
+    std::vector<int32_t> ids = {2, 1};
+    ASSERT_TRUE(client.SaveWord("吃饭", ids));
+    // Its reply is not reported; the next selection brings the word back from the server.
+    ASSERT_TRUE(client.SelectRole(501));
+    ASSERT_EQ(Next(), Call(359, 0));
+    EXPECT_EQ(listener.calls.size(), 4u);
+    ids = {1, 2};
+    EXPECT_EQ(client.FindLearnedWord(ids), "吃饭");
+    EXPECT_EQ(client.FindWordIds("吃饭"), (int64_t(1) << 56) | (int64_t(2) << 48));
+}
+
+TEST_F(World, SearchesAndTravelFindOtherPlayers)
+{
+    LogIn();
+    ASSERT_TRUE(client.SearchUser("lili", "", ""));
+    ASSERT_EQ(Next(), Call(356, 0));
+    ASSERT_EQ(Results().size(), 1u);
+    std::vector<std::string> parts = Parts(Results()[0]);
+    ASSERT_EQ(parts.size(), 6u);
+    EXPECT_EQ(parts[0], "lili");
+
+    ASSERT_TRUE(client.SearchUser("", "", "小白"));   // by the pet's name
+    ASSERT_EQ(Next(), Call(356, 0));
+    ASSERT_EQ(Results().size(), 1u);
+    EXPECT_EQ(Parts(Results()[0])[0], "lili");
+
+    // No match: a reply of two fields, which counts as failed.
+    ASSERT_TRUE(client.SearchUser("nobody", "", ""));
+    ASSERT_EQ(Next(), Call(356, 1));
+    EXPECT_TRUE(Results().empty());
+
+    SearchCriteria any;
+    ASSERT_TRUE(client.SearchUserEx(any));
+    ASSERT_EQ(Next(), Call(355, 0));
+    EXPECT_GE(Results().size(), 2u);
+    SearchCriteria species;
+    species.petType = 3;
+    ASSERT_TRUE(client.SearchUserEx(species));
+    ASSERT_EQ(Next(), Call(355, 0));
+    ASSERT_FALSE(Results().empty());
+    for (const std::string& entry : Results())
+        EXPECT_EQ(Parts(entry)[3], "3") << entry;
+
+    ASSERT_TRUE(client.Travel(any, 10));
+    ASSERT_EQ(Next(), Call(354, 0));
+    const auto& pairs = client.TravelResults();
+    EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::make_pair(10002, 601)), pairs.end());
+}
+
+namespace {
+
+struct NewsLog {
+    int calls = 0;
+    int status = -1;
+    std::vector<NewsItem> items;
+};
+
+int OnNews(void* receiver, int status, const std::string&, const std::vector<NewsItem>& items)
+{
+    auto* log = static_cast<NewsLog*>(receiver);
+    ++log->calls;
+    log->status = status;
+    log->items = items;
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(World, NewsReachesItsReceiverNotTheListener)
+{
+    LogIn();
+    NewsLog log;
+    ASSERT_TRUE(client.GetNews(&log, &OnNews));
+    for (int i = 0; i < 600 && log.calls == 0; ++i) {
+        if (!client.Poll())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(log.calls, 1);
+    EXPECT_EQ(log.status, 0);
+    ASSERT_EQ(log.items.size(), 2u);
+    EXPECT_EQ(log.items[0].newsId, 1);
+    EXPECT_EQ(log.items[1].newsText, u8"周末双倍经验");   // UTF-8, as the reply has it
+    EXPECT_EQ(listener.calls.size(), 1u);
+}
+
+TEST_F(World, RoleLifecycleOnAFreshAccount)
+{
+    RegisterAndLogIn("pets");
+    ASSERT_TRUE(client.GetRoles());
+    ASSERT_EQ(Next(), Call(358, 0));
+    EXPECT_TRUE(Roles().empty());
+
+    const RoleColours colours = {0x102030, 1, 2, 3, 4, 5, 6, 0xFEFEFE};
+    ASSERT_TRUE(client.AdoptRole(2, "小黑", colours));
+    ASSERT_EQ(Next(), Call(357, 0));
+    ASSERT_TRUE(client.GetRoles());
+    ASSERT_EQ(Next(), Call(358, 0));
+    ASSERT_EQ(Roles().size(), 1u);
+    EXPECT_EQ(Roles().front().name, "小黑");
+    EXPECT_EQ(Roles().front().petType, 2);
+    EXPECT_EQ(Roles().front().values[32], 0x102030);
+    EXPECT_EQ(Roles().front().values[39], 0xFEFEFE);
+
+    int32_t roleId = Roles().front().roleId;
+    ASSERT_TRUE(client.SelectRole(roleId));
+    ASSERT_EQ(Next(), Call(359, 0));
+    RoleRecord* pet = client.selectedRole;
+    ASSERT_EQ(pet, &Roles().front());
+
+    ASSERT_TRUE(client.ChangeColor({9, 8, 7, 6, 5, 4, 3, 2}));
+    ASSERT_EQ(Next(), Call(362, 0));
+    EXPECT_EQ(pet->values[32], 9);
+    ASSERT_TRUE(client.AllocSkillPoint(1, 2, 0, 0, 0));
+    ASSERT_EQ(Next(), Call(363, 0));
+    EXPECT_EQ(pet->skillPoints, 2);
+    EXPECT_EQ(pet->values[6], 81);
+    EXPECT_EQ(pet->values[7], 82);
+    ASSERT_TRUE(client.AllocSkillPoint(5, 0, 0, 0, 0));   // more points than are left
+    ASSERT_EQ(Next(), Call(363, 19));
+    EXPECT_EQ(pet->skillPoints, 2);
+    ASSERT_TRUE(client.ResetSkillPoint());
+    ASSERT_EQ(Next(), Call(384, 0));
+    EXPECT_EQ(pet->skillPoints, 5);
+    EXPECT_EQ(pet->values[6], 80);
+    EXPECT_EQ(Profile().gold, 490);
+
+    // Rename, adopt a second pet and list again: the selection stays on the same record.
+    ASSERT_TRUE(client.ChgRoleNick(std::string(";") + u8"大黑"));
+    ASSERT_EQ(Next(), Call(361, 0));
+    ASSERT_TRUE(client.AdoptRole(1, "二号", colours));
+    ASSERT_EQ(Next(), Call(357, 0));
+    ASSERT_TRUE(client.GetRoles());
+    ASSERT_EQ(Next(), Call(358, 0));
+    ASSERT_EQ(Roles().size(), 2u);
+    EXPECT_EQ(client.selectedRole, pet);
+    EXPECT_EQ(pet->name, "大黑");
+    EXPECT_EQ(pet->values[32], 9);
+
+    ASSERT_TRUE(client.DelRole(roleId));
+    ASSERT_EQ(Next(), Call(388, 0));
+    EXPECT_EQ(client.selectedRole, nullptr);
+    ASSERT_EQ(Roles().size(), 1u);
+    EXPECT_EQ(Roles().front().name, "二号");
+
+    ASSERT_TRUE(client.GetRoleAttrib());
+    ASSERT_EQ(Next(), Call(360, 100));
+    ASSERT_TRUE(client.UploadFile("data", 4));
+    ASSERT_EQ(Next(), Call(391, 0));
+}
