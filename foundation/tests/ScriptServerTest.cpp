@@ -354,3 +354,48 @@ TEST_F(ScriptHost, RunMainRunsTheSampleActionModel)
     EXPECT_TRUE(server.RunMain(&runner));
     EXPECT_FALSE(server.RunMain(nullptr));
 }
+
+TEST_F(ScriptHost, MethodsByNameThroughCallMethod)
+{
+    TestScript s(R"(
+slot cls E = "Counter"
+slot addref E = "AddRef"
+slot count E = "GetRefCount"
+slot obj G
+slot rec G
+slot zero G
+slot out G = -1
+slot pout G ref
+slot r G
+import Kalvent.dll CreateObj CreateKeyVal CallMethod GetInt DeleteKeyVal
+func main
+  push cls
+  ncall CreateObj 1 obj
+  ncall CreateKeyVal 0 rec
+  push addref
+  push obj
+  push rec
+  ncall CallMethod 3 r
+  push count
+  push obj
+  push rec
+  ncall CallMethod 3 r
+  addr out pout
+  push rec
+  push zero
+  push pout
+  ncall GetInt 3
+  push rec
+  ncall DeleteKeyVal 1
+  ret
+)",
+                 ScriptEnvironment::Current());
+    ASSERT_TRUE(s.Run()) << s.Impl().LastError();
+    EXPECT_EQ(SlotNumber(s["r"]), 1);
+    EXPECT_EQ(SlotNumber(s["out"]), 1);
+    ObjBase* counter = Object(s["obj"]);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->GetRefCount(), 1);
+    counter->Release();
+    EXPECT_EQ(destroyed, 1);
+}
