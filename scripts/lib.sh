@@ -9,6 +9,7 @@ FELBIX_PACKAGES=(
   zlib1g-dev libminizip-dev libdevil-dev libgloox-dev libcal3d12-dev libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   liblitehtml-dev libgumbo-dev
+  fonts-wqy-microhei imagemagick
 )
 
 log() { printf '\033[1;36m==> %s\033[0m\n' "$*" >&2; }
@@ -69,6 +70,12 @@ wine_env() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
+# Faces the pages and the program name; all resolve to the CJK face from Debian, so Chinese
+# text shows as characters, not boxes.
+FELBIX_FONT_FACES=(SimSun 宋体 NSimSun 新宋体 SimHei 黑体 "Microsoft YaHei" 微软雅黑 Tahoma "MS Shell Dlg"
+  "MS Shell Dlg 2")
+FELBIX_CJK_FACE="WenQuanYi Micro Hei"
+
 ensure_prefix() {
   wine_env
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -76,6 +83,30 @@ ensure_prefix() {
     wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
+  ensure_font_replacements
+}
+
+# Idempotent: a prefix gets the mappings once (a stamp in it records the list applied), an older
+# prefix without them gets them on its next use.
+ensure_font_replacements() {
+  local stamp="$WINEPREFIX/.felbix-font-replacements" want face
+  want="${FELBIX_FONT_FACES[*]}=$FELBIX_CJK_FACE"
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return 0
+  log "mapping the page fonts to $FELBIX_CJK_FACE"
+  local reg
+  reg=$(mktemp --suffix=.reg)
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for face in "${FELBIX_FONT_FACES[@]}"; do
+      printf '"%s"="%s"\r\n' "$face" "$FELBIX_CJK_FACE"
+    done
+  } | { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$reg"
+  # The host's root is drive Z: in every prefix.
+  if wine64 reg import "Z:${reg//\//\\}" >/dev/null 2>&1; then
+    echo "$want" >"$stamp"
+  fi
+  wineserver -w
+  rm -f "$reg"
 }
 
 FELBIX_STARTED_XVFB=""
