@@ -647,8 +647,12 @@ int TabIndex(const hl::Node* n, bool* focusable) {
   int index = 0;
   bool can = false;
   switch (hl::ControlKindOf(n)) {
-    case hl::kCtlNo: break;
-    default: can = true; break;
+    case hl::kCtlNo:
+    case hl::kCtlProgress:  // shows a value, takes no input
+      break;
+    default:
+      can = true;
+      break;
   }
   if (const std::u16string* t = n->GetAttribute("tabindex")) {
     const hl::Value v = hl::Value::FromString(*t);
