@@ -341,6 +341,20 @@ BOOL CALLBACK RecordMouseDown(LPVOID tag, HELEMENT, UINT group, LPVOID params) {
   return FALSE;
 }
 
+TEST_F(PageView, AClickOpensADropDownListToChooseFrom) {
+  Load(kShopPage);
+  // The list opens as a menu under the control; the keys queued here choose its first entry.
+  PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
+  Click(Center("kind"));
+  EXPECT_EQ(ValueOf("kind"), u"1");
+  ASSERT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
+  EXPECT_EQ(Of(SELECT_SELECTION_CHANGED)[0].target, u"kind");
+  UINT state = 0;
+  HTMLayoutGetElementState(ById("kind"), &state);
+  EXPECT_EQ(state & STATE_EXPANDED, 0u);  // closed again
+}
+
 TEST_F(PageView, MousePositionsAreRelativeToTheHandlingElement) {
   Load(kShopPage);
   SeenMouse seen;
