@@ -14,7 +14,6 @@ namespace hl {
 namespace {
 
 constexpr char kUidAttribute[] = "data-hl-uid";
-constexpr char kStateAttribute[] = "data-hl-state";
 
 // What every page starts from: the display model of the elements our pages use and the look of
 // the form controls (the window layer draws their marks and values over these boxes).
@@ -77,10 +76,11 @@ void Layout::SetContainer(PageContainer* container) {
 bool Layout::Update(const Page& page, int width, int height) {
   if (width < 1) width = 1;
   if (height < 1) height = 1;
+  std::map<uint32_t, uint32_t> states;
   // Run-time styles go along in the style attribute so that litehtml sees them.
-  std::string markup = SerializeNode(page.root(), true, [](const Node* n, std::string& extra) {
+  std::string markup = SerializeNode(page.root(), true, [&states](const Node* n, std::string& extra) {
     extra += std::string(" ") + kUidAttribute + "=\"" + std::to_string(n->uid()) + "\"";
-    if (const uint32_t s = StyledState(n)) extra += std::string(" ") + kStateAttribute + "=\"" + std::to_string(s) + "\"";
+    if (const uint32_t s = StyledState(n)) states[n->uid()] = s;
     if (!n->runtime_styles().empty()) {
       std::string style;
       if (const std::u16string* s = n->GetAttribute("style")) style = Utf16ToUtf8(*s) + ";";
@@ -95,13 +95,23 @@ bool Layout::Update(const Page& page, int width, int height) {
   const bool contrast = page.media_type() == "contrast-screen";
   if (contrast) RenameContrastMedium(markup);
   page_ = &page;
-  if (doc_ && markup == markup_ && width == width_ && height == viewHeight_ && contrast == contrast_) return false;
+  if (doc_ && markup == markup_ && width == width_ && height == viewHeight_ && contrast == contrast_) {
+    if (states == states_) return false;
+    // Only states changed (a hover moved, a box was checked): the same document, re-styled.
+    container_->page = &page;
+    ApplyStates(states);
+    doc_->render(width);
+    CollectBoxes();
+    return true;
+  }
   markup_ = std::move(markup);
   width_ = width;
   viewHeight_ = height;
   contrast_ = contrast;
   height_ = 0;
   boxes_.clear();
+  elements_.clear();
+  states_.clear();
   doc_.reset();
   container_->page = &page;
   container_->clientWidth = width;
@@ -118,30 +128,50 @@ bool Layout::Update(const Page& page, int width, int height) {
   user.sort_selectors();
   doc_ = litehtml::document::createFromUTF8(markup_.c_str(), container_, &ctx, &user);
   if (!doc_) return true;
-  // States become pseudo-classes; the rules that depend on them are then applied again.
   std::vector<litehtml::element::ptr> todo;
   if (doc_->root()) todo.push_back(doc_->root());
-  bool anyState = false;
   while (!todo.empty()) {
     litehtml::element::ptr e = todo.back();
     todo.pop_back();
     for (size_t i = 0; i < e->get_children_count(); ++i) todo.push_back(e->get_child(static_cast<int>(i)));
-    const char* state = e->get_attr(kStateAttribute);
-    if (!state) continue;
-    const uint32_t bits = static_cast<uint32_t>(std::strtoul(state, nullptr, 10));
+    if (const char* uid = e->get_attr(kUidAttribute)) elements_[static_cast<uint32_t>(std::strtoul(uid, nullptr, 10))] = e;
+  }
+  ApplyStates(states);
+  doc_->render(width);
+  CollectBoxes();
+  return true;
+}
+
+void Layout::ApplyStates(const std::map<uint32_t, uint32_t>& states) {
+  bool changed = false;
+  auto apply = [&](uint32_t uid, uint32_t before, uint32_t after) {
+    auto it = elements_.find(uid);
+    if (it == elements_.end() || before == after) return;
     for (const auto& p : kPseudoStates) {
-      if (bits & p.bit) {
-        e->set_pseudo_class(p.name, true);
-        anyState = true;
+      if ((before ^ after) & p.bit) {
+        it->second->set_pseudo_class(p.name, (after & p.bit) != 0);
+        changed = true;
       }
     }
+  };
+  for (const auto& [uid, bits] : states) {
+    auto old = states_.find(uid);
+    apply(uid, old == states_.end() ? 0 : old->second, bits);
   }
-  if (anyState) {
-    litehtml::position::vector changed;
-    doc_->root()->find_styles_changes(changed, 0, 0);
+  for (const auto& [uid, bits] : states_) {
+    if (!states.count(uid)) apply(uid, bits, 0);
   }
-  doc_->render(width);
+  states_ = states;
+  if (changed && doc_->root()) {
+    litehtml::position::vector boxes;
+    doc_->root()->find_styles_changes(boxes, 0, 0);
+  }
+}
+
+void Layout::CollectBoxes() {
+  boxes_.clear();
   height_ = doc_->height();
+  std::vector<litehtml::element::ptr> todo;
   if (doc_->root()) todo.push_back(doc_->root());
   while (!todo.empty()) {
     litehtml::element::ptr e = todo.back();
@@ -163,7 +193,6 @@ bool Layout::Update(const Page& page, int width, int height) {
                 b.border.height + e->margin_top() + e->margin_bottom()};
     boxes_[static_cast<uint32_t>(std::strtoul(uid, nullptr, 10))] = b;
   }
-  return true;
 }
 
 bool Layout::BoxesOf(const Node* n, ElementBoxes& out) const {

@@ -1,6 +1,8 @@
 // Element boxes of a page, laid out by litehtml. The page's tree goes to litehtml as markup in
-// which every element carries its uid and its state; the boxes come back by uid. A layout is
-// redone only when the markup, the view size or the medium changed, or on demand.
+// which every element carries its uid; the boxes come back by uid. States reach litehtml as
+// pseudo-classes of its elements. A layout is redone only when the markup, the view size or the
+// medium changed, or on demand; a change of states alone re-styles and re-flows the document
+// litehtml already holds.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -11,6 +13,7 @@
 
 namespace litehtml {
 class document;
+class element;
 }
 
 namespace hl {
@@ -60,6 +63,11 @@ class Layout {
   const Page* page_ = nullptr;
   std::shared_ptr<litehtml::document> doc_;
   std::string markup_;
+  // States of the elements as the document has them (uid -> styled state bits, none when 0).
+  void ApplyStates(const std::map<uint32_t, uint32_t>& states);
+  void CollectBoxes();
+  std::map<uint32_t, std::shared_ptr<litehtml::element>> elements_;
+  std::map<uint32_t, uint32_t> states_;
   int width_ = 0;
   int height_ = 0;
   int viewHeight_ = 0;
