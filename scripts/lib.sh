@@ -61,6 +61,8 @@ build() {
   cmake --build "$FELBIX_ROOT/build/$1" -- -j"$(nproc)"
 }
 
+# Wine's programs are started through the loader in /usr/lib/wine ("wine64 wineboot"), not the
+# command links in /usr/bin, which depend on the system's alternatives being set up.
 wine_env() {
   export PATH="/usr/lib/wine:$PATH"
   export WINEPREFIX="$FELBIX_ROOT/build/wine/wineprefix"
@@ -80,7 +82,7 @@ ensure_prefix() {
   wine_env
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     log "creating the Wine prefix"
-    wineboot -i >/dev/null 2>&1
+    wine64 wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
   ensure_font_replacements
@@ -138,7 +140,7 @@ start_wineserver() {
   # One may be running for this prefix already (an earlier run that was cut short): reuse it.
   wineserver -p 2>/dev/null || true
   FELBIX_STARTED_WINESERVER=1
-  wineboot >/dev/null 2>&1 </dev/null
+  wine64 wineboot >/dev/null 2>&1 </dev/null
 }
 
 # Stops what this script started; safe to call more than once.

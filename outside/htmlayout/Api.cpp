@@ -257,11 +257,13 @@ HLDOM_RESULT HLAPI HTMLayoutGetElementType(HELEMENT he, LPCSTR* p_type) {
   return HLDOM_OK;
 }
 
-HLDOM_RESULT HLAPI HTMLayoutGetElementHwnd(HELEMENT he, HWND* p_hwnd, BOOL) {
+HLDOM_RESULT HLAPI HTMLayoutGetElementHwnd(HELEMENT he, HWND* p_hwnd, BOOL rootWindow) {
   NODE_OR_FAIL(n, he);
   if (!p_hwnd) return HLDOM_INVALID_PARAMETER;
   PageWindow* w = PageWindow::Of(n);
-  *p_hwnd = w ? w->hwnd() : nullptr;
+  // An input's own window (its edit control) unless the page's window is asked for.
+  HWND own = w && !rootWindow ? w->edits().WindowOf(n) : nullptr;
+  *p_hwnd = own ? own : w ? w->hwnd() : nullptr;
   return HLDOM_OK;
 }
 

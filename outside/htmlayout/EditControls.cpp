@@ -1,5 +1,7 @@
 #include "outside/htmlayout/EditControls.h"
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "outside/htmlayout/AnsiText.h"
@@ -15,9 +17,14 @@ namespace {
 // keep them off the ids a host gives its own children.
 constexpr int kFirstId = 0x4800;
 
-WNDPROC& EditBase() {
-  static WNDPROC base = nullptr;
-  return base;
+// The window procedure each subclassed control had before (a template argument loses the
+// calling convention, a member keeps it).
+struct BaseProc {
+  WNDPROC proc;
+};
+std::map<HWND, BaseProc>& Bases() {
+  static auto* m = new std::map<HWND, BaseProc>;
+  return *m;
 }
 
 }  // namespace
@@ -77,6 +84,7 @@ void EditControls::Sync(hl::Page& page, const hl::Layout& layout, int ox, int oy
         style |= ES_AUTOHSCROLL;
       if (kind == hl::kCtlPassword) style |= ES_PASSWORD;
       if (n->GetAttribute("readonly")) style |= ES_READONLY;
+      // The system's Unicode edit control: typed Chinese arrives as it is, whatever the code page.
       e.hwnd = CreateWindowExW(0, L"EDIT", L"", style, 0, 0, 0, 0, parent,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + edits_.size())),
                                GetModuleHandleW(nullptr), nullptr);
@@ -89,10 +97,9 @@ void EditControls::Sync(hl::Page& page, const hl::Layout& layout, int ox, int oy
         const hl::Value v = hl::Value::FromString(*max);
         if (v.type == hl::Value::T_INT && v.i > 0) SendMessageW(e.hwnd, EM_LIMITTEXT, static_cast<WPARAM>(v.i), 0);
       }
-      WNDPROC base = reinterpret_cast<WNDPROC>(
+      e.base = reinterpret_cast<WNDPROC>(
           SetWindowLongPtrW(e.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditControls::EditProc)));
-      if (!EditBase()) EditBase() = base;
-      e.base = base;
+      Bases()[e.hwnd] = BaseProc{e.base};
       e.shown = u"\x1";  // never a value: the first sync below fills the control
     }
     const std::u16string value = hl::ControlValue(n).ToString();
@@ -131,9 +138,14 @@ bool EditControls::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK EditControls::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WNDPROC base = EditBase();
+  auto it = Bases().find(hwnd);
+  if (it == Bases().end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  const WNDPROC base = it->second.proc;
   PageWindow* w = PageWindow::FromHwnd(GetParent(hwnd));
   switch (msg) {
+    case WM_NCDESTROY:
+      Bases().erase(it);
+      return CallWindowProcW(base, hwnd, msg, wParam, lParam);
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:

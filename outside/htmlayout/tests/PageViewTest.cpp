@@ -218,6 +218,20 @@ class PageView : public ::testing::Test {
 
 HWND PageView::shared = nullptr;
 
+bool IsEditClass(HWND hwnd) {
+  wchar_t cls[16] = {};
+  GetClassNameW(hwnd, cls, 16);
+  const std::u16string c = U16(cls);
+  return c == u"Edit" || c == u"EDIT";
+}
+
+HWND FirstEdit(HWND page) {
+  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (IsEditClass(c)) return c;
+  }
+  return nullptr;
+}
+
 // About thirty elements of every kind the program's pages use.
 const char kShopPage[] = u8R"(<html><head><style>
 body { margin: 8px; font-size: 14px; background-color: #f4f6fa }
@@ -265,7 +279,7 @@ TEST_F(PageView, RendersThePageAndSavesAScreenshot) {
   }
   EXPECT_GT(ink, 50);
   // The text input is an edit control on its box, showing the value.
-  HWND edit = FindWindowExW(page, nullptr, L"EDIT", nullptr);
+  HWND edit = FirstEdit(page);
   ASSERT_NE(edit, nullptr);
   WCHAR text[32] = {};
   GetWindowTextW(edit, text, 32);
@@ -381,13 +395,16 @@ TEST_F(PageView, TypingChangesTheValueAndTabMovesThroughTheControls) {
 
     // Inputs take the keyboard in their edit controls; other elements leave it with the page.
     const bool edit = !std::strcmp(order[i], "user") || !std::strcmp(order[i], "pass") || !std::strcmp(order[i], "note");
-    wchar_t cls[16] = {};
-    GetClassNameW(GetFocus(), cls, 16);
-    EXPECT_EQ(edit, U16(cls) == u"Edit" || U16(cls) == u"EDIT") << order[i];
+    EXPECT_EQ(edit, IsEditClass(GetFocus())) << order[i];
   }
   for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], htmlayout::AnsiToU16(order[i])) << i;
   // Focus on the user name: type over it.
   HWND edit = GetFocus();
+  HWND own = nullptr, root = nullptr;
+  HTMLayoutGetElementHwnd(ById("user"), &own, FALSE);
+  HTMLayoutGetElementHwnd(ById("user"), &root, TRUE);
+  EXPECT_EQ(own, edit);  // an input's own window
+  EXPECT_EQ(root, page);
   SendMessageW(edit, EM_SETSEL, 0, -1);
   for (char16_t ch : std::u16string(u"猫cat")) SendMessageW(edit, WM_CHAR, ch, 0);
   EXPECT_EQ(ValueOf("user"), u"猫cat");
@@ -423,7 +440,7 @@ TEST_F(PageView, OverflowingPagesScroll) {
   html += "<button id=last>end</button></body>";
   Load(html);
   const RECT before = Box("top");
-  HWND edit = FindWindowExW(page, nullptr, L"EDIT", nullptr);
+  HWND edit = FirstEdit(page);
   ASSERT_NE(edit, nullptr);
   SendMessageW(page, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
   const RECT after = Box("top");
