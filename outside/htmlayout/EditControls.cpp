@@ -54,6 +54,20 @@ void EditControls::Clear() {
   edits_.clear();
 }
 
+int EditControls::LineHeight(HFONT font) {
+  if (font != measuredFont_) {
+    HDC dc = GetDC(owner_.hwnd());
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(owner_.hwnd(), dc);
+    lineHeight_ = tm.tmHeight;
+    measuredFont_ = font;
+  }
+  return lineHeight_;
+}
+
 void EditControls::Sync(hl::Page& page, const hl::Layout& layout, int ox, int oy, HFONT font) {
   std::vector<hl::Node*> wanted;
   hl::ForEachElementBelow(page.root(), [&](hl::Node* n) {
@@ -111,7 +125,13 @@ void EditControls::Sync(hl::Page& page, const hl::Layout& layout, int ox, int oy
     }
     EnableWindow(e.hwnd, (n->state() & hl::STATE_DISABLED) == 0);
     if (placed) {
-      SetWindowPos(e.hwnd, nullptr, b.padding.x + ox, b.padding.y + oy, b.padding.width, b.padding.height,
+      // A one-line input shows its line in the middle of its box, as a person expects it.
+      int y = b.padding.y, h = b.padding.height;
+      if (kind != hl::kCtlTextarea && h > LineHeight(font) + 2) {
+        y += (h - LineHeight(font) - 2) / 2;
+        h = LineHeight(font) + 2;
+      }
+      SetWindowPos(e.hwnd, nullptr, b.padding.x + ox, y + oy, b.padding.width, h,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     } else if (IsWindowVisible(e.hwnd)) {
       ShowWindow(e.hwnd, SW_HIDE);

@@ -39,6 +39,7 @@ class EditControls {
 
  private:
   static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  int LineHeight(HFONT font);
   struct Entry {
     HWND hwnd = nullptr;
     WNDPROC base = nullptr;
@@ -48,6 +49,8 @@ class EditControls {
   PageWindow& owner_;
   std::map<uint32_t, Entry> edits_;  // element uid -> control
   bool filling_ = false;             // our own SetWindowText, not the user's typing
+  HFONT measuredFont_ = nullptr;
+  int lineHeight_ = 0;
 };
 
 }  // namespace htmlayout

@@ -368,6 +368,13 @@ void GdiContainer::DrawControls(hl::Page& page, const hl::Layout& layout, int ox
     const RECT content{b.content.x + ox, b.content.y + oy, b.content.x + ox + b.content.width,
                        b.content.y + oy + b.content.height};
     const bool checked = (n->state() & hl::STATE_CHECKED) != 0;
+    // Keyboard users see where they are: a focus frame on marks that have no border of their own.
+    if ((n->state() & hl::STATE_FOCUS) && (kind == hl::kCtlCheckbox || kind == hl::kCtlRadio)) {
+      RECT frame{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
+      SetTextColor(dc, RGB(0, 0, 0));
+      SetBkColor(dc, RGB(255, 255, 255));
+      DrawFocusRect(dc, &frame);
+    }
     switch (kind) {
       case hl::kCtlCheckbox: {
         FillBox(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, ink);

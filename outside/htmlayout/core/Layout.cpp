@@ -68,6 +68,8 @@ Layout::~Layout() = default;
 void Layout::SetContainer(PageContainer* container) {
   PageContainer* next = container ? container : own_.get();
   if (next == container_) return;
+  elements_.clear();
+  states_.clear();
   doc_.reset();  // its fonts belong to the old container
   container_ = next;
   Invalidate();

@@ -1,5 +1,6 @@
 // Pages as a person sees and uses them: painted into a shown window (with a screenshot saved
 // for a look), clicked at element positions, typed into, tabbed through and scrolled.
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -288,7 +289,11 @@ TEST_F(PageView, RendersThePageAndSavesAScreenshot) {
   GetWindowRect(edit, &er);
   MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&er), 2);
   const RECT user = Box("user", VIEW_RELATIVE | PADDING_BOX);
-  EXPECT_TRUE(EqualRect(&er, &user));
+  EXPECT_EQ(er.left, user.left);
+  EXPECT_EQ(er.right, user.right);
+  EXPECT_GE(er.top, user.top);  // its line in the middle of the box
+  EXPECT_LE(er.bottom, user.bottom);
+  EXPECT_LE(std::abs((er.top - user.top) - (user.bottom - er.bottom)), 1);
   // The progress bar is 40% filled.
   const RECT prog = Box("prog", VIEW_RELATIVE | CONTENT_BOX);
   const int w = prog.right - prog.left;
@@ -442,13 +447,13 @@ TEST_F(PageView, OverflowingPagesScroll) {
   const RECT before = Box("top");
   HWND edit = FirstEdit(page);
   ASSERT_NE(edit, nullptr);
+  RECT edit0{}, edit1{};
+  GetWindowRect(edit, &edit0);
   SendMessageW(page, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
   const RECT after = Box("top");
   EXPECT_EQ(after.top, before.top - 48);
-  RECT er{};
-  GetWindowRect(edit, &er);
-  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&er), 2);
-  EXPECT_EQ(er.top, after.top + 1);  // the control moves with its element (inside the border)
+  GetWindowRect(edit, &edit1);
+  EXPECT_EQ(edit1.top, edit0.top - 48);  // the control moves with its element
   // Scrolled into view: the last element, by the engine's function.
   HTMLayoutScrollToView(ById("last"), 0);
   const RECT last = Box("last");
