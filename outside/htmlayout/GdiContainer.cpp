@@ -57,22 +57,19 @@ bool AllAscii(const std::u16string& s) {
   return std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; });
 }
 
-// A DIB section holding a picture's pixels as they are (premultiplied, top row first).
-HBITMAP BitmapFromPicture(const hl::Picture& pic) {
+}  // namespace
+
+HBITMAP GdiContainer::TopDownDib(int width, int height, void** bits) {
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = pic.width;
-  bi.bmiHeader.biHeight = -pic.height;
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bmp && bits) std::copy(pic.pixels.begin(), pic.pixels.end(), static_cast<uint32_t*>(bits));
-  return bmp;
+  *bits = nullptr;
+  return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
 }
-
-}  // namespace
 
 GdiContainer::GdiContainer() : measure_(CreateCompatibleDC(nullptr)), pictureDc_(CreateCompatibleDC(nullptr)) {}
 
@@ -242,7 +239,13 @@ HBITMAP GdiContainer::BitmapOf(const std::string& url, const hl::Picture** pic) 
   *pic = PictureOf(url);
   if (!*pic) return nullptr;
   auto it = bitmaps_.find(url);
-  if (it == bitmaps_.end()) it = bitmaps_.emplace(url, BitmapFromPicture(**pic)).first;
+  if (it == bitmaps_.end()) {
+    // The picture's pixels as they are: premultiplied, top row first.
+    void* bits = nullptr;
+    HBITMAP bmp = TopDownDib((*pic)->width, (*pic)->height, &bits);
+    if (bmp && bits) std::copy((*pic)->pixels.begin(), (*pic)->pixels.end(), static_cast<uint32_t*>(bits));
+    it = bitmaps_.emplace(url, bmp).first;
+  }
   return it->second;
 }
 

@@ -861,26 +861,22 @@ bool PageWindow::DefaultKey(hl::Node* target, UINT key, UINT alt) {
   }
 }
 
-void PageWindow::SetActiveChain(hl::Node* from) {
-  for (const hl::NodeRef& n : activeChain_) n->set_state(n->state() & ~hl::STATE_ACTIVE);
-  activeChain_.clear();
+void PageWindow::MarkChain(std::vector<hl::NodeRef>& chain, hl::Node* from, uint32_t bit) {
+  for (const hl::NodeRef& n : chain) n->set_state(n->state() & ~bit);
+  chain.clear();
   for (hl::Node* n = from; n; n = n->parent()) {
-    n->set_state(n->state() | hl::STATE_ACTIVE);
-    activeChain_.emplace_back(n);
+    n->set_state(n->state() | bit);
+    chain.emplace_back(n);
   }
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void PageWindow::SetActiveChain(hl::Node* from) { MarkChain(activeChain_, from, hl::STATE_ACTIVE); }
+
 void PageWindow::UpdateHover(hl::Node* deepest, POINT doc) {
   hl::NodeRef old(hoverChain_.empty() ? nullptr : hoverChain_.front().get());
   if (old.get() == deepest) return;
-  for (const hl::NodeRef& n : hoverChain_) n->set_state(n->state() & ~hl::STATE_HOVER);
-  hoverChain_.clear();
-  for (hl::Node* n = deepest; n; n = n->parent()) {
-    n->set_state(n->state() | hl::STATE_HOVER);
-    hoverChain_.emplace_back(n);
-  }
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  MarkChain(hoverChain_, deepest, hl::STATE_HOVER);
   const UINT alt = AltState();
   if (old && page_.Owns(old.get())) SendMouse(old.get(), MOUSE_LEAVE, 0, alt, doc);
   if (deepest && !doomed_ && page_.Owns(deepest)) SendMouse(deepest, MOUSE_ENTER, 0, alt, doc);
@@ -889,9 +885,7 @@ void PageWindow::UpdateHover(hl::Node* deepest, POINT doc) {
 void PageWindow::ClearHover() {
   if (hoverChain_.empty()) return;
   hl::NodeRef old(hoverChain_.front().get());
-  for (const hl::NodeRef& n : hoverChain_) n->set_state(n->state() & ~hl::STATE_HOVER);
-  hoverChain_.clear();
-  InvalidateRect(hwnd_, nullptr, FALSE);
+  MarkChain(hoverChain_, nullptr, hl::STATE_HOVER);
   if (page_.Owns(old.get())) SendMouse(old.get(), MOUSE_LEAVE, 0, AltState(), POINT{-1, -1});
 }
 

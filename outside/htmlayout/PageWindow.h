@@ -102,6 +102,8 @@ class PageWindow : public hl::PageHost {
   void OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
   void UpdateHover(hl::Node* deepest, POINT doc);
   void ClearHover();
+  // Takes `bit` from the elements of `chain` and gives it to `from` and its ancestors.
+  void MarkChain(std::vector<hl::NodeRef>& chain, hl::Node* from, uint32_t bit);
   void SetActiveChain(hl::Node* from);
   bool DefaultKey(hl::Node* target, UINT key, UINT alt);
   void OpenDropDown(hl::Node* list);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "outside/htmlayout/AnsiText.h"
+#include "outside/htmlayout/GdiContainer.h"
 #include "outside/htmlayout/JsonValue.h"
 #include "outside/htmlayout/TestHook.h"
 #include "outside/htmlayout/core/DevIL.h"
@@ -68,14 +69,8 @@ Shot Grab(HWND hwnd) {
   s.px.resize(static_cast<size_t>(s.width) * s.height);
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = s.width;
-  bi.bmiHeader.biHeight = -s.height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bmp = htmlayout::GdiContainer::TopDownDib(s.width, s.height, &bits);
   HGDIOBJ old = SelectObject(mem, bmp);
   BitBlt(mem, 0, 0, s.width, s.height, screen, origin.x, origin.y, SRCCOPY);
   GdiFlush();
