@@ -85,6 +85,9 @@ void EditControls::Sync(hl::Page& page, const hl::Layout& layout, int ox, int oy
     it = edits_.erase(it);
   }
   HWND parent = owner_.hwnd();
+  // The page's painting must leave its controls alone.
+  const LONG style = GetWindowLongW(parent, GWL_STYLE);
+  if (!wanted.empty() && !(style & WS_CLIPCHILDREN)) SetWindowLongW(parent, GWL_STYLE, style | WS_CLIPCHILDREN);
   for (hl::Node* n : wanted) {
     const uint32_t kind = hl::ControlKindOf(n);
     hl::ElementBoxes b;

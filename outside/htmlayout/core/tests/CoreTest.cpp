@@ -587,7 +587,13 @@ TEST(Picture, DecodesTheCommonFormatsAndRefusesJunk) {
   EXPECT_EQ(p.width, 2);
   EXPECT_EQ(p.height, 1);
   EXPECT_EQ(p.pixels[1], 0xFFFF0000u);
-  const std::string junk[] = {"", "not a picture", png.substr(0, 20), std::string(100, '\xff')};
+  // Headers that claim a giant picture are refused before anything is allocated for it.
+  std::string giantPng = png, giantGif = gif, giantBmp = bmp;
+  giantPng.replace(16, 8, std::string("\x00\x01\x00\x00\x00\x01\x00\x00", 8));
+  giantGif.replace(6, 4, "\xff\xff\xff\xff");
+  giantBmp.replace(18, 8, std::string("\x00\x00\x01\x00\x00\x00\x01\x00", 8));
+  const std::string junk[] = {"", "not a picture", png.substr(0, 20), std::string(100, '\xff'), giantPng, giantGif,
+                              giantBmp};
   for (const std::string& j : junk) {
     EXPECT_FALSE(Picture::Decode(j, p));
     EXPECT_TRUE(p.empty());
