@@ -442,7 +442,7 @@ void GdiContainer::DrawControls(hl::Page& page, const hl::Layout& layout, int ox
       case hl::kCtlSelectMultiple: {
         // A list box: one row per option, the chosen ones highlighted.
         if (n->tag() != "select") break;
-        const int row = 16;
+        const int row = kListRowHeight;
         int y = content.top;
         const int saved = SaveDC(dc);
         IntersectClipRect(dc, content.left, content.top, content.right, content.bottom);

@@ -28,6 +28,8 @@ class GdiContainer : public hl::PageContainer {
   static const std::u16string& CjkFace();
   // The first installed face of a CSS font list; the CJK face when there is none.
   static std::u16string ResolveFace(const std::string& faces);
+  // Height of a row of a list box (its options as the painting lays them out).
+  static constexpr int kListRowHeight = 16;
   // A 32-bit DIB section, top row first; `bits` gets its pixels.
   static HBITMAP TopDownDib(int width, int height, void** bits);
   // The font of form controls' text.

@@ -948,7 +948,7 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
         hl::ElementBoxes b;
         if (layout_.BoxesOf(pressed_.get(), b) && doc.y >= b.content.y) {
           const std::vector<hl::Node*> options = hl::OptionsOf(pressed_.get());
-          const size_t row = static_cast<size_t>((doc.y - b.content.y) / 16);
+          const size_t row = static_cast<size_t>((doc.y - b.content.y) / GdiContainer::kListRowHeight);
           if (row < options.size()) ChooseOption(pressed_.get(), options[row], BY_MOUSE_CLICK);
         }
       }

@@ -369,6 +369,28 @@ TEST_F(PageView, AClickOpensADropDownListToChooseFrom) {
   EXPECT_EQ(state & STATE_EXPANDED, 0u);  // closed again
 }
 
+TEST_F(PageView, ListsChooseByClickAndWidgetsShowTheirChoice) {
+  Load(u8"<body style='margin:0'><select id=list size=3 style='height:60px'><option value=a>甲<option value=b>乙"
+       u8"<option value=c>丙</select><widget id=w type=select-dropdown style='width:100px;height:20px'>"
+       u8"<span class=caption id=cap>-</span><popup type=select><option value=1>一</option><option value=2>二</option>"
+       u8"</popup></widget></body>");
+  const RECT list = Box("list", VIEW_RELATIVE | CONTENT_BOX);
+  Click(POINT{list.left + 5, list.top + htmlayout::GdiContainer::kListRowHeight + 3});  // the second row
+  EXPECT_EQ(ValueOf("list"), u"b");
+  ASSERT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
+  UINT kind = 0;
+  HTMLayoutControlGetType(ById("w"), &kind);
+  EXPECT_EQ(kind, static_cast<UINT>(CTL_DD_SELECT));
+  PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
+  Click(Center("cap"));  // a click on the caption opens its list
+  EXPECT_EQ(ValueOf("w"), u"2");
+  LPWSTR caption = nullptr;
+  HTMLayoutGetElementInnerText16(ById("cap"), &caption);
+  EXPECT_EQ(U16(caption), u"二");
+}
+
 TEST_F(PageView, MousePositionsAreRelativeToTheHandlingElement) {
   Load(kShopPage);
   SeenMouse seen;

@@ -501,6 +501,20 @@ TEST(Layout, HitTestFindsTheDeepestElementAndHiddenOnesHaveNoBoxes) {
   EXPECT_FALSE(layout.BoxesOf(ById(page, "below"), box));
 }
 
+TEST(Layout, ChineseTextWrapsBetweenCharacters) {
+  FakeHost host;
+  Page page(&host);
+  page.Load(U8(u8"<body style='margin:0;font-size:12px'><div id=d style='width:60px'>一二三四五六七八九十一二三四五六，"
+               u8"七八九十。</div><div id=one style='width:60px'>一二</div></body>"));
+  Layout layout;
+  layout.Update(page, 300);
+  ElementBoxes d, one;
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "d"), d));
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "one"), one));
+  EXPECT_EQ(d.content.width, 60);
+  EXPECT_GE(d.content.height, 4 * one.content.height);  // 5 characters a line: four lines and more
+}
+
 TEST(Layout, InitialControlStatesComeFromTheMarkup) {
   FakeHost host;
   Page page(&host);
