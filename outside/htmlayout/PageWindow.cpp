@@ -24,6 +24,11 @@ UINT PostedEventMessage() {
   return msg;
 }
 
+UINT FetchImagesMessage() {
+  static const UINT msg = RegisterWindowMessageA("FelbixPageFetchImages");
+  return msg;
+}
+
 // Element timers use ids above this, so they never meet the host's own timers.
 constexpr UINT_PTR kTimerBase = 0x48540000;
 
@@ -124,24 +129,29 @@ void PageWindow::DetachAllHandlers() {
 const hl::Layout& PageWindow::LaidOut() {
   if (inLayout_) return layout_;
   inLayout_ = true;
-  Busy busy(this);
   RECT rc{};
   GetClientRect(hwnd_, &rc);
-  if (layout_.Update(page_, rc.right - rc.left, rc.bottom - rc.top)) {
-    // Images met while laying out (style backgrounds) are asked for once; when any arrive
-    // the page is laid out with them.
-    std::set<std::string>& missing = container_.missing_images();
-    const std::vector<std::string> urls(missing.begin(), missing.end());
-    missing.clear();
-    if (!urls.empty() && page_.FetchImages(urls)) {
-      layout_.Invalidate();
-      layout_.Update(page_, rc.right - rc.left, rc.bottom - rc.top);
-    }
-    container_.missing_images().clear();
-  }
+  layout_.Update(page_, rc.right - rc.left, rc.bottom - rc.top);
+  // Images met while laying out (style backgrounds) are asked of the host soon after, not
+  // here: callers hold on to the layout, and a host may do anything while it answers.
+  if (!container_.missing_images().empty() && !fetchPosted_)
+    fetchPosted_ = PostMessageW(hwnd_, FetchImagesMessage(), 0, 0) != FALSE;
   edits_.Sync(page_, layout_, -scroll_.x, -scroll_.y, container_.ControlFont());
   inLayout_ = false;
   return layout_;
+}
+
+void PageWindow::FetchMissingImages() {
+  Busy busy(this);
+  fetchPosted_ = false;
+  std::set<std::string>& missing = container_.missing_images();
+  const std::vector<std::string> urls(missing.begin(), missing.end());
+  missing.clear();
+  // Each address is asked for once per page; what arrives shows with the next layout.
+  if (!urls.empty() && page_.FetchImages(urls) && !doomed_) {
+    layout_.Invalidate();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+  }
 }
 
 void PageWindow::ScrollIntoView(hl::Node* n) {
@@ -259,6 +269,7 @@ bool PageWindow::LoadBytes(const BYTE* bytes, size_t length) {
   pressed_ = hl::NodeRef();
   scroll_ = POINT{0, 0};
   container_.ForgetPictures();
+  container_.missing_images().clear();
   layout_.Invalidate();
   page_.Load(utf8);
   if (doomed_) return true;
@@ -496,6 +507,11 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled) 
     *handled = TRUE;
     return 0;
   }
+  if (msg == FetchImagesMessage()) {
+    FetchMissingImages();
+    *handled = TRUE;
+    return 0;
+  }
   switch (msg) {
     case WM_TIMER:
       if (timers_.count(wParam)) {
@@ -521,7 +537,7 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled) 
       const UINT cmd = msg == WM_KEYDOWN ? KEY_DOWN : msg == WM_KEYUP ? KEY_UP : KEY_CHAR;
       *handled = SendKey(target.get(), cmd, static_cast<UINT>(wParam), alt);
       // What a key does when no handler took it: Tab order, controls, scrolling.
-      if (!*handled && !doomed_ && msg == WM_KEYDOWN) *handled = DefaultKey(target.get(), static_cast<UINT>(wParam), alt);
+      if (!*handled && !doomed_ && msg == WM_KEYDOWN) *handled = DefaultKey(static_cast<UINT>(wParam), alt);
       if (msg == WM_CHAR && wParam == '\t') *handled = TRUE;
       return 0;
     }
@@ -802,8 +818,7 @@ void PageWindow::OpenDropDown(hl::Node* list) {
     ChooseOption(list, options[chosen - 1].get(), BY_MOUSE_CLICK);
 }
 
-bool PageWindow::DefaultKey(hl::Node* target, UINT key, UINT alt) {
-  (void)target;
+bool PageWindow::DefaultKey(UINT key, UINT alt) {
   if (key == VK_TAB) {
     MoveTab((alt & SHIFT_KEY_PRESSED) != 0);
     return true;

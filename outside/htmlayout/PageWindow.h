@@ -105,7 +105,8 @@ class PageWindow : public hl::PageHost {
   // Takes `bit` from the elements of `chain` and gives it to `from` and its ancestors.
   void MarkChain(std::vector<hl::NodeRef>& chain, hl::Node* from, uint32_t bit);
   void SetActiveChain(hl::Node* from);
-  bool DefaultKey(hl::Node* target, UINT key, UINT alt);
+  bool DefaultKey(UINT key, UINT alt);
+  void FetchMissingImages();
   void OpenDropDown(hl::Node* list);
   void ChooseOption(hl::Node* list, hl::Node* option, UINT reason);
   static UINT AltState();
@@ -124,6 +125,7 @@ class PageWindow : public hl::PageHost {
   hl::Layout layout_;
   EditControls edits_;
   bool inLayout_ = false;
+  bool fetchPosted_ = false;
   POINT scroll_{0, 0};
   // Double buffer of the window's painting.
   HDC backDc_ = nullptr;
