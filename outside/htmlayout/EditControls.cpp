@@ -176,6 +176,9 @@ LRESULT CALLBACK EditControls::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
       // Enter and others).
       if (w && w->OnEditKey(hwnd, msg, wParam)) return 0;
       break;
+    case WM_GETDLGCODE:
+      // In a dialog, Tab still moves through the page's own order.
+      return CallWindowProcW(base, hwnd, msg, wParam, lParam) | DLGC_WANTTAB;
     case WM_SETFOCUS: {
       const LRESULT r = CallWindowProcW(base, hwnd, msg, wParam, lParam);
       if ((w = PageWindow::FromHwnd(GetParent(hwnd)))) w->OnEditFocus(hwnd);
