@@ -8,7 +8,8 @@ FELBIX_PACKAGES=(
   wine wine64 wine64-tools libwine-dev xvfb xauth
   zlib1g-dev libminizip-dev libdevil-dev libgloox-dev libcal3d12-dev libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  liblitehtml-dev libgumbo-dev liblua5.4-dev
+  liblitehtml-dev libgumbo-dev
+  fonts-wqy-microhei imagemagick liblua5.4-dev
 )
 
 log() { printf '\033[1;36m==> %s\033[0m\n' "$*" >&2; }
@@ -60,6 +61,8 @@ build() {
   cmake --build "$FELBIX_ROOT/build/$1" -- -j"$(nproc)"
 }
 
+# Wine's programs are started through the loader in /usr/lib/wine ("wine64 wineboot"), not the
+# command links in /usr/bin, which depend on the system's alternatives being set up.
 wine_env() {
   export PATH="/usr/lib/wine:$PATH"
   export WINEPREFIX="$FELBIX_ROOT/build/wine/wineprefix"
@@ -69,13 +72,43 @@ wine_env() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
+# Faces the pages and the program name; all resolve to the CJK face from Debian, so Chinese
+# text shows as characters, not boxes.
+FELBIX_FONT_FACES=(SimSun 宋体 NSimSun 新宋体 SimHei 黑体 "Microsoft YaHei" 微软雅黑 Tahoma "MS Shell Dlg"
+  "MS Shell Dlg 2")
+FELBIX_CJK_FACE="WenQuanYi Micro Hei"
+
 ensure_prefix() {
   wine_env
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     log "creating the Wine prefix"
-    wineboot -i >/dev/null 2>&1
+    wine64 wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
+  ensure_font_replacements
+}
+
+# Idempotent: a prefix gets the mappings once (a stamp in it records the list applied), an older
+# prefix without them gets them on its next use.
+ensure_font_replacements() {
+  local stamp="$WINEPREFIX/.felbix-font-replacements" want face
+  want="${FELBIX_FONT_FACES[*]}=$FELBIX_CJK_FACE"
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return 0
+  log "mapping the page fonts to $FELBIX_CJK_FACE"
+  local reg
+  reg=$(mktemp --suffix=.reg)
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for face in "${FELBIX_FONT_FACES[@]}"; do
+      printf '"%s"="%s"\r\n' "$face" "$FELBIX_CJK_FACE"
+    done
+  } | { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$reg"
+  # The host's root is drive Z: in every prefix.
+  if wine64 reg import "Z:${reg//\//\\}" >/dev/null 2>&1; then
+    echo "$want" >"$stamp"
+  fi
+  wineserver -w
+  rm -f "$reg"
 }
 
 FELBIX_STARTED_XVFB=""
@@ -107,7 +140,7 @@ start_wineserver() {
   # One may be running for this prefix already (an earlier run that was cut short): reuse it.
   wineserver -p 2>/dev/null || true
   FELBIX_STARTED_WINESERVER=1
-  wineboot >/dev/null 2>&1 </dev/null
+  wine64 wineboot >/dev/null 2>&1 </dev/null
 }
 
 # Stops what this script started; safe to call more than once.

@@ -13,14 +13,4 @@ std::u16string MultiByteToU16(UINT codePage, std::string_view text) {
   return out;
 }
 
-std::string U16ToMultiByte(UINT codePage, std::u16string_view text) {
-  if (text.empty() || text.size() > INT_MAX) return {};
-  const auto* w = reinterpret_cast<const WCHAR*>(text.data());
-  const int n = WideCharToMultiByte(codePage, 0, w, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(codePage, 0, w, static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
-  return out;
-}
-
 }  // namespace htmlayout

@@ -62,6 +62,16 @@ void Entered(hl::Node* n) {
   }
 }
 
+// The page is laid out again from its tree whenever that changed; measuring anew and
+// re-styling come with it. Drawing waits for the window's next paint unless asked for now.
+void Update(hl::Node* n, bool now) {
+  PageWindow* w = PageWindow::Of(n);
+  if (!w) return;
+  w->LaidOut();
+  InvalidateRect(w->hwnd(), nullptr, FALSE);
+  if (now) UpdateWindow(w->hwnd());
+}
+
 }  // namespace
 
 extern "C" {
@@ -247,11 +257,13 @@ HLDOM_RESULT HLAPI HTMLayoutGetElementType(HELEMENT he, LPCSTR* p_type) {
   return HLDOM_OK;
 }
 
-HLDOM_RESULT HLAPI HTMLayoutGetElementHwnd(HELEMENT he, HWND* p_hwnd, BOOL) {
+HLDOM_RESULT HLAPI HTMLayoutGetElementHwnd(HELEMENT he, HWND* p_hwnd, BOOL rootWindow) {
   NODE_OR_FAIL(n, he);
   if (!p_hwnd) return HLDOM_INVALID_PARAMETER;
   PageWindow* w = PageWindow::Of(n);
-  *p_hwnd = w ? w->hwnd() : nullptr;
+  // An input's own window (its edit control) unless the page's window is asked for.
+  HWND own = w && !rootWindow ? w->edits().WindowOf(n) : nullptr;
+  *p_hwnd = own ? own : w ? w->hwnd() : nullptr;
   return HLDOM_OK;
 }
 
@@ -356,7 +368,12 @@ HLDOM_RESULT HLAPI HTMLayoutGetElementLocation(HELEMENT he, LPRECT p_location, U
       if (n->parent() && w->LaidOut().BoxesOf(n->parent(), parent)) ox = parent.content.x, oy = parent.content.y;
       break;
     }
-    default:  // the page and the view share their origin: pages here do not scroll
+    case VIEW_RELATIVE: {  // the window's client area: the page may be scrolled
+      const POINT o = w->Origin();
+      ox = -o.x, oy = -o.y;
+      break;
+    }
+    default:
       break;
   }
   SetRect(p_location, b.x - ox, b.y - oy, b.x - ox + b.width, b.y - oy + b.height);
@@ -365,7 +382,7 @@ HLDOM_RESULT HLAPI HTMLayoutGetElementLocation(HELEMENT he, LPRECT p_location, U
 
 HLDOM_RESULT HLAPI HTMLayoutScrollToView(HELEMENT he, UINT) {
   NODE_OR_FAIL(n, he);
-  Refresh(n);
+  if (PageWindow* w = PageWindow::Of(n)) w->ScrollIntoView(n);
   return HLDOM_OK;
 }
 
@@ -628,16 +645,17 @@ HLDOM_RESULT HLAPI HTMLayoutSortElements(HELEMENT he, UINT firstIndex, UINT last
   return HLDOM_OK;
 }
 
-HLDOM_RESULT HLAPI HTMLayoutUpdateElement(HELEMENT he, BOOL) {
+HLDOM_RESULT HLAPI HTMLayoutUpdateElement(HELEMENT he, BOOL renderNow) {
   NODE_OR_FAIL(n, he);
-  Refresh(n);
+  Update(n, renderNow != FALSE);
   return HLDOM_OK;
 }
 
 HLDOM_RESULT HLAPI HTMLayoutUpdateElementEx(HELEMENT he, UINT flags) {
   NODE_OR_FAIL(n, he);
+  hl::NodeRef keep(n);
   if (flags & (RESET_STYLE_THIS | RESET_STYLE_DEEP)) Entered(n);
-  Refresh(n);
+  if (NodeOf(he)) Update(n, (flags & REDRAW_NOW) != 0);
   return HLDOM_OK;
 }
 

@@ -43,8 +43,7 @@ bool RaiseClick(HWND hwnd, const char* id, UINT buttons) {
     w->SendMouse(n.get(), cmd, buttons, 0, POINT{0, 0});
   }
   w = PageWindow::FromHwnd(hwnd);
-  if (w && buttons == MAIN_MOUSE_BUTTON && hl::IsButton(n.get()) && w->page().Owns(n.get()))
-    w->SendBehaviorEvent(n.get(), BUTTON_CLICK, n.get(), BY_MOUSE_CLICK);
+  if (w && buttons == MAIN_MOUSE_BUTTON && hl::IsButton(n.get())) w->Activate(n.get(), BY_MOUSE_CLICK);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "outside/htmlayout/core/LiteHtml.h"
 #include "outside/htmlayout/core/Markup.h"
 #include "outside/htmlayout/core/Page.h"
+#include "outside/htmlayout/core/PageContainer.h"
 #include "outside/htmlayout/core/Utf.h"
 
 namespace hl {
@@ -14,7 +15,8 @@ namespace {
 
 constexpr char kUidAttribute[] = "data-hl-uid";
 
-// What every page starts from: the display model of the elements our pages use.
+// What every page starts from: the display model of the elements our pages use and the look of
+// the form controls (the window layer draws their marks and values over these boxes).
 constexpr char kBaseCss[] =
     "html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6, "
     "noframes, ol, p, ul, center, dir, hr, menu, pre, panel, popup, widget { display: block }"
@@ -23,122 +25,64 @@ constexpr char kBaseCss[] =
     "tbody { display: table-row-group } tfoot { display: table-footer-group } td, th { display: table-cell; padding: 1px }"
     "caption { display: table-caption } th { font-weight: bold } b, strong { font-weight: bold }"
     "i, em { font-style: italic } body { margin: 8px } p { margin: 1em 0 } ul, ol { padding-left: 40px }"
-    "img { display: inline-block } input, button, select, textarea { display: inline-block }"
-    "input, select { width: 120px; height: 20px } button { padding: 2px 6px } option { display: none }";
+    "h1 { font-size: 2em; margin: 0.67em 0; font-weight: bold } h2 { font-size: 1.5em; margin: 0.75em 0; font-weight: bold }"
+    "h3 { font-size: 1.17em; margin: 0.83em 0; font-weight: bold } h4, h5, h6 { font-weight: bold; margin: 1em 0 }"
+    "a[href] { color: #0645ad; text-decoration: underline } hr { border-top: 1px solid #a0a0a0; margin: 4px 0 }"
+    "img { display: inline-block } input, button, select, textarea, progress { display: inline-block }"
+    "input, select { width: 120px; height: 20px } option { display: none } widget popup { display: none }"
+    "input, select, textarea { border: 1px solid #7f9db9; background-color: #ffffff; padding: 1px 2px }"
+    "textarea { width: 200px; height: 60px } input:focus, select:focus, textarea:focus { border-color: #0078d7 }"
+    "input[type=checkbox], input[type=radio] { width: 13px; height: 13px; border: none; padding: 0; margin: 3px;"
+    " background-color: transparent }"
+    "button, input[type=button], input[type=submit], input[type=reset] { border: 1px solid #707070;"
+    " background-color: #e6e6e6; padding: 2px 6px; text-align: center }"
+    "input[type=button], input[type=submit], input[type=reset] { width: 80px }"
+    "button:hover, input[type=button]:hover, input[type=submit]:hover { background-color: #e5f1fb; border-color: #0078d7 }"
+    "button:active, input[type=button]:active, input[type=submit]:active { background-color: #cce4f7 }"
+    "button:focus { border-color: #0078d7 } button:disabled, input:disabled, select:disabled { color: #a0a0a0 }"
+    "progress { width: 120px; height: 12px; border: 1px solid #a0a0a0; background-color: #e6e6e6 }";
 
-// Measures text without a window system: a character is half the font size wide, a Chinese
-// character (or any other beyond ASCII) the full size. The painting layer measures with real
-// fonts instead.
-int CharsWidth(const char* text, int size) {
-  int w = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    if (*p < 0x80)
-      w += size / 2;
-    else if ((*p & 0xC0) != 0x80)
-      w += size;
-  }
-  return w;
-}
+// States that reach litehtml as pseudo-classes, so that sheets can style them.
+constexpr struct {
+  uint32_t bit;
+  const char* name;
+} kPseudoStates[] = {{STATE_HOVER, "hover"},         {STATE_ACTIVE, "active"},   {STATE_FOCUS, "focus"},
+                     {STATE_VISITED, "visited"},     {STATE_CURRENT, "current"}, {STATE_CHECKED, "checked"},
+                     {STATE_DISABLED, "disabled"},   {STATE_READONLY, "read-only"}, {STATE_EXPANDED, "expanded"},
+                     {STATE_COLLAPSED, "collapsed"}, {STATE_BUSY, "busy"},       {STATE_PRESSED, "pressed"},
+                     {STATE_POPUP, "popup"}};
 
-// litehtml knows a fixed set of media types; "contrast-screen" is not among them. For a page
-// shown on that medium the name is given to litehtml as one of its own that no page uses, and
-// the view claims to be that medium, so the same rules apply as in the engine's own cascade.
-constexpr char kContrastMedium[] = "contrast-screen";
-constexpr char kStandIn[] = "tv";
-
-void RenameMedium(std::string& text) {
-  for (size_t at = text.find(kContrastMedium); at != std::string::npos; at = text.find(kContrastMedium, at)) {
-    text.replace(at, sizeof kContrastMedium - 1, kStandIn);
-    at += sizeof kStandIn - 1;
-  }
+uint32_t StyledState(const Node* n) {
+  uint32_t s = 0;
+  for (const auto& p : kPseudoStates) s |= p.bit;
+  s &= n->state();
+  if (n->GetAttribute("disabled")) s |= STATE_DISABLED;
+  return s;
 }
 
 }  // namespace
 
-class Layout::Container : public litehtml::document_container {
- public:
-  const Page* page = nullptr;
-  int clientWidth = 800;
-  bool contrast = false;
-
-  litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int, litehtml::font_style, unsigned int,
-                                 litehtml::font_metrics* fm) override {
-    if (size <= 0) size = 12;
-    if (fm) {
-      fm->height = size + size / 5;
-      fm->ascent = size;
-      fm->descent = size / 5;
-      fm->x_height = size / 2;
-      fm->draw_spaces = false;
-    }
-    return static_cast<litehtml::uint_ptr>(size);
-  }
-  void delete_font(litehtml::uint_ptr) override {}
-  int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override {
-    return text ? CharsWidth(text, static_cast<int>(font)) : 0;
-  }
-  void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color,
-                 const litehtml::position&) override {}
-  int pt_to_px(int pt) const override { return pt * 96 / 72; }
-  int get_default_font_size() const override { return 12; }
-  const litehtml::tchar_t* get_default_font_name() const override { return "SimSun"; }
-  void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker&) override {}
-  void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
-  void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) override {
-    sz.width = 0;
-    sz.height = 0;
-  }
-  void draw_background(litehtml::uint_ptr, const litehtml::background_paint&) override {}
-  void draw_borders(litehtml::uint_ptr, const litehtml::borders&, const litehtml::position&, bool) override {}
-  void set_caption(const litehtml::tchar_t*) override {}
-  void set_base_url(const litehtml::tchar_t*) override {}
-  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
-  void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
-  void set_cursor(const litehtml::tchar_t*) override {}
-  void transform_text(litehtml::tstring&, litehtml::text_transform) override {}
-  void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring&) override {
-    // Sheets were fetched once when the page loaded; layout never asks the host again.
-    const std::string* css = page ? page->StyleText(url) : nullptr;
-    text = css ? *css : std::string();
-    if (contrast) RenameMedium(text);
-  }
-  void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
-  void del_clip() override {}
-  void get_client_rect(litehtml::position& client) const override {
-    client.x = 0;
-    client.y = 0;
-    client.width = clientWidth;
-    client.height = 600;
-  }
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
-  }
-  void get_media_features(litehtml::media_features& media) const override {
-    media.type = contrast ? litehtml::media_type_tv : litehtml::media_type_screen;
-    media.width = clientWidth;
-    media.height = 600;
-    media.device_width = 1280;
-    media.device_height = 1024;
-    media.color = 8;
-    media.monochrome = 0;
-    media.color_index = 256;
-    media.resolution = 96;
-  }
-  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
-    language = "zh";
-    culture = "CN";
-  }
-};
-
-Layout::Layout() : container_(new Container) {}
+Layout::Layout() : own_(new PageContainer), container_(own_.get()) {}
 Layout::~Layout() = default;
 
-void Layout::Update(const Page& page, int width) {
+void Layout::SetContainer(PageContainer* container) {
+  PageContainer* next = container ? container : own_.get();
+  if (next == container_) return;
+  elements_.clear();
+  states_.clear();
+  doc_.reset();  // its fonts belong to the old container
+  container_ = next;
+  Invalidate();
+}
+
+bool Layout::Update(const Page& page, int width, int height) {
   if (width < 1) width = 1;
+  if (height < 1) height = 1;
+  std::map<uint32_t, uint32_t> states;
   // Run-time styles go along in the style attribute so that litehtml sees them.
-  std::string markup = SerializeNode(page.root(), true, [](const Node* n, std::string& extra) {
+  std::string markup = SerializeNode(page.root(), true, [&states](const Node* n, std::string& extra) {
     extra += std::string(" ") + kUidAttribute + "=\"" + std::to_string(n->uid()) + "\"";
+    if (const uint32_t s = StyledState(n)) states[n->uid()] = s;
     if (!n->runtime_styles().empty()) {
       std::string style;
       if (const std::u16string* s = n->GetAttribute("style")) style = Utf16ToUtf8(*s) + ";";
@@ -150,14 +94,30 @@ void Layout::Update(const Page& page, int width) {
     }
     return false;
   });
-  const bool contrast = page.media_type() == kContrastMedium;
-  if (contrast) RenameMedium(markup);
-  if (markup == markup_ && width == width_ && contrast == container_->contrast) return;
+  const bool contrast = page.media_type() == "contrast-screen";
+  if (contrast) RenameContrastMedium(markup);
+  page_ = &page;
+  if (doc_ && markup == markup_ && width == width_ && height == viewHeight_ && contrast == contrast_) {
+    if (states == states_) return false;
+    // Only states changed (a hover moved, a box was checked): the same document, re-styled.
+    container_->page = &page;
+    ApplyStates(states);
+    doc_->render(width);
+    CollectBoxes();
+    return true;
+  }
   markup_ = std::move(markup);
   width_ = width;
+  viewHeight_ = height;
+  contrast_ = contrast;
+  height_ = 0;
   boxes_.clear();
+  elements_.clear();
+  states_.clear();
+  doc_.reset();
   container_->page = &page;
   container_->clientWidth = width;
+  container_->clientHeight = height;
   container_->contrast = contrast;
   litehtml::context ctx;
   ctx.load_master_stylesheet(kBaseCss);
@@ -165,19 +125,60 @@ void Layout::Update(const Page& page, int width) {
   // Without a document litehtml could not follow an import; the master sheet has none to follow.
   std::string master = Page::MasterCss();
   for (size_t at = master.find("@import"); at != std::string::npos; at = master.find("@import", at)) master[at + 1] = 'x';
-  if (contrast) RenameMedium(master);
+  if (contrast) RenameContrastMedium(master);
   user.parse_stylesheet(master.c_str(), nullptr, nullptr, litehtml::media_query_list::ptr());
   user.sort_selectors();
-  auto doc = litehtml::document::createFromUTF8(markup_.c_str(), container_.get(), &ctx, &user);
-  container_->page = nullptr;
-  if (!doc) return;
-  doc->render(width);
-  height_ = doc->height();
+  doc_ = litehtml::document::createFromUTF8(markup_.c_str(), container_, &ctx, &user);
+  if (!doc_) return true;
   std::vector<litehtml::element::ptr> todo;
-  if (doc->root()) todo.push_back(doc->root());
+  if (doc_->root()) todo.push_back(doc_->root());
   while (!todo.empty()) {
     litehtml::element::ptr e = todo.back();
     todo.pop_back();
+    for (size_t i = 0; i < e->get_children_count(); ++i) todo.push_back(e->get_child(static_cast<int>(i)));
+    if (const char* uid = e->get_attr(kUidAttribute)) elements_[static_cast<uint32_t>(std::strtoul(uid, nullptr, 10))] = e;
+  }
+  ApplyStates(states);
+  doc_->render(width);
+  CollectBoxes();
+  return true;
+}
+
+void Layout::ApplyStates(const std::map<uint32_t, uint32_t>& states) {
+  bool changed = false;
+  auto apply = [&](uint32_t uid, uint32_t before, uint32_t after) {
+    auto it = elements_.find(uid);
+    if (it == elements_.end() || before == after) return;
+    for (const auto& p : kPseudoStates) {
+      if ((before ^ after) & p.bit) {
+        it->second->set_pseudo_class(p.name, (after & p.bit) != 0);
+        changed = true;
+      }
+    }
+  };
+  for (const auto& [uid, bits] : states) {
+    auto old = states_.find(uid);
+    apply(uid, old == states_.end() ? 0 : old->second, bits);
+  }
+  for (const auto& [uid, bits] : states_) {
+    if (!states.count(uid)) apply(uid, bits, 0);
+  }
+  states_ = states;
+  if (changed && doc_->root()) {
+    litehtml::position::vector boxes;
+    doc_->root()->find_styles_changes(boxes, 0, 0);
+  }
+}
+
+void Layout::CollectBoxes() {
+  boxes_.clear();
+  height_ = doc_->height();
+  std::vector<litehtml::element::ptr> todo;
+  if (doc_->root()) todo.push_back(doc_->root());
+  while (!todo.empty()) {
+    litehtml::element::ptr e = todo.back();
+    todo.pop_back();
+    if (e->get_display() == litehtml::display_none) continue;  // not shown: no boxes below
     for (size_t i = 0; i < e->get_children_count(); ++i) todo.push_back(e->get_child(static_cast<int>(i)));
     const char* uid = e->get_attr(kUidAttribute);
     if (!uid) continue;
@@ -202,6 +203,24 @@ bool Layout::BoxesOf(const Node* n, ElementBoxes& out) const {
   if (it == boxes_.end()) return false;
   out = it->second;
   return true;
+}
+
+void Layout::Draw(uintptr_t surface, int x, int y, const Box& clip) const {
+  if (!doc_) return;
+  container_->page = page_;
+  const litehtml::position pos(clip.x, clip.y, clip.width, clip.height);
+  doc_->draw(surface, x, y, &pos);
+}
+
+uint32_t Layout::HitTest(int x, int y) const {
+  if (!doc_ || !doc_->root()) return 0;
+  litehtml::element::ptr e = doc_->root()->get_element_by_point(x, y, x, y);
+  for (; e; e = e->parent()) {
+    if (const char* uid = e->get_attr(kUidAttribute)) return static_cast<uint32_t>(std::strtoul(uid, nullptr, 10));
+  }
+  // Outside every box the page itself is under the point.
+  const char* uid = doc_->root()->get_attr(kUidAttribute);
+  return uid ? static_cast<uint32_t>(std::strtoul(uid, nullptr, 10)) : 0;
 }
 
 }  // namespace hl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "outside/htmlayout/core/Controls.h"
 #include "outside/htmlayout/core/Markup.h"
 #include "outside/htmlayout/core/Utf.h"
 
@@ -58,12 +59,14 @@ bool Page::Load(std::string_view utf8) {
   capture_ = NodeRef();
   focus_ = NodeRef();
   images_.clear();
+  askedImages_.clear();
   styleTexts_.clear();
   Node* fresh = ParseDocument(utf8);
   root_->set_root_of(nullptr);
   root_->Release();
   root_ = fresh;
   root_->set_root_of(this);
+  InitialStates();
   CollectStyles();
   RequestImages();
   AttachBehaviors(root_);
@@ -128,12 +131,41 @@ void Page::RequestImages() {
     }
     return false;
   });
+  FetchImages(urls);
+}
+
+bool Page::FetchImages(const std::vector<std::string>& urls) {
+  bool any = false;
   for (const auto& url : urls) {
-    if (images_.count(url)) continue;
+    if (!host_ || !askedImages_.insert(url).second) continue;
     std::string bytes;
     // A missing image leaves its element empty; nothing else depends on it.
-    if (host_->LoadData(url, DATA_IMAGE, bytes) && !bytes.empty()) images_[url] = std::move(bytes);
+    if (host_->LoadData(url, DATA_IMAGE, bytes) && !bytes.empty()) {
+      images_[url] = std::move(bytes);
+      any = true;
+    }
   }
+  return any;
+}
+
+void Page::InitialStates() {
+  // What the markup says of a control's state at load: checked boxes, chosen options, disabled
+  // elements.
+  std::vector<std::pair<Node*, Node*>> chosen;  // (list, option)
+  ForEachElementBelow(root_, [&](Node* n) {
+    if (n->GetAttribute("disabled")) n->set_state(n->state() | STATE_DISABLED);
+    if (n->tag() == "input" && n->GetAttribute("checked")) n->set_state(n->state() | STATE_CHECKED);
+    if (n->tag() == "option" && n->GetAttribute("selected")) {
+      for (Node* p = n->parent(); p; p = p->parent()) {
+        if (p->tag() == "select" || p->tag() == "widget") {
+          chosen.emplace_back(p, n);
+          break;
+        }
+      }
+    }
+    return false;
+  });
+  for (auto& [list, option] : chosen) SelectOption(list, option);
 }
 
 const std::string* Page::StyleText(const std::string& url) const {

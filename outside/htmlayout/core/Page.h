@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,9 @@ class Page {
   const std::string* StyleText(const std::string& url) const;
   // Bytes the host gave for an image; null when it gave none.
   const std::string* Image(const std::string& url) const;
+  // Asks the host for images met while laying out (style backgrounds), each address once per
+  // load. True when any arrived.
+  bool FetchImages(const std::vector<std::string>& urls);
 
   // Handlers of the whole window: they see every event first while it sinks and last while it
   // bubbles.
@@ -81,12 +85,14 @@ class Page {
  private:
   void CollectStyles();
   void RequestImages();
+  void InitialStates();
 
   PageHost* host_;
   Node* root_ = nullptr;
   StyleSheet sheet_;
   std::string mediaType_ = "screen";
   std::map<std::string, std::string> images_;
+  std::set<std::string> askedImages_;
   std::map<std::string, std::string> styleTexts_;
   std::vector<HandlerEntry> windowHandlers_;
   NodeRef capture_;

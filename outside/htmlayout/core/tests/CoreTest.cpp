@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "outside/htmlayout/core/Controls.h"
+#include "outside/htmlayout/core/DevIL.h"
 #include "outside/htmlayout/core/Layout.h"
 #include "outside/htmlayout/core/Markup.h"
 #include "outside/htmlayout/core/Node.h"
 #include "outside/htmlayout/core/Page.h"
+#include "outside/htmlayout/core/PageContainer.h"
+#include "outside/htmlayout/core/Picture.h"
 #include "outside/htmlayout/core/Selector.h"
 #include "outside/htmlayout/core/Utf.h"
 #include "outside/htmlayout/core/Value.h"
@@ -444,6 +447,171 @@ TEST(Value, FromStringTable) {
   };
   for (const auto& c : cases) EXPECT_TRUE(Value::FromString(c.text) == c.want) << Utf16ToUtf8(c.text);
   EXPECT_EQ(Value::Int(-3).ToString(), u"-3");
+}
+
+TEST(Layout, StatesAndAttributesReachTheSheetsAsPseudoClasses) {
+  FakeHost host;
+  Page page(&host);
+  page.Load(
+      "<style>div { width: 10px; height: 5px } #a:hover { width: 50px } #b:checked { width: 60px }"
+      "#c:disabled { width: 70px } #d:focus { width: 80px } #e:current { height: 9px }</style>"
+      "<div id=a></div><div id=b></div><div id=c disabled></div><div id=d></div><div id=e></div>");
+  Layout layout;
+  layout.Update(page, 300);
+  ElementBoxes box;
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), box));
+  EXPECT_EQ(box.content.width, 10);
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "c"), box));
+  EXPECT_EQ(box.content.width, 70);  // from the attribute, at load
+  ById(page, "a")->set_state(STATE_HOVER);
+  ById(page, "b")->set_state(STATE_CHECKED);
+  ById(page, "d")->set_state(STATE_FOCUS);
+  ById(page, "e")->set_state(STATE_CURRENT);
+  EXPECT_TRUE(layout.Update(page, 300));  // a state change is a change of the layout
+  const struct {
+    const char* id;
+    int width, height;
+  } want[] = {{"a", 50, 5}, {"b", 60, 5}, {"c", 70, 5}, {"d", 80, 5}, {"e", 10, 9}};
+  for (const auto& w : want) {
+    ASSERT_TRUE(layout.BoxesOf(ById(page, w.id), box)) << w.id;
+    EXPECT_EQ(box.content.width, w.width) << w.id;
+    EXPECT_EQ(box.content.height, w.height) << w.id;
+  }
+  ById(page, "a")->set_state(0);
+  layout.Update(page, 300);
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), box));
+  EXPECT_EQ(box.content.width, 10);
+  EXPECT_FALSE(layout.Update(page, 300));  // nothing changed: the layout stands
+}
+
+TEST(Layout, HitTestFindsTheDeepestElementAndHiddenOnesHaveNoBoxes) {
+  FakeHost host;
+  Page page(&host);
+  page.Load(
+      "<body style='margin:0'><div id=outer style='padding:10px;width:100px'><p id=inner style='margin:0;height:20px'>"
+      "<b id=word>hit</b></p></div><div id=gone style='display:none'><span id=below>x</span></div></body>");
+  Layout layout;
+  layout.Update(page, 300);
+  EXPECT_EQ(layout.HitTest(12, 12), ById(page, "word")->uid());
+  EXPECT_EQ(layout.HitTest(90, 15), ById(page, "inner")->uid());
+  EXPECT_EQ(layout.HitTest(3, 3), ById(page, "outer")->uid());
+  EXPECT_NE(layout.HitTest(250, 200), 0u);  // below everything: still the page
+  ElementBoxes box;
+  EXPECT_FALSE(layout.BoxesOf(ById(page, "gone"), box));
+  EXPECT_FALSE(layout.BoxesOf(ById(page, "below"), box));
+}
+
+TEST(Layout, ChineseTextWrapsBetweenCharacters) {
+  FakeHost host;
+  Page page(&host);
+  page.Load(U8(u8"<body style='margin:0;font-size:12px'><div id=d style='width:60px'>一二三四五六七八九十一二三四五六，"
+               u8"七八九十。</div><div id=one style='width:60px'>一二</div></body>"));
+  Layout layout;
+  layout.Update(page, 300);
+  ElementBoxes d, one;
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "d"), d));
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "one"), one));
+  EXPECT_EQ(d.content.width, 60);
+  EXPECT_GE(d.content.height, 4 * one.content.height);  // 5 characters a line: four lines and more
+}
+
+TEST(Layout, InitialControlStatesComeFromTheMarkup) {
+  FakeHost host;
+  Page page(&host);
+  page.Load("<input type=checkbox id=c checked><select id=s><option value=1>a<option value=2 selected>b</select>"
+            "<button id=b disabled>x</button>");
+  EXPECT_TRUE(ControlValue(ById(page, "c")) == Value::Bool(true));
+  EXPECT_TRUE(ControlValue(ById(page, "s")) == Value::Int(2));
+  EXPECT_NE(ById(page, "b")->state() & STATE_DISABLED, 0u);
+}
+
+TEST(Layout, StyleBackgroundsAreAskedForOnceAndSizeImages) {
+  // A 2x1 picture, written by the decoder's library itself.
+  ilInit();
+  ILuint id = 0;
+  ilGenImages(1, &id);
+  ilBindImage(id);
+  unsigned char px[] = {255, 0, 0, 255, 0, 0, 255, 255};
+  ASSERT_TRUE(ilTexImage(2, 1, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, px));
+  std::string png(4096, '\0');
+  png.resize(ilSaveL(IL_PNG, &png[0], static_cast<ILuint>(png.size())));
+  ilDeleteImages(1, &id);
+  ASSERT_FALSE(png.empty());
+  FakeHost host;
+  host.files["bg.png"] = png;
+  host.files["pic.png"] = png;
+  Page page(&host);
+  page.Load("<div id=d style='background-image:url(bg.png);height:4px'></div><img id=i src=pic.png>"
+            "<div style='background-image:url(none.png)'>x</div>");
+  EXPECT_EQ(std::count(host.requested.begin(), host.requested.end(), "bg.png"), 0);  // only layout meets it
+  Layout layout;
+  layout.Update(page, 300);
+  std::set<std::string>& missing = layout.container().missing_images();
+  EXPECT_EQ(missing.count("bg.png"), 1u);
+  EXPECT_EQ(missing.count("none.png"), 1u);
+  EXPECT_EQ(missing.count("pic.png"), 0u);  // fetched at load
+  std::vector<std::string> urls(missing.begin(), missing.end());
+  missing.clear();
+  EXPECT_TRUE(page.FetchImages(urls));
+  EXPECT_FALSE(page.FetchImages(urls));  // asked once per load
+  EXPECT_EQ(std::count(host.requested.begin(), host.requested.end(), "none.png"), 1);
+  ASSERT_NE(page.Image("bg.png"), nullptr);
+  ElementBoxes box;
+  ASSERT_TRUE(layout.BoxesOf(ById(page, "i"), box));
+  EXPECT_EQ(box.content.width, 2);  // an image without a size takes its picture's
+  EXPECT_EQ(box.content.height, 1);
+}
+
+TEST(Picture, DecodesTheCommonFormatsAndRefusesJunk) {
+  ilInit();
+  auto encode = [](ILenum type) {
+    ILuint id = 0;
+    ilGenImages(1, &id);
+    ilBindImage(id);
+    // 3x2, top row red green blue, bottom row half-transparent white, then black, then clear.
+    unsigned char px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128, 0, 0, 0, 255, 0, 0, 0, 0};
+    ilTexImage(3, 2, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, px);
+    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
+    std::string out(1 << 16, '\0');
+    out.resize(ilSaveL(type, &out[0], static_cast<ILuint>(out.size())));
+    ilDeleteImages(1, &id);
+    return out;
+  };
+  const std::string png = encode(IL_PNG), bmp = encode(IL_BMP), jpg = encode(IL_JPG);
+  // A 2x1 red GIF.
+  const std::string gif("GIF89a\x02\x00\x01\x00\xf0\x00\x00\xff\x00\x00\x00\x00\x00\x21\xf9\x04\x00\x00\x00\x00\x00"
+                        "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x04\x0a\x00\x3b", 43);
+  Picture p;
+  ASSERT_TRUE(Picture::Decode(png, p));
+  ASSERT_EQ(p.width, 3);
+  ASSERT_EQ(p.height, 2);
+  EXPECT_EQ(p.pixels[0], 0xFFFF0000u);  // red, opaque, as blue-green-red-alpha bytes
+  EXPECT_EQ(p.pixels[2], 0xFF0000FFu);
+  EXPECT_EQ(p.pixels[3], 0x80808080u);  // premultiplied
+  EXPECT_EQ(p.pixels[5], 0u);
+  EXPECT_FALSE(p.opaque);
+  ASSERT_TRUE(Picture::Decode(bmp, p));
+  EXPECT_EQ(p.width, 3);
+  EXPECT_EQ(p.height, 2);
+  EXPECT_EQ(p.pixels[1] & 0x00FFFFFFu, 0x0000FF00u);  // green, top row first
+  ASSERT_TRUE(Picture::Decode(jpg, p));
+  EXPECT_EQ(p.width, 3);
+  EXPECT_TRUE(p.opaque);
+  ASSERT_TRUE(Picture::Decode(gif, p));
+  EXPECT_EQ(p.width, 2);
+  EXPECT_EQ(p.height, 1);
+  EXPECT_EQ(p.pixels[1], 0xFFFF0000u);
+  // Headers that claim a giant picture are refused before anything is allocated for it.
+  std::string giantPng = png, giantGif = gif, giantBmp = bmp;
+  giantPng.replace(16, 8, std::string("\x00\x01\x00\x00\x00\x01\x00\x00", 8));
+  giantGif.replace(6, 4, "\xff\xff\xff\xff");
+  giantBmp.replace(18, 8, std::string("\x00\x00\x01\x00\x00\x00\x01\x00", 8));
+  const std::string junk[] = {"", "not a picture", png.substr(0, 20), std::string(100, '\xff'), giantPng, giantGif,
+                              giantBmp};
+  for (const std::string& j : junk) {
+    EXPECT_FALSE(Picture::Decode(j, p));
+    EXPECT_TRUE(p.empty());
+  }
 }
 
 }  // namespace
