@@ -6,6 +6,7 @@
 
 #include "common/packet/ic_char_traits.h"
 #include "foundation/Resource.h"
+#include "foundation/ResourceBin.h"
 #include "foundation/ScriptValInt.h"
 #include "foundation/SysFiles.h"
 #include "foundation/SysPath.h"
@@ -57,6 +58,8 @@ std::string DataMgrServer::CurrentArchivePassword()
 Resource* DataMgrServer::CommResourceLoader::Create(const std::string& name)
 {
     ic_string ext(GetExtFromPath(name).c_str());
+    if (ext == ".bin")
+        return new ResourceBin;
     if (ext == ".c" || ext == ".ml")
         return new ResourceCommFile;
     if (ext == ".htm" || ext == ".txt" || ext == ".tlk" || ext == ".emo")

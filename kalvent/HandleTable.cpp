@@ -6,9 +6,92 @@ Handle HandleTable::NextFree()
 {
     for (;;) {
         Handle h = next_++;
-        if (h != 0 && entries_.find(h) == entries_.end())
+        if (next_ == 0)
+            wrapped_ = true;
+        if (h != 0 && entries_.find(h) == entries_.end() && !InRange(h))
             return h;
     }
+}
+
+bool HandleTable::InRange(Handle handle) const
+{
+    auto it = ranges_.upper_bound(handle);
+    if (it == ranges_.begin())
+        return false;
+    --it;
+    return handle - it->first <= it->second.size;
+}
+
+bool HandleTable::RunIsFree(Handle first, uint32_t count) const
+{
+    Handle last = first + count - 1;
+    if (last < first || first == 0)
+        return false;   // would wrap through 0
+    if (!wrapped_)
+        return true;
+    if (InRange(first))
+        return false;
+    auto next = ranges_.upper_bound(first);
+    if (next != ranges_.end() && next->first <= last)
+        return false;
+    for (uint64_t h = first; h <= last; ++h) {
+        if (entries_.count(Handle(h)))
+            return false;
+    }
+    return true;
+}
+
+Handle HandleTable::AddRange(void* pointer, uint8_t kind, uint32_t size)
+{
+    if (!pointer || size == 0 || size == UINT32_MAX)
+        return 0;
+    std::lock_guard<std::mutex> guard(lock_);
+    uint32_t count = size + 1;
+    // Look for a free run from the counter on; after a wrap the search may take a few steps.
+    for (uint64_t tries = 0; tries < (uint64_t(1) << 32); ++tries) {
+        Handle first = next_;
+        if (RunIsFree(first, count)) {
+            next_ = first + count;
+            if (next_ == 0 || next_ < first)
+                wrapped_ = true;
+            ranges_.emplace(first, Range{pointer, size, kind});
+            return first;
+        }
+        if (first + count < first || first + count == 0) {
+            next_ = 1;
+            wrapped_ = true;
+        } else {
+            next_ = first + 1;
+        }
+    }
+    return 0;
+}
+
+void* HandleTable::ResolveRange(Handle handle, uint8_t kind, uint32_t* offset, uint32_t* size) const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = ranges_.upper_bound(handle);
+    if (it == ranges_.begin())
+        return nullptr;
+    --it;
+    uint32_t at = handle - it->first;
+    if (at > it->second.size || it->second.kind != kind)
+        return nullptr;
+    if (offset)
+        *offset = at;
+    if (size)
+        *size = it->second.size;
+    return it->second.pointer;
+}
+
+bool HandleTable::RemoveRange(Handle first, uint8_t kind)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = ranges_.find(first);
+    if (it == ranges_.end() || it->second.kind != kind)
+        return false;
+    ranges_.erase(it);
+    return true;
 }
 
 Handle HandleTable::Add(void* pointer, uint8_t kind)
@@ -76,7 +159,7 @@ void HandleTable::Forget(const void* pointer)
 size_t HandleTable::Size() const
 {
     std::lock_guard<std::mutex> guard(lock_);
-    return entries_.size();
+    return entries_.size() + ranges_.size();
 }
 
 }  // namespace Kalvent

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -36,17 +37,36 @@ public:
     void Forget(const void* pointer);
     size_t Size() const;
 
+    // A run of size + 1 consecutive handles for one block of memory, so that a script can step an
+    // address through the block (and one past its end) and still hold a handle of this table. The
+    // first handle names the block; 0 when pointer is null or size is 0.
+    Handle AddRange(void* pointer, uint8_t kind, uint32_t size);
+    // The block whose run holds the handle, with the offset of the handle within the block and the
+    // block's size; null when no run of this kind holds it.
+    void* ResolveRange(Handle handle, uint8_t kind, uint32_t* offset, uint32_t* size) const;
+    // Drops the run that starts at first; false when there is none of this kind.
+    bool RemoveRange(Handle first, uint8_t kind);
+
 private:
     struct Entry {
         void* pointer;
         uint8_t kind;
     };
+    struct Range {
+        void* pointer;
+        uint32_t size;
+        uint8_t kind;
+    };
     Handle NextFree();
+    bool InRange(Handle handle) const;
+    bool RunIsFree(Handle first, uint32_t count) const;
 
     mutable std::mutex lock_;
     std::unordered_map<Handle, Entry> entries_;
     std::unordered_multimap<const void*, Handle> byPointer_;
+    std::map<Handle, Range> ranges_;
     Handle next_ = 1;
+    bool wrapped_ = false;   // until the counter wraps, every handle above it is free
 };
 
 }  // namespace Kalvent

@@ -9,7 +9,7 @@ FELBIX_PACKAGES=(
   zlib1g-dev libminizip-dev libdevil-dev libgloox-dev libcal3d12-dev libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   liblitehtml-dev libgumbo-dev
-  fonts-wqy-microhei imagemagick
+  fonts-wqy-microhei imagemagick liblua5.4-dev
 )
 
 log() { printf '\033[1;36m==> %s\033[0m\n' "$*" >&2; }

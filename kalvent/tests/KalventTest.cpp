@@ -234,3 +234,34 @@ TEST(HandleTable, HandlesResolveOnlyUnderTheirKindAndAreNotReused)
     EXPECT_EQ(t.Resolve(hb, Kalvent::kKindObject), nullptr);
     EXPECT_EQ(t.Size(), 1u);
 }
+
+TEST(HandleTable, RangesCoverTheirBlockAndOnePastItsEnd)
+{
+    Kalvent::HandleTable t;
+    const uint8_t kMemory = Kalvent::kFirstRuntimeKind;
+    char block[8] = {};
+    int single = 0;
+    Handle before = t.Add(&single, Kalvent::kKindRecord);
+    Handle first = t.AddRange(block, kMemory, sizeof block);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(t.AddRange(block, kMemory, 0), 0u);
+    EXPECT_EQ(t.AddRange(nullptr, kMemory, 4), 0u);
+    Handle after = t.Add(&single, Kalvent::kKindRecord);
+    // Plain handles never fall inside a run (its last handle is one past the block).
+    EXPECT_TRUE(before < first && after > first + sizeof block);
+
+    uint32_t offset = 99, size = 0;
+    EXPECT_EQ(t.ResolveRange(first + 5, kMemory, &offset, &size), block);
+    EXPECT_EQ(offset, 5u);
+    EXPECT_EQ(size, 8u);
+    EXPECT_EQ(t.ResolveRange(first + 8, kMemory, &offset, &size), block);   // one past the end
+    EXPECT_EQ(offset, 8u);
+    EXPECT_EQ(t.ResolveRange(first + 5, Kalvent::kKindRecord, &offset, &size), nullptr);
+    EXPECT_EQ(t.ResolveRange(before, kMemory, &offset, &size), nullptr);
+    EXPECT_EQ(t.Resolve(first, kMemory), nullptr);   // a run is not a plain handle
+
+    EXPECT_FALSE(t.RemoveRange(first + 1, kMemory));
+    EXPECT_TRUE(t.RemoveRange(first, kMemory));
+    EXPECT_EQ(t.ResolveRange(first + 5, kMemory, &offset, &size), nullptr);
+    EXPECT_NE(t.AddRange(block, kMemory, 8), first);   // runs are not reused either
+}
