@@ -1,5 +1,7 @@
 #include "foundation/Archive.h"
 
+#include "foundation/SysFiles.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -45,4 +47,11 @@ bool ReadBytes(Archive& stream, uint32_t length, std::vector<uint8_t>& out)
         done += piece;
     }
     return true;
+}
+
+std::string Archive::BeginOpen(const char* name, bool readMode)
+{
+    Close();
+    read = readMode;
+    return name ? NativeFilePath(name) : std::string();
 }

@@ -25,6 +25,10 @@ public:
     bool IsReading() const { return read; }
 
 protected:
+    // The common start of Open for the kinds backed by a file: closes what is open, takes the
+    // mode, and gives the C library's name of the file, or an empty text when there is none.
+    std::string BeginOpen(const char* name, bool readMode);
+
     bool read = true;
 };
 

@@ -18,12 +18,8 @@ bool ArchiveFile::Close()
 
 bool ArchiveFile::Open(const char* name, bool readMode, int append)
 {
-    Close();
+    std::string path = BeginOpen(name, readMode);
     append_ = false;
-    read = readMode;
-    if (!name)
-        return false;
-    std::string path = NativeFilePath(name);
     if (path.empty())
         return false;
     if (readMode) {

@@ -19,11 +19,7 @@ bool ArchiveGZip::Close()
 
 bool ArchiveGZip::Open(const char* name, bool readMode, int)
 {
-    Close();
-    read = readMode;
-    if (!name)
-        return false;
-    std::string path = NativeFilePath(name);
+    std::string path = BeginOpen(name, readMode);
     if (path.empty())
         return false;
     file_ = gzopen(path.c_str(), readMode ? "rb" : "wb6");

@@ -39,11 +39,7 @@ bool ArchiveZip::Close()
 
 bool ArchiveZip::Open(const char* name, bool readMode, int)
 {
-    Close();
-    read = readMode;
-    if (!name)
-        return false;
-    std::string path = NativeFilePath(name);
+    std::string path = BeginOpen(name, readMode);
     if (path.empty())
         return false;
     if (readMode)
