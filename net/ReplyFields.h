@@ -47,3 +47,14 @@ private:
     const ReplyFieldList& fields_;
     size_t position_;
 };
+
+// Sums and differences of reply numbers wrap at 32 bits, the way the server's own do.
+inline int32_t AddWrapped(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+inline int32_t SubWrapped(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
