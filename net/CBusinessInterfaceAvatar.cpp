@@ -154,8 +154,9 @@ void CBusinessInterface::OnExchange(uint16_t, const std::string& body)
     size_t position = reader.Position();
     bool complete = ParsePackageList(position, gained, fields);
     reader.Seek(position);
-    size_t pairs = 0;
-    complete = complete && reader.Count(2, pairs);
+    size_t count = 0;
+    std::vector<std::pair<int32_t, int32_t>> used;
+    complete = complete && reader.Count(2, count) && reader.Pairs(count, used);
     if (!complete) {
         Tell(349, CheckedResult(result, false));
         return;
@@ -177,18 +178,18 @@ void CBusinessInterface::OnExchange(uint16_t, const std::string& body)
         }
         exchangeGained.push_back(item);
     }
-    for (size_t i = 0; i < pairs; ++i) {
-        PackageItem used;
-        reader.Int(used.entryId);
-        reader.Int(used.count);
-        exchangeConsumed.push_back(used);
+    for (const auto& pair : used) {
+        PackageItem consumed;
+        consumed.entryId = pair.first;
+        consumed.count = pair.second;
+        exchangeConsumed.push_back(consumed);
         if (!selectedRole)
             continue;
         auto& package = selectedRole->package;
-        auto it = std::find_if(package.begin(), package.end(), [&](const PackageItem& p) { return p.entryId == used.entryId; });
+        auto it = std::find_if(package.begin(), package.end(), [&](const PackageItem& p) { return p.entryId == pair.first; });
         if (it == package.end())
             continue;
-        it->count = SubWrapped(it->count, used.count);
+        it->count = SubWrapped(it->count, pair.second);
         if (it->count < 1)
             package.erase(it);
     }
@@ -219,12 +220,7 @@ void CBusinessInterface::OnCombineItems(uint16_t, const std::string& body)
     combineValue1 = ReadDecimal(fields[1]);
     combineValue2 = ReadDecimal(fields[2]);
     combineValue3 = ReadDecimal(fields[3]);
-    for (size_t i = 0; i < count; ++i) {
-        std::pair<int32_t, int32_t> pair;
-        reader.Int(pair.first);
-        reader.Int(pair.second);
-        combineList.push_back(pair);
-    }
+    reader.Pairs(count, combineList);
     Tell(386, result);
 }
 

@@ -110,14 +110,8 @@ void CBusinessInterface::OnBuyItem(uint16_t, const std::string& body)
     boughtItems = delivered;
     MergeIntoPackage(delivered);
     // The failed units are taken only from a body that ends with them.
-    if (reader.Position() + 2 * failures == fields.size()) {
-        for (size_t i = 0; i < failures; ++i) {
-            int32_t item = 0, units = 0;
-            reader.Int(item);
-            reader.Int(units);
-            failedPurchases.emplace_back(item, units);
-        }
-    }
+    if (reader.Position() + 2 * failures == fields.size())
+        reader.Pairs(failures, failedPurchases);
     Tell(338, kResultOk);
 }
 
@@ -176,18 +170,8 @@ void CBusinessInterface::OnUseItem(uint16_t, const std::string& body)
     reader.Seek(position);
     size_t count = 0;
     std::vector<std::pair<int32_t, int32_t>> skillPairs, idPairs;
-    complete = complete && reader.Count(2, count);
-    for (size_t i = 0; complete && i < count; ++i) {
-        skillPairs.emplace_back();
-        reader.Int(skillPairs.back().first);
-        reader.Int(skillPairs.back().second);
-    }
-    complete = complete && reader.Count(2, count);
-    for (size_t i = 0; complete && i < count; ++i) {
-        idPairs.emplace_back();
-        reader.Int(idPairs.back().first);
-        reader.Int(idPairs.back().second);
-    }
+    complete = complete && reader.Count(2, count) && reader.Pairs(count, skillPairs);
+    complete = complete && reader.Count(2, count) && reader.Pairs(count, idPairs);
     std::vector<PackageItem> delivered;
     position = reader.Position();
     complete = complete && ParsePackageList(position, delivered, fields);
