@@ -18,8 +18,7 @@ CBusinessInterface* g_instance = nullptr;
 
 }  // namespace
 
-// Replies the client knows, with the label the reply log prints. Handlers of the map-server
-// replies that are not parsed here tell the listener (reply id, result) until theirs exist.
+// Replies the client knows, with the label the reply log prints and the handler that parses each.
 const CBusinessInterface::ReplyEntry* CBusinessInterface::FindReply(uint16_t replyId)
 {
     static const ReplyEntry kReplies[] = {
@@ -35,22 +34,22 @@ const CBusinessInterface::ReplyEntry* CBusinessInterface::FindReply(uint16_t rep
         {266, "获取密码 OnGetPassword", &CBusinessInterface::OnResultOnly},
         {336, "登陆map服务器 OnLoginMapServer", &CBusinessInterface::OnLoginMapServer},
         {337, "注销map服务器 OnLogoutMapServer", &CBusinessInterface::OnLogoutMapServer},
-        {338, "买东西 OnBuyItem", nullptr},
-        {339, "送东西给别人 OnPresentItem", nullptr},
-        {340, "使用物品 OnUseItem", nullptr},
-        {341, "寄卖东西 OnSendItemToMarket", nullptr},
-        {342, "撤销寄卖的东西 OnWithdrawItem", nullptr},
-        {343, "买寄卖东西 OnBuySellItem", nullptr},
-        {344, "增加图鉴 OnAddIcon", nullptr},
-        {345, "获取图鉴 OnGetIcons", nullptr},
-        {346, "学习技能 OnLearnSkill", nullptr},
-        {347, "开始练习 OnStartActivity", nullptr},
-        {348, "停止练习 OnEndActivity", nullptr},
-        {349, "物品合成 OnExchange", nullptr},
-        {350, "穿脱Avatar OnTakeAvatar", nullptr},
-        {351, "开始PK OnStartPK", nullptr},
-        {352, "结束PK OnEndPK", nullptr},
-        {353, "PK OnPK", nullptr},
+        {338, "买东西 OnBuyItem", &CBusinessInterface::OnBuyItem},
+        {339, "送东西给别人 OnPresentItem", &CBusinessInterface::OnResultOnly},
+        {340, "使用物品 OnUseItem", &CBusinessInterface::OnUseItem},
+        {341, "寄卖东西 OnSendItemToMarket", &CBusinessInterface::OnResultOnly},
+        {342, "撤销寄卖的东西 OnWithdrawItem", &CBusinessInterface::OnResultOnly},
+        {343, "买寄卖东西 OnBuySellItem", &CBusinessInterface::OnResultOnly},
+        {344, "增加图鉴 OnAddIcon", &CBusinessInterface::OnResultOnly},
+        {345, "获取图鉴 OnGetIcons", &CBusinessInterface::OnGetIcons},
+        {346, "学习技能 OnLearnSkill", &CBusinessInterface::OnLearnSkill},
+        {347, "开始练习 OnStartActivity", &CBusinessInterface::OnStartActivity},
+        {348, "停止练习 OnEndActivity", &CBusinessInterface::OnEndActivity},
+        {349, "物品合成 OnExchange", &CBusinessInterface::OnExchange},
+        {350, "穿脱Avatar OnTakeAvatar", &CBusinessInterface::OnTakeAvatar},
+        {351, "开始PK OnStartPK", &CBusinessInterface::OnResultOnly},
+        {352, "结束PK OnEndPK", &CBusinessInterface::OnResultOnly},
+        {353, "PK OnPK", &CBusinessInterface::OnPK},
         {354, "旅游 OnTravel", &CBusinessInterface::OnTravel},
         {355, "高级方式搜索用户 OnSearchUserEx", &CBusinessInterface::OnSearchUser},
         {356, "普通方式搜索用户 OnSearchUser", &CBusinessInterface::OnSearchUser},
@@ -61,27 +60,27 @@ const CBusinessInterface::ReplyEntry* CBusinessInterface::FindReply(uint16_t rep
         {361, "修改角色妮称 OnChgRoleNick", &CBusinessInterface::OnResultOnly},
         {362, "修改配色 OnChangeColor", &CBusinessInterface::OnChangeColor},
         {363, "分配技能点 OnAllocSkillPoint", &CBusinessInterface::OnAllocSkillPoint},
-        {364, "获取指定商店商品列表 OnGetShopItems", nullptr},
-        {365, "获取寄卖所寄卖物品列表 OnGetOnSaleItems", nullptr},
-        {366, "获取用户在售物品列表 OnGetSelfOnSaleItems", nullptr},
-        {367, "获取所有技能 OnGetSkills", nullptr},
-        {368, "获取所有生活技能 OnGetLifeSkills", nullptr},
-        {370, "获取所有课程信息 OnGetCourse", nullptr},
-        {371, "获取热卖物品 OnGetHotItems", nullptr},
-        {372, "获取推荐物品 OnGetRecommandItems", nullptr},
-        {373, "获取用户快捷方式 OnGetShortCut", nullptr},
-        {374, "修改用户快捷方式 OnChgShortCut", nullptr},
-        {375, "兑换铜板", nullptr},
-        {377, "某个角色的缓冲 OnGetBuff", nullptr},
+        {364, "获取指定商店商品列表 OnGetShopItems", &CBusinessInterface::OnGetShopItems},
+        {365, "获取寄卖所寄卖物品列表 OnGetOnSaleItems", &CBusinessInterface::OnGoodsList},
+        {366, "获取用户在售物品列表 OnGetSelfOnSaleItems", &CBusinessInterface::OnGoodsList},
+        {367, "获取所有技能 OnGetSkills", &CBusinessInterface::OnCatalogue},
+        {368, "获取所有生活技能 OnGetLifeSkills", &CBusinessInterface::OnCatalogue},
+        {370, "获取所有课程信息 OnGetCourse", &CBusinessInterface::OnCatalogue},
+        {371, "获取热卖物品 OnGetHotItems", &CBusinessInterface::OnGoodsList},
+        {372, "获取推荐物品 OnGetRecommandItems", &CBusinessInterface::OnGetRecommandItems},
+        {373, "获取用户快捷方式 OnGetShortCut", &CBusinessInterface::OnShortCut},
+        {374, "修改用户快捷方式 OnChgShortCut", &CBusinessInterface::OnShortCut},
+        {375, "兑换铜板", &CBusinessInterface::OnGold2Copper},
+        {377, "某个角色的缓冲 OnGetBuff", &CBusinessInterface::OnGetBuff},
         {378, "保存学词 OnSaveWord", &CBusinessInterface::OnSaveWord},
         {379, "获取学词 OnGetWord", &CBusinessInterface::OnGetWord},
-        {380, "获取用户背包", nullptr},
-        {381, "获取角色技能列表 OnGetRoleSkills", nullptr},
+        {380, "获取用户背包", &CBusinessInterface::OnGetPackage},
+        {381, "获取角色技能列表 OnGetRoleSkills", &CBusinessInterface::OnGetRoleSkills},
         {382, "心跳 OnHeartBeat", &CBusinessInterface::OnHeartBeat},
-        {383, "任务 OnQuest", nullptr},
+        {383, "任务 OnQuest", &CBusinessInterface::OnQuest},
         {384, "重置技能点 OnResetSkillPoint", &CBusinessInterface::OnResetSkillPoint},
-        {385, "卖东西 OnSellItem", nullptr},
-        {386, "兑换物品材料 OnCombineItems", nullptr},
+        {385, "卖东西 OnSellItem", &CBusinessInterface::OnSellItem},
+        {386, "兑换物品材料 OnCombineItems", &CBusinessInterface::OnCombineItems},
         {387, "获取新闻", &CBusinessInterface::OnNews},
         {388, "删除角色 OnDelRole", &CBusinessInterface::OnDelRole},
         {391, "上传文件", &CBusinessInterface::OnUploadFile},
@@ -209,6 +208,8 @@ int CBusinessInterface::ListenerId(uint16_t requestId)
         return 256;   // the map login completes the account login
     case 81:
         return 258;   // the map logout completes with the account logout
+    case 112:
+        return 367;   // the life-skill catalogue is heard as the skill catalogue
     default:
         return requestId + 256;
     }

@@ -7,8 +7,10 @@
 #include "net/CBusCallback.h"
 #include "net/CNetManager.h"
 #include "net/LearnedWord.h"
+#include "net/PkChoice.h"
 #include "net/RoleRecord.h"
 #include "net/SearchCriteria.h"
+#include "net/TradeRecords.h"
 #include "net/UserProfile.h"
 
 #include <array>
@@ -96,6 +98,53 @@ public:
     bool AllocSkillPoint(int32_t strength, int32_t agility, int32_t wisdom, int32_t fitness, int32_t charm);
     bool ResetSkillPoint();
 
+    // Shop, market and picture book.
+    bool GetShopItems(int32_t shop, int32_t a, int32_t b);
+    bool GetOnSaleItems(int32_t a, int32_t b);
+    bool GetSelfOnSaleItems();
+    bool GetHotItems();
+    bool GetRecommandItems();
+    bool WithdrawItem(int32_t id);
+    bool BuySellItem(int32_t id);
+    bool AddIcon(int32_t iconId);
+    bool GetIcons();
+
+    // Skill, course and shortcut catalogues.
+    bool GetSkills();
+    bool GetLifeSkills();
+    bool GetCourse();
+    bool GetRoleSkills();
+    bool GetShortCut();
+    bool ChgShortCut(const ShortcutSettings& settings);
+
+    // Buying, selling, giving and using items. A sale without ids sends nothing and returns false;
+    // a gift without lines sends nothing and returns true; a recipient holding ';' is refused.
+    bool BuyItem(const std::vector<PurchaseLine>& lines);
+    bool SellItem(const std::vector<int32_t>& entryIds);
+    bool PresentItem(const std::string& recipient, const std::vector<GiftLine>& lines);
+    bool UseItem(int32_t entryId);
+
+    // Timed activities, skills and quests. A quest name holding ';' is refused.
+    bool LearnSkill(int32_t skillId);
+    bool GetBuff();
+    bool StartActivity(int32_t type, uint32_t id);
+    bool EndActivity(int32_t type, uint32_t id, int32_t score);
+    bool Quest(const std::string& questName, int32_t number);
+
+    // Avatar, crafting, package and balances. An offer text holding ';' is refused.
+    bool TakeAvatar(const std::vector<int32_t>& entries);
+    bool Exchange(int32_t recipeId);
+    bool CombineItems(int32_t key);
+    bool GetPackage();
+    bool Gold2Copper(int32_t amount);
+    bool SendItemToMarket(const MarketOffer& offer);
+
+    // Fights. The opponent's choice comes from a buddy: one that CheckPkChoice refuses is not
+    // relayed (false, with the reason in InputError()).
+    bool StartPK(int32_t opponent);
+    bool EndPK(int32_t opponent);
+    bool PK(bool challenger, int32_t round, const PkChoice& own, const PkChoice& opponent);
+
     // Player search and travel. Names holding ';' are refused before sending.
     bool SearchUserEx(const SearchCriteria& criteria);
     bool SearchUser(const std::string& account, const std::string& userNick, const std::string& petNick);
@@ -123,6 +172,19 @@ public:
     bool GetRoleList(RoleList*& roles);
     bool GetRecommandItemList() const { return false; }
     bool GetSearchResults(std::vector<std::string>& results) const;
+    bool GetShopItemList(std::vector<ShopItem>& items) const;
+    bool GetIconList(std::vector<int32_t>& icons) const;
+    bool GetBuyResult(std::vector<PackageItem>& bought, std::vector<std::pair<int32_t, int32_t>>& failed) const;
+    bool GetExchangeResult(std::vector<PackageItem>& gained, std::vector<PackageItem>& consumed, int32_t& outcome) const;
+    bool GetCombineResult(std::vector<std::pair<int32_t, int32_t>>& list, int32_t& value1, int32_t& value2,
+                          int32_t& value3) const;
+    bool GetPKResult(int32_t& win, int32_t& outcome, int32_t& value) const;
+    bool GetActivityState(int32_t& state) const;
+    bool GetActivityTimeLeft(int32_t& timeLeft) const;
+    bool GetGainedItems(const std::vector<int32_t>*& gained) const;
+    int32_t QuestValue() const { return questValue; }
+    int32_t QuestState() const { return questState; }
+    const std::string& QuestText() const { return questText; }
     bool GetServerFlags(ServerFlags& flags) const;
     const std::vector<std::pair<int32_t, int32_t>>& TravelResults() const { return travelResults; }
 
@@ -180,6 +242,35 @@ private:
     void OnGetWord(uint16_t replyId, const std::string& body);
     void OnNews(uint16_t replyId, const std::string& body);
     void OnUploadFile(uint16_t replyId, const std::string& body);
+    void OnGetShopItems(uint16_t replyId, const std::string& body);
+    void OnGoodsList(uint16_t replyId, const std::string& body);
+    void OnGetRecommandItems(uint16_t replyId, const std::string& body);
+    void OnGetIcons(uint16_t replyId, const std::string& body);
+    void OnCatalogue(uint16_t replyId, const std::string& body);
+    void OnGetRoleSkills(uint16_t replyId, const std::string& body);
+    void OnShortCut(uint16_t replyId, const std::string& body);
+    void OnBuyItem(uint16_t replyId, const std::string& body);
+    void OnSellItem(uint16_t replyId, const std::string& body);
+    void OnUseItem(uint16_t replyId, const std::string& body);
+    void OnLearnSkill(uint16_t replyId, const std::string& body);
+    void OnGetBuff(uint16_t replyId, const std::string& body);
+    void OnStartActivity(uint16_t replyId, const std::string& body);
+    void OnEndActivity(uint16_t replyId, const std::string& body);
+    void OnQuest(uint16_t replyId, const std::string& body);
+    void OnTakeAvatar(uint16_t replyId, const std::string& body);
+    void OnExchange(uint16_t replyId, const std::string& body);
+    void OnCombineItems(uint16_t replyId, const std::string& body);
+    void OnGetPackage(uint16_t replyId, const std::string& body);
+    void OnGold2Copper(uint16_t replyId, const std::string& body);
+    void OnPK(uint16_t replyId, const std::string& body);
+
+    // Entries delivered to the selected pet: one with the entry id of a held entry adds its count
+    // to it, any other is appended.
+    void MergeIntoPackage(const std::vector<PackageItem>& delivered);
+    // Stores the fifteen new absolute numbers (experience, the three balances, attributes 0 to
+    // 10) read from position on, and records each difference in gains. The caller has checked
+    // that the fields are there.
+    void ApplyNewNumbers(const ReplyFieldList& fields, size_t position);
 
     // Sends a map request whose body starts with a fresh token (build gets the token). When the
     // body is refused or the send fails, the token's number is given back, so the next token
@@ -220,6 +311,26 @@ private:
     RoleList roleList;
     std::vector<std::string> searchResults;
     std::vector<std::pair<int32_t, int32_t>> travelResults;
+    std::vector<ShopItem> shopItemList;
+    std::vector<int32_t> iconList;
+    std::vector<PackageItem> boughtItems;
+    std::vector<std::pair<int32_t, int32_t>> failedPurchases;
+    std::vector<PackageItem> exchangeGained;
+    std::vector<PackageItem> exchangeConsumed;
+    int32_t exchangeOutcome = 0;
+    std::vector<std::pair<int32_t, int32_t>> combineList;
+    int32_t combineValue1 = 0;
+    int32_t combineValue2 = 0;
+    int32_t combineValue3 = 0;
+    int32_t activityState = 0;
+    int32_t activityTimeLeft = 0;
+    std::vector<int32_t> gains;   // room for 16
+    int32_t questValue = 0;
+    int32_t questState = 0;
+    std::string questText;
+    int32_t pkWin = 0;
+    int32_t pkOutcome = 0;
+    int32_t pkValue = 0;
     UserProfile profile;
     std::set<LearnedWord, LearnedWordByKey> learnedWords;
     std::vector<const LearnedWord*> learnedWordIndex;   // ordered by word, byte-wise

@@ -4,28 +4,8 @@
 
 #include "foundation/CBase64.h"
 #include "net/ReplyFields.h"
+#include "net/RequestFields.h"
 #include "net/ResultCodes.h"
-
-namespace {
-
-// "a;b;c" of numbers; each followed by ';' when trailing is set.
-template <typename Numbers>
-std::string JoinNumbers(const Numbers& numbers, bool trailing)
-{
-    std::string out;
-    bool first = true;
-    for (int32_t number : numbers) {
-        if (!first && !trailing)
-            out += ';';
-        out += std::to_string(number);
-        if (trailing)
-            out += ';';
-        first = false;
-    }
-    return out;
-}
-
-}  // namespace
 
 bool CBusinessInterface::AdoptRole(int32_t kind, const std::string& nick, const RoleColours& colours)
 {

@@ -3,6 +3,8 @@
 #include "foundation/CTokenizer.h"
 #include "net/ResultCodes.h"
 
+#include <algorithm>
+
 ReplyFieldList SplitReply(const std::string& body)
 {
     PublicLib::CTokenizer tokenizer;
@@ -100,5 +102,18 @@ bool FieldReader::Count(size_t fieldsEach, size_t& count)
         return false;
     ++position_;
     count = static_cast<size_t>(announced);
+    return true;
+}
+
+bool FieldReader::Pairs(size_t count, std::vector<std::pair<int32_t, int32_t>>& pairs)
+{
+    if (count > (fields_.size() - std::min(position_, fields_.size())) / 2)
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        std::pair<int32_t, int32_t> pair;
+        Int(pair.first);
+        Int(pair.second);
+        pairs.push_back(pair);
+    }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 using ReplyFieldList = std::vector<std::string>;
@@ -39,6 +40,9 @@ public:
     // Reads a count of entries of fieldsEach fields; false (position unchanged) when the field is
     // missing, the count is negative, or fewer fields are left than the entries need.
     bool Count(size_t fieldsEach, size_t& count);
+    // Reads count pairs of integers (appended to pairs); false, reading nothing, when fewer
+    // fields are left.
+    bool Pairs(size_t count, std::vector<std::pair<int32_t, int32_t>>& pairs);
     void Skip(size_t count) { position_ += count; }
     void Seek(size_t position) { position_ = position; }
     size_t Position() const { return position_; }
@@ -47,3 +51,14 @@ private:
     const ReplyFieldList& fields_;
     size_t position_;
 };
+
+// Sums and differences of reply numbers wrap at 32 bits, the way the server's own do.
+inline int32_t AddWrapped(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+inline int32_t SubWrapped(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}

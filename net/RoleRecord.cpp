@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 bool ParseRoleRecord(size_t& position, RoleRecord& role, const ReplyFieldList& fields)
 {
@@ -75,5 +76,20 @@ bool ParseSkillRecord(size_t& position, SkillRecord& skill, const ReplyFieldList
     reader.Int(skill.skillValue3);
     reader.Int(skill.skillStrength);
     position = reader.Position();
+    return true;
+}
+
+bool ParsePackageList(size_t& position, std::vector<PackageItem>& items, const ReplyFieldList& fields)
+{
+    FieldReader reader(fields, position);
+    size_t count = 0;
+    if (!reader.Count(6, count))
+        return false;
+    size_t at = reader.Position();
+    std::vector<PackageItem> read(count);
+    for (PackageItem& item : read)
+        ParsePackageItem(at, item, fields);   // Count made sure the fields are there
+    items = std::move(read);
+    position = at;
     return true;
 }

@@ -59,3 +59,6 @@ void AssignRoleFields(RoleRecord& target, const RoleRecord& source);
 // The same for a package entry (6 fields) and a skill record (5 fields).
 bool ParsePackageItem(size_t& position, PackageItem& item, const ReplyFieldList& fields);
 bool ParseSkillRecord(size_t& position, SkillRecord& skill, const ReplyFieldList& fields);
+// A count field and that many package entries (6 fields each); false, with position unchanged
+// and items untouched, when the count is negative or the entries are cut short.
+bool ParsePackageList(size_t& position, std::vector<PackageItem>& items, const ReplyFieldList& fields);

@@ -39,6 +39,17 @@ protected:
         ASSERT_EQ(Next(), Call(257, 0));
         LogIn(name.c_str(), "secret1");
     }
+    // A fresh account with one adopted pet, listed and selected.
+    RoleRecord* FreshPet(const std::string& prefix)
+    {
+        RegisterAndLogIn(prefix);
+        const RoleColours colours = {1, 2, 3, 4, 5, 6, 7, 8};
+        if (HasFatalFailure() || !client.AdoptRole(1, "pet", colours) || Next() != Call(357, 0) || !client.GetRoles() ||
+            Next() != Call(358, 0) || Roles().size() != 1u || !client.SelectRole(Roles().front().roleId) ||
+            Next() != Call(359, 0))
+            return nullptr;
+        return client.selectedRole;
+    }
     std::vector<std::string> Results()
     {
         std::vector<std::string> results;
@@ -248,4 +259,104 @@ TEST_F(World, RoleLifecycleOnAFreshAccount)
     ASSERT_EQ(Next(), Call(360, 100));
     ASSERT_TRUE(client.UploadFile("data", 4));
     ASSERT_EQ(Next(), Call(391, 0));
+}
+
+TEST_F(World, BuyingFromTheShopMergesIntoThePackage)
+{
+    RoleRecord* pet = FreshPet("shopper");
+    ASSERT_NE(pet, nullptr);
+    ASSERT_TRUE(client.GetShopItems(1, 0, 0));
+    ASSERT_EQ(Next(), Call(364, 0));
+    std::vector<ShopItem> goods;
+    client.GetShopItemList(goods);
+    ASSERT_EQ(goods.size(), 3u);
+    EXPECT_EQ(goods[0].itemId, 10);
+    EXPECT_EQ(goods[0].goldPrice, 2);
+
+    // Shop 2 holds one unit of item 77: four of the five fail.
+    ASSERT_TRUE(client.BuyItem({{1, 10, 3}, {1, 31, 1}, {2, 77, 5}}));
+    ASSERT_EQ(Next(), Call(338, 0));
+    std::vector<PackageItem> bought;
+    std::vector<std::pair<int32_t, int32_t>> failed;
+    client.GetBuyResult(bought, failed);
+    ASSERT_EQ(bought.size(), 3u);
+    EXPECT_EQ(failed, (std::vector<std::pair<int32_t, int32_t>>{{77, 4}}));
+    EXPECT_EQ(Profile().gold, 500 - 6 - 1);
+    EXPECT_EQ(Profile().copper, 3000 - 100);
+    ASSERT_EQ(pet->package.size(), 3u);
+    int32_t entry = pet->package[0].entryId;
+    EXPECT_EQ(pet->package[0].itemId, 10);
+    EXPECT_EQ(pet->package[0].count, 3);
+
+    // More of a held item adds to its entry instead of listing it twice.
+    ASSERT_TRUE(client.BuyItem({{1, 10, 2}}));
+    ASSERT_EQ(Next(), Call(338, 0));
+    ASSERT_EQ(pet->package.size(), 3u);
+    EXPECT_EQ(pet->package[0].entryId, entry);
+    EXPECT_EQ(pet->package[0].count, 5);
+    EXPECT_EQ(Profile().gold, 489);
+
+    // The client's package matches the server's.
+    std::vector<std::pair<int32_t, int32_t>> merged;
+    for (const PackageItem& item : pet->package)
+        merged.emplace_back(item.entryId, item.count);
+    ASSERT_TRUE(client.GetPackage());
+    ASSERT_EQ(Next(), Call(380, 0));
+    std::vector<std::pair<int32_t, int32_t>> server;
+    for (const PackageItem& item : pet->package)
+        server.emplace_back(item.entryId, item.count);
+    EXPECT_EQ(merged, server);
+}
+
+TEST_F(World, OneFightRoundAgainstABuddysPet)
+{
+    RoleRecord* pet = FreshPet("fighter");
+    ASSERT_NE(pet, nullptr);
+    const int32_t lili = 10002;   // the second account of the world
+    ASSERT_TRUE(client.StartPK(lili));
+    ASSERT_EQ(Next(), Call(351, 0));
+
+    PkChoice own;
+    own.roleId = pet->roleId;
+    own.kind = 0;
+    own.key = 991001;
+    own.value = 7;
+    own.attribute = pet->values[10];
+    PkChoice buddy;
+    buddy.roleId = 601;
+    buddy.kind = 1;
+    buddy.key = 3005;
+    buddy.text1 = "lili";
+    for (int32_t& attribute : buddy.attributes)
+        attribute = 80;
+    buddy.powerMax = 100;
+
+    // A buddy text that would add fields never reaches the server.
+    PkChoice forged = buddy;
+    forged.text2 = "x;0;0";
+    EXPECT_FALSE(client.PK(true, 1, own, forged));
+
+    int32_t power = pet->values[3];
+    ASSERT_TRUE(client.PK(true, 1, own, buddy));
+    ASSERT_EQ(Next(), Call(353, 0));
+    int32_t win = 0, outcome = 0, value = 0;
+    client.GetPKResult(win, outcome, value);
+    EXPECT_EQ(win, 1);
+    EXPECT_EQ(outcome, 1);
+    EXPECT_EQ(value, 7 + 80);
+    EXPECT_EQ(pet->experience, 5);
+    EXPECT_EQ(pet->values[3], power - 1);
+    EXPECT_EQ(Profile().copper, 3010);
+    const std::vector<int32_t>* gains = nullptr;
+    client.GetGainedItems(gains);
+    ASSERT_EQ(gains->size(), 15u);
+    EXPECT_EQ((*gains)[0], 5);
+    EXPECT_EQ((*gains)[3], 10);
+    EXPECT_EQ((*gains)[4 + 3], -1);
+
+    ASSERT_TRUE(client.EndPK(lili));
+    ASSERT_EQ(Next(), Call(352, 0));
+    ASSERT_TRUE(client.PK(true, 2, own, buddy));   // the fight is over
+    ASSERT_EQ(Next(), Call(353, 1));
+    EXPECT_TRUE(gains->empty());
 }

@@ -98,6 +98,9 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     lili->profile = {u8"丽丽", "1", "1995-8-8", "2", "", "5-1", "", "", "", ""};
     lili->roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     accounts_.push_back(std::move(lili));
+
+    // Shop 1 sells the hat's item 31 too; shop 2 has one unit only.
+    goods_ = {{1, 10, 50, 2, 0, 0}, {1, 31, 5, 0, 0, 100}, {1, 55, 20, 0, 3, 0}, {2, 77, 1, 1, 0, 0}};
 }
 
 uint32_t GameWorld::Random()
@@ -304,6 +307,8 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
         return "0;" + std::string(u8"2026-12-16 20:00:00") + ";2;1;" + u8"开服公告" + ";" + u8"2026-12-16 08:00:00" + ";" +
                u8"欢迎来到宠物世界" + ";2;" + u8"活动" + ";" + u8"2026-12-16 09:00:00" + ";" + u8"周末双倍经验";
     }
+    if (type == 108)   // shop list: no token
+        return ShopList(f);
     // Two requests send the Base64 text of their whole body, token included.
     if (type == 100 || type == 101)
         f = Split(Unb64(body), ';');
@@ -336,6 +341,21 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
         return WordRequest(a, type, f);
     case 126:
         return HeartBeat(a);
+    case 82:
+        return Buy(a, f);
+    case 124: {   // the selected pet's package
+        Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
+        if (!role)
+            return "26";
+        std::string reply = "0;" + std::to_string(role->package.size());
+        for (const std::string& entry : role->package)
+            reply += ";" + entry;
+        return reply;
+    }
+    case 95:
+    case 96:
+    case 97:
+        return FightRequest(a, type, f);
     case 135: {   // upload: counted, not kept
         if (f.size() < 2)
             return "8";
@@ -579,6 +599,128 @@ std::string GameWorld::HeartBeat(Account& a)
             role->package.push_back(entry);
     }
     reply += ";" + Join(role->fields, ';') + ";1;5;" + B64(u8"状态") + ";x;2;" + delivered[0] + ";" + delivered[1];
+    return reply;
+}
+
+std::string GameWorld::ShopList(const std::vector<std::string>& f)
+{
+    int32_t shop = f.empty() ? 0 : std::atoi(f[0].c_str());
+    std::vector<std::string> entries;
+    for (const ShopGoods& g : goods_) {
+        if (g.shop == shop)
+            entries.push_back(std::to_string(g.itemId) + ";" + std::to_string(g.stock) + ";" + std::to_string(g.gold) +
+                              ";" + std::to_string(g.badges) + ";" + std::to_string(g.copper) + ";0;0;0");
+    }
+    std::string reply = "0;" + std::to_string(entries.size());
+    for (const std::string& entry : entries)
+        reply += ";" + entry;
+    return reply;
+}
+
+std::string GameWorld::Buy(Account& a, const std::vector<std::string>& f)
+{
+    // token;n;then shop;item;quantity; for every line (the body ends with ';').
+    Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
+    if (!role)
+        return "26";
+    int lines = f.size() >= 2 ? std::atoi(f[1].c_str()) : 0;
+    if (lines < 1 || static_cast<size_t>(lines) > kMaxPurchaseLines || f.size() < 2 + 3 * static_cast<size_t>(lines))
+        return "8";
+    std::vector<std::string> delivered, failed;
+    for (int i = 0; i < lines; ++i) {
+        int32_t shop = std::atoi(f[2 + 3 * i].c_str());
+        int32_t itemId = std::atoi(f[3 + 3 * i].c_str());
+        int32_t quantity = std::atoi(f[4 + 3 * i].c_str());
+        auto goods = std::find_if(goods_.begin(), goods_.end(),
+                                  [&](const ShopGoods& g) { return g.shop == shop && g.itemId == itemId; });
+        if (quantity < 1 || quantity > kMaxQuantity || goods == goods_.end()) {
+            failed.push_back(std::to_string(itemId) + ";" + std::to_string(std::max(quantity, 0)));
+            continue;
+        }
+        // Held entries of the item are found by their item id (field 1 of the wire form).
+        auto held = std::find_if(role->package.begin(), role->package.end(), [&](const std::string& e) {
+            std::vector<std::string> p = Split(e, ';');
+            return p.size() >= 2 && std::atoi(p[1].c_str()) == itemId;
+        });
+        int32_t units = 0;
+        while (units < quantity && goods->stock > 0 && a.gold >= goods->gold && a.badges >= goods->badges &&
+               a.copper >= goods->copper && (held != role->package.end() || role->package.size() < kMaxPackage)) {
+            a.gold -= goods->gold;
+            a.badges -= goods->badges;
+            a.copper -= goods->copper;
+            --goods->stock;
+            ++units;
+        }
+        if (units < quantity)
+            failed.push_back(std::to_string(itemId) + ";" + std::to_string(quantity - units));
+        if (units == 0)
+            continue;
+        std::string entryId;
+        if (held != role->package.end()) {
+            std::vector<std::string> p = Split(*held, ';');
+            p.resize(6);
+            p[4] = std::to_string(std::atoi(p[4].c_str()) + units);
+            *held = Join(p, ';');
+            entryId = p[0];
+        } else {
+            entryId = std::to_string(nextEntryId_++);
+            // A text on every new entry: an empty one at the end of a package reply would be dropped
+            // with the empty last field.
+            role->package.push_back(entryId + ";" + std::to_string(itemId) + ";0;0;" + std::to_string(units) + ";shop");
+        }
+        // The reply carries what was added: the client adds the count to its own entry.
+        delivered.push_back(entryId + ";" + std::to_string(itemId) + ";0;0;" + std::to_string(units) + ";shop");
+    }
+    std::string reply = "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" + std::to_string(a.copper) +
+                        ";" + std::to_string(delivered.size());
+    for (const std::string& entry : delivered)
+        reply += ";" + entry;
+    reply += ";" + std::to_string(failed.size());
+    for (const std::string& pair : failed)
+        reply += ";" + pair;
+    return reply;
+}
+
+std::string GameWorld::FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f)
+{
+    Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
+    if (!role)
+        return "26";
+    if (type == 95) {   // start: token;opponent uid
+        const Account* other = f.size() >= 2 ? ByUid(f[1]) : nullptr;
+        if (!other || other == &a || other->roles.empty())
+            return "8";
+        a.fightOpponent = f[1];
+        return "0";
+    }
+    if (type == 96) {   // end: token;opponent uid
+        if (a.fightOpponent.empty() || f.size() < 2 || f[1] != a.fightOpponent)
+            return "8";
+        a.fightOpponent.clear();
+        return "0";
+    }
+    // Round: token;c,r;kind,key,value,attribute;text1,text2,id,tail,kind,key,value,attribute,a0..a10,pm;
+    if (a.fightOpponent.empty())
+        return "1";
+    if (f.size() < 4)
+        return "8";
+    std::vector<std::string> own = Split(f[2], ','), other = Split(f[3], ',');
+    if (own.size() != 4 || other.size() != 20)
+        return "8";
+    int64_t ownScore = int64_t(std::atoi(own[2].c_str())) + std::atoi(own[3].c_str());
+    int64_t otherScore = int64_t(std::atoi(other[6].c_str())) + std::atoi(other[7].c_str());
+    bool win = ownScore > otherScore;
+    const char* outcome = win ? "HOST_WIN" : (ownScore == otherScore ? "DRAW" : "GUEST_WIN");
+    std::vector<std::string>& r = role->fields;
+    r[6] = std::to_string(std::atoi(r[6].c_str()) + (win ? 5 : 1));
+    r[10 + 3] = std::to_string(std::max(0, std::atoi(r[10 + 3].c_str()) - 1));   // power
+    if (win)
+        a.copper += 10;
+    std::string reply = std::string("0;") + (win ? "1" : "0") + ";" + std::to_string(std::llabs(ownScore - otherScore)) +
+                        ";" + outcome + ";" + r[6] + ";" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
+                        std::to_string(a.copper);
+    for (size_t i = 0; i < 11; ++i)
+        reply += ";" + r[10 + i];
     return reply;
 }
 

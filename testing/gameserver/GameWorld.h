@@ -22,6 +22,13 @@ public:
     static constexpr size_t kMaxRoles = 8;
     static constexpr size_t kMaxWords = 64;
     static constexpr size_t kMaxResults = 50;
+    static constexpr size_t kMaxPackage = 64;
+    static constexpr size_t kMaxPurchaseLines = 20;
+    static constexpr int32_t kMaxQuantity = 99;
+
+    struct ShopGoods {
+        int32_t shop, itemId, stock, gold, badges, copper;
+    };
 
     struct Role {
         std::vector<std::string> fields;    // the 65 wire fields
@@ -39,6 +46,7 @@ public:
         int32_t playTimeMs = 0;
         int32_t heartbeats = 0;
         size_t uploadedBytes = 0;
+        std::string fightOpponent;          // uid of the open fight's opponent, empty for none
     };
 
     explicit GameWorld(std::string tokenWord);
@@ -77,6 +85,9 @@ private:
     std::string SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string WordRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string HeartBeat(Account& a);
+    std::string ShopList(const std::vector<std::string>& f);
+    std::string Buy(Account& a, const std::vector<std::string>& f);
+    std::string FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     Role* FindRole(Account& a, int32_t roleId);
     std::string SearchEntry(const Account& a) const;
 
@@ -86,6 +97,8 @@ private:
     int nextUid_ = 10001;
     int nextRoleId_ = 1001;
     int nextTicket_ = 1;
+    int nextEntryId_ = 8001;
+    std::vector<ShopGoods> goods_;
     uint32_t random_ = 0x2545F491u;
     std::vector<std::unique_ptr<Account>> accounts_;
     std::map<std::string, Session> sessions_;   // by uid

@@ -1,0 +1,135 @@
+// Shop, market and picture-book requests: the shop list and the picture book stay for the windows,
+// the other lists are read and dropped.
+#include "net/CBusinessInterface.h"
+
+#include "net/ReplyFields.h"
+#include "net/ResultCodes.h"
+
+namespace {
+
+std::string WithId(const std::string& token, int32_t id)
+{
+    return token + ";" + std::to_string(id);
+}
+
+}  // namespace
+
+bool CBusinessInterface::GetShopItems(int32_t shop, int32_t a, int32_t b)
+{
+    return SendMap(108, std::to_string(shop) + ";" + std::to_string(a) + ";" + std::to_string(b));
+}
+
+bool CBusinessInterface::GetOnSaleItems(int32_t a, int32_t b)
+{
+    return SendMap(109, std::to_string(a) + ";" + std::to_string(b));
+}
+
+bool CBusinessInterface::GetSelfOnSaleItems()
+{
+    return SendWithToken(110, [](const std::string& token) { return token; });
+}
+
+bool CBusinessInterface::GetHotItems()
+{
+    return SendMap(115, "1");
+}
+
+bool CBusinessInterface::GetRecommandItems()
+{
+    return SendMap(116, "1");
+}
+
+bool CBusinessInterface::WithdrawItem(int32_t id)
+{
+    return SendWithToken(86, [&](const std::string& token) { return WithId(token, id); });
+}
+
+bool CBusinessInterface::BuySellItem(int32_t id)
+{
+    return SendWithToken(87, [&](const std::string& token) { return WithId(token, id); });
+}
+
+bool CBusinessInterface::AddIcon(int32_t iconId)
+{
+    return SendWithToken(88, [&](const std::string& token) { return WithId(token, iconId); });
+}
+
+bool CBusinessInterface::GetIcons()
+{
+    return SendWithToken(89, [](const std::string& token) { return token; });
+}
+
+bool CBusinessInterface::GetShopItemList(std::vector<ShopItem>& items) const
+{
+    items = shopItemList;
+    return true;
+}
+
+bool CBusinessInterface::GetIconList(std::vector<int32_t>& icons) const
+{
+    icons = iconList;
+    return true;
+}
+
+void CBusinessInterface::OnGetShopItems(uint16_t, const std::string& body)
+{
+    shopItemList.clear();
+    ReplyFieldList fields = SplitReply(body);
+    int result = ReplyResult(fields);
+    bool complete = true;
+    if (result == kResultOk) {
+        FieldReader reader(fields, 1);
+        size_t count = 0;
+        complete = reader.Count(8, count);
+        std::vector<ShopItem> items(complete ? count : 0);
+        for (ShopItem& item : items) {
+            int32_t* members[] = {&item.itemId,      &item.stock,      &item.goldPrice,  &item.badgePrice,
+                                  &item.copperPrice, &item.shopValue5, &item.shopValue6, &item.shopValue7};
+            for (int32_t* member : members)
+                reader.Int(*member);
+        }
+        if (complete)
+            shopItemList = std::move(items);
+    }
+    Tell(364, CheckedResult(result, complete));
+}
+
+void CBusinessInterface::OnGoodsList(uint16_t replyId, const std::string& body)
+{
+    // On-sale goods, own goods on sale and hot goods: 8, 2 and 8 fields an entry, not kept.
+    ReplyFieldList fields = SplitReply(body);
+    int result = ReplyResult(fields);
+    bool complete = true;
+    if (result == kResultOk) {
+        FieldReader reader(fields, 1);
+        size_t count = 0;
+        complete = reader.Count(replyId == 366 ? 2 : 8, count);
+    }
+    Tell(replyId, CheckedResult(result, complete));
+}
+
+void CBusinessInterface::OnGetRecommandItems(uint16_t, const std::string& body)
+{
+    // The entries (eight numbers joined by ',' in each field from field 2) are not kept: no
+    // window reads them, and their layout has no bearing on the result.
+    Tell(372, ReplyResult(SplitReply(body)));
+}
+
+void CBusinessInterface::OnGetIcons(uint16_t, const std::string& body)
+{
+    iconList.clear();
+    ReplyFieldList fields = SplitReply(body);
+    if (fields.size() <= 1) {
+        Tell(345, kResultEmpty);
+        return;
+    }
+    int result = ReadDecimal(fields[0]);
+    int32_t count = ReadDecimal(fields[1]);
+    if (count >= 0 && fields.size() - 2 == static_cast<size_t>(count)) {
+        for (size_t i = 2; i < fields.size(); ++i)
+            iconList.push_back(ReadDecimal(fields[i]));
+    }
+    // More ids than counted keep none under the result sent; fewer are a reply cut short.
+    bool shortReply = count < 0 || fields.size() - 2 < static_cast<size_t>(count);
+    Tell(345, CheckedResult(result, !shortReply));
+}
