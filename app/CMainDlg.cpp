@@ -8,6 +8,7 @@
 #include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
 #include "app/UserIdFromJid.h"
+#include "app/WebAddress.h"
 #include "foundation/CmdObject.h"
 #include "foundation/ProcessConstants.h"
 #include "foundation/SystemServer.h"
@@ -43,13 +44,6 @@ CmdDispatcher* Dispatcher()
     return system ? system->GetCmdDispatcher() : nullptr;
 }
 
-// Only web addresses are opened with the shell: a menu's command text never starts a program or
-// opens a local file.
-bool IsWebAddress(const std::string& text)
-{
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(), static_cast<int>(std::min<size_t>(text.size(), 7)), "http://", 7) == CSTR_EQUAL ||
-           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(), static_cast<int>(std::min<size_t>(text.size(), 8)), "https://", 8) == CSTR_EQUAL;
-}
 
 }  // namespace
 

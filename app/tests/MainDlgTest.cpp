@@ -9,6 +9,7 @@
 #include "app/CMainDlg.h"
 #include "app/tests/FakeDlgHtml.h"
 #include "im/im_manager_t.h"
+#include "ui/CHtmlMenu.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/gtest.h"
 
@@ -174,6 +175,22 @@ TEST_F(MainDlgTest, ShellRestartAddsTheIconWithTheWebAddress)
     EXPECT_TRUE(dialog->IsIconInstalled());
     EXPECT_STREQ(dialog->GetIconData().szTip, "http://www.felbix.example/");
     EXPECT_EQ(dialog->GetIconData().uID, 203u);
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(RunLoop(), 0);
+}
+
+TEST_F(MainDlgTest, PetAndTrayMenusPickTheirPages)
+{
+    CHtmlMenu* menu = CHtmlMenu::Instance();
+    SendMessageA(hwnd, GetAppMessages().rightMenu, 1, 0);
+    EXPECT_EQ(menu->GetPage(), "petmenu.htm");
+    SendMessageA(hwnd, GetAppMessages().rightMenu, 2, 0);
+    EXPECT_EQ(menu->GetPage(), "petmenu2.htm");
+    SendMessageA(hwnd, GetAppMessages().rightMenu, 3, 0);
+    EXPECT_EQ(menu->GetPage(), "petmenu2.htm");
+    // Without an own pet the tray menu is the about menu.
+    SendMessageA(hwnd, GetAppMessages().systemMenu, 0, 0);
+    EXPECT_EQ(menu->GetPage(), "aboutmenu.htm");
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(RunLoop(), 0);
 }
