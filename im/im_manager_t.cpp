@@ -26,6 +26,7 @@ void im_manager_t::SetInstance(im_manager_t* manager)
 
 bool im_manager_t::IsLoggedIn() const
 {
+    LogNotBuiltYet("im_manager_t::IsLoggedIn (IM)");
     return false;
 }
 
@@ -35,6 +36,7 @@ void im_manager_t::Logout()
 
 bool im_manager_t::IsInState(const char*) const
 {
+    LogNotBuiltYet("im_manager_t::IsInState (IM)");
     return false;
 }
 
@@ -45,10 +47,12 @@ void im_manager_t::FireVisitEvent(const std::string&)
 
 PetInfo* im_manager_t::GetPartner()
 {
+    LogNotBuiltYet("im_manager_t::GetPartner (IM)");
     return nullptr;
 }
 
 PetInfo* im_manager_t::FindBuddy(int)
 {
+    LogNotBuiltYet("im_manager_t::FindBuddy (IM)");
     return nullptr;
 }

@@ -191,6 +191,19 @@ TEST_F(MainDlgTest, PetAndTrayMenusPickTheirPages)
     // Without an own pet the tray menu is the about menu.
     SendMessageA(hwnd, GetAppMessages().systemMenu, 0, 0);
     EXPECT_EQ(menu->GetPage(), "aboutmenu.htm");
+
+    // An empty skill menu gets its disabled placeholder; other menus stay as they are.
+    CDynamicItems::ItemList skills;
+    dialog->GetMenuItems("dynamicjn", skills);
+    ASSERT_EQ(skills.size(), 1u);
+    EXPECT_EQ(skills[0].text, "还没有技能");
+    EXPECT_EQ(skills[0].command, "null");
+    EXPECT_EQ(skills[0].value, "0");
+    CDynamicItems::ItemList other;
+    dialog->GetMenuItems("dynamicxx", other);
+    EXPECT_TRUE(other.empty());
+    // Without an own pet every item is enabled.
+    EXPECT_TRUE(dialog->IsMenuItemEnabled(48000, "hideme"));
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(RunLoop(), 0);
 }
