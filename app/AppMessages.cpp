@@ -1,0 +1,36 @@
+#include "app/AppMessages.h"
+
+#include "app/LaunchOptions.h"
+
+namespace {
+
+UINT RegisterDialogMsg()
+{
+    return RegisterWindowMessageA("DIALOGMSG");
+}
+
+}  // namespace
+
+const AppMessages& GetAppMessages()
+{
+    // "DIALOGMSG" first, then the launch record with its defaults, then the others in order.
+    static const UINT dialogMsg = RegisterDialogMsg();
+    static const bool launchReady = (GetLaunchOptions(), true);
+    (void)launchReady;
+    static const AppMessages messages = {
+        dialogMsg,
+        RegisterWindowMessageA("PRECLOSE"),
+        RegisterWindowMessageA("RIGHTMENU"),
+        RegisterWindowMessageA("SYSTEMMENU"),
+        RegisterWindowMessageA("SWITCHUSER"),
+        RegisterWindowMessageA("WM_TRAYICONIM"),
+        RegisterWindowMessageA("WM_TRAYICONCUSTOM"),
+    };
+    return messages;
+}
+
+namespace {
+
+const AppMessages& gMadeBeforeStart = GetAppMessages();
+
+}  // namespace

@@ -1,0 +1,49 @@
+// The program's entry point and the set-up that runs before it.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/AppMessages.h"
+#include "app/KalventLink.h"
+#include "app/RunClient.h"
+#include "outside/atlwtl/CAppModule.h"
+#include "outside/htmlayout/HtmlayoutApi.h"
+
+WTL::CAppModule _Module;
+
+namespace {
+
+// The registered messages come first (their initialiser runs in its own unit); the random
+// generator is seeded once for the whole run.
+const bool gSeeded = (GetAppMessages(), std::srand(static_cast<unsigned>(std::time(nullptr))), true);
+
+const char kMasterCss[] =
+    "marked {display-model: inline-inside;display: inline;background-color: lime;}"
+    "checkbox {display-model: block-inside;display: inline-block;style-set: \"std-checkbox\"}"
+    "panel {display-model: block-inside;display: block;}"
+    "note {display-model: inline-inside;display: block;}";
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
+{
+    (void)gSeeded;
+    CoInitialize(nullptr);
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_COOL_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    _Module.Init(nullptr, instance);
+    HTMLayoutAppendMasterCSS(reinterpret_cast<LPCBYTE>(kMasterCss), sizeof kMasterCss - 1);
+    KalventLink kalvent;
+    HMODULE richEdit = LoadLibraryA("RICHED32.DLL");
+
+    const int result = RunClient(commandLine, showCommand);
+
+    if (richEdit != nullptr)
+        FreeLibrary(richEdit);
+    _Module.Term();
+    CoUninitialize();
+    return result;
+}

@@ -1,0 +1,116 @@
+// The real program: the "-run" gate and the single instance across two processes.
+#include <windows.h>
+
+#include <string>
+
+#include "app/RunClient.h"
+#include "testing/gtest.h"
+
+namespace {
+
+// The program beside this test.
+std::string ProgramPath()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.resize(folder.find_last_of("\\/") + 1);
+    return folder + "Felbix.exe.so";
+}
+
+struct Process {
+    PROCESS_INFORMATION info = {};
+    bool started = false;
+
+    explicit Process(const std::string& arguments)
+    {
+        std::string line = "\"" + ProgramPath() + "\" " + arguments;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != FALSE;
+    }
+    ~Process()
+    {
+        if (!started)
+            return;
+        if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(info.hProcess, 1);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    // The exit code, or STILL_ACTIVE when the process did not end within the wait.
+    DWORD Wait(DWORD milliseconds)
+    {
+        WaitForSingleObject(info.hProcess, milliseconds);
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(info.hProcess, &code);
+        return code;
+    }
+};
+
+bool MutexExists()
+{
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, kSingleInstanceMutex);
+    if (mutex == nullptr)
+        return false;
+    CloseHandle(mutex);
+    return true;
+}
+
+HWND MakeTopWindow(const char* title)
+{
+    return CreateWindowExA(0, "STATIC", title, WS_POPUP | WS_VISIBLE, 10, 10, 60, 40, nullptr, nullptr,
+        GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST(RunClientGate, WithoutRunReturnsAtOnceAndMakesNothing)
+{
+    EXPECT_EQ(RunClient("-usr demo -pwd demo123 -clientType 1", SW_SHOW), 0);
+    EXPECT_EQ(RunClient("-usr demo -pwd demo123 -clientType 1 -runx", SW_SHOW), 0);
+    EXPECT_EQ(RunClient("", SW_SHOW), 0);
+    EXPECT_FALSE(MutexExists());
+}
+
+TEST(SingleInstance, SecondInstanceBringsTheFirstForwardAndExitsWithMinusOne)
+{
+    const char* launch = "-usr demo -pwd demo123 -clientType 1 -run";
+    Process first(launch);
+    ASSERT_TRUE(first.started);
+    // The first instance is up once its mutex exists and its main dialog was made.
+    HWND firstDialog = nullptr;
+    for (int i = 0; i < 200 && firstDialog == nullptr; ++i) {
+        Sleep(50);
+        if (MutexExists())
+            firstDialog = FindWindowA("#32770", "\"felbix\"");
+    }
+    ASSERT_NE(firstDialog, nullptr) << "mutex " << MutexExists() << " exit " << first.Wait(0);
+
+    // The pet status panel of a running instance carries the title "Felbix"; this window stands
+    // in for it, and another window has the foreground.
+    HWND panel = MakeTopWindow("Felbix");
+    HWND other = MakeTopWindow("other");
+    ASSERT_NE(panel, nullptr);
+    SetForegroundWindow(other);
+
+    Process second(launch);
+    ASSERT_TRUE(second.started);
+    EXPECT_EQ(second.Wait(15000), static_cast<DWORD>(-1));
+    // Activation reaches a window through its own thread's queue: pump it for a while.
+    for (int i = 0; i < 100 && GetForegroundWindow() != panel; ++i) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(20);
+    }
+    EXPECT_EQ(GetForegroundWindow(), panel);
+    EXPECT_TRUE(IsWindow(firstDialog));
+
+    // The confirmed exit request ends the first instance normally.
+    PostMessageA(firstDialog, 0x1401, 0, 0);
+    EXPECT_EQ(first.Wait(15000), 0u);
+    EXPECT_FALSE(MutexExists());
+    DestroyWindow(other);
+    DestroyWindow(panel);
+}
+
+}  // namespace

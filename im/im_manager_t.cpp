@@ -1,0 +1,58 @@
+#include "im/im_manager_t.h"
+
+#include "foundation/NotBuiltYet.h"
+
+namespace {
+im_manager_t* gInstance = nullptr;
+}
+
+im_manager_t::im_manager_t() = default;
+
+im_manager_t::~im_manager_t()
+{
+    if (gInstance == this)
+        gInstance = nullptr;
+}
+
+im_manager_t* im_manager_t::Instance()
+{
+    return gInstance;
+}
+
+void im_manager_t::SetInstance(im_manager_t* manager)
+{
+    gInstance = manager;
+}
+
+bool im_manager_t::IsLoggedIn() const
+{
+    LogNotBuiltYet("im_manager_t::IsLoggedIn (IM)");
+    return false;
+}
+
+void im_manager_t::Logout()
+{
+}
+
+bool im_manager_t::IsInState(const char*) const
+{
+    LogNotBuiltYet("im_manager_t::IsInState (IM)");
+    return false;
+}
+
+void im_manager_t::FireVisitEvent(const std::string&)
+{
+    LogNotBuiltYet("im_manager_t::FireVisitEvent (visits)");
+}
+
+PetInfo* im_manager_t::GetPartner()
+{
+    LogNotBuiltYet("im_manager_t::GetPartner (IM)");
+    return nullptr;
+}
+
+PetInfo* im_manager_t::FindBuddy(int)
+{
+    LogNotBuiltYet("im_manager_t::FindBuddy (IM)");
+    return nullptr;
+}

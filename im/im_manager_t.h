@@ -1,0 +1,29 @@
+// The IM controller: one process-wide instance, made by the main dialog when it initialises.
+#pragma once
+
+#include <string>
+
+struct PetInfo;
+
+class im_manager_t {
+public:
+    im_manager_t();
+    ~im_manager_t();
+    im_manager_t(const im_manager_t&) = delete;
+    im_manager_t& operator=(const im_manager_t&) = delete;
+
+    // The process-wide controller, or null.
+    static im_manager_t* Instance();
+    static void SetInstance(im_manager_t* manager);
+
+    bool IsLoggedIn() const;
+    // Disconnects, waiting until the connection is closed.
+    void Logout();
+    // Whether the visit state is one of the names (separated by ',' or blanks).
+    bool IsInState(const char* names) const;
+    void FireVisitEvent(const std::string& event);
+    // The visit partner's record, null when there is none.
+    PetInfo* GetPartner();
+    // The roster buddy with that user id, null when none.
+    PetInfo* FindBuddy(int userId);
+};

@@ -1,0 +1,8 @@
+// The pets on the desktop.
+#pragma once
+
+class MBehControl {
+public:
+    // Takes the non-player pet with that id off the desktop; nothing when there is none.
+    static void RemoveNpc(int id);
+};
