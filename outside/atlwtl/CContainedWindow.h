@@ -57,14 +57,9 @@ public:
     {
         if (this->m_hWnd != NULL || m_pObject == NULL || !::IsWindow(hWnd))
             return FALSE;
-        if (!Binding().Bind(hWnd, this))
+        const WNDPROC pfnOld = Binding().Subclass(hWnd, this, &WindowProc);
+        if (pfnOld == NULL)
             return FALSE;
-        const WNDPROC pfnOld = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
-        if (pfnOld == NULL) {
-            Binding().Unbind(hWnd);
-            return FALSE;
-        }
         m_pfnSuperWindowProc = pfnOld;
         this->m_hWnd = hWnd;
         return TRUE;
@@ -76,11 +71,8 @@ public:
         const HWND hWnd = this->m_hWnd;
         if (hWnd == NULL)
             return NULL;
-        const WNDPROC pfnCurrent = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(hWnd, GWLP_WNDPROC));
-        if (pfnCurrent != &WindowProc && !bForce)
+        if (!Binding().Unsubclass(hWnd, &WindowProc, m_pfnSuperWindowProc, bForce))
             return NULL;
-        ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc));
-        Binding().Unbind(hWnd);
         m_pfnSuperWindowProc = ::DefWindowProc;
         this->m_hWnd = NULL;
         return hWnd;

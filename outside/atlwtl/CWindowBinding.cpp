@@ -115,4 +115,25 @@ CWindowBinding::CCreation::~CCreation()
     t_pCreatingObject = m_pPrevObject;
 }
 
+WNDPROC CWindowBinding::Subclass(HWND hWnd, void* pObject, WNDPROC proc) const
+{
+    if (!Bind(hWnd, pObject))
+        return NULL;
+    const WNDPROC pfnOld =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+    if (pfnOld == NULL)
+        Unbind(hWnd);
+    return pfnOld;
+}
+
+BOOL CWindowBinding::Unsubclass(HWND hWnd, WNDPROC proc, WNDPROC previous, BOOL bForce) const
+{
+    const WNDPROC pfnCurrent = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(hWnd, GWLP_WNDPROC));
+    if (pfnCurrent != proc && !bForce)
+        return FALSE;
+    ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    Unbind(hWnd);
+    return TRUE;
+}
+
 }  // namespace ATL

@@ -36,6 +36,13 @@ public:
     // returns that object; null otherwise.
     void* Claim(HWND hWnd) const;
 
+    // Takes over an existing window for the object: binds it and puts `proc` in front of its
+    // procedure. Returns the previous procedure, or null when the window cannot be taken over.
+    WNDPROC Subclass(HWND hWnd, void* pObject, WNDPROC proc) const;
+    // Gives the window `previous` back and unbinds it. Refused (FALSE) when another procedure was
+    // installed over `proc` since, unless bForce.
+    BOOL Unsubclass(HWND hWnd, WNDPROC proc, WNDPROC previous, BOOL bForce) const;
+
     // Announces the object being created for the scope of a creation call.
     class CCreation {
     public:

@@ -193,15 +193,9 @@ public:
     {
         if (this->m_hWnd != NULL || !::IsWindow(hWnd))
             return FALSE;
-        const CWindowBinding& binding = GetBinding();
-        if (!binding.Bind(hWnd, static_cast<CWindowImplBaseT*>(this)))
+        const WNDPROC pfnOld = GetBinding().Subclass(hWnd, static_cast<CWindowImplBaseT*>(this), GetWindowProc());
+        if (pfnOld == NULL)
             return FALSE;
-        const WNDPROC pfnOld = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetWindowProc())));
-        if (pfnOld == NULL) {
-            binding.Unbind(hWnd);
-            return FALSE;
-        }
         m_pfnSuperWindowProc = pfnOld;
         this->m_hWnd = hWnd;
         return TRUE;
@@ -214,11 +208,8 @@ public:
         const HWND hWnd = this->m_hWnd;
         if (hWnd == NULL)
             return NULL;
-        const WNDPROC pfnCurrent = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(hWnd, GWLP_WNDPROC));
-        if (pfnCurrent != GetWindowProc() && !bForce)
+        if (!GetBinding().Unsubclass(hWnd, GetWindowProc(), m_pfnSuperWindowProc, bForce))
             return NULL;
-        ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc));
-        GetBinding().Unbind(hWnd);
         m_pfnSuperWindowProc = ::DefWindowProc;
         this->m_hWnd = NULL;
         return hWnd;
