@@ -35,7 +35,7 @@ struct CRegexp::Impl {
         }
     }
 
-    // The match's offsets into the UTF-8 text; the rc of pcre2_match.
+    // One pcre2_match from `start` (a UTF-8 offset); its result code.
     int Run(const std::string& utf8, size_t start, uint32_t options, pcre2_match_data* data) const
     {
         return pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(utf8.data()), utf8.size(), start, options, data,
