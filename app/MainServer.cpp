@@ -61,10 +61,13 @@ MainServer::~MainServer()
 {
     if (gInstance == this)
         gInstance = nullptr;
-    delete uiHandler_;
-    delete channelHandler_;
-    delete dialogHandler_;
-    delete protocolHandler_;
+    // Without a Stop the dispatcher still holds the handlers: it lets them go before they are
+    // deleted.
+    framework_.Term();
+    DeleteHandler(uiHandler_);
+    DeleteHandler(channelHandler_);
+    DeleteHandler(dialogHandler_);
+    DeleteHandler(protocolHandler_);
     Destroy();
 }
 

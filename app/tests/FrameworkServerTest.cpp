@@ -164,10 +164,10 @@ TEST_F(FrameworkServerTest, TermShutsDownInOrderAndOnlyOnce)
     EXPECT_FALSE(framework->IsInitialised());
     EXPECT_EQ(framework->GetCmdDispatcher(), nullptr);
 
-    // The destructor's run finds nothing left and repeats only the hot key and the tables.
+    // The destructor's run finds no server left: it clears the avatars, the hot key and the tables.
     host.log.clear();
     framework.reset();
-    EXPECT_EQ(host.log, (Lines{"Hotkey off", "ClearWorld", "DestroyGameClient"}));
+    EXPECT_EQ(host.log, (Lines{"ClearAvatars", "Hotkey off", "ClearWorld", "DestroyGameClient"}));
 }
 
 TEST_F(FrameworkServerTest, SwitchUserBindsTheOwnPetOnlyOnceStarted)

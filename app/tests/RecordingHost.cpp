@@ -28,7 +28,11 @@ public:
         host_.Record(name_ + ".Init");
         return !host_.Fails(name_);
     }
-    void Tick() override { host_.Record(name_ + ".Tick"); }
+    void Tick() override
+    {
+        host_.Record(name_ + ".Tick");
+        Base::Tick();
+    }
     bool Shutdown() override
     {
         host_.Record(name_ + ".Shutdown");
