@@ -116,6 +116,8 @@ bool MainServer::Start(HWND mainWindow)
     dispatcher->PostCmd(new CmdObject("login", kCmdProtocol));
     SetTimer(1, 100);
     stopped_ = false;
+    canvas_.Load(GetHwnd());
+    uiServer_.SetCanvasHelper(&canvas_);
     return true;
 }
 
@@ -140,6 +142,7 @@ void MainServer::Stop()
     DeleteHandler(protocolHandler_);
     framework_.Term();
     creatorHub_ = nullptr;
+    uiServer_.ClearCanvasHelper();
     Destroy();
     if (mainWindow_ != nullptr)
         PostMessageRetry(mainWindow_, WM_CLOSE, 0, 0);

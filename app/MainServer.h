@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/FrameworkServer.h"
+#include "app/UICanvasHelper.h"
 #include "foundation/WndObject.h"
 #include "im/IMServer.h"
 #include "ui/WTLUIServer.h"
@@ -43,6 +44,7 @@ public:
 
     WTLUIServer& GetUIServer() { return uiServer_; }
     FrameworkServer& GetFramework() { return framework_; }
+    UICanvasHelper& GetCanvas() { return canvas_; }
 
 private:
     void RegisterHandlers();
@@ -54,6 +56,7 @@ private:
     CmdHandleProtocol* protocolHandler_ = nullptr;
     CmdHandleDialog* dialogHandler_ = nullptr;
     WTLUIServer uiServer_;
+    UICanvasHelper canvas_;
     HWND mainWindow_ = nullptr;
     bool stopped_ = true;
     // True while the exit request waits for the logout reply: no tick runs, no second wait starts.
