@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 #include "app/FrameworkServer.h"
@@ -186,8 +185,34 @@ TEST_F(FrameworkServerTest, SwitchUserBindsTheOwnPetOnlyOnceStarted)
 TEST_F(FrameworkServerTest, ConnectsToTheAccountDispatcherOfTheProgramsUpdateCfg)
 {
     const std::string beside = GetExeDir() + "update.cfg";
-    if (PathExists(beside))
-        GTEST_SKIP() << "an update.cfg of the user lies beside the program";
+    // A file that lies there already (scripts/run writes one) is put back afterwards.
+    std::string kept;
+    const bool hadFile = PathExists(beside);
+    if (hadFile) {
+        HANDLE file = CreateFileA(beside.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+            kept.append(buffer, got);
+        CloseHandle(file);
+        ASSERT_TRUE(DeleteFileA(beside.c_str()));
+    }
+    struct Restore {
+        const std::string& path;
+        const std::string& bytes;
+        bool had;
+        ~Restore()
+        {
+            DeleteFileA(path.c_str());
+            if (had) {
+                HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+                DWORD n = 0;
+                WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+                CloseHandle(file);
+            }
+        }
+    } restore{beside, kept, hadFile};
 
     char previous[MAX_PATH] = {};
     GetCurrentDirectoryA(sizeof(previous), previous);
@@ -195,9 +220,6 @@ TEST_F(FrameworkServerTest, ConnectsToTheAccountDispatcherOfTheProgramsUpdateCfg
     GetTempPathA(sizeof(temp), temp);
     const std::string work = std::string(temp) + "felbix-updatecfg-test\\";
     CreateDirectoryA(work.c_str(), nullptr);
-    {
-        std::ofstream other(work + "update.cfg", std::ios::binary);
-    }
     HANDLE file = CreateFileA((work + "update.cfg").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     const char otherText[] = "svr_ip=working.folder\nsvr_port=1\n";
