@@ -7,6 +7,7 @@
 
 #include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
+#include "app/UserMessages.h"
 #include "app/UserIdFromJid.h"
 #include "app/WebAddress.h"
 #include "foundation/CmdObject.h"
@@ -91,7 +92,7 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
         im_manager_t::SetInstance(new im_manager_t());
 
     if (!server_.Start(m_hWnd)) {
-        ShowErrorMessage(m_hWnd, "IDS_ERROR_CANNOTSTART");
+        ShowErrorMessage("IDS_ERROR_CANNOTSTART");
         return TRUE;
     }
     ::SetWindowTextA(server_.GetHwnd(), LoadText(IDS_WEB_ADDRESS).c_str());

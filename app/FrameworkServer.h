@@ -1,24 +1,77 @@
-// The hub that creates, ticks and shuts down the servers.
+// The hub that creates, owns, ticks and shuts down every other server of the program, in fixed
+// orders, and connects the game-server client to the account server.
 #pragma once
 
 #include <windows.h>
 
-class FrameworkServer {
+#include <string>
+
+#include "foundation/ServerBase.h"
+#include "net/ProtocolDispatcher.h"
+
+class CmdDispatcher;
+class DataMgrServer;
+class FrameworkHost;
+class GfxServer;
+class IMServer;
+class ScriptServer;
+class SystemServer;
+class chann_mgr_t;
+
+class FrameworkServer : public ServerBase {
 public:
+    // The host: the program's default unless a test installed one (FrameworkHost::Install).
     FrameworkServer();
-    ~FrameworkServer();
+    ~FrameworkServer() override;
     FrameworkServer(const FrameworkServer&) = delete;
     FrameworkServer& operator=(const FrameworkServer&) = delete;
 
-    // Creates and initialises the servers for the profile; false at the first that fails.
-    bool InitWithArgs(const char* profile, HWND mainWindow);
-    // Shuts the servers down and deletes them.
-    void Term();
-    void Tick();
+    // The live framework, or null.
+    static FrameworkServer* Instance();
+
+    void Tick() override;
+    // Creates and starts the servers in order with a timing line each; false at the first that
+    // fails, leaving those made so far for Term. Called by InitWithArgs.
+    bool Init() override;
+    bool Shutdown() override { return Term(); }
+    // Reads the updater's settings, starts the servers and, once started, turns the hot key on.
+    virtual bool InitWithArgs(const std::string& user, HWND mainWindow);
+
+    // Shuts the servers down and deletes them, turns the hot key off and clears the tables.
+    bool Term();
+    void ShutdownServers();
+    bool SwitchUser(const std::string& user);
+    // Connects the game-server client to the account dispatcher named by "update.cfg".
+    bool ConnectGameServer();
+    // Fills the system value table.
+    void MakeConfig();
+    bool RequestNews();
+
     bool IsInitialised() const { return initialised_; }
-    // Whether the user's own pet is on the desktop (the user is logged in to the game).
     bool HasOwnAvatar() const;
+    uint32_t GetUserHash() const;
+    const std::string& GetUserName() const { return userName_; }
+    CmdDispatcher* GetCmdDispatcher();
+    ProtocolDispatcher& GetReplyDispatcher() { return replyDispatcher_; }
+    IMServer* GetIMServer() { return im_; }
+    GfxServer* GetGfxServer() { return gfx_; }
+    FrameworkHost& GetHost() { return host_; }
 
 private:
+    // The updater's settings: only a missing "dir" folder with a drive is created.
+    void ReadUpdaterSettings();
+
+    FrameworkHost& host_;
+    DataMgrServer* dataMgr_ = nullptr;
+    SystemServer* system_ = nullptr;
+    GfxServer* gfx_ = nullptr;
+    ScriptServer* script_ = nullptr;
+    ServerBase* behavior_ = nullptr;
+    IMServer* im_ = nullptr;
+    HWND mainWindow_ = nullptr;
+    chann_mgr_t* channelMgr_ = nullptr;
+    ProtocolDispatcher replyDispatcher_;
+    std::string userName_;
     bool initialised_ = false;
+    bool watcher_ = false;
 };

@@ -1,21 +1,23 @@
 // The client's headers name a reply type that windows.h also declares as a function: they come
 // first.
-#include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 
 #include "app/MainServer.h"
 
 #include "app/AppMessages.h"
+#include "app/CmdHandleChannel.h"
+#include "app/CmdHandleDialog.h"
+#include "app/CmdHandleProtocol.h"
+#include "app/CmdHandleUI.h"
+#include "app/FrameworkHost.h"
 #include "foundation/CmdObject.h"
-#include "foundation/SystemServer.h"
+#include "foundation/NotBuiltYet.h"
+#include "im/IMMsg.h"
 #include "ui/CDlgHtml.h"
 
 namespace {
 
 MainServer* gInstance = nullptr;
-
-// Exit waits so far; the second one stops the program whatever the reply.
-int gExitWaits = 0;
 
 // Claims the first logout reply (258) that no earlier receiver took.
 class ExitWaitReceiver : public ProtocolDispatcher::ProtocolHandle {
@@ -30,7 +32,25 @@ public:
     bool seen = false;
 };
 
+template <typename Handler>
+void DeleteHandler(Handler*& handler)
+{
+    delete handler;
+    handler = nullptr;
+}
+
 }  // namespace
+
+IMDialog* MainServer::WTLDialogCreator::Create(IMMsg* message)
+{
+    if (message == nullptr)
+        return nullptr;
+    if (message->kind == 0)
+        LogNotBuiltYet("CDialogChat (chat dialog)");
+    else if (message->kind == 2)
+        LogNotBuiltYet("CHtmlGameWin (game window)");
+    return nullptr;
+}
 
 MainServer::MainServer()
 {
@@ -41,12 +61,37 @@ MainServer::~MainServer()
 {
     if (gInstance == this)
         gInstance = nullptr;
+    // Without a Stop the dispatcher still holds the handlers: it lets them go before they are
+    // deleted.
+    framework_.Term();
+    DeleteHandler(uiHandler_);
+    DeleteHandler(channelHandler_);
+    DeleteHandler(dialogHandler_);
+    DeleteHandler(protocolHandler_);
     Destroy();
 }
 
 MainServer* MainServer::Instance()
 {
     return gInstance;
+}
+
+void MainServer::RegisterHandlers()
+{
+    CmdDispatcher* dispatcher = framework_.GetCmdDispatcher();
+    dispatcher->AddHandler(protocolHandler_);
+    dispatcher->AddHandler(uiHandler_);
+    dispatcher->AddHandler(channelHandler_);
+    dispatcher->AddHandler(dialogHandler_);
+}
+
+void MainServer::GiveDialogCreator()
+{
+    IMServer* hub = framework_.GetIMServer();
+    if (hub == nullptr || hub == creatorHub_)
+        return;
+    hub->AddDialogCreator(new WTLDialogCreator());
+    creatorHub_ = hub;
 }
 
 bool MainServer::Start(HWND mainWindow)
@@ -57,16 +102,28 @@ bool MainServer::Start(HWND mainWindow)
     // The profile name is "user" at every start; the account comes with SwitchUser.
     if (!framework_.InitWithArgs("user", mainWindow))
         return false;
-    if (SystemServer* system = SystemServer::Instance())
-        system->GetCmdDispatcher()->PostCmd(new CmdObject("login", kCmdProtocol));
+    // After the framework's own two handlers (script events, channel manager).
+    CmdDispatcher* dispatcher = framework_.GetCmdDispatcher();
+    protocolHandler_ = new CmdHandleProtocol();
+    dispatcher->AddHandler(protocolHandler_);
+    uiHandler_ = new CmdHandleUI();
+    dispatcher->AddHandler(uiHandler_);
+    channelHandler_ = new CmdHandleChannel();
+    dispatcher->AddHandler(channelHandler_);
+    dialogHandler_ = new CmdHandleDialog();
+    dispatcher->AddHandler(dialogHandler_);
+    GiveDialogCreator();
+    dispatcher->PostCmd(new CmdObject("login", kCmdProtocol));
     SetTimer(1, 100);
     stopped_ = false;
+    canvas_.Load(GetHwnd());
+    uiServer_.SetCanvasHelper(&canvas_);
     return true;
 }
 
 void MainServer::OnTimer(int id)
 {
-    if (id == 1 && !stopped_)
+    if (id == 1 && !stopped_ && !exitWaiting_)
         framework_.Tick();
 }
 
@@ -76,14 +133,30 @@ void MainServer::Stop()
         SendMessageA(mainWindow_, GetAppMessages().preClose, 0, 0);
     KillTimer(1);
     stopped_ = true;
-    if (SystemServer* system = SystemServer::Instance())
-        system->GetCmdDispatcher()->Clear();
-    if (ProtocolDispatcher* replies = ProtocolDispatcher::Current())
-        replies->Clear();
+    if (CmdDispatcher* dispatcher = framework_.GetCmdDispatcher())
+        dispatcher->Clear();
+    framework_.GetReplyDispatcher().Clear();
+    DeleteHandler(uiHandler_);
+    DeleteHandler(channelHandler_);
+    DeleteHandler(dialogHandler_);
+    DeleteHandler(protocolHandler_);
     framework_.Term();
+    creatorHub_ = nullptr;
+    uiServer_.ClearCanvasHelper();
     Destroy();
     if (mainWindow_ != nullptr)
         PostMessageRetry(mainWindow_, WM_CLOSE, 0, 0);
+}
+
+bool MainServer::SwitchUser(const std::string& user)
+{
+    if (!framework_.SwitchUser(user))
+        return false;
+    RegisterHandlers();
+    GiveDialogCreator();
+    if (mainWindow_ != nullptr)
+        SendMessageA(mainWindow_, GetAppMessages().switchUser, 0, 0);
+    return true;
 }
 
 void MainServer::ExitRequest(UINT message, WPARAM wParam)
@@ -92,6 +165,9 @@ void MainServer::ExitRequest(UINT message, WPARAM wParam)
         PostMessageRetry(mainWindow_, WM_APP_EXITREQUEST, 1, 0);
         return;
     }
+    // A request that arrives while the logout wait runs is that wait's own.
+    if (exitWaiting_)
+        return;
     if (wParam != 1) {
         CDlgHtml box("DlgYesNo.htm", "退出", "你确定要退出么？");
         if (box.DoModal(mainWindow_) != IDOK)
@@ -101,15 +177,22 @@ void MainServer::ExitRequest(UINT message, WPARAM wParam)
         Stop();
         return;
     }
-    // Log out of the game first; the wait polls the client directly, no tick runs meanwhile.
-    ExitWaitReceiver receiver;
-    CBusinessInterface* client = CBusinessInterface::Instance();
-    client->Logout();
-    for (int i = 0; i < 100 && !receiver.seen; ++i) {
-        Sleep(100);
-        client->Poll();
+    // Log out of the game first. No tick runs during the wait, but the windows keep answering:
+    // the wait handles their messages while it polls the client.
+    FrameworkHost& host = framework_.GetHost();
+    bool seen = false;
+    {
+        ExitWaitReceiver receiver;
+        exitWaiting_ = true;
+        host.Logout();
+        for (int i = 0; i < 100 && !receiver.seen; ++i) {
+            host.WaitHandlingMessages(100);
+            host.PollGameServer();
+        }
+        exitWaiting_ = false;
+        seen = receiver.seen;
     }
-    ++gExitWaits;
-    if (receiver.seen || gExitWaits >= 2)
+    ++exitWaits_;
+    if (seen || exitWaits_ >= 2)
         Stop();
 }

@@ -1,15 +1,31 @@
 // The top-level server object, a member of the main dialog: it starts and stops the framework,
-// drives it from its hidden window's 100 ms timer and carries out the exit request.
+// drives it from its hidden window's 100 ms timer, owns the four command handlers and carries out
+// the exit request.
 #pragma once
 
 #include <windows.h>
 
+#include <string>
+
 #include "app/FrameworkServer.h"
+#include "app/UICanvasHelper.h"
 #include "foundation/WndObject.h"
+#include "im/IMServer.h"
 #include "ui/WTLUIServer.h"
+
+class CmdHandleChannel;
+class CmdHandleDialog;
+class CmdHandleProtocol;
+class CmdHandleUI;
 
 class MainServer : public WndObject {
 public:
+    // Makes the chat dialog or the game window that an IM message needs.
+    class WTLDialogCreator : public IMServer::IMDialogCreator {
+    public:
+        IMDialog* Create(IMMsg* message) override;
+    };
+
     MainServer();
     ~MainServer() override;
 
@@ -18,6 +34,7 @@ public:
 
     bool Start(HWND mainWindow);
     void Stop();
+    bool SwitchUser(const std::string& user);
     // The main dialog's handler of the exit requests 0x1400 and 0x1401.
     void ExitRequest(UINT message, WPARAM wParam);
 
@@ -27,10 +44,25 @@ public:
 
     WTLUIServer& GetUIServer() { return uiServer_; }
     FrameworkServer& GetFramework() { return framework_; }
+    UICanvasHelper& GetCanvas() { return canvas_; }
 
 private:
+    void RegisterHandlers();
+    // The IM hub gets one dialog creator, however often the user is switched.
+    void GiveDialogCreator();
+
+    CmdHandleChannel* channelHandler_ = nullptr;
+    CmdHandleUI* uiHandler_ = nullptr;
+    CmdHandleProtocol* protocolHandler_ = nullptr;
+    CmdHandleDialog* dialogHandler_ = nullptr;
     WTLUIServer uiServer_;
+    UICanvasHelper canvas_;
     HWND mainWindow_ = nullptr;
     bool stopped_ = true;
+    // True while the exit request waits for the logout reply: no tick runs, no second wait starts.
+    bool exitWaiting_ = false;
+    // Exit waits so far (one MainServer lives per run); the second one stops whatever the reply.
+    int exitWaits_ = 0;
+    IMServer* creatorHub_ = nullptr;
     FrameworkServer framework_;
 };

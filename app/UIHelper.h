@@ -6,9 +6,8 @@
 namespace UIHelper {
 // Raises the named script event for the pets.
 void FireEvent(const char* name);
+// Raises the named script event with its argument text.
+void FireEventArgs(const char* name, const char* arguments);
 // Whether the user chose the custom tray icon (context variable "taskicon").
 bool GetTaskIcon();
 }  // namespace UIHelper
-
-// Shows the error text of "ERRORMSG.ini" under the key in the native message box.
-void ShowErrorMessage(HWND parent, const char* key);

@@ -2,8 +2,48 @@
 
 #include "foundation/NotBuiltYet.h"
 
+namespace {
+IMServer* gInstance = nullptr;
+}
+
+IMServer::IMServer(HWND mainWindow) : mainWindow_(mainWindow)
+{
+    gInstance = this;
+}
+
+IMServer::~IMServer()
+{
+    if (gInstance == this)
+        gInstance = nullptr;
+}
+
 IMServer* IMServer::Instance()
 {
+    return gInstance;
+}
+
+bool IMServer::Init()
+{
+    LogNotBuiltYet("IMServer::Init (IM hub)");
+    return false;
+}
+
+bool IMServer::Shutdown()
+{
+    return true;
+}
+
+void IMServer::AddDialogCreator(IMDialogCreator* creator)
+{
+    if (creator != nullptr)
+        creators_.emplace_back(creator);
+}
+
+IMDialog* IMServer::MakeDialog(IMMsg* message)
+{
+    for (auto& creator : creators_)
+        if (IMDialog* dialog = creator->Create(message))
+            return dialog;
     return nullptr;
 }
 

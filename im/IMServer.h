@@ -1,10 +1,47 @@
-// The IM hub.
+// The IM hub: routes IM messages to their dialogs.
 #pragma once
 
-class IMServer {
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "foundation/ServerBase.h"
+
+struct IMMsg;
+class IMDialog;
+
+class IMServer : public ServerBase {
 public:
+    // Makes the dialog for a message; the first creator that returns one wins.
+    class IMDialogCreator {
+    public:
+        virtual ~IMDialogCreator() = default;
+        virtual IMDialog* Create(IMMsg* message) = 0;
+    };
+
+    explicit IMServer(HWND mainWindow);
+    ~IMServer() override;
+    IMServer(const IMServer&) = delete;
+    IMServer& operator=(const IMServer&) = delete;
+
     // The live hub, or null.
     static IMServer* Instance();
+
+    bool Init() override;
+    bool Shutdown() override;
+
+    // Keeps and owns the creator.
+    void AddDialogCreator(IMDialogCreator* creator);
+    size_t DialogCreatorCount() const { return creators_.size(); }
+    // Asks the creators in order; null when none makes a dialog.
+    IMDialog* MakeDialog(IMMsg* message);
     // Opens the dialog of the first waiting message.
     void DispatchQueued();
+
+protected:
+    HWND mainWindow_;
+
+private:
+    std::vector<std::unique_ptr<IMDialogCreator>> creators_;
 };

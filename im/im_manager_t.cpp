@@ -56,3 +56,27 @@ PetInfo* im_manager_t::FindBuddy(int)
     LogNotBuiltYet("im_manager_t::FindBuddy (IM)");
     return nullptr;
 }
+
+// The tick calls these every 100 ms: they stay silent until the IM layer exists.
+void im_manager_t::PublishMyInfo()
+{
+}
+
+void im_manager_t::Poll()
+{
+}
+
+void im_manager_t::Tick()
+{
+}
+
+std::string im_manager_t::GetVisitState() const
+{
+    LogNotBuiltYet("im_manager_t::GetVisitState (visits)");
+    return std::string();
+}
+
+void im_manager_t::SendBoxMsg(const std::string&, const char*, const std::string&)
+{
+    LogNotBuiltYet("im_manager_t::SendBoxMsg (IM)");
+}

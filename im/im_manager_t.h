@@ -17,6 +17,16 @@ public:
     static void SetInstance(im_manager_t* manager);
 
     bool IsLoggedIn() const;
+    // Republishes the pet presence when it changed.
+    void PublishMyInfo();
+    // One read of the XMPP connection.
+    void Poll();
+    // Reconnects at most every 30 seconds and keeps a visit alive.
+    void Tick();
+    // The name of the visit state machine's current state.
+    std::string GetVisitState() const;
+    // Sends a program message (an id such as "DROPIN.TBU" and a payload) to the IM address.
+    void SendBoxMsg(const std::string& address, const char* id, const std::string& payload);
     // Disconnects, waiting until the connection is closed.
     void Logout();
     // Whether the visit state is one of the names (separated by ',' or blanks).

@@ -1,0 +1,197 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+#include "net/ProtocolDispatcher.h"
+
+#include "app/FrameworkHost.h"
+
+#include "foundation/DataMgrServer.h"
+#include "foundation/NotBuiltYet.h"
+#include "foundation/ScriptServer.h"
+#include "foundation/SysUtil.h"
+#include "foundation/SystemServer.h"
+#include "gfx/GfxServer.h"
+#include "im/IMServer.h"
+#include "im/im_manager_t.h"
+#include "windows/PetInfo.h"
+
+namespace {
+
+FrameworkHost* gInstalled = nullptr;
+
+// The id of the show/hide hot key; Ctrl+Shift and the key of the context value "hotkey".
+constexpr int kShowHotkeyId = 350;
+
+}  // namespace
+
+FrameworkHost& FrameworkHost::Current()
+{
+    static FrameworkHost program;
+    return gInstalled != nullptr ? *gInstalled : program;
+}
+
+void FrameworkHost::Install(FrameworkHost* host)
+{
+    gInstalled = host;
+}
+
+SystemServer* FrameworkHost::NewSystemServer() { return new SystemServer(); }
+ScriptServer* FrameworkHost::NewScriptServer() { return new ScriptServer(); }
+DataMgrServer* FrameworkHost::NewDataMgrServer(ScriptValInt* values) { return new DataMgrServer(values); }
+GfxServer* FrameworkHost::NewGfxServer(HWND mainWindow, int petRows) { return new GfxServer(mainWindow, petRows); }
+IMServer* FrameworkHost::NewIMServer(HWND mainWindow) { return new IMServer(mainWindow); }
+
+ServerBase* FrameworkHost::NewBehaviorServer()
+{
+    LogNotBuiltYet("BehaviorServer (pet behaviour)");
+    return nullptr;
+}
+
+bool FrameworkHost::InitWorld()
+{
+    LogNotBuiltYet("WorldMgr::Init (game tables)");
+    return false;
+}
+
+void FrameworkHost::ClearWorld() {}
+void FrameworkHost::ResetAvatars() {}
+void FrameworkHost::ClearAvatars() {}
+bool FrameworkHost::HasOwnAvatar() { return false; }
+void FrameworkHost::SetOwnPet(unsigned) { LogNotBuiltYet("MBehControl::SetOwnPet (pets)"); }
+void FrameworkHost::MakeDefaultPet() {}
+bool FrameworkHost::OwnPetCanPK() { return false; }
+int FrameworkHost::OwnPetLevel() { return 0; }
+
+int FrameworkHost::MinTravelLevel()
+{
+    LogNotBuiltYet("minimum travel level (game world)");
+    return 0x7fffffff;
+}
+
+void FrameworkHost::SetPreviewFile(ServerBase*, const char*) {}
+void FrameworkHost::AddTalkExecutor(ServerBase*) {}
+
+bool FrameworkHost::RunScriptFile(ServerBase*, const char*, const char*)
+{
+    LogNotBuiltYet("BehaviorServer::RunScriptFile (action models)");
+    return false;
+}
+
+void FrameworkHost::NewsTick() {}
+
+bool FrameworkHost::RequestNews()
+{
+    LogNotBuiltYet("CNews::RequestNews (news)");
+    return false;
+}
+
+void FrameworkHost::AttachScriptEvents(CmdDispatcher*, GfxServer*)
+{
+    LogNotBuiltYet("ScriptEvtHandle (script events)");
+}
+
+void FrameworkHost::LoadDesktopWatcher() {}
+void FrameworkHost::DeleteDesktopWatcher() {}
+void FrameworkHost::UpdateDashboard(bool) {}
+
+bool FrameworkHost::PollGameServer()
+{
+    return CBusinessInterface::Instance()->Poll();
+}
+
+void FrameworkHost::ConnectAccountServer(const std::string& address, int port, ProtocolDispatcher* listener)
+{
+    CBusinessInterface* client = CBusinessInterface::Instance();
+    client->Reset(0);
+    client->Connect(address, port, "/accountDispatcher", listener);
+}
+
+bool FrameworkHost::Logout()
+{
+    return CBusinessInterface::Instance()->Logout();
+}
+
+void FrameworkHost::DestroyGameClient()
+{
+    CBusinessInterface::DestroyInstance();
+}
+
+void FrameworkHost::PublishMyInfo()
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->PublishMyInfo();
+}
+
+void FrameworkHost::PollIM()
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->Poll();
+}
+
+void FrameworkHost::TickIM()
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->Tick();
+}
+
+std::string FrameworkHost::GetVisitState()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetVisitState() : std::string();
+}
+
+bool FrameworkHost::IsInVisitState(const char* names)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->IsInState(names);
+}
+
+void FrameworkHost::SendToPartner(const char* id, const std::string& payload)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    if (im == nullptr)
+        return;
+    if (PetInfo* partner = im->GetPartner())
+        im->SendBoxMsg(partner->jid, id, payload);
+}
+
+void FrameworkHost::PostPresence(int) {}
+
+void FrameworkHost::RegisterShowHotkey(HWND window, bool enable)
+{
+    // The key comes from the context value "hotkey" once the behaviour context exists; Q until then.
+    UnregisterHotKey(window, kShowHotkeyId);
+    if (enable)
+        RegisterHotKey(window, kShowHotkeyId, MOD_CONTROL | MOD_SHIFT, 'Q');
+}
+
+void FrameworkHost::SetAutoRun(bool)
+{
+    LogNotBuiltYet("SetAutoRun (local user data)");
+}
+
+bool FrameworkHost::IsOwnProcessForeground()
+{
+    return ::IsOwnProcessForeground();
+}
+
+void FrameworkHost::WaitHandlingMessages(DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // The loop that owns the quit must still see it.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= milliseconds)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
+    }
+}

@@ -1,0 +1,75 @@
+#include "app/UserMessages.h"
+
+#include <windows.h>
+
+#include "app/UIHelper.h"
+#include "foundation/NotBuiltYet.h"
+#include "foundation/ScriptServer.h"
+#include "foundation/ScriptValInt.h"
+#include "foundation/SysUtil.h"
+#include "foundation/SystemValues.h"
+#include "im/CDialogMsg.h"
+
+namespace {
+
+// The section names are the file's own (GBK, as every narrow literal here).
+constexpr char kErrorSection[] = "提示信息";
+constexpr char kTipSection[] = "TIPS";
+constexpr char kMessageFile[] = "ERRORMSG.ini";
+
+std::string ReadIni(const std::string& file, const char* section, const char* key)
+{
+    char value[255] = {};
+    GetPrivateProfileStringA(section, key, "", value, sizeof(value), file.c_str());
+    return value;
+}
+
+// The data folder of the system value table; beside the program before the table is filled.
+std::string DataFolder()
+{
+    const std::string fallback = GetExeDir() + "data\\";
+    if (ScriptServer* script = ScriptServer::Instance())
+        return script->GetSysValues().GetString(kSysDataFolder, fallback.c_str());
+    return fallback;
+}
+
+}  // namespace
+
+int ShowErrorMessage(const char* key)
+{
+    if (key == nullptr || *key == '\0')
+        return 0;
+    // Error boxes may come before the table is filled: always the program's own data folder.
+    ShowMessageText(ReadIni(GetExeDir() + "data\\" + kMessageFile, kErrorSection, key).c_str());
+    return lstrlenA(key);
+}
+
+void ShowMessageText(const char* text)
+{
+    CDialogMsg box(text);
+    box.DoModal(GetActiveWindow());
+}
+
+std::string GetTipText(const char* key)
+{
+    if (key == nullptr)
+        return std::string();
+    return ReadIni(DataFolder() + kMessageFile, kTipSection, key);
+}
+
+bool ShowPetMessage(const char* text)
+{
+    (void)text;
+    LogNotBuiltYet("ShowPetMessage (pet behaviour widgets)");
+    return false;
+}
+
+void FireEvent(const std::string& event)
+{
+    UIHelper::FireEvent(event.c_str());
+}
+
+void FireEventArgs(const std::string& event, const std::string& arguments)
+{
+    UIHelper::FireEventArgs(event.c_str(), arguments.c_str());
+}

@@ -1,0 +1,20 @@
+// The channel manager: decides whether the visit, fight and travel commands may run now, and
+// sends the visit message "talkaboutyou".
+#pragma once
+
+#include "foundation/CmdDispatcher.h"
+
+class FrameworkHost;
+
+class chann_mgr_t : public CmdDispatcher::CmdHandle {
+public:
+    explicit chann_mgr_t(FrameworkHost& host) : host_(host) {}
+
+    bool OnCmd(CmdObject* cmd) override;
+    bool Notify(const char* name, int type) override;
+    void OnAttach() override {}
+    void CloseAll() override {}
+
+private:
+    FrameworkHost& host_;
+};

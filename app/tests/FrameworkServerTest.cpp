@@ -1,0 +1,294 @@
+// The framework server with recording fakes: the start-up order and its first failure, the order
+// of one tick, the shut-down order, switching the user, the account dispatcher of "update.cfg"
+// and the channel manager's permissions.
+#include "net/ProtocolDispatcher.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/FrameworkServer.h"
+#include "app/chann_mgr_t.h"
+#include "app/tests/RecordingHost.h"
+#include "foundation/CmdObject.h"
+#include "foundation/SysChecksum.h"
+#include "foundation/SysUtil.h"
+#include "testing/gtest.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The log without the first-run registry line, which depends on the machine.
+Lines WithoutAutoRun(const Lines& log)
+{
+    Lines lines;
+    for (const std::string& line : log)
+        if (line != "SetAutoRun")
+            lines.push_back(line);
+    return lines;
+}
+
+const Lines kStartOrder = {
+    "new SystemServer", "SystemServer.Init", "new ScriptServer", "ScriptServer.Init",
+    "new DataMgrServer", "DataMgrServer.Init", "WorldMgr.Init", "new GfxServer 4", "GfxServer.Init",
+    "ResetAvatars", "new BehaviorServer", "BehaviorServer.Init", "SetPreviewFile Preview.tlk",
+    "AddTalkExecutor", "new IMServer", "IMServer.Init", "RunScriptFile ActionModel.bin main",
+    "AttachScriptEvents", "LoadDesktopWatcher", "Hotkey on", "MakeDefaultPet"};
+
+class FrameworkServerTest : public ::testing::Test {
+protected:
+    void Start()
+    {
+        ::testing::internal::CaptureStdout();
+        started = framework->InitWithArgs("user", nullptr);
+        output = ::testing::internal::GetCapturedStdout();
+    }
+
+    RecordingHost host;
+    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
+    bool started = false;
+    std::string output;
+};
+
+TEST_F(FrameworkServerTest, StartsTheServersInOrderWithATimingLineEach)
+{
+    Start();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(framework->IsInitialised());
+    EXPECT_EQ(WithoutAutoRun(host.log), kStartOrder);
+    size_t at = 0;
+    for (const char* line : {"[CPP] Init SystemServer : ", "[CPP] Init ScriptServer : ", "[CPP] MakeConfig : ",
+                             "[CPP] Init DataMgrServer : ", "[CPP] Init WorldMgr : ", "[CPP] Init GfxServer : ",
+                             "[CPP] Init BehaviorServer : ", "[CPP] Init IMServer and misc. : "}) {
+        const size_t found = output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in\n" << output;
+        at = found;
+    }
+    // The channel manager is the framework's handler (the script events are the host's).
+    ASSERT_NE(framework->GetCmdDispatcher(), nullptr);
+    EXPECT_EQ(framework->GetCmdDispatcher()->HandlerCount(), 1u);
+}
+
+TEST(FrameworkServerFailure, TheFirstFailingStepStopsTheStart)
+{
+    struct Case {
+        const char* failAt;
+        const char* lastLine;        // the last line of the log
+        const char* lastTiming;      // the last timing line printed
+        const char* missingTiming;   // the first line that must not be printed
+    };
+    const Case cases[] = {
+        {"SystemServer", "SystemServer.Init", nullptr, "[CPP] Init SystemServer"},
+        {"ScriptServer", "ScriptServer.Init", "[CPP] Init SystemServer", "[CPP] Init ScriptServer"},
+        {"DataMgrServer", "DataMgrServer.Init", "[CPP] MakeConfig", "[CPP] Init DataMgrServer"},
+        {"WorldMgr", "WorldMgr.Init", "[CPP] Init DataMgrServer", "[CPP] Init WorldMgr"},
+        {"GfxServer", "GfxServer.Init", "[CPP] Init WorldMgr", "[CPP] Init GfxServer"},
+        // The preview file is set whatever the behaviour server answered.
+        {"BehaviorServer", "SetPreviewFile Preview.tlk", "[CPP] Init GfxServer", "[CPP] Init BehaviorServer"},
+        {"IMServer", "IMServer.Init", "[CPP] Init BehaviorServer", "[CPP] Init IMServer"},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        host.failAt = c.failAt;
+        FrameworkServer framework;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(framework.InitWithArgs("user", nullptr)) << c.failAt;
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(framework.IsInitialised());
+        const Lines log = WithoutAutoRun(host.log);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), c.lastLine) << c.failAt;
+        EXPECT_EQ(host.Count("Hotkey on"), 0u) << c.failAt;
+        if (c.lastTiming != nullptr) {
+            EXPECT_NE(output.find(c.lastTiming), std::string::npos) << c.failAt;
+        }
+        EXPECT_EQ(output.find(c.missingTiming), std::string::npos) << c.failAt << ":\n" << output;
+        // Nothing ticks, and what was made is shut down by Term.
+        host.log.clear();
+        framework.Tick();
+        EXPECT_TRUE(host.log.empty()) << c.failAt;
+        framework.Term();
+        const size_t made = std::count_if(log.begin(), log.end(),
+                                          [](const std::string& l) { return l.compare(0, 4, "new ") == 0; });
+        EXPECT_EQ(host.Starting("delete ").size(), made) << c.failAt;
+    }
+}
+
+TEST_F(FrameworkServerTest, OneTickRunsEveryStepInOrderWithOnePoll)
+{
+    framework->Tick();
+    EXPECT_TRUE(host.log.empty()) << "no tick before the start";
+    Start();
+    ASSERT_TRUE(started);
+    host.ownAvatar = true;
+    host.foreground = false;
+    host.log.clear();
+    framework->Tick();
+    const Lines tick = {"PollGameServer", "NewsTick", "PublishMyInfo", "PollIM", "TickIM", "SystemServer.Tick",
+                        "ScriptServer.Tick", "DataMgrServer.Tick", "BehaviorServer.Tick", "IMServer.Tick",
+                        "UpdateDashboard", "GfxServer.Ratio 0.55", "GfxServer.Update"};
+    EXPECT_EQ(host.log, tick);
+
+    // Without the own pet nothing is published; in the foreground the pre-render sleeps less.
+    host.ownAvatar = false;
+    host.foreground = true;
+    host.log.clear();
+    framework->Tick();
+    EXPECT_EQ(host.Count("PublishMyInfo"), 0u);
+    EXPECT_EQ(host.Count("GfxServer.Ratio 0.40"), 1u);
+    // The client is asked for at most one reply per tick.
+    EXPECT_EQ(host.Count("PollGameServer"), 1u);
+
+    framework->Term();
+    host.log.clear();
+    framework->Tick();
+    EXPECT_TRUE(host.log.empty()) << "no tick after Term";
+}
+
+TEST_F(FrameworkServerTest, TermShutsDownInOrderAndOnlyOnce)
+{
+    Start();
+    ASSERT_TRUE(started);
+    framework->GetCmdDispatcher()->PostCmd(new CmdObject("queued", kCmdUI));
+    host.log.clear();
+    framework->Term();
+    const Lines order = {"DeleteDesktopWatcher", "IMServer.Shutdown", "delete IMServer", "BehaviorServer.Shutdown",
+                         "delete BehaviorServer", "ClearAvatars", "GfxServer.Shutdown", "delete GfxServer",
+                         "DataMgrServer.Shutdown", "delete DataMgrServer", "SystemServer.Shutdown",
+                         "delete SystemServer", "ScriptServer.Shutdown", "delete ScriptServer", "Hotkey off",
+                         "ClearWorld"};
+    EXPECT_EQ(host.log, order);
+    EXPECT_FALSE(framework->IsInitialised());
+    EXPECT_EQ(framework->GetCmdDispatcher(), nullptr);
+
+    // The destructor's run finds no server left: it clears the avatars, the hot key and the tables.
+    host.log.clear();
+    framework.reset();
+    EXPECT_EQ(host.log, (Lines{"ClearAvatars", "Hotkey off", "ClearWorld", "DestroyGameClient"}));
+}
+
+TEST_F(FrameworkServerTest, SwitchUserBindsTheOwnPetOnlyOnceStarted)
+{
+    EXPECT_FALSE(framework->SwitchUser("alice"));
+    EXPECT_TRUE(host.log.empty());
+    Start();
+    host.log.clear();
+    EXPECT_TRUE(framework->SwitchUser("alice"));
+    EXPECT_EQ(host.log, (Lines{"Hotkey on", "SetOwnPet " + std::to_string(Crc32("alice")), "MakeDefaultPet",
+                               "PostPresence 1"}));
+    EXPECT_EQ(framework->GetUserHash(), Crc32("alice"));
+}
+
+// "update.cfg" beside the program names the account dispatcher; one in the working folder does not.
+TEST_F(FrameworkServerTest, ConnectsToTheAccountDispatcherOfTheProgramsUpdateCfg)
+{
+    const std::string beside = GetExeDir() + "update.cfg";
+    // A file that lies there already (scripts/run writes one) is put back afterwards.
+    std::string kept;
+    const bool hadFile = PathExists(beside);
+    if (hadFile) {
+        HANDLE file = CreateFileA(beside.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+            kept.append(buffer, got);
+        CloseHandle(file);
+        ASSERT_TRUE(DeleteFileA(beside.c_str()));
+    }
+    struct Restore {
+        const std::string& path;
+        const std::string& bytes;
+        bool had;
+        ~Restore()
+        {
+            DeleteFileA(path.c_str());
+            if (had) {
+                HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+                DWORD n = 0;
+                WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+                CloseHandle(file);
+            }
+        }
+    } restore{beside, kept, hadFile};
+
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof(previous), previous);
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof(temp), temp);
+    const std::string work = std::string(temp) + "felbix-updatecfg-test\\";
+    CreateDirectoryA(work.c_str(), nullptr);
+    HANDLE file = CreateFileA((work + "update.cfg").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const char otherText[] = "svr_ip=working.folder\nsvr_port=1\n";
+    DWORD written = 0;
+    WriteFile(file, otherText, sizeof(otherText) - 1, &written, nullptr);
+    CloseHandle(file);
+    SetCurrentDirectoryA(work.c_str());
+
+    framework->ConnectGameServer();
+    EXPECT_EQ(host.log.back(), "Connect 127.0.0.1 8888 /accountDispatcher");
+
+    file = CreateFileA(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const char text[] = "version=3\nsvr_ip=   10.1.2.3  \nsvr_port=9000\r\n";
+    WriteFile(file, text, sizeof(text) - 1, &written, nullptr);
+    CloseHandle(file);
+    EXPECT_TRUE(framework->ConnectGameServer());
+    DeleteFileA(beside.c_str());
+    SetCurrentDirectoryA(previous);
+    DeleteFileA((work + "update.cfg").c_str());
+    RemoveDirectoryA(work.c_str());
+    EXPECT_EQ(host.log.back(), "Connect 10.1.2.3 9000 /accountDispatcher");
+}
+
+TEST(ChannelManager, PermissionsFollowTheVisitState)
+{
+    RecordingHost host;
+    chann_mgr_t channels(host);
+    struct Case {
+        const char* name;
+        int type;
+        bool ownAvatar;
+        const char* state;
+        bool canPK;
+        int level;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"travel", kCmdNet, false, "st_idle", true, 10, false},
+        {"travel", kCmdNet, true, "st_idle", true, 10, true},
+        {"travel", kCmdNet, true, "st_idle", true, 4, false},
+        {"travel", kCmdNet, true, "st_dropining", true, 10, false},
+        {"gotopk", kCmdNet, true, "st_dropining", true, 10, true},
+        {"gotopk", kCmdNet, true, "st_dropining", false, 10, false},
+        {"dopk", kCmdNet, true, "st_dropining", true, 10, true},
+        {"talkaboutyou", kCmdNet, true, "st_idle", true, 10, false},
+        {"leftpk", kCmdNet, true, "st_pking", true, 10, true},
+        {"traveleft", kCmdNet, true, "st_pking", true, 10, true},
+        {"traveleft", kCmdNet, true, "st_idle", true, 10, false},
+        {"dopk", kCmdChannel, true, "st_dropining", true, 10, false},
+        {"Travel", kCmdNet, true, "st_idle", true, 10, false},
+        {"other", kCmdNet, true, "st_idle", true, 10, false},
+    };
+    for (const Case& c : cases) {
+        host.ownAvatar = c.ownAvatar;
+        host.visitState = c.state;
+        host.canPK = c.canPK;
+        host.level = c.level;
+        EXPECT_EQ(channels.Notify(c.name, c.type), c.expected) << c.name << " in " << c.state;
+    }
+
+    CmdObject ui("talkaboutyou", kCmdUI);
+    EXPECT_FALSE(channels.OnCmd(&ui));
+    CmdObject other("dopk", kCmdChannel);
+    EXPECT_FALSE(channels.OnCmd(&other));
+    EXPECT_TRUE(host.Starting("SendToPartner").empty());
+    CmdObject talk("talkaboutyou", kCmdChannel);
+    EXPECT_TRUE(channels.OnCmd(&talk));
+    EXPECT_EQ(host.Starting("SendToPartner"), (Lines{"SendToPartner DROPIN.TBU []"}));
+}
+
+}  // namespace

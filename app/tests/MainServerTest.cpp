@@ -1,0 +1,224 @@
+// The main server with recording fakes: its start, the stop order, switching the user and the
+// exit request with and without the logout reply.
+#include "net/ProtocolDispatcher.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "app/AppMessages.h"
+#include "app/MainServer.h"
+#include "app/tests/FakeDlgHtml.h"
+#include "app/tests/RecordingHost.h"
+#include "foundation/CmdDispatcher.h"
+#include "im/IMMsg.h"
+#include "testing/gtest.h"
+
+namespace {
+
+// The main dialog as the server sees it: a window that writes the messages it gets into the log.
+RecordingHost* gHost = nullptr;
+
+LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const AppMessages& app = GetAppMessages();
+    if (gHost != nullptr) {
+        if (message == app.preClose)
+            gHost->Record("PRECLOSE");
+        else if (message == app.switchUser)
+            gHost->Record("SWITCHUSER");
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+HWND MakeMainWindow()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = MainWindowProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "MainServerTestWindow";
+        RegisterClassA(&wc);
+        registered = true;
+    }
+    return CreateWindowA("MainServerTestWindow", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+// Whether a WM_CLOSE for the window waits in the queue (taken out).
+bool TakeClose(HWND window)
+{
+    MSG msg;
+    return PeekMessageA(&msg, window, WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE;
+}
+
+int gTimerCalls = 0;
+void CALLBACK CountTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++gTimerCalls;
+}
+
+class MainServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gHost = &host;
+        FakeDlgHtml() = FakeDlgHtmlRecord();
+        window = MakeMainWindow();
+        ASSERT_NE(window, nullptr);
+        server = std::make_unique<MainServer>();
+        ASSERT_TRUE(server->Start(window));
+    }
+
+    void TearDown() override
+    {
+        server.reset();
+        DestroyWindow(window);
+        gHost = nullptr;
+    }
+
+    RecordingHost host;
+    HWND window = nullptr;
+    std::unique_ptr<MainServer> server;
+};
+
+TEST_F(MainServerTest, StartRegistersTheHandlersPostsLoginAndTicks)
+{
+    FrameworkServer& framework = server->GetFramework();
+    // The channel manager, then protocol, UI, channel and dialog.
+    EXPECT_EQ(framework.GetCmdDispatcher()->HandlerCount(), 5u);
+    EXPECT_EQ(framework.GetCmdDispatcher()->QueueSize(), 1u);
+    ASSERT_NE(framework.GetIMServer(), nullptr);
+    EXPECT_EQ(framework.GetIMServer()->DialogCreatorCount(), 1u);
+    EXPECT_FALSE(server->IsStopped());
+
+    host.log.clear();
+    server->OnTimer(2);
+    EXPECT_TRUE(host.log.empty());
+    server->OnTimer(1);
+    EXPECT_EQ(host.Count("NewsTick"), 1u);
+    EXPECT_EQ(framework.GetCmdDispatcher()->QueueSize(), 0u) << "the login command went on the first tick";
+}
+
+TEST_F(MainServerTest, SwitchingTheUserAddsOneDialogCreatorOnly)
+{
+    host.log.clear();
+    EXPECT_TRUE(server->SwitchUser("alice"));
+    EXPECT_TRUE(server->SwitchUser("bob"));
+    EXPECT_EQ(server->GetFramework().GetIMServer()->DialogCreatorCount(), 1u);
+    EXPECT_EQ(server->GetFramework().GetCmdDispatcher()->HandlerCount(), 5u);
+    EXPECT_EQ(host.Count("SWITCHUSER"), 2u);
+
+    // The creator makes nothing for kinds it does not know.
+    IMMsg message(1, u"hi", 7, 1);
+    EXPECT_EQ(server->GetFramework().GetIMServer()->MakeDialog(&message), nullptr);
+}
+
+TEST(MainServerUnstarted, SwitchUserBeforeTheStartSendsNothing)
+{
+    RecordingHost host;
+    gHost = &host;
+    HWND window = MakeMainWindow();
+    {
+        MainServer server;
+        EXPECT_FALSE(server.SwitchUser("alice"));
+        server.OnTimer(1);
+    }
+    EXPECT_EQ(host.Count("SWITCHUSER"), 0u);
+    EXPECT_EQ(host.Count("NewsTick"), 0u);
+    DestroyWindow(window);
+    gHost = nullptr;
+}
+
+TEST_F(MainServerTest, StopTellsTheDialogFirstAndClosesItLast)
+{
+    host.log.clear();
+    server->Stop();
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_EQ(host.log.front(), "PRECLOSE");
+    EXPECT_EQ(host.log.back(), "ClearWorld");
+    EXPECT_EQ(host.Count("IMServer.Shutdown"), 1u);
+    EXPECT_TRUE(server->IsStopped());
+    EXPECT_EQ(server->GetHwnd(), nullptr);
+    EXPECT_EQ(server->GetFramework().GetReplyDispatcher().HandleCount(), 0u);
+    EXPECT_TRUE(TakeClose(window));
+    host.log.clear();
+    server->OnTimer(1);
+    EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(MainServerTest, ExitWithoutAPetStopsAtOnceWithoutLogout)
+{
+    FakeDlgHtml().answer = IDOK;
+    server->ExitRequest(WM_APP_EXITREQUEST, 0);
+    EXPECT_EQ(FakeDlgHtml().shown, 1);
+    EXPECT_EQ(FakeDlgHtml().page, "DlgYesNo.htm");
+    EXPECT_EQ(FakeDlgHtml().title, "退出");
+    EXPECT_EQ(FakeDlgHtml().text, "你确定要退出么？");
+    EXPECT_EQ(host.Count("Logout"), 0u);
+    EXPECT_TRUE(server->IsStopped());
+}
+
+TEST_F(MainServerTest, CancelledExitAndExitNow)
+{
+    FakeDlgHtml().answer = IDCANCEL;
+    server->ExitRequest(WM_APP_EXITREQUEST, 0);
+    EXPECT_FALSE(server->IsStopped());
+
+    // 0x1401 comes back as 0x1400 with wParam 1, which needs no confirmation.
+    server->ExitRequest(WM_APP_EXITNOW, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, window, WM_APP_EXITREQUEST, WM_APP_EXITREQUEST, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 1u);
+    server->ExitRequest(msg.message, msg.wParam);
+    EXPECT_EQ(FakeDlgHtml().shown, 1);
+    EXPECT_TRUE(server->IsStopped());
+}
+
+TEST_F(MainServerTest, LogoutReplyInsideTheWaitStopsWhileWindowsKeepAnswering)
+{
+    host.ownAvatar = true;
+    host.realWait = true;
+    host.pollsUntilLogoutReply = 3;
+    // A receiver that lived before the wait does not take the reply from it.
+    host.log.clear();
+    gTimerCalls = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, CountTimer);
+    server->ExitRequest(WM_APP_EXITREQUEST, 1);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(host.Count("Logout"), 1u);
+    EXPECT_EQ(host.Count("PollGameServer"), 3u);
+    EXPECT_TRUE(server->IsStopped());
+    // Timer messages flowed during the wait, but no framework tick ran.
+    EXPECT_GE(gTimerCalls, 2);
+    EXPECT_EQ(host.Count("NewsTick"), 0u);
+}
+
+TEST_F(MainServerTest, WithoutTheLogoutReplyTheSecondRequestStops)
+{
+    host.ownAvatar = true;
+    host.log.clear();
+    server->ExitRequest(WM_APP_EXITREQUEST, 1);
+    EXPECT_EQ(host.Count("Logout"), 1u);
+    EXPECT_EQ(host.Count("PollGameServer"), 100u);
+    EXPECT_EQ(host.waits, 100);
+    EXPECT_FALSE(server->IsStopped()) << "the first wait that times out keeps the program running";
+
+    server->ExitRequest(WM_APP_EXITREQUEST, 1);
+    EXPECT_EQ(host.Count("Logout"), 2u);
+    EXPECT_TRUE(server->IsStopped());
+}
+
+TEST_F(MainServerTest, AReplyClaimedByAnEarlierReceiverIsNotTheWaits)
+{
+    struct Earlier : ProtocolDispatcher::ProtocolHandle {
+        bool OnProtocol(int replyId, int) override { return replyId == 258; }
+    } earlier;
+    host.ownAvatar = true;
+    host.pollsUntilLogoutReply = 1;
+    server->ExitRequest(WM_APP_EXITREQUEST, 1);
+    EXPECT_FALSE(server->IsStopped());
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "net/ProtocolDispatcher.h"
+
+#include "app/tests/RecordingHost.h"
+
+#include <cstdio>
+
+#include "foundation/DataMgrServer.h"
+#include "foundation/ScriptServer.h"
+#include "foundation/SystemServer.h"
+#include "gfx/GfxServer.h"
+#include "im/IMServer.h"
+
+namespace {
+
+// Each fake writes its Init, Tick, Shutdown and deletion into the host's log; Init fails when
+// the host names its step.
+template <typename Base>
+class Recorded : public Base {
+public:
+    template <typename... Args>
+    Recorded(RecordingHost& host, const char* name, Args&&... args)
+        : Base(std::forward<Args>(args)...), host_(host), name_(name)
+    {
+    }
+    ~Recorded() override { host_.Record("delete " + name_); }
+    bool Init() override
+    {
+        host_.Record(name_ + ".Init");
+        return !host_.Fails(name_);
+    }
+    void Tick() override
+    {
+        host_.Record(name_ + ".Tick");
+        Base::Tick();
+    }
+    bool Shutdown() override
+    {
+        host_.Record(name_ + ".Shutdown");
+        return true;
+    }
+
+protected:
+    RecordingHost& host_;
+    std::string name_;
+};
+
+class FakeGfx : public Recorded<GfxServer> {
+public:
+    FakeGfx(RecordingHost& host, HWND window, int rows) : Recorded<GfxServer>(host, "GfxServer", window, rows) {}
+    void Update() override { host_.Record("GfxServer.Update"); }
+    void SetPrerenderSleepRatio(float ratio) override
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "GfxServer.Ratio %.2f", ratio);
+        host_.Record(text);
+    }
+};
+
+}  // namespace
+
+RecordingHost::RecordingHost()
+{
+    FrameworkHost::Install(this);
+}
+
+RecordingHost::~RecordingHost()
+{
+    FrameworkHost::Install(nullptr);
+}
+
+std::vector<std::string> RecordingHost::Starting(const std::string& prefix) const
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : log)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+size_t RecordingHost::Count(const std::string& line) const
+{
+    size_t n = 0;
+    for (const std::string& entry : log)
+        n += entry == line;
+    return n;
+}
+
+SystemServer* RecordingHost::NewSystemServer()
+{
+    Record("new SystemServer");
+    return new Recorded<SystemServer>(*this, "SystemServer");
+}
+
+ScriptServer* RecordingHost::NewScriptServer()
+{
+    Record("new ScriptServer");
+    return new Recorded<ScriptServer>(*this, "ScriptServer", nullptr);
+}
+
+DataMgrServer* RecordingHost::NewDataMgrServer(ScriptValInt* values)
+{
+    Record("new DataMgrServer");
+    return new Recorded<DataMgrServer>(*this, "DataMgrServer", values);
+}
+
+GfxServer* RecordingHost::NewGfxServer(HWND window, int petRows)
+{
+    Record("new GfxServer " + std::to_string(petRows));
+    return new FakeGfx(*this, window, petRows);
+}
+
+ServerBase* RecordingHost::NewBehaviorServer()
+{
+    Record("new BehaviorServer");
+    return new Recorded<ServerBase>(*this, "BehaviorServer");
+}
+
+IMServer* RecordingHost::NewIMServer(HWND window)
+{
+    Record("new IMServer");
+    return new Recorded<IMServer>(*this, "IMServer", window);
+}
+
+bool RecordingHost::InitWorld()
+{
+    Record("WorldMgr.Init");
+    return !Fails("WorldMgr");
+}
+
+bool RecordingHost::RunScriptFile(ServerBase*, const char* file, const char* entry)
+{
+    Record(std::string("RunScriptFile ") + file + " " + entry);
+    return false;
+}
+
+bool RecordingHost::PollGameServer()
+{
+    Record("PollGameServer");
+    if (pollsUntilLogoutReply > 0 && --pollsUntilLogoutReply == 0) {
+        ProtocolDispatcher::Current()->OnProtocol(258, 0);
+        return true;
+    }
+    return false;
+}
+
+void RecordingHost::ConnectAccountServer(const std::string& address, int port, ProtocolDispatcher*)
+{
+    Record("Connect " + address + " " + std::to_string(port) + " /accountDispatcher");
+}
+
+bool RecordingHost::IsInVisitState(const char* names)
+{
+    const std::string list = names;
+    return !visitState.empty() && list.find(visitState) != std::string::npos;
+}
+
+void RecordingHost::SendToPartner(const char* id, const std::string& payload)
+{
+    Record(std::string("SendToPartner ") + id + " [" + payload + "]");
+}
+
+void RecordingHost::WaitHandlingMessages(DWORD milliseconds)
+{
+    ++waits;
+    if (realWait)
+        FrameworkHost::WaitHandlingMessages(milliseconds);
+}

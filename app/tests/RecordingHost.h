@@ -1,0 +1,83 @@
+// A framework host for the shell's tests: fake servers and outside calls that write one line each
+// into a shared log, and a chosen step that fails.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/FrameworkHost.h"
+
+class RecordingHost : public FrameworkHost {
+public:
+    RecordingHost();
+    ~RecordingHost() override;
+
+    std::vector<std::string> log;
+    // The name of the step whose Init fails ("SystemServer", "WorldMgr", "BehaviorServer" …).
+    std::string failAt;
+    bool ownAvatar = false;
+    bool foreground = true;
+    std::string visitState = "st_idle";
+    bool canPK = true;
+    int level = 10;
+    int minTravelLevel = 5;
+    // Polls until the logout reply 258 arrives; negative: it never comes.
+    int pollsUntilLogoutReply = -1;
+    // Whether the exit wait really waits (and handles window messages) or returns at once.
+    bool realWait = false;
+    int waits = 0;
+
+    // Lines of the log that begin with the prefix, in order.
+    std::vector<std::string> Starting(const std::string& prefix) const;
+    size_t Count(const std::string& line) const;
+    void Record(const std::string& line) { log.push_back(line); }
+    bool Fails(const std::string& step) const { return failAt == step; }
+
+    SystemServer* NewSystemServer() override;
+    ScriptServer* NewScriptServer() override;
+    DataMgrServer* NewDataMgrServer(ScriptValInt* values) override;
+    GfxServer* NewGfxServer(HWND mainWindow, int petRows) override;
+    ServerBase* NewBehaviorServer() override;
+    IMServer* NewIMServer(HWND mainWindow) override;
+
+    bool InitWorld() override;
+    void ClearWorld() override { Record("ClearWorld"); }
+    void ResetAvatars() override { Record("ResetAvatars"); }
+    void ClearAvatars() override { Record("ClearAvatars"); }
+    bool HasOwnAvatar() override { return ownAvatar; }
+    void SetOwnPet(unsigned id) override { Record("SetOwnPet " + std::to_string(id)); }
+    void MakeDefaultPet() override { Record("MakeDefaultPet"); }
+    bool OwnPetCanPK() override { return canPK; }
+    int OwnPetLevel() override { return level; }
+    int MinTravelLevel() override { return minTravelLevel; }
+
+    void SetPreviewFile(ServerBase*, const char* file) override { Record(std::string("SetPreviewFile ") + file); }
+    void AddTalkExecutor(ServerBase*) override { Record("AddTalkExecutor"); }
+    bool RunScriptFile(ServerBase*, const char* file, const char* entry) override;
+    void NewsTick() override { Record("NewsTick"); }
+    bool RequestNews() override { Record("RequestNews"); return true; }
+    void AttachScriptEvents(CmdDispatcher*, GfxServer*) override { Record("AttachScriptEvents"); }
+    void LoadDesktopWatcher() override { Record("LoadDesktopWatcher"); }
+    void DeleteDesktopWatcher() override { Record("DeleteDesktopWatcher"); }
+    void UpdateDashboard(bool force) override { Record(force ? "UpdateDashboard force" : "UpdateDashboard"); }
+
+    bool PollGameServer() override;
+    void ConnectAccountServer(const std::string& address, int port, ProtocolDispatcher* listener) override;
+    bool Logout() override { Record("Logout"); return true; }
+    void DestroyGameClient() override { Record("DestroyGameClient"); }
+
+    void PublishMyInfo() override { Record("PublishMyInfo"); }
+    void PollIM() override { Record("PollIM"); }
+    void TickIM() override { Record("TickIM"); }
+    std::string GetVisitState() override { return visitState; }
+    bool IsInVisitState(const char* names) override;
+    void SendToPartner(const char* id, const std::string& payload) override;
+    void PostPresence(int message) override { Record("PostPresence " + std::to_string(message)); }
+
+    void RegisterShowHotkey(HWND, bool enable) override { Record(enable ? "Hotkey on" : "Hotkey off"); }
+    void SetAutoRun(bool) override { Record("SetAutoRun"); }
+    bool IsOwnProcessForeground() override { return foreground; }
+    void WaitHandlingMessages(DWORD milliseconds) override;
+};

@@ -1,0 +1,60 @@
+// Texts of "data\ERRORMSG.ini" (the packed sample beside the program, GBK) reach the message box;
+// tips come from the data folder of the system value table.
+#include <windows.h>
+
+#include <string>
+
+#include "app/UserMessages.h"
+#include "app/tests/FakeDialogMsg.h"
+#include "foundation/ScriptServer.h"
+#include "foundation/ScriptValInt.h"
+#include "foundation/SystemValues.h"
+#include "testing/gtest.h"
+
+namespace {
+
+TEST(UserMessages, ErrorTextsReachTheMessageBoxInGBK)
+{
+    FakeDialogMsgTexts().clear();
+    EXPECT_EQ(ShowErrorMessage(""), 0);
+    EXPECT_EQ(ShowErrorMessage(nullptr), 0);
+    EXPECT_TRUE(FakeDialogMsgTexts().empty());
+
+    EXPECT_EQ(ShowErrorMessage("IDS_ERROR_CANNOTSTART"), 21);
+    ASSERT_EQ(FakeDialogMsgTexts().size(), 1u);
+    // Narrow literals are GBK, as the packed file is.
+    EXPECT_EQ(FakeDialogMsgTexts()[0], "程序无法启动，请重新安装。");
+    EXPECT_EQ(FakeDialogMsgTexts()[0].size(), 26u);
+
+    // A key that the file lacks still shows its (empty) box.
+    EXPECT_EQ(ShowErrorMessage("IDS_NO_SUCH_KEY"), 15);
+    ASSERT_EQ(FakeDialogMsgTexts().size(), 2u);
+    EXPECT_EQ(FakeDialogMsgTexts()[1], "");
+
+    ShowMessageText("直接的文字");
+    EXPECT_EQ(FakeDialogMsgTexts().back(), "直接的文字");
+}
+
+TEST(UserMessages, TipsComeFromTheDataFolderAndAreCut)
+{
+    EXPECT_EQ(GetTipText("IDS_TIP_WELCOME"), "欢迎回来！");
+    EXPECT_EQ(GetTipText("IDS_NO_SUCH_TIP"), "");
+
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof(temp), temp);
+    const std::string folder = std::string(temp) + "felbix-tips-test\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string file = folder + "ERRORMSG.ini";
+    const std::string longTip(300, 'x');
+    ASSERT_TRUE(WritePrivateProfileStringA("TIPS", "LONG", longTip.c_str(), file.c_str()));
+    {
+        ScriptServer script(nullptr);
+        script.GetSysValues().SetString(kSysDataFolder, folder);
+        EXPECT_EQ(GetTipText("LONG"), std::string(254, 'x'));
+        EXPECT_EQ(GetTipText("IDS_TIP_WELCOME"), "");
+    }
+    DeleteFileA(file.c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#include "im/CDialogMsg.h"
+
+#include <cstdio>
+
+#include "foundation/NotBuiltYet.h"
+
+CDialogMsg::CDialogMsg(const char* text_) : text(text_ ? text_ : "")
+{
+}
+
+INT_PTR CDialogMsg::DoModal(HWND)
+{
+    std::printf("[CPP] message: %s\n", text.c_str());
+    LogNotBuiltYet("CDialogMsg::DoModal (native message box)");
+    return 0;
+}
