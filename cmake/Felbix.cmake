@@ -9,7 +9,8 @@ function(felbix_test name)
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/testing/gtest_main.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${FELBIX_GTEST_LIBS})
   if(FELBIX_WINE)
-    add_test(NAME ${name} COMMAND ${WINE_PROGRAM} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.exe.so)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/testing/run-wine-test
+      ${WINE_PROGRAM} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.exe.so)
     set_tests_properties(${name} PROPERTIES
       WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
       ENVIRONMENT "WINEPREFIX=${FELBIX_WINEPREFIX};WINEDEBUG=-all;LC_ALL=zh_CN.UTF-8;WINEDLLOVERRIDES=mscoree,mshtml=")
