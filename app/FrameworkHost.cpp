@@ -4,6 +4,7 @@
 #include "net/ProtocolDispatcher.h"
 
 #include "app/FrameworkHost.h"
+#include "app/UserRegistry.h"
 
 #include "foundation/DataMgrServer.h"
 #include "foundation/NotBuiltYet.h"
@@ -165,9 +166,11 @@ void FrameworkHost::RegisterShowHotkey(HWND window, bool enable)
         RegisterHotKey(window, kShowHotkeyId, MOD_CONTROL | MOD_SHIFT, 'Q');
 }
 
-void FrameworkHost::SetAutoRun(bool)
+void FrameworkHost::SetAutoRun(bool enable)
 {
-    LogNotBuiltYet("SetAutoRun (local user data)");
+    UserDataPlaces places;
+    places.programFolder = GetExeDir();
+    UserRegistry(places).SetAutoRun(enable);
 }
 
 bool FrameworkHost::IsOwnProcessForeground()
