@@ -24,6 +24,13 @@ struct Sent {
     std::string body;
 };
 
+// One row of a reply table: a reply body and the result the listener must hear for it.
+struct ReplyCase {
+    const char* name;
+    std::string body;
+    int result;
+};
+
 class ClientProbe : public CBusinessInterface {
 public:
     ClientProbe()

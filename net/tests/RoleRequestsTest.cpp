@@ -10,6 +10,7 @@
 
 using probe::B64;
 using probe::Call;
+using probe::ReplyCase;
 using probe::ClientProbe;
 using probe::FirstToken;
 using probe::RoleWire;
@@ -283,11 +284,7 @@ TEST_F(RoleReplies, SelectFailuresKeepTheSelectionAnUnknownRoleClearsIt)
     List({501, 502});
     RoleRecord* pet = Select(501);
     ASSERT_NE(pet, nullptr);
-    struct Case {
-        const char* name;
-        std::string body;
-        int result;
-    } cases[] = {
+    const ReplyCase cases[] = {
         {"empty", "", 100},
         {"refused", "26;502", 26},
         {"package cut short", "0;502;2;7001;10;0;0;3;x", 1},
@@ -295,7 +292,7 @@ TEST_F(RoleReplies, SelectFailuresKeepTheSelectionAnUnknownRoleClearsIt)
         {"huge count", "0;502;2000000000;1;2", 1},
         {"negative count", "0;502;-1", 1},
     };
-    for (const Case& c : cases) {
+    for (const ReplyCase& c : cases) {
         client.Reply(359, c.body);
         EXPECT_EQ(client.listener.calls.back(), Call(359, c.result)) << c.name;
         EXPECT_EQ(client.selectedRole, pet) << c.name;

@@ -6,6 +6,7 @@
 
 using probe::B64;
 using probe::Call;
+using probe::ReplyCase;
 using probe::ClientProbe;
 using probe::RoleWire;
 
@@ -129,11 +130,7 @@ TEST_F(HeartBeatReplies, DeliveredEntriesUpdateTheirNamesakesAndAreNeverListedTw
 
 TEST_F(HeartBeatReplies, FailedOrShortBeatsChangeNothing)
 {
-    struct Case {
-        const char* name;
-        std::string body;
-        int result;
-    } cases[] = {
+    const ReplyCase cases[] = {
         {"empty", "", 100},
         {"refused", "14;1;2;3;4", 14},
         {"result alone", "0", 1},
@@ -142,7 +139,7 @@ TEST_F(HeartBeatReplies, FailedOrShortBeatsChangeNothing)
         {"entries cut short", Beat(501, "x", "9001;77;0;0;1;gift", 2), 1},
         {"no entry count", "0;600000;11;12;13;" + RoleWire(501, "x") + ";0", 1},
     };
-    for (const Case& c : cases) {
+    for (const ReplyCase& c : cases) {
         client.Reply(382, c.body);
         EXPECT_EQ(client.listener.calls.back(), Call(382, c.result)) << c.name;
         EXPECT_EQ(EntryIds(), (std::vector<int32_t>{7001})) << c.name;

@@ -9,6 +9,7 @@
 #include <vector>
 
 using probe::Call;
+using probe::ReplyCase;
 using probe::ClientProbe;
 using probe::RoleWire;
 
@@ -258,11 +259,7 @@ TEST_F(TradeReplies, ItemUseReplacesTheRecordAndMergesSkillsIdsAndEntries)
     EXPECT_EQ(pet->roleIds, (std::vector<int32_t>{501, 9}));
     EXPECT_EQ(Package(), (std::vector<std::pair<int32_t, int32_t>>{{7001, 3}, {7002, 3}}));
 
-    struct Case {
-        const char* name;
-        std::string body;
-        int result;
-    } cases[] = {
+    const ReplyCase cases[] = {
         {"result alone", "0", 100},
         {"three fields", "0;1;2", 100},
         {"refused", "17;1;2;3", 17},
@@ -271,7 +268,7 @@ TEST_F(TradeReplies, ItemUseReplacesTheRecordAndMergesSkillsIdsAndEntries)
         {"no kind", head + ";0;0;0", 1},
         {"entries cut short", head + ";0;0;1;7001;10;0;0;4;", 1},
     };
-    for (const Case& c : cases) {
+    for (const ReplyCase& c : cases) {
         Profile().badges = 1;
         client.Reply(340, c.body);
         EXPECT_EQ(Heard(), Call(340, c.result)) << c.name;
@@ -421,18 +418,14 @@ TEST_F(TradeReplies, AvatarTakesOffFirstThenPutsOnAndNeverWritesOutsideTheSlots)
     client.Reply(350, "0" + values + ";1;7001;10;0;0");
     EXPECT_EQ(pet->values[15], 115);
 
-    struct Case {
-        const char* name;
-        std::string body;
-        int result;
-    } cases[] = {
+    const ReplyCase cases[] = {
         {"empty", "", 100},
         {"refused", "9" + Numbers(1, 16) + ";0;0", 9},
         {"values cut short", "0;1;2;3", 1},
         {"no take-off mark", "0" + Numbers(1, 16) + ";0", 1},
         {"put-on cut short", "0" + Numbers(1, 16) + ";1;7002;31", 1},
     };
-    for (const Case& c : cases) {
+    for (const ReplyCase& c : cases) {
         client.Reply(350, c.body);
         EXPECT_EQ(Heard(), Call(350, c.result)) << c.name;
         EXPECT_EQ(pet->values[0], 100) << c.name;
@@ -463,18 +456,14 @@ TEST_F(TradeReplies, CraftingRecordsGainsAndUsesUpMaterials)
     EXPECT_TRUE(gained.empty());
     ASSERT_EQ(consumed.size(), 1u);
     EXPECT_EQ(Package(), (std::vector<std::pair<int32_t, int32_t>>{{7001, 3}, {8200, 1}}));
-    struct Case {
-        const char* name;
-        std::string body;
-        int result;
-    } cases[] = {
+    const ReplyCase cases[] = {
         {"six fields", "0;1;1;2;3;0", 0},
         {"refused", "5", 5},
         {"empty", "", 100},
         {"entries cut short", "0;1;7;7;7;2;7001;10;0;0;5;", 1},
         {"pairs cut short", "0;1;7;7;7;0;2;7001;1", 1},
     };
-    for (const Case& c : cases) {
+    for (const ReplyCase& c : cases) {
         client.Reply(349, c.body);
         EXPECT_EQ(Heard(), Call(349, c.result)) << c.name;
         client.GetExchangeResult(gained, consumed, outcome);
@@ -559,16 +548,12 @@ TEST_F(TradeReplies, FightRoundSetsTheResultNumbersAndGainsOrNothing)
     client.GetPKResult(win, outcome, value);
     EXPECT_EQ(outcome, 0);
 
-    struct Case {
-        const char* name;
-        std::string body;
-        int result;
-    } cases[] = {
+    const ReplyCase cases[] = {
         {"token error", "14;1;99;HOST_WIN" + numbers, 14},
         {"empty", "", 100},
         {"numbers cut short", "0;1;99;HOST_WIN;200;1", 1},
     };
-    for (const Case& c : cases) {
+    for (const ReplyCase& c : cases) {
         client.Reply(353, c.body);
         EXPECT_EQ(Heard(), Call(353, c.result)) << c.name;
         client.GetPKResult(win, outcome, value);
