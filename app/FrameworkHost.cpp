@@ -4,6 +4,9 @@
 #include "net/ProtocolDispatcher.h"
 
 #include "app/FrameworkHost.h"
+#include "app/MainServer.h"
+#include "app/UserDataCleaner.h"
+#include "app/UserIdFromJid.h"
 #include "app/UserRegistry.h"
 
 #include "foundation/DataMgrServer.h"
@@ -22,6 +25,13 @@ FrameworkHost* gInstalled = nullptr;
 
 // The id of the show/hide hot key; Ctrl+Shift and the key of the context value "hotkey".
 constexpr int kShowHotkeyId = 350;
+
+UserDataPlaces ProgramPlaces()
+{
+    UserDataPlaces places;
+    places.programFolder = GetExeDir();
+    return places;
+}
 
 }  // namespace
 
@@ -158,6 +168,119 @@ void FrameworkHost::SendToPartner(const char* id, const std::string& payload)
 
 void FrameworkHost::PostPresence(int) {}
 
+void FrameworkHost::OpenWindow(const char* windowClass, HWND, int)
+{
+    LogNotBuiltYet((std::string(windowClass) + " (game windows)").c_str());
+}
+
+void FrameworkHost::OpenChangeColor(HWND)
+{
+    LogNotBuiltYet("CHtmlRetPet2::InitChangeColor (game windows)");
+}
+
+void FrameworkHost::ShowNotice(const char* text, const char* title)
+{
+    LogNotBuiltYet((std::string("ShowMessageDlg ") + title + text).c_str());
+}
+
+bool FrameworkHost::OpenPetCentrePage(const char*)
+{
+    LogNotBuiltYet("CHtmPetCentre::OpenPage (game windows)");
+    return false;
+}
+
+void FrameworkHost::ClosePetCentre() {}
+
+HWND FrameworkHost::CreatePetInfoWindow(HWND, int)
+{
+    LogNotBuiltYet("CHtmlAttrib::Create (game windows)");
+    return nullptr;
+}
+
+bool FrameworkHost::IsIMLoggedIn()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->IsLoggedIn();
+}
+
+void FrameworkHost::FireVisitEvent(const char* event)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->FireVisitEvent(event);
+}
+
+std::string FrameworkHost::OwnAddress()
+{
+    LogNotBuiltYet("im_manager_t::GetMyInfo (instant messaging)");
+    return std::string();
+}
+
+std::string FrameworkHost::PartnerAddress()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
+    return partner != nullptr ? partner->jid : std::string();
+}
+
+bool FrameworkHost::FindBuddy(int userId, std::string* address, bool* online)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    PetInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
+    if (buddy == nullptr)
+        return false;
+    *address = buddy->jid;
+    LogNotBuiltYet("buddy presence (instant messaging)");
+    *online = false;
+    return true;
+}
+
+bool FrameworkHost::IsBuddyAddress(const std::string& address)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    PetInfo* buddy = im != nullptr ? im->FindBuddy(UserIdFromJid(address)) : nullptr;
+    return buddy != nullptr && buddy->jid == address;
+}
+
+void FrameworkHost::DeleteBuddy(const std::string&)
+{
+    LogNotBuiltYet("im_manager_t::DeleteBuddy (instant messaging)");
+}
+
+int FrameworkHost::BuddyCount()
+{
+    LogNotBuiltYet("roster size (instant messaging)");
+    return 0;
+}
+
+int FrameworkHost::BuddyLimit()
+{
+    LogNotBuiltYet("buddy limit (instant messaging)");
+    return 0;
+}
+
+void FrameworkHost::RequestAddBuddy(const std::string&)
+{
+    LogNotBuiltYet("im_manager_t::RequestAddBuddy (instant messaging)");
+}
+
+int FrameworkHost::PetIdInRow(int)
+{
+    LogNotBuiltYet("MBehControl::GetIdInRow (pets)");
+    return 0;
+}
+
+void FrameworkHost::ShowPetTip(const char* tipId, int)
+{
+    LogNotBuiltYet((std::string("ShowPetMessage ") + tipId).c_str());
+}
+
+void FrameworkHost::SwitchToPlaceholderUser()
+{
+    if (MainServer* server = MainServer::Instance())
+        server->SwitchUser("user");
+    UserDataCleaner(ProgramPlaces()).WriteUserDat(std::string());
+}
+
 void FrameworkHost::RegisterShowHotkey(HWND window, bool enable)
 {
     // The key comes from the context value "hotkey" once the behaviour context exists; Q until then.
@@ -168,9 +291,7 @@ void FrameworkHost::RegisterShowHotkey(HWND window, bool enable)
 
 void FrameworkHost::SetAutoRun(bool enable)
 {
-    UserDataPlaces places;
-    places.programFolder = GetExeDir();
-    UserRegistry(places).SetAutoRun(enable);
+    UserRegistry(ProgramPlaces()).SetAutoRun(enable);
 }
 
 bool FrameworkHost::IsOwnProcessForeground()

@@ -74,6 +74,40 @@ public:
     virtual void SendToPartner(const char* id, const std::string& payload);
     virtual void PostPresence(int message);
 
+    // Windows that the command handlers open, as parent the main dialog.
+    // A new self-deleting window of that class ("CHtmlLogin" …), shown with `show` unless it is -1.
+    virtual void OpenWindow(const char* windowClass, HWND parent, int show);
+    // A new pet colour window in change-colour mode, shown.
+    virtual void OpenChangeColor(HWND parent);
+    // A modal OK box.
+    virtual void ShowNotice(const char* text, const char* title);
+    // Opens the pet centre's page of that word; false when the pet centre does not know it.
+    virtual bool OpenPetCentrePage(const char* word);
+    virtual void ClosePetCentre();
+    // Creates the pet information window of the user id; null when it could not be made.
+    virtual HWND CreatePetInfoWindow(HWND parent, int userId);
+
+    // IM controller: identities and the roster.
+    virtual bool IsIMLoggedIn();
+    virtual void FireVisitEvent(const char* event);
+    // The own and the visit partner's IM address; empty when there is none.
+    virtual std::string OwnAddress();
+    virtual std::string PartnerAddress();
+    // The roster buddy with that user id: its address and whether it is online; false when none.
+    virtual bool FindBuddy(int userId, std::string* address, bool* online);
+    // Whether a roster buddy has exactly that IM address.
+    virtual bool IsBuddyAddress(const std::string& address);
+    virtual void DeleteBuddy(const std::string& address);
+    virtual int BuddyCount();
+    virtual int BuddyLimit();
+    virtual void RequestAddBuddy(const std::string& address);
+    // The id of the pet shown in that scene row, 0 when none.
+    virtual int PetIdInRow(int row);
+    // The pet says the tip of that id, formatted with one integer.
+    virtual void ShowPetTip(const char* tipId, int value);
+    // Logs the user out and in again as the placeholder user "user", forgetting the last name.
+    virtual void SwitchToPlaceholderUser();
+
     // Process and desktop.
     virtual void RegisterShowHotkey(HWND window, bool enable);
     // Registers the launcher to start with Windows (the first run's registry write).

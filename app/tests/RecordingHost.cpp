@@ -165,3 +165,53 @@ void RecordingHost::WaitHandlingMessages(DWORD milliseconds)
     if (realWait)
         FrameworkHost::WaitHandlingMessages(milliseconds);
 }
+
+void RecordingHost::OpenWindow(const char* windowClass, HWND, int show)
+{
+    Record(std::string("OpenWindow ") + windowClass + (show >= 0 ? " shown " + std::to_string(show) : std::string()));
+}
+
+void RecordingHost::ShowNotice(const char* text, const char* title)
+{
+    Record(std::string("Notice ") + title + text);
+}
+
+bool RecordingHost::OpenPetCentrePage(const char* word)
+{
+    if (petCentrePages.count(word) == 0)
+        return false;
+    Record(std::string("PetCentre ") + word);
+    return true;
+}
+
+HWND RecordingHost::CreatePetInfoWindow(HWND parent, int userId)
+{
+    Record("PetInfo " + std::to_string(userId));
+    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+    petInfoWindows.push_back(window);
+    return window;
+}
+
+bool RecordingHost::FindBuddy(int userId, std::string* address, bool* online)
+{
+    auto found = buddies.find(userId);
+    if (found == buddies.end())
+        return false;
+    *address = found->second.address;
+    *online = found->second.online;
+    return true;
+}
+
+bool RecordingHost::IsBuddyAddress(const std::string& address)
+{
+    for (const auto& entry : buddies) {
+        if (entry.second.address == address)
+            return true;
+    }
+    return false;
+}
+
+void RecordingHost::ShowPetTip(const char* tipId, int value)
+{
+    Record(std::string("PetTip ") + tipId + " " + std::to_string(value));
+}

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,21 @@ public:
     // Whether the exit wait really waits (and handles window messages) or returns at once.
     bool realWait = false;
     int waits = 0;
+
+    // The command handlers' world.
+    bool imLoggedIn = false;
+    std::string ownAddress;
+    std::string partnerAddress;
+    struct Buddy {
+        std::string address;
+        bool online;
+    };
+    std::map<int, Buddy> buddies;
+    int buddyLimit = 100;
+    int petInRow2 = 0;
+    std::set<std::string> petCentrePages;
+    // The pet information windows made so far (hidden static windows).
+    std::vector<HWND> petInfoWindows;
 
     // Lines of the log that begin with the prefix, in order.
     std::vector<std::string> Starting(const std::string& prefix) const;
@@ -75,6 +92,26 @@ public:
     bool IsInVisitState(const char* names) override;
     void SendToPartner(const char* id, const std::string& payload) override;
     void PostPresence(int message) override { Record("PostPresence " + std::to_string(message)); }
+
+    void OpenWindow(const char* windowClass, HWND, int show) override;
+    void OpenChangeColor(HWND) override { Record("OpenChangeColor"); }
+    void ShowNotice(const char* text, const char* title) override;
+    bool OpenPetCentrePage(const char* word) override;
+    void ClosePetCentre() override { Record("ClosePetCentre"); }
+    HWND CreatePetInfoWindow(HWND parent, int userId) override;
+    bool IsIMLoggedIn() override { return imLoggedIn; }
+    void FireVisitEvent(const char* event) override { Record(std::string("FireVisitEvent ") + event); }
+    std::string OwnAddress() override { return ownAddress; }
+    std::string PartnerAddress() override { return partnerAddress; }
+    bool FindBuddy(int userId, std::string* address, bool* online) override;
+    bool IsBuddyAddress(const std::string& address) override;
+    void DeleteBuddy(const std::string& address) override { Record("DeleteBuddy " + address); }
+    int BuddyCount() override { return static_cast<int>(buddies.size()); }
+    int BuddyLimit() override { return buddyLimit; }
+    void RequestAddBuddy(const std::string& address) override { Record("RequestAddBuddy " + address); }
+    int PetIdInRow(int row) override { return row == 2 ? petInRow2 : 0; }
+    void ShowPetTip(const char* tipId, int value) override;
+    void SwitchToPlaceholderUser() override { Record("SwitchToPlaceholderUser"); }
 
     void RegisterShowHotkey(HWND, bool enable) override { Record(enable ? "Hotkey on" : "Hotkey off"); }
     void SetAutoRun(bool) override { Record("SetAutoRun"); }

@@ -1,0 +1,229 @@
+// The protocol, dialog and channel command handlers against a recording host: command word and
+// parameters in, the effect in the host's log and the handled answer out.
+#include "net/ProtocolDispatcher.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CmdHandleChannel.h"
+#include "app/CmdHandleDialog.h"
+#include "app/CmdHandleProtocol.h"
+#include "app/UserIdFromJid.h"
+#include "app/tests/RecordingHost.h"
+#include "foundation/CmdObject.h"
+#include "foundation/ScriptVal.h"
+#include "testing/gtest.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct Case {
+    const char* word;
+    int32_t type;
+    bool handled;
+    Log effect;
+};
+
+bool Offer(CmdDispatcher::CmdHandle& handler, const char* word, int32_t type, int32_t userId = 0)
+{
+    CmdObject cmd(word, type);
+    if (userId != 0)
+        cmd.SetLong(10, userId);
+    return handler.OnCmd(&cmd);
+}
+
+TEST(CmdHandleProtocolTest, WordsOpenWindowsAndEveryTypeTwoCommandIsHandled)
+{
+    const Case cases[] = {
+        {"login", 2, true, {"OpenWindow CHtmlLogin"}},
+        {"LOGIN", 2, true, {"OpenWindow CHtmlLogin"}},
+        {"getpasswd", 2, true, {"OpenWindow CHtmlGetPasswd"}},
+        {"selectpet", 2, true, {"OpenWindow CHtmSelectPet"}},
+        {"regaccount2", 2, true, {"OpenWindow CHtmlDetail"}},
+        {"buypet", 2, true, {"OpenWindow CHtmlRegPet"}},
+        {"buypet2", 2, true, {"OpenWindow CHtmlRetPet2"}},
+        {"reg", 2, true, {"OpenWindow CHtmlRegAccount shown " + std::to_string(SW_SHOWNORMAL)}},
+        {"nosuchword", 2, true, {}},
+        {"logout", 2, true, {}},
+        {"login", 1, false, {}},
+        {"login", 8, false, {}},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        CmdHandleProtocol handler;
+        EXPECT_EQ(c.handled, Offer(handler, c.word, c.type)) << c.word << " " << c.type;
+        EXPECT_EQ(c.effect, host.log) << c.word << " " << c.type;
+    }
+}
+
+TEST(CmdHandleProtocolTest, LogoutLeavesAVisitOnlyWhileLoggedInAndVisiting)
+{
+    struct {
+        bool loggedIn;
+        const char* state;
+        bool leaves;
+    } cases[] = {
+        {true, "st_dropining", true}, {true, "st_pking", true},
+        {true, "st_idle", false},     {false, "st_pking", false},
+    };
+    for (const auto& c : cases) {
+        RecordingHost host;
+        host.imLoggedIn = c.loggedIn;
+        host.visitState = c.state;
+        CmdHandleProtocol handler;
+        EXPECT_TRUE(Offer(handler, "logout", 2));
+        EXPECT_EQ(c.leaves ? Log{"FireVisitEvent dropin.leave"} : Log{}, host.log) << c.state;
+    }
+}
+
+TEST(CmdHandleProtocolTest, NotifyAnswersTypeTwoAndSkillsOnlyWithOwnPet)
+{
+    RecordingHost host;
+    CmdHandleProtocol handler;
+    EXPECT_TRUE(handler.Notify("login", 2));
+    EXPECT_FALSE(handler.Notify("", 2));
+    EXPECT_FALSE(handler.Notify("login", 1));
+    EXPECT_FALSE(handler.Notify("myJiNeng", 2));
+    host.ownAvatar = true;
+    EXPECT_TRUE(handler.Notify("myJiNeng", 2));
+}
+
+TEST(CmdHandleChannelTest, HandlesNothing)
+{
+    RecordingHost host;
+    CmdHandleChannel handler;
+    EXPECT_FALSE(Offer(handler, "login", 2));
+    EXPECT_FALSE(Offer(handler, "dropin", 4));
+    EXPECT_FALSE(handler.Notify("dropin", 4));
+    EXPECT_TRUE(host.log.empty());
+}
+
+TEST(PKEventFilterTest, PassesPriorityHundredAndUp)
+{
+    CmdHandleChannel::PKEventFilter filter;
+    ScriptVal event;
+    EXPECT_FALSE(filter.Check(event));
+    event.SetInt("evtprio", 99);
+    EXPECT_FALSE(filter.Check(event));
+    event.SetInt("evtprio", 100);
+    EXPECT_TRUE(filter.Check(event));
+    event.SetInt("evtprio", 250);
+    EXPECT_TRUE(filter.Check(event));
+}
+
+class CmdHandleDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.ownAddress = "me@pets.example";
+        host.partnerAddress = "pal@pets.example";
+    }
+
+    RecordingHost host;
+    CmdHandleDialog handler;
+};
+
+TEST_F(CmdHandleDialogTest, NoticesComeBeforeThePetCentre)
+{
+    host.petCentrePages = {"hall", "shop"};
+    EXPECT_TRUE(Offer(handler, "hall", 8));
+    EXPECT_TRUE(Offer(handler, "Auction", 8));
+    EXPECT_TRUE(Offer(handler, "mywallet", 8));
+    EXPECT_TRUE(Offer(handler, "shop", 8));
+    EXPECT_FALSE(Offer(handler, "unknown", 8));
+    EXPECT_FALSE(Offer(handler, "hall", 2));
+    EXPECT_EQ((Log{"Notice 亲爱的市民们：由于市长外出公干，市政大厅暂停办公，请留好您手中的彩虹碎片。",
+                   "Notice 公告：施工中，暂时不营业。", "Notice 抱歉！本功能暂不开放。", "PetCentre shop"}),
+              host.log);
+}
+
+TEST_F(CmdHandleDialogTest, PetInfoWindowIsReplacedAndClosedByCloseAll)
+{
+    EXPECT_TRUE(Offer(handler, "viewstatus", 8));
+    EXPECT_TRUE(Offer(handler, "viewstatus", 8));
+    ASSERT_EQ(2u, host.petInfoWindows.size());
+    EXPECT_FALSE(IsWindow(host.petInfoWindows[0]));
+    EXPECT_TRUE(IsWindow(host.petInfoWindows[1]));
+    EXPECT_EQ(host.petInfoWindows[1], handler.GetPetInfoWindow());
+    EXPECT_EQ("PetInfo " + std::to_string(UserIdFromJid("me@pets.example")), host.log.back());
+
+    EXPECT_TRUE(Offer(handler, "viewstatus2", 8));
+    EXPECT_EQ("PetInfo " + std::to_string(UserIdFromJid("pal")), host.log.back());
+
+    handler.CloseAll();
+    EXPECT_FALSE(IsWindow(host.petInfoWindows[2]));
+    EXPECT_EQ(nullptr, handler.GetPetInfoWindow());
+    EXPECT_EQ("ClosePetCentre", host.log.back());
+}
+
+TEST_F(CmdHandleDialogTest, BuddyStatusAndDeleteNeedARosterBuddy)
+{
+    host.buddies[7] = {"seven@pets.example", false};
+    host.buddies[8] = {"eight@pets.example", true};
+    EXPECT_TRUE(Offer(handler, "viewbuddystatus", 8));
+    EXPECT_TRUE(Offer(handler, "viewbuddystatus", 8, 7));
+    EXPECT_TRUE(Offer(handler, "viewbuddystatus", 8, 9));
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(Offer(handler, "viewbuddystatus", 8, 8));
+    EXPECT_EQ((Log{"PetInfo 8"}), host.log);
+
+    host.log.clear();
+    EXPECT_TRUE(Offer(handler, "delfriend", 8, 9));
+    EXPECT_TRUE(Offer(handler, "delfriend", 8, 7));
+    EXPECT_EQ((Log{"DeleteBuddy seven@pets.example"}), host.log);
+    handler.CloseAll();
+}
+
+TEST_F(CmdHandleDialogTest, AddFriendOnlyDuringAVisitWithThePartnersPetShown)
+{
+    const int partnerId = UserIdFromJid(host.partnerAddress);
+    host.petInRow2 = partnerId;
+    EXPECT_TRUE(Offer(handler, "addfriend", 8));
+    EXPECT_TRUE(host.log.empty());
+
+    host.visitState = "st_dropining";
+    host.petInRow2 = partnerId + 1;
+    EXPECT_TRUE(Offer(handler, "addfriend", 8));
+    EXPECT_TRUE(host.log.empty());
+
+    host.petInRow2 = partnerId;
+    EXPECT_TRUE(Offer(handler, "addfriend", 8));
+    EXPECT_EQ((Log{"RequestAddBuddy pal@pets.example"}), host.log);
+}
+
+TEST_F(CmdHandleDialogTest, AddFriendComparesTheFullAddressAndKeepsTheLimit)
+{
+    host.visitState = "st_pking";
+    host.petInRow2 = UserIdFromJid(host.partnerAddress);
+    // A buddy whose local part is the same but on another server is somebody else.
+    host.buddies[UserIdFromJid("pal")] = {"pal@elsewhere.example", true};
+    host.buddyLimit = 5;
+    EXPECT_TRUE(Offer(handler, "addfriend", 8));
+    EXPECT_EQ((Log{"RequestAddBuddy pal@pets.example"}), host.log);
+
+    host.log.clear();
+    host.buddyLimit = 1;
+    EXPECT_TRUE(Offer(handler, "addfriend", 8));
+    EXPECT_EQ((Log{"PetTip IDS_TIP_ADDBUDDYFAILED 1"}), host.log);
+
+    host.log.clear();
+    host.buddies[1] = {"pal@pets.example", true};
+    EXPECT_TRUE(Offer(handler, "addfriend", 8));
+    EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(CmdHandleDialogTest, OtherWordsAndNotify)
+{
+    EXPECT_TRUE(Offer(handler, "chgcolor", 8));
+    EXPECT_TRUE(Offer(handler, "relogin", 8));
+    EXPECT_EQ((Log{"OpenChangeColor", "SwitchToPlaceholderUser"}), host.log);
+    EXPECT_FALSE(handler.Notify("viewstatus", 8));
+    host.ownAvatar = true;
+    EXPECT_TRUE(handler.Notify("viewstatus", 8));
+    EXPECT_FALSE(handler.Notify("viewstatus", 1));
+}
+
+}  // namespace
