@@ -6,6 +6,7 @@
 #include "app/FrameworkHost.h"
 #include "app/MainServer.h"
 #include "app/UserDataCleaner.h"
+#include "app/UIHelper.h"
 #include "app/UserIdFromJid.h"
 #include "app/UserRegistry.h"
 
@@ -22,9 +23,6 @@
 namespace {
 
 FrameworkHost* gInstalled = nullptr;
-
-// The id of the show/hide hot key; Ctrl+Shift and the key of the context value "hotkey".
-constexpr int kShowHotkeyId = 350;
 
 UserDataPlaces ProgramPlaces()
 {
@@ -283,10 +281,25 @@ void FrameworkHost::SwitchToPlaceholderUser()
 
 void FrameworkHost::RegisterShowHotkey(HWND window, bool enable)
 {
-    // The key comes from the context value "hotkey" once the behaviour context exists; Q until then.
-    UnregisterHotKey(window, kShowHotkeyId);
-    if (enable)
-        RegisterHotKey(window, kShowHotkeyId, MOD_CONTROL | MOD_SHIFT, 'Q');
+    UIHelper::RegisterShowHotkey(window, enable);
+}
+
+bool FrameworkHost::FindEventDef(const std::string&, EventDef*)
+{
+    LogNotBuiltYet("Evt2Emotion::Find (game tables)");
+    return false;
+}
+
+bool FrameworkHost::AddDashboardEvent(ScriptVal*)
+{
+    LogNotBuiltYet("DashBoard::AddEvent (pet behaviour)");
+    return false;
+}
+
+bool FrameworkHost::ReadContextInt(const char*, int*)
+{
+    LogNotBuiltYet("behaviour context variables (pet behaviour)");
+    return false;
 }
 
 void FrameworkHost::SetAutoRun(bool enable)

@@ -13,12 +13,20 @@ class GfxServer;
 class IMServer;
 class ProtocolDispatcher;
 class ScriptServer;
+class ScriptVal;
 class ScriptValInt;
 class ServerBase;
 class SystemServer;
 
 class FrameworkHost {
 public:
+    // A row of the world's event table.
+    struct EventDef {
+        std::string name;
+        int priority = 0;
+        int addType = 0;
+    };
+
     virtual ~FrameworkHost() = default;
 
     // The one in use: the installed one, else the program's default.
@@ -58,6 +66,13 @@ public:
     virtual void LoadDesktopWatcher();
     virtual void DeleteDesktopWatcher();
     virtual void UpdateDashboard(bool force);
+
+    // The event table's row of that name; false when the table does not know it.
+    virtual bool FindEventDef(const std::string& name, EventDef* row);
+    // Offers the event to the behaviour dashboard: true when it took it (and owns it now).
+    virtual bool AddDashboardEvent(ScriptVal* event);
+    // A variable of the behaviour context; false when it does not exist.
+    virtual bool ReadContextInt(const char* name, int* value);
 
     // Game-server client.
     virtual bool PollGameServer();

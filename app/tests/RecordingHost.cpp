@@ -215,3 +215,29 @@ void RecordingHost::ShowPetTip(const char* tipId, int value)
 {
     Record(std::string("PetTip ") + tipId + " " + std::to_string(value));
 }
+
+bool RecordingHost::FindEventDef(const std::string& name, EventDef* row)
+{
+    auto found = events.find(name);
+    if (found == events.end())
+        return false;
+    *row = found->second;
+    return true;
+}
+
+bool RecordingHost::AddDashboardEvent(ScriptVal* event)
+{
+    if (dashboardRefuses)
+        return false;
+    posted.emplace_back(event);
+    return true;
+}
+
+bool RecordingHost::ReadContextInt(const char* name, int* value)
+{
+    auto found = context.find(name);
+    if (found == context.end())
+        return false;
+    *value = found->second;
+    return true;
+}

@@ -5,11 +5,13 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/FrameworkHost.h"
+#include "foundation/ScriptVal.h"
 
 class RecordingHost : public FrameworkHost {
 public:
@@ -46,6 +48,12 @@ public:
     // The pet information windows made so far (hidden static windows).
     std::vector<HWND> petInfoWindows;
 
+    // Script events: the event table, what the dashboard took, whether it refuses, the context.
+    std::map<std::string, EventDef> events;
+    std::vector<std::unique_ptr<ScriptVal>> posted;
+    bool dashboardRefuses = false;
+    std::map<std::string, int> context;
+
     // Lines of the log that begin with the prefix, in order.
     std::vector<std::string> Starting(const std::string& prefix) const;
     size_t Count(const std::string& line) const;
@@ -79,6 +87,10 @@ public:
     void LoadDesktopWatcher() override { Record("LoadDesktopWatcher"); }
     void DeleteDesktopWatcher() override { Record("DeleteDesktopWatcher"); }
     void UpdateDashboard(bool force) override { Record(force ? "UpdateDashboard force" : "UpdateDashboard"); }
+
+    bool FindEventDef(const std::string& name, EventDef* row) override;
+    bool AddDashboardEvent(ScriptVal* event) override;
+    bool ReadContextInt(const char* name, int* value) override;
 
     bool PollGameServer() override;
     void ConnectAccountServer(const std::string& address, int port, ProtocolDispatcher* listener) override;
