@@ -101,7 +101,22 @@ void FrameworkHost::AttachScriptEvents(CmdDispatcher*, GfxServer*)
 
 void FrameworkHost::LoadDesktopWatcher() {}
 void FrameworkHost::DeleteDesktopWatcher() {}
-void FrameworkHost::UpdateDashboard(bool) {}
+void FrameworkHost::UpdateDashboard(bool)
+{
+    LogNotBuiltYet("dashboard values (pet behaviour)");
+}
+
+bool FrameworkHost::GetProfileTexts(std::string*, std::string*, std::string*)
+{
+    LogNotBuiltYet("CBusinessInterface::GetProfileData (game server)");
+    return false;
+}
+
+std::string FrameworkHost::ReadWorldText(const char* name)
+{
+    LogNotBuiltYet((std::string("world text ") + name).c_str());
+    return std::string();
+}
 
 bool FrameworkHost::PollGameServer()
 {

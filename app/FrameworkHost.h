@@ -65,7 +65,12 @@ public:
     virtual void AttachScriptEvents(CmdDispatcher* dispatcher, GfxServer* gfx);
     virtual void LoadDesktopWatcher();
     virtual void DeleteDesktopWatcher();
+    // Writes the dashboard values into the behaviour server's record (the push itself).
     virtual void UpdateDashboard(bool force);
+    // The profile's birth, area and job texts; false when there is no profile.
+    virtual bool GetProfileTexts(std::string* birth, std::string* area, std::string* job);
+    // A text of the world's "config.zip" (e.g. "ui.txt"); empty when missing.
+    virtual std::string ReadWorldText(const char* name);
 
     // The event table's row of that name; false when the table does not know it.
     virtual bool FindEventDef(const std::string& name, EventDef* row);

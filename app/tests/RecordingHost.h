@@ -48,6 +48,9 @@ public:
     // The pet information windows made so far (hidden static windows).
     std::vector<HWND> petInfoWindows;
 
+    // The profile texts (birth, area, job) and the world's ui.txt.
+    std::string profileBirth, profileArea, profileJob;
+    std::string uiText;
     // Script events: the event table, what the dashboard took, whether it refuses, the context.
     std::map<std::string, EventDef> events;
     std::vector<std::unique_ptr<ScriptVal>> posted;
@@ -91,6 +94,15 @@ public:
     bool FindEventDef(const std::string& name, EventDef* row) override;
     bool AddDashboardEvent(ScriptVal* event) override;
     bool ReadContextInt(const char* name, int* value) override;
+
+    bool GetProfileTexts(std::string* birth, std::string* area, std::string* job) override
+    {
+        *birth = profileBirth;
+        *area = profileArea;
+        *job = profileJob;
+        return true;
+    }
+    std::string ReadWorldText(const char*) override { return uiText; }
 
     bool PollGameServer() override;
     void ConnectAccountServer(const std::string& address, int port, ProtocolDispatcher* listener) override;
