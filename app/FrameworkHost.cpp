@@ -6,10 +6,12 @@
 #include "app/FrameworkHost.h"
 #include "app/MainServer.h"
 #include "app/UserDataCleaner.h"
+#include "app/ScriptEvtHandle.h"
 #include "app/UIHelper.h"
 #include "app/UserIdFromJid.h"
 #include "app/UserRegistry.h"
 
+#include "foundation/CmdDispatcher.h"
 #include "foundation/DataMgrServer.h"
 #include "foundation/NotBuiltYet.h"
 #include "foundation/ScriptServer.h"
@@ -94,9 +96,13 @@ bool FrameworkHost::RequestNews()
     return false;
 }
 
-void FrameworkHost::AttachScriptEvents(CmdDispatcher*, GfxServer*)
+void FrameworkHost::AttachScriptEvents(CmdDispatcher* dispatcher, GfxServer*)
 {
-    LogNotBuiltYet("ScriptEvtHandle (script events)");
+    // Stateless: one for the whole run. The pet windows' input reaches it once the graphics
+    // server reports input.
+    static ScriptEvtHandle handler;
+    if (dispatcher != nullptr)
+        dispatcher->AddHandler(&handler);
 }
 
 void FrameworkHost::LoadDesktopWatcher() {}
@@ -220,6 +226,24 @@ void FrameworkHost::FireVisitEvent(const char* event)
 {
     if (im_manager_t* im = im_manager_t::Instance())
         im->FireVisitEvent(event);
+}
+
+std::string FrameworkHost::ImRealm()
+{
+    LogNotBuiltYet("IM realm (instant messaging)");
+    return std::string();
+}
+
+bool FrameworkHost::HasPendingBuddyRequest(const std::string&)
+{
+    LogNotBuiltYet("pending buddy requests (instant messaging)");
+    return false;
+}
+
+void FrameworkHost::SendBoxMsg(const std::string& address, const char* id, const std::string& payload)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->SendBoxMsg(address, id, payload);
 }
 
 std::string FrameworkHost::OwnAddress()

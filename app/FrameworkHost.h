@@ -110,6 +110,11 @@ public:
     // IM controller: identities and the roster.
     virtual bool IsIMLoggedIn();
     virtual void FireVisitEvent(const char* event);
+    // The domain of the IM addresses.
+    virtual std::string ImRealm();
+    // Whether a buddy request from exactly that address waits for an answer.
+    virtual bool HasPendingBuddyRequest(const std::string& address);
+    virtual void SendBoxMsg(const std::string& address, const char* id, const std::string& payload);
     // The own and the visit partner's IM address; empty when there is none.
     virtual std::string OwnAddress();
     virtual std::string PartnerAddress();

@@ -1,5 +1,9 @@
-// The behaviour dashboard's event queue: so far only the filter that may hold events back.
+// The behaviour dashboard: so far only the filter that may hold events back and the executors of
+// talk-script lines.
 #pragma once
+
+#include <string>
+#include <vector>
 
 class ScriptVal;
 
@@ -10,5 +14,13 @@ public:
         virtual ~EventFilter() = default;
         // True: the event may be queued.
         virtual bool Check(const ScriptVal& event) = 0;
+    };
+
+    class Executor {
+    public:
+        virtual ~Executor() = default;
+        // True when the line (its word, the kind of its actor's pet, its arguments) was executed.
+        virtual bool Execute(const std::string& word, int actor, const std::vector<std::string>& arguments,
+                             std::string& result) = 0;
     };
 };

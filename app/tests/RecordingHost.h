@@ -51,6 +51,8 @@ public:
     // The profile texts (birth, area, job) and the world's ui.txt.
     std::string profileBirth, profileArea, profileJob;
     std::string uiText;
+    std::string realm = "pets.example";
+    std::set<std::string> pendingRequests;
     // Script events: the event table, what the dashboard took, whether it refuses, the context.
     std::map<std::string, EventDef> events;
     std::vector<std::unique_ptr<ScriptVal>> posted;
@@ -103,6 +105,13 @@ public:
         return true;
     }
     std::string ReadWorldText(const char*) override { return uiText; }
+
+    std::string ImRealm() override { return realm; }
+    bool HasPendingBuddyRequest(const std::string& address) override { return pendingRequests.count(address) > 0; }
+    void SendBoxMsg(const std::string& address, const char* id, const std::string& payload) override
+    {
+        Record("SendBoxMsg " + address + " " + id + " [" + payload + "]");
+    }
 
     bool PollGameServer() override;
     void ConnectAccountServer(const std::string& address, int port, ProtocolDispatcher* listener) override;
