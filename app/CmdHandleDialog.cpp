@@ -99,20 +99,16 @@ bool CmdHandleDialog::Notify(const char*, int type)
 void CmdHandleDialog::CloseAll()
 {
     FrameworkHost::Current().ClosePetCentre();
-    if (petInfo_ != nullptr && IsWindow(petInfo_))
-        DestroyWindow(petInfo_);
-    petInfo_ = nullptr;
+    petInfo_.Close();
 }
 
 void CmdHandleDialog::ShowPetInfo(int userId)
 {
     if (userId == 0)
         return;
-    if (petInfo_ != nullptr && IsWindow(petInfo_))
-        DestroyWindow(petInfo_);
-    petInfo_ = FrameworkHost::Current().CreatePetInfoWindow(CommandParent(), userId);
-    if (petInfo_ != nullptr)
-        ShowWindow(petInfo_, SW_SHOWNORMAL);
+    // The old window goes before the new one is made on the same object.
+    petInfo_.Close();
+    petInfo_.Replace(FrameworkHost::Current().CreatePetInfoWindow(CommandParent(), userId), SW_SHOWNORMAL);
 }
 
 void CmdHandleDialog::Relogin()

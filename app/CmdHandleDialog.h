@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/KeptWindow.h"
 #include "foundation/CmdDispatcher.h"
 
 class CmdHandleDialog : public CmdDispatcher::CmdHandle {
@@ -15,7 +16,7 @@ public:
     void CloseAll() override;
 
     // The pet information window last created, null before the first.
-    HWND GetPetInfoWindow() const { return petInfo_; }
+    HWND GetPetInfoWindow() const { return petInfo_.Get(); }
 
 private:
     // Replaces the pet information window by one for that user; nothing for user id 0.
@@ -23,5 +24,5 @@ private:
     void Relogin();
     void AddPartnerAsBuddy();
 
-    HWND petInfo_ = nullptr;
+    KeptWindow petInfo_;
 };

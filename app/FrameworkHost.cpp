@@ -216,6 +216,24 @@ HWND FrameworkHost::CreatePetInfoWindow(HWND, int)
     return nullptr;
 }
 
+HWND FrameworkHost::CreateKeptWindow(const char* windowClass, const char*, HWND)
+{
+    LogNotBuiltYet((std::string(windowClass) + " (game windows)").c_str());
+    return nullptr;
+}
+
+HWND FrameworkHost::CreateLitePanel(int, HWND)
+{
+    LogNotBuiltYet("CHtmlLiteTrans (game windows)");
+    return nullptr;
+}
+
+bool FrameworkHost::PetOwnsItem(int)
+{
+    LogNotBuiltYet("CPackage::GetItems (pets)");
+    return false;
+}
+
 bool FrameworkHost::IsIMLoggedIn()
 {
     im_manager_t* im = im_manager_t::Instance();

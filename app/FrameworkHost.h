@@ -107,6 +107,13 @@ public:
     // Creates the pet information window of the user id; null when it could not be made.
     virtual HWND CreatePetInfoWindow(HWND parent, int userId);
 
+    // A new window of a kept class ("CHtmlsetting" …) with its mode (the photo window's word).
+    virtual HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent);
+    // The quick-purchase panel's window with that shop type.
+    virtual HWND CreateLitePanel(int shopType, HWND parent);
+    // Whether the own pet's package holds an item of category 0 and that type.
+    virtual bool PetOwnsItem(int itemType);
+
     // IM controller: identities and the roster.
     virtual bool IsIMLoggedIn();
     virtual void FireVisitEvent(const char* event);

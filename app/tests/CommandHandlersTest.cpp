@@ -4,12 +4,15 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CmdHandleChannel.h"
 #include "app/CmdHandleDialog.h"
 #include "app/CmdHandleProtocol.h"
+#include "app/CmdHandleUI.h"
+#include "app/FrameworkServer.h"
 #include "app/UserIdFromJid.h"
 #include "app/tests/RecordingHost.h"
 #include "foundation/CmdObject.h"
@@ -224,6 +227,98 @@ TEST_F(CmdHandleDialogTest, OtherWordsAndNotify)
     host.ownAvatar = true;
     EXPECT_TRUE(handler.Notify("viewstatus", 8));
     EXPECT_FALSE(handler.Notify("viewstatus", 1));
+}
+
+}  // namespace
+
+namespace {
+
+class CmdHandleUITest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(framework->InitWithArgs("user", nullptr));
+        ::testing::internal::GetCapturedStdout();
+        framework->GetCmdDispatcher()->AddHandler(&taker);
+        host.log.clear();
+    }
+
+    // Records the dialog commands the shortcuts dispatch.
+    class Taker : public CmdDispatcher::CmdHandle {
+    public:
+        explicit Taker(RecordingHost& host) : host_(host) {}
+        bool OnCmd(CmdObject* cmd) override
+        {
+            host_.Record("cmd " + cmd->GetName() + " " + std::to_string(cmd->GetType()));
+            return true;
+        }
+        bool Notify(const char*, int) override { return false; }
+
+    private:
+        RecordingHost& host_;
+    };
+
+    RecordingHost host;
+    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
+    Taker taker{host};
+    CmdHandleUI handler;
+};
+
+TEST_F(CmdHandleUITest, ShopShortcutsOpenTheShopOrTheQuickPanel)
+{
+    host.ownedItemTypes = {1};
+    EXPECT_TRUE(Offer(handler, "lite_toggery", 1));
+    EXPECT_EQ((Log{"cmd toggery 8"}), host.log);
+
+    host.ownedItemTypes.clear();
+    host.log.clear();
+    EXPECT_TRUE(Offer(handler, "LITE_TOGGERY", 1));
+    EXPECT_TRUE(Offer(handler, "lite_grocery", 1));
+    EXPECT_EQ((Log{"LitePanel 3"}), host.log) << "an open panel keeps its shop type";
+    EXPECT_TRUE(IsWindowVisible(handler.GetLitePanel()));
+
+    handler.CloseAll();
+    EXPECT_EQ(nullptr, handler.GetLitePanel());
+}
+
+TEST_F(CmdHandleUITest, KeptWindowsAreReopenedAndClosedByCloseAll)
+{
+    EXPECT_FALSE(Offer(handler, "changeprofile", 1)) << "the dispatcher goes on and logs it";
+    EXPECT_FALSE(Offer(handler, "changeprofile", 1));
+    ASSERT_EQ(2u, host.keptWindows.size());
+    EXPECT_FALSE(IsWindow(host.keptWindows[0]));
+    EXPECT_EQ(host.keptWindows[1], handler.GetSettingsWindow());
+
+    EXPECT_FALSE(Offer(handler, "shotani", 1));
+    EXPECT_TRUE(Offer(handler, "buddylist", 1));
+    EXPECT_EQ((Log{"Kept CHtmlsetting", "Kept CHtmlsetting", "Kept CHtmlShot shotani"}), host.log)
+        << "no buddy list without own pet and login";
+    host.ownAvatar = true;
+    host.imLoggedIn = true;
+    EXPECT_TRUE(Offer(handler, "buddylist", 1));
+    EXPECT_EQ("Kept CHtmlBuddyList", host.log.back());
+
+    handler.CloseAll();
+    for (HWND window : host.keptWindows)
+        EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(CmdHandleUITest, SimpleWords)
+{
+    host.events["playwithme"] = {"playwithme", 1, 0};
+    host.visitState = "st_pking";
+    EXPECT_TRUE(Offer(handler, "travel", 1));
+    EXPECT_TRUE(Offer(handler, "openshortcut", 1));
+    EXPECT_TRUE(Offer(handler, "viewresources", 1));
+    EXPECT_TRUE(Offer(handler, "playwithme", 1));
+    EXPECT_TRUE(Offer(handler, "dropinleft", 1));
+    EXPECT_FALSE(Offer(handler, "travel", 2));
+    EXPECT_EQ(1u, host.posted.size());
+    EXPECT_EQ((Log{"FireVisitEvent dropin.leave"}), host.log);
+    EXPECT_FALSE(handler.Notify("viewstatus", 1));
+    EXPECT_TRUE(handler.Notify("about", 1));
+    EXPECT_FALSE(handler.Notify("about", 2));
 }
 
 }  // namespace

@@ -184,12 +184,34 @@ bool RecordingHost::OpenPetCentrePage(const char* word)
     return true;
 }
 
+namespace {
+
+HWND MakeStatic(HWND parent)
+{
+    return CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
 HWND RecordingHost::CreatePetInfoWindow(HWND parent, int userId)
 {
     Record("PetInfo " + std::to_string(userId));
-    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
-    petInfoWindows.push_back(window);
-    return window;
+    petInfoWindows.push_back(MakeStatic(parent));
+    return petInfoWindows.back();
+}
+
+HWND RecordingHost::CreateKeptWindow(const char* windowClass, const char* mode, HWND parent)
+{
+    Record(std::string("Kept ") + windowClass + (*mode != '\0' ? std::string(" ") + mode : std::string()));
+    keptWindows.push_back(MakeStatic(parent));
+    return keptWindows.back();
+}
+
+HWND RecordingHost::CreateLitePanel(int shopType, HWND parent)
+{
+    Record("LitePanel " + std::to_string(shopType));
+    litePanelShopType = shopType;
+    return MakeStatic(parent);
 }
 
 bool RecordingHost::FindBuddy(int userId, std::string* address, bool* online)

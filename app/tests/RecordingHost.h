@@ -52,6 +52,10 @@ public:
     std::string profileBirth, profileArea, profileJob;
     std::string uiText;
     std::string realm = "pets.example";
+    std::set<int> ownedItemTypes;
+    // Kept windows made so far (hidden static windows), and the lite panel's shop type.
+    std::vector<HWND> keptWindows;
+    int litePanelShopType = -1;
     std::set<std::string> pendingRequests;
     // Script events: the event table, what the dashboard took, whether it refuses, the context.
     std::map<std::string, EventDef> events;
@@ -112,6 +116,10 @@ public:
     {
         Record("SendBoxMsg " + address + " " + id + " [" + payload + "]");
     }
+
+    HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override;
+    HWND CreateLitePanel(int shopType, HWND parent) override;
+    bool PetOwnsItem(int itemType) override { return ownedItemTypes.count(itemType) > 0; }
 
     bool PollGameServer() override;
     void ConnectAccountServer(const std::string& address, int port, ProtocolDispatcher* listener) override;
