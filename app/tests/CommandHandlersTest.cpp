@@ -276,7 +276,7 @@ TEST_F(CmdHandleUITest, ShopShortcutsOpenTheShopOrTheQuickPanel)
     EXPECT_TRUE(Offer(handler, "LITE_TOGGERY", 1));
     EXPECT_TRUE(Offer(handler, "lite_grocery", 1));
     EXPECT_EQ((Log{"LitePanel 3"}), host.log) << "an open panel keeps its shop type";
-    EXPECT_TRUE(IsWindowVisible(handler.GetLitePanel()));
+    EXPECT_NE(0, GetWindowLongA(handler.GetLitePanel(), GWL_STYLE) & WS_VISIBLE);
 
     handler.CloseAll();
     EXPECT_EQ(nullptr, handler.GetLitePanel());

@@ -186,9 +186,12 @@ bool RecordingHost::OpenPetCentrePage(const char* word)
 
 namespace {
 
+// Child windows of one hidden window: showing them does not wait for the window manager.
 HWND MakeStatic(HWND parent)
 {
-    return CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+    static HWND holder = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, parent != nullptr ? parent : holder, nullptr,
+                           nullptr, nullptr);
 }
 
 }  // namespace
