@@ -17,6 +17,9 @@ const char* const kShotWords[] = {"shot", "shot2", "shotani", "shotani2", "shota
 // Words that are answered as handled and change nothing.
 const char* const kNothingWords[] = {"viewresources", "openshortcut", "travel"};
 
+// The fight action bar closes on it.
+constexpr UINT kPkEndMessage = 0x1403;
+
 int IntParam(CmdObject* cmd, int32_t key, int fallback)
 {
     int32_t value = 0;
@@ -126,6 +129,34 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
             PostMessageRetry(mainWindow, GetAppMessages().systemMenu, 0, 0);
         return true;
     }
+    if (SameWord(name, "exitwithoutprompt")) {
+        host.PostToAllHtmlWindows(WM_CLOSE, 0);
+        if (mainWindow != nullptr)
+            PostMessageRetry(mainWindow, host.HasOwnAvatar() ? WM_APP_EXITREQUEST : WM_APP_EXITNOW, 0, 0);
+        return true;
+    }
+    if (SameWord(name, "about")) {
+        host.OpenWindow("CHtmlAbout", mainWindow, SW_SHOWNORMAL);
+        return true;
+    }
+    if (SameWord(name, "clearbuffer")) {
+        host.ClearAllUserData();
+        return true;
+    }
+    if (SameWord(name, "hotkey")) {
+        const bool visible = host.ArePetsVisible();
+        host.SetPetsVisible(visible ? 3 : 2);
+        host.EnablePlayerSound(visible ? 0 : 1);
+        return true;
+    }
+    if (SameWord(name, "hideme")) {
+        HideMe();
+        return true;
+    }
+    if (SameWord(name, "pkend")) {
+        host.PostToAllHtmlWindows(kPkEndMessage, 0);
+        return true;
+    }
     if (SameWord(name, "dropinleft")) {
         if (host.IsInVisitState("st_dropining,st_pking"))
             host.FireVisitEvent("dropin.leave");
@@ -133,4 +164,18 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
     }
     LogNotBuiltYet(("CmdHandleUI::OnCmd \"" + name + "\"").c_str());
     return false;
+}
+
+void CmdHandleUI::HideMe()
+{
+    FrameworkHost& host = FrameworkHost::Current();
+    hiddenByUser_ = !hiddenByUser_;
+    if (host.ArePetsVisible() && hiddenByUser_) {
+        host.SetPetsVisible(3);
+        host.PostToAllHtmlWindows(WM_SHOWWINDOW, 0);
+    }
+    if (!host.ArePetsVisible() && !hiddenByUser_) {
+        host.SetPetsVisible(2);
+        host.PostToAllHtmlWindows(WM_SHOWWINDOW, 5);
+    }
 }

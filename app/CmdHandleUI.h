@@ -34,7 +34,11 @@ private:
     // Reopens the kept window of that class (photo windows get the mode first).
     void Reopen(KeptWindow& kept, const char* windowClass, const std::string& mode, int show);
 
+    void HideMe();
+
     std::vector<ShopShortcut> shortcuts_;
+    // Set and cleared only by "hideme".
+    bool hiddenByUser_ = false;
     KeptWindow search_;
     KeptWindow settings_;
     KeptWindow shot_;

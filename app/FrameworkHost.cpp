@@ -4,6 +4,7 @@
 #include "net/ProtocolDispatcher.h"
 
 #include "app/FrameworkHost.h"
+#include "app/FrameworkServer.h"
 #include "app/MainServer.h"
 #include "app/UserDataCleaner.h"
 #include "app/ScriptEvtHandle.h"
@@ -232,6 +233,33 @@ bool FrameworkHost::PetOwnsItem(int)
 {
     LogNotBuiltYet("CPackage::GetItems (pets)");
     return false;
+}
+
+void FrameworkHost::PostToAllHtmlWindows(UINT, WPARAM)
+{
+    LogNotBuiltYet("OpenWindowSet::PostToAll (window framework)");
+}
+
+void FrameworkHost::ClearAllUserData()
+{
+    UserDataCleaner(ProgramPlaces()).ClearAllUserData();
+}
+
+bool FrameworkHost::ArePetsVisible()
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    GfxServer* gfx = framework != nullptr ? framework->GetGfxServer() : nullptr;
+    return gfx != nullptr && gfx->ArePetsVisible();
+}
+
+void FrameworkHost::SetPetsVisible(int)
+{
+    LogNotBuiltYet("GfxServer::SetPetsVisible (pet windows)");
+}
+
+void FrameworkHost::EnablePlayerSound(int)
+{
+    LogNotBuiltYet("GfxServer::EnablePlayerSound (pet windows)");
 }
 
 bool FrameworkHost::IsIMLoggedIn()

@@ -114,6 +114,15 @@ public:
     // Whether the own pet's package holds an item of category 0 and that type.
     virtual bool PetOwnsItem(int itemType);
 
+    // Posts the message to every open HTML window.
+    virtual void PostToAllHtmlWindows(UINT message, WPARAM wParam);
+    // Deletes all saved accounts and their folders.
+    virtual void ClearAllUserData();
+    // The pets' visibility (2 shows them, 3 hides them) and the animation player's sound.
+    virtual bool ArePetsVisible();
+    virtual void SetPetsVisible(int how);
+    virtual void EnablePlayerSound(int on);
+
     // IM controller: identities and the roster.
     virtual bool IsIMLoggedIn();
     virtual void FireVisitEvent(const char* event);

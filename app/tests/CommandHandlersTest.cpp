@@ -322,3 +322,31 @@ TEST_F(CmdHandleUITest, SimpleWords)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CmdHandleUITest, HotkeyAndHideMeShowAndHideThePets)
+{
+    EXPECT_TRUE(Offer(handler, "hideme", 1));
+    EXPECT_TRUE(Offer(handler, "hideme", 1));
+    EXPECT_EQ((Log{"SetPetsVisible 3", "PostToAll 24 0", "SetPetsVisible 2", "PostToAll 24 5"}), host.log);
+
+    host.log.clear();
+    EXPECT_TRUE(Offer(handler, "hotkey", 1));
+    EXPECT_TRUE(Offer(handler, "hideme", 1));
+    EXPECT_EQ((Log{"SetPetsVisible 3", "Sound 0"}), host.log) << "hidden by the hot key: hideme only sets the flag";
+    EXPECT_TRUE(Offer(handler, "hideme", 1));
+    EXPECT_EQ((Log{"SetPetsVisible 3", "Sound 0", "SetPetsVisible 2", "PostToAll 24 5"}), host.log);
+}
+
+TEST_F(CmdHandleUITest, AboutClearBufferAndPkEnd)
+{
+    EXPECT_TRUE(Offer(handler, "about", 1));
+    EXPECT_TRUE(Offer(handler, "clearbuffer", 1));
+    EXPECT_TRUE(Offer(handler, "pkend", 1));
+    EXPECT_EQ((Log{"OpenWindow CHtmlAbout shown " + std::to_string(SW_SHOWNORMAL), "ClearAllUserData",
+                   "PostToAll " + std::to_string(0x1403) + " 0"}),
+              host.log);
+}
+
+}  // namespace

@@ -53,6 +53,7 @@ public:
     std::string uiText;
     std::string realm = "pets.example";
     std::set<int> ownedItemTypes;
+    bool petsVisible = true;
     // Kept windows made so far (hidden static windows), and the lite panel's shop type.
     std::vector<HWND> keptWindows;
     int litePanelShopType = -1;
@@ -120,6 +121,19 @@ public:
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override;
     HWND CreateLitePanel(int shopType, HWND parent) override;
     bool PetOwnsItem(int itemType) override { return ownedItemTypes.count(itemType) > 0; }
+
+    void PostToAllHtmlWindows(UINT message, WPARAM wParam) override
+    {
+        Record("PostToAll " + std::to_string(message) + " " + std::to_string(wParam));
+    }
+    void ClearAllUserData() override { Record("ClearAllUserData"); }
+    bool ArePetsVisible() override { return petsVisible; }
+    void SetPetsVisible(int how) override
+    {
+        petsVisible = how == 2;
+        Record("SetPetsVisible " + std::to_string(how));
+    }
+    void EnablePlayerSound(int on) override { Record("Sound " + std::to_string(on)); }
 
     bool PollGameServer() override;
     void ConnectAccountServer(const std::string& address, int port, ProtocolDispatcher* listener) override;
