@@ -1,13 +1,19 @@
 #include "app/CmdHandleChannel.h"
 
-#include <string>
+#include <cstdint>
 
-#include "foundation/NotBuiltYet.h"
+#include "foundation/ScriptVal.h"
 
-bool CmdHandleChannel::OnCmd(CmdObject* cmd)
+bool CmdHandleChannel::PKEventFilter::Check(const ScriptVal& event)
 {
-    if (cmd != nullptr)
-        LogNotBuiltYet(("CmdHandleChannel::OnCmd \"" + cmd->GetName() + "\"").c_str());
+    int32_t priority = 0;
+    if (!event.Packet::CKeyVal<ic_string>::GetInt(ic_string("evtprio"), priority))
+        priority = 0;
+    return priority >= 100;
+}
+
+bool CmdHandleChannel::OnCmd(CmdObject*)
+{
     return false;
 }
 

@@ -1,10 +1,28 @@
-// The command handler of the dialog commands.
+// The command handler of the dialog commands (type 8): the pet centre's pages, the pet information
+// window, which it keeps and reopens, and a few buddy actions.
 #pragma once
 
+#include <windows.h>
+
+#include "app/KeptWindow.h"
 #include "foundation/CmdDispatcher.h"
 
 class CmdHandleDialog : public CmdDispatcher::CmdHandle {
 public:
+    ~CmdHandleDialog() override;
+
     bool OnCmd(CmdObject* cmd) override;
     bool Notify(const char* name, int type) override;
+    void CloseAll() override;
+
+    // The pet information window last created, null before the first.
+    HWND GetPetInfoWindow() const { return petInfo_.Get(); }
+
+private:
+    // Replaces the pet information window by one for that user; nothing for user id 0.
+    void ShowPetInfo(int userId);
+    void Relogin();
+    void AddPartnerAsBuddy();
+
+    KeptWindow petInfo_;
 };

@@ -1,17 +1,56 @@
 #include "app/CmdHandleProtocol.h"
 
+#include <windows.h>
+
 #include <string>
 
-#include "foundation/NotBuiltYet.h"
+#include "app/CommandWords.h"
+#include "app/FrameworkHost.h"
+#include "foundation/CmdObject.h"
+
+namespace {
+
+struct WindowWord {
+    const char* word;
+    const char* windowClass;
+    int show;
+};
+
+// Every window is created with parameter 0 and deletes itself when closed.
+constexpr WindowWord kWindows[] = {
+    {"login", "CHtmlLogin", -1},
+    {"getpasswd", "CHtmlGetPasswd", -1},
+    {"selectpet", "CHtmSelectPet", -1},
+    {"regaccount2", "CHtmlDetail", -1},
+    {"buypet", "CHtmlRegPet", -1},
+    {"buypet2", "CHtmlRetPet2", -1},
+    {"reg", "CHtmlRegAccount", SW_SHOWNORMAL},
+};
+
+}  // namespace
 
 bool CmdHandleProtocol::OnCmd(CmdObject* cmd)
 {
-    if (cmd != nullptr)
-        LogNotBuiltYet(("CmdHandleProtocol::OnCmd \"" + cmd->GetName() + "\"").c_str());
-    return false;
+    if (cmd == nullptr || cmd->GetType() != kCmdProtocol)
+        return false;
+    const std::string name = cmd->GetName();
+    FrameworkHost& host = FrameworkHost::Current();
+    for (const WindowWord& row : kWindows) {
+        if (SameWord(name, row.word)) {
+            host.OpenWindow(row.windowClass, CommandParent(), row.show);
+            return true;
+        }
+    }
+    if (SameWord(name, "logout") && host.IsIMLoggedIn() && host.IsInVisitState("st_dropining,st_pking"))
+        host.FireVisitEvent("dropin.leave");
+    return true;
 }
 
-bool CmdHandleProtocol::Notify(const char*, int)
+bool CmdHandleProtocol::Notify(const char* name, int type)
 {
-    return false;
+    if (type != kCmdProtocol || name == nullptr || *name == '\0')
+        return false;
+    if (ContainsWord(name, "jineng"))
+        return FrameworkHost::Current().HasOwnAvatar();
+    return true;
 }

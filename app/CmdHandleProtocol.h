@@ -1,4 +1,4 @@
-// The command handler of the account and login commands.
+// The command handler of the account and login commands (type 2): it claims every one of them.
 #pragma once
 
 #include "foundation/CmdDispatcher.h"

@@ -4,8 +4,15 @@
 #include "net/ProtocolDispatcher.h"
 
 #include "app/FrameworkHost.h"
+#include "app/FrameworkServer.h"
+#include "app/MainServer.h"
+#include "app/UserDataCleaner.h"
+#include "app/ScriptEvtHandle.h"
+#include "app/UIHelper.h"
+#include "app/UserIdFromJid.h"
 #include "app/UserRegistry.h"
 
+#include "foundation/CmdDispatcher.h"
 #include "foundation/DataMgrServer.h"
 #include "foundation/NotBuiltYet.h"
 #include "foundation/ScriptServer.h"
@@ -20,8 +27,12 @@ namespace {
 
 FrameworkHost* gInstalled = nullptr;
 
-// The id of the show/hide hot key; Ctrl+Shift and the key of the context value "hotkey".
-constexpr int kShowHotkeyId = 350;
+UserDataPlaces ProgramPlaces()
+{
+    UserDataPlaces places;
+    places.programFolder = GetExeDir();
+    return places;
+}
 
 }  // namespace
 
@@ -86,14 +97,33 @@ bool FrameworkHost::RequestNews()
     return false;
 }
 
-void FrameworkHost::AttachScriptEvents(CmdDispatcher*, GfxServer*)
+void FrameworkHost::AttachScriptEvents(CmdDispatcher* dispatcher, GfxServer*)
 {
-    LogNotBuiltYet("ScriptEvtHandle (script events)");
+    // Stateless: one for the whole run. The pet windows' input reaches it once the graphics
+    // server reports input.
+    static ScriptEvtHandle handler;
+    if (dispatcher != nullptr)
+        dispatcher->AddHandler(&handler);
 }
 
 void FrameworkHost::LoadDesktopWatcher() {}
 void FrameworkHost::DeleteDesktopWatcher() {}
-void FrameworkHost::UpdateDashboard(bool) {}
+void FrameworkHost::UpdateDashboard(bool)
+{
+    LogNotBuiltYet("dashboard values (pet behaviour)");
+}
+
+bool FrameworkHost::GetProfileTexts(std::string*, std::string*, std::string*)
+{
+    LogNotBuiltYet("CBusinessInterface::GetProfileData (game server)");
+    return false;
+}
+
+std::string FrameworkHost::ReadWorldText(const char* name)
+{
+    LogNotBuiltYet((std::string("world text ") + name).c_str());
+    return std::string();
+}
 
 bool FrameworkHost::PollGameServer()
 {
@@ -158,19 +188,208 @@ void FrameworkHost::SendToPartner(const char* id, const std::string& payload)
 
 void FrameworkHost::PostPresence(int) {}
 
+void FrameworkHost::OpenWindow(const char* windowClass, HWND, int)
+{
+    LogNotBuiltYet((std::string(windowClass) + " (game windows)").c_str());
+}
+
+void FrameworkHost::OpenChangeColor(HWND)
+{
+    LogNotBuiltYet("CHtmlRetPet2::InitChangeColor (game windows)");
+}
+
+void FrameworkHost::ShowNotice(const char* text, const char* title)
+{
+    LogNotBuiltYet((std::string("ShowMessageDlg ") + title + text).c_str());
+}
+
+bool FrameworkHost::OpenPetCentrePage(const char*)
+{
+    LogNotBuiltYet("CHtmPetCentre::OpenPage (game windows)");
+    return false;
+}
+
+void FrameworkHost::ClosePetCentre() {}
+
+HWND FrameworkHost::CreatePetInfoWindow(HWND, int)
+{
+    LogNotBuiltYet("CHtmlAttrib::Create (game windows)");
+    return nullptr;
+}
+
+HWND FrameworkHost::CreateKeptWindow(const char* windowClass, const char*, HWND)
+{
+    LogNotBuiltYet((std::string(windowClass) + " (game windows)").c_str());
+    return nullptr;
+}
+
+HWND FrameworkHost::CreateLitePanel(int, HWND)
+{
+    LogNotBuiltYet("CHtmlLiteTrans (game windows)");
+    return nullptr;
+}
+
+bool FrameworkHost::PetOwnsItem(int)
+{
+    LogNotBuiltYet("CPackage::GetItems (pets)");
+    return false;
+}
+
+void FrameworkHost::PostToAllHtmlWindows(UINT, WPARAM)
+{
+    LogNotBuiltYet("OpenWindowSet::PostToAll (window framework)");
+}
+
+void FrameworkHost::ClearAllUserData()
+{
+    UserDataCleaner(ProgramPlaces()).ClearAllUserData();
+}
+
+bool FrameworkHost::ArePetsVisible()
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    GfxServer* gfx = framework != nullptr ? framework->GetGfxServer() : nullptr;
+    return gfx != nullptr && gfx->ArePetsVisible();
+}
+
+void FrameworkHost::SetPetsVisible(int)
+{
+    LogNotBuiltYet("GfxServer::SetPetsVisible (pet windows)");
+}
+
+void FrameworkHost::EnablePlayerSound(int)
+{
+    LogNotBuiltYet("GfxServer::EnablePlayerSound (pet windows)");
+}
+
+bool FrameworkHost::IsIMLoggedIn()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->IsLoggedIn();
+}
+
+void FrameworkHost::FireVisitEvent(const char* event)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->FireVisitEvent(event);
+}
+
+std::string FrameworkHost::ImRealm()
+{
+    LogNotBuiltYet("IM realm (instant messaging)");
+    return std::string();
+}
+
+bool FrameworkHost::HasPendingBuddyRequest(const std::string&)
+{
+    LogNotBuiltYet("pending buddy requests (instant messaging)");
+    return false;
+}
+
+void FrameworkHost::SendBoxMsg(const std::string& address, const char* id, const std::string& payload)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->SendBoxMsg(address, id, payload);
+}
+
+std::string FrameworkHost::OwnAddress()
+{
+    LogNotBuiltYet("im_manager_t::GetMyInfo (instant messaging)");
+    return std::string();
+}
+
+std::string FrameworkHost::PartnerAddress()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
+    return partner != nullptr ? partner->jid : std::string();
+}
+
+bool FrameworkHost::FindBuddy(int userId, std::string* address, bool* online)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    PetInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
+    if (buddy == nullptr)
+        return false;
+    *address = buddy->jid;
+    LogNotBuiltYet("buddy presence (instant messaging)");
+    *online = false;
+    return true;
+}
+
+bool FrameworkHost::IsBuddyAddress(const std::string& address)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    PetInfo* buddy = im != nullptr ? im->FindBuddy(UserIdFromJid(address)) : nullptr;
+    return buddy != nullptr && buddy->jid == address;
+}
+
+void FrameworkHost::DeleteBuddy(const std::string&)
+{
+    LogNotBuiltYet("im_manager_t::DeleteBuddy (instant messaging)");
+}
+
+int FrameworkHost::BuddyCount()
+{
+    LogNotBuiltYet("roster size (instant messaging)");
+    return 0;
+}
+
+int FrameworkHost::BuddyLimit()
+{
+    LogNotBuiltYet("buddy limit (instant messaging)");
+    return 0;
+}
+
+void FrameworkHost::RequestAddBuddy(const std::string&)
+{
+    LogNotBuiltYet("im_manager_t::RequestAddBuddy (instant messaging)");
+}
+
+int FrameworkHost::PetIdInRow(int)
+{
+    LogNotBuiltYet("MBehControl::GetIdInRow (pets)");
+    return 0;
+}
+
+void FrameworkHost::ShowPetTip(const char* tipId, int)
+{
+    LogNotBuiltYet((std::string("ShowPetMessage ") + tipId).c_str());
+}
+
+void FrameworkHost::SwitchToPlaceholderUser()
+{
+    if (MainServer* server = MainServer::Instance())
+        server->SwitchUser("user");
+    UserDataCleaner(ProgramPlaces()).WriteUserDat(std::string());
+}
+
 void FrameworkHost::RegisterShowHotkey(HWND window, bool enable)
 {
-    // The key comes from the context value "hotkey" once the behaviour context exists; Q until then.
-    UnregisterHotKey(window, kShowHotkeyId);
-    if (enable)
-        RegisterHotKey(window, kShowHotkeyId, MOD_CONTROL | MOD_SHIFT, 'Q');
+    UIHelper::RegisterShowHotkey(window, enable);
+}
+
+bool FrameworkHost::FindEventDef(const std::string&, EventDef*)
+{
+    LogNotBuiltYet("Evt2Emotion::Find (game tables)");
+    return false;
+}
+
+bool FrameworkHost::AddDashboardEvent(ScriptVal*)
+{
+    LogNotBuiltYet("DashBoard::AddEvent (pet behaviour)");
+    return false;
+}
+
+bool FrameworkHost::ReadContextInt(const char*, int*)
+{
+    LogNotBuiltYet("behaviour context variables (pet behaviour)");
+    return false;
 }
 
 void FrameworkHost::SetAutoRun(bool enable)
 {
-    UserDataPlaces places;
-    places.programFolder = GetExeDir();
-    UserRegistry(places).SetAutoRun(enable);
+    UserRegistry(ProgramPlaces()).SetAutoRun(enable);
 }
 
 bool FrameworkHost::IsOwnProcessForeground()

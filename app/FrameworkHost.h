@@ -13,12 +13,20 @@ class GfxServer;
 class IMServer;
 class ProtocolDispatcher;
 class ScriptServer;
+class ScriptVal;
 class ScriptValInt;
 class ServerBase;
 class SystemServer;
 
 class FrameworkHost {
 public:
+    // A row of the world's event table.
+    struct EventDef {
+        std::string name;
+        int priority = 0;
+        int addType = 0;
+    };
+
     virtual ~FrameworkHost() = default;
 
     // The one in use: the installed one, else the program's default.
@@ -57,7 +65,19 @@ public:
     virtual void AttachScriptEvents(CmdDispatcher* dispatcher, GfxServer* gfx);
     virtual void LoadDesktopWatcher();
     virtual void DeleteDesktopWatcher();
+    // Writes the dashboard values into the behaviour server's record (the push itself).
     virtual void UpdateDashboard(bool force);
+    // The profile's birth, area and job texts; false when there is no profile.
+    virtual bool GetProfileTexts(std::string* birth, std::string* area, std::string* job);
+    // A text of the world's "config.zip" (e.g. "ui.txt"); empty when missing.
+    virtual std::string ReadWorldText(const char* name);
+
+    // The event table's row of that name; false when the table does not know it.
+    virtual bool FindEventDef(const std::string& name, EventDef* row);
+    // Offers the event to the behaviour dashboard: true when it took it (and owns it now).
+    virtual bool AddDashboardEvent(ScriptVal* event);
+    // A variable of the behaviour context; false when it does not exist.
+    virtual bool ReadContextInt(const char* name, int* value);
 
     // Game-server client.
     virtual bool PollGameServer();
@@ -73,6 +93,61 @@ public:
     virtual bool IsInVisitState(const char* names);
     virtual void SendToPartner(const char* id, const std::string& payload);
     virtual void PostPresence(int message);
+
+    // Windows that the command handlers open, as parent the main dialog.
+    // A new self-deleting window of that class ("CHtmlLogin" …), shown with `show` unless it is -1.
+    virtual void OpenWindow(const char* windowClass, HWND parent, int show);
+    // A new pet colour window in change-colour mode, shown.
+    virtual void OpenChangeColor(HWND parent);
+    // A modal OK box.
+    virtual void ShowNotice(const char* text, const char* title);
+    // Opens the pet centre's page of that word; false when the pet centre does not know it.
+    virtual bool OpenPetCentrePage(const char* word);
+    virtual void ClosePetCentre();
+    // Creates the pet information window of the user id; null when it could not be made.
+    virtual HWND CreatePetInfoWindow(HWND parent, int userId);
+
+    // A new window of a kept class ("CHtmlsetting" …) with its mode (the photo window's word).
+    virtual HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent);
+    // The quick-purchase panel's window with that shop type.
+    virtual HWND CreateLitePanel(int shopType, HWND parent);
+    // Whether the own pet's package holds an item of category 0 and that type.
+    virtual bool PetOwnsItem(int itemType);
+
+    // Posts the message to every open HTML window.
+    virtual void PostToAllHtmlWindows(UINT message, WPARAM wParam);
+    // Deletes all saved accounts and their folders.
+    virtual void ClearAllUserData();
+    // The pets' visibility (2 shows them, 3 hides them) and the animation player's sound.
+    virtual bool ArePetsVisible();
+    virtual void SetPetsVisible(int how);
+    virtual void EnablePlayerSound(int on);
+
+    // IM controller: identities and the roster.
+    virtual bool IsIMLoggedIn();
+    virtual void FireVisitEvent(const char* event);
+    // The domain of the IM addresses.
+    virtual std::string ImRealm();
+    // Whether a buddy request from exactly that address waits for an answer.
+    virtual bool HasPendingBuddyRequest(const std::string& address);
+    virtual void SendBoxMsg(const std::string& address, const char* id, const std::string& payload);
+    // The own and the visit partner's IM address; empty when there is none.
+    virtual std::string OwnAddress();
+    virtual std::string PartnerAddress();
+    // The roster buddy with that user id: its address and whether it is online; false when none.
+    virtual bool FindBuddy(int userId, std::string* address, bool* online);
+    // Whether a roster buddy has exactly that IM address.
+    virtual bool IsBuddyAddress(const std::string& address);
+    virtual void DeleteBuddy(const std::string& address);
+    virtual int BuddyCount();
+    virtual int BuddyLimit();
+    virtual void RequestAddBuddy(const std::string& address);
+    // The id of the pet shown in that scene row, 0 when none.
+    virtual int PetIdInRow(int row);
+    // The pet says the tip of that id, formatted with one integer.
+    virtual void ShowPetTip(const char* tipId, int value);
+    // Logs the user out and in again as the placeholder user "user", forgetting the last name.
+    virtual void SwitchToPlaceholderUser();
 
     // Process and desktop.
     virtual void RegisterShowHotkey(HWND window, bool enable);

@@ -187,11 +187,33 @@ void FrameworkServer::Tick()
     for (ServerBase* server : servers)
         if (server != nullptr)
             server->Tick();
-    host_.UpdateDashboard(false);
+    UpdateDashboard(false);
     if (gfx_ != nullptr) {
         gfx_->SetPrerenderSleepRatio(host_.IsOwnProcessForeground() ? 0.4f : 0.55f);
         gfx_->Update();
     }
+}
+
+void FrameworkServer::UpdateDashboard(bool force)
+{
+    const SysDateTime now = SysDateTime::Now();
+    if (schedule_.TakePush(now, force, host_.HasOwnAvatar(), host_.IsIMLoggedIn()))
+        host_.UpdateDashboard(force);
+    if (schedule_.TakeTrim(now))
+        SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+}
+
+void FrameworkServer::SyncProfile()
+{
+    std::string birth;
+    std::string area;
+    std::string job;
+    if (!host_.GetProfileTexts(&birth, &area, &job))
+        return;
+    ProfileCache::StarList stars;
+    if (birth != profileCache_.birth)
+        stars = ProfileCache::ReadStarList(host_.ReadWorldText("ui.txt"));
+    profileCache_.Sync(birth, area, job, stars);
 }
 
 bool FrameworkServer::Term()

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "foundation/ServerBase.h"
+#include "app/DashboardSchedule.h"
+#include "app/ProfileCache.h"
 #include "net/ProtocolDispatcher.h"
 
 class CmdDispatcher;
@@ -47,6 +49,13 @@ public:
     void MakeConfig();
     bool RequestNews();
 
+    // Pushes the dashboard values when due (see DashboardSchedule) and trims the working set every
+    // two minutes.
+    void UpdateDashboard(bool force);
+    // Takes the changed profile texts into the profile cache (after the profile reply).
+    void SyncProfile();
+    const ProfileCache& GetProfileCache() const { return profileCache_; }
+
     bool IsInitialised() const { return initialised_; }
     bool HasOwnAvatar() const;
     uint32_t GetUserHash() const;
@@ -74,4 +83,6 @@ private:
     std::string userName_;
     bool initialised_ = false;
     bool watcher_ = false;
+    DashboardSchedule schedule_;
+    ProfileCache profileCache_;
 };

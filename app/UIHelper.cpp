@@ -1,20 +1,91 @@
 #include "app/UIHelper.h"
 
-#include "foundation/NotBuiltYet.h"
+#include <vector>
 
+#include "app/FrameworkHost.h"
+#include "app/FrameworkServer.h"
+#include "foundation/ScriptVal.h"
+#include "foundation/TextSplit.h"
 
-void UIHelper::FireEvent(const char*)
+namespace {
+
+constexpr int kShowHotkeyId = 350;
+constexpr int kDefaultHotkey = 81;  // Q
+
+bool FrameworkRunning()
 {
-    LogNotBuiltYet("UIHelper::FireEvent (script events)");
+    FrameworkServer* framework = FrameworkServer::Instance();
+    return framework != nullptr && framework->IsInitialised();
 }
 
-void UIHelper::FireEventArgs(const char*, const char*)
+// A context variable, only while the framework (and with it the behaviour context) runs.
+bool ContextInt(const char* name, int* value)
 {
-    LogNotBuiltYet("UIHelper::FireEventArgs (script events)");
+    return FrameworkRunning() && FrameworkHost::Current().ReadContextInt(name, value);
+}
+
+}  // namespace
+
+void UIHelper::PostEvent(ScriptVal* event)
+{
+    if (event == nullptr)
+        return;
+    if (FrameworkRunning() && FrameworkHost::Current().AddDashboardEvent(event))
+        return;
+    delete event;
+}
+
+ScriptVal* UIHelper::MakeEvent(const std::string& name, int priority, int addType, const std::string& arguments)
+{
+    std::vector<std::string> pieces;
+    SplitString(pieces, arguments, " ", true);
+    auto* event = new ScriptVal();
+    event->SetString("evtstring", name.c_str());
+    event->SetInt("evtprio", priority);
+    event->SetInt("evtaddtype", addType);
+    int count = 0;
+    for (const std::string& piece : pieces) {
+        if (piece.empty())
+            continue;
+        event->SetString(("attrib" + std::to_string(count)).c_str(), piece.c_str());
+        ++count;
+    }
+    event->SetInt("counter", count);
+    return event;
+}
+
+void UIHelper::FireEvent(const char* name)
+{
+    FrameworkHost::EventDef row;
+    if (name != nullptr && FrameworkHost::Current().FindEventDef(name, &row))
+        PostEvent(MakeEvent(row.name, row.priority, row.addType, std::string()));
+}
+
+void UIHelper::FireEventArgs(const char* name, const char* arguments)
+{
+    FrameworkHost::EventDef row;
+    if (name == nullptr || !FrameworkHost::Current().FindEventDef(name, &row))
+        row = FrameworkHost::EventDef();
+    PostEvent(MakeEvent(row.name, row.priority, row.addType, arguments != nullptr ? arguments : ""));
 }
 
 bool UIHelper::GetTaskIcon()
 {
-    LogNotBuiltYet("UIHelper::GetTaskIcon (behaviour context)");
-    return false;
+    int value = 0;
+    return ContextInt("taskicon", &value) && value != 0;
+}
+
+int UIHelper::GetHotkeyKey()
+{
+    int key = 0;
+    return ContextInt("hotkey", &key) ? key : kDefaultHotkey;
+}
+
+bool UIHelper::RegisterShowHotkey(HWND window, bool on)
+{
+    if (!on)
+        return UnregisterHotKey(window, kShowHotkeyId) != FALSE;
+    // A switch of user registers again, perhaps with another key.
+    UnregisterHotKey(window, kShowHotkeyId);
+    return RegisterHotKey(window, kShowHotkeyId, MOD_CONTROL | MOD_SHIFT, static_cast<UINT>(GetHotkeyKey())) != FALSE;
 }

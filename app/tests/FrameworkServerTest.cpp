@@ -123,6 +123,7 @@ TEST_F(FrameworkServerTest, OneTickRunsEveryStepInOrderWithOnePoll)
     Start();
     ASSERT_TRUE(started);
     host.ownAvatar = true;
+    host.imLoggedIn = true;
     host.foreground = false;
     host.log.clear();
     framework->Tick();
@@ -289,6 +290,39 @@ TEST(ChannelManager, PermissionsFollowTheVisitState)
     CmdObject talk("talkaboutyou", kCmdChannel);
     EXPECT_TRUE(channels.OnCmd(&talk));
     EXPECT_EQ(host.Starting("SendToPartner"), (Lines{"SendToPartner DROPIN.TBU []"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameworkServerTest, DashboardPushesOnlyWithOwnPetAndLoginAndAtMostEveryFifteenSeconds)
+{
+    framework->UpdateDashboard(true);
+    EXPECT_EQ(host.Count("UpdateDashboard force"), 0u) << "no own pet";
+    host.ownAvatar = true;
+    framework->UpdateDashboard(true);
+    EXPECT_EQ(host.Count("UpdateDashboard force"), 0u) << "IM logged out";
+    host.imLoggedIn = true;
+    framework->UpdateDashboard(false);
+    EXPECT_EQ(host.Count("UpdateDashboard"), 1u) << "the first push runs at once";
+    framework->UpdateDashboard(false);
+    EXPECT_EQ(host.Count("UpdateDashboard"), 1u) << "the next waits 15 s";
+    framework->UpdateDashboard(true);
+    EXPECT_EQ(host.Count("UpdateDashboard force"), 1u);
+}
+
+TEST_F(FrameworkServerTest, SyncProfileFindsTheStarSignInAnUnsortedList)
+{
+    host.uiText = "[star]\n0218=Water\n0119=Ice\n";
+    host.profileBirth = "1990-1-20";
+    host.profileJob = "3";
+    framework->SyncProfile();
+    const ProfileCache& cache = framework->GetProfileCache();
+    EXPECT_EQ(2, cache.star);
+    EXPECT_EQ("Water", cache.starName);
+    EXPECT_EQ(1990, cache.birthYear);
+    EXPECT_EQ(3, cache.work);
 }
 
 }  // namespace

@@ -165,3 +165,104 @@ void RecordingHost::WaitHandlingMessages(DWORD milliseconds)
     if (realWait)
         FrameworkHost::WaitHandlingMessages(milliseconds);
 }
+
+void RecordingHost::OpenWindow(const char* windowClass, HWND, int show)
+{
+    Record(std::string("OpenWindow ") + windowClass + (show >= 0 ? " shown " + std::to_string(show) : std::string()));
+}
+
+void RecordingHost::ShowNotice(const char* text, const char* title)
+{
+    Record(std::string("Notice ") + title + text);
+}
+
+bool RecordingHost::OpenPetCentrePage(const char* word)
+{
+    if (petCentrePages.count(word) == 0)
+        return false;
+    Record(std::string("PetCentre ") + word);
+    return true;
+}
+
+namespace {
+
+// Child windows of one hidden window: showing them does not wait for the window manager.
+HWND MakeStatic(HWND parent)
+{
+    static HWND holder = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, parent != nullptr ? parent : holder, nullptr,
+                           nullptr, nullptr);
+}
+
+}  // namespace
+
+HWND RecordingHost::CreatePetInfoWindow(HWND parent, int userId)
+{
+    Record("PetInfo " + std::to_string(userId));
+    petInfoWindows.push_back(MakeStatic(parent));
+    return petInfoWindows.back();
+}
+
+HWND RecordingHost::CreateKeptWindow(const char* windowClass, const char* mode, HWND parent)
+{
+    Record(std::string("Kept ") + windowClass + (*mode != '\0' ? std::string(" ") + mode : std::string()));
+    keptWindows.push_back(MakeStatic(parent));
+    return keptWindows.back();
+}
+
+HWND RecordingHost::CreateLitePanel(int shopType, HWND parent)
+{
+    Record("LitePanel " + std::to_string(shopType));
+    litePanelShopType = shopType;
+    return MakeStatic(parent);
+}
+
+bool RecordingHost::FindBuddy(int userId, std::string* address, bool* online)
+{
+    auto found = buddies.find(userId);
+    if (found == buddies.end())
+        return false;
+    *address = found->second.address;
+    *online = found->second.online;
+    return true;
+}
+
+bool RecordingHost::IsBuddyAddress(const std::string& address)
+{
+    for (const auto& entry : buddies) {
+        if (entry.second.address == address)
+            return true;
+    }
+    return false;
+}
+
+void RecordingHost::ShowPetTip(const char* tipId, int value)
+{
+    Record(std::string("PetTip ") + tipId + " " + std::to_string(value));
+}
+
+bool RecordingHost::FindEventDef(const std::string& name, EventDef* row)
+{
+    auto found = events.find(name);
+    if (found == events.end())
+        return false;
+    *row = found->second;
+    return true;
+}
+
+bool RecordingHost::AddDashboardEvent(ScriptVal* event)
+{
+    if (dashboardRefuses)
+        return false;
+    posted.emplace_back(event);
+    return true;
+}
+
+bool RecordingHost::ReadContextInt(const char* name, int* value)
+{
+    auto found = context.find(name);
+    if (found == context.end())
+        return false;
+    *value = found->second;
+    return true;
+}

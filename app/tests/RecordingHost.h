@@ -4,10 +4,14 @@
 
 #include <windows.h>
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/FrameworkHost.h"
+#include "foundation/ScriptVal.h"
 
 class RecordingHost : public FrameworkHost {
 public:
@@ -28,6 +32,37 @@ public:
     // Whether the exit wait really waits (and handles window messages) or returns at once.
     bool realWait = false;
     int waits = 0;
+
+    // The command handlers' world.
+    bool imLoggedIn = false;
+    std::string ownAddress;
+    std::string partnerAddress;
+    struct Buddy {
+        std::string address;
+        bool online;
+    };
+    std::map<int, Buddy> buddies;
+    int buddyLimit = 100;
+    int petInRow2 = 0;
+    std::set<std::string> petCentrePages;
+    // The pet information windows made so far (hidden static windows).
+    std::vector<HWND> petInfoWindows;
+
+    // The profile texts (birth, area, job) and the world's ui.txt.
+    std::string profileBirth, profileArea, profileJob;
+    std::string uiText;
+    std::string realm = "pets.example";
+    std::set<int> ownedItemTypes;
+    bool petsVisible = true;
+    // Kept windows made so far (hidden static windows), and the lite panel's shop type.
+    std::vector<HWND> keptWindows;
+    int litePanelShopType = -1;
+    std::set<std::string> pendingRequests;
+    // Script events: the event table, what the dashboard took, whether it refuses, the context.
+    std::map<std::string, EventDef> events;
+    std::vector<std::unique_ptr<ScriptVal>> posted;
+    bool dashboardRefuses = false;
+    std::map<std::string, int> context;
 
     // Lines of the log that begin with the prefix, in order.
     std::vector<std::string> Starting(const std::string& prefix) const;
@@ -63,6 +98,43 @@ public:
     void DeleteDesktopWatcher() override { Record("DeleteDesktopWatcher"); }
     void UpdateDashboard(bool force) override { Record(force ? "UpdateDashboard force" : "UpdateDashboard"); }
 
+    bool FindEventDef(const std::string& name, EventDef* row) override;
+    bool AddDashboardEvent(ScriptVal* event) override;
+    bool ReadContextInt(const char* name, int* value) override;
+
+    bool GetProfileTexts(std::string* birth, std::string* area, std::string* job) override
+    {
+        *birth = profileBirth;
+        *area = profileArea;
+        *job = profileJob;
+        return true;
+    }
+    std::string ReadWorldText(const char*) override { return uiText; }
+
+    std::string ImRealm() override { return realm; }
+    bool HasPendingBuddyRequest(const std::string& address) override { return pendingRequests.count(address) > 0; }
+    void SendBoxMsg(const std::string& address, const char* id, const std::string& payload) override
+    {
+        Record("SendBoxMsg " + address + " " + id + " [" + payload + "]");
+    }
+
+    HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override;
+    HWND CreateLitePanel(int shopType, HWND parent) override;
+    bool PetOwnsItem(int itemType) override { return ownedItemTypes.count(itemType) > 0; }
+
+    void PostToAllHtmlWindows(UINT message, WPARAM wParam) override
+    {
+        Record("PostToAll " + std::to_string(message) + " " + std::to_string(wParam));
+    }
+    void ClearAllUserData() override { Record("ClearAllUserData"); }
+    bool ArePetsVisible() override { return petsVisible; }
+    void SetPetsVisible(int how) override
+    {
+        petsVisible = how == 2;
+        Record("SetPetsVisible " + std::to_string(how));
+    }
+    void EnablePlayerSound(int on) override { Record("Sound " + std::to_string(on)); }
+
     bool PollGameServer() override;
     void ConnectAccountServer(const std::string& address, int port, ProtocolDispatcher* listener) override;
     bool Logout() override { Record("Logout"); return true; }
@@ -75,6 +147,26 @@ public:
     bool IsInVisitState(const char* names) override;
     void SendToPartner(const char* id, const std::string& payload) override;
     void PostPresence(int message) override { Record("PostPresence " + std::to_string(message)); }
+
+    void OpenWindow(const char* windowClass, HWND, int show) override;
+    void OpenChangeColor(HWND) override { Record("OpenChangeColor"); }
+    void ShowNotice(const char* text, const char* title) override;
+    bool OpenPetCentrePage(const char* word) override;
+    void ClosePetCentre() override { Record("ClosePetCentre"); }
+    HWND CreatePetInfoWindow(HWND parent, int userId) override;
+    bool IsIMLoggedIn() override { return imLoggedIn; }
+    void FireVisitEvent(const char* event) override { Record(std::string("FireVisitEvent ") + event); }
+    std::string OwnAddress() override { return ownAddress; }
+    std::string PartnerAddress() override { return partnerAddress; }
+    bool FindBuddy(int userId, std::string* address, bool* online) override;
+    bool IsBuddyAddress(const std::string& address) override;
+    void DeleteBuddy(const std::string& address) override { Record("DeleteBuddy " + address); }
+    int BuddyCount() override { return static_cast<int>(buddies.size()); }
+    int BuddyLimit() override { return buddyLimit; }
+    void RequestAddBuddy(const std::string& address) override { Record("RequestAddBuddy " + address); }
+    int PetIdInRow(int row) override { return row == 2 ? petInRow2 : 0; }
+    void ShowPetTip(const char* tipId, int value) override;
+    void SwitchToPlaceholderUser() override { Record("SwitchToPlaceholderUser"); }
 
     void RegisterShowHotkey(HWND, bool enable) override { Record(enable ? "Hotkey on" : "Hotkey off"); }
     void SetAutoRun(bool) override { Record("SetAutoRun"); }

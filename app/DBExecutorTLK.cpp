@@ -1,0 +1,68 @@
+#include "app/DBExecutorTLK.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "app/FrameworkHost.h"
+#include "app/FrameworkServer.h"
+#include "foundation/CmdDispatcher.h"
+#include "foundation/CmdObject.h"
+#include "foundation/ConsoleColor.h"
+
+namespace {
+
+// The pet centre's package tabs and shops, and the skill page.
+const char* const kPetCentreWords[] = {
+    "package", "yigui", "riyongpin", "touzhi", "juben", "wuchan", "peifang", "zhawu",
+    "hospital", "grocery", "pkshop", "toggery", "vipshop", "blackmarket", "skillassign",
+};
+
+constexpr int kOwnPet = 1;
+
+bool IsPetCentreWord(const std::string& word)
+{
+    for (const char* known : kPetCentreWords)
+        if (word == known)
+            return true;
+    return false;
+}
+
+void PrintLine(const std::vector<std::string>& arguments)
+{
+    ConsoleColor green(FOREGROUND_GREEN | FOREGROUND_INTENSITY);
+    std::printf("[TLK] executing cmd %s, %i parameters : \n[TLK] ", arguments[0].c_str(),
+                static_cast<int>(arguments.size()));
+    for (size_t i = 1; i < arguments.size(); ++i)
+        std::printf("%s ", arguments[i].c_str());
+    std::printf("\n");
+}
+
+}  // namespace
+
+bool DBExecutorTLK::Execute(const std::string& word, int actor, const std::vector<std::string>& arguments,
+                            std::string&)
+{
+    if (word != "command" || actor != kOwnPet || arguments.empty())
+        return false;
+    PrintLine(arguments);
+    const std::string& first = arguments[0];
+    if (IsPetCentreWord(first)) {
+        FrameworkServer* framework = FrameworkServer::Instance();
+        CmdDispatcher* dispatcher = framework != nullptr ? framework->GetCmdDispatcher() : nullptr;
+        if (dispatcher == nullptr || !dispatcher->NotifyHandlers(first.c_str(), kCmdDialog))
+            return false;
+        dispatcher->PostCmd(new CmdObject(first.c_str(), kCmdDialog));
+        return true;
+    }
+    if (first == "acceptnewfriend" && arguments.size() == 3 && !arguments[1].empty() && !arguments[2].empty()) {
+        FrameworkHost& host = FrameworkHost::Current();
+        const std::string address = arguments[1] + "@" + host.ImRealm();
+        // A script may only answer a request that this user really sent.
+        if (!host.HasPendingBuddyRequest(address))
+            return false;
+        host.SendBoxMsg(address, arguments[2] == "ok" ? "ADDBUDDY.REPOK" : "ADDBUDDY.REPNO", std::string());
+        return true;
+    }
+    return false;
+}

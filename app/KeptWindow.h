@@ -1,0 +1,18 @@
+// A window that a command handler keeps and reopens: callers Close the old window before they
+// make the new one, then Replace.
+#pragma once
+
+#include <windows.h>
+
+class KeptWindow {
+public:
+    // Destroys the old window if alive, remembers the new one and shows it (unless null).
+    void Replace(HWND fresh, int show);
+    // Destroys the window if alive and forgets it.
+    void Close();
+    HWND Get() const { return window_; }
+    bool IsOpen() const { return window_ != nullptr && IsWindow(window_); }
+
+private:
+    HWND window_ = nullptr;
+};

@@ -1,0 +1,114 @@
+// Talk-script command lines and pet-window input, with a running framework on a recording host.
+#include "net/ProtocolDispatcher.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DBExecutorTLK.h"
+#include "app/FrameworkServer.h"
+#include "app/ScriptEvtHandle.h"
+#include "app/tests/RecordingHost.h"
+#include "foundation/CmdObject.h"
+#include "testing/gtest.h"
+
+namespace {
+
+// Takes the dialog and UI commands it is offered, available while the own pet is shown.
+class TakingHandler : public CmdDispatcher::CmdHandle {
+public:
+    explicit TakingHandler(RecordingHost& host) : host_(host) {}
+    bool OnCmd(CmdObject* cmd) override
+    {
+        int32_t x = -1, y = -1, row = -1;
+        cmd->GetInt(10, row);
+        cmd->GetInt(11, x);
+        cmd->GetInt(12, y);
+        host_.Record("cmd " + cmd->GetName() + " " + std::to_string(cmd->GetType()) + " " + std::to_string(row) +
+                     " " + std::to_string(x) + " " + std::to_string(y));
+        return true;
+    }
+    bool Notify(const char*, int type) override { return type == kCmdDialog && host_.ownAvatar; }
+
+private:
+    RecordingHost& host_;
+};
+
+class TalkCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(framework->InitWithArgs("user", nullptr));
+        ::testing::internal::GetCapturedStdout();
+        dispatcher = framework->GetCmdDispatcher();
+        dispatcher->AddHandler(&events);
+        dispatcher->AddHandler(&taker);
+        host.log.clear();
+    }
+
+    bool Line(const std::vector<std::string>& arguments, int actor = 1, const char* word = "command")
+    {
+        std::string result;
+        ::testing::internal::CaptureStdout();
+        const bool executed = executor.Execute(word, actor, arguments, result);
+        printed = ::testing::internal::GetCapturedStdout();
+        dispatcher->Tick();
+        return executed;
+    }
+
+    RecordingHost host;
+    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
+    CmdDispatcher* dispatcher = nullptr;
+    ScriptEvtHandle events;
+    TakingHandler taker{host};
+    DBExecutorTLK executor;
+    std::string printed;
+};
+
+TEST_F(TalkCommandsTest, ShopWordsPostADialogCommandForTheOwnPetOnly)
+{
+    host.ownAvatar = true;
+    EXPECT_TRUE(Line({"grocery", "x"}));
+    EXPECT_EQ("[TLK] executing cmd grocery, 2 parameters : \n[TLK] x \n", printed);
+    EXPECT_FALSE(Line({"grocery"}, 2));
+    EXPECT_FALSE(Line({"grocery"}, 1, "Command"));
+    EXPECT_FALSE(Line({}));
+    EXPECT_FALSE(Line({"Grocery"}));
+    host.ownAvatar = false;
+    EXPECT_FALSE(Line({"skillassign"}));
+    EXPECT_EQ((std::vector<std::string>{"cmd grocery 8 -1 -1 -1"}), host.log);
+}
+
+TEST_F(TalkCommandsTest, AcceptNewFriendAnswersOnlyAPendingRequest)
+{
+    host.pendingRequests = {"bob@pets.example"};
+    EXPECT_FALSE(Line({"acceptnewfriend", "bob"}));
+    EXPECT_FALSE(Line({"acceptnewfriend", "", "ok"}));
+    EXPECT_FALSE(Line({"acceptnewfriend", "eve", "ok"})) << "nobody named eve asked";
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(Line({"acceptnewfriend", "bob", "ok"}));
+    EXPECT_TRUE(Line({"acceptnewfriend", "bob", "OK"}));
+    EXPECT_EQ((std::vector<std::string>{"SendBoxMsg bob@pets.example ADDBUDDY.REPOK []",
+                                        "SendBoxMsg bob@pets.example ADDBUDDY.REPNO []"}),
+              host.log);
+}
+
+TEST_F(TalkCommandsTest, PetWindowInputBecomesAGestureOrAUICommand)
+{
+    host.events["gesture"] = {"gesture", 10, 0};
+    events.OnGfxCommand(nullptr, 1, "playwithme", 0, 0);
+    ASSERT_EQ(1u, host.posted.size());
+    EXPECT_STREQ("gesture", host.posted[0]->GetString("evtstring", "?"));
+    EXPECT_EQ(1, host.posted[0]->GetInt("counter", -1));
+    EXPECT_STREQ("playwithme", host.posted[0]->GetString("attrib0", "?"));
+
+    events.OnGfxCommand(nullptr, 2, "rclick", 0, (300u << 16) | 120u);
+    EXPECT_EQ((std::vector<std::string>{"cmd rclick 1 2 120 300"}), host.log);
+    EXPECT_TRUE(events.Notify("x", 0));
+    EXPECT_FALSE(events.Notify("x", 1));
+}
+
+}  // namespace

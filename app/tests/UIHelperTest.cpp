@@ -1,0 +1,113 @@
+// Script events with a recording host: what FireEvent and FireEventArgs post, when nothing is
+// posted, and the show/hide hot key's key.
+#include "net/ProtocolDispatcher.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/FrameworkServer.h"
+#include "app/UIHelper.h"
+#include "app/tests/RecordingHost.h"
+#include "foundation/ScriptVal.h"
+#include "testing/gtest.h"
+
+namespace {
+
+class UIHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.events["gesture"] = {"Gesture", 40, 2};
+        host.events["bought"] = {"bought", 100, 1};
+    }
+
+    void Start()
+    {
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(framework->InitWithArgs("user", nullptr));
+        ::testing::internal::GetCapturedStdout();
+    }
+
+    ScriptVal& Posted(size_t index) { return *host.posted.at(index); }
+
+    RecordingHost host;
+    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
+};
+
+TEST_F(UIHelperTest, FireEventPostsTheTableRowWithoutArguments)
+{
+    Start();
+    UIHelper::FireEvent("gesture");
+    UIHelper::FireEvent("unknown");
+    ASSERT_EQ(1u, host.posted.size());
+    EXPECT_STREQ("Gesture", Posted(0).GetString("evtstring", "?"));
+    EXPECT_EQ(0, Posted(0).GetInt("counter", -1));
+    EXPECT_EQ(40, Posted(0).GetInt("evtprio", -1));
+    EXPECT_EQ(2, Posted(0).GetInt("evtaddtype", -1));
+    EXPECT_STREQ("?", Posted(0).GetString("attrib0", "?"));
+}
+
+TEST_F(UIHelperTest, FireEventArgsNamesEachArgument)
+{
+    Start();
+    UIHelper::FireEventArgs("gesture", "playwithme");
+    UIHelper::FireEventArgs("unknown", "  a   b ");
+    UIHelper::FireEventArgs("bought", "0 1 2 3 4 5 6 7 8 9 10 11");
+    ASSERT_EQ(3u, host.posted.size());
+
+    EXPECT_STREQ("Gesture", Posted(0).GetString("evtstring", "?"));
+    EXPECT_EQ(1, Posted(0).GetInt("counter", -1));
+    EXPECT_STREQ("playwithme", Posted(0).GetString("attrib0", "?"));
+
+    EXPECT_STREQ("", Posted(1).GetString("evtstring", "?"));
+    EXPECT_EQ(0, Posted(1).GetInt("evtprio", -1));
+    EXPECT_EQ(0, Posted(1).GetInt("evtaddtype", -1));
+    EXPECT_EQ(2, Posted(1).GetInt("counter", -1));
+    EXPECT_STREQ("a", Posted(1).GetString("attrib0", "?"));
+    EXPECT_STREQ("b", Posted(1).GetString("attrib1", "?"));
+    EXPECT_STREQ("?", Posted(1).GetString("attrib2", "?"));
+
+    EXPECT_EQ(12, Posted(2).GetInt("counter", -1));
+    EXPECT_EQ(100, Posted(2).GetInt("evtprio", -1));
+    EXPECT_STREQ("11", Posted(2).GetString("attrib11", "?"));
+    EXPECT_STREQ("10", Posted(2).GetString("attrib10", "?"));
+}
+
+TEST_F(UIHelperTest, NothingReachesTheDashboardBeforeTheStartOrWhenRefused)
+{
+    UIHelper::FireEvent("gesture");
+    UIHelper::FireEventArgs("gesture", "x");
+    EXPECT_TRUE(host.posted.empty());
+    Start();
+    host.dashboardRefuses = true;
+    UIHelper::FireEvent("gesture");
+    EXPECT_TRUE(host.posted.empty());
+}
+
+TEST_F(UIHelperTest, HotkeyIsTheContextKeyOnceStartedElseQ)
+{
+    host.context["hotkey"] = 'W';
+    EXPECT_EQ(81, UIHelper::GetHotkeyKey());
+    Start();
+    EXPECT_EQ('W', UIHelper::GetHotkeyKey());
+    host.context.erase("hotkey");
+    EXPECT_EQ(81, UIHelper::GetHotkeyKey());
+    EXPECT_FALSE(UIHelper::GetTaskIcon());
+    host.context["taskicon"] = 1;
+    EXPECT_TRUE(UIHelper::GetTaskIcon());
+}
+
+TEST_F(UIHelperTest, ShowHotkeyRegistersAndUnregistersOnTheWindow)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(UIHelper::RegisterShowHotkey(window, true));
+    EXPECT_TRUE(UIHelper::RegisterShowHotkey(window, true)) << "registering again replaces the key";
+    EXPECT_TRUE(UIHelper::RegisterShowHotkey(window, false));
+    EXPECT_FALSE(UIHelper::RegisterShowHotkey(window, false));
+    DestroyWindow(window);
+}
+
+}  // namespace
