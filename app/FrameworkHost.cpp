@@ -74,6 +74,12 @@ void FrameworkHost::MakeDefaultPet() {}
 bool FrameworkHost::OwnPetCanPK() { return false; }
 int FrameworkHost::OwnPetLevel() { return 0; }
 
+int FrameworkHost::LevelOfExp(int)
+{
+    LogNotBuiltYet("LevelOfExp (game world)");
+    return 0;
+}
+
 int FrameworkHost::MinTravelLevel()
 {
     LogNotBuiltYet("minimum travel level (game world)");

@@ -53,6 +53,8 @@ public:
     virtual void MakeDefaultPet();
     virtual bool OwnPetCanPK();
     virtual int OwnPetLevel();
+    // The level reached with that much experience.
+    virtual int LevelOfExp(int experience);
     virtual int MinTravelLevel();
 
     // Behaviour server.
