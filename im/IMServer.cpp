@@ -51,3 +51,16 @@ void IMServer::DispatchQueued()
 {
     LogNotBuiltYet("IMServer::DispatchQueued");
 }
+
+void IMServer::PushMessage(IMMsg* message)
+{
+    if (message == nullptr)
+        return;
+    // No dialog is open before the chat dialogs exist: the message waits.
+    queued_.emplace_back(message);
+}
+
+void IMServer::WatchBuddy(int, int)
+{
+    LogNotBuiltYet("IMServer::WatchBuddy (IM hub)");
+}

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "foundation/ServerBase.h"
+#include "im/IMMsg.h"
 
-struct IMMsg;
-class IMDialog;
 
 class IMServer : public ServerBase {
 public:
@@ -38,10 +37,16 @@ public:
     IMDialog* MakeDialog(IMMsg* message);
     // Opens the dialog of the first waiting message.
     void DispatchQueued();
+    // Takes the message: an open dialog of its peer gets it, otherwise it waits in the queue.
+    virtual void PushMessage(IMMsg* message);
+    // Operation 0 puts the user id on the online watch list, 1 takes it off.
+    virtual void WatchBuddy(int userId, int operation);
+    const std::vector<std::unique_ptr<IMMsg>>& Queued() const { return queued_; }
 
 protected:
     HWND mainWindow_;
 
 private:
     std::vector<std::unique_ptr<IMDialogCreator>> creators_;
+    std::vector<std::unique_ptr<IMMsg>> queued_;
 };

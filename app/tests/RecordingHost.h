@@ -87,6 +87,8 @@ public:
     bool OwnPetCanPK() override { return canPK; }
     int OwnPetLevel() override { return level; }
     int MinTravelLevel() override { return minTravelLevel; }
+    // One level per 100 points of experience.
+    int LevelOfExp(int experience) override { return experience / 100; }
 
     void SetPreviewFile(ServerBase*, const char* file) override { Record(std::string("SetPreviewFile ") + file); }
     void AddTalkExecutor(ServerBase*) override { Record("AddTalkExecutor"); }
