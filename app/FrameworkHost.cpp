@@ -2,6 +2,7 @@
 // first.
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
+#include "net/UserProfile.h"
 
 #include "app/FrameworkHost.h"
 #include "app/FrameworkServer.h"
@@ -23,6 +24,8 @@
 #include "im/im_manager_t.h"
 #include "windows/PetInfo.h"
 
+#include <cstring>
+
 namespace {
 
 FrameworkHost* gInstalled = nullptr;
@@ -32,6 +35,13 @@ UserDataPlaces ProgramPlaces()
     UserDataPlaces places;
     places.programFolder = GetExeDir();
     return places;
+}
+
+// A fixed-width profile text: up to its zero byte, never past its width.
+template <size_t Width>
+std::string ProfileText(const char (&field)[Width])
+{
+    return std::string(field, strnlen(field, Width));
 }
 
 }  // namespace
@@ -114,15 +124,16 @@ void FrameworkHost::AttachScriptEvents(CmdDispatcher* dispatcher, GfxServer*)
 
 void FrameworkHost::LoadDesktopWatcher() {}
 void FrameworkHost::DeleteDesktopWatcher() {}
-void FrameworkHost::UpdateDashboard(bool)
-{
-    LogNotBuiltYet("dashboard values (pet behaviour)");
-}
 
-bool FrameworkHost::GetProfileTexts(std::string*, std::string*, std::string*)
+bool FrameworkHost::GetProfileTexts(std::string* birth, std::string* area, std::string* job)
 {
-    LogNotBuiltYet("CBusinessInterface::GetProfileData (game server)");
-    return false;
+    UserProfile* profile = nullptr;
+    if (!CBusinessInterface::Instance()->GetProfileData(profile) || profile == nullptr)
+        return false;
+    *birth = ProfileText(profile->birth);
+    *area = ProfileText(profile->area);
+    *job = ProfileText(profile->job);
+    return true;
 }
 
 std::string FrameworkHost::ReadWorldText(const char* name)
@@ -422,4 +433,108 @@ void FrameworkHost::WaitHandlingMessages(DWORD milliseconds)
             return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
     }
+}
+
+// Dashboard values.
+
+bool FrameworkHost::GetOwnPet(PetInfo*)
+{
+    LogNotBuiltYet("MBehControl::GetOwnAvatar (pets)");
+    return false;
+}
+
+int FrameworkHost::OwnAvatarLevel()
+{
+    LogNotBuiltYet("Avatar::GetLevel (pets)");
+    return 0;
+}
+
+void FrameworkHost::SetOwnAvatarLevel(int)
+{
+    LogNotBuiltYet("Avatar::SetLevel (pets)");
+}
+
+int FrameworkHost::OwnAvatarAgeGroup()
+{
+    LogNotBuiltYet("Avatar::GetAgeGroup (pets)");
+    return 0;
+}
+
+bool FrameworkHost::GetBuddyPet(PetInfo*, int*)
+{
+    LogNotBuiltYet("MBehControl::GetBuddyAvatar (pets)");
+    return false;
+}
+
+bool FrameworkHost::GetModelTexts(int, int, std::string*, std::string*)
+{
+    LogNotBuiltYet("WorldMgr::GetModelBasicInfo (game tables)");
+    return false;
+}
+
+int FrameworkHost::CountPlayerPets()
+{
+    LogNotBuiltYet("MBehControl::CountPlayerPets (pets)");
+    return 0;
+}
+
+void FrameworkHost::TickDesktopWatcher()
+{
+    LogNotBuiltYet("DesktopWatcher::Tick (pet behaviour)");
+}
+
+uint32_t FrameworkHost::RecycleBinValue()
+{
+    LogNotBuiltYet("DesktopWatcher recycle bin (pet behaviour)");
+    return 0;
+}
+
+int FrameworkHost::IMPresence()
+{
+    if (!IsIMLoggedIn())
+        return 0;
+    LogNotBuiltYet("im_manager_t::GetMyInfo (instant messaging)");
+    return 0;
+}
+
+std::map<std::string, std::string> FrameworkHost::SkillEvents()
+{
+    LogNotBuiltYet("skill-event table (game tables)");
+    return {};
+}
+
+bool FrameworkHost::EvaluateCondition(const std::string&, int*)
+{
+    LogNotBuiltYet("EvaluateExpression (pet behaviour)");
+    return false;
+}
+
+ScriptVal* FrameworkHost::DashboardRecord()
+{
+    LogNotBuiltYet("BehSvr_GetDashboard (pet behaviour)");
+    return nullptr;
+}
+
+bool FrameworkHost::GetGameClientFacts(GameClientFacts* facts)
+{
+    CBusinessInterface* client = CBusinessInterface::Instance();
+    UserProfile* profile = nullptr;
+    RoleList* roles = nullptr;
+    ServerFlags flags;
+    if (client == nullptr || !client->GetProfileData(profile) || profile == nullptr || !client->GetRoleList(roles) ||
+        roles == nullptr || !client->GetServerFlags(flags))
+        return false;
+    facts->roleCount = static_cast<int>(roles->size());
+    facts->email = ProfileText(profile->extra);
+    facts->gold = profile->gold;
+    facts->badges = profile->badges;
+    facts->copper = profile->copper;
+    facts->adult = flags.adult;
+    facts->playTimeMs = flags.playTimeMs;
+    return true;
+}
+
+void FrameworkHost::TrimWorkingSet()
+{
+    SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
 }

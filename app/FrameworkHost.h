@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 class CmdDispatcher;
@@ -15,6 +17,7 @@ class ProtocolDispatcher;
 class ScriptServer;
 class ScriptVal;
 class ScriptValInt;
+struct PetInfo;
 class ServerBase;
 class SystemServer;
 
@@ -67,8 +70,6 @@ public:
     virtual void AttachScriptEvents(CmdDispatcher* dispatcher, GfxServer* gfx);
     virtual void LoadDesktopWatcher();
     virtual void DeleteDesktopWatcher();
-    // Writes the dashboard values into the behaviour server's record (the push itself).
-    virtual void UpdateDashboard(bool force);
     // The profile's birth, area and job texts; false when there is no profile.
     virtual bool GetProfileTexts(std::string* birth, std::string* area, std::string* job);
     // A text of the world's "config.zip" (e.g. "ui.txt"); empty when missing.
@@ -158,4 +159,46 @@ public:
     virtual bool IsOwnProcessForeground();
     // Waits while window messages keep being handled (the exit request's logout wait).
     virtual void WaitHandlingMessages(DWORD milliseconds);
+
+    // Dashboard values.
+    // What the game-server client tells the dashboard.
+    struct GameClientFacts {
+        int roleCount = 0;
+        // The profile's extra text and its balances.
+        std::string email;
+        int32_t gold = 0;
+        int32_t badges = 0;
+        int32_t copper = 0;
+        bool adult = false;
+        int32_t playTimeMs = 0;
+    };
+    // The own avatar's pet record; false when there is no own avatar.
+    virtual bool GetOwnPet(PetInfo* record);
+    // The level shown for the own avatar, and raising it.
+    virtual int OwnAvatarLevel();
+    virtual void SetOwnAvatarLevel(int level);
+    virtual int OwnAvatarAgeGroup();
+    // The visiting buddy's pet record and its avatar's age group; false when its avatar is not on
+    // the desktop.
+    virtual bool GetBuddyPet(PetInfo* record, int* ageGroup);
+    // The type name and sex text of the world's model row for (type, age group); false when the
+    // tables lack it.
+    virtual bool GetModelTexts(int type, int ageGroup, std::string* typeName, std::string* sexText);
+    // The avatars whose id is non-zero and outside 100 to 999.
+    virtual int CountPlayerPets();
+    // The desktop watcher's check (it limits itself to once per 2 seconds) and its recycle-bin value.
+    virtual void TickDesktopWatcher();
+    virtual uint32_t RecycleBinValue();
+    // The presence status of the own IM record; 0 unless the IM controller is logged in.
+    virtual int IMPresence();
+    // The world's skill events: condition text by name.
+    virtual std::map<std::string, std::string> SkillEvents();
+    // Evaluates a skill-event condition in the skill-event context; false when it does not parse.
+    virtual bool EvaluateCondition(const std::string& condition, int* result);
+    // The behaviour server's dashboard record; null when there is none (nothing is pushed).
+    virtual ScriptVal* DashboardRecord();
+    // False when there is no game-server client.
+    virtual bool GetGameClientFacts(GameClientFacts* facts);
+    // Returns the process's resident pages to the system.
+    virtual void TrimWorkingSet();
 };

@@ -6,10 +6,12 @@
 #include <cstdlib>
 
 #include "app/FrameworkHost.h"
+#include "app/UIHelper.h"
 #include "app/UpdateCfg.h"
 #include "app/chann_mgr_t.h"
 #include "foundation/DataMgrServer.h"
 #include "foundation/ScriptServer.h"
+#include "foundation/ScriptVal.h"
 #include "foundation/SysUtil.h"
 #include "foundation/SystemServer.h"
 #include "foundation/SystemValues.h"
@@ -198,9 +200,71 @@ void FrameworkServer::UpdateDashboard(bool force)
 {
     const SysDateTime now = SysDateTime::Now();
     if (schedule_.TakePush(now, force, host_.HasOwnAvatar(), host_.IsIMLoggedIn()))
-        host_.UpdateDashboard(force);
+        PushDashboard(schedule_.LastPush());
     if (schedule_.TakeTrim(now))
-        SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+        host_.TrimWorkingSet();
+}
+
+DashboardValues::Pet FrameworkServer::DashboardPet(const PetInfo& record, int level, int ageGroup)
+{
+    DashboardValues::Pet pet;
+    pet.record = record;
+    pet.level = level;
+    pet.ageGroup = ageGroup;
+    // The type's texts are those of its youngest model, whatever the pet's age.
+    host_.GetModelTexts(record.petType, 0, &pet.typeName, &pet.sexText);
+    return pet;
+}
+
+void FrameworkServer::PushDashboard(const SysDateTime& pushTime)
+{
+    host_.TickDesktopWatcher();
+    ScriptVal* record = host_.DashboardRecord();
+    PetInfo own;
+    if (record == nullptr || !host_.GetOwnPet(&own))
+        return;
+
+    const int level = host_.LevelOfExp(own.experience);
+    if (host_.OwnAvatarLevel() < level) {
+        UIHelper::FireEvent("levelup");
+        host_.SetOwnAvatarLevel(level);
+    }
+
+    DashboardValues::Inputs inputs;
+    inputs.own = DashboardPet(own, level, host_.OwnAvatarAgeGroup());
+    std::string ownerType;
+    host_.GetModelTexts(DashboardValues::SexNumber(own.ownerCode), 0, &ownerType, &inputs.ownerSexText);
+    FrameworkHost::GameClientFacts facts;
+    if (host_.GetGameClientFacts(&facts)) {
+        inputs.roleCount = facts.roleCount;
+        inputs.email = facts.email;
+        inputs.gold = facts.gold;
+        inputs.badges = facts.badges;
+        inputs.copper = facts.copper;
+        inputs.adult = facts.adult;
+        inputs.playTimeMs = facts.playTimeMs;
+    }
+    inputs.profile = &profileCache_;
+    inputs.presence = host_.IMPresence();
+    inputs.pushTime = pushTime;
+    // The graphics helper's refresh answers no value for the pets' "left word": it stays 0.
+    inputs.leftword = 0;
+    inputs.playerPets = host_.CountPlayerPets();
+    DashboardValues::Pet buddy;
+    PetInfo buddyRecord;
+    int buddyAgeGroup = 0;
+    if (inputs.playerPets >= 2 && host_.GetBuddyPet(&buddyRecord, &buddyAgeGroup)) {
+        buddy = DashboardPet(buddyRecord, host_.LevelOfExp(buddyRecord.experience), buddyAgeGroup);
+        inputs.buddy = &buddy;
+    }
+    inputs.garbage = host_.RecycleBinValue();
+    DashboardValues::Write(*record, inputs);
+
+    DashboardValues::WriteSkillEvents(
+        *record, host_.SkillEvents(),
+        [this](const std::string& condition, int* result) { return host_.EvaluateCondition(condition, result); },
+        [] { UIHelper::FireEvent("skevent"); });
+    DashboardValues::Dump(*record);
 }
 
 void FrameworkServer::SyncProfile()

@@ -8,6 +8,7 @@
 
 #include "foundation/ServerBase.h"
 #include "app/DashboardSchedule.h"
+#include "app/DashboardValues.h"
 #include "app/ProfileCache.h"
 #include "net/ProtocolDispatcher.h"
 
@@ -49,8 +50,9 @@ public:
     void MakeConfig();
     bool RequestNews();
 
-    // Pushes the dashboard values when due (see DashboardSchedule) and trims the working set every
-    // two minutes.
+    // Pushes the dashboard values when due (see DashboardSchedule): the desktop watcher's check,
+    // the own pet's level check ("levelup"), the values, the skill events ("skevent") and their
+    // listing. Trims the working set every two minutes, pushed or not.
     void UpdateDashboard(bool force);
     // Takes the changed profile texts into the profile cache (after the profile reply).
     void SyncProfile();
@@ -69,6 +71,10 @@ public:
 private:
     // The updater's settings: only a missing "dir" folder with a drive is created.
     void ReadUpdaterSettings();
+    // The push itself, with its time.
+    void PushDashboard(const SysDateTime& pushTime);
+    // A pet with its level and age group, and its type's model texts.
+    DashboardValues::Pet DashboardPet(const PetInfo& record, int level, int ageGroup);
 
     FrameworkHost& host_;
     DataMgrServer* dataMgr_ = nullptr;

@@ -126,10 +126,12 @@ TEST_F(FrameworkServerTest, OneTickRunsEveryStepInOrderWithOnePoll)
     host.imLoggedIn = true;
     host.foreground = false;
     host.log.clear();
+    ::testing::internal::CaptureStdout();
     framework->Tick();
+    ::testing::internal::GetCapturedStdout();
     const Lines tick = {"PollGameServer", "NewsTick", "PublishMyInfo", "PollIM", "TickIM", "SystemServer.Tick",
                         "ScriptServer.Tick", "DataMgrServer.Tick", "BehaviorServer.Tick", "IMServer.Tick",
-                        "UpdateDashboard", "GfxServer.Ratio 0.55", "GfxServer.Update"};
+                        "DesktopWatcher.Tick", "TrimWorkingSet", "GfxServer.Ratio 0.55", "GfxServer.Update"};
     EXPECT_EQ(host.log, tick);
 
     // Without the own pet nothing is published; in the foreground the pre-render sleeps less.
@@ -298,18 +300,22 @@ namespace {
 
 TEST_F(FrameworkServerTest, DashboardPushesOnlyWithOwnPetAndLoginAndAtMostEveryFifteenSeconds)
 {
+    // Every push starts with the desktop watcher's check.
+    const char* const push = "DesktopWatcher.Tick";
+    ::testing::internal::CaptureStdout();
     framework->UpdateDashboard(true);
-    EXPECT_EQ(host.Count("UpdateDashboard force"), 0u) << "no own pet";
+    EXPECT_EQ(host.Count(push), 0u) << "no own pet";
     host.ownAvatar = true;
     framework->UpdateDashboard(true);
-    EXPECT_EQ(host.Count("UpdateDashboard force"), 0u) << "IM logged out";
+    EXPECT_EQ(host.Count(push), 0u) << "IM logged out";
     host.imLoggedIn = true;
     framework->UpdateDashboard(false);
-    EXPECT_EQ(host.Count("UpdateDashboard"), 1u) << "the first push runs at once";
+    EXPECT_EQ(host.Count(push), 1u) << "the first push runs at once";
     framework->UpdateDashboard(false);
-    EXPECT_EQ(host.Count("UpdateDashboard"), 1u) << "the next waits 15 s";
+    EXPECT_EQ(host.Count(push), 1u) << "the next waits 15 s";
     framework->UpdateDashboard(true);
-    EXPECT_EQ(host.Count("UpdateDashboard force"), 1u);
+    EXPECT_EQ(host.Count(push), 2u) << "forced";
+    ::testing::internal::GetCapturedStdout();
 }
 
 TEST_F(FrameworkServerTest, SyncProfileFindsTheStarSignInAnUnsortedList)

@@ -266,3 +266,47 @@ bool RecordingHost::ReadContextInt(const char* name, int* value)
     *value = found->second;
     return true;
 }
+
+// Dashboard values.
+
+bool RecordingHost::GetOwnPet(PetInfo* record)
+{
+    if (!ownAvatar)
+        return false;
+    *record = ownPet;
+    return true;
+}
+
+void RecordingHost::SetOwnAvatarLevel(int level)
+{
+    Record("SetOwnAvatarLevel " + std::to_string(level));
+    avatarLevel = level;
+}
+
+bool RecordingHost::GetBuddyPet(PetInfo* record, int* ageGroupOut)
+{
+    if (!hasBuddy)
+        return false;
+    *record = buddyPet;
+    *ageGroupOut = buddyAgeGroup;
+    return true;
+}
+
+bool RecordingHost::GetModelTexts(int type, int ageGroupIn, std::string* typeName, std::string* sexText)
+{
+    auto found = models.find({type, ageGroupIn});
+    if (found == models.end())
+        return false;
+    *typeName = found->second.first;
+    *sexText = found->second.second;
+    return true;
+}
+
+bool RecordingHost::EvaluateCondition(const std::string& condition, int* result)
+{
+    auto found = conditions.find(condition);
+    if (found == conditions.end())
+        return false;
+    *result = found->second;
+    return true;
+}

@@ -12,6 +12,7 @@
 
 #include "app/FrameworkHost.h"
 #include "foundation/ScriptVal.h"
+#include "windows/PetInfo.h"
 
 class RecordingHost : public FrameworkHost {
 public:
@@ -87,8 +88,6 @@ public:
     bool OwnPetCanPK() override { return canPK; }
     int OwnPetLevel() override { return level; }
     int MinTravelLevel() override { return minTravelLevel; }
-    // One level per 100 points of experience.
-    int LevelOfExp(int experience) override { return experience / 100; }
 
     void SetPreviewFile(ServerBase*, const char* file) override { Record(std::string("SetPreviewFile ") + file); }
     void AddTalkExecutor(ServerBase*) override { Record("AddTalkExecutor"); }
@@ -98,7 +97,6 @@ public:
     void AttachScriptEvents(CmdDispatcher*, GfxServer*) override { Record("AttachScriptEvents"); }
     void LoadDesktopWatcher() override { Record("LoadDesktopWatcher"); }
     void DeleteDesktopWatcher() override { Record("DeleteDesktopWatcher"); }
-    void UpdateDashboard(bool force) override { Record(force ? "UpdateDashboard force" : "UpdateDashboard"); }
 
     bool FindEventDef(const std::string& name, EventDef* row) override;
     bool AddDashboardEvent(ScriptVal* event) override;
@@ -174,4 +172,48 @@ public:
     void SetAutoRun(bool) override { Record("SetAutoRun"); }
     bool IsOwnProcessForeground() override { return foreground; }
     void WaitHandlingMessages(DWORD milliseconds) override;
+
+    // Dashboard values.
+    // The own pet's record while ownAvatar, and its avatar's level and age group.
+    PetInfo ownPet;
+    int avatarLevel = 0;
+    int ageGroup = 0;
+    // The visiting buddy's pet, when hasBuddy.
+    bool hasBuddy = false;
+    PetInfo buddyPet;
+    int buddyAgeGroup = 0;
+    // Model rows: (type, age group) to (type name, sex text).
+    std::map<std::pair<int, int>, std::pair<std::string, std::string>> models;
+    int playerPets = 1;
+    uint32_t recycleBin = 0;
+    int presence = 0;
+    std::map<std::string, std::string> skillEvents;
+    // Condition texts and their values; a condition missing here fails to evaluate.
+    std::map<std::string, int> conditions;
+    // The behaviour server's record; withDashboard false: there is none.
+    bool withDashboard = true;
+    ScriptVal dashboard;
+    GameClientFacts clientFacts;
+
+    // One level per hundred points of experience.
+    int LevelOfExp(int experience) override { return experience / 100; }
+    bool GetOwnPet(PetInfo* record) override;
+    int OwnAvatarLevel() override { return avatarLevel; }
+    void SetOwnAvatarLevel(int level) override;
+    int OwnAvatarAgeGroup() override { return ageGroup; }
+    bool GetBuddyPet(PetInfo* record, int* ageGroupOut) override;
+    bool GetModelTexts(int type, int ageGroupIn, std::string* typeName, std::string* sexText) override;
+    int CountPlayerPets() override { return playerPets; }
+    void TickDesktopWatcher() override { Record("DesktopWatcher.Tick"); }
+    uint32_t RecycleBinValue() override { return recycleBin; }
+    int IMPresence() override { return imLoggedIn ? presence : 0; }
+    std::map<std::string, std::string> SkillEvents() override { return skillEvents; }
+    bool EvaluateCondition(const std::string& condition, int* result) override;
+    ScriptVal* DashboardRecord() override { return withDashboard ? &dashboard : nullptr; }
+    bool GetGameClientFacts(GameClientFacts* facts) override
+    {
+        *facts = clientFacts;
+        return true;
+    }
+    void TrimWorkingSet() override { Record("TrimWorkingSet"); }
 };

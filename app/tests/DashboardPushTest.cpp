@@ -1,0 +1,205 @@
+// The framework's dashboard push with a recording host: the level check and its "levelup", the
+// facts gathered from the host, the buddy coming and going, the skill events and their
+// "skevent", and the cases where nothing is pushed but the working set is still trimmed.
+#include "net/ProtocolDispatcher.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/DashboardValues.h"
+#include "app/FrameworkServer.h"
+#include "app/tests/RecordingHost.h"
+#include "foundation/ScriptVal.h"
+#include "testing/gtest.h"
+
+namespace {
+
+class DashboardPushTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.events["levelup"] = {"levelup", 60, 1};
+        host.events["skevent"] = {"skevent", 30, 0};
+        host.ownPet.petType = 7;
+        host.ownPet.experience = 1950;
+        host.ownPet.cardTexts[0] = "Mimi";
+        host.ownPet.jid = "ann@pets.example";
+        host.avatarLevel = 19;
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(framework->InitWithArgs("user", nullptr));
+        ::testing::internal::GetCapturedStdout();
+        host.log.clear();
+    }
+
+    // A forced push (when due) and what it printed.
+    std::string Push()
+    {
+        ::testing::internal::CaptureStdout();
+        framework->UpdateDashboard(true);
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    int Int(const char* name) { return host.dashboard.GetInt(name, -1); }
+    std::string Text(const char* name) { return host.dashboard.GetString(name, "-"); }
+
+    size_t Posted(const std::string& name) const
+    {
+        size_t n = 0;
+        for (const auto& event : host.posted)
+            n += name == event->GetString("evtstring", "");
+        return n;
+    }
+
+    size_t BuddyKeys() const
+    {
+        size_t n = 0;
+        for (const auto& entry : host.dashboard)
+            n += std::string(entry.first.c_str()).rfind("buddy_", 0) == 0;
+        return n;
+    }
+
+    RecordingHost host;
+    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
+};
+
+TEST_F(DashboardPushTest, CharacterSwitchesAtLevelTwentyAndLevelupFiresOnce)
+{
+    host.ownAvatar = true;
+    host.imLoggedIn = true;
+    Push();
+    EXPECT_EQ(51, Int("character"));
+    EXPECT_EQ(0u, Posted("levelup"));
+
+    host.ownPet.experience = 2000;
+    Push();
+    EXPECT_EQ(7, Int("character"));
+    EXPECT_EQ(1u, Posted("levelup"));
+    EXPECT_EQ(1u, host.Count("SetOwnAvatarLevel 20"));
+    EXPECT_EQ(20, host.avatarLevel);
+
+    Push();
+    EXPECT_EQ(1u, Posted("levelup")) << "the avatar has the level now";
+    EXPECT_EQ(7, Int("character"));
+}
+
+TEST_F(DashboardPushTest, ValuesComeFromTheHostAndTheProfileCache)
+{
+    host.ownAvatar = true;
+    host.imLoggedIn = true;
+    host.ageGroup = 2;
+    host.ownPet.ownerCode = '1';
+    host.models[{7, 0}] = {"Cat", "Girl"};
+    host.models[{7, 2}] = {"Big cat", "Lady"};
+    host.models[{1, 0}] = {"Owner", "Woman"};
+    host.models[{8, 0}] = {"Dog", "Boy"};
+    host.clientFacts.roleCount = 2;
+    host.clientFacts.email = "ann@mail.example";
+    host.clientFacts.gold = 500;
+    host.clientFacts.copper = 3;
+    host.clientFacts.adult = false;
+    host.clientFacts.playTimeMs = 180000;
+    host.presence = 6;
+    host.recycleBin = 77;
+    host.uiText = "[star]\n0119=Ice\n0218=Water\n";
+    host.profileBirth = "1990-1-20";
+    framework->SyncProfile();
+    host.playerPets = 2;
+    host.hasBuddy = true;
+    host.buddyPet.petType = 8;
+    host.buddyPet.experience = 2500;
+    host.buddyPet.cardTexts[0] = "Rex";
+    host.buddyAgeGroup = 2;
+
+    const std::string output = Push();
+    EXPECT_EQ("Mimi", Text("petname"));
+    EXPECT_EQ(2, Int("petage"));
+    EXPECT_EQ("Cat", Text("pettype")) << "the model row of age group 0";
+    EXPECT_EQ("Girl", Text("petsex"));
+    EXPECT_EQ("Woman", Text("mastersex"));
+    EXPECT_EQ("ann", Text("account"));
+    EXPECT_EQ(2, Int("petnum"));
+    EXPECT_EQ("ann@mail.example", Text("masteremail"));
+    EXPECT_EQ(1990, Int("masterbirthyear"));
+    EXPECT_EQ(2, Int("star"));
+    EXPECT_EQ("Water", Text("starname"));
+    EXPECT_EQ(0, Int("adult"));
+    EXPECT_EQ(3, Int("gametime"));
+    EXPECT_EQ(6, Int("presence"));
+    EXPECT_EQ(0, Int("leftword"));
+    EXPECT_EQ(2, Int("buddy"));
+    int32_t gold = 0;
+    EXPECT_TRUE(host.dashboard.GetLong(ic_string("gold"), gold));
+    EXPECT_EQ(500, gold);
+    uint32_t garbage = 0;
+    EXPECT_TRUE(host.dashboard.GetUInt(ic_string("garbage"), garbage));
+    EXPECT_EQ(77u, garbage);
+    // The time values are one date, and "week" is its day.
+    const SysDateTime pushed(Int("year"), Int("month"), Int("day"), Int("hour"), Int("minute"), Int("second"));
+    EXPECT_EQ(SysDateTime::Now().GetYear(), pushed.GetYear());
+    EXPECT_EQ(DashboardValues::WeekDay(pushed), Int("week"));
+
+    EXPECT_EQ("Rex", Text("buddy_petname"));
+    EXPECT_EQ(25, Int("buddy_level"));
+    EXPECT_EQ(8, Int("buddy_character"));
+    EXPECT_EQ("Dog", Text("buddy_pettype"));
+    EXPECT_EQ(20u, BuddyKeys());
+
+    const std::string header = "[CPP] DashBoard Vals " + std::to_string(host.dashboard.size()) + " :\n";
+    EXPECT_EQ(0u, output.find(header)) << output;
+    EXPECT_NE(std::string::npos, output.find("        petname : Mimi\n"));
+
+    // The buddy leaves the desktop.
+    host.playerPets = 1;
+    host.hasBuddy = false;
+    Push();
+    EXPECT_EQ(0u, BuddyKeys());
+    EXPECT_EQ(1, Int("buddy"));
+}
+
+TEST_F(DashboardPushTest, EachTrueSkillEventFiresAtEveryPush)
+{
+    host.ownAvatar = true;
+    host.imLoggedIn = true;
+    host.skillEvents = {{"sk_hungry", "c1"}, {"sk_sleepy", "c2"}, {"sk_broken", "bad"}, {"sk_happy", "c3"}};
+    host.conditions = {{"c1", 1}, {"c2", 0}, {"c3", 4}};
+    Push();
+    EXPECT_EQ(2u, Posted("skevent"));
+    EXPECT_EQ(1, Int("sk_hungry"));
+    EXPECT_EQ(0, Int("sk_sleepy"));
+    EXPECT_EQ(0, Int("sk_broken"));
+    EXPECT_EQ(1, Int("sk_happy"));
+
+    host.conditions["c3"] = 0;
+    Push();
+    EXPECT_EQ(3u, Posted("skevent"));
+    EXPECT_EQ(0, Int("sk_happy"));
+}
+
+TEST_F(DashboardPushTest, NothingIsPushedWithoutOwnPetLoginOrRecordButTheTrimRuns)
+{
+    host.imLoggedIn = true;
+    Push();
+    EXPECT_EQ(0u, host.Count("DesktopWatcher.Tick")) << "no own pet";
+    EXPECT_EQ(1u, host.Count("TrimWorkingSet")) << "the first call trims";
+
+    host.ownAvatar = true;
+    host.imLoggedIn = false;
+    Push();
+    EXPECT_EQ(0u, host.Count("DesktopWatcher.Tick")) << "IM logged out";
+    EXPECT_TRUE(host.dashboard.empty());
+
+    // Without the behaviour server's record the watcher still checks; nothing else happens.
+    host.imLoggedIn = true;
+    host.withDashboard = false;
+    host.ownPet.experience = 5000;
+    const std::string output = Push();
+    EXPECT_EQ(1u, host.Count("DesktopWatcher.Tick"));
+    EXPECT_TRUE(host.dashboard.empty());
+    EXPECT_EQ(0u, Posted("levelup"));
+    EXPECT_EQ(std::string::npos, output.find("DashBoard Vals"));
+    EXPECT_EQ(1u, host.Count("TrimWorkingSet")) << "the next trim waits two minutes";
+}
+
+}  // namespace
