@@ -7,19 +7,13 @@
 #include <cstring>
 
 #include "app/FrameworkHost.h"
+#include "net/FixedField.h"
 #include "im/IMMsg.h"
 #include "im/IMServer.h"
 #include "windows/PetInfo.h"
 #include "world/MBehControl.h"
 
 namespace {
-
-// A profile field: fixed width, ended by a zero byte inside it unless it fills the width.
-template <size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
 
 template <size_t N>
 void CopyValues(int32_t (&target)[N], const RoleRecord& role, size_t first)

@@ -1,6 +1,7 @@
 // The client's headers name a reply type that windows.h also declares as a function: they come
 // first.
 #include "net/CBusinessInterface.h"
+#include "net/FixedField.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/UserProfile.h"
 
@@ -35,13 +36,6 @@ UserDataPlaces ProgramPlaces()
     UserDataPlaces places;
     places.programFolder = GetExeDir();
     return places;
-}
-
-// A fixed-width profile text: up to its zero byte, never past its width.
-template <size_t Width>
-std::string ProfileText(const char (&field)[Width])
-{
-    return std::string(field, strnlen(field, Width));
 }
 
 }  // namespace
@@ -130,9 +124,9 @@ bool FrameworkHost::GetProfileTexts(std::string* birth, std::string* area, std::
     UserProfile* profile = nullptr;
     if (!CBusinessInterface::Instance()->GetProfileData(profile) || profile == nullptr)
         return false;
-    *birth = ProfileText(profile->birth);
-    *area = ProfileText(profile->area);
-    *job = ProfileText(profile->job);
+    *birth = FieldText(profile->birth);
+    *area = FieldText(profile->area);
+    *job = FieldText(profile->job);
     return true;
 }
 
@@ -525,7 +519,7 @@ bool FrameworkHost::GetGameClientFacts(GameClientFacts* facts)
         roles == nullptr || !client->GetServerFlags(flags))
         return false;
     facts->roleCount = static_cast<int>(roles->size());
-    facts->email = ProfileText(profile->extra);
+    facts->email = FieldText(profile->extra);
     facts->gold = profile->gold;
     facts->badges = profile->badges;
     facts->copper = profile->copper;

@@ -10,14 +10,9 @@
 
 #include <cstring>
 
-namespace {
+#include "net/FixedField.h"
 
-// A fixed-width field up to its zero byte (or its whole width when none).
-template <size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+namespace {
 
 template <size_t N>
 void StoreField(char (&field)[N], const std::string& text)
