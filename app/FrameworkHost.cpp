@@ -19,6 +19,8 @@
 #include "foundation/SysUtil.h"
 #include "foundation/SystemServer.h"
 #include "gfx/GfxServer.h"
+#include "im/CDialogMsg.h"
+#include "im/IMMsg.h"
 #include "im/IMServer.h"
 #include "im/im_manager_t.h"
 #include "windows/PetInfo.h"
@@ -368,6 +370,101 @@ void FrameworkHost::SwitchToPlaceholderUser()
     if (MainServer* server = MainServer::Instance())
         server->SwitchUser("user");
     UserDataCleaner(ProgramPlaces()).WriteUserDat(std::string());
+}
+
+// UI command handler.
+
+PetStatusPanel* FrameworkHost::NewPetStatusPanel()
+{
+    LogNotBuiltYet("CHtmlPetStatus (window framework)");
+    return nullptr;
+}
+
+void FrameworkHost::PlaceBesideTrayButton(HWND, const char*)
+{
+    LogNotBuiltYet("FindTrayIconRect (window framework)");
+}
+
+int FrameworkHost::RowOfKind(int)
+{
+    LogNotBuiltYet("MBehControl::GetRowOfKind (pets)");
+    return 0;
+}
+
+void FrameworkHost::CopyRowSnapshot(int)
+{
+    LogNotBuiltYet("GfxServer::SaveRowSnapshot (pet graphics)");
+}
+
+void FrameworkHost::RunTestDialog(HWND)
+{
+    LogNotBuiltYet("CDialogTest (talk-script dialog)");
+}
+
+void FrameworkHost::ShowStringMessage(int id, HWND parent)
+{
+    // An id beyond the table's 16 bits would wrap round to another text: it has none.
+    char text[1024] = {};
+    if (id >= 0 && id <= 0xFFFF)
+        LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), text, sizeof(text));
+    CDialogMsg(text).DoModal(parent);
+}
+
+bool FrameworkHost::PetCanPK(int)
+{
+    LogNotBuiltYet("Avatar::CanPK (pets)");
+    return false;
+}
+
+int FrameworkHost::MinPkLevel()
+{
+    return CBusinessInterface::Instance()->MinPkLevel();
+}
+
+void FrameworkHost::OpenPkRequest(const PetInfo&, HWND)
+{
+    LogNotBuiltYet("CHtmlPkRequest (game windows)");
+}
+
+void FrameworkHost::OpenPkBar(HWND)
+{
+    LogNotBuiltYet("CHtmlPkBar (game windows)");
+}
+
+void FrameworkHost::RespondToChallenge(bool)
+{
+    LogNotBuiltYet("multicat_t::Respond (two-pet session)");
+}
+
+bool FrameworkHost::PartnerRecord(PetInfo* record)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    const PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
+    if (partner == nullptr)
+        return false;
+    *record = *partner;
+    return true;
+}
+
+bool FrameworkHost::FindBuddyRecord(int userId, PetInfo* record)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    const PetInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
+    if (buddy == nullptr)
+        return false;
+    *record = *buddy;
+    return true;
+}
+
+void FrameworkHost::SetPartnerAddress(const std::string&)
+{
+    LogNotBuiltYet("im_manager_t::SetPartnerJid (visits)");
+}
+
+void FrameworkHost::OpenIMDialog(IMMsg& message)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->OpenDialog(message);
 }
 
 void FrameworkHost::RegisterShowHotkey(HWND window, bool enable)

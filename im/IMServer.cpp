@@ -51,3 +51,9 @@ void IMServer::DispatchQueued()
 {
     LogNotBuiltYet("IMServer::DispatchQueued");
 }
+
+// Chat dialogs.
+void IMServer::OpenDialog(IMMsg&)
+{
+    LogNotBuiltYet("IMServer::OpenDialog (chat dialogs)");
+}

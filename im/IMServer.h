@@ -39,6 +39,10 @@ public:
     // Opens the dialog of the first waiting message.
     void DispatchQueued();
 
+    // Chat dialogs: finds or creates the dialog of the message's kind and peer and activates it
+    // with the message.
+    void OpenDialog(IMMsg& message);
+
 protected:
     HWND mainWindow_;
 
