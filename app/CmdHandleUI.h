@@ -1,5 +1,6 @@
-// The command handler of the window commands (type 1): shop shortcuts, the kept windows, the pet
-// menus and script events of the pet windows.
+// The command handler of the window commands (type 1): shop shortcuts, the kept windows and the
+// pet status panel, the pet menus and script events of the pet windows, snapshots, and the steps
+// of buddy visits, fights and chat.
 #pragma once
 
 #include <windows.h>
