@@ -1,15 +1,19 @@
 #include "app/CmdHandleUI.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "app/AppMessages.h"
 #include "app/CommandWords.h"
 #include "app/FrameworkHost.h"
 #include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
+#include "app/UserIdFromJid.h"
+#include "app/UserMessages.h"
 #include "foundation/CmdObject.h"
-#include "foundation/NotBuiltYet.h"
 #include "foundation/WndObject.h"
+#include "im/IMMsg.h"
+#include "windows/PetInfo.h"
 
 namespace {
 
@@ -19,6 +23,12 @@ const char* const kNothingWords[] = {"viewresources", "openshortcut", "travel"};
 
 // The fight action bar closes on it.
 constexpr UINT kPkEndMessage = 0x1403;
+// The pet centre and the pet information window close on it when a fight begins.
+constexpr UINT kPkStartMessage = 0x1402;
+constexpr int32_t kKeyFirst = 10;
+// The pet status panel sits beside the tray button whose tool tip holds this.
+constexpr char kTrayTip[] = "Felbix";
+constexpr char kNoticeTitle[] = "提示";
 
 int IntParam(CmdObject* cmd, int32_t key, int fallback)
 {
@@ -32,6 +42,31 @@ CmdHandleUI::CmdHandleUI()
     : shortcuts_{{"lite_grocery", 0, 1, "grocery"}, {"lite_toggery", 1, 3, "toggery"}, {"lite_hospital", 0, 6, "hospital"}}
 {
 }
+
+struct CmdHandleUI::Word {
+    const char* word;
+    // What OnCmd answers: false lets the dispatcher go on although the effect has happened.
+    bool handled;
+    void (CmdHandleUI::*run)(CmdObject* cmd, const std::string& word);
+};
+
+const CmdHandleUI::Word CmdHandleUI::kWords[] = {
+    {"test", true, &CmdHandleUI::RunTest},
+    {"shotcb", false, &CmdHandleUI::CopySnapshot},
+    {"shotcb2", false, &CmdHandleUI::CopySnapshot},
+    {"mousetipopen", true, &CmdHandleUI::OpenMouseTip},
+    {"mousetipclose", true, &CmdHandleUI::HideMouseTip},
+    {"closeshortcut", true, &CmdHandleUI::HideMouseTip},
+    {"mouseleave", true, &CmdHandleUI::MouseLeave},
+    {"error", true, &CmdHandleUI::ShowError},
+    {"openpkwindow", true, &CmdHandleUI::OpenPkWindow},
+    {"pkreq", true, &CmdHandleUI::PkRequest},
+    {"pkchoose", true, &CmdHandleUI::PkChoose},
+    {"openchatwindow", true, &CmdHandleUI::ChatWithPartner},
+    {"chat", true, &CmdHandleUI::Chat},
+    {"chat2", true, &CmdHandleUI::ChatWithPartner},
+    {"dropin", true, &CmdHandleUI::DropIn},
+};
 
 CmdHandleUI::~CmdHandleUI()
 {
@@ -49,8 +84,12 @@ bool CmdHandleUI::Notify(const char* name, int type)
 
 void CmdHandleUI::CloseAll()
 {
-    for (KeptWindow* kept : {&search_, &settings_, &shot_, &buddyList_, &litePanel_})
+    for (KeptWindow* kept : {&search_, &settings_, &shot_, &buddyList_})
         kept->Close();
+    // The panel's window goes before the panel.
+    petStatusWindow_.Close();
+    petStatus_.reset();
+    litePanel_.Close();
 }
 
 void CmdHandleUI::Reopen(KeptWindow& kept, const char* windowClass, const std::string& mode, int show)
@@ -162,7 +201,12 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
             host.FireVisitEvent("dropin.leave");
         return true;
     }
-    LogNotBuiltYet(("CmdHandleUI::OnCmd \"" + name + "\"").c_str());
+    for (const Word& row : kWords) {
+        if (SameWord(name, row.word)) {
+            (this->*row.run)(cmd, row.word);
+            return row.handled;
+        }
+    }
     return false;
 }
 
@@ -178,4 +222,159 @@ void CmdHandleUI::HideMe()
         host.SetPetsVisible(2);
         host.PostToAllHtmlWindows(WM_SHOWWINDOW, 5);
     }
+}
+
+void CmdHandleUI::RunTest(CmdObject*, const std::string&)
+{
+    FrameworkHost::Current().RunTestDialog(GetActiveWindow());
+}
+
+void CmdHandleUI::CopySnapshot(CmdObject*, const std::string& word)
+{
+    FrameworkHost& host = FrameworkHost::Current();
+    // "shotcb" takes the own pet (kind 1), "shotcb2" the visiting buddy's (kind 2).
+    const int row = host.RowOfKind(word == "shotcb" ? 1 : 2);
+    // Without a pet of that kind there is no row to take: another row's picture would be wrong.
+    if (row != 0)
+        host.CopyRowSnapshot(row);
+}
+
+void CmdHandleUI::OpenMouseTip(CmdObject* cmd, const std::string&)
+{
+    FrameworkHost& host = FrameworkHost::Current();
+    if (IntParam(cmd, kKeyFirst, 1) != 1 || !host.HasOwnAvatar())
+        return;
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    if (cursor.x == tipCursor_.x && cursor.y == tipCursor_.y)
+        return;
+    tipCursor_ = cursor;
+    if (!petStatus_)
+        petStatus_.reset(host.NewPetStatusPanel());
+    if (!petStatus_)
+        return;
+    if (!petStatusWindow_.IsOpen())
+        petStatusWindow_.Replace(petStatus_->Create(CommandParent()), SW_HIDE);
+    if (!petStatusWindow_.IsOpen())
+        return;
+    host.PlaceBesideTrayButton(petStatusWindow_.Get(), kTrayTip);
+    petStatus_->ShowTip(SW_SHOW);
+}
+
+void CmdHandleUI::HideMouseTip(CmdObject*, const std::string&)
+{
+    if (petStatusWindow_.IsOpen())
+        petStatus_->ShowTip(SW_HIDE);
+}
+
+void CmdHandleUI::MouseLeave(CmdObject*, const std::string&)
+{
+    if (petStatusWindow_.IsOpen())
+        petStatus_->ArmHideTimer();
+}
+
+void CmdHandleUI::ShowError(CmdObject* cmd, const std::string&)
+{
+    int32_t id = 0;
+    if (cmd->GetLong(kKeyFirst, id))
+        FrameworkHost::Current().ShowStringMessage(id, GetActiveWindow());
+}
+
+void CmdHandleUI::OpenPkWindow(CmdObject*, const std::string&)
+{
+    FrameworkHost& host = FrameworkHost::Current();
+    if (host.IsInVisitState("st_dropining") && host.OwnPetCanPK()) {
+        const int buddyPet = host.PetIdInRow(2);
+        if (buddyPet != 0 && host.PetCanPK(buddyPet)) {
+            host.PostToAllHtmlWindows(kPkStartMessage, 0);
+            host.FireVisitEvent("pk");
+            return;
+        }
+    }
+    char text[256];
+    std::snprintf(text, sizeof(text), "串门的时候才能PK，另外双方的等级至少是 %i 级，80%% 体力， 20 点情绪。",
+                  host.MinPkLevel());
+    host.ShowNotice(text, kNoticeTitle);
+}
+
+void CmdHandleUI::PkRequest(CmdObject*, const std::string&)
+{
+    FrameworkHost& host = FrameworkHost::Current();
+    PetInfo partner;
+    if (!host.PartnerRecord(&partner))
+        return;
+    if (host.OwnPetCanPK())
+        host.OpenPkRequest(partner, CommandParent());
+    else
+        host.RespondToChallenge(false);
+}
+
+void CmdHandleUI::PkChoose(CmdObject*, const std::string&)
+{
+    FrameworkHost::Current().OpenPkBar(CommandParent());
+}
+
+void CmdHandleUI::Chat(CmdObject* cmd, const std::string&)
+{
+    FrameworkHost& host = FrameworkHost::Current();
+    int32_t userId = 0;
+    if (!cmd->GetLong(kKeyFirst, userId))
+        return;
+    PetInfo record;
+    bool found = host.FindBuddyRecord(userId, &record);
+    if (!found)
+        found = host.PartnerRecord(&record) && UserIdFromJid(record.jid) == userId;
+    if (!found)
+        return;
+    if (record.presence == 0) {
+        ShowMessageText((record.displayName + "不在线").c_str());
+        return;
+    }
+    OpenChat(userId);
+}
+
+void CmdHandleUI::ChatWithPartner(CmdObject*, const std::string&)
+{
+    const std::string partner = FrameworkHost::Current().PartnerAddress();
+    if (!partner.empty())
+        OpenChat(UserIdFromJid(partner));
+}
+
+void CmdHandleUI::OpenChat(int userId)
+{
+    IMMsg message(userId, std::u16string(), 0, 1);
+    FrameworkHost::Current().OpenIMDialog(message);
+}
+
+void CmdHandleUI::DropIn(CmdObject* cmd, const std::string&)
+{
+    FrameworkHost& host = FrameworkHost::Current();
+    int32_t userId = 0;
+    cmd->GetLong(kKeyFirst, userId);
+    if (host.OwnPetLevel() < host.MinTravelLevel()) {
+        host.ShowNotice("级别不够", kNoticeTitle);
+        return;
+    }
+    if (host.GetVisitState() != "st_idle") {
+        host.ShowNotice("空闲状态才能串门", kNoticeTitle);
+        return;
+    }
+    PetInfo buddy;
+    if (!host.FindBuddyRecord(userId, &buddy)) {
+        host.ShowNotice("找不到该玩家", kNoticeTitle);
+        return;
+    }
+    if (buddy.displayName.empty()) {
+        const std::string account = buddy.jid.substr(0, buddy.jid.find('@'));
+        host.ShowNotice(("无法识别 " + account + " 所使用的客户端版本").c_str(), kNoticeTitle);
+        return;
+    }
+    if (buddy.presence != 1) {
+        host.ShowNotice("对方正在忙碌", kNoticeTitle);
+        return;
+    }
+    // The roster's record carries the full address: the id alone is only a checksum of its
+    // account part.
+    host.SetPartnerAddress(buddy.jid);
+    host.FireVisitEvent("dropin");
 }

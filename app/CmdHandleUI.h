@@ -1,13 +1,16 @@
-// The command handler of the window commands (type 1): shop shortcuts, the kept windows, the pet
-// menus and script events of the pet windows.
+// The command handler of the window commands (type 1): shop shortcuts, the kept windows and the
+// pet status panel, the pet menus and script events of the pet windows, snapshots, and the steps
+// of buddy visits, fights and chat.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/KeptWindow.h"
+#include "app/PetStatusPanel.h"
 #include "foundation/CmdDispatcher.h"
 
 class CmdHandleUI : public CmdDispatcher::CmdHandle {
@@ -28,6 +31,7 @@ public:
 
     HWND GetSettingsWindow() const { return settings_.Get(); }
     HWND GetLitePanel() const { return litePanel_.Get(); }
+    HWND GetPetStatusWindow() const { return petStatusWindow_.Get(); }
 
 private:
     void OpenShortcut(const ShopShortcut& shortcut);
@@ -35,6 +39,23 @@ private:
     void Reopen(KeptWindow& kept, const char* windowClass, const std::string& mode, int show);
 
     void HideMe();
+
+    // Words of the pet status panel, the snapshots, visits, fights and chat.
+    struct Word;
+    static const Word kWords[];
+    void CopySnapshot(CmdObject* cmd, const std::string& word);
+    void RunTest(CmdObject* cmd, const std::string& word);
+    void OpenMouseTip(CmdObject* cmd, const std::string& word);
+    void HideMouseTip(CmdObject* cmd, const std::string& word);
+    void MouseLeave(CmdObject* cmd, const std::string& word);
+    void ShowError(CmdObject* cmd, const std::string& word);
+    void OpenPkWindow(CmdObject* cmd, const std::string& word);
+    void PkRequest(CmdObject* cmd, const std::string& word);
+    void PkChoose(CmdObject* cmd, const std::string& word);
+    void Chat(CmdObject* cmd, const std::string& word);
+    void ChatWithPartner(CmdObject* cmd, const std::string& word);
+    void DropIn(CmdObject* cmd, const std::string& word);
+    void OpenChat(int userId);
 
     std::vector<ShopShortcut> shortcuts_;
     // Set and cleared only by "hideme".
@@ -44,4 +65,9 @@ private:
     KeptWindow shot_;
     KeptWindow buddyList_;
     KeptWindow litePanel_;
+    // Made on the first "mousetipopen"; the window is that of the panel.
+    std::unique_ptr<PetStatusPanel> petStatus_;
+    KeptWindow petStatusWindow_;
+    // Where the cursor was when the panel was last opened: it is not reopened on the same spot.
+    POINT tipCursor_ = {0, 0};
 };

@@ -21,6 +21,8 @@
 #include "foundation/SysUtil.h"
 #include "foundation/SystemServer.h"
 #include "gfx/GfxServer.h"
+#include "im/CDialogMsg.h"
+#include "im/IMMsg.h"
 #include "im/IMServer.h"
 #include "im/im_manager_t.h"
 #include "windows/PetInfo.h"
@@ -76,7 +78,11 @@ bool FrameworkHost::HasOwnAvatar() { return false; }
 void FrameworkHost::SetOwnPet(unsigned) { LogNotBuiltYet("MBehControl::SetOwnPet (pets)"); }
 void FrameworkHost::MakeDefaultPet() {}
 bool FrameworkHost::OwnPetCanPK() { return false; }
-int FrameworkHost::OwnPetLevel() { return 0; }
+int FrameworkHost::OwnPetLevel()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetMyInfo()->level : 0;
+}
 
 int FrameworkHost::LevelOfExp(int)
 {
@@ -86,8 +92,7 @@ int FrameworkHost::LevelOfExp(int)
 
 int FrameworkHost::MinTravelLevel()
 {
-    LogNotBuiltYet("minimum travel level (game world)");
-    return 0x7fffffff;
+    return CBusinessInterface::Instance()->MinTravelLevel();
 }
 
 void FrameworkHost::SetPreviewFile(ServerBase*, const char*) {}
@@ -305,8 +310,8 @@ void FrameworkHost::SendBoxMsg(const std::string& address, const char* id, const
 
 std::string FrameworkHost::OwnAddress()
 {
-    LogNotBuiltYet("im_manager_t::GetMyInfo (instant messaging)");
-    return std::string();
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetMyInfo()->jid : std::string();
 }
 
 std::string FrameworkHost::PartnerAddress()
@@ -323,8 +328,7 @@ bool FrameworkHost::FindBuddy(int userId, std::string* address, bool* online)
     if (buddy == nullptr)
         return false;
     *address = buddy->jid;
-    LogNotBuiltYet("buddy presence (instant messaging)");
-    *online = false;
+    *online = buddy->presence != 0;
     return true;
 }
 
@@ -373,6 +377,101 @@ void FrameworkHost::SwitchToPlaceholderUser()
     if (MainServer* server = MainServer::Instance())
         server->SwitchUser("user");
     UserDataCleaner(ProgramPlaces()).WriteUserDat(std::string());
+}
+
+// UI command handler.
+
+PetStatusPanel* FrameworkHost::NewPetStatusPanel()
+{
+    LogNotBuiltYet("CHtmlPetStatus (window framework)");
+    return nullptr;
+}
+
+void FrameworkHost::PlaceBesideTrayButton(HWND, const char*)
+{
+    LogNotBuiltYet("FindTrayIconRect (window framework)");
+}
+
+int FrameworkHost::RowOfKind(int)
+{
+    LogNotBuiltYet("MBehControl::GetRowOfKind (pets)");
+    return 0;
+}
+
+void FrameworkHost::CopyRowSnapshot(int)
+{
+    LogNotBuiltYet("GfxServer::SaveRowSnapshot (pet graphics)");
+}
+
+void FrameworkHost::RunTestDialog(HWND)
+{
+    LogNotBuiltYet("CDialogTest (talk-script dialog)");
+}
+
+void FrameworkHost::ShowStringMessage(int id, HWND parent)
+{
+    // An id beyond the table's 16 bits would wrap round to another text: it has none.
+    char text[1024] = {};
+    if (id >= 0 && id <= 0xFFFF)
+        LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), text, sizeof(text));
+    CDialogMsg(text).DoModal(parent);
+}
+
+bool FrameworkHost::PetCanPK(int)
+{
+    LogNotBuiltYet("Avatar::CanPK (pets)");
+    return false;
+}
+
+int FrameworkHost::MinPkLevel()
+{
+    return CBusinessInterface::Instance()->MinPkLevel();
+}
+
+void FrameworkHost::OpenPkRequest(const PetInfo&, HWND)
+{
+    LogNotBuiltYet("CHtmlPkRequest (game windows)");
+}
+
+void FrameworkHost::OpenPkBar(HWND)
+{
+    LogNotBuiltYet("CHtmlPkBar (game windows)");
+}
+
+void FrameworkHost::RespondToChallenge(bool)
+{
+    LogNotBuiltYet("multicat_t::Respond (two-pet session)");
+}
+
+bool FrameworkHost::PartnerRecord(PetInfo* record)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    const PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
+    if (partner == nullptr)
+        return false;
+    *record = *partner;
+    return true;
+}
+
+bool FrameworkHost::FindBuddyRecord(int userId, PetInfo* record)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    const PetInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
+    if (buddy == nullptr)
+        return false;
+    *record = *buddy;
+    return true;
+}
+
+void FrameworkHost::SetPartnerAddress(const std::string&)
+{
+    LogNotBuiltYet("im_manager_t::SetPartnerJid (visits)");
+}
+
+void FrameworkHost::OpenIMDialog(IMMsg& message)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->OpenDialog(message);
 }
 
 void FrameworkHost::RegisterShowHotkey(HWND window, bool enable)
@@ -487,8 +586,7 @@ int FrameworkHost::IMPresence()
 {
     if (!IsIMLoggedIn())
         return 0;
-    LogNotBuiltYet("im_manager_t::GetMyInfo (instant messaging)");
-    return 0;
+    return im_manager_t::Instance()->GetMyInfo()->presence;
 }
 
 std::map<std::string, std::string> FrameworkHost::SkillEvents()

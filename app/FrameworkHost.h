@@ -13,6 +13,9 @@ class CmdDispatcher;
 class DataMgrServer;
 class GfxServer;
 class IMServer;
+class PetStatusPanel;
+struct IMMsg;
+struct PetInfo;
 class ProtocolDispatcher;
 class ScriptServer;
 class ScriptVal;
@@ -151,6 +154,40 @@ public:
     virtual void ShowPetTip(const char* tipId, int value);
     // Logs the user out and in again as the placeholder user "user", forgetting the last name.
     virtual void SwitchToPlaceholderUser();
+
+    // UI command handler.
+    // A new pet status panel (its window is made later); null when it could not be made. The
+    // caller owns it.
+    virtual PetStatusPanel* NewPetStatusPanel();
+    // Places the window beside the notification-area button whose tool tip holds the text, or at
+    // the bottom right of the work area without such a button.
+    virtual void PlaceBesideTrayButton(HWND window, const char* tipText);
+    // The scene row of the pet of that kind (1 own, 2 visiting buddy), 0 when none is shown.
+    virtual int RowOfKind(int kind);
+    // Puts the picture of the pet in that scene row on the clipboard, with the watermark when it
+    // could be rendered.
+    virtual void CopyRowSnapshot(int row);
+    // The developer's talk-script dialog, modal over the parent.
+    virtual void RunTestDialog(HWND parent);
+    // The native message box with the program's string-table text of that id, over the parent.
+    virtual void ShowStringMessage(int id, HWND parent);
+    // Whether the desktop pet with that id may fight; false when there is none.
+    virtual bool PetCanPK(int petId);
+    // The game server's minimum level for fights.
+    virtual int MinPkLevel();
+    // A new fight challenge prompt for the challenger's record, shown and brought to the front.
+    virtual void OpenPkRequest(const PetInfo& challenger, HWND parent);
+    // A new fight action bar, shown and brought to the front.
+    virtual void OpenPkBar(HWND parent);
+    // The defender's answer to a fight challenge; false sends the refusal.
+    virtual void RespondToChallenge(bool accept);
+    // Copies of the visit partner's and of a roster buddy's record; false when there is none.
+    virtual bool PartnerRecord(PetInfo* record);
+    virtual bool FindBuddyRecord(int userId, PetInfo* record);
+    // Makes the full IM address the visit partner.
+    virtual void SetPartnerAddress(const std::string& address);
+    // The IM hub opens or activates the dialog of the message's peer and kind with the message.
+    virtual void OpenIMDialog(IMMsg& message);
 
     // Process and desktop.
     virtual void RegisterShowHotkey(HWND window, bool enable);

@@ -64,3 +64,9 @@ void IMServer::WatchBuddy(int, int)
 {
     LogNotBuiltYet("IMServer::WatchBuddy (IM hub)");
 }
+
+// Chat dialogs.
+void IMServer::OpenDialog(IMMsg&)
+{
+    LogNotBuiltYet("IMServer::OpenDialog (chat dialogs)");
+}

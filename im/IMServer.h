@@ -43,6 +43,10 @@ public:
     virtual void WatchBuddy(int userId, int operation);
     const std::vector<std::unique_ptr<IMMsg>>& Queued() const { return queued_; }
 
+    // Chat dialogs: finds or creates the dialog of the message's kind and peer and activates it
+    // with the message.
+    void OpenDialog(IMMsg& message);
+
 protected:
     HWND mainWindow_;
 

@@ -1,6 +1,7 @@
 #include "im/im_manager_t.h"
 
 #include "foundation/NotBuiltYet.h"
+#include "windows/PetInfo.h"
 
 namespace {
 im_manager_t* gInstance = nullptr;
@@ -43,6 +44,13 @@ bool im_manager_t::IsInState(const char*) const
 void im_manager_t::FireVisitEvent(const std::string&)
 {
     LogNotBuiltYet("im_manager_t::FireVisitEvent (visits)");
+}
+
+PetInfo* im_manager_t::GetMyInfo()
+{
+    // Filled when the IM layer publishes the own pet; empty until then.
+    static PetInfo own;
+    return &own;
 }
 
 PetInfo* im_manager_t::GetPartner()

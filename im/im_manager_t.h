@@ -32,6 +32,8 @@ public:
     // Whether the visit state is one of the names (separated by ',' or blanks).
     bool IsInState(const char* names) const;
     void FireVisitEvent(const std::string& event);
+    // The own pet's record (the own IM address first, the level as one byte).
+    PetInfo* GetMyInfo();
     // The visit partner's record, null when there is none.
     PetInfo* GetPartner();
     // The roster buddy with that user id, null when none.

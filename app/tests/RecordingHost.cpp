@@ -8,6 +8,8 @@
 #include "foundation/ScriptServer.h"
 #include "foundation/SystemServer.h"
 #include "gfx/GfxServer.h"
+#include "app/PetStatusPanel.h"
+#include "im/IMMsg.h"
 #include "im/IMServer.h"
 
 namespace {
@@ -309,4 +311,60 @@ bool RecordingHost::EvaluateCondition(const std::string& condition, int* result)
         return false;
     *result = found->second;
     return true;
+}
+
+// UI command handler.
+
+namespace {
+
+// Writes its calls and its deletion into the host's log.
+class RecordingPetStatus : public PetStatusPanel {
+public:
+    explicit RecordingPetStatus(RecordingHost& host) : host_(host) {}
+    ~RecordingPetStatus() override { host_.Record("delete PetStatus"); }
+    HWND Create(HWND parent) override
+    {
+        host_.Record("PetStatus.Create");
+        host_.petStatusWindows.push_back(MakeStatic(parent));
+        return host_.petStatusWindows.back();
+    }
+    void ShowTip(int show) override { host_.Record("PetStatus.ShowTip " + std::to_string(show)); }
+    void ArmHideTimer() override { host_.Record("PetStatus.ArmHideTimer"); }
+
+private:
+    RecordingHost& host_;
+};
+
+}  // namespace
+
+PetStatusPanel* RecordingHost::NewPetStatusPanel()
+{
+    Record("new PetStatus");
+    return new RecordingPetStatus(*this);
+}
+
+bool RecordingHost::PartnerRecord(PetInfo* record)
+{
+    if (partnerAddress.empty())
+        return false;
+    *record = PetInfo();
+    record->jid = partnerAddress;
+    record->presence = partnerPresence;
+    record->displayName = partnerName;
+    return true;
+}
+
+bool RecordingHost::FindBuddyRecord(int userId, PetInfo* record)
+{
+    auto found = roster.find(userId);
+    if (found == roster.end())
+        return false;
+    *record = found->second;
+    return true;
+}
+
+void RecordingHost::OpenIMDialog(IMMsg& message)
+{
+    Record("OpenDialog " + std::to_string(message.peerUserId) + " kind " + std::to_string(message.kind) + " unread " +
+           std::to_string(message.unread) + (message.text.empty() ? "" : " with text"));
 }

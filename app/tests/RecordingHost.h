@@ -216,4 +216,31 @@ public:
         return true;
     }
     void TrimWorkingSet() override { Record("TrimWorkingSet"); }
+
+    // UI command handler.
+    // Full roster records by user id (chat and visits), and the partner's presence and name.
+    std::map<int, PetInfo> roster;
+    uint8_t partnerPresence = 1;
+    std::string partnerName = "pal";
+    // Scene rows by pet kind, the pets (by id) that may fight, the server's fight level.
+    std::map<int, int> rowOfKind;
+    std::set<int> fighters;
+    int minPkLevel = 12;
+    // Windows of the pet status panels made so far (hidden static windows).
+    std::vector<HWND> petStatusWindows;
+
+    PetStatusPanel* NewPetStatusPanel() override;
+    void PlaceBesideTrayButton(HWND, const char* tipText) override { Record(std::string("BesideTray ") + tipText); }
+    int RowOfKind(int kind) override { return rowOfKind.count(kind) != 0 ? rowOfKind[kind] : 0; }
+    void CopyRowSnapshot(int row) override { Record("Snapshot " + std::to_string(row)); }
+    void RunTestDialog(HWND) override { Record("TestDialog"); }
+    bool PetCanPK(int petId) override { return fighters.count(petId) != 0; }
+    int MinPkLevel() override { return minPkLevel; }
+    void OpenPkRequest(const PetInfo& challenger, HWND) override { Record("PkRequest " + challenger.jid); }
+    void OpenPkBar(HWND) override { Record("PkBar"); }
+    void RespondToChallenge(bool accept) override { Record(accept ? "Respond yes" : "Respond no"); }
+    bool PartnerRecord(PetInfo* record) override;
+    bool FindBuddyRecord(int userId, PetInfo* record) override;
+    void SetPartnerAddress(const std::string& address) override { Record("SetPartner " + address); }
+    void OpenIMDialog(IMMsg& message) override;
 };
