@@ -91,7 +91,7 @@ void Write(ScriptVal& record, const Inputs& in)
     record.SetString("mastername", pet.OwnerNick().c_str());
     record.SetString("account", Account(pet.jid).c_str());
     record.SetString("mastersex", in.ownerSexText.c_str());
-    record.SetInt("petnum", in.roleCount);
+    record.SetInt("petnum", in.client.roleCount);
 
     static const ProfileCache kNoProfile;
     const ProfileCache& profile = in.profile != nullptr ? *in.profile : kNoProfile;
@@ -104,10 +104,10 @@ void Write(ScriptVal& record, const Inputs& in)
     record.SetInt("star", profile.star);
     record.SetString("starname", profile.starName.c_str());
     record.SetInt("masterwork", profile.work);
-    record.SetString("masteremail", in.email.c_str());
-    record.SetLong(ic_string("gold"), in.gold);
-    record.SetLong(ic_string("silver"), in.badges);
-    record.SetLong(ic_string("coin"), in.copper);
+    record.SetString("masteremail", in.client.email.c_str());
+    record.SetLong(ic_string("gold"), in.client.gold);
+    record.SetLong(ic_string("silver"), in.client.badges);
+    record.SetLong(ic_string("coin"), in.client.copper);
     WriteAttributes(record, "", pet);
     record.SetInt("presence", in.presence);
 
@@ -128,8 +128,8 @@ void Write(ScriptVal& record, const Inputs& in)
     record.SetInt("leftword", in.leftword);
     record.SetInt("buddy", in.playerPets);
     record.SetULong(ic_string("garbage"), in.garbage);
-    record.SetInt("adult", in.adult ? 1 : 0);
-    record.SetInt("gametime", in.playTimeMs / 60000);
+    record.SetInt("adult", in.client.adult ? 1 : 0);
+    record.SetInt("gametime", in.client.playTimeMs / 60000);
 }
 
 void WriteSkillEvents(ScriptVal& record, const std::map<std::string, std::string>& events, const Evaluate& evaluate,

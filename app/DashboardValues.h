@@ -29,18 +29,25 @@ struct Pet {
     std::string sexText;
 };
 
-struct Inputs {
-    Pet own;
-    // The sex text of the model row for (the owner's sex digit, age group 0).
-    std::string ownerSexText;
-    // The number of roles in the game-server client's role list.
+// What the game-server client tells the dashboard.
+struct ClientFacts {
+    // The number of roles in the client's role list.
     int roleCount = 0;
-    const ProfileCache* profile = nullptr;
     // The profile's extra text (the e-mail) and its balances.
     std::string email;
     int32_t gold = 0;
     int32_t badges = 0;
     int32_t copper = 0;
+    bool adult = false;
+    int32_t playTimeMs = 0;
+};
+
+struct Inputs {
+    Pet own;
+    // The sex text of the model row for (the owner's sex digit, age group 0).
+    std::string ownerSexText;
+    ClientFacts client;
+    const ProfileCache* profile = nullptr;
     // The IM presence of the own record; 0 while the IM controller is logged out.
     int presence = 0;
     // The time of this push.
@@ -52,8 +59,6 @@ struct Inputs {
     const Pet* buddy = nullptr;
     // The desktop watcher's recycle-bin value.
     uint32_t garbage = 0;
-    bool adult = false;
-    int32_t playTimeMs = 0;
 };
 
 // The eleven attribute names; each value is named after one with "level" appended.

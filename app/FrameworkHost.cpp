@@ -323,20 +323,18 @@ std::string FrameworkHost::PartnerAddress()
 
 bool FrameworkHost::FindBuddy(int userId, std::string* address, bool* online)
 {
-    im_manager_t* im = im_manager_t::Instance();
-    PetInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
-    if (buddy == nullptr)
+    PetInfo buddy;
+    if (!FindBuddyRecord(userId, &buddy))
         return false;
-    *address = buddy->jid;
-    *online = buddy->presence != 0;
+    *address = buddy.jid;
+    *online = buddy.presence != 0;
     return true;
 }
 
 bool FrameworkHost::IsBuddyAddress(const std::string& address)
 {
-    im_manager_t* im = im_manager_t::Instance();
-    PetInfo* buddy = im != nullptr ? im->FindBuddy(UserIdFromJid(address)) : nullptr;
-    return buddy != nullptr && buddy->jid == address;
+    PetInfo buddy;
+    return FindBuddyRecord(UserIdFromJid(address), &buddy) && buddy.jid == address;
 }
 
 void FrameworkHost::DeleteBuddy(const std::string&)

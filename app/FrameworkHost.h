@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "app/DashboardValues.h"
+
 class CmdDispatcher;
 class DataMgrServer;
 class GfxServer;
@@ -20,7 +22,6 @@ class ProtocolDispatcher;
 class ScriptServer;
 class ScriptVal;
 class ScriptValInt;
-struct PetInfo;
 class ServerBase;
 class SystemServer;
 
@@ -198,17 +199,7 @@ public:
     virtual void WaitHandlingMessages(DWORD milliseconds);
 
     // Dashboard values.
-    // What the game-server client tells the dashboard.
-    struct GameClientFacts {
-        int roleCount = 0;
-        // The profile's extra text and its balances.
-        std::string email;
-        int32_t gold = 0;
-        int32_t badges = 0;
-        int32_t copper = 0;
-        bool adult = false;
-        int32_t playTimeMs = 0;
-    };
+    using GameClientFacts = DashboardValues::ClientFacts;
     // The own avatar's pet record; false when there is no own avatar.
     virtual bool GetOwnPet(PetInfo* record);
     // The level shown for the own avatar, and raising it.

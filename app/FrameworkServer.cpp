@@ -234,16 +234,8 @@ void FrameworkServer::PushDashboard(const SysDateTime& pushTime)
     inputs.own = DashboardPet(own, level, host_.OwnAvatarAgeGroup());
     std::string ownerType;
     host_.GetModelTexts(DashboardValues::SexNumber(own.ownerCode), 0, &ownerType, &inputs.ownerSexText);
-    FrameworkHost::GameClientFacts facts;
-    if (host_.GetGameClientFacts(&facts)) {
-        inputs.roleCount = facts.roleCount;
-        inputs.email = facts.email;
-        inputs.gold = facts.gold;
-        inputs.badges = facts.badges;
-        inputs.copper = facts.copper;
-        inputs.adult = facts.adult;
-        inputs.playTimeMs = facts.playTimeMs;
-    }
+    if (!host_.GetGameClientFacts(&inputs.client))
+        inputs.client = DashboardValues::ClientFacts();
     inputs.profile = &profileCache_;
     inputs.presence = host_.IMPresence();
     inputs.pushTime = pushTime;

@@ -25,9 +25,9 @@ void im_manager_t::SetInstance(im_manager_t* manager)
     gInstance = manager;
 }
 
+// Asked on every framework tick: silent until the IM layer exists.
 bool im_manager_t::IsLoggedIn() const
 {
-    LogNotBuiltYet("im_manager_t::IsLoggedIn (IM)");
     return false;
 }
 

@@ -68,7 +68,7 @@ protected:
         in.own.typeName = "Cat";
         in.own.sexText = "Girl";
         in.ownerSexText = "Woman";
-        in.roleCount = 3;
+        in.client.roleCount = 3;
         profile.birthYear = 1990;
         profile.birthMonth = 1;
         profile.birthDay = 20;
@@ -76,16 +76,16 @@ protected:
         profile.starName = "Water";
         profile.work = 4;
         in.profile = &profile;
-        in.email = "ann@mail.example";
-        in.gold = 123456;
-        in.badges = -7;
-        in.copper = 9;
+        in.client.email = "ann@mail.example";
+        in.client.gold = 123456;
+        in.client.badges = -7;
+        in.client.copper = 9;
         in.presence = 2;
         in.pushTime = SysDateTime(2026, 12, 17, 13, 45, 59);   // a Thursday
         in.playerPets = 1;
         in.garbage = 4000000000u;
-        in.adult = true;
-        in.playTimeMs = 7199999;
+        in.client.adult = true;
+        in.client.playTimeMs = 7199999;
     }
 
     ProfileCache profile;
