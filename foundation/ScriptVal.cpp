@@ -4,24 +4,8 @@
 #include <vector>
 
 #include "foundation/Archive.h"
+#include "foundation/LittleEndian.h"
 #include "foundation/SysChecksum.h"
-
-namespace {
-
-void PutLe32(unsigned char* out, uint32_t v)
-{
-    out[0] = uint8_t(v);
-    out[1] = uint8_t(v >> 8);
-    out[2] = uint8_t(v >> 16);
-    out[3] = uint8_t(v >> 24);
-}
-
-uint32_t GetLe32(const unsigned char* in)
-{
-    return uint32_t(in[0]) | (uint32_t(in[1]) << 8) | (uint32_t(in[2]) << 16) | (uint32_t(in[3]) << 24);
-}
-
-}  // namespace
 
 int ScriptVal::GetInt(const char* name, int defaultValue)
 {
