@@ -21,13 +21,8 @@ float ScriptVal::GetFloat(const char* name, float defaultValue)
 
 const char* ScriptVal::GetString(const char* name, const char* defaultValue)
 {
-    lastText_ = defaultValue ? defaultValue : "";
-    if (name) {
-        const Packet::CKeyPair* value = Find(ic_string(name));
-        std::string text;
-        if (value && value->type == Packet::kTagString && value->GetString(text))
-            lastText_ = text;
-    }
+    if (!name || !CKeyVal::GetString(ic_string(name), lastText_))
+        lastText_ = defaultValue ? defaultValue : "";
     return lastText_.c_str();
 }
 
