@@ -1,5 +1,6 @@
 #include "foundation/Archive.h"
 
+#include "foundation/LittleEndian.h"
 #include "foundation/SysFiles.h"
 
 #include <algorithm>
@@ -13,18 +14,18 @@ void Archive::Seek(int, int)
 
 void WriteString(Archive& stream, const std::string& text)
 {
-    uint32_t length = static_cast<uint32_t>(text.size());
-    unsigned char bytes[4] = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24)};
+    unsigned char bytes[4];
+    PutLe32(bytes, static_cast<uint32_t>(text.size()));
     stream.Write(bytes, 4);
     stream.Write(text.data(), static_cast<int>(text.size()));
 }
 
 bool ReadString(Archive& stream, std::string& text)
 {
-    unsigned char bytes[4] = {0, 0, 0, 0};
+    unsigned char bytes[4];
     uint32_t length = 0;
     if (stream.Read(bytes, 4))
-        length = uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+        length = GetLe32(bytes);
     std::vector<uint8_t> buffer;
     if (!ReadBytes(stream, length, buffer))
         return false;

@@ -1,6 +1,7 @@
 #include "foundation/CBlowFish.h"
 
 #include "foundation/CBlowFishTable.h"
+#include "foundation/LittleEndian.h"
 
 #include <cstring>
 #include <utility>
@@ -13,20 +14,6 @@ void LoadInitial(uint32_t (&S)[4][256], uint32_t (&P)[18])
 {
     std::memcpy(P, kBlowFishInit, sizeof P);
     std::memcpy(S, kBlowFishInit + 18, sizeof S);
-}
-
-uint32_t ReadLE(const char* p)
-{
-    const auto* b = reinterpret_cast<const uint8_t*>(p);
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-
-void WriteLE(char* p, uint32_t v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char((v >> 8) & 0xFF);
-    p[2] = char((v >> 16) & 0xFF);
-    p[3] = char(v >> 24);
 }
 
 }  // namespace
@@ -101,14 +88,14 @@ void CBlowFish::Blocks(std::string& out, std::string in) const
 {
     const size_t whole = in.size() / 8 * 8;
     for (size_t i = 0; i < whole; i += 8) {
-        uint32_t L = ReadLE(&in[i]);
-        uint32_t R = ReadLE(&in[i + 4]);
+        uint32_t L = GetLe32(&in[i]);
+        uint32_t R = GetLe32(&in[i + 4]);
         if (kEncipher)
             Encipher(L, R);
         else
             Decipher(L, R);
-        WriteLE(&in[i], L);
-        WriteLE(&in[i + 4], R);
+        PutLe32(&in[i], L);
+        PutLe32(&in[i + 4], R);
     }
     out = std::move(in);   // the bytes after the last whole block stay as they were
 }

@@ -1,5 +1,7 @@
 #include "foundation/CMD5.h"
 
+#include "foundation/LittleEndian.h"
+
 #include <cstring>
 
 namespace PublicLib {
@@ -46,10 +48,8 @@ void CMD5::Init()
 void CMD5::Transform(const uint8_t block[64])
 {
     uint32_t x[16];
-    for (int i = 0; i < 16; ++i) {
-        x[i] = uint32_t(block[i * 4]) | (uint32_t(block[i * 4 + 1]) << 8) | (uint32_t(block[i * 4 + 2]) << 16) |
-               (uint32_t(block[i * 4 + 3]) << 24);
-    }
+    for (int i = 0; i < 16; ++i)
+        x[i] = GetLe32(block + i * 4);
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
     for (int i = 0; i < 64; ++i) {
         uint32_t f;

@@ -280,8 +280,7 @@ bool CRunnerImpl::LoadData(Reader& r)
         s.extraIndex = int32_t(extraIndex);
         std::memset(s.value, 0, sizeof s.value);
         if (kind == ScriptLetter::kArray) {
-            uint32_t element = IntWidth(type) ? IntWidth(type) : (type == 'I' ? 4 : type == 'J' ? 8 : 0);
-            uint64_t bytes = s.dims.empty() ? 0 : uint64_t(s.dims[0]) * element;
+            uint64_t bytes = s.dims.empty() ? 0 : uint64_t(s.dims[0]) * ValueWidth(type);
             if (bytes > kMaxArrayBytes)
                 return Refuse("array slot " + std::to_string(index) + " asks for " + std::to_string(bytes) + " bytes");
             s.Put(memory_.Allocate(uint32_t(bytes)));
@@ -404,7 +403,6 @@ bool CRunnerImpl::LoadImports(Reader& r)
             module.erase(0, 1);
         }
         bool bound = ScriptLibraries::IsAllowed(module) && env_.kalvent;
-        libraries_[module] = bound;
         if (!ScriptLibraries::IsAllowed(module))
             ok = Refuse("library \"" + file + "\" is not one of the program's modules");
         else if (!env_.kalvent)
@@ -751,11 +749,8 @@ bool CRunnerImpl::Execute(size_t base)
                 Assign(*op.D, *op.A);
             break;
         case 11:
-            if (!ElementLoad(op))
-                return false;
-            break;
         case 12:
-            if (!ElementStore(op))
+            if (!Element(op))
                 return false;
             break;
         case 13:
@@ -941,22 +936,7 @@ bool CRunnerImpl::NativeCall(const Op& op)
     return true;
 }
 
-bool CRunnerImpl::ElementLoad(const Op& op)
-{
-    const ScriptSlot& A = *op.A;
-    if (A.type < 'E' || A.type > 'J')
-        return true;
-    uint32_t size = ElementSize(A.type);
-    int64_t index = op.B ? Int32(*op.B) : 0;
-    const uint8_t* p = memory_.AccessAt(A.Raw32(), index * size, size);
-    if (!p)
-        return Fault("element " + std::to_string(index) + " outside the buffer at " + std::to_string(A.Raw32()));
-    if (op.D)
-        std::memcpy(op.D->value, p, size);
-    return true;
-}
-
-bool CRunnerImpl::ElementStore(const Op& op)
+bool CRunnerImpl::Element(const Op& op)
 {
     const ScriptSlot& A = *op.A;
     if (A.type < 'E' || A.type > 'J')
@@ -966,7 +946,10 @@ bool CRunnerImpl::ElementStore(const Op& op)
     uint8_t* p = memory_.AccessAt(A.Raw32(), index * size, size);
     if (!p)
         return Fault("element " + std::to_string(index) + " outside the buffer at " + std::to_string(A.Raw32()));
-    std::memmove(p, op.C->value, size);
+    if (op.opcode == 12)
+        std::memmove(p, op.C->value, size);
+    else if (op.D)
+        std::memcpy(op.D->value, p, size);
     return true;
 }
 

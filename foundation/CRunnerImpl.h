@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -97,8 +96,8 @@ private:
     bool Arith(const Op& op);
     bool Compound(const Op& op);
     bool NativeCall(const Op& op);
-    bool ElementLoad(const Op& op);
-    bool ElementStore(const Op& op);
+    // ld (11) and st (12): one element of A's buffer, read into D or written from C.
+    bool Element(const Op& op);
     bool CopyText(const Op& op);
     bool Deref(const Op& op);
     void Step(const Op& op);
@@ -120,7 +119,6 @@ private:
     std::vector<Op> ops_;
     std::vector<ScriptEntry> entries_;
     std::vector<uint32_t> textResults_;                  // last text each native returned
-    std::map<std::string, bool> libraries_;              // file name -> bound
     uint32_t ownFunctions_ = 0;
     uint32_t slotsAddress_ = 0;
     bool loaded_ = false;

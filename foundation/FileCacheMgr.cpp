@@ -10,8 +10,9 @@ bool FileCacheMgr::Init(const std::string& folder, const std::string& pattern, i
     folder_ = folder;
     pattern_ = pattern;
     limitMb_ = limitMb < 0 ? 0 : limitMb;
-    if (!EndsWithBackslash(folder_))
-        folder_ += '\\';
+    // An empty folder stays empty, so Trim does nothing: a bare "\" would have it list, and
+    // delete from, the root of the drive.
+    AppendBackslash(folder_);
     return PathExists(folder_);
 }
 

@@ -18,7 +18,8 @@ public:
     FileCacheMgr() = default;
     virtual ~FileCacheMgr() = default;
 
-    // Stores the values (a '\' appended to the folder); whether the folder exists.
+    // Stores the values (a '\' appended to a folder that lacks one; an empty folder stays empty
+    // and is never trimmed); whether the folder exists.
     bool Init(const std::string& folder, const std::string& pattern, int limitMb);
     // One trim; the number of files deleted.
     int Trim();

@@ -1,19 +1,13 @@
 #include "foundation/ScriptLibraries.h"
 
-#include <algorithm>
-#include <cctype>
+#include "common/packet/ic_char_traits.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace {
-
-std::string Lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 std::vector<ScriptNative> KalventExports(const Kalvent::Api& k)
 {
@@ -40,7 +34,7 @@ namespace ScriptLibraries {
 
 bool IsAllowed(const std::string& fileName)
 {
-    std::string name = Lower(fileName);
+    const ic_string name(fileName.c_str(), fileName.size());
     return name == "kalvent.dll" || name == "kalvent";
 }
 

@@ -3,7 +3,6 @@
 #include "foundation/ScriptSlot.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 
 ScriptMemory::ScriptMemory(Kalvent::HandleTable& handles) : handles_(handles)
@@ -12,8 +11,18 @@ ScriptMemory::ScriptMemory(Kalvent::HandleTable& handles) : handles_(handles)
 
 ScriptMemory::~ScriptMemory()
 {
-    for (uint32_t a : addresses_)
-        handles_.RemoveRange(a, kKindMemory);
+    for (const auto& block : blocks_)
+        handles_.RemoveRange(block->address, kKindMemory);
+}
+
+uint32_t ScriptMemory::Register(std::unique_ptr<Block> block)
+{
+    uint32_t address = handles_.AddRange(block.get(), kKindMemory, block->size);
+    if (address == 0)
+        return 0;
+    block->address = address;
+    blocks_.push_back(std::move(block));
+    return address;
 }
 
 uint32_t ScriptMemory::Allocate(uint32_t size)
@@ -21,14 +30,8 @@ uint32_t ScriptMemory::Allocate(uint32_t size)
     if (size == 0)
         return 0;
     std::unique_ptr<uint8_t[]> bytes(new uint8_t[size]());
-    auto block = std::make_unique<Block>(Block{bytes.get(), size, nullptr});
-    uint32_t address = handles_.AddRange(block.get(), kKindMemory, size);
-    if (address == 0)
-        return 0;
-    owned_.push_back(std::move(bytes));
-    blocks_.push_back(std::move(block));
-    addresses_.push_back(address);
-    return address;
+    uint8_t* data = bytes.get();
+    return Register(std::make_unique<Block>(Block{data, size, nullptr, 0, std::move(bytes)}));
 }
 
 uint32_t ScriptMemory::AddText(const std::string& text)
@@ -41,31 +44,18 @@ uint32_t ScriptMemory::AddText(const std::string& text)
 
 void ScriptMemory::Free(uint32_t address)
 {
-    auto it = std::find(addresses_.begin(), addresses_.end(), address);
-    if (it == addresses_.end())
+    auto it = std::find_if(blocks_.begin(), blocks_.end(), [&](const auto& b) { return b->address == address; });
+    if (it == blocks_.end())
         return;
-    size_t i = size_t(it - addresses_.begin());
     handles_.RemoveRange(address, kKindMemory);
-    uint8_t* data = blocks_[i]->data;
-    auto owned = std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == data; });
-    if (owned != owned_.end())
-        owned_.erase(owned);
-    blocks_.erase(blocks_.begin() + ptrdiff_t(i));
-    addresses_.erase(it);
+    blocks_.erase(it);
 }
 
 uint32_t ScriptMemory::MapSlots(std::vector<ScriptSlot>& slots)
 {
     if (slots.empty() || slots.size() > UINT32_MAX / 8)
         return 0;
-    auto block = std::make_unique<Block>(
-        Block{nullptr, uint32_t(slots.size() * 8), slots.data()});
-    uint32_t address = handles_.AddRange(block.get(), kKindMemory, block->size);
-    if (address == 0)
-        return 0;
-    blocks_.push_back(std::move(block));
-    addresses_.push_back(address);
-    return address;
+    return Register(std::make_unique<Block>(Block{nullptr, uint32_t(slots.size() * 8), slots.data(), 0, nullptr}));
 }
 
 uint8_t* ScriptMemory::Locate(uint32_t address, uint32_t* room) const

@@ -51,12 +51,14 @@ private:
         uint8_t* data;
         uint32_t size;
         ScriptSlot* slots;   // null: contiguous bytes; else the 8-byte values of these slots
+        uint32_t address = 0;
+        std::unique_ptr<uint8_t[]> owned;   // the bytes of an Allocate block
     };
+    // Registers the block under a new address and keeps it; 0 when the table is full.
+    uint32_t Register(std::unique_ptr<Block> block);
     uint8_t* Locate(uint32_t address, uint32_t* room) const;
     uint8_t* Within(const Block& block, uint32_t offset, uint32_t* room) const;
 
     Kalvent::HandleTable& handles_;
     std::vector<std::unique_ptr<Block>> blocks_;
-    std::vector<std::unique_ptr<uint8_t[]>> owned_;
-    std::vector<uint32_t> addresses_;
 };

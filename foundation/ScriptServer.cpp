@@ -1,5 +1,6 @@
 #include "foundation/ScriptServer.h"
 
+#include "common/packet/ic_char_traits.h"
 #include "foundation/CRunner.h"
 #include "foundation/KalventLink.h"
 #include "foundation/ScriptCmd.h"
@@ -7,22 +8,12 @@
 #include "foundation/ScriptLog.h"
 #include "foundation/ScriptVal.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace {
 
 ScriptServer* g_instance = nullptr;
 Kalvent::HandleTable* g_handles = nullptr;
-
-bool SameIgnoringCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    }
-    return *a == *b;
-}
 
 // Destroyed objects leave no handle behind for a script to follow.
 void ForgetObject(const void* object)
@@ -82,7 +73,7 @@ ObjBase* ScriptServer::ScriptCreator::CreateObject(const char* className)
         return nullptr;
     if (std::strcmp(className, "ScriptVal") == 0)
         return new ScriptVal;
-    if (SameIgnoringCase(className, "ScriptServer"))
+    if (ic_string(className) == "ScriptServer")
         return server_;
     return nullptr;
 }

@@ -139,21 +139,8 @@ inline int32_t Int32(const ScriptSlot& s)
     }
 }
 
-inline uint32_t UInt32(const ScriptSlot& s)
-{
-    if (!s.IsScalar())
-        return s.Raw32();
-    switch (s.type) {
-    case 'E': return s.Get<uint8_t>();
-    case 'F': return s.Get<uint16_t>();
-    case 'G': case 'H': return s.Raw32();
-    case 'I': case 'J': return uint32_t(uint64_t(TruncInt64(StoredReal(s))));
-    default: return 0;
-    }
-}
-
-// The low 32 bits of the stored integer, for the 8- and 16-bit views ('E' widened with sign; the
-// callers cut to their width).
+// The low 32 bits of the stored integer: the unsigned 32-bit view as it stands, and the source of
+// the 8- and 16-bit views ('E' widened with sign; those callers cut to their width).
 inline uint32_t LowBits(const ScriptSlot& s, bool signExtend)
 {
     if (!s.IsScalar())
@@ -165,6 +152,11 @@ inline uint32_t LowBits(const ScriptSlot& s, bool signExtend)
     case 'I': case 'J': return uint32_t(uint64_t(TruncInt64(StoredReal(s))));
     default: return 0;
     }
+}
+
+inline uint32_t UInt32(const ScriptSlot& s)
+{
+    return LowBits(s, false);
 }
 
 inline int8_t Int8(const ScriptSlot& s) { return int8_t(LowBits(s, true)); }

@@ -4,24 +4,8 @@
 #include <vector>
 
 #include "foundation/Archive.h"
+#include "foundation/LittleEndian.h"
 #include "foundation/SysChecksum.h"
-
-namespace {
-
-void PutLe32(unsigned char* out, uint32_t v)
-{
-    out[0] = uint8_t(v);
-    out[1] = uint8_t(v >> 8);
-    out[2] = uint8_t(v >> 16);
-    out[3] = uint8_t(v >> 24);
-}
-
-uint32_t GetLe32(const unsigned char* in)
-{
-    return uint32_t(in[0]) | (uint32_t(in[1]) << 8) | (uint32_t(in[2]) << 16) | (uint32_t(in[3]) << 24);
-}
-
-}  // namespace
 
 int ScriptVal::GetInt(const char* name, int defaultValue)
 {
@@ -37,13 +21,8 @@ float ScriptVal::GetFloat(const char* name, float defaultValue)
 
 const char* ScriptVal::GetString(const char* name, const char* defaultValue)
 {
-    lastText_ = defaultValue ? defaultValue : "";
-    if (name) {
-        const Packet::CKeyPair* value = Find(ic_string(name));
-        std::string text;
-        if (value && value->type == Packet::kTagString && value->GetString(text))
-            lastText_ = text;
-    }
+    if (!name || !CKeyVal::GetString(ic_string(name), lastText_))
+        lastText_ = defaultValue ? defaultValue : "";
     return lastText_.c_str();
 }
 

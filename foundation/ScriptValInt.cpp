@@ -14,11 +14,8 @@ float ScriptValInt::GetFloat(int key, float defaultValue) const
 
 const char* ScriptValInt::GetString(int key, const char* defaultValue)
 {
-    lastText_ = defaultValue ? defaultValue : "";
-    const Packet::CKeyPair* value = Find(key);
-    std::string text;
-    if (value && value->type == Packet::kTagString && value->GetString(text))
-        lastText_ = text;
+    if (!CKeyVal::GetString(key, lastText_))
+        lastText_ = defaultValue ? defaultValue : "";
     return lastText_.c_str();
 }
 

@@ -1,16 +1,17 @@
 // The Wine build's file helpers that SysUtil does not already give.
 #include "foundation/SysFiles.h"
 
+#include "foundation/TextConv.h"
+
 #include <windows.h>
 
 std::string NativeFilePath(const std::string& path)
 {
-    int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    if (n <= 0)
+    std::u16string wide;
+    AnsiToWide(path.c_str(), wide);
+    if (wide.empty() && !path.empty())
         return std::string();
-    std::vector<WCHAR> wide(static_cast<size_t>(n));
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), n);
-    char* unixName = wine_get_unix_file_name(wide.data());
+    char* unixName = wine_get_unix_file_name(reinterpret_cast<const WCHAR*>(wide.c_str()));
     if (!unixName)
         return std::string();
     std::string out = unixName;

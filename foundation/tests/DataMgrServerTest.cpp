@@ -74,6 +74,15 @@ TEST(FileCacheMgr, PicksOldestFirstDownToTheLimit)
         EXPECT_EQ(FileCacheMgr::PickFilesToTrim(c.files, c.limitMb), c.victims) << c.what;
 }
 
+TEST(FileCacheMgr, AnEmptyFolderIsNeverTrimmed)
+{
+    // Without a cache folder there is nothing to trim: never the root of the drive.
+    FileCacheMgr cache;
+    EXPECT_FALSE(cache.Init("", "*.dat", 0));
+    EXPECT_EQ(cache.GetFolder(), "");
+    EXPECT_EQ(cache.Trim(), 0);
+}
+
 TEST(DataMgrServer, TrimIsDueAfterThirtyWholeMinutes)
 {
     struct Case {
