@@ -8,6 +8,7 @@
 #include "app/FrameworkServer.h"
 #include "app/UserIdFromJid.h"
 #include "foundation/CmdObject.h"
+#include "windows/PetInfo.h"
 
 namespace {
 
@@ -69,9 +70,8 @@ bool CmdHandleDialog::OnCmd(CmdObject* cmd)
             ShowPetInfo(UserIdFromJid(partner));
     } else if (SameWord(name, "viewbuddystatus")) {
         const int id = UserIdParam(cmd);
-        std::string address;
-        bool online = false;
-        if (id != 0 && host.FindBuddy(id, &address, &online) && online)
+        PetInfo buddy;
+        if (id != 0 && host.FindBuddyRecord(id, &buddy) && buddy.presence != 0)
             ShowPetInfo(id);
     } else if (SameWord(name, "chgcolor")) {
         host.OpenChangeColor(CommandParent());
@@ -79,10 +79,9 @@ bool CmdHandleDialog::OnCmd(CmdObject* cmd)
         Relogin();
     } else if (SameWord(name, "delfriend")) {
         const int id = UserIdParam(cmd);
-        std::string address;
-        bool online = false;
-        if (id != 0 && host.FindBuddy(id, &address, &online))
-            host.DeleteBuddy(address);
+        PetInfo buddy;
+        if (id != 0 && host.FindBuddyRecord(id, &buddy))
+            host.DeleteBuddy(buddy.jid);
     } else if (SameWord(name, "addfriend")) {
         AddPartnerAsBuddy();
     } else {
@@ -127,7 +126,8 @@ void CmdHandleDialog::AddPartnerAsBuddy()
     if (partner.empty() || host.PetIdInRow(2) != UserIdFromJid(partner))
         return;
     // The user id is only a checksum of the address's local part: the full address decides.
-    if (host.IsBuddyAddress(partner))
+    PetInfo buddy;
+    if (host.FindBuddyRecord(UserIdFromJid(partner), &buddy) && buddy.jid == partner)
         return;
     const int limit = host.BuddyLimit();
     if (host.BuddyCount() >= limit)

@@ -164,8 +164,8 @@ TEST_F(CmdHandleDialogTest, PetInfoWindowIsReplacedAndClosedByCloseAll)
 
 TEST_F(CmdHandleDialogTest, BuddyStatusAndDeleteNeedARosterBuddy)
 {
-    host.buddies[7] = {"seven@pets.example", false};
-    host.buddies[8] = {"eight@pets.example", true};
+    host.roster[7] = MakeRecord("seven@pets.example", 0);
+    host.roster[8] = MakeRecord("eight@pets.example", 1);
     EXPECT_TRUE(Offer(handler, "viewbuddystatus", 8));
     EXPECT_TRUE(Offer(handler, "viewbuddystatus", 8, 7));
     EXPECT_TRUE(Offer(handler, "viewbuddystatus", 8, 9));
@@ -202,7 +202,7 @@ TEST_F(CmdHandleDialogTest, AddFriendComparesTheFullAddressAndKeepsTheLimit)
     host.visitState = "st_pking";
     host.petInRow2 = UserIdFromJid(host.partnerAddress);
     // A buddy whose local part is the same but on another server is somebody else.
-    host.buddies[UserIdFromJid("pal")] = {"pal@elsewhere.example", true};
+    host.roster[UserIdFromJid("pal")] = MakeRecord("pal@elsewhere.example", 1);
     host.buddyLimit = 5;
     EXPECT_TRUE(Offer(handler, "addfriend", 8));
     EXPECT_EQ((Log{"RequestAddBuddy pal@pets.example"}), host.log);
@@ -213,7 +213,7 @@ TEST_F(CmdHandleDialogTest, AddFriendComparesTheFullAddressAndKeepsTheLimit)
     EXPECT_EQ((Log{"PetTip IDS_TIP_ADDBUDDYFAILED 1"}), host.log);
 
     host.log.clear();
-    host.buddies[1] = {"pal@pets.example", true};
+    host.roster[UserIdFromJid("pal")] = MakeRecord("pal@pets.example", 1);
     EXPECT_TRUE(Offer(handler, "addfriend", 8));
     EXPECT_TRUE(host.log.empty());
 }
