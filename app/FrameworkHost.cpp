@@ -19,6 +19,7 @@
 #include "foundation/ScriptServer.h"
 #include "foundation/SysUtil.h"
 #include "foundation/SystemServer.h"
+#include "foundation/SystemValues.h"
 #include "gfx/GfxServer.h"
 #include "im/CDialogMsg.h"
 #include "im/IMMsg.h"
@@ -32,10 +33,13 @@ namespace {
 
 FrameworkHost* gInstalled = nullptr;
 
+// The data root is the configuration's (empty before it ran: then nothing is touched).
 UserDataPlaces ProgramPlaces()
 {
     UserDataPlaces places;
     places.programFolder = GetExeDir();
+    if (ScriptServer* script = ScriptServer::Instance())
+        places.dataRoot = script->GetSysValues().GetString(kSysRootFolder, "");
     return places;
 }
 

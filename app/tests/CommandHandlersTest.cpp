@@ -12,11 +12,16 @@
 #include "app/CmdHandleDialog.h"
 #include "app/CmdHandleProtocol.h"
 #include "app/CmdHandleUI.h"
+#include "app/FrameworkHost.h"
 #include "app/FrameworkServer.h"
 #include "app/UserIdFromJid.h"
 #include "app/tests/RecordingHost.h"
 #include "foundation/CmdObject.h"
+#include "foundation/ScriptServer.h"
 #include "foundation/ScriptVal.h"
+#include "foundation/SysFiles.h"
+#include "foundation/SystemValues.h"
+#include "foundation/tests/TempFolder.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -227,6 +232,29 @@ TEST_F(CmdHandleDialogTest, OtherWordsAndNotify)
     host.ownAvatar = true;
     EXPECT_TRUE(handler.Notify("viewstatus", 8));
     EXPECT_FALSE(handler.Notify("viewstatus", 1));
+}
+
+// The program's own host deletes in the data root that the configuration set.
+TEST(ProgramHostTest, ReloginAndClearBufferReachTheConfiguredDataRoot)
+{
+    TempFolder temp;
+    const std::string root = temp.Path() + "felbix\\";
+    CreateDir(root);
+    CreateDir(root + "alice");
+    temp.WriteFile("felbix\\user.dat", "data");
+    temp.WriteFile("felbix\\accounts.dat", "data");
+    temp.WriteFile("felbix\\alice\\profile.dat", "data");
+    FrameworkHost program;
+    ScriptServer script(nullptr);
+    script.GetSysValues().SetString(kSysRootFolder, root);
+
+    program.SwitchToPlaceholderUser();
+    EXPECT_FALSE(PathExists(root + "user.dat"));
+    EXPECT_TRUE(PathExists(root + "accounts.dat"));
+
+    program.ClearAllUserData();
+    EXPECT_FALSE(PathExists(root + "accounts.dat"));
+    EXPECT_FALSE(PathExists(root + "alice\\profile.dat"));
 }
 
 }  // namespace
