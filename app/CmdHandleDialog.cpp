@@ -5,7 +5,6 @@
 
 #include "app/CommandWords.h"
 #include "app/FrameworkHost.h"
-#include "app/FrameworkServer.h"
 #include "app/UserIdFromJid.h"
 #include "foundation/CmdObject.h"
 #include "windows/PetInfo.h"
@@ -34,9 +33,8 @@ int UserIdParam(CmdObject* cmd)
 
 void DispatchNow(const char* name)
 {
-    FrameworkServer* framework = FrameworkServer::Instance();
-    if (framework != nullptr && framework->GetCmdDispatcher() != nullptr)
-        framework->GetCmdDispatcher()->OnCmd(new CmdObject(name, kCmdProtocol));
+    if (CmdDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->OnCmd(new CmdObject(name, kCmdProtocol));
 }
 
 }  // namespace
