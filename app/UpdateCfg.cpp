@@ -2,26 +2,12 @@
 
 #include <cstring>
 
+#include "app/TrimBlanks.h"
+
 const char kDefaultAccountServer[] = "127.0.0.1";
 const char kDefaultAccountPort[] = "8888";
 
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string Strip(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -44,7 +30,7 @@ void ReadAccountServer(const std::string& bytes, AccountServerSetting& setting)
         const bool isAddress = StartsWith(piece, "svr_ip=");
         if (!isAddress && !StartsWith(piece, "svr_port="))
             continue;
-        const std::string value = Strip(piece.substr(piece.find('=') + 1));
+        const std::string value = TrimBlanks(piece.substr(piece.find('=') + 1));
         (isAddress ? setting.address : setting.port) = value;
     }
 }
@@ -80,7 +66,7 @@ std::vector<std::string> UpdaterFoldersToCreate(const std::string& bytes)
     for (const auto& pair : ReadUpdaterLines(bytes)) {
         if (pair.first != "dir")
             continue;
-        const std::string folder = Strip(pair.second);
+        const std::string folder = TrimBlanks(pair.second);
         if (folder.find(':') != std::string::npos)
             folders.push_back(folder);
     }
