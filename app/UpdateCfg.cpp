@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/TrimBlanks.h"
+#include "foundation/TextSplit.h"
 
 const char kDefaultAccountServer[] = "127.0.0.1";
 const char kDefaultAccountPort[] = "8888";
@@ -18,15 +19,9 @@ bool StartsWith(const std::string& text, const char* prefix)
 
 void ReadAccountServer(const std::string& bytes, AccountServerSetting& setting)
 {
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find_first_of("\t\n", pos);
-        if (end == std::string::npos)
-            end = bytes.size();
-        const std::string piece = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        if (piece.empty())
-            continue;
+    std::vector<std::string> pieces;
+    SplitByDelimiters(pieces, bytes, "\t\n");
+    for (const std::string& piece : pieces) {
         const bool isAddress = StartsWith(piece, "svr_ip=");
         if (!isAddress && !StartsWith(piece, "svr_port="))
             continue;
