@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/CommandWords.h"
 #include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
 #include "app/UserMessages.h"
 #include "app/UserIdFromJid.h"
 #include "app/WebAddress.h"
+#include "foundation/CmdDispatcher.h"
 #include "foundation/CmdObject.h"
 #include "foundation/ProcessConstants.h"
-#include "foundation/SystemServer.h"
 #include "gfx/GfxServer.h"
 #include "im/IMServer.h"
 #include "im/im_manager_t.h"
@@ -38,13 +39,6 @@ HICON LoadSmallIcon(UINT id)
     return static_cast<HICON>(LoadImageA(ATL::CModuleState::GetResourceInstance(), MAKEINTRESOURCEA(id),
         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
 }
-
-CmdDispatcher* Dispatcher()
-{
-    SystemServer* system = SystemServer::Instance();
-    return system ? system->GetCmdDispatcher() : nullptr;
-}
-
 
 }  // namespace
 
@@ -109,7 +103,7 @@ BOOL CMainDlg::PreTranslateMessage(MSG* pMsg)
 
 void CMainDlg::DispatchUICommand(const char* name)
 {
-    if (CmdDispatcher* dispatcher = Dispatcher())
+    if (CmdDispatcher* dispatcher = CommandDispatcher())
         dispatcher->OnCmd(new CmdObject(name, kCmdUI));
 }
 
@@ -136,7 +130,7 @@ LRESULT CMainDlg::OnSystemMenu(UINT, WPARAM, LPARAM, BOOL&)
 
 void CMainDlg::ShowTrayMenu()
 {
-    if (CmdDispatcher* dispatcher = Dispatcher())
+    if (CmdDispatcher* dispatcher = CommandDispatcher())
         dispatcher->PostCmd(new CmdObject("mousetipclose", kCmdUI));
     ShowHtmlMenu(server_.GetFramework().HasOwnAvatar() ? "traymenu.htm" : "aboutmenu.htm", nullptr);
 }
@@ -293,7 +287,7 @@ LRESULT CMainDlg::OnMenuCommand(WORD, WORD id, HWND, BOOL&)
     const int32_t type = GetCmdType(command.c_str());
     if (type == kCmdNull)
         return 0;
-    if (CmdDispatcher* dispatcher = Dispatcher())
+    if (CmdDispatcher* dispatcher = CommandDispatcher())
         dispatcher->OnCmd(new CmdObject(name.c_str(), type));
     return 0;
 }
@@ -323,7 +317,7 @@ bool CMainDlg::IsMenuItemEnabled(int commandId, const std::string& name)
     const int32_t type = GetCmdType(command.c_str());
     if (type == kCmdNull)
         return false;
-    CmdDispatcher* dispatcher = Dispatcher();
+    CmdDispatcher* dispatcher = CommandDispatcher();
     return dispatcher != nullptr && dispatcher->NotifyHandlers(name.c_str(), type);
 }
 

@@ -5,9 +5,9 @@
 
 #include "app/CommandWords.h"
 #include "app/FrameworkHost.h"
-#include "app/FrameworkServer.h"
 #include "app/UserIdFromJid.h"
 #include "foundation/CmdObject.h"
+#include "windows/PetInfo.h"
 
 namespace {
 
@@ -33,9 +33,8 @@ int UserIdParam(CmdObject* cmd)
 
 void DispatchNow(const char* name)
 {
-    FrameworkServer* framework = FrameworkServer::Instance();
-    if (framework != nullptr && framework->GetCmdDispatcher() != nullptr)
-        framework->GetCmdDispatcher()->OnCmd(new CmdObject(name, kCmdProtocol));
+    if (CmdDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->OnCmd(new CmdObject(name, kCmdProtocol));
 }
 
 }  // namespace
@@ -69,9 +68,8 @@ bool CmdHandleDialog::OnCmd(CmdObject* cmd)
             ShowPetInfo(UserIdFromJid(partner));
     } else if (SameWord(name, "viewbuddystatus")) {
         const int id = UserIdParam(cmd);
-        std::string address;
-        bool online = false;
-        if (id != 0 && host.FindBuddy(id, &address, &online) && online)
+        PetInfo buddy;
+        if (id != 0 && host.FindBuddyRecord(id, &buddy) && buddy.presence != 0)
             ShowPetInfo(id);
     } else if (SameWord(name, "chgcolor")) {
         host.OpenChangeColor(CommandParent());
@@ -79,10 +77,9 @@ bool CmdHandleDialog::OnCmd(CmdObject* cmd)
         Relogin();
     } else if (SameWord(name, "delfriend")) {
         const int id = UserIdParam(cmd);
-        std::string address;
-        bool online = false;
-        if (id != 0 && host.FindBuddy(id, &address, &online))
-            host.DeleteBuddy(address);
+        PetInfo buddy;
+        if (id != 0 && host.FindBuddyRecord(id, &buddy))
+            host.DeleteBuddy(buddy.jid);
     } else if (SameWord(name, "addfriend")) {
         AddPartnerAsBuddy();
     } else {
@@ -127,7 +124,8 @@ void CmdHandleDialog::AddPartnerAsBuddy()
     if (partner.empty() || host.PetIdInRow(2) != UserIdFromJid(partner))
         return;
     // The user id is only a checksum of the address's local part: the full address decides.
-    if (host.IsBuddyAddress(partner))
+    PetInfo buddy;
+    if (host.FindBuddyRecord(UserIdFromJid(partner), &buddy) && buddy.jid == partner)
         return;
     const int limit = host.BuddyLimit();
     if (host.BuddyCount() >= limit)

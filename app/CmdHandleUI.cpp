@@ -6,7 +6,6 @@
 #include "app/AppMessages.h"
 #include "app/CommandWords.h"
 #include "app/FrameworkHost.h"
-#include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
 #include "app/UserIdFromJid.h"
 #include "app/UserMessages.h"
@@ -102,9 +101,8 @@ void CmdHandleUI::OpenShortcut(const ShopShortcut& shortcut)
 {
     FrameworkHost& host = FrameworkHost::Current();
     if (host.PetOwnsItem(shortcut.itemType)) {
-        FrameworkServer* framework = FrameworkServer::Instance();
-        if (framework != nullptr && framework->GetCmdDispatcher() != nullptr)
-            framework->GetCmdDispatcher()->OnCmd(new CmdObject(shortcut.fullShop.c_str(), kCmdDialog));
+        if (CmdDispatcher* dispatcher = CommandDispatcher())
+            dispatcher->OnCmd(new CmdObject(shortcut.fullShop.c_str(), kCmdDialog));
         return;
     }
     // An open panel keeps its shop type.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/FrameworkServer.h"
 #include "app/MainServer.h"
 
 namespace {
@@ -30,4 +31,10 @@ HWND CommandParent()
 {
     MainServer* server = MainServer::Instance();
     return server != nullptr ? server->GetMainWindow() : nullptr;
+}
+
+CmdDispatcher* CommandDispatcher()
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    return framework != nullptr ? framework->GetCmdDispatcher() : nullptr;
 }

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "app/CommandWords.h"
 #include "app/FrameworkHost.h"
-#include "app/FrameworkServer.h"
 #include "foundation/CmdDispatcher.h"
 #include "foundation/CmdObject.h"
 #include "foundation/ConsoleColor.h"
@@ -48,8 +48,7 @@ bool DBExecutorTLK::Execute(const std::string& word, int actor, const std::vecto
     PrintLine(arguments);
     const std::string& first = arguments[0];
     if (IsPetCentreWord(first)) {
-        FrameworkServer* framework = FrameworkServer::Instance();
-        CmdDispatcher* dispatcher = framework != nullptr ? framework->GetCmdDispatcher() : nullptr;
+        CmdDispatcher* dispatcher = CommandDispatcher();
         if (dispatcher == nullptr || !dispatcher->NotifyHandlers(first.c_str(), kCmdDialog))
             return false;
         dispatcher->PostCmd(new CmdObject(first.c_str(), kCmdDialog));

@@ -7,8 +7,8 @@
 #include <ctime>
 
 #include "app/AppMessages.h"
-#include "app/KalventLink.h"
 #include "app/RunClient.h"
+#include "foundation/KalventLink.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
 
@@ -36,7 +36,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     InitCommonControlsEx(&controls);
     _Module.Init(nullptr, instance);
     HTMLayoutAppendMasterCSS(reinterpret_cast<LPCBYTE>(kMasterCss), sizeof kMasterCss - 1);
-    KalventLink kalvent;
+    // Bound at start, as an imported library would be: a missing DLL shows on the log at once.
+    KalventLink::Get();
     HMODULE richEdit = LoadLibraryA("RICHED32.DLL");
 
     const int result = RunClient(commandLine, showCommand);

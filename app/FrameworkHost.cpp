@@ -11,7 +11,6 @@
 #include "app/UserDataCleaner.h"
 #include "app/ScriptEvtHandle.h"
 #include "app/UIHelper.h"
-#include "app/UserIdFromJid.h"
 #include "app/UserRegistry.h"
 
 #include "foundation/CmdDispatcher.h"
@@ -20,6 +19,7 @@
 #include "foundation/ScriptServer.h"
 #include "foundation/SysUtil.h"
 #include "foundation/SystemServer.h"
+#include "foundation/SystemValues.h"
 #include "gfx/GfxServer.h"
 #include "im/CDialogMsg.h"
 #include "im/IMMsg.h"
@@ -33,10 +33,13 @@ namespace {
 
 FrameworkHost* gInstalled = nullptr;
 
+// The data root is the configuration's (empty before it ran: then nothing is touched).
 UserDataPlaces ProgramPlaces()
 {
     UserDataPlaces places;
     places.programFolder = GetExeDir();
+    if (ScriptServer* script = ScriptServer::Instance())
+        places.dataRoot = script->GetSysValues().GetString(kSysRootFolder, "");
     return places;
 }
 
@@ -195,11 +198,9 @@ bool FrameworkHost::IsInVisitState(const char* names)
 
 void FrameworkHost::SendToPartner(const char* id, const std::string& payload)
 {
-    im_manager_t* im = im_manager_t::Instance();
-    if (im == nullptr)
-        return;
-    if (PetInfo* partner = im->GetPartner())
-        im->SendBoxMsg(partner->jid, id, payload);
+    const std::string partner = PartnerAddress();
+    if (!partner.empty())
+        SendBoxMsg(partner, id, payload);
 }
 
 void FrameworkHost::PostPresence(int) {}
@@ -316,25 +317,8 @@ std::string FrameworkHost::OwnAddress()
 
 std::string FrameworkHost::PartnerAddress()
 {
-    im_manager_t* im = im_manager_t::Instance();
-    PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
-    return partner != nullptr ? partner->jid : std::string();
-}
-
-bool FrameworkHost::FindBuddy(int userId, std::string* address, bool* online)
-{
-    PetInfo buddy;
-    if (!FindBuddyRecord(userId, &buddy))
-        return false;
-    *address = buddy.jid;
-    *online = buddy.presence != 0;
-    return true;
-}
-
-bool FrameworkHost::IsBuddyAddress(const std::string& address)
-{
-    PetInfo buddy;
-    return FindBuddyRecord(UserIdFromJid(address), &buddy) && buddy.jid == address;
+    PetInfo partner;
+    return PartnerRecord(&partner) ? partner.jid : std::string();
 }
 
 void FrameworkHost::DeleteBuddy(const std::string&)

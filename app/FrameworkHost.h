@@ -98,7 +98,8 @@ public:
     virtual void TickIM();
     virtual std::string GetVisitState();
     virtual bool IsInVisitState(const char* names);
-    virtual void SendToPartner(const char* id, const std::string& payload);
+    // SendBoxMsg to the visit partner; nothing without one.
+    void SendToPartner(const char* id, const std::string& payload);
     virtual void PostPresence(int message);
 
     // Windows that the command handlers open, as parent the main dialog.
@@ -138,13 +139,10 @@ public:
     // Whether a buddy request from exactly that address waits for an answer.
     virtual bool HasPendingBuddyRequest(const std::string& address);
     virtual void SendBoxMsg(const std::string& address, const char* id, const std::string& payload);
-    // The own and the visit partner's IM address; empty when there is none.
+    // The own IM address; empty when there is none.
     virtual std::string OwnAddress();
-    virtual std::string PartnerAddress();
-    // The roster buddy with that user id: its address and whether it is online; false when none.
-    virtual bool FindBuddy(int userId, std::string* address, bool* online);
-    // Whether a roster buddy has exactly that IM address.
-    virtual bool IsBuddyAddress(const std::string& address);
+    // The visit partner's IM address (of PartnerRecord); empty when there is none.
+    std::string PartnerAddress();
     virtual void DeleteBuddy(const std::string& address);
     virtual int BuddyCount();
     virtual int BuddyLimit();

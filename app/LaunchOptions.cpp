@@ -1,6 +1,7 @@
 #include "app/LaunchOptions.h"
 
-#include <cstddef>
+#include "app/TrimBlanks.h"
+#include "foundation/TextSplit.h"
 
 LaunchOptions& GetLaunchOptions()
 {
@@ -8,36 +9,10 @@ LaunchOptions& GetLaunchOptions()
     return options;
 }
 
-namespace {
-
-bool IsTrimmedSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-}  // namespace
-
 std::vector<std::string> SplitLaunchWords(const std::string& commandLine)
 {
-    size_t begin = 0;
-    size_t end = commandLine.size();
-    while (begin < end && IsTrimmedSpace(commandLine[begin]))
-        ++begin;
-    while (end > begin && IsTrimmedSpace(commandLine[end - 1]))
-        --end;
     std::vector<std::string> words;
-    std::string word;
-    for (size_t i = begin; i < end; ++i) {
-        if (commandLine[i] == ' ') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += commandLine[i];
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
+    SplitByDelimiters(words, TrimBlanks(commandLine), " ");
     return words;
 }
 

@@ -64,10 +64,7 @@ MainServer::~MainServer()
     // Without a Stop the dispatcher still holds the handlers: it lets them go before they are
     // deleted.
     framework_.Term();
-    DeleteHandler(uiHandler_);
-    DeleteHandler(channelHandler_);
-    DeleteHandler(dialogHandler_);
-    DeleteHandler(protocolHandler_);
+    DeleteHandlers();
     Destroy();
 }
 
@@ -78,11 +75,20 @@ MainServer* MainServer::Instance()
 
 void MainServer::RegisterHandlers()
 {
+    // After the framework's own two handlers (script events, channel manager).
     CmdDispatcher* dispatcher = framework_.GetCmdDispatcher();
     dispatcher->AddHandler(protocolHandler_);
     dispatcher->AddHandler(uiHandler_);
     dispatcher->AddHandler(channelHandler_);
     dispatcher->AddHandler(dialogHandler_);
+}
+
+void MainServer::DeleteHandlers()
+{
+    DeleteHandler(uiHandler_);
+    DeleteHandler(channelHandler_);
+    DeleteHandler(dialogHandler_);
+    DeleteHandler(protocolHandler_);
 }
 
 void MainServer::GiveDialogCreator()
@@ -102,18 +108,13 @@ bool MainServer::Start(HWND mainWindow)
     // The profile name is "user" at every start; the account comes with SwitchUser.
     if (!framework_.InitWithArgs("user", mainWindow))
         return false;
-    // After the framework's own two handlers (script events, channel manager).
-    CmdDispatcher* dispatcher = framework_.GetCmdDispatcher();
     protocolHandler_ = new CmdHandleProtocol();
-    dispatcher->AddHandler(protocolHandler_);
     uiHandler_ = new CmdHandleUI();
-    dispatcher->AddHandler(uiHandler_);
     channelHandler_ = new CmdHandleChannel();
-    dispatcher->AddHandler(channelHandler_);
     dialogHandler_ = new CmdHandleDialog();
-    dispatcher->AddHandler(dialogHandler_);
+    RegisterHandlers();
     GiveDialogCreator();
-    dispatcher->PostCmd(new CmdObject("login", kCmdProtocol));
+    framework_.GetCmdDispatcher()->PostCmd(new CmdObject("login", kCmdProtocol));
     SetTimer(1, 100);
     stopped_ = false;
     canvas_.Load(GetHwnd());
@@ -136,10 +137,7 @@ void MainServer::Stop()
     if (CmdDispatcher* dispatcher = framework_.GetCmdDispatcher())
         dispatcher->Clear();
     framework_.GetReplyDispatcher().Clear();
-    DeleteHandler(uiHandler_);
-    DeleteHandler(channelHandler_);
-    DeleteHandler(dialogHandler_);
-    DeleteHandler(protocolHandler_);
+    DeleteHandlers();
     framework_.Term();
     creatorHub_ = nullptr;
     uiServer_.ClearCanvasHelper();

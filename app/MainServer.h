@@ -48,6 +48,8 @@ public:
 
 private:
     void RegisterHandlers();
+    // Only once the dispatcher has let them go.
+    void DeleteHandlers();
     // The IM hub gets one dialog creator, however often the user is switched.
     void GiveDialogCreator();
 

@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/TrimBlanks.h"
 #include "foundation/ArchiveZip.h"
 #include "foundation/SysFiles.h"
 
 namespace {
-
-std::string Trimmed(const std::string& text)
-{
-    const char* blanks = " \t\r\n\v\f";
-    size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return std::string();
-    size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 std::string AsciiLower(std::string text)
 {
@@ -47,7 +38,7 @@ void RecentAccounts::LoadAccountList(std::vector<std::string>& out) const
         std::string name;
         if (zip.Tell() >= size || !ReadString(zip, name))
             break;
-        name = Trimmed(name);
+        name = TrimBlanks(name);
         if (!name.empty())
             out.push_back(name);
     }

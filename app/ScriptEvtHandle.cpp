@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/FrameworkServer.h"
+#include "app/CommandWords.h"
 #include "app/UIHelper.h"
 #include "foundation/CmdObject.h"
 
@@ -21,8 +21,7 @@ bool ScriptEvtHandle::Notify(const char*, int type)
 
 void ScriptEvtHandle::OnGfxCommand(HWND window, int row, const char* name, int flag, unsigned point)
 {
-    FrameworkServer* framework = FrameworkServer::Instance();
-    CmdDispatcher* dispatcher = framework != nullptr ? framework->GetCmdDispatcher() : nullptr;
+    CmdDispatcher* dispatcher = CommandDispatcher();
     if (dispatcher == nullptr || name == nullptr)
         return;
     auto* cmd = new CmdObject(name, (flag != 0 || point != 0) ? kCmdUI : kCmdEvent);

@@ -2,26 +2,13 @@
 
 #include <cstring>
 
+#include "app/TrimBlanks.h"
+#include "foundation/TextSplit.h"
+
 const char kDefaultAccountServer[] = "127.0.0.1";
 const char kDefaultAccountPort[] = "8888";
 
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string Strip(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -32,19 +19,13 @@ bool StartsWith(const std::string& text, const char* prefix)
 
 void ReadAccountServer(const std::string& bytes, AccountServerSetting& setting)
 {
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find_first_of("\t\n", pos);
-        if (end == std::string::npos)
-            end = bytes.size();
-        const std::string piece = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        if (piece.empty())
-            continue;
+    std::vector<std::string> pieces;
+    SplitByDelimiters(pieces, bytes, "\t\n");
+    for (const std::string& piece : pieces) {
         const bool isAddress = StartsWith(piece, "svr_ip=");
         if (!isAddress && !StartsWith(piece, "svr_port="))
             continue;
-        const std::string value = Strip(piece.substr(piece.find('=') + 1));
+        const std::string value = TrimBlanks(piece.substr(piece.find('=') + 1));
         (isAddress ? setting.address : setting.port) = value;
     }
 }
@@ -80,7 +61,7 @@ std::vector<std::string> UpdaterFoldersToCreate(const std::string& bytes)
     for (const auto& pair : ReadUpdaterLines(bytes)) {
         if (pair.first != "dir")
             continue;
-        const std::string folder = Strip(pair.second);
+        const std::string folder = TrimBlanks(pair.second);
         if (folder.find(':') != std::string::npos)
             folders.push_back(folder);
     }

@@ -1,11 +1,10 @@
 #include "gfx/DIBSection.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
-#include <string_view>
 
 #include "foundation/DataMgrServer.h"
+#include "foundation/Resource.h"
 #include "foundation/ResourceMgr.h"
 #include "outside/htmlayout/core/Picture.h"
 
@@ -31,17 +30,10 @@ HBITMAP MakeSection(HDC dc, int width, int height, uint32_t** bits)
 bool ReadDataEntry(const char* name, std::string& bytes)
 {
     DataMgrServer* data = DataMgrServer::Instance();
-    if (data == nullptr || name == nullptr)
+    ResourceCommFile file;
+    if (data == nullptr || name == nullptr || !data->GetResourceMgr()->LoadInto(name, &file))
         return false;
-    const std::string archive = data->GetArchiveIndex()->FindArchive(name);
-    const std::string folder = data->GetDataFolder();
-    if (archive.empty() || archive.compare(0, folder.size(), folder) != 0)
-        return false;
-    int size = 0;
-    std::unique_ptr<unsigned char[]> entry(ReadArchiveEntry(archive.substr(folder.size()).c_str(), name, &size));
-    if (!entry)
-        return false;
-    bytes.assign(reinterpret_cast<const char*>(entry.get()), static_cast<size_t>(size));
+    bytes.assign(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
     return true;
 }
 

@@ -31,15 +31,6 @@ bool Offer(CmdHandleUI& handler, const char* word, int32_t param = kNoParam)
     return handler.OnCmd(&cmd);
 }
 
-PetInfo MakeRecord(const char* jid, uint8_t presence, const char* displayName)
-{
-    PetInfo record;
-    record.jid = jid;
-    record.presence = presence;
-    record.displayName = displayName;
-    return record;
-}
-
 struct Case {
     const char* word;
     int32_t param;

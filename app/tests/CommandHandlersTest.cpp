@@ -12,11 +12,16 @@
 #include "app/CmdHandleDialog.h"
 #include "app/CmdHandleProtocol.h"
 #include "app/CmdHandleUI.h"
+#include "app/FrameworkHost.h"
 #include "app/FrameworkServer.h"
 #include "app/UserIdFromJid.h"
 #include "app/tests/RecordingHost.h"
 #include "foundation/CmdObject.h"
+#include "foundation/ScriptServer.h"
 #include "foundation/ScriptVal.h"
+#include "foundation/SysFiles.h"
+#include "foundation/SystemValues.h"
+#include "foundation/tests/TempFolder.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -164,8 +169,8 @@ TEST_F(CmdHandleDialogTest, PetInfoWindowIsReplacedAndClosedByCloseAll)
 
 TEST_F(CmdHandleDialogTest, BuddyStatusAndDeleteNeedARosterBuddy)
 {
-    host.buddies[7] = {"seven@pets.example", false};
-    host.buddies[8] = {"eight@pets.example", true};
+    host.roster[7] = MakeRecord("seven@pets.example", 0);
+    host.roster[8] = MakeRecord("eight@pets.example", 1);
     EXPECT_TRUE(Offer(handler, "viewbuddystatus", 8));
     EXPECT_TRUE(Offer(handler, "viewbuddystatus", 8, 7));
     EXPECT_TRUE(Offer(handler, "viewbuddystatus", 8, 9));
@@ -202,7 +207,7 @@ TEST_F(CmdHandleDialogTest, AddFriendComparesTheFullAddressAndKeepsTheLimit)
     host.visitState = "st_pking";
     host.petInRow2 = UserIdFromJid(host.partnerAddress);
     // A buddy whose local part is the same but on another server is somebody else.
-    host.buddies[UserIdFromJid("pal")] = {"pal@elsewhere.example", true};
+    host.roster[UserIdFromJid("pal")] = MakeRecord("pal@elsewhere.example", 1);
     host.buddyLimit = 5;
     EXPECT_TRUE(Offer(handler, "addfriend", 8));
     EXPECT_EQ((Log{"RequestAddBuddy pal@pets.example"}), host.log);
@@ -213,7 +218,7 @@ TEST_F(CmdHandleDialogTest, AddFriendComparesTheFullAddressAndKeepsTheLimit)
     EXPECT_EQ((Log{"PetTip IDS_TIP_ADDBUDDYFAILED 1"}), host.log);
 
     host.log.clear();
-    host.buddies[1] = {"pal@pets.example", true};
+    host.roster[UserIdFromJid("pal")] = MakeRecord("pal@pets.example", 1);
     EXPECT_TRUE(Offer(handler, "addfriend", 8));
     EXPECT_TRUE(host.log.empty());
 }
@@ -227,6 +232,29 @@ TEST_F(CmdHandleDialogTest, OtherWordsAndNotify)
     host.ownAvatar = true;
     EXPECT_TRUE(handler.Notify("viewstatus", 8));
     EXPECT_FALSE(handler.Notify("viewstatus", 1));
+}
+
+// The program's own host deletes in the data root that the configuration set.
+TEST(ProgramHostTest, ReloginAndClearBufferReachTheConfiguredDataRoot)
+{
+    TempFolder temp;
+    const std::string root = temp.Path() + "felbix\\";
+    CreateDir(root);
+    CreateDir(root + "alice");
+    temp.WriteFile("felbix\\user.dat", "data");
+    temp.WriteFile("felbix\\accounts.dat", "data");
+    temp.WriteFile("felbix\\alice\\profile.dat", "data");
+    FrameworkHost program;
+    ScriptServer script(nullptr);
+    script.GetSysValues().SetString(kSysRootFolder, root);
+
+    program.SwitchToPlaceholderUser();
+    EXPECT_FALSE(PathExists(root + "user.dat"));
+    EXPECT_TRUE(PathExists(root + "accounts.dat"));
+
+    program.ClearAllUserData();
+    EXPECT_FALSE(PathExists(root + "accounts.dat"));
+    EXPECT_FALSE(PathExists(root + "alice\\profile.dat"));
 }
 
 }  // namespace

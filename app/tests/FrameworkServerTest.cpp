@@ -284,14 +284,15 @@ TEST(ChannelManager, PermissionsFollowTheVisitState)
         EXPECT_EQ(channels.Notify(c.name, c.type), c.expected) << c.name << " in " << c.state;
     }
 
+    host.partnerAddress = "pal@pets.example";
     CmdObject ui("talkaboutyou", kCmdUI);
     EXPECT_FALSE(channels.OnCmd(&ui));
     CmdObject other("dopk", kCmdChannel);
     EXPECT_FALSE(channels.OnCmd(&other));
-    EXPECT_TRUE(host.Starting("SendToPartner").empty());
+    EXPECT_TRUE(host.Starting("SendBoxMsg").empty());
     CmdObject talk("talkaboutyou", kCmdChannel);
     EXPECT_TRUE(channels.OnCmd(&talk));
-    EXPECT_EQ(host.Starting("SendToPartner"), (Lines{"SendToPartner DROPIN.TBU []"}));
+    EXPECT_EQ(host.Starting("SendBoxMsg"), (Lines{"SendBoxMsg pal@pets.example DROPIN.TBU []"}));
 }
 
 }  // namespace

@@ -156,11 +156,6 @@ bool RecordingHost::IsInVisitState(const char* names)
     return !visitState.empty() && list.find(visitState) != std::string::npos;
 }
 
-void RecordingHost::SendToPartner(const char* id, const std::string& payload)
-{
-    Record(std::string("SendToPartner ") + id + " [" + payload + "]");
-}
-
 void RecordingHost::WaitHandlingMessages(DWORD milliseconds)
 {
     ++waits;
@@ -217,25 +212,6 @@ HWND RecordingHost::CreateLitePanel(int shopType, HWND parent)
     Record("LitePanel " + std::to_string(shopType));
     litePanelShopType = shopType;
     return MakeStatic(parent);
-}
-
-bool RecordingHost::FindBuddy(int userId, std::string* address, bool* online)
-{
-    auto found = buddies.find(userId);
-    if (found == buddies.end())
-        return false;
-    *address = found->second.address;
-    *online = found->second.online;
-    return true;
-}
-
-bool RecordingHost::IsBuddyAddress(const std::string& address)
-{
-    for (const auto& entry : buddies) {
-        if (entry.second.address == address)
-            return true;
-    }
-    return false;
 }
 
 void RecordingHost::ShowPetTip(const char* tipId, int value)
@@ -343,14 +319,20 @@ PetStatusPanel* RecordingHost::NewPetStatusPanel()
     return new RecordingPetStatus(*this);
 }
 
+PetInfo MakeRecord(const std::string& jid, uint8_t presence, const std::string& displayName)
+{
+    PetInfo record;
+    record.jid = jid;
+    record.presence = presence;
+    record.displayName = displayName;
+    return record;
+}
+
 bool RecordingHost::PartnerRecord(PetInfo* record)
 {
     if (partnerAddress.empty())
         return false;
-    *record = PetInfo();
-    record->jid = partnerAddress;
-    record->presence = partnerPresence;
-    record->displayName = partnerName;
+    *record = MakeRecord(partnerAddress, partnerPresence, partnerName);
     return true;
 }
 

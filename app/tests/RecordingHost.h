@@ -14,6 +14,9 @@
 #include "foundation/ScriptVal.h"
 #include "windows/PetInfo.h"
 
+// A roster or partner record with the fields the command handlers read.
+PetInfo MakeRecord(const std::string& jid, uint8_t presence, const std::string& displayName = std::string());
+
 class RecordingHost : public FrameworkHost {
 public:
     RecordingHost();
@@ -38,11 +41,6 @@ public:
     bool imLoggedIn = false;
     std::string ownAddress;
     std::string partnerAddress;
-    struct Buddy {
-        std::string address;
-        bool online;
-    };
-    std::map<int, Buddy> buddies;
     int buddyLimit = 100;
     int petInRow2 = 0;
     std::set<std::string> petCentrePages;
@@ -145,7 +143,6 @@ public:
     void TickIM() override { Record("TickIM"); }
     std::string GetVisitState() override { return visitState; }
     bool IsInVisitState(const char* names) override;
-    void SendToPartner(const char* id, const std::string& payload) override;
     void PostPresence(int message) override { Record("PostPresence " + std::to_string(message)); }
 
     void OpenWindow(const char* windowClass, HWND, int show) override;
@@ -157,11 +154,8 @@ public:
     bool IsIMLoggedIn() override { return imLoggedIn; }
     void FireVisitEvent(const char* event) override { Record(std::string("FireVisitEvent ") + event); }
     std::string OwnAddress() override { return ownAddress; }
-    std::string PartnerAddress() override { return partnerAddress; }
-    bool FindBuddy(int userId, std::string* address, bool* online) override;
-    bool IsBuddyAddress(const std::string& address) override;
     void DeleteBuddy(const std::string& address) override { Record("DeleteBuddy " + address); }
-    int BuddyCount() override { return static_cast<int>(buddies.size()); }
+    int BuddyCount() override { return static_cast<int>(roster.size()); }
     int BuddyLimit() override { return buddyLimit; }
     void RequestAddBuddy(const std::string& address) override { Record("RequestAddBuddy " + address); }
     int PetIdInRow(int row) override { return row == 2 ? petInRow2 : 0; }
@@ -218,7 +212,7 @@ public:
     void TrimWorkingSet() override { Record("TrimWorkingSet"); }
 
     // UI command handler.
-    // Full roster records by user id (chat and visits), and the partner's presence and name.
+    // The roster's records by user id (see MakeRecord), and the partner's presence and name.
     std::map<int, PetInfo> roster;
     uint8_t partnerPresence = 1;
     std::string partnerName = "pal";
