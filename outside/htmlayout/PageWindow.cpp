@@ -655,7 +655,8 @@ hl::Node* ControlOf(hl::Node* n) {
   return nullptr;
 }
 
-bool IsListKind(uint32_t k) { return k == hl::kCtlSelectSingle || k == hl::kCtlSelectMultiple || k == hl::kCtlDropDown; }
+// A list shown as rows (not a drop-down): its rows are chosen as they are pressed.
+bool IsListBox(uint32_t k) { return k == hl::kCtlSelectSingle || k == hl::kCtlSelectMultiple; }
 
 // Elements that take the focus by Tab or by a click: controls and links, and whatever names a
 // non-negative "tabindex"; a negative one takes an element out.
@@ -958,7 +959,7 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
       const uint32_t kind = hl::ControlKindOf(pressed_.get());
       if (kind == hl::kCtlButton) {
         SendBehaviorEvent(pressed_.get(), BUTTON_PRESS, pressed_.get(), BY_MOUSE_CLICK);
-      } else if ((kind == hl::kCtlSelectSingle || kind == hl::kCtlSelectMultiple) && pressed_->tag() == "select") {
+      } else if (IsListBox(kind) && pressed_->tag() == "select") {
         // A list box: the row under the mouse is chosen (rows as the painting lays them).
         hl::ElementBoxes b;
         if (layout_.BoxesOf(pressed_.get(), b) && doc.y >= b.content.y) {
@@ -978,11 +979,9 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetActiveChain(nullptr);
         hl::NodeRef pressed = pressed_;
         pressed_ = hl::NodeRef();
-        // A click: pressed and released on the same control.
+        // A click: pressed and released on the same control (a list box chose its row already).
         hl::Node* control = ControlOf(HitElement(client));
-        if (pressed && control == pressed.get() && !IsListKind(hl::ControlKindOf(control)))
-          Activate(control, BY_MOUSE_CLICK);
-        else if (pressed && control == pressed.get() && hl::ControlKindOf(control) == hl::kCtlDropDown)
+        if (pressed && control == pressed.get() && !IsListBox(hl::ControlKindOf(control)))
           Activate(control, BY_MOUSE_CLICK);
         if (doomed_) return;
       }
