@@ -131,12 +131,14 @@ const hl::Layout& PageWindow::LaidOut() {
   inLayout_ = true;
   RECT rc{};
   GetClientRect(hwnd_, &rc);
-  layout_.Update(page_, rc.right - rc.left, rc.bottom - rc.top);
+  const bool changed = layout_.Update(page_, rc.right - rc.left, rc.bottom - rc.top);
   // Images met while laying out (style backgrounds) are asked of the host soon after, not
   // here: callers hold on to the layout, and a host may do anything while it answers.
   if (!container_.missing_images().empty() && !fetchPosted_)
     fetchPosted_ = PostMessageW(hwnd_, FetchImagesMessage(), 0, 0) != FALSE;
-  edits_.Sync(page_, layout_, -scroll_.x, -scroll_.y, container_.ControlFont());
+  // Every change an edit control shows (values, states, boxes) lays the page out anew; scrolling
+  // moves the controls itself.
+  if (changed) edits_.Sync(page_, layout_, -scroll_.x, -scroll_.y, container_.ControlFont());
   inLayout_ = false;
   return layout_;
 }
