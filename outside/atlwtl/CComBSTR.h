@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <oleauto.h>
+#include <string>
+
+#include "foundation/TextConv.h"
 
 namespace ATL {
 
@@ -96,13 +99,9 @@ private:
     {
         if (pSrc == NULL)
             return NULL;
-        const int n = ::MultiByteToWideChar(CP_ACP, 0, pSrc, -1, NULL, 0);
-        if (n <= 0)
-            return NULL;
-        BSTR b = ::SysAllocStringLen(NULL, static_cast<UINT>(n - 1));
-        if (b != NULL)
-            ::MultiByteToWideChar(CP_ACP, 0, pSrc, -1, b, n);
-        return b;
+        std::u16string wide;
+        AnsiToWide(pSrc, wide);
+        return ::SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.c_str()), static_cast<UINT>(wide.size()));
     }
 };
 

@@ -4,20 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/TextConv.h"
 #include "outside/atlwtl/CModuleState.h"
 
 namespace ATL {
 
 CString::CString(LPCWSTR pwsz)
 {
-    if (pwsz == NULL)
-        return;
-    const int n = ::WideCharToMultiByte(CP_ACP, 0, pwsz, -1, NULL, 0, NULL, NULL);
-    if (n <= 1)
-        return;
-    m_str.resize(static_cast<size_t>(n));
-    ::WideCharToMultiByte(CP_ACP, 0, pwsz, -1, &m_str[0], n, NULL, NULL);
-    m_str.resize(static_cast<size_t>(n - 1));
+    WideToAnsi(reinterpret_cast<const char16_t*>(pwsz), m_str);
 }
 
 void CString::FormatV(LPCSTR pszFormat, va_list args)
@@ -62,11 +56,8 @@ BOOL CString::LoadString(UINT nID)
     m_str.clear();
     if (n <= 0 || text == NULL)
         return FALSE;
-    const int bytes = ::WideCharToMultiByte(CP_ACP, 0, text, n, NULL, 0, NULL, NULL);
-    if (bytes > 0) {
-        m_str.resize(static_cast<size_t>(bytes));
-        ::WideCharToMultiByte(CP_ACP, 0, text, n, &m_str[0], bytes, NULL, NULL);
-    }
+    const std::u16string wide(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(n));
+    WideToAnsi(wide.c_str(), m_str);
     return TRUE;
 }
 

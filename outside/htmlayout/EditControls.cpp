@@ -114,9 +114,8 @@ void EditControls::Sync(hl::Page& page, const hl::Layout& layout, int ox, int oy
         const hl::Value v = hl::Value::FromString(*max);
         if (v.type == hl::Value::T_INT && v.i > 0) SendMessageW(e.hwnd, EM_LIMITTEXT, static_cast<WPARAM>(v.i), 0);
       }
-      e.base = reinterpret_cast<WNDPROC>(
-          SetWindowLongPtrW(e.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditControls::EditProc)));
-      Bases()[e.hwnd] = BaseProc{e.base};
+      Bases()[e.hwnd] = BaseProc{reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(e.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditControls::EditProc)))};
       e.shown = u"\x1";  // never a value: the first sync below fills the control
     }
     const std::u16string value = hl::ControlValue(n).ToString();
@@ -153,7 +152,6 @@ bool EditControls::OnCommand(WPARAM wParam, LPARAM lParam) {
   std::u16string text(static_cast<size_t>(len < 0 ? 0 : len) + 1, u'\0');
   const int got = GetWindowTextW(from, reinterpret_cast<WCHAR*>(&text[0]), len + 1);
   text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  edits_[uid].shown = text;
   hl::SetControlValue(n.get(), hl::Value::String(text));
   edits_[uid].shown = hl::ControlValue(n.get()).ToString();
   owner_.SendBehaviorEvent(n.get(), EDIT_VALUE_CHANGED, n.get(), BY_KEY_CLICK);

@@ -42,7 +42,6 @@ class EditControls {
   int LineHeight(HFONT font);
   struct Entry {
     HWND hwnd = nullptr;
-    WNDPROC base = nullptr;
     std::u16string shown;  // the value last put into or read from the control
   };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/TextSplit.h"
 #include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/core/Controls.h"
 #include "outside/htmlayout/core/Page.h"
@@ -90,12 +91,9 @@ const std::u16string& GdiContainer::CjkFace() {
 }
 
 std::u16string GdiContainer::ResolveFace(const std::string& faces) {
-  size_t i = 0;
-  while (i < faces.size()) {
-    size_t j = faces.find(',', i);
-    if (j == std::string::npos) j = faces.size();
-    std::string f = faces.substr(i, j - i);
-    i = j + 1;
+  std::vector<std::string> names;
+  SplitByDelimiters(names, faces, ",");
+  for (std::string& f : names) {
     while (!f.empty() && (f.front() == ' ' || f.front() == '"' || f.front() == '\'')) f.erase(0, 1);
     while (!f.empty() && (f.back() == ' ' || f.back() == '"' || f.back() == '\'')) f.pop_back();
     const std::string lower = hl::AsciiLower(f);

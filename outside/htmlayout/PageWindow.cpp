@@ -131,12 +131,14 @@ const hl::Layout& PageWindow::LaidOut() {
   inLayout_ = true;
   RECT rc{};
   GetClientRect(hwnd_, &rc);
-  layout_.Update(page_, rc.right - rc.left, rc.bottom - rc.top);
+  const bool changed = layout_.Update(page_, rc.right - rc.left, rc.bottom - rc.top);
   // Images met while laying out (style backgrounds) are asked of the host soon after, not
   // here: callers hold on to the layout, and a host may do anything while it answers.
   if (!container_.missing_images().empty() && !fetchPosted_)
     fetchPosted_ = PostMessageW(hwnd_, FetchImagesMessage(), 0, 0) != FALSE;
-  edits_.Sync(page_, layout_, -scroll_.x, -scroll_.y, container_.ControlFont());
+  // Every change an edit control shows (values, states, boxes) lays the page out anew; scrolling
+  // moves the controls itself.
+  if (changed) edits_.Sync(page_, layout_, -scroll_.x, -scroll_.y, container_.ControlFont());
   inLayout_ = false;
   return layout_;
 }
@@ -655,7 +657,8 @@ hl::Node* ControlOf(hl::Node* n) {
   return nullptr;
 }
 
-bool IsListKind(uint32_t k) { return k == hl::kCtlSelectSingle || k == hl::kCtlSelectMultiple || k == hl::kCtlDropDown; }
+// A list shown as rows (not a drop-down): its rows are chosen as they are pressed.
+bool IsListBox(uint32_t k) { return k == hl::kCtlSelectSingle || k == hl::kCtlSelectMultiple; }
 
 // Elements that take the focus by Tab or by a click: controls and links, and whatever names a
 // non-negative "tabindex"; a negative one takes an element out.
@@ -958,7 +961,7 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
       const uint32_t kind = hl::ControlKindOf(pressed_.get());
       if (kind == hl::kCtlButton) {
         SendBehaviorEvent(pressed_.get(), BUTTON_PRESS, pressed_.get(), BY_MOUSE_CLICK);
-      } else if ((kind == hl::kCtlSelectSingle || kind == hl::kCtlSelectMultiple) && pressed_->tag() == "select") {
+      } else if (IsListBox(kind) && pressed_->tag() == "select") {
         // A list box: the row under the mouse is chosen (rows as the painting lays them).
         hl::ElementBoxes b;
         if (layout_.BoxesOf(pressed_.get(), b) && doc.y >= b.content.y) {
@@ -978,11 +981,9 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetActiveChain(nullptr);
         hl::NodeRef pressed = pressed_;
         pressed_ = hl::NodeRef();
-        // A click: pressed and released on the same control.
+        // A click: pressed and released on the same control (a list box chose its row already).
         hl::Node* control = ControlOf(HitElement(client));
-        if (pressed && control == pressed.get() && !IsListKind(hl::ControlKindOf(control)))
-          Activate(control, BY_MOUSE_CLICK);
-        else if (pressed && control == pressed.get() && hl::ControlKindOf(control) == hl::kCtlDropDown)
+        if (pressed && control == pressed.get() && !IsListBox(hl::ControlKindOf(control)))
           Activate(control, BY_MOUSE_CLICK);
         if (doomed_) return;
       }

@@ -60,6 +60,12 @@ uint32_t StyledState(const Node* n) {
   return s;
 }
 
+// The uid a document element carries from the page; 0 for elements litehtml made itself.
+uint32_t UidOf(const litehtml::element::ptr& e) {
+  const char* uid = e->get_attr(kUidAttribute);
+  return uid ? static_cast<uint32_t>(std::strtoul(uid, nullptr, 10)) : 0;
+}
+
 }  // namespace
 
 Layout::Layout() : own_(new PageContainer), container_(own_.get()) {}
@@ -136,7 +142,7 @@ bool Layout::Update(const Page& page, int width, int height) {
     litehtml::element::ptr e = todo.back();
     todo.pop_back();
     for (size_t i = 0; i < e->get_children_count(); ++i) todo.push_back(e->get_child(static_cast<int>(i)));
-    if (const char* uid = e->get_attr(kUidAttribute)) elements_[static_cast<uint32_t>(std::strtoul(uid, nullptr, 10))] = e;
+    if (const uint32_t uid = UidOf(e)) elements_[uid] = e;
   }
   ApplyStates(states);
   doc_->render(width);
@@ -180,7 +186,7 @@ void Layout::CollectBoxes() {
     todo.pop_back();
     if (e->get_display() == litehtml::display_none) continue;  // not shown: no boxes below
     for (size_t i = 0; i < e->get_children_count(); ++i) todo.push_back(e->get_child(static_cast<int>(i)));
-    const char* uid = e->get_attr(kUidAttribute);
+    const uint32_t uid = UidOf(e);
     if (!uid) continue;
     const litehtml::position p = e->get_placement();
     ElementBoxes b;
@@ -193,7 +199,7 @@ void Layout::CollectBoxes() {
     b.margin = {b.border.x - e->margin_left(), b.border.y - e->margin_top(),
                 b.border.width + e->margin_left() + e->margin_right(),
                 b.border.height + e->margin_top() + e->margin_bottom()};
-    boxes_[static_cast<uint32_t>(std::strtoul(uid, nullptr, 10))] = b;
+    boxes_[uid] = b;
   }
 }
 
@@ -216,11 +222,10 @@ uint32_t Layout::HitTest(int x, int y) const {
   if (!doc_ || !doc_->root()) return 0;
   litehtml::element::ptr e = doc_->root()->get_element_by_point(x, y, x, y);
   for (; e; e = e->parent()) {
-    if (const char* uid = e->get_attr(kUidAttribute)) return static_cast<uint32_t>(std::strtoul(uid, nullptr, 10));
+    if (const uint32_t uid = UidOf(e)) return uid;
   }
   // Outside every box the page itself is under the point.
-  const char* uid = doc_->root()->get_attr(kUidAttribute);
-  return uid ? static_cast<uint32_t>(std::strtoul(uid, nullptr, 10)) : 0;
+  return UidOf(doc_->root());
 }
 
 }  // namespace hl

@@ -175,20 +175,22 @@ void Node::ClearChildren() {
 }
 
 Node* Node::Clone() const {
-  Node* root = new Node(kind_);
-  root->tag_ = tag_;
-  root->text_ = text_;
-  root->attrs_ = attrs_;
+  // One node's own content, without its children.
+  auto shallow = [](const Node* src) {
+    Node* copy = new Node(src->kind_);
+    copy->tag_ = src->tag_;
+    copy->text_ = src->text_;
+    copy->attrs_ = src->attrs_;
+    return copy;
+  };
+  Node* root = shallow(this);
   // Iterative copy: pairs of (source, copy) whose children are still to be copied.
   std::vector<std::pair<const Node*, Node*>> todo{{this, root}};
   while (!todo.empty()) {
     auto [src, dst] = todo.back();
     todo.pop_back();
     for (const Node* c : src->children_) {
-      Node* copy = new Node(c->kind_);
-      copy->tag_ = c->tag_;
-      copy->text_ = c->text_;
-      copy->attrs_ = c->attrs_;
+      Node* copy = shallow(c);
       dst->children_.push_back(copy);
       copy->parent_ = dst;  // the new node's first reference is this link
       todo.emplace_back(c, copy);

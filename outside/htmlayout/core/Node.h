@@ -140,7 +140,6 @@ class Node {
 
   // Set by a page on its root.
   void set_root_of(Page* p) { rootOf_ = p; }
-  Page* root_of() const { return rootOf_; }
 
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;

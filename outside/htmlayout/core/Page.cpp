@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/TextSplit.h"
+
 #include "outside/htmlayout/core/Controls.h"
 #include "outside/htmlayout/core/Markup.h"
 #include "outside/htmlayout/core/Utf.h"
@@ -18,19 +20,14 @@ std::string& Master() {
 // Style sheets may import others; a chain longer than this is a loop or an attack.
 constexpr int kMaxImportDepth = 4;
 
-std::vector<std::string> SplitWords(std::string_view s) {
+// The names of a `behavior` value: separated by blanks or commas, each maybe quoted.
+std::vector<std::string> BehaviorNames(const std::string& value) {
+  std::vector<std::string> words;
+  SplitByDelimiters(words, value, " \t,\n\r");
   std::vector<std::string> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == ',' || s[i] == '\n' || s[i] == '\r')) ++i;
-    size_t j = i;
-    while (j < s.size() && !(s[j] == ' ' || s[j] == '\t' || s[j] == ',' || s[j] == '\n' || s[j] == '\r')) ++j;
-    if (j > i) {
-      std::string w(s.substr(i, j - i));
-      if (w.size() >= 2 && (w.front() == '"' || w.front() == '\'') && w.back() == w.front()) w = w.substr(1, w.size() - 2);
-      if (!w.empty()) out.push_back(w);
-    }
-    i = j;
+  for (std::string& w : words) {
+    if (w.size() >= 2 && (w.front() == '"' || w.front() == '\'') && w.back() == w.front()) w = w.substr(1, w.size() - 2);
+    if (!w.empty()) out.push_back(std::move(w));
   }
   return out;
 }
@@ -198,7 +195,7 @@ void Page::AttachBehaviors(Node* subtree) {
   for (const NodeRef& e : elements) {
     const std::string value = StyleOf(e.get(), "behavior");
     if (value.empty() || AsciiLower(value) == "none") continue;
-    for (const std::string& name : SplitWords(value)) {
+    for (const std::string& name : BehaviorNames(value)) {
       auto& done = e->attached_behaviors();
       if (std::find(done.begin(), done.end(), name) != done.end()) continue;
       done.push_back(name);

@@ -48,7 +48,7 @@ class PageContainer : public litehtml::document_container {
   void set_base_url(const litehtml::tchar_t*) override {}
   void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
   void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
-  void set_cursor(const litehtml::tchar_t* cursor) override { cursor_ = cursor ? cursor : ""; }
+  void set_cursor(const litehtml::tchar_t*) override {}
   void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
   void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring&) override;
   void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
@@ -61,12 +61,9 @@ class PageContainer : public litehtml::document_container {
   void get_media_features(litehtml::media_features& media) const override;
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
 
-  const std::string& cursor() const { return cursor_; }
-
  private:
   std::set<std::string> missing_;
   std::map<std::string, Picture> pictures_;  // url -> decoded (empty when undecodable)
-  std::string cursor_;
 };
 
 // The name a "contrast-screen" medium goes by inside litehtml, and the renaming of it in

@@ -208,6 +208,7 @@ std::string StyleSheet::Resolve(const Node* n, std::string_view property, std::s
     if (has) return found;
   }
   const Rule* best = nullptr;
+  const std::string* bestValue = nullptr;
   int bestSpecificity = -1;
   for (const Rule& r : rules_) {
     const std::string* value = nullptr;
@@ -219,15 +220,11 @@ std::string StyleSheet::Resolve(const Node* n, std::string_view property, std::s
     if (specificity < 0) continue;
     if (!best || r.origin > best->origin || (r.origin == best->origin && (specificity > bestSpecificity || (specificity == bestSpecificity && r.order > best->order)))) {
       best = &r;
+      bestValue = value;
       bestSpecificity = specificity;
     }
   }
-  if (!best) return {};
-  std::string value;
-  for (const auto& d : best->declarations) {
-    if (d.first == prop) value = d.second;
-  }
-  return value;
+  return bestValue ? *bestValue : std::string();
 }
 
 }  // namespace hl
