@@ -92,12 +92,6 @@ const CBusinessInterface::ReplyEntry* CBusinessInterface::FindReply(uint16_t rep
     return nullptr;
 }
 
-const char* CBusinessInterface::ReplyLabel(uint16_t replyId)
-{
-    const ReplyEntry* entry = FindReply(replyId);
-    return entry ? entry->label : nullptr;
-}
-
 CBusinessInterface* CBusinessInterface::Instance()
 {
     if (!g_instance)

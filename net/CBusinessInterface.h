@@ -202,9 +202,6 @@ public:
     RoleRecord* selectedRole = nullptr;
     std::string loginName;
 
-    // Reply ids that the dispatch table knows, and the log label of each (nullptr otherwise).
-    static const char* ReplyLabel(uint16_t replyId);
-
 protected:
     bool SendAccount(uint16_t requestId, const std::string& body);
     bool SendMap(uint16_t requestId, const std::string& body);
