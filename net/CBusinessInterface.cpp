@@ -16,6 +16,15 @@ namespace {
 
 CBusinessInterface* g_instance = nullptr;
 
+// A body beyond one frame is refused before anything is sent or replaced.
+bool BodyFits(uint16_t requestId, const std::string& body)
+{
+    if (body.size() <= kMaxRequestBody)
+        return true;
+    std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+    return false;
+}
+
 }  // namespace
 
 // Replies the client knows, with the label the reply log prints and the handler that parses each.
@@ -168,10 +177,8 @@ void CBusinessInterface::Reset(int keep)
 
 bool CBusinessInterface::SendAccount(uint16_t requestId, const std::string& body)
 {
-    if (body.size() > kMaxRequestBody) {
-        std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+    if (!BodyFits(requestId, body))
         return false;
-    }
     ReplaceConnection(accountConn, "net_account");
     // A connect that fails is reported to the listener by the next poll.
     accountConn->Connect(accountHost, accountPort, accountRoute);
@@ -181,10 +188,8 @@ bool CBusinessInterface::SendAccount(uint16_t requestId, const std::string& body
 
 bool CBusinessInterface::SendMap(uint16_t requestId, const std::string& body)
 {
-    if (body.size() > kMaxRequestBody) {
-        std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+    if (!BodyFits(requestId, body))
         return false;
-    }
     if (requestTap_)
         return requestTap_(requestId, body);
     if (!mapConn)
@@ -342,14 +347,12 @@ bool CBusinessInterface::SendWithToken(uint16_t requestId,
     uint32_t savedSequence = sequence;
     uint32_t savedAcked = ackedSequence;
     std::string body = build(MakeToken());
+    if (SendMap(requestId, body))
+        return true;
     if (body.size() > kMaxRequestBody)
         inputError_ = "请求的内容过长";
-    if (body.size() <= kMaxRequestBody && SendMap(requestId, body))
-        return true;
     sequence = savedSequence;
     ackedSequence = savedAcked;
-    if (body.size() > kMaxRequestBody)
-        std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
     return false;
 }
 
