@@ -277,7 +277,7 @@ bool CBusinessInterface::Dispatch(uint16_t replyId, const std::string& body)
 {
     if (!listener)
         return false;
-    int result = ReplyResult(SplitReply(body));
+    int result = ReplyResult(body);
     if (const ReplyEntry* entry = FindReply(replyId)) {
         LogResult(entry->label, replyId, body);
         if (entry->handler)
@@ -311,7 +311,7 @@ void CBusinessInterface::SettleSequence(int result)
 void CBusinessInterface::LogResult(const char* label, uint16_t replyId, const std::string& body)
 {
     // Bodies carry session keys, seeds and personal fields: only the id, size and result go out.
-    int code = ReplyResult(SplitReply(body));
+    int code = ReplyResult(body);
     ConsoleColor color(ConsoleColor::kBrightGreen);
     std::printf("%s() packagesize = %zubyte\nReceive Data:  %s ------ reply %u, result %d\n\n", label, body.size(),
                 ResultCodeText(code), unsigned(replyId), code);
@@ -401,5 +401,5 @@ bool CBusinessInterface::GetServerFlags(ServerFlags& flags) const
 
 void CBusinessInterface::OnResultOnly(uint16_t replyId, const std::string& body)
 {
-    Tell(replyId, ReplyResult(SplitReply(body)));
+    Tell(replyId, ReplyResult(body));
 }

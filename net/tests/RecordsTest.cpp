@@ -49,6 +49,9 @@ TEST(ReplyFieldsTest, ResultIsFieldZeroOrHundredWithoutFields)
     EXPECT_EQ(SplitReply("a;;b;").size(), 3u);
     EXPECT_EQ(SplitReplyKeepEmpty("a;;b;", ';').size(), 4u);
     EXPECT_EQ(SplitReplyKeepEmpty("", ';').size(), 1u);
+    // Read straight from the body, the result is the one the split fields give.
+    for (const char* body : {"", "13;x", ";x", ";", "7", " -3;9", "4x;1", "x;5", "12345678901;0"})
+        EXPECT_EQ(ReplyResult(std::string(body)), ReplyResult(SplitReply(body))) << body;
 }
 
 TEST(ReplyFieldsTest, ReaderNeverReadsPastTheLastField)
