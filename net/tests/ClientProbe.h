@@ -67,6 +67,25 @@ inline std::string FirstToken()
     return twin.MakeToken();
 }
 
+// What the news reply handed to its receiver, and how often.
+struct NewsLog {
+    int calls = 0;
+    int status = -1;
+    std::string time;
+    std::vector<NewsItem> items;
+};
+
+// The news receiver of the tests: the receiver is a NewsLog.
+inline int OnNews(void* receiver, int status, const std::string& time, const std::vector<NewsItem>& items)
+{
+    auto* log = static_cast<NewsLog*>(receiver);
+    ++log->calls;
+    log->status = status;
+    log->time = time;
+    log->items = items;
+    return 0;
+}
+
 // One row of a request table: a request made on a fresh client, and the id and exact body it sends.
 struct RequestCase {
     const char* name;

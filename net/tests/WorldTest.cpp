@@ -6,6 +6,8 @@
 #include <set>
 
 using probe::Call;
+using probe::NewsLog;
+using probe::OnNews;
 
 namespace {
 
@@ -159,25 +161,6 @@ TEST_F(World, SearchesAndTravelFindOtherPlayers)
     const auto& pairs = client.TravelResults();
     EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::make_pair(10002, 601)), pairs.end());
 }
-
-namespace {
-
-struct NewsLog {
-    int calls = 0;
-    int status = -1;
-    std::vector<NewsItem> items;
-};
-
-int OnNews(void* receiver, int status, const std::string&, const std::vector<NewsItem>& items)
-{
-    auto* log = static_cast<NewsLog*>(receiver);
-    ++log->calls;
-    log->status = status;
-    log->items = items;
-    return 0;
-}
-
-}  // namespace
 
 TEST_F(World, NewsReachesItsReceiverNotTheListener)
 {
