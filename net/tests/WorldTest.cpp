@@ -167,10 +167,7 @@ TEST_F(World, NewsReachesItsReceiverNotTheListener)
     LogIn();
     NewsLog log;
     ASSERT_TRUE(client.GetNews(&log, &OnNews));
-    for (int i = 0; i < 600 && log.calls == 0; ++i) {
-        if (!client.Poll())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    PollUntil([&] { return log.calls != 0; });
     ASSERT_EQ(log.calls, 1);
     EXPECT_EQ(log.status, 0);
     ASSERT_EQ(log.items.size(), 2u);
