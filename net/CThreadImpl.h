@@ -77,7 +77,7 @@ protected:
     bool StopRequested() const { return stop_.load(std::memory_order_acquire); }
 
 private:
-    static uint32_t ThreadProc(void* param)
+    static unsigned ThreadProc(void* param)
     {
         return static_cast<T*>(static_cast<CThreadImpl*>(param))->Run();
     }
