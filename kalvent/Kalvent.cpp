@@ -21,6 +21,17 @@ Record* RecordOf(Handle h)
     return static_cast<Record*>(Table().Resolve(h, Kalvent::kKindRecord));
 }
 
+// Runs use on the record behind the handle; false when the handle names no record.
+template <class Use>
+bool WithRecord(Handle h, Use use)
+{
+    Record* r = RecordOf(h);
+    if (!r)
+        return false;
+    use(*r);
+    return true;
+}
+
 ObjBase* ObjectOf(Handle h)
 {
     return static_cast<ObjBase*>(Table().Resolve(h, Kalvent::kKindObject));
@@ -74,51 +85,33 @@ void KALVENT_CALL DeleteKeyVal(Handle record)
 
 bool KALVENT_CALL SetInt(Handle record, int32_t key, int32_t value)
 {
-    Record* r = RecordOf(record);
-    if (!r)
-        return false;
-    r->SetInt(key, value);
-    return true;
+    return WithRecord(record, [&](Record& r) { r.SetInt(key, value); });
 }
 
 bool KALVENT_CALL GetInt(Handle record, int32_t key, int32_t* out)
 {
-    Record* r = RecordOf(record);
-    if (!r || !out)
-        return false;
-    r->GetInt(key, *out);
-    return true;
+    return out && WithRecord(record, [&](Record& r) { r.GetInt(key, *out); });
 }
 
 bool KALVENT_CALL SetFloat(Handle record, int32_t key, float value)
 {
-    Record* r = RecordOf(record);
-    if (!r)
-        return false;
-    r->SetFloat(key, value);
-    return true;
+    return WithRecord(record, [&](Record& r) { r.SetFloat(key, value); });
 }
 
 bool KALVENT_CALL GetFloat(Handle record, int32_t key, float* out)
 {
-    Record* r = RecordOf(record);
-    if (!r || !out)
-        return false;
-    r->GetFloat(key, *out);
-    return true;
+    return out && WithRecord(record, [&](Record& r) { r.GetFloat(key, *out); });
 }
 
 bool KALVENT_CALL SetString(Handle record, int32_t key, const char* text)
 {
-    Record* r = RecordOf(record);
-    if (!r || !text)
+    if (!text)
         return false;
     try {
-        r->SetString(key, text);
+        return WithRecord(record, [&](Record& r) { r.SetString(key, text); });
     } catch (const char*) {
         return false;   // too long for a record text; the entry is unchanged
     }
-    return true;
 }
 
 bool KALVENT_CALL GetString(Handle record, int32_t key, char* buffer, int32_t size)
@@ -138,20 +131,12 @@ bool KALVENT_CALL GetString(Handle record, int32_t key, char* buffer, int32_t si
 
 bool KALVENT_CALL SetLong(Handle record, int32_t key, int32_t value)
 {
-    Record* r = RecordOf(record);
-    if (!r)
-        return false;
-    r->SetLong(key, value);
-    return true;
+    return WithRecord(record, [&](Record& r) { r.SetLong(key, value); });
 }
 
 bool KALVENT_CALL GetLong(Handle record, int32_t key, int32_t* out)
 {
-    Record* r = RecordOf(record);
-    if (!r || !out)
-        return false;
-    r->GetLong(key, *out);
-    return true;
+    return out && WithRecord(record, [&](Record& r) { r.GetLong(key, *out); });
 }
 
 void* KALVENT_CALL GetMethodAddress(const char* name)

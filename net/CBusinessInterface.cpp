@@ -16,6 +16,15 @@ namespace {
 
 CBusinessInterface* g_instance = nullptr;
 
+// A body beyond one frame is refused before anything is sent or replaced.
+bool BodyFits(uint16_t requestId, const std::string& body)
+{
+    if (body.size() <= kMaxRequestBody)
+        return true;
+    std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+    return false;
+}
+
 }  // namespace
 
 // Replies the client knows, with the label the reply log prints and the handler that parses each.
@@ -90,12 +99,6 @@ const CBusinessInterface::ReplyEntry* CBusinessInterface::FindReply(uint16_t rep
             return &entry;
     }
     return nullptr;
-}
-
-const char* CBusinessInterface::ReplyLabel(uint16_t replyId)
-{
-    const ReplyEntry* entry = FindReply(replyId);
-    return entry ? entry->label : nullptr;
 }
 
 CBusinessInterface* CBusinessInterface::Instance()
@@ -174,10 +177,8 @@ void CBusinessInterface::Reset(int keep)
 
 bool CBusinessInterface::SendAccount(uint16_t requestId, const std::string& body)
 {
-    if (body.size() > kMaxRequestBody) {
-        std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+    if (!BodyFits(requestId, body))
         return false;
-    }
     ReplaceConnection(accountConn, "net_account");
     // A connect that fails is reported to the listener by the next poll.
     accountConn->Connect(accountHost, accountPort, accountRoute);
@@ -187,10 +188,8 @@ bool CBusinessInterface::SendAccount(uint16_t requestId, const std::string& body
 
 bool CBusinessInterface::SendMap(uint16_t requestId, const std::string& body)
 {
-    if (body.size() > kMaxRequestBody) {
-        std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+    if (!BodyFits(requestId, body))
         return false;
-    }
     if (requestTap_)
         return requestTap_(requestId, body);
     if (!mapConn)
@@ -278,7 +277,7 @@ bool CBusinessInterface::Dispatch(uint16_t replyId, const std::string& body)
 {
     if (!listener)
         return false;
-    int result = ReplyResult(SplitReply(body));
+    int result = ReplyResult(body);
     if (const ReplyEntry* entry = FindReply(replyId)) {
         LogResult(entry->label, replyId, body);
         if (entry->handler)
@@ -312,7 +311,7 @@ void CBusinessInterface::SettleSequence(int result)
 void CBusinessInterface::LogResult(const char* label, uint16_t replyId, const std::string& body)
 {
     // Bodies carry session keys, seeds and personal fields: only the id, size and result go out.
-    int code = ReplyResult(SplitReply(body));
+    int code = ReplyResult(body);
     ConsoleColor color(ConsoleColor::kBrightGreen);
     std::printf("%s() packagesize = %zubyte\nReceive Data:  %s ------ reply %u, result %d\n\n", label, body.size(),
                 ResultCodeText(code), unsigned(replyId), code);
@@ -348,14 +347,12 @@ bool CBusinessInterface::SendWithToken(uint16_t requestId,
     uint32_t savedSequence = sequence;
     uint32_t savedAcked = ackedSequence;
     std::string body = build(MakeToken());
+    if (SendMap(requestId, body))
+        return true;
     if (body.size() > kMaxRequestBody)
         inputError_ = "请求的内容过长";
-    if (body.size() <= kMaxRequestBody && SendMap(requestId, body))
-        return true;
     sequence = savedSequence;
     ackedSequence = savedAcked;
-    if (body.size() > kMaxRequestBody)
-        std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
     return false;
 }
 
@@ -404,5 +401,5 @@ bool CBusinessInterface::GetServerFlags(ServerFlags& flags) const
 
 void CBusinessInterface::OnResultOnly(uint16_t replyId, const std::string& body)
 {
-    Tell(replyId, ReplyResult(SplitReply(body)));
+    Tell(replyId, ReplyResult(body));
 }

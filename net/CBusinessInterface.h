@@ -202,9 +202,6 @@ public:
     RoleRecord* selectedRole = nullptr;
     std::string loginName;
 
-    // Reply ids that the dispatch table knows, and the log label of each (nullptr otherwise).
-    static const char* ReplyLabel(uint16_t replyId);
-
 protected:
     bool SendAccount(uint16_t requestId, const std::string& body);
     bool SendMap(uint16_t requestId, const std::string& body);
@@ -324,7 +321,8 @@ private:
     int32_t combineValue3 = 0;
     int32_t activityState = 0;
     int32_t activityTimeLeft = 0;
-    std::vector<int32_t> gains;   // room for 16
+    static constexpr size_t kGainsRoom = 16;
+    std::vector<int32_t> gains;   // room for kGainsRoom
     int32_t questValue = 0;
     int32_t questState = 0;
     std::string questText;

@@ -238,7 +238,7 @@ void CBusinessInterface::OnLogoutMapServer(uint16_t, const std::string& body)
 void CBusinessInterface::OnRegUser(uint16_t, const std::string& body)
 {
     ReplyFieldList fields = SplitReplyKeepEmpty(body, ';');
-    int result = body.empty() ? kResultEmpty : ReadDecimal(fields[0]);
+    int result = ReplyResult(body);
     bool complete = fields.size() >= 3;
     if (result == kResultOk && complete) {
         uid = fields[1];
@@ -262,7 +262,7 @@ void CBusinessInterface::OnAskVerifyCode(uint16_t, const std::string& body)
 void CBusinessInterface::OnGetProfile(uint16_t, const std::string& body)
 {
     ReplyFieldList fields = SplitReplyKeepEmpty(body, ';');
-    int result = body.empty() ? kResultEmpty : ReadDecimal(fields[0]);
+    int result = ReplyResult(body);
     if (result != kResultOk) {
         Tell(263, result);
         return;

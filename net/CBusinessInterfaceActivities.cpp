@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr size_t kGainsRoom = 16;
 constexpr int32_t kFinishedQuest = 34;
 
 }  // namespace

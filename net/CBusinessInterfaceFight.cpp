@@ -10,7 +10,6 @@
 namespace {
 
 constexpr size_t kRoundReplyFields = 19;
-constexpr size_t kGainsRoom = 16;
 
 std::string ChoiceGroup(const PkChoice& choice)
 {

@@ -142,21 +142,11 @@ void CBusinessInterface::OnSelectRole(uint16_t, const std::string& body)
     std::vector<SkillRecord> skills;
     std::vector<LearnedWord> words;
     std::vector<int32_t> roleIds;
+    bool complete = reader.Int(roleId);
+    size_t position = reader.Position();
+    complete = complete && ParsePackageList(position, package, fields) && ParseSkillList(position, skills, fields);
+    reader.Seek(position);
     size_t count = 0;
-    bool complete = reader.Int(roleId) && reader.Count(6, count);
-    for (size_t i = 0; complete && i < count; ++i) {
-        size_t position = reader.Position();
-        package.emplace_back();
-        complete = ParsePackageItem(position, package.back(), fields);
-        reader.Seek(position);
-    }
-    complete = complete && reader.Count(5, count);
-    for (size_t i = 0; complete && i < count; ++i) {
-        size_t position = reader.Position();
-        skills.emplace_back();
-        complete = ParseSkillRecord(position, skills.back(), fields);
-        reader.Seek(position);
-    }
     complete = complete && reader.Count(4, count);
     if (complete)
         reader.Skip(4 * count);

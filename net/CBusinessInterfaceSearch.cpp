@@ -126,14 +126,9 @@ void CBusinessInterface::OnHeartBeat(uint16_t, const std::string& body)
     complete = complete && reader.Count(3, count);
     if (complete)
         reader.Skip(3 * count);
-    complete = complete && reader.Count(6, count);
     std::vector<PackageItem> delivered;
-    for (size_t i = 0; complete && i < count; ++i) {
-        position = reader.Position();
-        delivered.emplace_back();
-        complete = ParsePackageItem(position, delivered.back(), fields);
-        reader.Seek(position);
-    }
+    position = reader.Position();
+    complete = complete && ParsePackageList(position, delivered, fields);
     if (!complete) {
         Tell(382, kResultFailed);
         return;

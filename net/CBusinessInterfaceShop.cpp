@@ -112,7 +112,7 @@ void CBusinessInterface::OnGetRecommandItems(uint16_t, const std::string& body)
 {
     // The entries (eight numbers joined by ',' in each field from field 2) are not kept: no
     // window reads them, and their layout has no bearing on the result.
-    Tell(372, ReplyResult(SplitReply(body)));
+    Tell(372, ReplyResult(body));
 }
 
 void CBusinessInterface::OnGetIcons(uint16_t, const std::string& body)

@@ -70,5 +70,5 @@ void CBusinessInterface::OnShortCut(uint16_t replyId, const std::string& body)
 {
     // The settings (fields 1 to 5 of a six-field body) are not kept: the settings window keeps its
     // own and waits for the result only.
-    Tell(replyId, ReplyResult(SplitReply(body)));
+    Tell(replyId, ReplyResult(body));
 }

@@ -1,37 +1,13 @@
 // Thread wrappers of the game-server connections: a thread created suspended, resumed at once, and
-// stopped by a flag and a join. The system thread itself sits behind ThreadHandle (Win32 threads in
-// the program, POSIX threads in the native test build).
+// stopped by a flag and a join. The system thread itself is the program's SysThread (Win32 threads
+// in the program, POSIX threads in the native test build).
 #pragma once
 
+#include "foundation/SysThread.h"
+
 #include <atomic>
-#include <cstdint>
 
 namespace PublicLib {
-
-// One system thread. The procedure runs on the new thread with the given parameter.
-class ThreadHandle {
-public:
-    using Procedure = uint32_t (*)(void* param);
-
-    ThreadHandle() = default;
-    ~ThreadHandle();
-    ThreadHandle(const ThreadHandle&) = delete;
-    ThreadHandle& operator=(const ThreadHandle&) = delete;
-
-    // Creates the thread suspended; false when the system refuses.
-    bool Create(Procedure procedure, void* param);
-    void Resume();
-    // Waits without limit for the thread to end and forgets it.
-    void Join();
-    bool Exists() const { return impl_ != nullptr; }
-    // The thread was made and has not ended yet.
-    bool IsActive() const;
-
-    struct Impl;   // the platform's thread record
-
-private:
-    Impl* impl_ = nullptr;
-};
 
 // The thread handle and whether the thread still waits to be resumed.
 template <int N>
@@ -43,18 +19,31 @@ public:
     CThreadT& operator=(const CThreadT&) = delete;
 
     // Creates the thread suspended with the object as its parameter, then resumes it.
-    bool Create(ThreadHandle::Procedure procedure, void* param)
+    // A thread made before (ended or not) is waited for and forgotten first.
+    bool Create(SysThread::Body procedure, void* param)
     {
-        if (!handle_.Create(procedure, param))
+        Release();
+        if (!handle_.CreateSuspended(procedure, param))
             return false;
         suspended_ = true;
-        handle_.Resume();
-        suspended_ = false;
+        if (handle_.Resume())
+            suspended_ = false;
         return true;
     }
 
 protected:
-    ThreadHandle handle_;
+    // Resumes a thread still suspended, waits without limit for it to end and forgets it.
+    void Release()
+    {
+        if (suspended_) {
+            handle_.Resume();
+            suspended_ = false;
+        }
+        handle_.Join();
+        handle_.Close();
+    }
+
+    SysThread handle_;
     bool suspended_ = false;
 };
 
@@ -75,25 +64,20 @@ public:
     // False when there is no thread; otherwise sets the flag, waits for the end and forgets it.
     virtual bool Stop()
     {
-        if (!handle_.Exists())
+        if (!handle_.HasHandle())
             return false;
         stop_.store(true, std::memory_order_release);
-        if (suspended_) {
-            handle_.Resume();
-            suspended_ = false;
-        }
-        handle_.Join();
+        Release();
         return true;
     }
 
-    bool IsRunning() const { return handle_.Exists() && handle_.IsActive(); }
+    bool IsRunning() const { return handle_.IsRunning(); }
 
 protected:
     bool StopRequested() const { return stop_.load(std::memory_order_acquire); }
-    void RequestStop() { stop_.store(true, std::memory_order_release); }
 
 private:
-    static uint32_t ThreadProc(void* param)
+    static unsigned ThreadProc(void* param)
     {
         return static_cast<T*>(static_cast<CThreadImpl*>(param))->Run();
     }

@@ -60,6 +60,12 @@ int ReplyResult(const ReplyFieldList& fields)
     return fields.empty() ? kResultEmpty : ReadDecimal(fields[0]);
 }
 
+int ReplyResult(const std::string& body)
+{
+    // A decimal ends at the first ';', so the whole body reads as its field 0 does.
+    return body.empty() ? kResultEmpty : ReadDecimal(body);
+}
+
 int CheckedResult(int result, bool complete)
 {
     return result == kResultOk && !complete ? kResultFailed : result;

@@ -23,6 +23,8 @@ int64_t ReadDecimal64(const std::string& text);
 
 // Field 0 as the result code; 100 when there is no field.
 int ReplyResult(const ReplyFieldList& fields);
+// The same read straight from a body, without cutting it into fields.
+int ReplyResult(const std::string& body);
 
 // A success that lacks what it announces counts as a plain failure.
 int CheckedResult(int result, bool complete);

@@ -79,17 +79,34 @@ bool ParseSkillRecord(size_t& position, SkillRecord& skill, const ReplyFieldList
     return true;
 }
 
-bool ParsePackageList(size_t& position, std::vector<PackageItem>& items, const ReplyFieldList& fields)
+namespace {
+
+// A count field and that many records of fieldsEach fields, each read by parse.
+template <class Record>
+bool ParseRecordList(size_t& position, std::vector<Record>& records, const ReplyFieldList& fields, size_t fieldsEach,
+                     bool (*parse)(size_t&, Record&, const ReplyFieldList&))
 {
     FieldReader reader(fields, position);
     size_t count = 0;
-    if (!reader.Count(6, count))
+    if (!reader.Count(fieldsEach, count))
         return false;
     size_t at = reader.Position();
-    std::vector<PackageItem> read(count);
-    for (PackageItem& item : read)
-        ParsePackageItem(at, item, fields);   // Count made sure the fields are there
-    items = std::move(read);
+    std::vector<Record> read(count);
+    for (Record& record : read)
+        parse(at, record, fields);   // Count made sure the fields are there
+    records = std::move(read);
     position = at;
     return true;
+}
+
+}  // namespace
+
+bool ParsePackageList(size_t& position, std::vector<PackageItem>& items, const ReplyFieldList& fields)
+{
+    return ParseRecordList(position, items, fields, 6, ParsePackageItem);
+}
+
+bool ParseSkillList(size_t& position, std::vector<SkillRecord>& skills, const ReplyFieldList& fields)
+{
+    return ParseRecordList(position, skills, fields, 5, ParseSkillRecord);
 }

@@ -62,3 +62,5 @@ bool ParseSkillRecord(size_t& position, SkillRecord& skill, const ReplyFieldList
 // A count field and that many package entries (6 fields each); false, with position unchanged
 // and items untouched, when the count is negative or the entries are cut short.
 bool ParsePackageList(size_t& position, std::vector<PackageItem>& items, const ReplyFieldList& fields);
+// The same for skill records (5 fields each).
+bool ParseSkillList(size_t& position, std::vector<SkillRecord>& skills, const ReplyFieldList& fields);

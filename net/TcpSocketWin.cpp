@@ -14,12 +14,19 @@ SOCKET Sock(intptr_t s)
     return static_cast<SOCKET>(s);
 }
 
-timeval Timeval(uint32_t ms)
+// 1 when the socket is ready to read (or to write), 0 when not yet, -1 on failure.
+int WaitFor(SOCKET socket, bool write, uint32_t ms)
 {
+    if (socket == INVALID_SOCKET)
+        return -1;
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(socket, &set);
     timeval tv;
     tv.tv_sec = static_cast<long>(ms / 1000);
     tv.tv_usec = static_cast<long>((ms % 1000) * 1000);
-    return tv;
+    int rc = ::select(0, write ? nullptr : &set, write ? &set : nullptr, nullptr, &tv);
+    return rc < 0 ? -1 : (rc > 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -98,26 +105,12 @@ TcpSocket::ConnectResult TcpSocket::Connect(const std::string& host, int port, u
 
 int TcpSocket::WaitReadable(uint32_t waitMs)
 {
-    if (!Valid())
-        return -1;
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(Sock(socket_), &set);
-    timeval tv = Timeval(waitMs);
-    int rc = ::select(0, &set, nullptr, nullptr, &tv);
-    return rc < 0 ? -1 : (rc > 0 ? 1 : 0);
+    return WaitFor(Sock(socket_), false, waitMs);
 }
 
 int TcpSocket::WaitWritable(uint32_t waitMs)
 {
-    if (!Valid())
-        return -1;
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(Sock(socket_), &set);
-    timeval tv = Timeval(waitMs);
-    int rc = ::select(0, nullptr, &set, nullptr, &tv);
-    return rc < 0 ? -1 : (rc > 0 ? 1 : 0);
+    return WaitFor(Sock(socket_), true, waitMs);
 }
 
 int TcpSocket::Receive(char* buffer, int size)

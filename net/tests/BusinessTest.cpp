@@ -285,10 +285,7 @@ TEST_F(Client, RepliesReachReceiversThroughTheDispatcher)
     ASSERT_NE(port, 0);
     client.Connect(loopback::kHost, port, "/accountDispatcher", &dispatcher);
     ASSERT_TRUE(client.CheckAccount("demo"));
-    for (int i = 0; i < 600 && window.got.first == 0; ++i) {
-        if (!client.Poll())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    PollUntil([&] { return window.got.first != 0; });
     EXPECT_EQ(window.got, Call(262, 12));
 }
 

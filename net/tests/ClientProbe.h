@@ -5,6 +5,10 @@
 #include "foundation/CBase64.h"
 #include "net/CBusinessInterface.h"
 
+#include "testing/gtest.h"
+
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +65,67 @@ inline std::string FirstToken()
 {
     CBusinessInterface twin;
     return twin.MakeToken();
+}
+
+// What the news reply handed to its receiver, and how often.
+struct NewsLog {
+    int calls = 0;
+    int status = -1;
+    std::string time;
+    std::vector<NewsItem> items;
+};
+
+// The news receiver of the tests: the receiver is a NewsLog.
+inline int OnNews(void* receiver, int status, const std::string& time, const std::vector<NewsItem>& items)
+{
+    auto* log = static_cast<NewsLog*>(receiver);
+    ++log->calls;
+    log->status = status;
+    log->time = time;
+    log->items = items;
+    return 0;
+}
+
+// One row of a request table: a request made on a fresh client, and the id and exact body it sends.
+struct RequestCase {
+    const char* name;
+    std::function<bool(ClientProbe&)> request;
+    uint16_t id;
+    std::string body;
+};
+
+template <size_t N>
+void ExpectSent(const RequestCase (&cases)[N])
+{
+    for (const RequestCase& c : cases) {
+        ClientProbe client;
+        EXPECT_TRUE(c.request(client)) << c.name;
+        ASSERT_EQ(client.sent.size(), 1u) << c.name;
+        EXPECT_EQ(client.sent[0].requestId, c.id) << c.name;
+        EXPECT_EQ(client.sent[0].body, c.body) << c.name;
+    }
+}
+
+// One row of a table of refused requests: whether the refusal leaves a reason in InputError().
+struct RefusedCase {
+    const char* name;
+    std::function<bool(ClientProbe&)> request;
+    bool inputError;
+};
+
+// Each refused request sends nothing, and the next request still carries the first token: no
+// number was used up.
+template <size_t N>
+void ExpectRefused(const RefusedCase (&cases)[N])
+{
+    for (const RefusedCase& c : cases) {
+        ClientProbe client;
+        EXPECT_FALSE(c.request(client)) << c.name;
+        EXPECT_TRUE(client.sent.empty()) << c.name;
+        EXPECT_EQ(!client.InputError().empty(), c.inputError) << c.name;
+        ASSERT_TRUE(client.GetRoles());
+        EXPECT_EQ(client.sent.back().body, FirstToken()) << c.name;
+    }
 }
 
 inline std::string B64(const std::string& bytes)

@@ -9,20 +9,26 @@
 #include "testing/gtest.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace loopback {
 
 class ClientTest : public ::testing::Test {
 protected:
-    // Polls (bounded in count and time) until the listener heard count calls in all.
-    bool PollUntil(size_t count)
+    // Polls (bounded in count and time) until done() holds; whether it came to hold.
+    bool PollUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 600 && listener.calls.size() < count; ++i) {
+        for (int i = 0; i < 600 && !done(); ++i) {
             if (!client.Poll())
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return listener.calls.size() >= count;
+        return done();
+    }
+    // Polls until the listener heard count calls in all.
+    bool PollUntil(size_t count)
+    {
+        return PollUntil([&] { return listener.calls.size() >= count; });
     }
     // Polls until the next call and returns it ({0, 0} when none came).
     probe::Call Next()

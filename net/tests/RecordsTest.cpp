@@ -49,6 +49,9 @@ TEST(ReplyFieldsTest, ResultIsFieldZeroOrHundredWithoutFields)
     EXPECT_EQ(SplitReply("a;;b;").size(), 3u);
     EXPECT_EQ(SplitReplyKeepEmpty("a;;b;", ';').size(), 4u);
     EXPECT_EQ(SplitReplyKeepEmpty("", ';').size(), 1u);
+    // Read straight from the body, the result is the one the split fields give.
+    for (const char* body : {"", "13;x", ";x", ";", "7", " -3;9", "4x;1", "x;5", "12345678901;0"})
+        EXPECT_EQ(ReplyResult(std::string(body)), ReplyResult(SplitReply(body))) << body;
 }
 
 TEST(ReplyFieldsTest, ReaderNeverReadsPastTheLastField)
@@ -138,4 +141,18 @@ TEST(RoleRecordTest, PackageEntriesAndSkills)
     EXPECT_EQ(skill.skillId, 2);
     EXPECT_EQ(skill.skillStrength, 5);
     EXPECT_FALSE(ParseSkillRecord(position, skill, skills));
+
+    // Counted lists: a count the fields cannot hold reads nothing and leaves the list alone.
+    ReplyFieldList counted = {"1", "1", "2", "3", "4", "5"};
+    std::vector<SkillRecord> list(3);
+    position = 0;
+    ASSERT_TRUE(ParseSkillList(position, list, counted));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].skillStrength, 5);
+    EXPECT_EQ(position, 6u);
+    counted[0] = "2";
+    position = 0;
+    EXPECT_FALSE(ParseSkillList(position, list, counted));
+    EXPECT_EQ(position, 0u);
+    EXPECT_EQ(list.size(), 1u);
 }

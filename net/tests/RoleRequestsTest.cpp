@@ -48,12 +48,7 @@ SearchCriteria FullCriteria()
 TEST(RequestBodies, EachRequestSendsItsIdAndExactBody)
 {
     const std::string t = FirstToken();
-    struct Case {
-        const char* name;
-        std::function<bool(ClientProbe&)> request;
-        uint16_t id;
-        std::string body;
-    } cases[] = {
+    const probe::RequestCase cases[] = {
         {"adopt", [](ClientProbe& c) { return c.AdoptRole(2, "小白", kColours); }, 101,
          B64(t + ";2;" + u8"小白" + ";1;2;3;4;5;6;7;16777215;")},
         {"roles", [](ClientProbe& c) { return c.GetRoles(); }, 102, t},
@@ -84,22 +79,12 @@ TEST(RequestBodies, EachRequestSendsItsIdAndExactBody)
         {"news", [](ClientProbe& c) { return c.GetNews(nullptr, nullptr); }, 131, "1"},
         {"upload", [](ClientProbe& c) { return c.UploadFile("abc", 3); }, 135, t + ";YWJj"},
     };
-    for (const Case& c : cases) {
-        ClientProbe client;
-        EXPECT_TRUE(c.request(client)) << c.name;
-        ASSERT_EQ(client.sent.size(), 1u) << c.name;
-        EXPECT_EQ(client.sent[0].requestId, c.id) << c.name;
-        EXPECT_EQ(client.sent[0].body, c.body) << c.name;
-    }
+    probe::ExpectSent(cases);
 }
 
 TEST(RequestBodies, RefusedRequestsSendNothingAndGiveTheTokenNumberBack)
 {
-    struct Case {
-        const char* name;
-        std::function<bool(ClientProbe&)> request;
-        bool inputError;
-    } cases[] = {
+    const probe::RefusedCase cases[] = {
         {"nick with separator", [](ClientProbe& c) { return c.AdoptRole(1, "a;b", kColours); }, true},
         {"search without names", [](ClientProbe& c) { return c.SearchUser("", "", ""); }, false},
         {"search name with separator", [](ClientProbe& c) { return c.SearchUser("", "x;y", ""); }, true},
@@ -112,15 +97,7 @@ TEST(RequestBodies, RefusedRequestsSendNothingAndGiveTheTokenNumberBack)
         {"upload without data", [](ClientProbe& c) { return c.UploadFile(nullptr, 4); }, false},
         {"rename beyond one frame", [](ClientProbe& c) { return c.ChgRoleNick(";" + std::string(70000, 'n')); }, true},
     };
-    for (const Case& c : cases) {
-        ClientProbe client;
-        EXPECT_FALSE(c.request(client)) << c.name;
-        EXPECT_TRUE(client.sent.empty()) << c.name;
-        EXPECT_EQ(!client.InputError().empty(), c.inputError) << c.name;
-        // The next request still carries the first token: no number was used up.
-        ASSERT_TRUE(client.GetRoles());
-        EXPECT_EQ(client.sent.back().body, FirstToken()) << c.name;
-    }
+    probe::ExpectRefused(cases);
 }
 
 TEST(RequestBodies, UploadUpToTheFrameLimitGoesOutOneMoreGroupIsRefused)

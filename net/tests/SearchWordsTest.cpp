@@ -8,6 +8,8 @@ using probe::B64;
 using probe::Call;
 using probe::ReplyCase;
 using probe::ClientProbe;
+using probe::NewsLog;
+using probe::OnNews;
 using probe::RoleWire;
 
 TEST(SearchReplies, FieldCountsDecideResultAndEntries)
@@ -245,27 +247,6 @@ TEST(LearnedWords, WordReplyIsNotReported)
     client.Reply(379, "0;x");
     EXPECT_TRUE(client.listener.calls.empty());
 }
-
-namespace {
-
-struct NewsLog {
-    int calls = 0;
-    int status = -1;
-    std::string time;
-    std::vector<NewsItem> items;
-};
-
-int OnNews(void* receiver, int status, const std::string& time, const std::vector<NewsItem>& items)
-{
-    auto* log = static_cast<NewsLog*>(receiver);
-    ++log->calls;
-    log->status = status;
-    log->time = time;
-    log->items = items;
-    return 0;
-}
-
-}  // namespace
 
 TEST(News, ReceiverGetsEntriesOnlyWhenTheCountMatchesTheFields)
 {

@@ -45,12 +45,7 @@ TEST(TradeRequestBodies, EachRequestSendsItsIdAndExactBody)
 {
     const std::string t = FirstToken();
     MarketOffer offer{1, 2, 3, 4, u8"好东西"};
-    struct Case {
-        const char* name;
-        std::function<bool(ClientProbe&)> request;
-        uint16_t id;
-        std::string body;
-    } cases[] = {
+    const probe::RequestCase cases[] = {
         {"shop", [](ClientProbe& c) { return c.GetShopItems(3, 0, 0); }, 108, "3;0;0"},
         {"on sale", [](ClientProbe& c) { return c.GetOnSaleItems(2, -1); }, 109, "2;-1"},
         {"own on sale", [](ClientProbe& c) { return c.GetSelfOnSaleItems(); }, 110, t},
@@ -94,13 +89,7 @@ TEST(TradeRequestBodies, EachRequestSendsItsIdAndExactBody)
         {"defender round", [](ClientProbe& c) { return c.PK(false, 0, BuddyChoice(), BuddyChoice()); }, 97,
          t + ";0,0;1,3005,0,0;lili,abc,601,4,1,3005,0,0,10,11,12,13,14,15,16,17,18,19,20,100;"},
     };
-    for (const Case& c : cases) {
-        ClientProbe client;
-        EXPECT_TRUE(c.request(client)) << c.name;
-        ASSERT_EQ(client.sent.size(), 1u) << c.name;
-        EXPECT_EQ(client.sent[0].requestId, c.id) << c.name;
-        EXPECT_EQ(client.sent[0].body, c.body) << c.name;
-    }
+    probe::ExpectSent(cases);
 }
 
 TEST(TradeRequestBodies, BuddyFightValuesAndTypedTextsThatWouldReshapeTheBodyAreRefused)
@@ -112,11 +101,7 @@ TEST(TradeRequestBodies, BuddyFightValuesAndTypedTextsThatWouldReshapeTheBodyAre
             return c.PK(true, 1, OwnChoice(), buddy);
         };
     };
-    struct Case {
-        const char* name;
-        std::function<bool(ClientProbe&)> request;
-        bool inputError;
-    } cases[] = {
+    const probe::RefusedCase cases[] = {
         {"buddy text with ';'", withBuddy([](PkChoice& b) { b.text1 = "a;0"; }), true},
         {"buddy text with ','", withBuddy([](PkChoice& b) { b.text2 = "1,2"; }), true},
         {"buddy role id 0", withBuddy([](PkChoice& b) { b.roleId = 0; }), true},
@@ -137,14 +122,7 @@ TEST(TradeRequestBodies, BuddyFightValuesAndTypedTextsThatWouldReshapeTheBodyAre
          true},
         {"sale without ids", [](ClientProbe& c) { return c.SellItem({}); }, false},
     };
-    for (const Case& c : cases) {
-        ClientProbe client;
-        EXPECT_FALSE(c.request(client)) << c.name;
-        EXPECT_TRUE(client.sent.empty()) << c.name;
-        EXPECT_EQ(!client.InputError().empty(), c.inputError) << c.name;
-        ASSERT_TRUE(client.GetRoles());
-        EXPECT_EQ(client.sent.back().body, FirstToken()) << c.name;
-    }
+    probe::ExpectRefused(cases);
     // A gift without lines sends nothing and is not an error.
     ClientProbe client;
     EXPECT_TRUE(client.PresentItem("lili", {}));

@@ -6,6 +6,8 @@
 #include <set>
 
 using probe::Call;
+using probe::NewsLog;
+using probe::OnNews;
 
 namespace {
 
@@ -160,34 +162,12 @@ TEST_F(World, SearchesAndTravelFindOtherPlayers)
     EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::make_pair(10002, 601)), pairs.end());
 }
 
-namespace {
-
-struct NewsLog {
-    int calls = 0;
-    int status = -1;
-    std::vector<NewsItem> items;
-};
-
-int OnNews(void* receiver, int status, const std::string&, const std::vector<NewsItem>& items)
-{
-    auto* log = static_cast<NewsLog*>(receiver);
-    ++log->calls;
-    log->status = status;
-    log->items = items;
-    return 0;
-}
-
-}  // namespace
-
 TEST_F(World, NewsReachesItsReceiverNotTheListener)
 {
     LogIn();
     NewsLog log;
     ASSERT_TRUE(client.GetNews(&log, &OnNews));
-    for (int i = 0; i < 600 && log.calls == 0; ++i) {
-        if (!client.Poll())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    PollUntil([&] { return log.calls != 0; });
     ASSERT_EQ(log.calls, 1);
     EXPECT_EQ(log.status, 0);
     ASSERT_EQ(log.items.size(), 2u);

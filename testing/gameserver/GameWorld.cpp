@@ -3,7 +3,7 @@
 #include "foundation/CBase64.h"
 #include "foundation/CBlowFish.h"
 #include "foundation/CMD5.h"
-#include "foundation/CTokenizer.h"
+#include "net/ReplyFields.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,21 +24,6 @@ std::string Unb64(const std::string& s)
     std::string out;
     PublicLib::CBase64().Decode(out, s);
     return out;
-}
-
-std::vector<std::string> Split(const std::string& s, char c)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t end = s.find(c, start);
-        if (end == std::string::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, end - start));
-        start = end + 1;
-    }
 }
 
 std::string Join(const std::vector<std::string>& parts, char c)
@@ -182,7 +167,7 @@ bool GameWorld::CheckToken(const std::string& token, Session*& session)
     cipher.SetKey(it->second.key);
     std::string plain;
     cipher.Decrypt(plain, Unb64(token.substr(comma + 1)));
-    std::vector<std::string> parts = Split(plain, ',');
+    std::vector<std::string> parts = SplitReplyKeepEmpty(plain, ',');
     if (parts.size() != 3 || parts[0] != uid || parts[2] != tokenWord_)
         return false;
     uint32_t sequence = static_cast<uint32_t>(std::strtoul(parts[1].c_str(), nullptr, 10));
@@ -196,7 +181,7 @@ bool GameWorld::CheckToken(const std::string& token, Session*& session)
 std::string GameWorld::Account_(uint16_t type, const std::string& body)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::string> f = Split(body, ';');
+    std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
     switch (type) {
     case 0: {   // login: name;credential;type;client
         if (f.size() < 4)
@@ -212,7 +197,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         return "0;" + a->uid + ";127.0.0.1;" + std::to_string(mapPort_) + ";map;" + s.key + ";1";
     }
     case 1: {   // registration, Base64 form
-        f = Split(Unb64(body), ';');
+        f = SplitReplyKeepEmpty(Unb64(body), ';');
         if (f.size() < 9)
             return "8";
         auto ticket = tickets_.find(f[1]);
@@ -239,10 +224,10 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
     }
     case 3:
     case 4: {   // registration details, profile change; Base64 form
-        f = Split(Unb64(body), ';');
+        f = SplitReplyKeepEmpty(Unb64(body), ';');
         if (f.size() < 4 || !CheckUser(f[0], f[2]))
             return "14";
-        std::vector<std::string> p = Split(f[3], ',');
+        std::vector<std::string> p = SplitReplyKeepEmpty(f[3], ',');
         if (p.size() != 9)
             return "8";
         Account* a = ByUid(f[0]);
@@ -288,7 +273,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
 std::string GameWorld::Map(uint16_t type, const std::string& body)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::string> f = Split(body, ';');
+    std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
     if (type == 80) {   // map login: uid;1;key;name
         Session* s = f.size() >= 4 ? CheckUser(f[0], f[2]) : nullptr;
         Account* a = s ? ByUid(f[0]) : nullptr;
@@ -311,7 +296,7 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
         return ShopList(f);
     // Two requests send the Base64 text of their whole body, token included.
     if (type == 100 || type == 101)
-        f = Split(Unb64(body), ';');
+        f = SplitReplyKeepEmpty(Unb64(body), ';');
     Session* s = nullptr;
     if (f.empty() || !CheckToken(f[0], s) || !s->onMap)
         return "14";
@@ -556,7 +541,7 @@ std::string GameWorld::WordRequest(Account& a, uint16_t type, const std::vector<
         return "26";
     if (f.size() < 3)
         return "8";
-    std::vector<std::string> ids = Split(f[2], ',');
+    std::vector<std::string> ids = SplitReplyKeepEmpty(f[2], ',');
     if (!ids.empty() && ids.back().empty())
         ids.pop_back();
     if (ids.empty() || ids.size() > 8)
@@ -639,7 +624,7 @@ std::string GameWorld::Buy(Account& a, const std::vector<std::string>& f)
         }
         // Held entries of the item are found by their item id (field 1 of the wire form).
         auto held = std::find_if(role->package.begin(), role->package.end(), [&](const std::string& e) {
-            std::vector<std::string> p = Split(e, ';');
+            std::vector<std::string> p = SplitReplyKeepEmpty(e, ';');
             return p.size() >= 2 && std::atoi(p[1].c_str()) == itemId;
         });
         int32_t units = 0;
@@ -657,7 +642,7 @@ std::string GameWorld::Buy(Account& a, const std::vector<std::string>& f)
             continue;
         std::string entryId;
         if (held != role->package.end()) {
-            std::vector<std::string> p = Split(*held, ';');
+            std::vector<std::string> p = SplitReplyKeepEmpty(*held, ';');
             p.resize(6);
             p[4] = std::to_string(std::atoi(p[4].c_str()) + units);
             *held = Join(p, ';');
@@ -704,7 +689,7 @@ std::string GameWorld::FightRequest(Account& a, uint16_t type, const std::vector
         return "1";
     if (f.size() < 4)
         return "8";
-    std::vector<std::string> own = Split(f[2], ','), other = Split(f[3], ',');
+    std::vector<std::string> own = SplitReplyKeepEmpty(f[2], ','), other = SplitReplyKeepEmpty(f[3], ',');
     if (own.size() != 4 || other.size() != 20)
         return "8";
     int64_t ownScore = int64_t(std::atoi(own[2].c_str())) + std::atoi(own[3].c_str());
