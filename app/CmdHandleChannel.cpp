@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/ScriptVal.h"
+#include "foundation/data/ScriptVal.h"
 
 bool CmdHandleChannel::PKEventFilter::Check(const ScriptVal& event)
 {

@@ -2,7 +2,7 @@
 // that lets only urgent events reach the pets during a fight.
 #pragma once
 
-#include "foundation/CmdDispatcher.h"
+#include "foundation/core/CmdDispatcher.h"
 #include "world/DashBoardBase.h"
 
 class CmdHandleChannel : public CmdDispatcher::CmdHandle {

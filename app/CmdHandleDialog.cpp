@@ -6,8 +6,8 @@
 #include "app/CommandWords.h"
 #include "app/FrameworkHost.h"
 #include "app/UserIdFromJid.h"
-#include "foundation/CmdObject.h"
-#include "windows/PetInfo.h"
+#include "foundation/core/CmdObject.h"
+#include "game/PetInfo.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "app/KeptWindow.h"
-#include "foundation/CmdDispatcher.h"
+#include "foundation/core/CmdDispatcher.h"
 
 class CmdHandleDialog : public CmdDispatcher::CmdHandle {
 public:

@@ -6,7 +6,7 @@
 
 #include "app/CommandWords.h"
 #include "app/FrameworkHost.h"
-#include "foundation/CmdObject.h"
+#include "foundation/core/CmdObject.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The command handler of the account and login commands (type 2): it claims every one of them.
 #pragma once
 
-#include "foundation/CmdDispatcher.h"
+#include "foundation/core/CmdDispatcher.h"
 
 class CmdHandleProtocol : public CmdDispatcher::CmdHandle {
 public:

@@ -9,10 +9,10 @@
 #include "app/UIHelper.h"
 #include "app/UserIdFromJid.h"
 #include "app/UserMessages.h"
-#include "foundation/CmdObject.h"
-#include "foundation/WndObject.h"
+#include "foundation/core/CmdObject.h"
+#include "foundation/sys/WndObject.h"
 #include "im/IMMsg.h"
-#include "windows/PetInfo.h"
+#include "game/PetInfo.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "app/KeptWindow.h"
 #include "app/PetStatusPanel.h"
-#include "foundation/CmdDispatcher.h"
+#include "foundation/core/CmdDispatcher.h"
 
 class CmdHandleUI : public CmdDispatcher::CmdHandle {
 public:

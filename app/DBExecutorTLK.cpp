@@ -6,9 +6,9 @@
 
 #include "app/CommandWords.h"
 #include "app/FrameworkHost.h"
-#include "foundation/CmdDispatcher.h"
-#include "foundation/CmdObject.h"
-#include "foundation/ConsoleColor.h"
+#include "foundation/core/CmdDispatcher.h"
+#include "foundation/core/CmdObject.h"
+#include "foundation/core/ConsoleColor.h"
 
 namespace {
 

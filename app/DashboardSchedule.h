@@ -2,7 +2,7 @@
 // with an own pet and the IM layer logged in) and when it trims the working set (every 2 minutes).
 #pragma once
 
-#include "foundation/SysDateTime.h"
+#include "foundation/sys/SysDateTime.h"
 
 class DashboardSchedule {
 public:

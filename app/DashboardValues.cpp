@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/ProfileCache.h"
-#include "foundation/ConsoleColor.h"
-#include "foundation/ScriptVal.h"
+#include "app/userdata/ProfileCache.h"
+#include "foundation/core/ConsoleColor.h"
+#include "foundation/data/ScriptVal.h"
 
 namespace DashboardValues {
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "foundation/SysDateTime.h"
-#include "windows/PetInfo.h"
+#include "foundation/sys/SysDateTime.h"
+#include "game/PetInfo.h"
 
 class ProfileCache;
 class ScriptVal;

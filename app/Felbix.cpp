@@ -8,7 +8,7 @@
 
 #include "app/AppMessages.h"
 #include "app/RunClient.h"
-#include "foundation/KalventLink.h"
+#include "foundation/script/KalventLink.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
 

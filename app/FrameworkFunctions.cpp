@@ -10,7 +10,7 @@
 #include "net/FixedField.h"
 #include "im/IMMsg.h"
 #include "im/IMServer.h"
-#include "windows/PetInfo.h"
+#include "game/PetInfo.h"
 #include "world/MBehControl.h"
 
 namespace {

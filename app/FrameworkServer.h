@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "foundation/ServerBase.h"
+#include "foundation/core/ServerBase.h"
 #include "app/DashboardSchedule.h"
 #include "app/DashboardValues.h"
-#include "app/ProfileCache.h"
+#include "app/userdata/ProfileCache.h"
 #include "net/ProtocolDispatcher.h"
 
 class CmdDispatcher;

@@ -1,7 +1,7 @@
 #include "app/LaunchOptions.h"
 
-#include "app/TrimBlanks.h"
-#include "foundation/TextSplit.h"
+#include "foundation/core/TrimBlanks.h"
+#include "foundation/core/TextSplit.h"
 
 LaunchOptions& GetLaunchOptions()
 {

@@ -10,8 +10,8 @@
 #include "app/CmdHandleProtocol.h"
 #include "app/CmdHandleUI.h"
 #include "app/FrameworkHost.h"
-#include "foundation/CmdObject.h"
-#include "foundation/NotBuiltYet.h"
+#include "foundation/core/CmdObject.h"
+#include "foundation/core/NotBuiltYet.h"
 #include "im/IMMsg.h"
 #include "ui/CDlgHtml.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/FrameworkServer.h"
 #include "app/UICanvasHelper.h"
-#include "foundation/WndObject.h"
+#include "foundation/sys/WndObject.h"
 #include "im/IMServer.h"
 #include "ui/WTLUIServer.h"
 

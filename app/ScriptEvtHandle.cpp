@@ -4,7 +4,7 @@
 
 #include "app/CommandWords.h"
 #include "app/UIHelper.h"
-#include "foundation/CmdObject.h"
+#include "foundation/core/CmdObject.h"
 
 bool ScriptEvtHandle::OnCmd(CmdObject* cmd)
 {

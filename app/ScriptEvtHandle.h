@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "foundation/CmdDispatcher.h"
+#include "foundation/core/CmdDispatcher.h"
 
 class ScriptEvtHandle : public CmdDispatcher::CmdHandle {
 public:

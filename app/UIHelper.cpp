@@ -4,8 +4,8 @@
 
 #include "app/FrameworkHost.h"
 #include "app/FrameworkServer.h"
-#include "foundation/ScriptVal.h"
-#include "foundation/TextSplit.h"
+#include "foundation/data/ScriptVal.h"
+#include "foundation/core/TextSplit.h"
 
 namespace {
 

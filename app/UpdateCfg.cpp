@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/TrimBlanks.h"
-#include "foundation/TextSplit.h"
+#include "foundation/core/TrimBlanks.h"
+#include "foundation/core/TextSplit.h"
 
 const char kDefaultAccountServer[] = "127.0.0.1";
 const char kDefaultAccountPort[] = "8888";

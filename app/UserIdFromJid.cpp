@@ -1,6 +1,6 @@
 #include "app/UserIdFromJid.h"
 
-#include "foundation/SysChecksum.h"
+#include "foundation/sys/SysChecksum.h"
 
 int UserIdFromJid(const std::string& jid)
 {

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include "app/UIHelper.h"
-#include "foundation/NotBuiltYet.h"
-#include "foundation/ScriptServer.h"
-#include "foundation/ScriptValInt.h"
-#include "foundation/SysUtil.h"
-#include "foundation/SystemValues.h"
+#include "foundation/core/NotBuiltYet.h"
+#include "foundation/script/ScriptServer.h"
+#include "foundation/data/ScriptValInt.h"
+#include "foundation/sys/SysUtil.h"
+#include "foundation/data/SystemValues.h"
 #include "im/CDialogMsg.h"
 
 namespace {

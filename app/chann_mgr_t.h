@@ -2,7 +2,7 @@
 // sends the visit message "talkaboutyou".
 #pragma once
 
-#include "foundation/CmdDispatcher.h"
+#include "foundation/core/CmdDispatcher.h"
 
 class FrameworkHost;
 

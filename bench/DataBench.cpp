@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/DataMgrServer.h"
-#include "foundation/ResourceMgr.h"
-#include "foundation/ScriptValInt.h"
-#include "foundation/SystemValues.h"
-#include "foundation/ZipFileSystem.h"
-#include "testing/ZipBuilder.h"
+#include "foundation/data/DataMgrServer.h"
+#include "foundation/data/ResourceMgr.h"
+#include "foundation/data/ScriptValInt.h"
+#include "foundation/data/SystemValues.h"
+#include "foundation/data/ZipFileSystem.h"
+#include "data/ZipBuilder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Codec throughput and command dispatch.
-#include "foundation/CBase64.h"
-#include "foundation/CBlowFish.h"
-#include "foundation/CMD5.h"
-#include "foundation/CmdDispatcher.h"
+#include "foundation/core/CBase64.h"
+#include "foundation/core/CBlowFish.h"
+#include "foundation/core/CMD5.h"
+#include "foundation/core/CmdDispatcher.h"
 
 #include <benchmark/benchmark.h>
 

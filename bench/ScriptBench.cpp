@@ -1,9 +1,9 @@
 // The script machine against Lua 5.4 on the same loop: the sum of 1..N, five simple instructions
 // per step (compare, branch, add, increment, jump), N = 2,000,000, so 10 million instructions.
 #include "common/native/lua.h"
-#include "foundation/CRunner.h"
-#include "foundation/CRunnerImpl.h"
-#include "foundation/ScriptEnvironment.h"
+#include "foundation/script/CRunner.h"
+#include "foundation/script/CRunnerImpl.h"
+#include "foundation/script/ScriptEnvironment.h"
 #include "testing/scriptasm/ScriptAsm.h"
 
 #include <benchmark/benchmark.h>

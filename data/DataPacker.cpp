@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/ZipBuilder.h"
+#include "data/ZipBuilder.h"
 
 namespace fs = std::filesystem;
 

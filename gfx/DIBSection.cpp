@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/DataMgrServer.h"
-#include "foundation/Resource.h"
-#include "foundation/ResourceMgr.h"
+#include "foundation/data/DataMgrServer.h"
+#include "foundation/data/Resource.h"
+#include "foundation/data/ResourceMgr.h"
 #include "outside/htmlayout/core/Picture.h"
 
 namespace {

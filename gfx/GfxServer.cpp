@@ -1,6 +1,6 @@
 #include "gfx/GfxServer.h"
 
-#include "foundation/NotBuiltYet.h"
+#include "foundation/core/NotBuiltYet.h"
 
 namespace {
 GfxServer* gInstance = nullptr;

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "foundation/ServerBase.h"
+#include "foundation/core/ServerBase.h"
 
 class GfxServer : public ServerBase {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "foundation/NotBuiltYet.h"
+#include "foundation/core/NotBuiltYet.h"
 
 CDialogMsg::CDialogMsg(const char* text_) : text(text_ ? text_ : "")
 {

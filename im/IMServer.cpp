@@ -1,6 +1,6 @@
 #include "im/IMServer.h"
 
-#include "foundation/NotBuiltYet.h"
+#include "foundation/core/NotBuiltYet.h"
 
 namespace {
 IMServer* gInstance = nullptr;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/ServerBase.h"
+#include "foundation/core/ServerBase.h"
 #include "im/IMMsg.h"
 
 

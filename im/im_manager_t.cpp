@@ -1,7 +1,7 @@
 #include "im/im_manager_t.h"
 
-#include "foundation/NotBuiltYet.h"
-#include "windows/PetInfo.h"
+#include "foundation/core/NotBuiltYet.h"
+#include "game/PetInfo.h"
 
 namespace {
 im_manager_t* gInstance = nullptr;

@@ -1,9 +1,9 @@
 // The client core: connections, polling, dispatch, the session token and its sequence numbers.
 #include "net/CBusinessInterface.h"
 
-#include "foundation/CBase64.h"
-#include "foundation/CBlowFish.h"
-#include "foundation/ConsoleColor.h"
+#include "foundation/core/CBase64.h"
+#include "foundation/core/CBlowFish.h"
+#include "foundation/core/ConsoleColor.h"
 #include "net/NetText.h"
 #include "net/ReplyFields.h"
 #include "net/ResultCodes.h"

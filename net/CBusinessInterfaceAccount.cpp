@@ -2,9 +2,9 @@
 // (81 -> 337 -> 2 -> 258).
 #include "net/CBusinessInterface.h"
 
-#include "foundation/CBase64.h"
-#include "foundation/CBlowFish.h"
-#include "foundation/CMD5.h"
+#include "foundation/core/CBase64.h"
+#include "foundation/core/CBlowFish.h"
+#include "foundation/core/CMD5.h"
 #include "net/ReplyFields.h"
 #include "net/ResultCodes.h"
 

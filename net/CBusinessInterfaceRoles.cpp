@@ -2,7 +2,7 @@
 // attribute points.
 #include "net/CBusinessInterface.h"
 
-#include "foundation/CBase64.h"
+#include "foundation/core/CBase64.h"
 #include "net/ReplyFields.h"
 #include "net/RequestFields.h"
 #include "net/ResultCodes.h"

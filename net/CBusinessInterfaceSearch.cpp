@@ -1,7 +1,7 @@
 // Player search in both forms, travel partners and the heartbeat.
 #include "net/CBusinessInterface.h"
 
-#include "foundation/CTokenizer.h"
+#include "foundation/core/CTokenizer.h"
 #include "net/ReplyFields.h"
 #include "net/ResultCodes.h"
 

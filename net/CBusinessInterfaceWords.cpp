@@ -1,7 +1,7 @@
 // Learned words with their keys, the news list and file upload.
 #include "net/CBusinessInterface.h"
 
-#include "foundation/CBase64.h"
+#include "foundation/core/CBase64.h"
 #include "net/ReplyFields.h"
 #include "net/ResultCodes.h"
 

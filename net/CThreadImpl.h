@@ -3,7 +3,7 @@
 // in the program, POSIX threads in the native test build).
 #pragma once
 
-#include "foundation/SysThread.h"
+#include "foundation/sys/SysThread.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include "net/NetText.h"
 
-#include "foundation/TextConv.h"
+#include "foundation/core/TextConv.h"
 
 void NetAnsiToUtf8(const char* text, std::string& out)
 {

@@ -1,6 +1,6 @@
 #include "net/ReplyFields.h"
 
-#include "foundation/CTokenizer.h"
+#include "foundation/core/CTokenizer.h"
 #include "net/ResultCodes.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "net/RoleRecord.h"
 
-#include "foundation/CBase64.h"
+#include "foundation/core/CBase64.h"
 #include "net/NetText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/CLightMenu.h"
 
-#include "foundation/NotBuiltYet.h"
+#include "foundation/core/NotBuiltYet.h"
 
 std::string CDynamicItems::GetItemName(int) const
 {

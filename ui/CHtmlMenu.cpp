@@ -1,6 +1,6 @@
 #include "ui/CHtmlMenu.h"
 
-#include "foundation/NotBuiltYet.h"
+#include "foundation/core/NotBuiltYet.h"
 
 CHtmlMenu* CHtmlMenu::Instance()
 {

@@ -1,6 +1,6 @@
 #include "ui/WTLUIServer.h"
 
-#include "foundation/NotBuiltYet.h"
+#include "foundation/core/NotBuiltYet.h"
 
 WTLUIServer::WTLUIServer() = default;
 WTLUIServer::~WTLUIServer() = default;

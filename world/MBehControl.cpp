@@ -1,6 +1,6 @@
 #include "world/MBehControl.h"
 
-#include "foundation/NotBuiltYet.h"
+#include "foundation/core/NotBuiltYet.h"
 
 // Until the pets are built there is never a non-player pet to remove.
 void MBehControl::RemoveNpc(int)

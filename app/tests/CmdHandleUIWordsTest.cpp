@@ -14,7 +14,7 @@
 #include "app/resource.h"
 #include "app/tests/FakeDialogMsg.h"
 #include "app/tests/RecordingHost.h"
-#include "foundation/CmdObject.h"
+#include "foundation/core/CmdObject.h"
 #include "testing/gtest.h"
 
 namespace {

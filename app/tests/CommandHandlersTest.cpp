@@ -16,12 +16,12 @@
 #include "app/FrameworkServer.h"
 #include "app/UserIdFromJid.h"
 #include "app/tests/RecordingHost.h"
-#include "foundation/CmdObject.h"
-#include "foundation/ScriptServer.h"
-#include "foundation/ScriptVal.h"
-#include "foundation/SysFiles.h"
-#include "foundation/SystemValues.h"
-#include "foundation/tests/TempFolder.h"
+#include "foundation/core/CmdObject.h"
+#include "foundation/script/ScriptServer.h"
+#include "foundation/data/ScriptVal.h"
+#include "foundation/sys/SysFiles.h"
+#include "foundation/data/SystemValues.h"
+#include "testing/TempFolder.h"
 #include "testing/gtest.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/DashboardValues.h"
 #include "app/FrameworkServer.h"
 #include "app/tests/RecordingHost.h"
-#include "foundation/ScriptVal.h"
+#include "foundation/data/ScriptVal.h"
 #include "testing/gtest.h"
 
 namespace {

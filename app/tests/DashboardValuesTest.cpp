@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileCache.h"
-#include "foundation/ScriptVal.h"
+#include "app/userdata/ProfileCache.h"
+#include "foundation/data/ScriptVal.h"
 #include "testing/gtest.h"
 
 namespace {

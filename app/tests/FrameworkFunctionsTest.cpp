@@ -13,7 +13,7 @@
 #include "app/tests/RecordingHost.h"
 #include "im/IMServer.h"
 #include "testing/gtest.h"
-#include "windows/PetInfo.h"
+#include "game/PetInfo.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "app/FrameworkServer.h"
 #include "app/chann_mgr_t.h"
 #include "app/tests/RecordingHost.h"
-#include "foundation/CmdObject.h"
-#include "foundation/SysChecksum.h"
-#include "foundation/SysUtil.h"
+#include "foundation/core/CmdObject.h"
+#include "foundation/sys/SysChecksum.h"
+#include "foundation/sys/SysUtil.h"
 #include "testing/gtest.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "app/MainServer.h"
 #include "app/tests/FakeDlgHtml.h"
 #include "app/tests/RecordingHost.h"
-#include "foundation/CmdDispatcher.h"
+#include "foundation/core/CmdDispatcher.h"
 #include "im/IMMsg.h"
 #include "testing/gtest.h"
 

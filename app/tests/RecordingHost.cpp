@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "foundation/DataMgrServer.h"
-#include "foundation/ScriptServer.h"
-#include "foundation/SystemServer.h"
+#include "foundation/data/DataMgrServer.h"
+#include "foundation/script/ScriptServer.h"
+#include "foundation/core/SystemServer.h"
 #include "gfx/GfxServer.h"
 #include "app/PetStatusPanel.h"
 #include "im/IMMsg.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/FrameworkHost.h"
-#include "foundation/ScriptVal.h"
-#include "windows/PetInfo.h"
+#include "foundation/data/ScriptVal.h"
+#include "game/PetInfo.h"
 
 // A roster or partner record with the fields the command handlers read.
 PetInfo MakeRecord(const std::string& jid, uint8_t presence, const std::string& displayName = std::string());

@@ -11,7 +11,7 @@
 #include "app/FrameworkServer.h"
 #include "app/ScriptEvtHandle.h"
 #include "app/tests/RecordingHost.h"
-#include "foundation/CmdObject.h"
+#include "foundation/core/CmdObject.h"
 #include "testing/gtest.h"
 
 namespace {

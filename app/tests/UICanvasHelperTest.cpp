@@ -9,12 +9,12 @@
 
 #include "app/UICanvasHelper.h"
 #include "common/native/zlib.h"
-#include "foundation/DataMgrServer.h"
-#include "foundation/ScriptValInt.h"
-#include "foundation/SysFiles.h"
-#include "foundation/SystemValues.h"
-#include "foundation/tests/TempFolder.h"
-#include "testing/ZipBuilder.h"
+#include "foundation/data/DataMgrServer.h"
+#include "foundation/data/ScriptValInt.h"
+#include "foundation/sys/SysFiles.h"
+#include "foundation/data/SystemValues.h"
+#include "testing/TempFolder.h"
+#include "data/ZipBuilder.h"
 #include "testing/gtest.h"
 
 namespace {

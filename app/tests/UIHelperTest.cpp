@@ -10,7 +10,7 @@
 #include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
 #include "app/tests/RecordingHost.h"
-#include "foundation/ScriptVal.h"
+#include "foundation/data/ScriptVal.h"
 #include "testing/gtest.h"
 
 namespace {

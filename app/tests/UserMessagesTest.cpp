@@ -6,9 +6,9 @@
 
 #include "app/UserMessages.h"
 #include "app/tests/FakeDialogMsg.h"
-#include "foundation/ScriptServer.h"
-#include "foundation/ScriptValInt.h"
-#include "foundation/SystemValues.h"
+#include "foundation/script/ScriptServer.h"
+#include "foundation/data/ScriptValInt.h"
+#include "foundation/data/SystemValues.h"
 #include "testing/gtest.h"
 
 namespace {

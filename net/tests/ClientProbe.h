@@ -2,7 +2,7 @@
 // the tests hand it replies directly.
 #pragma once
 
-#include "foundation/CBase64.h"
+#include "foundation/core/CBase64.h"
 #include "net/CBusinessInterface.h"
 
 #include "testing/gtest.h"

@@ -1,5 +1,5 @@
 // Reply fields, result codes and the role, package and skill records.
-#include "foundation/CBase64.h"
+#include "foundation/core/CBase64.h"
 #include "net/ReplyFields.h"
 #include "net/ResultCodes.h"
 #include "net/RoleRecord.h"

@@ -7,7 +7,7 @@
 #include <oleauto.h>
 #include <string>
 
-#include "foundation/TextConv.h"
+#include "foundation/core/TextConv.h"
 
 namespace ATL {
 

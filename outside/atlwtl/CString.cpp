@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/TextConv.h"
+#include "foundation/core/TextConv.h"
 #include "outside/atlwtl/CModuleState.h"
 
 namespace ATL {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/TextConv.h"
+#include "foundation/core/TextConv.h"
 
 namespace htmlayout {
 

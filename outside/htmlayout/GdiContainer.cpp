@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/TextSplit.h"
+#include "foundation/core/TextSplit.h"
 #include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/core/Controls.h"
 #include "outside/htmlayout/core/Page.h"

@@ -1,8 +1,8 @@
 #include "testing/gameserver/GameWorld.h"
 
-#include "foundation/CBase64.h"
-#include "foundation/CBlowFish.h"
-#include "foundation/CMD5.h"
+#include "foundation/core/CBase64.h"
+#include "foundation/core/CBlowFish.h"
+#include "foundation/core/CMD5.h"
 #include "net/ReplyFields.h"
 
 #include <algorithm>

@@ -1,8 +1,0 @@
-#include "foundation/ScriptCmd.h"
-
-void ScriptCmd::PushInt(int32_t value)
-{
-    if (!vals_)
-        return;
-    vals_->SetInt(next_++, value);
-}

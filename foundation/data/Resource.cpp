@@ -1,0 +1,71 @@
+#include "foundation/data/Resource.h"
+
+#include <cstdio>
+#include <new>
+
+#include "common/packet/ic_char_traits.h"
+#include "foundation/data/ArchiveZip.h"
+#include "foundation/data/DataMgrServer.h"
+#include "foundation/sys/SysPath.h"
+#include "foundation/data/ZipFileSystem.h"
+
+namespace {
+
+bool NeedsPassword(const std::string& entryName)
+{
+    ic_string ext(GetExtFromPath(entryName).c_str());
+    return ext == ".tlk" || ext == ".txt";
+}
+
+}  // namespace
+
+bool Resource::Load(const std::string&, const std::string&, ZipFileSystem*)
+{
+    return false;
+}
+
+bool ReadWholeEntry(const std::string& archivePath, const std::string& entryName, const char* password,
+                    std::vector<unsigned char>& out, const ZipFileSystem* index)
+{
+    ArchiveZip zip;
+    if (!zip.Open(archivePath.c_str(), true, 0)) {
+        std::printf("[CPP] cannot open archive %s\n", archivePath.c_str());
+        return false;
+    }
+    ZipEntryPos pos;
+    bool known = index && index->FindEntry(archivePath, entryName, pos);
+    if (!(known ? zip.OpenEntryAt(pos, password) : zip.OpenEntry(entryName.c_str(), password))) {
+        std::printf("[CPP] cannot open %s in %s\n", entryName.c_str(), archivePath.c_str());
+        return false;
+    }
+    int size = zip.Size();
+    try {
+        out.assign(static_cast<size_t>(size), 0);
+    } catch (const std::bad_alloc&) {
+        std::printf("[CPP] no memory for %s (%i bytes)\n", entryName.c_str(), size);
+        return false;
+    }
+    if (!zip.Read(out.data(), size)) {
+        std::printf("[CPP] cannot read %s in %s in full\n", entryName.c_str(), archivePath.c_str());
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ResourceString::Load(const std::string& entryName, const std::string& archivePath, ZipFileSystem* index)
+{
+    std::string password;
+    if (NeedsPassword(entryName))
+        password = DataMgrServer::CurrentArchivePassword();
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeEntry(archivePath, entryName, password.c_str(), bytes, index))
+        return false;
+    text_.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool ResourceCommFile::Load(const std::string& entryName, const std::string& archivePath, ZipFileSystem* index)
+{
+    return ReadWholeEntry(archivePath, entryName, nullptr, data_, index);
+}

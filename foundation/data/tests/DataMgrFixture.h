@@ -1,0 +1,43 @@
+// A program folder with a data folder, an application-data folder and a started data manager
+// over them, for the tests of resources, tables and the data manager.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "foundation/data/DataMgrServer.h"
+#include "foundation/data/ScriptValInt.h"
+#include "foundation/sys/SysFiles.h"
+#include "foundation/data/SystemValues.h"
+#include "testing/TempFolder.h"
+
+struct DataMgrFixture {
+    TempFolder dir;
+    ScriptValInt values;
+    std::unique_ptr<DataMgrServer> data;
+
+    DataMgrFixture()
+    {
+        CreateDir(dir.Path() + "data");
+        CreateDir(dir.Path() + "app");
+        FillSystemValues(values, dir.Path() + "app\\", dir.Path(), "user");
+    }
+    ~DataMgrFixture() { Stop(); }
+
+    std::string Data(const std::string& name) const { return dir.Native("data\\" + name); }
+
+    DataMgrServer& Start(const std::string& updater = "Dravin.dll")
+    {
+        data = std::make_unique<DataMgrServer>(&values);
+        data->SetUpdaterLibrary(updater);
+        data->Init();
+        return *data;
+    }
+    void Stop()
+    {
+        if (data) {
+            data->Shutdown();
+            data.reset();
+        }
+    }
+};

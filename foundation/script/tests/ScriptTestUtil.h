@@ -1,0 +1,50 @@
+// Compiled scripts for the tests: assembled from a readable description and loaded into a
+// machine, with their slots reachable by name.
+#pragma once
+
+#include "foundation/script/CRunner.h"
+#include "foundation/script/CRunnerImpl.h"
+#include "foundation/script/ScriptEnvironment.h"
+#include "testing/scriptasm/ScriptAsm.h"
+
+#include <memory>
+#include <string>
+
+// A private handle table and no libraries: the machine on its own.
+inline ScriptEnvironment LocalScriptEnv()
+{
+    static Kalvent::HandleTable table;
+    return {&table, nullptr};
+}
+
+class TestScript {
+public:
+    explicit TestScript(const std::string& source, const ScriptEnvironment& env = LocalScriptEnv())
+        : image(ScriptAsm::Assemble(source)),
+          runner(std::make_unique<CRunner>(image.bytes.data(), unsigned(image.bytes.size()), env))
+    {
+    }
+
+    CRunnerImpl& Impl() { return runner->Impl(); }
+    ScriptSlot& operator[](const std::string& name) { return Impl().Slot(size_t(image.slots.at(name))); }
+    bool Run(const char* name = "main") { return runner->Run(name); }
+
+    ScriptAsm::Image image;
+    std::unique_ptr<CRunner> runner;
+};
+
+// A slot's value read as its letters say: integers after the unsigned flag, reals as stored,
+// references and arrays as their 32-bit address.
+inline double SlotNumber(const ScriptSlot& s)
+{
+    if (!s.IsScalar())
+        return s.Raw32();
+    switch (s.type) {
+    case 'E': return s.isUnsigned ? double(s.Get<uint8_t>()) : double(s.Get<int8_t>());
+    case 'F': return s.isUnsigned ? double(s.Get<uint16_t>()) : double(s.Get<int16_t>());
+    case 'G': case 'H': return s.isUnsigned ? double(s.Get<uint32_t>()) : double(s.Get<int32_t>());
+    case 'I': return s.Get<float>();
+    case 'J': return s.Get<double>();
+    default: return 0;
+    }
+}

@@ -1,0 +1,20 @@
+#include "foundation/sys/ProcessConstants.h"
+
+const ProcessConstants& GetProcessConstants()
+{
+    // A function-local static, so that other static initialisers may use it in any order.
+    static const ProcessConstants constants = {
+        RegisterWindowMessageA("WMIMNOTIFY"),
+        GetModuleHandleA(nullptr),
+        GlobalAddAtomA("DialogLayout_HDWP"),
+        GlobalAddAtomA("DialogLayout_TopLeft"),
+        GlobalAddAtomA("DialogLayout_BottomRight"),
+    };
+    return constants;
+}
+
+namespace {
+
+const ProcessConstants& gMadeBeforeStart = GetProcessConstants();
+
+}  // namespace
