@@ -14,14 +14,14 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/sys/ProcessConstants.h"
-#include "gfx/GfxServer.h"
-#include "im/IMServer.h"
-#include "im/im_manager_t.h"
+#include "im/IMFace.h"
+#include "app/Neighbours.h"
+#include "gfx/GfxFace.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/atlwtl/CModuleState.h"
-#include "ui/CHtmlMenu.h"
+#include "ui/UIFace.h"
 #include "game/PetInfo.h"
-#include "world/MBehControl.h"
+#include "world/WorldFace.h"
 
 extern WTL::CAppModule _Module;
 
@@ -82,8 +82,7 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     // The dialog only owns the icon and receives messages: it has no size.
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    if (im_manager_t::Instance() == nullptr)
-        im_manager_t::SetInstance(new im_manager_t());
+    Neighbours::IM().StartSession();
 
     if (!server_.Start(m_hWnd)) {
         ShowErrorMessage("IDS_ERROR_CANNOTSTART");
@@ -97,7 +96,7 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 BOOL CMainDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYUP && pMsg->wParam == VK_F4)
-        MBehControl::RemoveNpc(100);
+        Neighbours::World().RemoveNpc(100);
     return IsDialogMessageA(m_hWnd, pMsg);
 }
 
@@ -137,15 +136,7 @@ void CMainDlg::ShowTrayMenu()
 
 void CMainDlg::ShowHtmlMenu(const char* page, HWND parent)
 {
-    CHtmlMenu* menu = CHtmlMenu::Instance();
-    if (menu->GetPage() != page && menu->GetHwnd() != nullptr)
-        menu->DestroyWindow();
-    menu->SetPage(page);
-    if (menu->GetHwnd() == nullptr && menu->Create(parent) == nullptr)
-        return;
-    ::SetWindowPos(menu->GetHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::ShowWindow(menu->GetHwnd(), SW_SHOWNORMAL);
-    menu->SetShown(true);
+    Neighbours::UI().ShowHtmlMenu(page, parent);
 }
 
 void CMainDlg::OnTrayIcon(UINT, UINT id, UINT mouseMessage)
@@ -162,7 +153,7 @@ void CMainDlg::OnTrayIcon(UINT, UINT id, UINT mouseMessage)
             DispatchUICommand("buddylist");
         break;
     case WM_MOUSEMOVE:
-        if (CHtmlMenu::Instance()->GetHwnd() == nullptr)
+        if (!Neighbours::UI().IsHtmlMenuOpen())
             DispatchUICommand("mousetipopen");
         break;
     default:
@@ -177,8 +168,7 @@ LRESULT CMainDlg::OnTrayIconIM(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     if (lParam == WM_RBUTTONUP) {
         ShowTrayMenu();
     } else if (lParam == WM_LBUTTONDBLCLK) {
-        if (IMServer* hub = IMServer::Instance())
-            hub->DispatchQueued();
+        Neighbours::IM().DispatchQueued();
     }
     return 0;
 }
@@ -230,11 +220,7 @@ LRESULT CMainDlg::OnClose(UINT, WPARAM, LPARAM, BOOL&)
 
 LRESULT CMainDlg::OnPreClose(UINT, WPARAM, LPARAM, BOOL&)
 {
-    if (im_manager_t* im = im_manager_t::Instance()) {
-        im->Logout();
-        im_manager_t::SetInstance(nullptr);
-        delete im;
-    }
+    Neighbours::IM().EndSession();
     return 0;
 }
 
@@ -269,8 +255,7 @@ LRESULT CMainDlg::OnMenuCommand(WORD, WORD id, HWND, BOOL&)
     const std::string name = menu_.GetItemName(id);
     const std::string command = menu_.GetItemCommand(id);
     if (name == "traveleft" && command == "net") {
-        if (im_manager_t* im = im_manager_t::Instance())
-            im->FireVisitEvent("dropin.leave");
+        Neighbours::IM().FireVisitEvent("dropin.leave");
         return 0;
     }
     if (name == "webpage") {
@@ -299,19 +284,17 @@ bool CMainDlg::IsMenuItemEnabled(int commandId, const std::string& name)
     const std::string command = menu_.GetItemCommand(commandId);
     if (name == "webpage")
         return true;
-    im_manager_t* im = im_manager_t::Instance();
+    IMFace& im = Neighbours::IM();
     if (name == "addfriend") {
-        if (im == nullptr || !im->IsInState("st_dropining st_pking"))
-            return false;
-        PetInfo* partner = im->GetPartner();
-        return partner != nullptr && im->FindBuddy(UserIdFromJid(partner->jid)) == nullptr;
+        PetInfo partner;
+        PetInfo buddy;
+        return im.IsInVisitState("st_dropining st_pking") && im.PartnerRecord(&partner) &&
+               !im.FindBuddyRecord(UserIdFromJid(partner.jid), &buddy);
     }
     if (name == "buddylist" || name == "changeprofile")
-        return im != nullptr && im->IsLoggedIn();
-    if (name == "hideme") {
-        GfxServer* gfx = GfxServer::Instance();
-        return gfx != nullptr && gfx->ArePetsVisible();
-    }
+        return im.IsLoggedIn();
+    if (name == "hideme")
+        return Neighbours::Gfx().ArePetsVisible();
     if (command == "uievent")
         return true;
     const int32_t type = GetCmdType(command.c_str());

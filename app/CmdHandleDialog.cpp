@@ -4,7 +4,14 @@
 #include <string>
 
 #include "app/CommandWords.h"
-#include "app/FrameworkHost.h"
+#include "app/Neighbours.h"
+#include "app/VisitPartner.h"
+#include "behavior/BehaviorFace.h"
+#include "app/DesktopFace.h"
+#include "game/GameWindowsFace.h"
+#include "im/IMFace.h"
+#include "ui/UIFace.h"
+#include "world/WorldFace.h"
 #include "app/UserIdFromJid.h"
 #include "foundation/core/CmdObject.h"
 #include "game/PetInfo.h"
@@ -49,37 +56,36 @@ bool CmdHandleDialog::OnCmd(CmdObject* cmd)
     if (cmd == nullptr || cmd->GetType() != kCmdDialog)
         return false;
     const std::string name = cmd->GetName();
-    FrameworkHost& host = FrameworkHost::Current();
     for (const Notice& notice : kNotices) {
         if (SameWord(name, notice.word)) {
-            host.ShowNotice(notice.text, notice.title);
+            Neighbours::UI().ShowNotice(notice.text, notice.title);
             return true;
         }
     }
-    if (host.OpenPetCentrePage(name.c_str()))
+    if (Neighbours::GameWindows().OpenPetCentrePage(name.c_str()))
         return true;
     if (SameWord(name, "viewstatus")) {
-        const std::string own = host.OwnAddress();
+        const std::string own = Neighbours::IM().OwnAddress();
         if (!own.empty())
             ShowPetInfo(UserIdFromJid(own));
     } else if (SameWord(name, "viewstatus2")) {
-        const std::string partner = host.PartnerAddress();
+        const std::string partner = PartnerAddress();
         if (!partner.empty())
             ShowPetInfo(UserIdFromJid(partner));
     } else if (SameWord(name, "viewbuddystatus")) {
         const int id = UserIdParam(cmd);
         PetInfo buddy;
-        if (id != 0 && host.FindBuddyRecord(id, &buddy) && buddy.presence != 0)
+        if (id != 0 && Neighbours::IM().FindBuddyRecord(id, &buddy) && buddy.presence != 0)
             ShowPetInfo(id);
     } else if (SameWord(name, "chgcolor")) {
-        host.OpenChangeColor(CommandParent());
+        Neighbours::GameWindows().OpenChangeColor(CommandParent());
     } else if (SameWord(name, "relogin")) {
         Relogin();
     } else if (SameWord(name, "delfriend")) {
         const int id = UserIdParam(cmd);
         PetInfo buddy;
-        if (id != 0 && host.FindBuddyRecord(id, &buddy))
-            host.DeleteBuddy(buddy.jid);
+        if (id != 0 && Neighbours::IM().FindBuddyRecord(id, &buddy))
+            Neighbours::IM().DeleteBuddy(buddy.jid);
     } else if (SameWord(name, "addfriend")) {
         AddPartnerAsBuddy();
     } else {
@@ -90,12 +96,12 @@ bool CmdHandleDialog::OnCmd(CmdObject* cmd)
 
 bool CmdHandleDialog::Notify(const char*, int type)
 {
-    return type == kCmdDialog && FrameworkHost::Current().HasOwnAvatar();
+    return type == kCmdDialog && Neighbours::World().HasOwnAvatar();
 }
 
 void CmdHandleDialog::CloseAll()
 {
-    FrameworkHost::Current().ClosePetCentre();
+    Neighbours::GameWindows().ClosePetCentre();
     petInfo_.Close();
 }
 
@@ -105,31 +111,30 @@ void CmdHandleDialog::ShowPetInfo(int userId)
         return;
     // The old window goes before the new one is made on the same object.
     petInfo_.Close();
-    petInfo_.Replace(FrameworkHost::Current().CreatePetInfoWindow(CommandParent(), userId), SW_SHOWNORMAL);
+    petInfo_.Replace(Neighbours::GameWindows().CreatePetInfoWindow(CommandParent(), userId), SW_SHOWNORMAL);
 }
 
 void CmdHandleDialog::Relogin()
 {
     DispatchNow("logout");
-    FrameworkHost::Current().SwitchToPlaceholderUser();
+    Neighbours::Desktop().SwitchToPlaceholderUser();
     DispatchNow("login");
 }
 
 void CmdHandleDialog::AddPartnerAsBuddy()
 {
-    FrameworkHost& host = FrameworkHost::Current();
-    if (!host.IsInVisitState("st_dropining,st_pking"))
+    if (!Neighbours::IM().IsInVisitState("st_dropining,st_pking"))
         return;
-    const std::string partner = host.PartnerAddress();
-    if (partner.empty() || host.PetIdInRow(2) != UserIdFromJid(partner))
+    const std::string partner = PartnerAddress();
+    if (partner.empty() || Neighbours::World().PetIdInRow(2) != UserIdFromJid(partner))
         return;
     // The user id is only a checksum of the address's local part: the full address decides.
     PetInfo buddy;
-    if (host.FindBuddyRecord(UserIdFromJid(partner), &buddy) && buddy.jid == partner)
+    if (Neighbours::IM().FindBuddyRecord(UserIdFromJid(partner), &buddy) && buddy.jid == partner)
         return;
-    const int limit = host.BuddyLimit();
-    if (host.BuddyCount() >= limit)
-        host.ShowPetTip("IDS_TIP_ADDBUDDYFAILED", limit);
+    const int limit = Neighbours::IM().BuddyLimit();
+    if (Neighbours::IM().BuddyCount() >= limit)
+        Neighbours::Behavior().ShowPetTip("IDS_TIP_ADDBUDDYFAILED", limit);
     else
-        host.RequestAddBuddy(partner);
+        Neighbours::IM().RequestAddBuddy(partner);
 }

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "app/CommandWords.h"
-#include "app/FrameworkHost.h"
+#include "app/Neighbours.h"
+#include "game/GameWindowsFace.h"
+#include "im/IMFace.h"
+#include "world/WorldFace.h"
 #include "foundation/core/CmdObject.h"
 
 namespace {
@@ -34,15 +37,14 @@ bool CmdHandleProtocol::OnCmd(CmdObject* cmd)
     if (cmd == nullptr || cmd->GetType() != kCmdProtocol)
         return false;
     const std::string name = cmd->GetName();
-    FrameworkHost& host = FrameworkHost::Current();
     for (const WindowWord& row : kWindows) {
         if (SameWord(name, row.word)) {
-            host.OpenWindow(row.windowClass, CommandParent(), row.show);
+            Neighbours::GameWindows().OpenWindow(row.windowClass, CommandParent(), row.show);
             return true;
         }
     }
-    if (SameWord(name, "logout") && host.IsIMLoggedIn() && host.IsInVisitState("st_dropining,st_pking"))
-        host.FireVisitEvent("dropin.leave");
+    if (SameWord(name, "logout") && Neighbours::IM().IsLoggedIn() && Neighbours::IM().IsInVisitState("st_dropining,st_pking"))
+        Neighbours::IM().FireVisitEvent("dropin.leave");
     return true;
 }
 
@@ -51,6 +53,6 @@ bool CmdHandleProtocol::Notify(const char* name, int type)
     if (type != kCmdProtocol || name == nullptr || *name == '\0')
         return false;
     if (ContainsWord(name, "jineng"))
-        return FrameworkHost::Current().HasOwnAvatar();
+        return Neighbours::World().HasOwnAvatar();
     return true;
 }

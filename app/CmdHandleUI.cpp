@@ -5,7 +5,15 @@
 
 #include "app/AppMessages.h"
 #include "app/CommandWords.h"
-#include "app/FrameworkHost.h"
+#include "app/Neighbours.h"
+#include "app/VisitPartner.h"
+#include "app/DesktopFace.h"
+#include "net/GameClientFace.h"
+#include "game/GameWindowsFace.h"
+#include "gfx/GfxFace.h"
+#include "im/IMFace.h"
+#include "ui/UIFace.h"
+#include "world/WorldFace.h"
 #include "app/UIHelper.h"
 #include "app/UserIdFromJid.h"
 #include "app/UserMessages.h"
@@ -33,6 +41,16 @@ int IntParam(CmdObject* cmd, int32_t key, int fallback)
 {
     int32_t value = 0;
     return cmd->GetInt(key, value) ? value : fallback;
+}
+
+// The native message box with the program's string-table text of that id, over the parent.
+void ShowStringMessage(int id, HWND parent)
+{
+    // An id beyond the table's 16 bits would wrap round to another text: it has none.
+    char text[1024] = {};
+    if (id >= 0 && id <= 0xFFFF)
+        LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), text, sizeof(text));
+    Neighbours::IM().ShowMessage(text, parent);
 }
 
 }  // namespace
@@ -77,7 +95,7 @@ bool CmdHandleUI::Notify(const char* name, int type)
     if (type != kCmdUI)
         return false;
     if (name != nullptr && ContainsWord(name, "viewstatus"))
-        return FrameworkHost::Current().HasOwnAvatar();
+        return Neighbours::World().HasOwnAvatar();
     return true;
 }
 
@@ -94,20 +112,19 @@ void CmdHandleUI::CloseAll()
 void CmdHandleUI::Reopen(KeptWindow& kept, const char* windowClass, const std::string& mode, int show)
 {
     kept.Close();
-    kept.Replace(FrameworkHost::Current().CreateKeptWindow(windowClass, mode.c_str(), CommandParent()), show);
+    kept.Replace(Neighbours::GameWindows().CreateKeptWindow(windowClass, mode.c_str(), CommandParent()), show);
 }
 
 void CmdHandleUI::OpenShortcut(const ShopShortcut& shortcut)
 {
-    FrameworkHost& host = FrameworkHost::Current();
-    if (host.PetOwnsItem(shortcut.itemType)) {
+    if (Neighbours::World().PetOwnsItem(shortcut.itemType)) {
         if (CmdDispatcher* dispatcher = CommandDispatcher())
             dispatcher->OnCmd(new CmdObject(shortcut.fullShop.c_str(), kCmdDialog));
         return;
     }
     // An open panel keeps its shop type.
     if (!litePanel_.IsOpen())
-        litePanel_.Replace(host.CreateLitePanel(shortcut.panelShopType, CommandParent()), SW_HIDE);
+        litePanel_.Replace(Neighbours::GameWindows().CreateLitePanel(shortcut.panelShopType, CommandParent()), SW_HIDE);
     if (litePanel_.IsOpen())
         ShowWindow(litePanel_.Get(), SW_SHOWNORMAL);
 }
@@ -132,7 +149,6 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
             return false;
         }
     }
-    FrameworkHost& host = FrameworkHost::Current();
     const HWND mainWindow = CommandParent();
     if (SameWord(name, "changeprofile")) {
         Reopen(settings_, "CHtmlsetting", std::string(), SW_SHOWNORMAL);
@@ -144,7 +160,7 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
         return false;
     }
     if (SameWord(name, "buddylist")) {
-        if (host.HasOwnAvatar() && host.IsIMLoggedIn())
+        if (Neighbours::World().HasOwnAvatar() && Neighbours::IM().IsLoggedIn())
             Reopen(buddyList_, "CHtmlBuddyList", std::string(), SW_SHOWNORMAL);
         return true;
     }
@@ -167,23 +183,23 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
         return true;
     }
     if (SameWord(name, "exitwithoutprompt")) {
-        host.PostToAllHtmlWindows(WM_CLOSE, 0);
+        Neighbours::UI().PostToAllHtmlWindows(WM_CLOSE, 0);
         if (mainWindow != nullptr)
-            PostMessageRetry(mainWindow, host.HasOwnAvatar() ? WM_APP_EXITREQUEST : WM_APP_EXITNOW, 0, 0);
+            PostMessageRetry(mainWindow, Neighbours::World().HasOwnAvatar() ? WM_APP_EXITREQUEST : WM_APP_EXITNOW, 0, 0);
         return true;
     }
     if (SameWord(name, "about")) {
-        host.OpenWindow("CHtmlAbout", mainWindow, SW_SHOWNORMAL);
+        Neighbours::GameWindows().OpenWindow("CHtmlAbout", mainWindow, SW_SHOWNORMAL);
         return true;
     }
     if (SameWord(name, "clearbuffer")) {
-        host.ClearAllUserData();
+        Neighbours::Desktop().ClearAllUserData();
         return true;
     }
     if (SameWord(name, "hotkey")) {
-        const bool visible = host.ArePetsVisible();
-        host.SetPetsVisible(visible ? 3 : 2);
-        host.EnablePlayerSound(visible ? 0 : 1);
+        const bool visible = Neighbours::Gfx().ArePetsVisible();
+        Neighbours::Gfx().SetPetsVisible(visible ? 3 : 2);
+        Neighbours::Gfx().EnablePlayerSound(visible ? 0 : 1);
         return true;
     }
     if (SameWord(name, "hideme")) {
@@ -191,12 +207,12 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
         return true;
     }
     if (SameWord(name, "pkend")) {
-        host.PostToAllHtmlWindows(kPkEndMessage, 0);
+        Neighbours::UI().PostToAllHtmlWindows(kPkEndMessage, 0);
         return true;
     }
     if (SameWord(name, "dropinleft")) {
-        if (host.IsInVisitState("st_dropining,st_pking"))
-            host.FireVisitEvent("dropin.leave");
+        if (Neighbours::IM().IsInVisitState("st_dropining,st_pking"))
+            Neighbours::IM().FireVisitEvent("dropin.leave");
         return true;
     }
     for (const Word& row : kWords) {
@@ -210,37 +226,34 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
 
 void CmdHandleUI::HideMe()
 {
-    FrameworkHost& host = FrameworkHost::Current();
     hiddenByUser_ = !hiddenByUser_;
-    if (host.ArePetsVisible() && hiddenByUser_) {
-        host.SetPetsVisible(3);
-        host.PostToAllHtmlWindows(WM_SHOWWINDOW, 0);
+    if (Neighbours::Gfx().ArePetsVisible() && hiddenByUser_) {
+        Neighbours::Gfx().SetPetsVisible(3);
+        Neighbours::UI().PostToAllHtmlWindows(WM_SHOWWINDOW, 0);
     }
-    if (!host.ArePetsVisible() && !hiddenByUser_) {
-        host.SetPetsVisible(2);
-        host.PostToAllHtmlWindows(WM_SHOWWINDOW, 5);
+    if (!Neighbours::Gfx().ArePetsVisible() && !hiddenByUser_) {
+        Neighbours::Gfx().SetPetsVisible(2);
+        Neighbours::UI().PostToAllHtmlWindows(WM_SHOWWINDOW, 5);
     }
 }
 
 void CmdHandleUI::RunTest(CmdObject*, const std::string&)
 {
-    FrameworkHost::Current().RunTestDialog(GetActiveWindow());
+    Neighbours::IM().RunTestDialog(GetActiveWindow());
 }
 
 void CmdHandleUI::CopySnapshot(CmdObject*, const std::string& word)
 {
-    FrameworkHost& host = FrameworkHost::Current();
     // "shotcb" takes the own pet (kind 1), "shotcb2" the visiting buddy's (kind 2).
-    const int row = host.RowOfKind(word == "shotcb" ? 1 : 2);
+    const int row = Neighbours::World().RowOfKind(word == "shotcb" ? 1 : 2);
     // Without a pet of that kind there is no row to take: another row's picture would be wrong.
     if (row != 0)
-        host.CopyRowSnapshot(row);
+        Neighbours::Gfx().CopyRowSnapshot(row);
 }
 
 void CmdHandleUI::OpenMouseTip(CmdObject* cmd, const std::string&)
 {
-    FrameworkHost& host = FrameworkHost::Current();
-    if (IntParam(cmd, kKeyFirst, 1) != 1 || !host.HasOwnAvatar())
+    if (IntParam(cmd, kKeyFirst, 1) != 1 || !Neighbours::World().HasOwnAvatar())
         return;
     POINT cursor = {0, 0};
     GetCursorPos(&cursor);
@@ -248,14 +261,14 @@ void CmdHandleUI::OpenMouseTip(CmdObject* cmd, const std::string&)
         return;
     tipCursor_ = cursor;
     if (!petStatus_)
-        petStatus_.reset(host.NewPetStatusPanel());
+        petStatus_.reset(Neighbours::UI().NewPetStatusPanel());
     if (!petStatus_)
         return;
     if (!petStatusWindow_.IsOpen())
         petStatusWindow_.Replace(petStatus_->Create(CommandParent()), SW_HIDE);
     if (!petStatusWindow_.IsOpen())
         return;
-    host.PlaceBesideTrayButton(petStatusWindow_.Get(), kTrayTip);
+    Neighbours::UI().PlaceBesideTrayButton(petStatusWindow_.Get(), kTrayTip);
     petStatus_->ShowTip(SW_SHOW);
 }
 
@@ -275,53 +288,50 @@ void CmdHandleUI::ShowError(CmdObject* cmd, const std::string&)
 {
     int32_t id = 0;
     if (cmd->GetLong(kKeyFirst, id))
-        FrameworkHost::Current().ShowStringMessage(id, GetActiveWindow());
+        ShowStringMessage(id, GetActiveWindow());
 }
 
 void CmdHandleUI::OpenPkWindow(CmdObject*, const std::string&)
 {
-    FrameworkHost& host = FrameworkHost::Current();
-    if (host.IsInVisitState("st_dropining") && host.OwnPetCanPK()) {
-        const int buddyPet = host.PetIdInRow(2);
-        if (buddyPet != 0 && host.PetCanPK(buddyPet)) {
-            host.PostToAllHtmlWindows(kPkStartMessage, 0);
-            host.FireVisitEvent("pk");
+    if (Neighbours::IM().IsInVisitState("st_dropining") && Neighbours::World().OwnPetCanPK()) {
+        const int buddyPet = Neighbours::World().PetIdInRow(2);
+        if (buddyPet != 0 && Neighbours::World().PetCanPK(buddyPet)) {
+            Neighbours::UI().PostToAllHtmlWindows(kPkStartMessage, 0);
+            Neighbours::IM().FireVisitEvent("pk");
             return;
         }
     }
     char text[256];
     std::snprintf(text, sizeof(text), "串门的时候才能PK，另外双方的等级至少是 %i 级，80%% 体力， 20 点情绪。",
-                  host.MinPkLevel());
-    host.ShowNotice(text, kNoticeTitle);
+                  Neighbours::GameClient().MinPkLevel());
+    Neighbours::UI().ShowNotice(text, kNoticeTitle);
 }
 
 void CmdHandleUI::PkRequest(CmdObject*, const std::string&)
 {
-    FrameworkHost& host = FrameworkHost::Current();
     PetInfo partner;
-    if (!host.PartnerRecord(&partner))
+    if (!Neighbours::IM().PartnerRecord(&partner))
         return;
-    if (host.OwnPetCanPK())
-        host.OpenPkRequest(partner, CommandParent());
+    if (Neighbours::World().OwnPetCanPK())
+        Neighbours::GameWindows().OpenPkRequest(partner, CommandParent());
     else
-        host.RespondToChallenge(false);
+        Neighbours::World().RespondToChallenge(false);
 }
 
 void CmdHandleUI::PkChoose(CmdObject*, const std::string&)
 {
-    FrameworkHost::Current().OpenPkBar(CommandParent());
+    Neighbours::GameWindows().OpenPkBar(CommandParent());
 }
 
 void CmdHandleUI::Chat(CmdObject* cmd, const std::string&)
 {
-    FrameworkHost& host = FrameworkHost::Current();
     int32_t userId = 0;
     if (!cmd->GetLong(kKeyFirst, userId))
         return;
     PetInfo record;
-    bool found = host.FindBuddyRecord(userId, &record);
+    bool found = Neighbours::IM().FindBuddyRecord(userId, &record);
     if (!found)
-        found = host.PartnerRecord(&record) && UserIdFromJid(record.jid) == userId;
+        found = Neighbours::IM().PartnerRecord(&record) && UserIdFromJid(record.jid) == userId;
     if (!found)
         return;
     if (record.presence == 0) {
@@ -333,7 +343,7 @@ void CmdHandleUI::Chat(CmdObject* cmd, const std::string&)
 
 void CmdHandleUI::ChatWithPartner(CmdObject*, const std::string&)
 {
-    const std::string partner = FrameworkHost::Current().PartnerAddress();
+    const std::string partner = PartnerAddress();
     if (!partner.empty())
         OpenChat(UserIdFromJid(partner));
 }
@@ -341,38 +351,37 @@ void CmdHandleUI::ChatWithPartner(CmdObject*, const std::string&)
 void CmdHandleUI::OpenChat(int userId)
 {
     IMMsg message(userId, std::u16string(), 0, 1);
-    FrameworkHost::Current().OpenIMDialog(message);
+    Neighbours::IM().OpenDialog(message);
 }
 
 void CmdHandleUI::DropIn(CmdObject* cmd, const std::string&)
 {
-    FrameworkHost& host = FrameworkHost::Current();
     int32_t userId = 0;
     cmd->GetLong(kKeyFirst, userId);
-    if (host.OwnPetLevel() < host.MinTravelLevel()) {
-        host.ShowNotice("级别不够", kNoticeTitle);
+    if (Neighbours::IM().OwnPetLevel() < Neighbours::GameClient().MinTravelLevel()) {
+        Neighbours::UI().ShowNotice("级别不够", kNoticeTitle);
         return;
     }
-    if (host.GetVisitState() != "st_idle") {
-        host.ShowNotice("空闲状态才能串门", kNoticeTitle);
+    if (Neighbours::IM().GetVisitState() != "st_idle") {
+        Neighbours::UI().ShowNotice("空闲状态才能串门", kNoticeTitle);
         return;
     }
     PetInfo buddy;
-    if (!host.FindBuddyRecord(userId, &buddy)) {
-        host.ShowNotice("找不到该玩家", kNoticeTitle);
+    if (!Neighbours::IM().FindBuddyRecord(userId, &buddy)) {
+        Neighbours::UI().ShowNotice("找不到该玩家", kNoticeTitle);
         return;
     }
     if (buddy.displayName.empty()) {
         const std::string account = buddy.jid.substr(0, buddy.jid.find('@'));
-        host.ShowNotice(("无法识别 " + account + " 所使用的客户端版本").c_str(), kNoticeTitle);
+        Neighbours::UI().ShowNotice(("无法识别 " + account + " 所使用的客户端版本").c_str(), kNoticeTitle);
         return;
     }
     if (buddy.presence != 1) {
-        host.ShowNotice("对方正在忙碌", kNoticeTitle);
+        Neighbours::UI().ShowNotice("对方正在忙碌", kNoticeTitle);
         return;
     }
     // The roster's record carries the full address: the id alone is only a checksum of its
     // account part.
-    host.SetPartnerAddress(buddy.jid);
-    host.FireVisitEvent("dropin");
+    Neighbours::IM().SetPartnerAddress(buddy.jid);
+    Neighbours::IM().FireVisitEvent("dropin");
 }

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "app/CommandWords.h"
-#include "app/FrameworkHost.h"
+#include "app/Neighbours.h"
+#include "im/IMFace.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/core/ConsoleColor.h"
@@ -55,12 +56,11 @@ bool DBExecutorTLK::Execute(const std::string& word, int actor, const std::vecto
         return true;
     }
     if (first == "acceptnewfriend" && arguments.size() == 3 && !arguments[1].empty() && !arguments[2].empty()) {
-        FrameworkHost& host = FrameworkHost::Current();
-        const std::string address = arguments[1] + "@" + host.ImRealm();
+        const std::string address = arguments[1] + "@" + Neighbours::IM().Realm();
         // A script may only answer a request that this user really sent.
-        if (!host.HasPendingBuddyRequest(address))
+        if (!Neighbours::IM().HasPendingBuddyRequest(address))
             return false;
-        host.SendBoxMsg(address, arguments[2] == "ok" ? "ADDBUDDY.REPOK" : "ADDBUDDY.REPNO", std::string());
+        Neighbours::IM().SendBoxMsg(address, arguments[2] == "ok" ? "ADDBUDDY.REPOK" : "ADDBUDDY.REPNO", std::string());
         return true;
     }
     return false;

@@ -10,6 +10,7 @@
 
 #include "foundation/sys/SysDateTime.h"
 #include "game/PetInfo.h"
+#include "net/GameClientFace.h"
 
 class ProfileCache;
 class ScriptVal;
@@ -29,18 +30,8 @@ struct Pet {
     std::string sexText;
 };
 
-// What the game-server client tells the dashboard.
-struct ClientFacts {
-    // The number of roles in the client's role list.
-    int roleCount = 0;
-    // The profile's extra text (the e-mail) and its balances.
-    std::string email;
-    int32_t gold = 0;
-    int32_t badges = 0;
-    int32_t copper = 0;
-    bool adult = false;
-    int32_t playTimeMs = 0;
-};
+// What the game-server client's caches tell the dashboard.
+using ClientFacts = GameClientFace::Facts;
 
 struct Inputs {
     Pet own;

@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "app/FrameworkHost.h"
+#include "app/Neighbours.h"
+#include "world/WorldFace.h"
 #include "net/FixedField.h"
 #include "im/IMMsg.h"
-#include "im/IMServer.h"
+#include "im/IMFace.h"
 #include "game/PetInfo.h"
-#include "world/MBehControl.h"
 
 namespace {
 
@@ -26,35 +26,32 @@ void CopyValues(int32_t (&target)[N], const RoleRecord& role, size_t first)
 
 int GetLevelOfExp(int experience)
 {
-    return FrameworkHost::Current().LevelOfExp(experience);
+    return Neighbours::World().LevelOfExp(experience);
 }
 
 void LoadNpcAvatar(int id)
 {
-    MBehControl::LoadNpc(id);
+    Neighbours::World().LoadNpc(id);
 }
 
 void RemoveNpcAvatars()
 {
-    MBehControl::RemoveAllNpcs();
+    Neighbours::World().RemoveAllNpcs();
 }
 
 void NotifyBuddyOnline(int userId)
 {
-    if (IMServer* hub = IMServer::Instance())
-        hub->WatchBuddy(userId, 0);
+    Neighbours::IM().WatchBuddy(userId, 0);
 }
 
 void NotifyBuddyOffline(int userId)
 {
-    if (IMServer* hub = IMServer::Instance())
-        hub->WatchBuddy(userId, 1);
+    Neighbours::IM().WatchBuddy(userId, 1);
 }
 
 void PostIMText(int userId, const std::u16string& text)
 {
-    if (IMServer* hub = IMServer::Instance())
-        hub->PushMessage(new IMMsg(userId, text, 0, 1));
+    Neighbours::IM().PushMessage(new IMMsg(userId, text, 0, 1));
 }
 
 int CopyOwnPetInfo(PetInfo& record)

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/FrameworkHost.h"
+#include "app/DesktopFace.h"
+#include "app/FoundationServers.h"
+#include "app/Neighbours.h"
+#include "app/ScriptEvtHandle.h"
 #include "app/UIHelper.h"
 #include "app/UpdateCfg.h"
 #include "app/chann_mgr_t.h"
@@ -17,6 +20,12 @@
 #include "foundation/data/SystemValues.h"
 #include "gfx/GfxServer.h"
 #include "im/IMServer.h"
+#include "behavior/BehaviorFace.h"
+#include "game/PetInfo.h"
+#include "gfx/GfxFace.h"
+#include "im/IMFace.h"
+#include "net/GameClientFace.h"
+#include "world/WorldFace.h"
 
 namespace {
 
@@ -56,7 +65,7 @@ void ShutdownAndDelete(Server*& server)
 
 }  // namespace
 
-FrameworkServer::FrameworkServer() : host_(FrameworkHost::Current())
+FrameworkServer::FrameworkServer()
 {
     gInstance = this;
 }
@@ -67,7 +76,7 @@ FrameworkServer::~FrameworkServer()
     if (gInstance == this)
         gInstance = nullptr;
     // Closes the client's connections and joins their threads.
-    host_.DestroyGameClient();
+    Neighbours::GameClient().Destroy();
 }
 
 FrameworkServer* FrameworkServer::Instance()
@@ -82,8 +91,8 @@ bool FrameworkServer::InitWithArgs(const std::string& user, HWND mainWindow)
     ReadUpdaterSettings();
     initialised_ = Init();
     if (initialised_) {
-        host_.RegisterShowHotkey(mainWindow_, true);
-        host_.MakeDefaultPet();
+        Neighbours::Desktop().RegisterShowHotkey(mainWindow_, true);
+        Neighbours::World().MakeDefaultPet();
     }
     return initialised_;
 }
@@ -102,13 +111,13 @@ bool FrameworkServer::Init()
 {
     DWORD start = timeGetTime();
     if (system_ == nullptr)
-        system_ = host_.NewSystemServer();
+        system_ = FoundationServers::Current().NewSystemServer();
     if (system_ == nullptr || !system_->Init())
         return false;
     std::printf("[CPP] Init SystemServer : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    script_ = host_.NewScriptServer();
+    script_ = FoundationServers::Current().NewScriptServer();
     if (script_ == nullptr || !script_->Init())
         return false;
     std::printf("[CPP] Init ScriptServer : %i ms \n", static_cast<int>(timeGetTime() - start));
@@ -118,46 +127,49 @@ bool FrameworkServer::Init()
     std::printf("[CPP] MakeConfig : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    dataMgr_ = host_.NewDataMgrServer(&script_->GetSysValues());
+    dataMgr_ = FoundationServers::Current().NewDataMgrServer(&script_->GetSysValues());
     if (dataMgr_ == nullptr || !dataMgr_->Init())
         return false;
     std::printf("[CPP] Init DataMgrServer : %i ms \n\n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    if (!host_.InitWorld())
+    if (!Neighbours::World().InitWorld())
         return false;
     std::printf("[CPP] Init WorldMgr : %i ms \n\n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    gfx_ = host_.NewGfxServer(mainWindow_, 4);
+    gfx_ = Neighbours::Gfx().NewServer(mainWindow_, 4);
     if (gfx_ == nullptr || !gfx_->Init())
         return false;
     std::printf("[CPP] Init GfxServer : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    host_.ResetAvatars();
-    behavior_ = host_.NewBehaviorServer();
+    Neighbours::World().ResetAvatars();
+    behavior_ = Neighbours::Behavior().NewServer();
     if (behavior_ == nullptr)
         return false;
     const bool behaviorReady = behavior_->Init();
     // Previews work even when the behaviour server could not start.
-    host_.SetPreviewFile(behavior_, "Preview.tlk");
+    Neighbours::Behavior().SetPreviewFile("Preview.tlk");
     if (!behaviorReady)
         return false;
-    host_.AddTalkExecutor(behavior_);
+    Neighbours::Behavior().AddTalkExecutor();
     std::printf("[CPP] Init BehaviorServer : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    im_ = host_.NewIMServer(mainWindow_);
+    im_ = Neighbours::IM().NewServer(mainWindow_);
     if (im_ == nullptr || !im_->Init())
         return false;
     // Without the action models the pets only stand still: start-up goes on.
-    host_.RunScriptFile(behavior_, "ActionModel.bin", "main");
-    host_.AttachScriptEvents(system_->GetCmdDispatcher(), gfx_);
-    channelMgr_ = new chann_mgr_t(host_);
+    Neighbours::Behavior().RunScriptFile("ActionModel.bin", "main");
+    // Stateless: one for the whole run. The pet windows' input reaches it once the graphics server
+    // reports input.
+    static ScriptEvtHandle scriptEvents;
+    system_->GetCmdDispatcher()->AddHandler(&scriptEvents);
+    channelMgr_ = new chann_mgr_t();
     system_->GetCmdDispatcher()->AddHandler(channelMgr_);
     if (!watcher_) {
-        host_.LoadDesktopWatcher();
+        Neighbours::Behavior().LoadDesktopWatcher();
         watcher_ = true;
     }
     std::printf("[CPP] Init IMServer and misc. : %i ms \n\n", static_cast<int>(timeGetTime() - start));
@@ -170,7 +182,7 @@ void FrameworkServer::MakeConfig()
     const std::string appData = GetSpecialFolder(kFolderAppData);
     // The first run of the program for this Windows user: the launcher starts with Windows.
     if (!PathExists(appData + "felbix\\"))
-        host_.SetAutoRun(true);
+        Neighbours::Desktop().SetAutoRun(true);
     if (script_ != nullptr)
         FillSystemValues(script_->GetSysValues(), appData, GetExeDir(), userName_);
 }
@@ -179,19 +191,19 @@ void FrameworkServer::Tick()
 {
     if (!initialised_)
         return;
-    host_.PollGameServer();
-    host_.NewsTick();
-    if (host_.HasOwnAvatar())
-        host_.PublishMyInfo();
-    host_.PollIM();
-    host_.TickIM();
+    Neighbours::GameClient().Poll();
+    Neighbours::Behavior().NewsTick();
+    if (Neighbours::World().HasOwnAvatar())
+        Neighbours::IM().PublishMyInfo();
+    Neighbours::IM().Poll();
+    Neighbours::IM().Tick();
     ServerBase* const servers[] = {system_, script_, dataMgr_, behavior_, im_};
     for (ServerBase* server : servers)
         if (server != nullptr)
             server->Tick();
     UpdateDashboard(false);
     if (gfx_ != nullptr) {
-        gfx_->SetPrerenderSleepRatio(host_.IsOwnProcessForeground() ? 0.4f : 0.55f);
+        gfx_->SetPrerenderSleepRatio(Neighbours::Desktop().IsOwnProcessForeground() ? 0.4f : 0.55f);
         gfx_->Update();
     }
 }
@@ -199,10 +211,10 @@ void FrameworkServer::Tick()
 void FrameworkServer::UpdateDashboard(bool force)
 {
     const SysDateTime now = SysDateTime::Now();
-    if (schedule_.TakePush(now, force, host_.HasOwnAvatar(), host_.IsIMLoggedIn()))
+    if (schedule_.TakePush(now, force, Neighbours::World().HasOwnAvatar(), Neighbours::IM().IsLoggedIn()))
         PushDashboard(schedule_.LastPush());
     if (schedule_.TakeTrim(now))
-        host_.TrimWorkingSet();
+        Neighbours::Desktop().TrimWorkingSet();
 }
 
 DashboardValues::Pet FrameworkServer::DashboardPet(const PetInfo& record, int level, int ageGroup)
@@ -212,49 +224,49 @@ DashboardValues::Pet FrameworkServer::DashboardPet(const PetInfo& record, int le
     pet.level = level;
     pet.ageGroup = ageGroup;
     // The type's texts are those of its youngest model, whatever the pet's age.
-    host_.GetModelTexts(record.petType, 0, &pet.typeName, &pet.sexText);
+    Neighbours::World().GetModelTexts(record.petType, 0, &pet.typeName, &pet.sexText);
     return pet;
 }
 
 void FrameworkServer::PushDashboard(const SysDateTime& pushTime)
 {
-    host_.TickDesktopWatcher();
-    ScriptVal* record = host_.DashboardRecord();
+    Neighbours::Behavior().TickDesktopWatcher();
+    ScriptVal* record = Neighbours::Behavior().DashboardRecord();
     PetInfo own;
-    if (record == nullptr || !host_.GetOwnPet(&own))
+    if (record == nullptr || !Neighbours::World().GetOwnPet(&own))
         return;
 
-    const int level = host_.LevelOfExp(own.experience);
-    if (host_.OwnAvatarLevel() < level) {
+    const int level = Neighbours::World().LevelOfExp(own.experience);
+    if (Neighbours::World().OwnAvatarLevel() < level) {
         UIHelper::FireEvent("levelup");
-        host_.SetOwnAvatarLevel(level);
+        Neighbours::World().SetOwnAvatarLevel(level);
     }
 
     DashboardValues::Inputs inputs;
-    inputs.own = DashboardPet(own, level, host_.OwnAvatarAgeGroup());
+    inputs.own = DashboardPet(own, level, Neighbours::World().OwnAvatarAgeGroup());
     std::string ownerType;
-    host_.GetModelTexts(DashboardValues::SexNumber(own.ownerCode), 0, &ownerType, &inputs.ownerSexText);
-    if (!host_.GetGameClientFacts(&inputs.client))
+    Neighbours::World().GetModelTexts(DashboardValues::SexNumber(own.ownerCode), 0, &ownerType, &inputs.ownerSexText);
+    if (!Neighbours::GameClient().GetFacts(&inputs.client))
         inputs.client = DashboardValues::ClientFacts();
     inputs.profile = &profileCache_;
-    inputs.presence = host_.IMPresence();
+    inputs.presence = Neighbours::IM().Presence();
     inputs.pushTime = pushTime;
     // The graphics helper's refresh answers no value for the pets' "left word": it stays 0.
     inputs.leftword = 0;
-    inputs.playerPets = host_.CountPlayerPets();
+    inputs.playerPets = Neighbours::World().CountPlayerPets();
     DashboardValues::Pet buddy;
     PetInfo buddyRecord;
     int buddyAgeGroup = 0;
-    if (inputs.playerPets >= 2 && host_.GetBuddyPet(&buddyRecord, &buddyAgeGroup)) {
-        buddy = DashboardPet(buddyRecord, host_.LevelOfExp(buddyRecord.experience), buddyAgeGroup);
+    if (inputs.playerPets >= 2 && Neighbours::World().GetBuddyPet(&buddyRecord, &buddyAgeGroup)) {
+        buddy = DashboardPet(buddyRecord, Neighbours::World().LevelOfExp(buddyRecord.experience), buddyAgeGroup);
         inputs.buddy = &buddy;
     }
-    inputs.garbage = host_.RecycleBinValue();
+    inputs.garbage = Neighbours::Behavior().RecycleBinValue();
     DashboardValues::Write(*record, inputs);
 
     DashboardValues::WriteSkillEvents(
-        *record, host_.SkillEvents(),
-        [this](const std::string& condition, int* result) { return host_.EvaluateCondition(condition, result); },
+        *record, Neighbours::World().SkillEvents(),
+        [this](const std::string& condition, int* result) { return Neighbours::Behavior().EvaluateCondition(condition, result); },
         [] { UIHelper::FireEvent("skevent"); });
     DashboardValues::Dump(*record);
 }
@@ -264,24 +276,24 @@ void FrameworkServer::SyncProfile()
     std::string birth;
     std::string area;
     std::string job;
-    if (!host_.GetProfileTexts(&birth, &area, &job))
+    if (!Neighbours::GameClient().GetProfileTexts(&birth, &area, &job))
         return;
     ProfileCache::StarList stars;
     if (birth != profileCache_.birth)
-        stars = ProfileCache::ReadStarList(host_.ReadWorldText("ui.txt"));
+        stars = ProfileCache::ReadStarList(Neighbours::World().ReadWorldText("ui.txt"));
     profileCache_.Sync(birth, area, job, stars);
 }
 
 bool FrameworkServer::Term()
 {
     if (watcher_) {
-        host_.DeleteDesktopWatcher();
+        Neighbours::Behavior().DeleteDesktopWatcher();
         watcher_ = false;
     }
     initialised_ = false;
     ShutdownServers();
-    host_.RegisterShowHotkey(mainWindow_, false);
-    host_.ClearWorld();
+    Neighbours::Desktop().RegisterShowHotkey(mainWindow_, false);
+    Neighbours::World().ClearWorld();
     return true;
 }
 
@@ -293,7 +305,7 @@ void FrameworkServer::ShutdownServers()
     channelMgr_ = nullptr;
     ShutdownAndDelete(im_);
     ShutdownAndDelete(behavior_);
-    host_.ClearAvatars();
+    Neighbours::World().ClearAvatars();
     ShutdownAndDelete(gfx_);
     ShutdownAndDelete(dataMgr_);
     ShutdownAndDelete(system_);
@@ -304,10 +316,10 @@ bool FrameworkServer::SwitchUser(const std::string& user)
 {
     userName_ = user;
     if (initialised_) {
-        host_.RegisterShowHotkey(mainWindow_, true);
-        host_.SetOwnPet(GetUserHash());
-        host_.MakeDefaultPet();
-        host_.PostPresence(1);
+        Neighbours::Desktop().RegisterShowHotkey(mainWindow_, true);
+        Neighbours::World().SetOwnPet(GetUserHash());
+        Neighbours::World().MakeDefaultPet();
+        Neighbours::IM().PostPresence(1);
     }
     return initialised_;
 }
@@ -318,18 +330,18 @@ bool FrameworkServer::ConnectGameServer()
     std::string bytes;
     if (ReadSharedFile(UpdateCfgPath(), bytes))
         ReadAccountServer(bytes, setting);
-    host_.ConnectAccountServer(setting.address, std::atoi(setting.port.c_str()), &replyDispatcher_);
+    Neighbours::GameClient().ConnectAccountServer(setting.address, std::atoi(setting.port.c_str()), &replyDispatcher_);
     return true;
 }
 
 bool FrameworkServer::RequestNews()
 {
-    return host_.RequestNews();
+    return Neighbours::Behavior().RequestNews();
 }
 
 bool FrameworkServer::HasOwnAvatar() const
 {
-    return host_.HasOwnAvatar();
+    return Neighbours::World().HasOwnAvatar();
 }
 
 uint32_t FrameworkServer::GetUserHash() const

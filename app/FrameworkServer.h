@@ -14,7 +14,6 @@
 
 class CmdDispatcher;
 class DataMgrServer;
-class FrameworkHost;
 class GfxServer;
 class IMServer;
 class ScriptServer;
@@ -23,7 +22,7 @@ class chann_mgr_t;
 
 class FrameworkServer : public ServerBase {
 public:
-    // The host: the program's default unless a test installed one (FrameworkHost::Install).
+    // The servers and neighbours come from the faces in use (Neighbours, FoundationServers).
     FrameworkServer();
     ~FrameworkServer() override;
     FrameworkServer(const FrameworkServer&) = delete;
@@ -66,7 +65,6 @@ public:
     ProtocolDispatcher& GetReplyDispatcher() { return replyDispatcher_; }
     IMServer* GetIMServer() { return im_; }
     GfxServer* GetGfxServer() { return gfx_; }
-    FrameworkHost& GetHost() { return host_; }
 
 private:
     // The updater's settings: only a missing "dir" folder with a drive is created.
@@ -76,7 +74,6 @@ private:
     // A pet with its level and age group, and its type's model texts.
     DashboardValues::Pet DashboardPet(const PetInfo& record, int level, int ageGroup);
 
-    FrameworkHost& host_;
     DataMgrServer* dataMgr_ = nullptr;
     SystemServer* system_ = nullptr;
     GfxServer* gfx_ = nullptr;

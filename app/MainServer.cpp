@@ -9,11 +9,13 @@
 #include "app/CmdHandleDialog.h"
 #include "app/CmdHandleProtocol.h"
 #include "app/CmdHandleUI.h"
-#include "app/FrameworkHost.h"
+#include "app/Neighbours.h"
+#include "app/DesktopFace.h"
+#include "net/GameClientFace.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/core/NotBuiltYet.h"
 #include "im/IMMsg.h"
-#include "ui/CDlgHtml.h"
+#include "ui/UIFace.h"
 
 namespace {
 
@@ -167,8 +169,7 @@ void MainServer::ExitRequest(UINT message, WPARAM wParam)
     if (exitWaiting_)
         return;
     if (wParam != 1) {
-        CDlgHtml box("DlgYesNo.htm", "退出", "你确定要退出么？");
-        if (box.DoModal(mainWindow_) != IDOK)
+        if (Neighbours::UI().ShowHtmlBox("DlgYesNo.htm", "退出", "你确定要退出么？", mainWindow_) != IDOK)
             return;
     }
     if (!framework_.HasOwnAvatar()) {
@@ -177,15 +178,14 @@ void MainServer::ExitRequest(UINT message, WPARAM wParam)
     }
     // Log out of the game first. No tick runs during the wait, but the windows keep answering:
     // the wait handles their messages while it polls the client.
-    FrameworkHost& host = framework_.GetHost();
     bool seen = false;
     {
         ExitWaitReceiver receiver;
         exitWaiting_ = true;
-        host.Logout();
+        Neighbours::GameClient().Logout();
         for (int i = 0; i < 100 && !receiver.seen; ++i) {
-            host.WaitHandlingMessages(100);
-            host.PollGameServer();
+            Neighbours::Desktop().WaitHandlingMessages(100);
+            Neighbours::GameClient().Poll();
         }
         exitWaiting_ = false;
         seen = receiver.seen;

@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "app/FrameworkHost.h"
+#include "app/Neighbours.h"
+#include "behavior/BehaviorFace.h"
+#include "world/WorldFace.h"
 #include "app/FrameworkServer.h"
 #include "foundation/data/ScriptVal.h"
 #include "foundation/core/TextSplit.h"
@@ -21,7 +23,7 @@ bool FrameworkRunning()
 // A context variable, only while the framework (and with it the behaviour context) runs.
 bool ContextInt(const char* name, int* value)
 {
-    return FrameworkRunning() && FrameworkHost::Current().ReadContextInt(name, value);
+    return FrameworkRunning() && Neighbours::Behavior().ReadContextInt(name, value);
 }
 
 }  // namespace
@@ -30,7 +32,7 @@ void UIHelper::PostEvent(ScriptVal* event)
 {
     if (event == nullptr)
         return;
-    if (FrameworkRunning() && FrameworkHost::Current().AddDashboardEvent(event))
+    if (FrameworkRunning() && Neighbours::Behavior().AddDashboardEvent(event))
         return;
     delete event;
 }
@@ -56,16 +58,16 @@ ScriptVal* UIHelper::MakeEvent(const std::string& name, int priority, int addTyp
 
 void UIHelper::FireEvent(const char* name)
 {
-    FrameworkHost::EventDef row;
-    if (name != nullptr && FrameworkHost::Current().FindEventDef(name, &row))
+    WorldFace::EventDef row;
+    if (name != nullptr && Neighbours::World().FindEventDef(name, &row))
         PostEvent(MakeEvent(row.name, row.priority, row.addType, std::string()));
 }
 
 void UIHelper::FireEventArgs(const char* name, const char* arguments)
 {
-    FrameworkHost::EventDef row;
-    if (name == nullptr || !FrameworkHost::Current().FindEventDef(name, &row))
-        row = FrameworkHost::EventDef();
+    WorldFace::EventDef row;
+    if (name == nullptr || !Neighbours::World().FindEventDef(name, &row))
+        row = WorldFace::EventDef();
     PostEvent(MakeEvent(row.name, row.priority, row.addType, arguments != nullptr ? arguments : ""));
 }
 

@@ -8,7 +8,8 @@
 #include "foundation/data/ScriptValInt.h"
 #include "foundation/sys/SysUtil.h"
 #include "foundation/data/SystemValues.h"
-#include "im/CDialogMsg.h"
+#include "app/Neighbours.h"
+#include "im/IMFace.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ int ShowErrorMessage(const char* key)
 
 void ShowMessageText(const char* text)
 {
-    CDialogMsg box(text);
-    box.DoModal(GetActiveWindow());
+    Neighbours::IM().ShowMessage(text, GetActiveWindow());
 }
 
 std::string GetTipText(const char* key)

@@ -3,7 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/FrameworkHost.h"
+#include "app/Neighbours.h"
+#include "app/VisitPartner.h"
+#include "net/GameClientFace.h"
+#include "im/IMFace.h"
+#include "world/WorldFace.h"
 
 bool chann_mgr_t::OnCmd(CmdObject* cmd)
 {
@@ -11,25 +15,25 @@ bool chann_mgr_t::OnCmd(CmdObject* cmd)
         return false;
     if (cmd->GetName() != "talkaboutyou")
         return false;
-    host_.SendToPartner("DROPIN.TBU", std::string());
+    SendToPartner("DROPIN.TBU", std::string());
     return true;
 }
 
 bool chann_mgr_t::Notify(const char* name, int type)
 {
-    if (name == nullptr || type != kCmdNet || !host_.HasOwnAvatar())
+    if (name == nullptr || type != kCmdNet || !Neighbours::World().HasOwnAvatar())
         return false;
     const std::string word = name;
-    const std::string state = host_.GetVisitState();
+    const std::string state = Neighbours::IM().GetVisitState();
     if (word == "gotopk")
-        return state == "st_dropining" && host_.OwnPetCanPK();
+        return state == "st_dropining" && Neighbours::World().OwnPetCanPK();
     if (word == "travel")
-        return state == "st_idle" && host_.OwnPetLevel() >= host_.MinTravelLevel();
+        return state == "st_idle" && Neighbours::IM().OwnPetLevel() >= Neighbours::GameClient().MinTravelLevel();
     if (word == "dopk" || word == "talkaboutyou")
         return state == "st_dropining";
     if (word == "leftpk")
         return state == "st_pking";
     if (word == "traveleft")
-        return host_.IsInVisitState("st_pking,st_dropining");
+        return Neighbours::IM().IsInVisitState("st_pking,st_dropining");
     return false;
 }

@@ -4,17 +4,10 @@
 
 #include "foundation/core/CmdDispatcher.h"
 
-class FrameworkHost;
-
 class chann_mgr_t : public CmdDispatcher::CmdHandle {
 public:
-    explicit chann_mgr_t(FrameworkHost& host) : host_(host) {}
-
     bool OnCmd(CmdObject* cmd) override;
     bool Notify(const char* name, int type) override;
     void OnAttach() override {}
     void CloseAll() override {}
-
-private:
-    FrameworkHost& host_;
 };

@@ -1,5 +1,5 @@
 // The window commands of the pet status panel, snapshots, visits, fights and chat against a
-// recording host: command word and parameter in, the host's log, the message boxes and the
+// recording fakes: command word and parameter in, the fakes' log, the message boxes and the
 // handled answer out.
 #include "net/ProtocolDispatcher.h"
 
@@ -12,8 +12,7 @@
 #include "app/CmdHandleUI.h"
 #include "app/UserIdFromJid.h"
 #include "app/resource.h"
-#include "app/tests/FakeDialogMsg.h"
-#include "app/tests/RecordingHost.h"
+#include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdObject.h"
 #include "testing/gtest.h"
 
@@ -34,7 +33,7 @@ bool Offer(CmdHandleUI& handler, const char* word, int32_t param = kNoParam)
 struct Case {
     const char* word;
     int32_t param;
-    std::function<void(RecordingHost&)> setup;
+    std::function<void(ShellFakes&)> setup;
     bool handled;
     Log effect;
     // Texts shown in the native message box.
@@ -44,32 +43,32 @@ struct Case {
 void RunCases(const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
-        RecordingHost host;
+        ShellFakes fakes;
         if (c.setup)
-            c.setup(host);
-        FakeDialogMsgTexts().clear();
+            c.setup(fakes);
+        fakes.im.messages.clear();
         CmdHandleUI handler;
         const std::string label = std::string(c.word) + " " + std::to_string(c.param);
         EXPECT_EQ(c.handled, Offer(handler, c.word, c.param)) << label;
-        EXPECT_EQ(c.effect, host.log) << label;
-        EXPECT_EQ(c.boxes, FakeDialogMsgTexts()) << label;
+        EXPECT_EQ(c.effect, fakes.log.lines) << label;
+        EXPECT_EQ(c.boxes, fakes.im.messages) << label;
     }
 }
 
 const char kPartner[] = "pal@pets.example";
 const int kSeven = 7;
 
-void Visiting(RecordingHost& host)
+void Visiting(ShellFakes& fakes)
 {
-    host.visitState = "st_dropining";
-    host.petInRow2 = 77;
-    host.fighters = {77};
+    fakes.im.visitState = "st_dropining";
+    fakes.world.petInRow2 = 77;
+    fakes.world.fighters = {77};
 }
 
 TEST(CmdHandleUIWords, SnapshotsTestDialogAndErrorBox)
 {
-    const auto rows = [](RecordingHost& host) { host.rowOfKind = {{1, 1}, {2, 3}}; };
-    const auto ownOnly = [](RecordingHost& host) { host.rowOfKind = {{1, 1}}; };
+    const auto rows = [](ShellFakes& fakes) { fakes.world.rowOfKind = {{1, 1}, {2, 3}}; };
+    const auto ownOnly = [](ShellFakes& fakes) { fakes.world.rowOfKind = {{1, 1}}; };
     RunCases({
         {"shotcb", kNoParam, rows, false, {"Snapshot 1"}, {}},
         {"ShotCB2", kNoParam, rows, false, {"Snapshot 3"}, {}},
@@ -90,21 +89,21 @@ TEST(CmdHandleUIWords, OpenPkWindowStartsTheFightOrExplainsTheRules)
     const std::string rules = "Notice 提示串门的时候才能PK，另外双方的等级至少是 12 级，80% 体力， 20 点情绪。";
     RunCases({
         {"openpkwindow", kNoParam, Visiting, true, {"PostToAll " + std::to_string(0x1402) + " 0", "FireVisitEvent pk"}, {}},
-        {"openpkwindow", kNoParam, [](RecordingHost& h) { Visiting(h); h.visitState = "st_pking"; }, true, {rules}, {}},
-        {"openpkwindow", kNoParam, [](RecordingHost& h) { Visiting(h); h.canPK = false; }, true, {rules}, {}},
-        {"openpkwindow", kNoParam, [](RecordingHost& h) { Visiting(h); h.petInRow2 = 0; h.fighters = {0}; }, true,
+        {"openpkwindow", kNoParam, [](ShellFakes& h) { Visiting(h); h.im.visitState = "st_pking"; }, true, {rules}, {}},
+        {"openpkwindow", kNoParam, [](ShellFakes& h) { Visiting(h); h.world.canPK = false; }, true, {rules}, {}},
+        {"openpkwindow", kNoParam, [](ShellFakes& h) { Visiting(h); h.world.petInRow2 = 0; h.world.fighters = {0}; }, true,
          {rules}, {}},
-        {"openpkwindow", kNoParam, [](RecordingHost& h) { Visiting(h); h.fighters.clear(); }, true, {rules}, {}},
+        {"openpkwindow", kNoParam, [](ShellFakes& h) { Visiting(h); h.world.fighters.clear(); }, true, {rules}, {}},
     });
 }
 
 TEST(CmdHandleUIWords, PkRequestPromptsOrRefuses)
 {
-    const auto partner = [](RecordingHost& host) { host.partnerAddress = kPartner; };
+    const auto partner = [](ShellFakes& fakes) { fakes.im.partnerAddress = kPartner; };
     RunCases({
         {"pkreq", kNoParam, partner, true, {std::string("PkRequest ") + kPartner}, {}},
         // A pet that may not fight refuses at once and opens no prompt.
-        {"pkreq", kNoParam, [&](RecordingHost& h) { partner(h); h.canPK = false; }, true, {"Respond no"}, {}},
+        {"pkreq", kNoParam, [&](ShellFakes& h) { partner(h); h.world.canPK = false; }, true, {"Respond no"}, {}},
         {"pkreq", kNoParam, nullptr, true, {}, {}},
     });
 }
@@ -114,14 +113,14 @@ TEST(CmdHandleUIWords, ChatOpensTheDialogOfABuddyOrThePartner)
     const int pal = UserIdFromJid(kPartner);
     const std::string opensSeven = "OpenDialog " + std::to_string(kSeven) + " kind 0 unread 1";
     const std::string opensPal = "OpenDialog " + std::to_string(pal) + " kind 0 unread 1";
-    const auto roster = [](RecordingHost& host) {
-        host.roster[kSeven] = MakeRecord("seven@pets.example", 1, "小七");
-        host.roster[8] = MakeRecord("eight@pets.example", 0, "小八");
+    const auto roster = [](ShellFakes& fakes) {
+        fakes.im.roster[kSeven] = MakeRecord("seven@pets.example", 1, "小七");
+        fakes.im.roster[8] = MakeRecord("eight@pets.example", 0, "小八");
     };
-    const auto partner = [](RecordingHost& host) { host.partnerAddress = kPartner; };
-    const auto offlinePartner = [&](RecordingHost& host) {
-        partner(host);
-        host.partnerPresence = 0;
+    const auto partner = [](ShellFakes& fakes) { fakes.im.partnerAddress = kPartner; };
+    const auto offlinePartner = [&](ShellFakes& fakes) {
+        partner(fakes);
+        fakes.im.partnerPresence = 0;
     };
     RunCases({
         {"chat", kSeven, roster, true, {opensSeven}, {}},
@@ -139,26 +138,26 @@ TEST(CmdHandleUIWords, ChatOpensTheDialogOfABuddyOrThePartner)
 
 TEST(CmdHandleUIWords, DropInChecksLevelStateAndBuddy)
 {
-    const auto roster = [](RecordingHost& host) {
-        host.roster[kSeven] = MakeRecord("seven@pets.example", 1, "小七");
-        host.roster[8] = MakeRecord("eight@pets.example", 2, "小八");
-        host.roster[9] = MakeRecord("nine@pets.example", 1, "");
+    const auto roster = [](ShellFakes& fakes) {
+        fakes.im.roster[kSeven] = MakeRecord("seven@pets.example", 1, "小七");
+        fakes.im.roster[8] = MakeRecord("eight@pets.example", 2, "小八");
+        fakes.im.roster[9] = MakeRecord("nine@pets.example", 1, "");
     };
-    const auto low = [&](RecordingHost& host) {
-        roster(host);
-        host.level = host.minTravelLevel - 1;
-        host.visitState = "st_pking";
+    const auto low = [&](ShellFakes& fakes) {
+        roster(fakes);
+        fakes.im.level = fakes.client.minTravelLevel - 1;
+        fakes.im.visitState = "st_pking";
     };
-    const auto atMinimum = [&](RecordingHost& host) {
-        roster(host);
-        host.level = host.minTravelLevel;
+    const auto atMinimum = [&](ShellFakes& fakes) {
+        roster(fakes);
+        fakes.im.level = fakes.client.minTravelLevel;
     };
     RunCases({
         // Below the level nothing else is looked at.
         {"dropin", kSeven, low, true, {"Notice 提示级别不够"}, {}},
         {"dropin", 404, low, true, {"Notice 提示级别不够"}, {}},
         {"dropin", kSeven, atMinimum, true, {"SetPartner seven@pets.example", "FireVisitEvent dropin"}, {}},
-        {"dropin", kSeven, [&](RecordingHost& h) { roster(h); h.visitState = "st_dropining"; }, true,
+        {"dropin", kSeven, [&](ShellFakes& h) { roster(h); h.im.visitState = "st_dropining"; }, true,
          {"Notice 提示空闲状态才能串门"}, {}},
         {"dropin", 404, roster, true, {"Notice 提示找不到该玩家"}, {}},
         {"dropin", kNoParam, roster, true, {"Notice 提示找不到该玩家"}, {}},
@@ -171,11 +170,11 @@ class PetStatusPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.ownAvatar = true;
+        fakes.world.ownAvatar = true;
         ASSERT_TRUE(SetCursorPos(120, 130));
     }
 
-    RecordingHost host;
+    ShellFakes fakes;
     CmdHandleUI handler;
 };
 
@@ -184,18 +183,18 @@ TEST_F(PetStatusPanelTest, OpensOncePerCursorSpotAndIsClosedByCloseAll)
     // Nothing to hide or time while there is no panel.
     EXPECT_TRUE(Offer(handler, "mousetipclose"));
     EXPECT_TRUE(Offer(handler, "mouseleave"));
-    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(fakes.log.lines.empty());
 
     EXPECT_TRUE(Offer(handler, "mousetipopen"));
     EXPECT_TRUE(Offer(handler, "mousetipopen", 1));
     EXPECT_EQ((Log{"new PetStatus", "PetStatus.Create", "BesideTray Felbix",
                    "PetStatus.ShowTip " + std::to_string(SW_SHOW)}),
-              host.log)
+              fakes.log.lines)
         << "the same cursor spot opens it once";
-    ASSERT_EQ(1u, host.petStatusWindows.size());
-    EXPECT_EQ(host.petStatusWindows[0], handler.GetPetStatusWindow());
+    ASSERT_EQ(1u, fakes.ui.petStatusWindows.size());
+    EXPECT_EQ(fakes.ui.petStatusWindows[0], handler.GetPetStatusWindow());
 
-    host.log.clear();
+    fakes.log.lines.clear();
     EXPECT_TRUE(Offer(handler, "mousetipclose"));
     EXPECT_TRUE(Offer(handler, "CloseShortcut"));
     EXPECT_TRUE(Offer(handler, "mouseleave"));
@@ -204,43 +203,43 @@ TEST_F(PetStatusPanelTest, OpensOncePerCursorSpotAndIsClosedByCloseAll)
     const std::string hide = "PetStatus.ShowTip " + std::to_string(SW_HIDE);
     EXPECT_EQ((Log{hide, hide, "PetStatus.ArmHideTimer", "BesideTray Felbix",
                    "PetStatus.ShowTip " + std::to_string(SW_SHOW)}),
-              host.log)
+              fakes.log.lines)
         << "a new spot shows the same panel again";
 
-    host.log.clear();
+    fakes.log.lines.clear();
     handler.CloseAll();
-    EXPECT_FALSE(IsWindow(host.petStatusWindows[0]));
+    EXPECT_FALSE(IsWindow(fakes.ui.petStatusWindows[0]));
     EXPECT_EQ(nullptr, handler.GetPetStatusWindow());
-    EXPECT_EQ((Log{"delete PetStatus"}), host.log);
+    EXPECT_EQ((Log{"delete PetStatus"}), fakes.log.lines);
     EXPECT_TRUE(Offer(handler, "mouseleave"));
-    EXPECT_EQ((Log{"delete PetStatus"}), host.log);
+    EXPECT_EQ((Log{"delete PetStatus"}), fakes.log.lines);
 }
 
 TEST_F(PetStatusPanelTest, NeedsTheOwnPetAndParameterOne)
 {
     EXPECT_TRUE(Offer(handler, "mousetipopen", 2));
-    host.ownAvatar = false;
+    fakes.world.ownAvatar = false;
     EXPECT_TRUE(Offer(handler, "mousetipopen"));
-    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(fakes.log.lines.empty());
     // Refused openings leave the spot free: the first real one opens the panel.
-    host.ownAvatar = true;
+    fakes.world.ownAvatar = true;
     EXPECT_TRUE(Offer(handler, "mousetipopen"));
-    EXPECT_EQ("PetStatus.ShowTip " + std::to_string(SW_SHOW), host.log.back());
+    EXPECT_EQ("PetStatus.ShowTip " + std::to_string(SW_SHOW), fakes.log.lines.back());
 }
 
 TEST_F(PetStatusPanelTest, AClosedWindowIsMadeAgainOnTheSamePanel)
 {
     EXPECT_TRUE(Offer(handler, "mousetipopen"));
-    ASSERT_EQ(1u, host.petStatusWindows.size());
-    DestroyWindow(host.petStatusWindows[0]);
-    host.log.clear();
+    ASSERT_EQ(1u, fakes.ui.petStatusWindows.size());
+    DestroyWindow(fakes.ui.petStatusWindows[0]);
+    fakes.log.lines.clear();
     ASSERT_TRUE(SetCursorPos(150, 160));
     EXPECT_TRUE(Offer(handler, "mousetipclose"));
     EXPECT_TRUE(Offer(handler, "mousetipopen"));
     EXPECT_EQ((Log{"PetStatus.Create", "BesideTray Felbix", "PetStatus.ShowTip " + std::to_string(SW_SHOW)}),
-              host.log);
-    ASSERT_EQ(2u, host.petStatusWindows.size());
-    EXPECT_EQ(host.petStatusWindows[1], handler.GetPetStatusWindow());
+              fakes.log.lines);
+    ASSERT_EQ(2u, fakes.ui.petStatusWindows.size());
+    EXPECT_EQ(fakes.ui.petStatusWindows[1], handler.GetPetStatusWindow());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The framework's dashboard push with a recording host: the level check and its "levelup", the
-// facts gathered from the host, the buddy coming and going, the skill events and their
+// The framework's dashboard push with recording fakes: the level check and its "levelup", the
+// facts gathered from the fakes, the buddy coming and going, the skill events and their
 // "skevent", and the cases where nothing is pushed but the working set is still trimmed.
 #include "net/ProtocolDispatcher.h"
 
@@ -10,7 +10,7 @@
 
 #include "app/DashboardValues.h"
 #include "app/FrameworkServer.h"
-#include "app/tests/RecordingHost.h"
+#include "app/tests/ShellFakes.h"
 #include "foundation/data/ScriptVal.h"
 #include "testing/gtest.h"
 
@@ -20,17 +20,17 @@ class DashboardPushTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.events["levelup"] = {"levelup", 60, 1};
-        host.events["skevent"] = {"skevent", 30, 0};
-        host.ownPet.petType = 7;
-        host.ownPet.experience = 1950;
-        host.ownPet.cardTexts[0] = "Mimi";
-        host.ownPet.jid = "ann@pets.example";
-        host.avatarLevel = 19;
+        fakes.world.events["levelup"] = {"levelup", 60, 1};
+        fakes.world.events["skevent"] = {"skevent", 30, 0};
+        fakes.world.ownPet.petType = 7;
+        fakes.world.ownPet.experience = 1950;
+        fakes.world.ownPet.cardTexts[0] = "Mimi";
+        fakes.world.ownPet.jid = "ann@pets.example";
+        fakes.world.avatarLevel = 19;
         ::testing::internal::CaptureStdout();
         ASSERT_TRUE(framework->InitWithArgs("user", nullptr));
         ::testing::internal::GetCapturedStdout();
-        host.log.clear();
+        fakes.log.lines.clear();
     }
 
     // A forced push (when due) and what it printed.
@@ -41,13 +41,13 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
-    int Int(const char* name) { return host.dashboard.GetInt(name, -1); }
-    std::string Text(const char* name) { return host.dashboard.GetString(name, "-"); }
+    int Int(const char* name) { return fakes.behavior.dashboard.GetInt(name, -1); }
+    std::string Text(const char* name) { return fakes.behavior.dashboard.GetString(name, "-"); }
 
     size_t Posted(const std::string& name) const
     {
         size_t n = 0;
-        for (const auto& event : host.posted)
+        for (const auto& event : fakes.behavior.posted)
             n += name == event->GetString("evtstring", "");
         return n;
     }
@@ -55,29 +55,29 @@ protected:
     size_t BuddyKeys() const
     {
         size_t n = 0;
-        for (const auto& entry : host.dashboard)
+        for (const auto& entry : fakes.behavior.dashboard)
             n += std::string(entry.first.c_str()).rfind("buddy_", 0) == 0;
         return n;
     }
 
-    RecordingHost host;
+    ShellFakes fakes;
     std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
 };
 
 TEST_F(DashboardPushTest, CharacterSwitchesAtLevelTwentyAndLevelupFiresOnce)
 {
-    host.ownAvatar = true;
-    host.imLoggedIn = true;
+    fakes.world.ownAvatar = true;
+    fakes.im.loggedIn = true;
     Push();
     EXPECT_EQ(51, Int("character"));
     EXPECT_EQ(0u, Posted("levelup"));
 
-    host.ownPet.experience = 2000;
+    fakes.world.ownPet.experience = 2000;
     Push();
     EXPECT_EQ(7, Int("character"));
     EXPECT_EQ(1u, Posted("levelup"));
-    EXPECT_EQ(1u, host.Count("SetOwnAvatarLevel 20"));
-    EXPECT_EQ(20, host.avatarLevel);
+    EXPECT_EQ(1u, fakes.log.Count("SetOwnAvatarLevel 20"));
+    EXPECT_EQ(20, fakes.world.avatarLevel);
 
     Push();
     EXPECT_EQ(1u, Posted("levelup")) << "the avatar has the level now";
@@ -86,31 +86,31 @@ TEST_F(DashboardPushTest, CharacterSwitchesAtLevelTwentyAndLevelupFiresOnce)
 
 TEST_F(DashboardPushTest, ValuesComeFromTheHostAndTheProfileCache)
 {
-    host.ownAvatar = true;
-    host.imLoggedIn = true;
-    host.ageGroup = 2;
-    host.ownPet.ownerCode = '1';
-    host.models[{7, 0}] = {"Cat", "Girl"};
-    host.models[{7, 2}] = {"Big cat", "Lady"};
-    host.models[{1, 0}] = {"Owner", "Woman"};
-    host.models[{8, 0}] = {"Dog", "Boy"};
-    host.clientFacts.roleCount = 2;
-    host.clientFacts.email = "ann@mail.example";
-    host.clientFacts.gold = 500;
-    host.clientFacts.copper = 3;
-    host.clientFacts.adult = false;
-    host.clientFacts.playTimeMs = 180000;
-    host.presence = 6;
-    host.recycleBin = 77;
-    host.uiText = "[star]\n0119=Ice\n0218=Water\n";
-    host.profileBirth = "1990-1-20";
+    fakes.world.ownAvatar = true;
+    fakes.im.loggedIn = true;
+    fakes.world.ageGroup = 2;
+    fakes.world.ownPet.ownerCode = '1';
+    fakes.world.models[{7, 0}] = {"Cat", "Girl"};
+    fakes.world.models[{7, 2}] = {"Big cat", "Lady"};
+    fakes.world.models[{1, 0}] = {"Owner", "Woman"};
+    fakes.world.models[{8, 0}] = {"Dog", "Boy"};
+    fakes.client.facts.roleCount = 2;
+    fakes.client.facts.email = "ann@mail.example";
+    fakes.client.facts.gold = 500;
+    fakes.client.facts.copper = 3;
+    fakes.client.facts.adult = false;
+    fakes.client.facts.playTimeMs = 180000;
+    fakes.im.presence = 6;
+    fakes.behavior.recycleBin = 77;
+    fakes.world.uiText = "[star]\n0119=Ice\n0218=Water\n";
+    fakes.client.profileBirth = "1990-1-20";
     framework->SyncProfile();
-    host.playerPets = 2;
-    host.hasBuddy = true;
-    host.buddyPet.petType = 8;
-    host.buddyPet.experience = 2500;
-    host.buddyPet.cardTexts[0] = "Rex";
-    host.buddyAgeGroup = 2;
+    fakes.world.playerPets = 2;
+    fakes.world.hasBuddy = true;
+    fakes.world.buddyPet.petType = 8;
+    fakes.world.buddyPet.experience = 2500;
+    fakes.world.buddyPet.cardTexts[0] = "Rex";
+    fakes.world.buddyAgeGroup = 2;
 
     const std::string output = Push();
     EXPECT_EQ("Mimi", Text("petname"));
@@ -130,10 +130,10 @@ TEST_F(DashboardPushTest, ValuesComeFromTheHostAndTheProfileCache)
     EXPECT_EQ(0, Int("leftword"));
     EXPECT_EQ(2, Int("buddy"));
     int32_t gold = 0;
-    EXPECT_TRUE(host.dashboard.GetLong(ic_string("gold"), gold));
+    EXPECT_TRUE(fakes.behavior.dashboard.GetLong(ic_string("gold"), gold));
     EXPECT_EQ(500, gold);
     uint32_t garbage = 0;
-    EXPECT_TRUE(host.dashboard.GetUInt(ic_string("garbage"), garbage));
+    EXPECT_TRUE(fakes.behavior.dashboard.GetUInt(ic_string("garbage"), garbage));
     EXPECT_EQ(77u, garbage);
     // The time values are one date, and "week" is its day.
     const SysDateTime pushed(Int("year"), Int("month"), Int("day"), Int("hour"), Int("minute"), Int("second"));
@@ -146,13 +146,13 @@ TEST_F(DashboardPushTest, ValuesComeFromTheHostAndTheProfileCache)
     EXPECT_EQ("Dog", Text("buddy_pettype"));
     EXPECT_EQ(20u, BuddyKeys());
 
-    const std::string header = "[CPP] DashBoard Vals " + std::to_string(host.dashboard.size()) + " :\n";
+    const std::string header = "[CPP] DashBoard Vals " + std::to_string(fakes.behavior.dashboard.size()) + " :\n";
     EXPECT_EQ(0u, output.find(header)) << output;
     EXPECT_NE(std::string::npos, output.find("        petname : Mimi\n"));
 
     // The buddy leaves the desktop.
-    host.playerPets = 1;
-    host.hasBuddy = false;
+    fakes.world.playerPets = 1;
+    fakes.world.hasBuddy = false;
     Push();
     EXPECT_EQ(0u, BuddyKeys());
     EXPECT_EQ(1, Int("buddy"));
@@ -160,10 +160,10 @@ TEST_F(DashboardPushTest, ValuesComeFromTheHostAndTheProfileCache)
 
 TEST_F(DashboardPushTest, EachTrueSkillEventFiresAtEveryPush)
 {
-    host.ownAvatar = true;
-    host.imLoggedIn = true;
-    host.skillEvents = {{"sk_hungry", "c1"}, {"sk_sleepy", "c2"}, {"sk_broken", "bad"}, {"sk_happy", "c3"}};
-    host.conditions = {{"c1", 1}, {"c2", 0}, {"c3", 4}};
+    fakes.world.ownAvatar = true;
+    fakes.im.loggedIn = true;
+    fakes.world.skillEvents = {{"sk_hungry", "c1"}, {"sk_sleepy", "c2"}, {"sk_broken", "bad"}, {"sk_happy", "c3"}};
+    fakes.behavior.conditions = {{"c1", 1}, {"c2", 0}, {"c3", 4}};
     Push();
     EXPECT_EQ(2u, Posted("skevent"));
     EXPECT_EQ(1, Int("sk_hungry"));
@@ -171,7 +171,7 @@ TEST_F(DashboardPushTest, EachTrueSkillEventFiresAtEveryPush)
     EXPECT_EQ(0, Int("sk_broken"));
     EXPECT_EQ(1, Int("sk_happy"));
 
-    host.conditions["c3"] = 0;
+    fakes.behavior.conditions["c3"] = 0;
     Push();
     EXPECT_EQ(3u, Posted("skevent"));
     EXPECT_EQ(0, Int("sk_happy"));
@@ -179,27 +179,27 @@ TEST_F(DashboardPushTest, EachTrueSkillEventFiresAtEveryPush)
 
 TEST_F(DashboardPushTest, NothingIsPushedWithoutOwnPetLoginOrRecordButTheTrimRuns)
 {
-    host.imLoggedIn = true;
+    fakes.im.loggedIn = true;
     Push();
-    EXPECT_EQ(0u, host.Count("DesktopWatcher.Tick")) << "no own pet";
-    EXPECT_EQ(1u, host.Count("TrimWorkingSet")) << "the first call trims";
+    EXPECT_EQ(0u, fakes.log.Count("DesktopWatcher.Tick")) << "no own pet";
+    EXPECT_EQ(1u, fakes.log.Count("TrimWorkingSet")) << "the first call trims";
 
-    host.ownAvatar = true;
-    host.imLoggedIn = false;
+    fakes.world.ownAvatar = true;
+    fakes.im.loggedIn = false;
     Push();
-    EXPECT_EQ(0u, host.Count("DesktopWatcher.Tick")) << "IM logged out";
-    EXPECT_TRUE(host.dashboard.empty());
+    EXPECT_EQ(0u, fakes.log.Count("DesktopWatcher.Tick")) << "IM logged out";
+    EXPECT_TRUE(fakes.behavior.dashboard.empty());
 
     // Without the behaviour server's record the watcher still checks; nothing else happens.
-    host.imLoggedIn = true;
-    host.withDashboard = false;
-    host.ownPet.experience = 5000;
+    fakes.im.loggedIn = true;
+    fakes.behavior.withDashboard = false;
+    fakes.world.ownPet.experience = 5000;
     const std::string output = Push();
-    EXPECT_EQ(1u, host.Count("DesktopWatcher.Tick"));
-    EXPECT_TRUE(host.dashboard.empty());
+    EXPECT_EQ(1u, fakes.log.Count("DesktopWatcher.Tick"));
+    EXPECT_TRUE(fakes.behavior.dashboard.empty());
     EXPECT_EQ(0u, Posted("levelup"));
     EXPECT_EQ(std::string::npos, output.find("DashBoard Vals"));
-    EXPECT_EQ(1u, host.Count("TrimWorkingSet")) << "the next trim waits two minutes";
+    EXPECT_EQ(1u, fakes.log.Count("TrimWorkingSet")) << "the next trim waits two minutes";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/FrameworkFunctions.h"
-#include "app/tests/RecordingHost.h"
+#include "app/tests/ShellFakes.h"
 #include "im/IMServer.h"
 #include "testing/gtest.h"
 #include "game/PetInfo.h"
@@ -49,7 +49,7 @@ protected:
         profile.gold = 5;
     }
 
-    RecordingHost host;
+    ShellFakes fakes;
     RoleRecord role;
     UserProfile profile;
 };

@@ -10,7 +10,7 @@
 
 #include "app/FrameworkServer.h"
 #include "app/chann_mgr_t.h"
-#include "app/tests/RecordingHost.h"
+#include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/sys/SysChecksum.h"
 #include "foundation/sys/SysUtil.h"
@@ -35,7 +35,7 @@ const Lines kStartOrder = {
     "new DataMgrServer", "DataMgrServer.Init", "WorldMgr.Init", "new GfxServer 4", "GfxServer.Init",
     "ResetAvatars", "new BehaviorServer", "BehaviorServer.Init", "SetPreviewFile Preview.tlk",
     "AddTalkExecutor", "new IMServer", "IMServer.Init", "RunScriptFile ActionModel.bin main",
-    "AttachScriptEvents", "LoadDesktopWatcher", "Hotkey on", "MakeDefaultPet"};
+    "LoadDesktopWatcher", "Hotkey on", "MakeDefaultPet"};
 
 class FrameworkServerTest : public ::testing::Test {
 protected:
@@ -46,7 +46,7 @@ protected:
         output = ::testing::internal::GetCapturedStdout();
     }
 
-    RecordingHost host;
+    ShellFakes fakes;
     std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
     bool started = false;
     std::string output;
@@ -57,7 +57,7 @@ TEST_F(FrameworkServerTest, StartsTheServersInOrderWithATimingLineEach)
     Start();
     ASSERT_TRUE(started);
     EXPECT_TRUE(framework->IsInitialised());
-    EXPECT_EQ(WithoutAutoRun(host.log), kStartOrder);
+    EXPECT_EQ(WithoutAutoRun(fakes.log.lines), kStartOrder);
     size_t at = 0;
     for (const char* line : {"[CPP] Init SystemServer : ", "[CPP] Init ScriptServer : ", "[CPP] MakeConfig : ",
                              "[CPP] Init DataMgrServer : ", "[CPP] Init WorldMgr : ", "[CPP] Init GfxServer : ",
@@ -66,9 +66,9 @@ TEST_F(FrameworkServerTest, StartsTheServersInOrderWithATimingLineEach)
         ASSERT_NE(found, std::string::npos) << line << " in\n" << output;
         at = found;
     }
-    // The channel manager is the framework's handler (the script events are the host's).
+    // The script events, then the channel manager, are the framework's handlers.
     ASSERT_NE(framework->GetCmdDispatcher(), nullptr);
-    EXPECT_EQ(framework->GetCmdDispatcher()->HandlerCount(), 1u);
+    EXPECT_EQ(framework->GetCmdDispatcher()->HandlerCount(), 2u);
 }
 
 TEST(FrameworkServerFailure, TheFirstFailingStepStopsTheStart)
@@ -90,64 +90,64 @@ TEST(FrameworkServerFailure, TheFirstFailingStepStopsTheStart)
         {"IMServer", "IMServer.Init", "[CPP] Init BehaviorServer", "[CPP] Init IMServer"},
     };
     for (const Case& c : cases) {
-        RecordingHost host;
-        host.failAt = c.failAt;
+        ShellFakes fakes;
+        fakes.log.failAt = c.failAt;
         FrameworkServer framework;
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(framework.InitWithArgs("user", nullptr)) << c.failAt;
         const std::string output = ::testing::internal::GetCapturedStdout();
         EXPECT_FALSE(framework.IsInitialised());
-        const Lines log = WithoutAutoRun(host.log);
+        const Lines log = WithoutAutoRun(fakes.log.lines);
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back(), c.lastLine) << c.failAt;
-        EXPECT_EQ(host.Count("Hotkey on"), 0u) << c.failAt;
+        EXPECT_EQ(fakes.log.Count("Hotkey on"), 0u) << c.failAt;
         if (c.lastTiming != nullptr) {
             EXPECT_NE(output.find(c.lastTiming), std::string::npos) << c.failAt;
         }
         EXPECT_EQ(output.find(c.missingTiming), std::string::npos) << c.failAt << ":\n" << output;
         // Nothing ticks, and what was made is shut down by Term.
-        host.log.clear();
+        fakes.log.lines.clear();
         framework.Tick();
-        EXPECT_TRUE(host.log.empty()) << c.failAt;
+        EXPECT_TRUE(fakes.log.lines.empty()) << c.failAt;
         framework.Term();
         const size_t made = std::count_if(log.begin(), log.end(),
                                           [](const std::string& l) { return l.compare(0, 4, "new ") == 0; });
-        EXPECT_EQ(host.Starting("delete ").size(), made) << c.failAt;
+        EXPECT_EQ(fakes.log.Starting("delete ").size(), made) << c.failAt;
     }
 }
 
 TEST_F(FrameworkServerTest, OneTickRunsEveryStepInOrderWithOnePoll)
 {
     framework->Tick();
-    EXPECT_TRUE(host.log.empty()) << "no tick before the start";
+    EXPECT_TRUE(fakes.log.lines.empty()) << "no tick before the start";
     Start();
     ASSERT_TRUE(started);
-    host.ownAvatar = true;
-    host.imLoggedIn = true;
-    host.foreground = false;
-    host.log.clear();
+    fakes.world.ownAvatar = true;
+    fakes.im.loggedIn = true;
+    fakes.desktop.foreground = false;
+    fakes.log.lines.clear();
     ::testing::internal::CaptureStdout();
     framework->Tick();
     ::testing::internal::GetCapturedStdout();
     const Lines tick = {"PollGameServer", "NewsTick", "PublishMyInfo", "PollIM", "TickIM", "SystemServer.Tick",
                         "ScriptServer.Tick", "DataMgrServer.Tick", "BehaviorServer.Tick", "IMServer.Tick",
                         "DesktopWatcher.Tick", "TrimWorkingSet", "GfxServer.Ratio 0.55", "GfxServer.Update"};
-    EXPECT_EQ(host.log, tick);
+    EXPECT_EQ(fakes.log.lines, tick);
 
     // Without the own pet nothing is published; in the foreground the pre-render sleeps less.
-    host.ownAvatar = false;
-    host.foreground = true;
-    host.log.clear();
+    fakes.world.ownAvatar = false;
+    fakes.desktop.foreground = true;
+    fakes.log.lines.clear();
     framework->Tick();
-    EXPECT_EQ(host.Count("PublishMyInfo"), 0u);
-    EXPECT_EQ(host.Count("GfxServer.Ratio 0.40"), 1u);
+    EXPECT_EQ(fakes.log.Count("PublishMyInfo"), 0u);
+    EXPECT_EQ(fakes.log.Count("GfxServer.Ratio 0.40"), 1u);
     // The client is asked for at most one reply per tick.
-    EXPECT_EQ(host.Count("PollGameServer"), 1u);
+    EXPECT_EQ(fakes.log.Count("PollGameServer"), 1u);
 
     framework->Term();
-    host.log.clear();
+    fakes.log.lines.clear();
     framework->Tick();
-    EXPECT_TRUE(host.log.empty()) << "no tick after Term";
+    EXPECT_TRUE(fakes.log.lines.empty()) << "no tick after Term";
 }
 
 TEST_F(FrameworkServerTest, TermShutsDownInOrderAndOnlyOnce)
@@ -155,31 +155,31 @@ TEST_F(FrameworkServerTest, TermShutsDownInOrderAndOnlyOnce)
     Start();
     ASSERT_TRUE(started);
     framework->GetCmdDispatcher()->PostCmd(new CmdObject("queued", kCmdUI));
-    host.log.clear();
+    fakes.log.lines.clear();
     framework->Term();
     const Lines order = {"DeleteDesktopWatcher", "IMServer.Shutdown", "delete IMServer", "BehaviorServer.Shutdown",
                          "delete BehaviorServer", "ClearAvatars", "GfxServer.Shutdown", "delete GfxServer",
                          "DataMgrServer.Shutdown", "delete DataMgrServer", "SystemServer.Shutdown",
                          "delete SystemServer", "ScriptServer.Shutdown", "delete ScriptServer", "Hotkey off",
                          "ClearWorld"};
-    EXPECT_EQ(host.log, order);
+    EXPECT_EQ(fakes.log.lines, order);
     EXPECT_FALSE(framework->IsInitialised());
     EXPECT_EQ(framework->GetCmdDispatcher(), nullptr);
 
     // The destructor's run finds no server left: it clears the avatars, the hot key and the tables.
-    host.log.clear();
+    fakes.log.lines.clear();
     framework.reset();
-    EXPECT_EQ(host.log, (Lines{"ClearAvatars", "Hotkey off", "ClearWorld", "DestroyGameClient"}));
+    EXPECT_EQ(fakes.log.lines, (Lines{"ClearAvatars", "Hotkey off", "ClearWorld", "DestroyGameClient"}));
 }
 
 TEST_F(FrameworkServerTest, SwitchUserBindsTheOwnPetOnlyOnceStarted)
 {
     EXPECT_FALSE(framework->SwitchUser("alice"));
-    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(fakes.log.lines.empty());
     Start();
-    host.log.clear();
+    fakes.log.lines.clear();
     EXPECT_TRUE(framework->SwitchUser("alice"));
-    EXPECT_EQ(host.log, (Lines{"Hotkey on", "SetOwnPet " + std::to_string(Crc32("alice")), "MakeDefaultPet",
+    EXPECT_EQ(fakes.log.lines, (Lines{"Hotkey on", "SetOwnPet " + std::to_string(Crc32("alice")), "MakeDefaultPet",
                                "PostPresence 1"}));
     EXPECT_EQ(framework->GetUserHash(), Crc32("alice"));
 }
@@ -232,7 +232,7 @@ TEST_F(FrameworkServerTest, ConnectsToTheAccountDispatcherOfTheProgramsUpdateCfg
     SetCurrentDirectoryA(work.c_str());
 
     framework->ConnectGameServer();
-    EXPECT_EQ(host.log.back(), "Connect 127.0.0.1 8888 /accountDispatcher");
+    EXPECT_EQ(fakes.log.lines.back(), "Connect 127.0.0.1 8888 /accountDispatcher");
 
     file = CreateFileA(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -244,13 +244,13 @@ TEST_F(FrameworkServerTest, ConnectsToTheAccountDispatcherOfTheProgramsUpdateCfg
     SetCurrentDirectoryA(previous);
     DeleteFileA((work + "update.cfg").c_str());
     RemoveDirectoryA(work.c_str());
-    EXPECT_EQ(host.log.back(), "Connect 10.1.2.3 9000 /accountDispatcher");
+    EXPECT_EQ(fakes.log.lines.back(), "Connect 10.1.2.3 9000 /accountDispatcher");
 }
 
 TEST(ChannelManager, PermissionsFollowTheVisitState)
 {
-    RecordingHost host;
-    chann_mgr_t channels(host);
+    ShellFakes fakes;
+    chann_mgr_t channels;
     struct Case {
         const char* name;
         int type;
@@ -277,22 +277,22 @@ TEST(ChannelManager, PermissionsFollowTheVisitState)
         {"other", kCmdNet, true, "st_idle", true, 10, false},
     };
     for (const Case& c : cases) {
-        host.ownAvatar = c.ownAvatar;
-        host.visitState = c.state;
-        host.canPK = c.canPK;
-        host.level = c.level;
+        fakes.world.ownAvatar = c.ownAvatar;
+        fakes.im.visitState = c.state;
+        fakes.world.canPK = c.canPK;
+        fakes.im.level = c.level;
         EXPECT_EQ(channels.Notify(c.name, c.type), c.expected) << c.name << " in " << c.state;
     }
 
-    host.partnerAddress = "pal@pets.example";
+    fakes.im.partnerAddress = "pal@pets.example";
     CmdObject ui("talkaboutyou", kCmdUI);
     EXPECT_FALSE(channels.OnCmd(&ui));
     CmdObject other("dopk", kCmdChannel);
     EXPECT_FALSE(channels.OnCmd(&other));
-    EXPECT_TRUE(host.Starting("SendBoxMsg").empty());
+    EXPECT_TRUE(fakes.log.Starting("SendBoxMsg").empty());
     CmdObject talk("talkaboutyou", kCmdChannel);
     EXPECT_TRUE(channels.OnCmd(&talk));
-    EXPECT_EQ(host.Starting("SendBoxMsg"), (Lines{"SendBoxMsg pal@pets.example DROPIN.TBU []"}));
+    EXPECT_EQ(fakes.log.Starting("SendBoxMsg"), (Lines{"SendBoxMsg pal@pets.example DROPIN.TBU []"}));
 }
 
 }  // namespace
@@ -305,25 +305,25 @@ TEST_F(FrameworkServerTest, DashboardPushesOnlyWithOwnPetAndLoginAndAtMostEveryF
     const char* const push = "DesktopWatcher.Tick";
     ::testing::internal::CaptureStdout();
     framework->UpdateDashboard(true);
-    EXPECT_EQ(host.Count(push), 0u) << "no own pet";
-    host.ownAvatar = true;
+    EXPECT_EQ(fakes.log.Count(push), 0u) << "no own pet";
+    fakes.world.ownAvatar = true;
     framework->UpdateDashboard(true);
-    EXPECT_EQ(host.Count(push), 0u) << "IM logged out";
-    host.imLoggedIn = true;
+    EXPECT_EQ(fakes.log.Count(push), 0u) << "IM logged out";
+    fakes.im.loggedIn = true;
     framework->UpdateDashboard(false);
-    EXPECT_EQ(host.Count(push), 1u) << "the first push runs at once";
+    EXPECT_EQ(fakes.log.Count(push), 1u) << "the first push runs at once";
     framework->UpdateDashboard(false);
-    EXPECT_EQ(host.Count(push), 1u) << "the next waits 15 s";
+    EXPECT_EQ(fakes.log.Count(push), 1u) << "the next waits 15 s";
     framework->UpdateDashboard(true);
-    EXPECT_EQ(host.Count(push), 2u) << "forced";
+    EXPECT_EQ(fakes.log.Count(push), 2u) << "forced";
     ::testing::internal::GetCapturedStdout();
 }
 
 TEST_F(FrameworkServerTest, SyncProfileFindsTheStarSignInAnUnsortedList)
 {
-    host.uiText = "[star]\n0218=Water\n0119=Ice\n";
-    host.profileBirth = "1990-1-20";
-    host.profileJob = "3";
+    fakes.world.uiText = "[star]\n0218=Water\n0119=Ice\n";
+    fakes.client.profileBirth = "1990-1-20";
+    fakes.client.profileJob = "3";
     framework->SyncProfile();
     const ProfileCache& cache = framework->GetProfileCache();
     EXPECT_EQ(2, cache.star);

@@ -7,9 +7,7 @@
 
 #include "app/AppMessages.h"
 #include "app/CMainDlg.h"
-#include "app/tests/FakeDlgHtml.h"
-#include "im/im_manager_t.h"
-#include "ui/CHtmlMenu.h"
+#include "app/tests/ShellFakes.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/gtest.h"
 
@@ -41,7 +39,6 @@ protected:
             _Module.Init(nullptr, GetModuleHandleA(nullptr));
             moduleReady = true;
         }
-        FakeDlgHtml() = FakeDlgHtmlRecord();
         _Module.AddMessageLoop(&loop);
         dialog = std::make_unique<CMainDlg>();
         hwnd = dialog->Create(nullptr, 0);
@@ -64,6 +61,10 @@ protected:
     }
 
     WTL::CMessageLoop loop;
+    // The menus, boxes and the IM session as the dialog asks for them.
+    ShellLog log;
+    Installed<FakeUI> ui{log};
+    Installed<FakeIM> im{log};
     std::unique_ptr<CMainDlg> dialog;
     HWND hwnd = nullptr;
 };
@@ -85,8 +86,8 @@ TEST_F(MainDlgTest, TrayIconIsAddedShrinksAndIsRemovedAtExit)
     GetWindowRect(hwnd, &rc);
     EXPECT_EQ(rc.right - rc.left, 0);
     EXPECT_EQ(rc.bottom - rc.top, 0);
-    // The IM controller exists from initialisation on.
-    EXPECT_NE(im_manager_t::Instance(), nullptr);
+    // The IM session starts with initialisation.
+    EXPECT_EQ(log.Count("IM.StartSession"), 1u);
 
     PostMessageA(hwnd, WM_APP_EXITNOW, 0, 0);
     EXPECT_EQ(RunLoop(), 0);
@@ -109,26 +110,26 @@ class ExitRequestTest : public MainDlgTest, public ::testing::WithParamInterface
 TEST_P(ExitRequestTest, ConfirmsOnlyWhenAskedAndStopsOnlyWhenConfirmed)
 {
     const ExitCase& c = GetParam();
-    FakeDlgHtml().answer = c.answer;
+    ui.boxAnswer = c.answer;
     SendMessageA(hwnd, c.message, c.wParam, 0);
     PumpPending();
-    EXPECT_EQ(FakeDlgHtml().shown, c.asks ? 1 : 0);
+    EXPECT_EQ(ui.boxesShown, c.asks ? 1 : 0);
     if (c.asks) {
-        EXPECT_EQ(FakeDlgHtml().page, "DlgYesNo.htm");
-        EXPECT_EQ(FakeDlgHtml().title, "退出");
-        EXPECT_EQ(FakeDlgHtml().text, "你确定要退出么？");
+        EXPECT_EQ(ui.boxPage, "DlgYesNo.htm");
+        EXPECT_EQ(ui.boxTitle, "退出");
+        EXPECT_EQ(ui.boxText, "你确定要退出么？");
     }
     if (c.stops) {
         // Stopping deleted the IM controller ("PRECLOSE") and closed the dialog, which ended
         // the loop with 0 (the close may already have run while the messages were pumped).
-        EXPECT_EQ(im_manager_t::Instance(), nullptr);
+        EXPECT_EQ(log.Count("IM.EndSession"), 1u);
         if (IsWindow(hwnd)) {
             EXPECT_EQ(RunLoop(), 0);
         }
         EXPECT_FALSE(IsWindow(hwnd));
     } else {
         EXPECT_TRUE(IsWindow(hwnd));
-        EXPECT_NE(im_manager_t::Instance(), nullptr);
+        EXPECT_EQ(log.Count("IM.EndSession"), 0u);
         EXPECT_TRUE(dialog->IsIconInstalled());
         PostMessageA(hwnd, WM_CLOSE, 0, 0);
         EXPECT_EQ(RunLoop(), 0);
@@ -181,16 +182,15 @@ TEST_F(MainDlgTest, ShellRestartAddsTheIconWithTheWebAddress)
 
 TEST_F(MainDlgTest, PetAndTrayMenusPickTheirPages)
 {
-    CHtmlMenu* menu = CHtmlMenu::Instance();
     SendMessageA(hwnd, GetAppMessages().rightMenu, 1, 0);
-    EXPECT_EQ(menu->GetPage(), "petmenu.htm");
+    EXPECT_EQ(ui.menuPage, "petmenu.htm");
     SendMessageA(hwnd, GetAppMessages().rightMenu, 2, 0);
-    EXPECT_EQ(menu->GetPage(), "petmenu2.htm");
+    EXPECT_EQ(ui.menuPage, "petmenu2.htm");
     SendMessageA(hwnd, GetAppMessages().rightMenu, 3, 0);
-    EXPECT_EQ(menu->GetPage(), "petmenu2.htm");
+    EXPECT_EQ(ui.menuPage, "petmenu2.htm");
     // Without an own pet the tray menu is the about menu.
     SendMessageA(hwnd, GetAppMessages().systemMenu, 0, 0);
-    EXPECT_EQ(menu->GetPage(), "aboutmenu.htm");
+    EXPECT_EQ(ui.menuPage, "aboutmenu.htm");
 
     // An empty skill menu gets its disabled placeholder; other menus stay as they are.
     CDynamicItems::ItemList skills;

@@ -8,8 +8,7 @@
 
 #include "app/AppMessages.h"
 #include "app/MainServer.h"
-#include "app/tests/FakeDlgHtml.h"
-#include "app/tests/RecordingHost.h"
+#include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "im/IMMsg.h"
 #include "testing/gtest.h"
@@ -17,16 +16,16 @@
 namespace {
 
 // The main dialog as the server sees it: a window that writes the messages it gets into the log.
-RecordingHost* gHost = nullptr;
+ShellLog* gLog = nullptr;
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const AppMessages& app = GetAppMessages();
-    if (gHost != nullptr) {
+    if (gLog != nullptr) {
         if (message == app.preClose)
-            gHost->Record("PRECLOSE");
+            gLog->Record("PRECLOSE");
         else if (message == app.switchUser)
-            gHost->Record("SWITCHUSER");
+            gLog->Record("SWITCHUSER");
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -63,8 +62,7 @@ class MainServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gHost = &host;
-        FakeDlgHtml() = FakeDlgHtmlRecord();
+        gLog = &fakes.log;
         window = MakeMainWindow();
         ASSERT_NE(window, nullptr);
         server = std::make_unique<MainServer>();
@@ -75,10 +73,10 @@ protected:
     {
         server.reset();
         DestroyWindow(window);
-        gHost = nullptr;
+        gLog = nullptr;
     }
 
-    RecordingHost host;
+    ShellFakes fakes;
     HWND window = nullptr;
     std::unique_ptr<MainServer> server;
 };
@@ -86,29 +84,29 @@ protected:
 TEST_F(MainServerTest, StartRegistersTheHandlersPostsLoginAndTicks)
 {
     FrameworkServer& framework = server->GetFramework();
-    // The channel manager, then protocol, UI, channel and dialog.
-    EXPECT_EQ(framework.GetCmdDispatcher()->HandlerCount(), 5u);
+    // The script events and the channel manager, then protocol, UI, channel and dialog.
+    EXPECT_EQ(framework.GetCmdDispatcher()->HandlerCount(), 6u);
     EXPECT_EQ(framework.GetCmdDispatcher()->QueueSize(), 1u);
     ASSERT_NE(framework.GetIMServer(), nullptr);
     EXPECT_EQ(framework.GetIMServer()->DialogCreatorCount(), 1u);
     EXPECT_FALSE(server->IsStopped());
 
-    host.log.clear();
+    fakes.log.lines.clear();
     server->OnTimer(2);
-    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(fakes.log.lines.empty());
     server->OnTimer(1);
-    EXPECT_EQ(host.Count("NewsTick"), 1u);
+    EXPECT_EQ(fakes.log.Count("NewsTick"), 1u);
     EXPECT_EQ(framework.GetCmdDispatcher()->QueueSize(), 0u) << "the login command went on the first tick";
 }
 
 TEST_F(MainServerTest, SwitchingTheUserAddsOneDialogCreatorOnly)
 {
-    host.log.clear();
+    fakes.log.lines.clear();
     EXPECT_TRUE(server->SwitchUser("alice"));
     EXPECT_TRUE(server->SwitchUser("bob"));
     EXPECT_EQ(server->GetFramework().GetIMServer()->DialogCreatorCount(), 1u);
-    EXPECT_EQ(server->GetFramework().GetCmdDispatcher()->HandlerCount(), 5u);
-    EXPECT_EQ(host.Count("SWITCHUSER"), 2u);
+    EXPECT_EQ(server->GetFramework().GetCmdDispatcher()->HandlerCount(), 6u);
+    EXPECT_EQ(fakes.log.Count("SWITCHUSER"), 2u);
 
     // The creator makes nothing for kinds it does not know.
     IMMsg message(1, u"hi", 7, 1);
@@ -117,52 +115,52 @@ TEST_F(MainServerTest, SwitchingTheUserAddsOneDialogCreatorOnly)
 
 TEST(MainServerUnstarted, SwitchUserBeforeTheStartSendsNothing)
 {
-    RecordingHost host;
-    gHost = &host;
+    ShellFakes fakes;
+    gLog = &fakes.log;
     HWND window = MakeMainWindow();
     {
         MainServer server;
         EXPECT_FALSE(server.SwitchUser("alice"));
         server.OnTimer(1);
     }
-    EXPECT_EQ(host.Count("SWITCHUSER"), 0u);
-    EXPECT_EQ(host.Count("NewsTick"), 0u);
+    EXPECT_EQ(fakes.log.Count("SWITCHUSER"), 0u);
+    EXPECT_EQ(fakes.log.Count("NewsTick"), 0u);
     DestroyWindow(window);
-    gHost = nullptr;
+    gLog = nullptr;
 }
 
 TEST_F(MainServerTest, StopTellsTheDialogFirstAndClosesItLast)
 {
-    host.log.clear();
+    fakes.log.lines.clear();
     server->Stop();
-    ASSERT_FALSE(host.log.empty());
-    EXPECT_EQ(host.log.front(), "PRECLOSE");
-    EXPECT_EQ(host.log.back(), "ClearWorld");
-    EXPECT_EQ(host.Count("IMServer.Shutdown"), 1u);
+    ASSERT_FALSE(fakes.log.lines.empty());
+    EXPECT_EQ(fakes.log.lines.front(), "PRECLOSE");
+    EXPECT_EQ(fakes.log.lines.back(), "ClearWorld");
+    EXPECT_EQ(fakes.log.Count("IMServer.Shutdown"), 1u);
     EXPECT_TRUE(server->IsStopped());
     EXPECT_EQ(server->GetHwnd(), nullptr);
     EXPECT_EQ(server->GetFramework().GetReplyDispatcher().HandleCount(), 0u);
     EXPECT_TRUE(TakeClose(window));
-    host.log.clear();
+    fakes.log.lines.clear();
     server->OnTimer(1);
-    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(fakes.log.lines.empty());
 }
 
 TEST_F(MainServerTest, ExitWithoutAPetStopsAtOnceWithoutLogout)
 {
-    FakeDlgHtml().answer = IDOK;
+    fakes.ui.boxAnswer = IDOK;
     server->ExitRequest(WM_APP_EXITREQUEST, 0);
-    EXPECT_EQ(FakeDlgHtml().shown, 1);
-    EXPECT_EQ(FakeDlgHtml().page, "DlgYesNo.htm");
-    EXPECT_EQ(FakeDlgHtml().title, "退出");
-    EXPECT_EQ(FakeDlgHtml().text, "你确定要退出么？");
-    EXPECT_EQ(host.Count("Logout"), 0u);
+    EXPECT_EQ(fakes.ui.boxesShown, 1);
+    EXPECT_EQ(fakes.ui.boxPage, "DlgYesNo.htm");
+    EXPECT_EQ(fakes.ui.boxTitle, "退出");
+    EXPECT_EQ(fakes.ui.boxText, "你确定要退出么？");
+    EXPECT_EQ(fakes.log.Count("Logout"), 0u);
     EXPECT_TRUE(server->IsStopped());
 }
 
 TEST_F(MainServerTest, CancelledExitAndExitNow)
 {
-    FakeDlgHtml().answer = IDCANCEL;
+    fakes.ui.boxAnswer = IDCANCEL;
     server->ExitRequest(WM_APP_EXITREQUEST, 0);
     EXPECT_FALSE(server->IsStopped());
 
@@ -172,41 +170,41 @@ TEST_F(MainServerTest, CancelledExitAndExitNow)
     ASSERT_TRUE(PeekMessageA(&msg, window, WM_APP_EXITREQUEST, WM_APP_EXITREQUEST, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 1u);
     server->ExitRequest(msg.message, msg.wParam);
-    EXPECT_EQ(FakeDlgHtml().shown, 1);
+    EXPECT_EQ(fakes.ui.boxesShown, 1);
     EXPECT_TRUE(server->IsStopped());
 }
 
 TEST_F(MainServerTest, LogoutReplyInsideTheWaitStopsWhileWindowsKeepAnswering)
 {
-    host.ownAvatar = true;
-    host.realWait = true;
-    host.pollsUntilLogoutReply = 3;
+    fakes.world.ownAvatar = true;
+    fakes.desktop.realWait = true;
+    fakes.client.pollsUntilLogoutReply = 3;
     // A receiver that lived before the wait does not take the reply from it.
-    host.log.clear();
+    fakes.log.lines.clear();
     gTimerCalls = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 30, CountTimer);
     server->ExitRequest(WM_APP_EXITREQUEST, 1);
     KillTimer(nullptr, timer);
-    EXPECT_EQ(host.Count("Logout"), 1u);
-    EXPECT_EQ(host.Count("PollGameServer"), 3u);
+    EXPECT_EQ(fakes.log.Count("Logout"), 1u);
+    EXPECT_EQ(fakes.log.Count("PollGameServer"), 3u);
     EXPECT_TRUE(server->IsStopped());
     // Timer messages flowed during the wait, but no framework tick ran.
     EXPECT_GE(gTimerCalls, 2);
-    EXPECT_EQ(host.Count("NewsTick"), 0u);
+    EXPECT_EQ(fakes.log.Count("NewsTick"), 0u);
 }
 
 TEST_F(MainServerTest, WithoutTheLogoutReplyTheSecondRequestStops)
 {
-    host.ownAvatar = true;
-    host.log.clear();
+    fakes.world.ownAvatar = true;
+    fakes.log.lines.clear();
     server->ExitRequest(WM_APP_EXITREQUEST, 1);
-    EXPECT_EQ(host.Count("Logout"), 1u);
-    EXPECT_EQ(host.Count("PollGameServer"), 100u);
-    EXPECT_EQ(host.waits, 100);
+    EXPECT_EQ(fakes.log.Count("Logout"), 1u);
+    EXPECT_EQ(fakes.log.Count("PollGameServer"), 100u);
+    EXPECT_EQ(fakes.desktop.waits, 100);
     EXPECT_FALSE(server->IsStopped()) << "the first wait that times out keeps the program running";
 
     server->ExitRequest(WM_APP_EXITREQUEST, 1);
-    EXPECT_EQ(host.Count("Logout"), 2u);
+    EXPECT_EQ(fakes.log.Count("Logout"), 2u);
     EXPECT_TRUE(server->IsStopped());
 }
 
@@ -215,8 +213,8 @@ TEST_F(MainServerTest, AReplyClaimedByAnEarlierReceiverIsNotTheWaits)
     struct Earlier : ProtocolDispatcher::ProtocolHandle {
         bool OnProtocol(int replyId, int) override { return replyId == 258; }
     } earlier;
-    host.ownAvatar = true;
-    host.pollsUntilLogoutReply = 1;
+    fakes.world.ownAvatar = true;
+    fakes.client.pollsUntilLogoutReply = 1;
     server->ExitRequest(WM_APP_EXITREQUEST, 1);
     EXPECT_FALSE(server->IsStopped());
 }

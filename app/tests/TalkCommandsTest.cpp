@@ -1,4 +1,4 @@
-// Talk-script command lines and pet-window input, with a running framework on a recording host.
+// Talk-script command lines and pet-window input, with a running framework with recording fakes.
 #include "net/ProtocolDispatcher.h"
 
 #include <windows.h>
@@ -10,7 +10,7 @@
 #include "app/DBExecutorTLK.h"
 #include "app/FrameworkServer.h"
 #include "app/ScriptEvtHandle.h"
-#include "app/tests/RecordingHost.h"
+#include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdObject.h"
 #include "testing/gtest.h"
 
@@ -19,21 +19,21 @@ namespace {
 // Takes the dialog and UI commands it is offered, available while the own pet is shown.
 class TakingHandler : public CmdDispatcher::CmdHandle {
 public:
-    explicit TakingHandler(RecordingHost& host) : host_(host) {}
+    explicit TakingHandler(ShellFakes& fakes) : fakes_(fakes) {}
     bool OnCmd(CmdObject* cmd) override
     {
         int32_t x = -1, y = -1, row = -1;
         cmd->GetInt(10, row);
         cmd->GetInt(11, x);
         cmd->GetInt(12, y);
-        host_.Record("cmd " + cmd->GetName() + " " + std::to_string(cmd->GetType()) + " " + std::to_string(row) +
+        fakes_.log.Record("cmd " + cmd->GetName() + " " + std::to_string(cmd->GetType()) + " " + std::to_string(row) +
                      " " + std::to_string(x) + " " + std::to_string(y));
         return true;
     }
-    bool Notify(const char*, int type) override { return type == kCmdDialog && host_.ownAvatar; }
+    bool Notify(const char*, int type) override { return type == kCmdDialog && fakes_.world.ownAvatar; }
 
 private:
-    RecordingHost& host_;
+    ShellFakes& fakes_;
 };
 
 class TalkCommandsTest : public ::testing::Test {
@@ -46,7 +46,7 @@ protected:
         dispatcher = framework->GetCmdDispatcher();
         dispatcher->AddHandler(&events);
         dispatcher->AddHandler(&taker);
-        host.log.clear();
+        fakes.log.lines.clear();
     }
 
     bool Line(const std::vector<std::string>& arguments, int actor = 1, const char* word = "command")
@@ -59,54 +59,54 @@ protected:
         return executed;
     }
 
-    RecordingHost host;
+    ShellFakes fakes;
     std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
     CmdDispatcher* dispatcher = nullptr;
     ScriptEvtHandle events;
-    TakingHandler taker{host};
+    TakingHandler taker{fakes};
     DBExecutorTLK executor;
     std::string printed;
 };
 
 TEST_F(TalkCommandsTest, ShopWordsPostADialogCommandForTheOwnPetOnly)
 {
-    host.ownAvatar = true;
+    fakes.world.ownAvatar = true;
     EXPECT_TRUE(Line({"grocery", "x"}));
     EXPECT_EQ("[TLK] executing cmd grocery, 2 parameters : \n[TLK] x \n", printed);
     EXPECT_FALSE(Line({"grocery"}, 2));
     EXPECT_FALSE(Line({"grocery"}, 1, "Command"));
     EXPECT_FALSE(Line({}));
     EXPECT_FALSE(Line({"Grocery"}));
-    host.ownAvatar = false;
+    fakes.world.ownAvatar = false;
     EXPECT_FALSE(Line({"skillassign"}));
-    EXPECT_EQ((std::vector<std::string>{"cmd grocery 8 -1 -1 -1"}), host.log);
+    EXPECT_EQ((std::vector<std::string>{"cmd grocery 8 -1 -1 -1"}), fakes.log.lines);
 }
 
 TEST_F(TalkCommandsTest, AcceptNewFriendAnswersOnlyAPendingRequest)
 {
-    host.pendingRequests = {"bob@pets.example"};
+    fakes.im.pendingRequests = {"bob@pets.example"};
     EXPECT_FALSE(Line({"acceptnewfriend", "bob"}));
     EXPECT_FALSE(Line({"acceptnewfriend", "", "ok"}));
     EXPECT_FALSE(Line({"acceptnewfriend", "eve", "ok"})) << "nobody named eve asked";
-    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(fakes.log.lines.empty());
     EXPECT_TRUE(Line({"acceptnewfriend", "bob", "ok"}));
     EXPECT_TRUE(Line({"acceptnewfriend", "bob", "OK"}));
     EXPECT_EQ((std::vector<std::string>{"SendBoxMsg bob@pets.example ADDBUDDY.REPOK []",
                                         "SendBoxMsg bob@pets.example ADDBUDDY.REPNO []"}),
-              host.log);
+              fakes.log.lines);
 }
 
 TEST_F(TalkCommandsTest, PetWindowInputBecomesAGestureOrAUICommand)
 {
-    host.events["gesture"] = {"gesture", 10, 0};
+    fakes.world.events["gesture"] = {"gesture", 10, 0};
     events.OnGfxCommand(nullptr, 1, "playwithme", 0, 0);
-    ASSERT_EQ(1u, host.posted.size());
-    EXPECT_STREQ("gesture", host.posted[0]->GetString("evtstring", "?"));
-    EXPECT_EQ(1, host.posted[0]->GetInt("counter", -1));
-    EXPECT_STREQ("playwithme", host.posted[0]->GetString("attrib0", "?"));
+    ASSERT_EQ(1u, fakes.behavior.posted.size());
+    EXPECT_STREQ("gesture", fakes.behavior.posted[0]->GetString("evtstring", "?"));
+    EXPECT_EQ(1, fakes.behavior.posted[0]->GetInt("counter", -1));
+    EXPECT_STREQ("playwithme", fakes.behavior.posted[0]->GetString("attrib0", "?"));
 
     events.OnGfxCommand(nullptr, 2, "rclick", 0, (300u << 16) | 120u);
-    EXPECT_EQ((std::vector<std::string>{"cmd rclick 1 2 120 300"}), host.log);
+    EXPECT_EQ((std::vector<std::string>{"cmd rclick 1 2 120 300"}), fakes.log.lines);
     EXPECT_TRUE(events.Notify("x", 0));
     EXPECT_FALSE(events.Notify("x", 1));
 }

@@ -1,4 +1,4 @@
-// Script events with a recording host: what FireEvent and FireEventArgs post, when nothing is
+// Script events with recording fakes: what FireEvent and FireEventArgs post, when nothing is
 // posted, and the show/hide hot key's key.
 #include "net/ProtocolDispatcher.h"
 
@@ -9,7 +9,7 @@
 
 #include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
-#include "app/tests/RecordingHost.h"
+#include "app/tests/ShellFakes.h"
 #include "foundation/data/ScriptVal.h"
 #include "testing/gtest.h"
 
@@ -19,8 +19,8 @@ class UIHelperTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.events["gesture"] = {"Gesture", 40, 2};
-        host.events["bought"] = {"bought", 100, 1};
+        fakes.world.events["gesture"] = {"Gesture", 40, 2};
+        fakes.world.events["bought"] = {"bought", 100, 1};
     }
 
     void Start()
@@ -30,9 +30,9 @@ protected:
         ::testing::internal::GetCapturedStdout();
     }
 
-    ScriptVal& Posted(size_t index) { return *host.posted.at(index); }
+    ScriptVal& Posted(size_t index) { return *fakes.behavior.posted.at(index); }
 
-    RecordingHost host;
+    ShellFakes fakes;
     std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
 };
 
@@ -41,7 +41,7 @@ TEST_F(UIHelperTest, FireEventPostsTheTableRowWithoutArguments)
     Start();
     UIHelper::FireEvent("gesture");
     UIHelper::FireEvent("unknown");
-    ASSERT_EQ(1u, host.posted.size());
+    ASSERT_EQ(1u, fakes.behavior.posted.size());
     EXPECT_STREQ("Gesture", Posted(0).GetString("evtstring", "?"));
     EXPECT_EQ(0, Posted(0).GetInt("counter", -1));
     EXPECT_EQ(40, Posted(0).GetInt("evtprio", -1));
@@ -55,7 +55,7 @@ TEST_F(UIHelperTest, FireEventArgsNamesEachArgument)
     UIHelper::FireEventArgs("gesture", "playwithme");
     UIHelper::FireEventArgs("unknown", "  a   b ");
     UIHelper::FireEventArgs("bought", "0 1 2 3 4 5 6 7 8 9 10 11");
-    ASSERT_EQ(3u, host.posted.size());
+    ASSERT_EQ(3u, fakes.behavior.posted.size());
 
     EXPECT_STREQ("Gesture", Posted(0).GetString("evtstring", "?"));
     EXPECT_EQ(1, Posted(0).GetInt("counter", -1));
@@ -79,23 +79,23 @@ TEST_F(UIHelperTest, NothingReachesTheDashboardBeforeTheStartOrWhenRefused)
 {
     UIHelper::FireEvent("gesture");
     UIHelper::FireEventArgs("gesture", "x");
-    EXPECT_TRUE(host.posted.empty());
+    EXPECT_TRUE(fakes.behavior.posted.empty());
     Start();
-    host.dashboardRefuses = true;
+    fakes.behavior.dashboardRefuses = true;
     UIHelper::FireEvent("gesture");
-    EXPECT_TRUE(host.posted.empty());
+    EXPECT_TRUE(fakes.behavior.posted.empty());
 }
 
 TEST_F(UIHelperTest, HotkeyIsTheContextKeyOnceStartedElseQ)
 {
-    host.context["hotkey"] = 'W';
+    fakes.behavior.context["hotkey"] = 'W';
     EXPECT_EQ(81, UIHelper::GetHotkeyKey());
     Start();
     EXPECT_EQ('W', UIHelper::GetHotkeyKey());
-    host.context.erase("hotkey");
+    fakes.behavior.context.erase("hotkey");
     EXPECT_EQ(81, UIHelper::GetHotkeyKey());
     EXPECT_FALSE(UIHelper::GetTaskIcon());
-    host.context["taskicon"] = 1;
+    fakes.behavior.context["taskicon"] = 1;
     EXPECT_TRUE(UIHelper::GetTaskIcon());
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/UserMessages.h"
-#include "app/tests/FakeDialogMsg.h"
+#include "app/tests/ShellFakes.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/data/ScriptValInt.h"
 #include "foundation/data/SystemValues.h"
@@ -15,24 +15,25 @@ namespace {
 
 TEST(UserMessages, ErrorTextsReachTheMessageBoxInGBK)
 {
-    FakeDialogMsgTexts().clear();
+    ShellLog log;
+    Installed<FakeIM> im{log};
     EXPECT_EQ(ShowErrorMessage(""), 0);
     EXPECT_EQ(ShowErrorMessage(nullptr), 0);
-    EXPECT_TRUE(FakeDialogMsgTexts().empty());
+    EXPECT_TRUE(im.messages.empty());
 
     EXPECT_EQ(ShowErrorMessage("IDS_ERROR_CANNOTSTART"), 21);
-    ASSERT_EQ(FakeDialogMsgTexts().size(), 1u);
+    ASSERT_EQ(im.messages.size(), 1u);
     // Narrow literals are GBK, as the packed file is.
-    EXPECT_EQ(FakeDialogMsgTexts()[0], "程序无法启动，请重新安装。");
-    EXPECT_EQ(FakeDialogMsgTexts()[0].size(), 26u);
+    EXPECT_EQ(im.messages[0], "程序无法启动，请重新安装。");
+    EXPECT_EQ(im.messages[0].size(), 26u);
 
     // A key that the file lacks still shows its (empty) box.
     EXPECT_EQ(ShowErrorMessage("IDS_NO_SUCH_KEY"), 15);
-    ASSERT_EQ(FakeDialogMsgTexts().size(), 2u);
-    EXPECT_EQ(FakeDialogMsgTexts()[1], "");
+    ASSERT_EQ(im.messages.size(), 2u);
+    EXPECT_EQ(im.messages[1], "");
 
     ShowMessageText("直接的文字");
-    EXPECT_EQ(FakeDialogMsgTexts().back(), "直接的文字");
+    EXPECT_EQ(im.messages.back(), "直接的文字");
 }
 
 TEST(UserMessages, TipsComeFromTheDataFolderAndAreCut)

@@ -1,0 +1,51 @@
+#include "app/Neighbours.h"
+
+#include "app/ProgramDesktop.h"
+#include "behavior/BehaviorNotBuilt.h"
+#include "game/GameWindowsNotBuilt.h"
+#include "gfx/GfxNotBuilt.h"
+#include "im/IMNotBuilt.h"
+#include "net/ProgramGameClient.h"
+#include "ui/UINotBuilt.h"
+#include "world/WorldNotBuilt.h"
+
+namespace Neighbours {
+namespace {
+
+// What a test installed, per face.
+template <typename Face>
+Face*& Installed()
+{
+    static Face* face = nullptr;
+    return face;
+}
+
+template <typename Face>
+Face& Choose(Face& program)
+{
+    Face* installed = Installed<Face>();
+    return installed != nullptr ? *installed : program;
+}
+
+}  // namespace
+
+// The program's faces, one line each.
+WorldFace& World() { static WorldNotBuilt program; return Choose<WorldFace>(program); }
+BehaviorFace& Behavior() { static BehaviorNotBuilt program; return Choose<BehaviorFace>(program); }
+GfxFace& Gfx() { static GfxNotBuilt program; return Choose<GfxFace>(program); }
+IMFace& IM() { static IMNotBuilt program; return Choose<IMFace>(program); }
+UIFace& UI() { static UINotBuilt program; return Choose<UIFace>(program); }
+GameWindowsFace& GameWindows() { static GameWindowsNotBuilt program; return Choose<GameWindowsFace>(program); }
+GameClientFace& GameClient() { static ProgramGameClient program; return Choose<GameClientFace>(program); }
+DesktopFace& Desktop() { static ProgramDesktop program; return Choose<DesktopFace>(program); }
+
+void Install(WorldFace* face) { Installed<WorldFace>() = face; }
+void Install(BehaviorFace* face) { Installed<BehaviorFace>() = face; }
+void Install(GfxFace* face) { Installed<GfxFace>() = face; }
+void Install(IMFace* face) { Installed<IMFace>() = face; }
+void Install(UIFace* face) { Installed<UIFace>() = face; }
+void Install(GameWindowsFace* face) { Installed<GameWindowsFace>() = face; }
+void Install(GameClientFace* face) { Installed<GameClientFace>() = face; }
+void Install(DesktopFace* face) { Installed<DesktopFace>() = face; }
+
+}  // namespace Neighbours

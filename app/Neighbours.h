@@ -1,0 +1,37 @@
+// The shell reaches each neighbour subsystem through that subsystem's own face. Neighbours.cpp
+// wires the program's faces: a subsystem still to be built answers with the default from its own
+// folder. A test installs fakes for the faces it needs; the rest stay the
+// program's.
+#pragma once
+
+class BehaviorFace;
+class DesktopFace;
+class GameClientFace;
+class GameWindowsFace;
+class GfxFace;
+class IMFace;
+class UIFace;
+class WorldFace;
+
+namespace Neighbours {
+
+WorldFace& World();
+BehaviorFace& Behavior();
+GfxFace& Gfx();
+IMFace& IM();
+UIFace& UI();
+GameWindowsFace& GameWindows();
+GameClientFace& GameClient();
+DesktopFace& Desktop();
+
+// The face to use instead of the program's; null puts the program's back.
+void Install(WorldFace* face);
+void Install(BehaviorFace* face);
+void Install(GfxFace* face);
+void Install(IMFace* face);
+void Install(UIFace* face);
+void Install(GameWindowsFace* face);
+void Install(GameClientFace* face);
+void Install(DesktopFace* face);
+
+}  // namespace Neighbours

@@ -1,0 +1,351 @@
+#include "net/ProtocolDispatcher.h"
+
+#include "app/tests/ShellFakes.h"
+
+#include <cstdio>
+
+#include "app/PetStatusPanel.h"
+#include "app/ProgramDesktop.h"
+#include "foundation/core/SystemServer.h"
+#include "foundation/data/DataMgrServer.h"
+#include "foundation/script/ScriptServer.h"
+#include "gfx/GfxServer.h"
+#include "im/IMMsg.h"
+#include "im/IMServer.h"
+
+std::vector<std::string> ShellLog::Starting(const std::string& prefix) const
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(line);
+    return found;
+}
+
+size_t ShellLog::Count(const std::string& line) const
+{
+    size_t n = 0;
+    for (const std::string& entry : lines)
+        n += entry == line;
+    return n;
+}
+
+PetInfo MakeRecord(const std::string& jid, uint8_t presence, const std::string& displayName)
+{
+    PetInfo record;
+    record.jid = jid;
+    record.presence = presence;
+    record.displayName = displayName;
+    return record;
+}
+
+namespace {
+
+// A server that writes its Init, Tick, Shutdown and deletion into the log; Init fails when the
+// log names its step.
+template <typename Base>
+class Recorded : public Base {
+public:
+    template <typename... Args>
+    Recorded(ShellLog& log, const char* name, Args&&... args) : Base(std::forward<Args>(args)...), log_(log), name_(name)
+    {
+    }
+    ~Recorded() override { log_.Record("delete " + name_); }
+    bool Init() override
+    {
+        log_.Record(name_ + ".Init");
+        return !log_.Fails(name_);
+    }
+    void Tick() override
+    {
+        log_.Record(name_ + ".Tick");
+        Base::Tick();
+    }
+    bool Shutdown() override
+    {
+        log_.Record(name_ + ".Shutdown");
+        return true;
+    }
+
+protected:
+    ShellLog& log_;
+    std::string name_;
+};
+
+class RecordedGfx : public Recorded<GfxServer> {
+public:
+    RecordedGfx(ShellLog& log, HWND window, int rows) : Recorded<GfxServer>(log, "GfxServer", window, rows) {}
+    void Update() override { log_.Record("GfxServer.Update"); }
+    void SetPrerenderSleepRatio(float ratio) override
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "GfxServer.Ratio %.2f", ratio);
+        log_.Record(text);
+    }
+};
+
+// Child windows of one hidden window: showing them does not wait for the window manager.
+HWND MakeStatic(HWND parent)
+{
+    static HWND holder = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, parent != nullptr ? parent : holder, nullptr,
+                           nullptr, nullptr);
+}
+
+// Writes its calls and its deletion into the log.
+class RecordingPetStatus : public PetStatusPanel {
+public:
+    RecordingPetStatus(ShellLog& log, std::vector<HWND>& windows) : log_(log), windows_(windows) {}
+    ~RecordingPetStatus() override { log_.Record("delete PetStatus"); }
+    HWND Create(HWND parent) override
+    {
+        log_.Record("PetStatus.Create");
+        windows_.push_back(MakeStatic(parent));
+        return windows_.back();
+    }
+    void ShowTip(int show) override { log_.Record("PetStatus.ShowTip " + std::to_string(show)); }
+    void ArmHideTimer() override { log_.Record("PetStatus.ArmHideTimer"); }
+
+private:
+    ShellLog& log_;
+    std::vector<HWND>& windows_;
+};
+
+template <typename Map, typename Key, typename Value>
+bool Lookup(const Map& map, const Key& key, Value* value)
+{
+    auto found = map.find(key);
+    if (found == map.end())
+        return false;
+    *value = found->second;
+    return true;
+}
+
+}  // namespace
+
+SystemServer* FakeServers::NewSystemServer()
+{
+    log_.Record("new SystemServer");
+    return new Recorded<SystemServer>(log_, "SystemServer");
+}
+
+ScriptServer* FakeServers::NewScriptServer()
+{
+    log_.Record("new ScriptServer");
+    return new Recorded<ScriptServer>(log_, "ScriptServer", nullptr);
+}
+
+DataMgrServer* FakeServers::NewDataMgrServer(ScriptValInt* values)
+{
+    log_.Record("new DataMgrServer");
+    return new Recorded<DataMgrServer>(log_, "DataMgrServer", values);
+}
+
+bool FakeWorld::InitWorld()
+{
+    log_.Record("WorldMgr.Init");
+    return !log_.Fails("WorldMgr");
+}
+
+bool FakeWorld::FindEventDef(const std::string& name, EventDef* row)
+{
+    return Lookup(events, name, row);
+}
+
+bool FakeWorld::GetModelTexts(int type, int ageGroupIn, std::string* typeName, std::string* sexText)
+{
+    auto found = models.find({type, ageGroupIn});
+    if (found == models.end())
+        return false;
+    *typeName = found->second.first;
+    *sexText = found->second.second;
+    return true;
+}
+
+bool FakeWorld::GetOwnPet(PetInfo* record)
+{
+    if (!ownAvatar)
+        return false;
+    *record = ownPet;
+    return true;
+}
+
+void FakeWorld::SetOwnAvatarLevel(int level)
+{
+    log_.Record("SetOwnAvatarLevel " + std::to_string(level));
+    avatarLevel = level;
+}
+
+bool FakeWorld::GetBuddyPet(PetInfo* record, int* ageGroupOut)
+{
+    if (!hasBuddy)
+        return false;
+    *record = buddyPet;
+    *ageGroupOut = buddyAgeGroup;
+    return true;
+}
+
+ServerBase* FakeBehavior::NewServer()
+{
+    log_.Record("new BehaviorServer");
+    return new Recorded<ServerBase>(log_, "BehaviorServer");
+}
+
+bool FakeBehavior::RunScriptFile(const char* file, const char* entry)
+{
+    log_.Record(std::string("RunScriptFile ") + file + " " + entry);
+    return false;
+}
+
+bool FakeBehavior::AddDashboardEvent(ScriptVal* event)
+{
+    if (dashboardRefuses)
+        return false;
+    posted.emplace_back(event);
+    return true;
+}
+
+bool FakeBehavior::ReadContextInt(const char* name, int* value)
+{
+    return Lookup(context, std::string(name), value);
+}
+
+bool FakeBehavior::EvaluateCondition(const std::string& condition, int* result)
+{
+    return Lookup(conditions, condition, result);
+}
+
+void FakeBehavior::ShowPetTip(const char* tipId, int value)
+{
+    log_.Record(std::string("PetTip ") + tipId + " " + std::to_string(value));
+}
+
+GfxServer* FakeGfx::NewServer(HWND mainWindow, int petRows)
+{
+    log_.Record("new GfxServer " + std::to_string(petRows));
+    return new RecordedGfx(log_, mainWindow, petRows);
+}
+
+IMServer* FakeIM::NewServer(HWND mainWindow)
+{
+    log_.Record("new IMServer");
+    return new Recorded<IMServer>(log_, "IMServer", mainWindow);
+}
+
+bool FakeIM::IsInVisitState(const char* names)
+{
+    const std::string list = names;
+    return !visitState.empty() && list.find(visitState) != std::string::npos;
+}
+
+bool FakeIM::PartnerRecord(PetInfo* record)
+{
+    if (partnerAddress.empty())
+        return false;
+    *record = MakeRecord(partnerAddress, partnerPresence, partnerName);
+    return true;
+}
+
+bool FakeIM::FindBuddyRecord(int userId, PetInfo* record)
+{
+    return Lookup(roster, userId, record);
+}
+
+void FakeIM::OpenDialog(IMMsg& message)
+{
+    log_.Record("OpenDialog " + std::to_string(message.peerUserId) + " kind " + std::to_string(message.kind) +
+                " unread " + std::to_string(message.unread) + (message.text.empty() ? "" : " with text"));
+}
+
+void FakeIM::WatchBuddy(int userId, int operation)
+{
+    log_.Record("WatchBuddy " + std::to_string(userId) + " " + std::to_string(operation));
+}
+
+void FakeIM::PushMessage(IMMsg* message)
+{
+    log_.Record("PushMessage " + std::to_string(message->peerUserId));
+    delete message;
+}
+
+INT_PTR FakeUI::ShowHtmlBox(const char* page, const char* title, const char* text, HWND)
+{
+    ++boxesShown;
+    boxPage = page;
+    boxTitle = title;
+    boxText = text;
+    return boxAnswer;
+}
+
+PetStatusPanel* FakeUI::NewPetStatusPanel()
+{
+    log_.Record("new PetStatus");
+    return new RecordingPetStatus(log_, petStatusWindows);
+}
+
+void FakeGameWindows::OpenWindow(const char* windowClass, HWND, int show)
+{
+    log_.Record(std::string("OpenWindow ") + windowClass +
+                (show >= 0 ? " shown " + std::to_string(show) : std::string()));
+}
+
+bool FakeGameWindows::OpenPetCentrePage(const char* word)
+{
+    if (petCentrePages.count(word) == 0)
+        return false;
+    log_.Record(std::string("PetCentre ") + word);
+    return true;
+}
+
+HWND FakeGameWindows::CreatePetInfoWindow(HWND parent, int userId)
+{
+    log_.Record("PetInfo " + std::to_string(userId));
+    petInfoWindows.push_back(MakeStatic(parent));
+    return petInfoWindows.back();
+}
+
+HWND FakeGameWindows::CreateKeptWindow(const char* windowClass, const char* mode, HWND parent)
+{
+    log_.Record(std::string("Kept ") + windowClass + (*mode != '\0' ? std::string(" ") + mode : std::string()));
+    keptWindows.push_back(MakeStatic(parent));
+    return keptWindows.back();
+}
+
+HWND FakeGameWindows::CreateLitePanel(int shopType, HWND parent)
+{
+    log_.Record("LitePanel " + std::to_string(shopType));
+    litePanelShopType = shopType;
+    return MakeStatic(parent);
+}
+
+bool FakeGameClient::Poll()
+{
+    log_.Record("PollGameServer");
+    if (pollsUntilLogoutReply > 0 && --pollsUntilLogoutReply == 0) {
+        ProtocolDispatcher::Current()->OnProtocol(258, 0);
+        return true;
+    }
+    return false;
+}
+
+void FakeGameClient::ConnectAccountServer(const std::string& address, int port, CBusCallback*)
+{
+    log_.Record("Connect " + address + " " + std::to_string(port) + " /accountDispatcher");
+}
+
+bool FakeGameClient::GetProfileTexts(std::string* birth, std::string* area, std::string* job)
+{
+    *birth = profileBirth;
+    *area = profileArea;
+    *job = profileJob;
+    return true;
+}
+
+void FakeDesktop::WaitHandlingMessages(DWORD milliseconds)
+{
+    ++waits;
+    if (realWait) {
+        ProgramDesktop program;
+        program.WaitHandlingMessages(milliseconds);
+    }
+}

@@ -1,0 +1,377 @@
+// Recording fakes of the faces the shell reaches its neighbours through. Each fake writes one line
+// per call into a shared log, so a test sees the order across subsystems; each holds the answers
+// its face gives. A test installs the fakes it needs (Installed<…>) or, for the whole shell, all
+// of them (ShellFakes).
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/DesktopFace.h"
+#include "app/FoundationServers.h"
+#include "app/Neighbours.h"
+#include "behavior/BehaviorFace.h"
+#include "foundation/data/ScriptVal.h"
+#include "game/GameWindowsFace.h"
+#include "game/PetInfo.h"
+#include "gfx/GfxFace.h"
+#include "im/IMFace.h"
+#include "net/GameClientFace.h"
+#include "ui/UIFace.h"
+#include "world/WorldFace.h"
+
+// A roster or partner record with the fields the command handlers read.
+PetInfo MakeRecord(const std::string& jid, uint8_t presence, const std::string& displayName = std::string());
+
+// The log the fakes share, and the step whose Init fails ("SystemServer", "WorldMgr" …).
+struct ShellLog {
+    std::vector<std::string> lines;
+    std::string failAt;
+
+    void Record(const std::string& line) { lines.push_back(line); }
+    bool Fails(const std::string& step) const { return failAt == step; }
+    // Lines that begin with the prefix, in order.
+    std::vector<std::string> Starting(const std::string& prefix) const;
+    size_t Count(const std::string& line) const;
+};
+
+// Installs the fake for its face while it lives.
+template <typename Fake>
+class Installed : public Fake {
+public:
+    explicit Installed(ShellLog& log) : Fake(log) { Neighbours::Install(static_cast<typename Fake::Face*>(this)); }
+    ~Installed() override { Neighbours::Install(static_cast<typename Fake::Face*>(nullptr)); }
+};
+
+// Servers of the foundation that record their Init, Tick, Shutdown and deletion.
+class FakeServers : public FoundationServers {
+public:
+    explicit FakeServers(ShellLog& log) : log_(log) { FoundationServers::Install(this); }
+    ~FakeServers() override { FoundationServers::Install(nullptr); }
+    SystemServer* NewSystemServer() override;
+    ScriptServer* NewScriptServer() override;
+    DataMgrServer* NewDataMgrServer(ScriptValInt* values) override;
+
+private:
+    ShellLog& log_;
+};
+
+class FakeWorld : public WorldFace {
+public:
+    using Face = WorldFace;
+    explicit FakeWorld(ShellLog& log) : log_(log) {}
+
+    bool ownAvatar = false;
+    bool canPK = true;
+    // The world's ui.txt and event table.
+    std::string uiText;
+    std::map<std::string, EventDef> events;
+    std::set<int> ownedItemTypes;
+    int petInRow2 = 0;
+    // Scene rows by pet kind, and the pets (by id) that may fight.
+    std::map<int, int> rowOfKind;
+    std::set<int> fighters;
+    // The own pet's record while ownAvatar, and its avatar's level and age group.
+    PetInfo ownPet;
+    int avatarLevel = 0;
+    int ageGroup = 0;
+    // The visiting buddy's pet, when hasBuddy.
+    bool hasBuddy = false;
+    PetInfo buddyPet;
+    int buddyAgeGroup = 0;
+    // Model rows: (type, age group) to (type name, sex text).
+    std::map<std::pair<int, int>, std::pair<std::string, std::string>> models;
+    int playerPets = 1;
+    std::map<std::string, std::string> skillEvents;
+
+    bool InitWorld() override;
+    void ClearWorld() override { log_.Record("ClearWorld"); }
+    // One level per hundred points of experience.
+    int LevelOfExp(int experience) override { return experience / 100; }
+    std::string ReadWorldText(const char*) override { return uiText; }
+    bool FindEventDef(const std::string& name, EventDef* row) override;
+    bool GetModelTexts(int type, int ageGroupIn, std::string* typeName, std::string* sexText) override;
+    std::map<std::string, std::string> SkillEvents() override { return skillEvents; }
+    void ResetAvatars() override { log_.Record("ResetAvatars"); }
+    void ClearAvatars() override { log_.Record("ClearAvatars"); }
+    bool HasOwnAvatar() override { return ownAvatar; }
+    void SetOwnPet(unsigned id) override { log_.Record("SetOwnPet " + std::to_string(id)); }
+    void MakeDefaultPet() override { log_.Record("MakeDefaultPet"); }
+    bool OwnPetCanPK() override { return canPK; }
+    bool GetOwnPet(PetInfo* record) override;
+    int OwnAvatarLevel() override { return avatarLevel; }
+    void SetOwnAvatarLevel(int level) override;
+    int OwnAvatarAgeGroup() override { return ageGroup; }
+    bool GetBuddyPet(PetInfo* record, int* ageGroupOut) override;
+    int CountPlayerPets() override { return playerPets; }
+    int PetIdInRow(int row) override { return row == 2 ? petInRow2 : 0; }
+    int RowOfKind(int kind) override { return rowOfKind.count(kind) != 0 ? rowOfKind[kind] : 0; }
+    bool PetCanPK(int petId) override { return fighters.count(petId) != 0; }
+    bool PetOwnsItem(int itemType) override { return ownedItemTypes.count(itemType) > 0; }
+    void LoadNpc(int id) override { log_.Record("LoadNpc " + std::to_string(id)); }
+    void RemoveNpc(int id) override { log_.Record("RemoveNpc " + std::to_string(id)); }
+    void RemoveAllNpcs() override { log_.Record("RemoveAllNpcs"); }
+    void RespondToChallenge(bool accept) override { log_.Record(accept ? "Respond yes" : "Respond no"); }
+
+private:
+    ShellLog& log_;
+};
+
+class FakeBehavior : public BehaviorFace {
+public:
+    using Face = BehaviorFace;
+    explicit FakeBehavior(ShellLog& log) : log_(log) {}
+
+    // What the event board took, whether it refuses, the context.
+    std::vector<std::unique_ptr<ScriptVal>> posted;
+    bool dashboardRefuses = false;
+    std::map<std::string, int> context;
+    // Condition texts and their values; a condition missing here fails to evaluate.
+    std::map<std::string, int> conditions;
+    // The behaviour server's record; withDashboard false: there is none.
+    bool withDashboard = true;
+    ScriptVal dashboard;
+    uint32_t recycleBin = 0;
+
+    ServerBase* NewServer() override;
+    void SetPreviewFile(const char* file) override { log_.Record(std::string("SetPreviewFile ") + file); }
+    void AddTalkExecutor() override { log_.Record("AddTalkExecutor"); }
+    bool RunScriptFile(const char* file, const char* entry) override;
+    bool AddDashboardEvent(ScriptVal* event) override;
+    bool ReadContextInt(const char* name, int* value) override;
+    bool EvaluateCondition(const std::string& condition, int* result) override;
+    ScriptVal* DashboardRecord() override { return withDashboard ? &dashboard : nullptr; }
+    void ShowPetTip(const char* tipId, int value) override;
+    void NewsTick() override { log_.Record("NewsTick"); }
+    bool RequestNews() override
+    {
+        log_.Record("RequestNews");
+        return true;
+    }
+    void LoadDesktopWatcher() override { log_.Record("LoadDesktopWatcher"); }
+    void DeleteDesktopWatcher() override { log_.Record("DeleteDesktopWatcher"); }
+    void TickDesktopWatcher() override { log_.Record("DesktopWatcher.Tick"); }
+    uint32_t RecycleBinValue() override { return recycleBin; }
+
+private:
+    ShellLog& log_;
+};
+
+class FakeGfx : public GfxFace {
+public:
+    using Face = GfxFace;
+    explicit FakeGfx(ShellLog& log) : log_(log) {}
+
+    bool petsVisible = true;
+
+    GfxServer* NewServer(HWND mainWindow, int petRows) override;
+    bool ArePetsVisible() override { return petsVisible; }
+    void SetPetsVisible(int how) override
+    {
+        petsVisible = how == 2;
+        log_.Record("SetPetsVisible " + std::to_string(how));
+    }
+    void EnablePlayerSound(int on) override { log_.Record("Sound " + std::to_string(on)); }
+    void CopyRowSnapshot(int row) override { log_.Record("Snapshot " + std::to_string(row)); }
+
+private:
+    ShellLog& log_;
+};
+
+class FakeIM : public IMFace {
+public:
+    using Face = IMFace;
+    explicit FakeIM(ShellLog& log) : log_(log) {}
+
+    std::string visitState = "st_idle";
+    int level = 10;
+    bool loggedIn = false;
+    int presence = 0;
+    std::string ownAddress;
+    std::string realm = "pets.example";
+    // The roster's records by user id (see MakeRecord), and the partner's address, presence and name.
+    std::map<int, PetInfo> roster;
+    std::string partnerAddress;
+    uint8_t partnerPresence = 1;
+    std::string partnerName = "pal";
+    int buddyLimit = 100;
+    std::set<std::string> pendingRequests;
+    // The texts the native message box was asked to show, in order.
+    std::vector<std::string> messages;
+
+    void StartSession() override { log_.Record("IM.StartSession"); }
+    void EndSession() override { log_.Record("IM.EndSession"); }
+    IMServer* NewServer(HWND mainWindow) override;
+    void PublishMyInfo() override { log_.Record("PublishMyInfo"); }
+    void Poll() override { log_.Record("PollIM"); }
+    void Tick() override { log_.Record("TickIM"); }
+    void PostPresence(int message) override { log_.Record("PostPresence " + std::to_string(message)); }
+    bool IsLoggedIn() override { return loggedIn; }
+    int Presence() override { return loggedIn ? presence : 0; }
+    int OwnPetLevel() override { return level; }
+    std::string OwnAddress() override { return ownAddress; }
+    std::string Realm() override { return realm; }
+    std::string GetVisitState() override { return visitState; }
+    bool IsInVisitState(const char* names) override;
+    void FireVisitEvent(const char* event) override { log_.Record(std::string("FireVisitEvent ") + event); }
+    bool PartnerRecord(PetInfo* record) override;
+    bool FindBuddyRecord(int userId, PetInfo* record) override;
+    void SetPartnerAddress(const std::string& address) override { log_.Record("SetPartner " + address); }
+    void SendBoxMsg(const std::string& address, const char* id, const std::string& payload) override
+    {
+        log_.Record("SendBoxMsg " + address + " " + id + " [" + payload + "]");
+    }
+    int BuddyCount() override { return static_cast<int>(roster.size()); }
+    int BuddyLimit() override { return buddyLimit; }
+    bool HasPendingBuddyRequest(const std::string& address) override { return pendingRequests.count(address) > 0; }
+    void RequestAddBuddy(const std::string& address) override { log_.Record("RequestAddBuddy " + address); }
+    void DeleteBuddy(const std::string& address) override { log_.Record("DeleteBuddy " + address); }
+    void OpenDialog(IMMsg& message) override;
+    void DispatchQueued() override { log_.Record("IM.DispatchQueued"); }
+    void WatchBuddy(int userId, int operation) override;
+    void PushMessage(IMMsg* message) override;
+    void ShowMessage(const char* text, HWND) override { messages.push_back(text != nullptr ? text : ""); }
+    void RunTestDialog(HWND) override { log_.Record("TestDialog"); }
+
+private:
+    ShellLog& log_;
+};
+
+class FakeUI : public UIFace {
+public:
+    using Face = UIFace;
+    explicit FakeUI(ShellLog& log) : log_(log) {}
+
+    // The HTML boxes shown: how many, the last one's page, title and text, and the answer they give.
+    int boxesShown = 0;
+    std::string boxPage, boxTitle, boxText;
+    INT_PTR boxAnswer = IDCANCEL;
+    // The HTML menu's page; empty while no menu is open.
+    std::string menuPage;
+    // Windows of the pet status panels made so far (hidden static windows).
+    std::vector<HWND> petStatusWindows;
+
+    INT_PTR ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent) override;
+    void ShowNotice(const char* text, const char* title) override
+    {
+        log_.Record(std::string("Notice ") + title + text);
+    }
+    void ShowHtmlMenu(const char* page, HWND) override
+    {
+        menuPage = page;
+        log_.Record(std::string("Menu ") + page);
+    }
+    bool IsHtmlMenuOpen() override { return !menuPage.empty(); }
+    void PostToAllHtmlWindows(UINT message, WPARAM wParam) override
+    {
+        log_.Record("PostToAll " + std::to_string(message) + " " + std::to_string(wParam));
+    }
+    PetStatusPanel* NewPetStatusPanel() override;
+    void PlaceBesideTrayButton(HWND, const char* tipText) override
+    {
+        log_.Record(std::string("BesideTray ") + tipText);
+    }
+
+private:
+    ShellLog& log_;
+};
+
+class FakeGameWindows : public GameWindowsFace {
+public:
+    using Face = GameWindowsFace;
+    explicit FakeGameWindows(ShellLog& log) : log_(log) {}
+
+    std::set<std::string> petCentrePages;
+    // Windows made so far (hidden static windows), and the lite panel's shop type.
+    std::vector<HWND> petInfoWindows;
+    std::vector<HWND> keptWindows;
+    int litePanelShopType = -1;
+
+    void OpenWindow(const char* windowClass, HWND parent, int show) override;
+    void OpenChangeColor(HWND) override { log_.Record("OpenChangeColor"); }
+    bool OpenPetCentrePage(const char* word) override;
+    void ClosePetCentre() override { log_.Record("ClosePetCentre"); }
+    HWND CreatePetInfoWindow(HWND parent, int userId) override;
+    HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override;
+    HWND CreateLitePanel(int shopType, HWND parent) override;
+    void OpenPkRequest(const PetInfo& challenger, HWND) override { log_.Record("PkRequest " + challenger.jid); }
+    void OpenPkBar(HWND) override { log_.Record("PkBar"); }
+
+private:
+    ShellLog& log_;
+};
+
+class FakeGameClient : public GameClientFace {
+public:
+    using Face = GameClientFace;
+    explicit FakeGameClient(ShellLog& log) : log_(log) {}
+
+    int minTravelLevel = 5;
+    int minPkLevel = 12;
+    // Polls until the logout reply 258 arrives; negative: it never comes.
+    int pollsUntilLogoutReply = -1;
+    // The profile texts (birth, area, job).
+    std::string profileBirth, profileArea, profileJob;
+    Facts facts;
+
+    bool Poll() override;
+    void ConnectAccountServer(const std::string& address, int port, CBusCallback* listener) override;
+    bool Logout() override
+    {
+        log_.Record("Logout");
+        return true;
+    }
+    void Destroy() override { log_.Record("DestroyGameClient"); }
+    int MinTravelLevel() override { return minTravelLevel; }
+    int MinPkLevel() override { return minPkLevel; }
+    bool GetProfileTexts(std::string* birth, std::string* area, std::string* job) override;
+    bool GetFacts(Facts* out) override
+    {
+        *out = facts;
+        return true;
+    }
+
+private:
+    ShellLog& log_;
+};
+
+class FakeDesktop : public DesktopFace {
+public:
+    using Face = DesktopFace;
+    explicit FakeDesktop(ShellLog& log) : log_(log) {}
+
+    bool foreground = true;
+    // Whether the exit wait really waits (and handles window messages) or returns at once.
+    bool realWait = false;
+    int waits = 0;
+
+    void RegisterShowHotkey(HWND, bool enable) override { log_.Record(enable ? "Hotkey on" : "Hotkey off"); }
+    void SetAutoRun(bool) override { log_.Record("SetAutoRun"); }
+    bool IsOwnProcessForeground() override { return foreground; }
+    void WaitHandlingMessages(DWORD milliseconds) override;
+    void TrimWorkingSet() override { log_.Record("TrimWorkingSet"); }
+    void ClearAllUserData() override { log_.Record("ClearAllUserData"); }
+    void SwitchToPlaceholderUser() override { log_.Record("SwitchToPlaceholderUser"); }
+
+private:
+    ShellLog& log_;
+};
+
+// Every face faked, for the tests of the whole shell (framework, main server, main dialog).
+struct ShellFakes {
+    ShellLog log;
+    FakeServers servers{log};
+    Installed<FakeWorld> world{log};
+    Installed<FakeBehavior> behavior{log};
+    Installed<FakeGfx> gfx{log};
+    Installed<FakeIM> im{log};
+    Installed<FakeUI> ui{log};
+    Installed<FakeGameWindows> windows{log};
+    Installed<FakeGameClient> client{log};
+    Installed<FakeDesktop> desktop{log};
+};

@@ -1,0 +1,45 @@
+// What the shell asks of pet behaviour: the behaviour server (BehaviorServer), its event board
+// and context, the talk scripts' previews, timed news and the desktop watcher. Until behaviour is
+// built, BehaviorNotBuilt stands in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ScriptVal;
+class ServerBase;
+
+class BehaviorFace {
+public:
+    virtual ~BehaviorFace() = default;
+
+    // The behaviour server the framework starts, owns and ticks; null when there is none.
+    virtual ServerBase* NewServer() = 0;
+    // On the live server: the talk script that previews use, the talk-script executor, and a
+    // compiled script run from an entry.
+    virtual void SetPreviewFile(const char* file) = 0;
+    virtual void AddTalkExecutor() = 0;
+    virtual bool RunScriptFile(const char* file, const char* entry) = 0;
+
+    // Offers the event to the event board: true when it took it (and owns it now).
+    virtual bool AddDashboardEvent(ScriptVal* event) = 0;
+    // A variable of the behaviour context; false when it does not exist.
+    virtual bool ReadContextInt(const char* name, int* value) = 0;
+    // Evaluates a skill-event condition in the skill-event context; false when it does not parse.
+    virtual bool EvaluateCondition(const std::string& condition, int* result) = 0;
+    // The behaviour server's dashboard record; null when there is none (nothing is pushed).
+    virtual ScriptVal* DashboardRecord() = 0;
+    // The own pet says the tip of that id, formatted with one integer.
+    virtual void ShowPetTip(const char* tipId, int value) = 0;
+
+    // Timed news.
+    virtual void NewsTick() = 0;
+    virtual bool RequestNews() = 0;
+
+    // The desktop watcher: made once, its check (it limits itself to once per 2 seconds) and its
+    // recycle-bin value.
+    virtual void LoadDesktopWatcher() = 0;
+    virtual void DeleteDesktopWatcher() = 0;
+    virtual void TickDesktopWatcher() = 0;
+    virtual uint32_t RecycleBinValue() = 0;
+};

@@ -1,0 +1,30 @@
+// What the shell asks of the game windows: it opens them by class as the commands name them, with
+// the main dialog as parent. Until the game windows are built, GameWindowsNotBuilt stands in.
+#pragma once
+
+#include "foundation/core/WindowTypes.h"
+
+struct PetInfo;
+
+class GameWindowsFace {
+public:
+    virtual ~GameWindowsFace() = default;
+
+    // A new self-deleting window of that class ("CHtmlLogin" …), shown with `show` unless it is -1.
+    virtual void OpenWindow(const char* windowClass, HWND parent, int show) = 0;
+    // A new pet colour window in change-colour mode, shown.
+    virtual void OpenChangeColor(HWND parent) = 0;
+    // Opens the pet centre's page of that word; false when the pet centre does not know it.
+    virtual bool OpenPetCentrePage(const char* word) = 0;
+    virtual void ClosePetCentre() = 0;
+    // The pet information window of the user id; null when it could not be made.
+    virtual HWND CreatePetInfoWindow(HWND parent, int userId) = 0;
+    // A new window of a kept class ("CHtmlsetting" …) with its mode (the photo window's word).
+    virtual HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) = 0;
+    // The quick-purchase panel's window with that shop type.
+    virtual HWND CreateLitePanel(int shopType, HWND parent) = 0;
+    // A new fight challenge prompt for the challenger's record, shown and brought to the front.
+    virtual void OpenPkRequest(const PetInfo& challenger, HWND parent) = 0;
+    // A new fight action bar, shown and brought to the front.
+    virtual void OpenPkBar(HWND parent) = 0;
+};

@@ -1,0 +1,23 @@
+// What the shell asks of pet graphics: the graphics server it starts (GfxServer), the pets'
+// visibility, the animation player's sound and snapshots of a pet row. Until pet graphics are
+// built, GfxNotBuilt stands in.
+#pragma once
+
+#include "foundation/core/WindowTypes.h"
+
+class GfxServer;
+
+class GfxFace {
+public:
+    virtual ~GfxFace() = default;
+
+    // The graphics server the framework starts, owns and updates; null when there is none.
+    virtual GfxServer* NewServer(HWND mainWindow, int petRows) = 0;
+    // The pets' visibility (2 shows them, 3 hides them) and the animation player's sound.
+    virtual bool ArePetsVisible() = 0;
+    virtual void SetPetsVisible(int how) = 0;
+    virtual void EnablePlayerSound(int on) = 0;
+    // Puts the picture of the pet in that scene row on the clipboard, with the watermark when it
+    // could be rendered.
+    virtual void CopyRowSnapshot(int row) = 0;
+};

@@ -1,0 +1,76 @@
+// What the shell asks of instant messaging: the IM session controller (im_manager_t: XMPP
+// connection, roster, visit state machine), the IM hub (IMServer) and its dialogs. Until IM is
+// built, IMNotBuilt stands in.
+#pragma once
+
+#include <string>
+
+#include "foundation/core/WindowTypes.h"
+
+class IMServer;
+struct IMMsg;
+struct PetInfo;
+
+class IMFace {
+public:
+    virtual ~IMFace() = default;
+
+    // The session controller lives from the main dialog's start to its pre-close message.
+    virtual void StartSession() = 0;
+    // Logs out (waiting until the connection is closed) and deletes the controller.
+    virtual void EndSession() = 0;
+    // The IM hub the framework starts, owns and ticks; null when there is none.
+    virtual IMServer* NewServer(HWND mainWindow) = 0;
+
+    // The tick: republish the pet presence when it changed, one read of the connection, then
+    // reconnect (at most every 30 seconds) or keep a visit alive.
+    virtual void PublishMyInfo() = 0;
+    virtual void Poll() = 0;
+    virtual void Tick() = 0;
+    virtual void PostPresence(int message) = 0;
+
+    virtual bool IsLoggedIn() = 0;
+    // The presence status of the own IM record; 0 unless logged in.
+    virtual int Presence() = 0;
+    // The own pet's level as the own IM record carries it.
+    virtual int OwnPetLevel() = 0;
+    // The own IM address; empty when there is none.
+    virtual std::string OwnAddress() = 0;
+    // The domain of the IM addresses.
+    virtual std::string Realm() = 0;
+
+    // The visit state machine: its state, whether it is in one of the names (separated by ',' or
+    // blanks), its events, the partner.
+    virtual std::string GetVisitState() = 0;
+    virtual bool IsInVisitState(const char* names) = 0;
+    virtual void FireVisitEvent(const char* event) = 0;
+    // Copies of the visit partner's and of a roster buddy's record; false when there is none.
+    virtual bool PartnerRecord(PetInfo* record) = 0;
+    virtual bool FindBuddyRecord(int userId, PetInfo* record) = 0;
+    // Makes the full IM address the visit partner.
+    virtual void SetPartnerAddress(const std::string& address) = 0;
+    // Sends a program message (an id such as "DROPIN.TBU" and a payload) to the IM address.
+    virtual void SendBoxMsg(const std::string& address, const char* id, const std::string& payload) = 0;
+
+    // The roster.
+    virtual int BuddyCount() = 0;
+    virtual int BuddyLimit() = 0;
+    // Whether a buddy request from exactly that address waits for an answer.
+    virtual bool HasPendingBuddyRequest(const std::string& address) = 0;
+    virtual void RequestAddBuddy(const std::string& address) = 0;
+    virtual void DeleteBuddy(const std::string& address) = 0;
+
+    // The hub: opens or activates the dialog of the message's peer and kind with the message;
+    // opens the dialog of the first waiting message; puts a user id on (0) or off (1) the online
+    // watch list.
+    virtual void OpenDialog(IMMsg& message) = 0;
+    virtual void DispatchQueued() = 0;
+    virtual void WatchBuddy(int userId, int operation) = 0;
+    // Hands the hub a message (it owns it now): an open dialog of its peer gets it, otherwise it
+    // waits in the queue.
+    virtual void PushMessage(IMMsg* message) = 0;
+    // The native message box with that text (title "消息"), modal over the parent.
+    virtual void ShowMessage(const char* text, HWND parent) = 0;
+    // The developer's talk-script dialog, modal over the parent.
+    virtual void RunTestDialog(HWND parent) = 0;
+};

@@ -1,0 +1,45 @@
+// Instant messaging's face until IM is built: the session controller and the hub are the
+// placeholders of this folder, which log "not built yet" where asked for work; there is never a
+// connection, a roster or a visit.
+#pragma once
+
+#include "im/IMFace.h"
+
+class IMNotBuilt : public IMFace {
+public:
+    void StartSession() override;
+    void EndSession() override;
+    IMServer* NewServer(HWND mainWindow) override;
+
+    void PublishMyInfo() override;
+    void Poll() override;
+    void Tick() override;
+    void PostPresence(int) override {}
+
+    bool IsLoggedIn() override;
+    int Presence() override;
+    int OwnPetLevel() override;
+    std::string OwnAddress() override;
+    std::string Realm() override;
+
+    std::string GetVisitState() override;
+    bool IsInVisitState(const char* names) override;
+    void FireVisitEvent(const char* event) override;
+    bool PartnerRecord(PetInfo* record) override;
+    bool FindBuddyRecord(int userId, PetInfo* record) override;
+    void SetPartnerAddress(const std::string& address) override;
+    void SendBoxMsg(const std::string& address, const char* id, const std::string& payload) override;
+
+    int BuddyCount() override;
+    int BuddyLimit() override;
+    bool HasPendingBuddyRequest(const std::string& address) override;
+    void RequestAddBuddy(const std::string& address) override;
+    void DeleteBuddy(const std::string& address) override;
+
+    void OpenDialog(IMMsg& message) override;
+    void DispatchQueued() override;
+    void WatchBuddy(int userId, int operation) override;
+    void PushMessage(IMMsg* message) override;
+    void ShowMessage(const char* text, HWND parent) override;
+    void RunTestDialog(HWND parent) override;
+};

@@ -1,0 +1,71 @@
+// What the shell asks of the game world: the game tables (WorldMgr), the pets on the desktop
+// (MBehControl and its avatars) and the two-pet session. WorldMgr implements it; until the world is
+// built, WorldNotBuilt stands in.
+#pragma once
+
+#include <map>
+#include <string>
+
+struct PetInfo;
+
+class WorldFace {
+public:
+    // A row of the world's event table.
+    struct EventDef {
+        std::string name;
+        int priority = 0;
+        int addType = 0;
+    };
+
+    virtual ~WorldFace() = default;
+
+    // The game tables.
+    virtual bool InitWorld() = 0;
+    virtual void ClearWorld() = 0;
+    // The level reached with that much experience.
+    virtual int LevelOfExp(int experience) = 0;
+    // A text of the world's "config.zip" (e.g. "ui.txt"); empty when missing.
+    virtual std::string ReadWorldText(const char* name) = 0;
+    // The event table's row of that name; false when the table does not know it.
+    virtual bool FindEventDef(const std::string& name, EventDef* row) = 0;
+    // The type name and sex text of the model row for (type, age group); false when the tables
+    // lack it.
+    virtual bool GetModelTexts(int type, int ageGroup, std::string* typeName, std::string* sexText) = 0;
+    // The skill events: condition text by name.
+    virtual std::map<std::string, std::string> SkillEvents() = 0;
+
+    // The pets on the desktop.
+    virtual void ResetAvatars() = 0;
+    virtual void ClearAvatars() = 0;
+    virtual bool HasOwnAvatar() = 0;
+    virtual void SetOwnPet(unsigned id) = 0;
+    // The placeholder avatar (pet id 0) gets its default pet record.
+    virtual void MakeDefaultPet() = 0;
+    virtual bool OwnPetCanPK() = 0;
+    // The own avatar's pet record; false when there is no own avatar.
+    virtual bool GetOwnPet(PetInfo* record) = 0;
+    // The level shown for the own avatar, and raising it.
+    virtual int OwnAvatarLevel() = 0;
+    virtual void SetOwnAvatarLevel(int level) = 0;
+    virtual int OwnAvatarAgeGroup() = 0;
+    // The visiting buddy's pet record and its avatar's age group; false when its avatar is not on
+    // the desktop.
+    virtual bool GetBuddyPet(PetInfo* record, int* ageGroup) = 0;
+    // The avatars whose id is non-zero and outside 100 to 999.
+    virtual int CountPlayerPets() = 0;
+    // The id of the pet shown in that scene row, 0 when none.
+    virtual int PetIdInRow(int row) = 0;
+    // The scene row of the pet of that kind (1 own, 2 visiting buddy), 0 when none is shown.
+    virtual int RowOfKind(int kind) = 0;
+    // Whether the desktop pet with that id may fight; false when there is none.
+    virtual bool PetCanPK(int petId) = 0;
+    // Whether the own pet's package holds an item of category 0 and that type.
+    virtual bool PetOwnsItem(int itemType) = 0;
+    // Non-player pets: on and off the desktop.
+    virtual void LoadNpc(int id) = 0;
+    virtual void RemoveNpc(int id) = 0;
+    virtual void RemoveAllNpcs() = 0;
+
+    // The two-pet session: the defender's answer to a fight challenge; false sends the refusal.
+    virtual void RespondToChallenge(bool accept) = 0;
+};

@@ -1,0 +1,39 @@
+// The game world's face until the world is built: it logs "not built yet" where the shell asks for
+// work and answers that there are no tables and no pets.
+#pragma once
+
+#include "world/WorldFace.h"
+
+class WorldNotBuilt : public WorldFace {
+public:
+    bool InitWorld() override;
+    void ClearWorld() override {}
+    int LevelOfExp(int experience) override;
+    std::string ReadWorldText(const char* name) override;
+    bool FindEventDef(const std::string& name, EventDef* row) override;
+    bool GetModelTexts(int type, int ageGroup, std::string* typeName, std::string* sexText) override;
+    std::map<std::string, std::string> SkillEvents() override;
+
+    void ResetAvatars() override {}
+    void ClearAvatars() override {}
+    bool HasOwnAvatar() override { return false; }
+    void SetOwnPet(unsigned id) override;
+    void MakeDefaultPet() override {}
+    bool OwnPetCanPK() override { return false; }
+    bool GetOwnPet(PetInfo* record) override;
+    int OwnAvatarLevel() override;
+    void SetOwnAvatarLevel(int level) override;
+    int OwnAvatarAgeGroup() override;
+    bool GetBuddyPet(PetInfo* record, int* ageGroup) override;
+    int CountPlayerPets() override;
+    int PetIdInRow(int row) override;
+    int RowOfKind(int kind) override;
+    bool PetCanPK(int petId) override;
+    bool PetOwnsItem(int itemType) override;
+    void LoadNpc(int id) override;
+    // There is never a non-player pet to remove.
+    void RemoveNpc(int) override {}
+    void RemoveAllNpcs() override {}
+
+    void RespondToChallenge(bool accept) override;
+};
