@@ -26,9 +26,6 @@ class CMainDlg : public ATL::CDialogImpl<CMainDlg>,
                  public CDynamicItems::MenuInfoProvider {
 public:
     enum { IDD = IDD_MAINDLG };
-    enum { kTrayIconId = 203, kBlinkTimer = 1 };
-    // Menu command ids of the static menus and of the dynamic items.
-    enum { kFirstMenuCommand = 32772, kLastMenuCommand = 32793 };
 
     CMainDlg();
     ~CMainDlg() override;
@@ -58,7 +55,7 @@ public:
         MESSAGE_HANDLER(messages_.switchUser, OnSwitchUser)
         MESSAGE_HANDLER(messages_.trayIconIM, OnTrayIconIM)
         MESSAGE_HANDLER(messages_.trayIconCustom, OnTrayIconCustom)
-        MESSAGE_RANGE_HANDLER(0x1400, 0x1401, OnExitRequest)
+        MESSAGE_RANGE_HANDLER(WM_APP_EXITREQUEST, WM_APP_EXITNOW, OnExitRequest)
         CHAIN_MSG_MAP(CTrayIconImpl<CMainDlg>)
         CHAIN_MSG_MAP(CMenuHelp<CMainDlg>)
     END_MSG_MAP()

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "app/AppMessages.h"
 #include "outside/atlwtl/CMessageMap.h"
 
 template <class T>
@@ -84,7 +85,7 @@ public:
     {
         T* self = static_cast<T*>(this);
         const bool wasInstalled = installed_;
-        if (!InstallIcon(self->GetTaskbarTip().c_str(), self->GetNormalTrayIcon(), T::kTrayIconId, WM_TRAYICON) &&
+        if (!InstallIcon(self->GetTaskbarTip().c_str(), self->GetNormalTrayIcon(), kTrayIconId, WM_TRAYICON) &&
             wasInstalled) {
             // The shell kept our icon after all: bring it up to date instead of losing track of it.
             installed_ = Shell_NotifyIconA(NIM_MODIFY, &nid_) != FALSE;

@@ -28,10 +28,6 @@ const char* const kShotWords[] = {"shot", "shot2", "shotani", "shotani2", "shota
 // Words that are answered as handled and change nothing.
 const char* const kNothingWords[] = {"viewresources", "openshortcut", "travel"};
 
-// The fight action bar closes on it.
-constexpr UINT kPkEndMessage = 0x1403;
-// The pet centre and the pet information window close on it when a fight begins.
-constexpr UINT kPkStartMessage = 0x1402;
 constexpr int32_t kKeyFirst = 10;
 // The pet status panel sits beside the tray button whose tool tip holds this.
 constexpr char kTrayTip[] = "Felbix";
@@ -207,7 +203,7 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
         return true;
     }
     if (SameWord(name, "pkend")) {
-        Neighbours::UI().PostToAllHtmlWindows(kPkEndMessage, 0);
+        Neighbours::UI().PostToAllHtmlWindows(WM_APP_PKEND, 0);
         return true;
     }
     if (SameWord(name, "dropinleft")) {
@@ -296,7 +292,7 @@ void CmdHandleUI::OpenPkWindow(CmdObject*, const std::string&)
     if (Neighbours::IM().IsInVisitState("st_dropining") && Neighbours::World().OwnPetCanPK()) {
         const int buddyPet = Neighbours::World().PetIdInRow(2);
         if (buddyPet != 0 && Neighbours::World().PetCanPK(buddyPet)) {
-            Neighbours::UI().PostToAllHtmlWindows(kPkStartMessage, 0);
+            Neighbours::UI().PostToAllHtmlWindows(WM_APP_PKSTART, 0);
             Neighbours::IM().FireVisitEvent("pk");
             return;
         }

@@ -117,7 +117,7 @@ bool MainServer::Start(HWND mainWindow)
     RegisterHandlers();
     GiveDialogCreator();
     framework_.GetCmdDispatcher()->PostCmd(new CmdObject("login", kCmdProtocol));
-    SetTimer(1, 100);
+    SetTimer(kTickTimer, kTickMilliseconds);
     stopped_ = false;
     canvas_.Load(GetHwnd());
     uiServer_.SetCanvasHelper(&canvas_);
@@ -126,7 +126,7 @@ bool MainServer::Start(HWND mainWindow)
 
 void MainServer::OnTimer(int id)
 {
-    if (id == 1 && !stopped_ && !exitWaiting_)
+    if (id == kTickTimer && !stopped_ && !exitWaiting_)
         framework_.Tick();
 }
 
@@ -134,7 +134,7 @@ void MainServer::Stop()
 {
     if (mainWindow_ != nullptr)
         SendMessageA(mainWindow_, GetAppMessages().preClose, 0, 0);
-    KillTimer(1);
+    KillTimer(kTickTimer);
     stopped_ = true;
     if (CmdDispatcher* dispatcher = framework_.GetCmdDispatcher())
         dispatcher->Clear();
