@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/core/CmdDispatcher.h"
-#include "world/DashBoardBase.h"
+#include "behavior/DashBoardBase.h"
 
 class CmdHandleChannel : public CmdDispatcher::CmdHandle {
 public:

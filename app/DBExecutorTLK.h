@@ -2,7 +2,7 @@
 // pages, and the answer to a pending buddy request.
 #pragma once
 
-#include "world/DashBoardBase.h"
+#include "behavior/DashBoardBase.h"
 
 class DBExecutorTLK : public DashBoardBase::Executor {
 public:
