@@ -6,7 +6,7 @@ namespace {
 
 UINT RegisterDialogMsg()
 {
-    return RegisterWindowMessageA("DIALOGMSG");
+    return RegisterAppMessage("DIALOGMSG");
 }
 
 }  // namespace
@@ -19,12 +19,12 @@ const AppMessages& GetAppMessages()
     (void)launchReady;
     static const AppMessages messages = {
         dialogMsg,
-        RegisterWindowMessageA("PRECLOSE"),
-        RegisterWindowMessageA("RIGHTMENU"),
-        RegisterWindowMessageA("SYSTEMMENU"),
-        RegisterWindowMessageA("SWITCHUSER"),
-        RegisterWindowMessageA("WM_TRAYICONIM"),
-        RegisterWindowMessageA("WM_TRAYICONCUSTOM"),
+        RegisterAppMessage("PRECLOSE"),
+        RegisterAppMessage("RIGHTMENU"),
+        RegisterAppMessage("SYSTEMMENU"),
+        RegisterAppMessage("SWITCHUSER"),
+        RegisterAppMessage("WM_TRAYICONIM"),
+        RegisterAppMessage("WM_TRAYICONCUSTOM"),
     };
     return messages;
 }

@@ -2,7 +2,7 @@
 // against these values, never against fixed numbers.
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 struct AppMessages {
     UINT dialogMsg;       // "DIALOGMSG": registered only
@@ -15,6 +15,9 @@ struct AppMessages {
 };
 
 const AppMessages& GetAppMessages();
+// The number of the message of that name for the whole session: the system's registered message
+// under Windows, a number of the same range natively.
+UINT RegisterAppMessage(const char* name);
 
 // Fixed window messages of the program.
 enum : UINT {

@@ -2,7 +2,7 @@
 // window, which it keeps and reopens, and a few buddy actions.
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 #include "app/KeptWindow.h"
 #include "foundation/core/CmdDispatcher.h"

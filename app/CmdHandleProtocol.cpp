@@ -1,6 +1,6 @@
 #include "app/CmdHandleProtocol.h"
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 #include <string>
 

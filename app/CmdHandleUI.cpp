@@ -16,9 +16,7 @@
 #include "world/WorldFace.h"
 #include "app/UIHelper.h"
 #include "app/UserIdFromJid.h"
-#include "app/UserMessages.h"
 #include "foundation/core/CmdObject.h"
-#include "foundation/sys/WndObject.h"
 #include "im/IMMsg.h"
 #include "game/PetInfo.h"
 
@@ -37,16 +35,6 @@ int IntParam(CmdObject* cmd, int32_t key, int fallback)
 {
     int32_t value = 0;
     return cmd->GetInt(key, value) ? value : fallback;
-}
-
-// The native message box with the program's string-table text of that id, over the parent.
-void ShowStringMessage(int id, HWND parent)
-{
-    // An id beyond the table's 16 bits would wrap round to another text: it has none.
-    char text[1024] = {};
-    if (id >= 0 && id <= 0xFFFF)
-        LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), text, sizeof(text));
-    Neighbours::IM().ShowMessage(text, parent);
 }
 
 }  // namespace
@@ -122,7 +110,7 @@ void CmdHandleUI::OpenShortcut(const ShopShortcut& shortcut)
     if (!litePanel_.IsOpen())
         litePanel_.Replace(Neighbours::GameWindows().CreateLitePanel(shortcut.panelShopType, CommandParent()), SW_HIDE);
     if (litePanel_.IsOpen())
-        ShowWindow(litePanel_.Get(), SW_SHOWNORMAL);
+        Neighbours::Desktop().ShowWindow(litePanel_.Get(), SW_SHOWNORMAL);
 }
 
 bool CmdHandleUI::OnCmd(CmdObject* cmd)
@@ -169,19 +157,20 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
         const int x = IntParam(cmd, 11, 0);
         const int y = IntParam(cmd, 12, 0);
         if (which > 0 && mainWindow != nullptr)
-            PostMessageRetry(mainWindow, GetAppMessages().rightMenu, static_cast<WPARAM>(which),
-                             MAKELPARAM(x & 0xFFFF, y & 0xFFFF));
+            // The position as the low and high words of the message's parameter.
+            Neighbours::Desktop().PostMessage(mainWindow, GetAppMessages().rightMenu, static_cast<WPARAM>(which),
+                                              static_cast<LPARAM>((x & 0xFFFF) | ((y & 0xFFFF) << 16)));
         return true;
     }
     if (SameWord(name, "systemmenu")) {
         if (mainWindow != nullptr)
-            PostMessageRetry(mainWindow, GetAppMessages().systemMenu, 0, 0);
+            Neighbours::Desktop().PostMessage(mainWindow, GetAppMessages().systemMenu, 0, 0);
         return true;
     }
     if (SameWord(name, "exitwithoutprompt")) {
         Neighbours::UI().PostToAllHtmlWindows(WM_CLOSE, 0);
         if (mainWindow != nullptr)
-            PostMessageRetry(mainWindow, Neighbours::World().HasOwnAvatar() ? WM_APP_EXITREQUEST : WM_APP_EXITNOW, 0, 0);
+            Neighbours::Desktop().PostMessage(mainWindow, Neighbours::World().HasOwnAvatar() ? WM_APP_EXITREQUEST : WM_APP_EXITNOW, 0, 0);
         return true;
     }
     if (SameWord(name, "about")) {
@@ -235,7 +224,7 @@ void CmdHandleUI::HideMe()
 
 void CmdHandleUI::RunTest(CmdObject*, const std::string&)
 {
-    Neighbours::IM().RunTestDialog(GetActiveWindow());
+    Neighbours::IM().RunTestDialog(Neighbours::Desktop().ActiveWindow());
 }
 
 void CmdHandleUI::CopySnapshot(CmdObject*, const std::string& word)
@@ -251,11 +240,13 @@ void CmdHandleUI::OpenMouseTip(CmdObject* cmd, const std::string&)
 {
     if (IntParam(cmd, kKeyFirst, 1) != 1 || !Neighbours::World().HasOwnAvatar())
         return;
-    POINT cursor = {0, 0};
-    GetCursorPos(&cursor);
-    if (cursor.x == tipCursor_.x && cursor.y == tipCursor_.y)
+    int x = 0;
+    int y = 0;
+    Neighbours::Desktop().CursorPos(&x, &y);
+    if (x == tipCursorX_ && y == tipCursorY_)
         return;
-    tipCursor_ = cursor;
+    tipCursorX_ = x;
+    tipCursorY_ = y;
     if (!petStatus_)
         petStatus_.reset(Neighbours::UI().NewPetStatusPanel());
     if (!petStatus_)
@@ -284,7 +275,7 @@ void CmdHandleUI::ShowError(CmdObject* cmd, const std::string&)
 {
     int32_t id = 0;
     if (cmd->GetLong(kKeyFirst, id))
-        ShowStringMessage(id, GetActiveWindow());
+        Neighbours::IM().ShowMessage(Neighbours::Desktop().LoadString(id).c_str(), Neighbours::Desktop().ActiveWindow());
 }
 
 void CmdHandleUI::OpenPkWindow(CmdObject*, const std::string&)
@@ -331,7 +322,7 @@ void CmdHandleUI::Chat(CmdObject* cmd, const std::string&)
     if (!found)
         return;
     if (record.presence == 0) {
-        ShowMessageText((record.displayName + "不在线").c_str());
+        Neighbours::IM().ShowMessage((record.displayName + "不在线").c_str(), Neighbours::Desktop().ActiveWindow());
         return;
     }
     OpenChat(userId);

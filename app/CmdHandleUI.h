@@ -3,7 +3,7 @@
 // of buddy visits, fights and chat.
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 #include <memory>
 #include <string>
@@ -69,5 +69,7 @@ private:
     std::unique_ptr<PetStatusPanel> petStatus_;
     KeptWindow petStatusWindow_;
     // Where the cursor was when the panel was last opened: it is not reopened on the same spot.
-    POINT tipCursor_ = {0, 0};
+    // Where the cursor was when the tip last opened.
+    int tipCursorX_ = 0;
+    int tipCursorY_ = 0;
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/FrameworkServer.h"
-#include "app/MainServer.h"
+#include "app/DesktopFace.h"
+#include "app/Neighbours.h"
 
 namespace {
 
@@ -29,12 +29,10 @@ bool ContainsWord(const std::string& text, const char* part)
 
 HWND CommandParent()
 {
-    MainServer* server = MainServer::Instance();
-    return server != nullptr ? server->GetMainWindow() : nullptr;
+    return Neighbours::Desktop().MainWindow();
 }
 
 CmdDispatcher* CommandDispatcher()
 {
-    FrameworkServer* framework = FrameworkServer::Instance();
-    return framework != nullptr ? framework->GetCmdDispatcher() : nullptr;
+    return Neighbours::Desktop().Dispatcher();
 }

@@ -2,7 +2,7 @@
 // have the main dialog as parent, and further commands go to the framework's dispatcher.
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "app/DBExecutorTLK.h"
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 #include <cstdio>
 
@@ -31,7 +31,7 @@ bool IsPetCentreWord(const std::string& word)
 
 void PrintLine(const std::vector<std::string>& arguments)
 {
-    ConsoleColor green(FOREGROUND_GREEN | FOREGROUND_INTENSITY);
+    ConsoleColor green(ConsoleColor::kBrightGreen);
     std::printf("[TLK] executing cmd %s, %i parameters : \n[TLK] ", arguments[0].c_str(),
                 static_cast<int>(arguments.size()));
     for (size_t i = 1; i < arguments.size(); ++i)

@@ -7,9 +7,7 @@
 #include <string>
 
 #include "foundation/core/ServerBase.h"
-#include "app/DashboardSchedule.h"
-#include "app/DashboardValues.h"
-#include "app/userdata/ProfileCache.h"
+#include "app/DashboardPush.h"
 #include "net/ProtocolDispatcher.h"
 
 class CmdDispatcher;
@@ -49,13 +47,10 @@ public:
     void MakeConfig();
     bool RequestNews();
 
-    // Pushes the dashboard values when due (see DashboardSchedule): the desktop watcher's check,
-    // the own pet's level check ("levelup"), the values, the skill events ("skevent") and their
-    // listing. Trims the working set every two minutes, pushed or not.
+    // The dashboard push when due, and the profile texts taken into its cache (see DashboardPush).
     void UpdateDashboard(bool force);
-    // Takes the changed profile texts into the profile cache (after the profile reply).
     void SyncProfile();
-    const ProfileCache& GetProfileCache() const { return profileCache_; }
+    const ProfileCache& GetProfileCache() const { return dashboard_.GetProfileCache(); }
 
     bool IsInitialised() const { return initialised_; }
     bool HasOwnAvatar() const;
@@ -69,10 +64,6 @@ public:
 private:
     // The updater's settings: only a missing "dir" folder with a drive is created.
     void ReadUpdaterSettings();
-    // The push itself, with its time.
-    void PushDashboard(const SysDateTime& pushTime);
-    // A pet with its level and age group, and its type's model texts.
-    DashboardValues::Pet DashboardPet(const PetInfo& record, int level, int ageGroup);
 
     DataMgrServer* dataMgr_ = nullptr;
     SystemServer* system_ = nullptr;
@@ -86,6 +77,5 @@ private:
     std::string userName_;
     bool initialised_ = false;
     bool watcher_ = false;
-    DashboardSchedule schedule_;
-    ProfileCache profileCache_;
+    DashboardPush dashboard_;
 };

@@ -1,16 +1,24 @@
 #include "app/KeptWindow.h"
 
+#include "app/DesktopFace.h"
+#include "app/Neighbours.h"
+
 void KeptWindow::Replace(HWND fresh, int show)
 {
     Close();
     window_ = fresh;
     if (window_ != nullptr)
-        ShowWindow(window_, show);
+        Neighbours::Desktop().ShowWindow(window_, show);
 }
 
 void KeptWindow::Close()
 {
     if (IsOpen())
-        DestroyWindow(window_);
+        Neighbours::Desktop().DestroyWindow(window_);
     window_ = nullptr;
+}
+
+bool KeptWindow::IsOpen() const
+{
+    return window_ != nullptr && Neighbours::Desktop().IsWindow(window_);
 }

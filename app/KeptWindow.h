@@ -2,7 +2,7 @@
 // make the new one, then Replace.
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 class KeptWindow {
 public:
@@ -11,7 +11,7 @@ public:
     // Destroys the window if alive and forgets it.
     void Close();
     HWND Get() const { return window_; }
-    bool IsOpen() const { return window_ != nullptr && IsWindow(window_); }
+    bool IsOpen() const;
 
 private:
     HWND window_ = nullptr;

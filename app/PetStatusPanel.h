@@ -2,7 +2,7 @@
 // tray button). The UI command handler owns the object and keeps the handle of its window.
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 class PetStatusPanel {
 public:

@@ -1,9 +1,11 @@
 #include "app/ProgramDesktop.h"
 
+#include "app/FrameworkServer.h"
 #include "app/MainServer.h"
 #include "app/UIHelper.h"
 #include "app/userdata/UserDataCleaner.h"
 #include "app/userdata/UserRegistry.h"
+#include "foundation/sys/WndObject.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/sys/SysUtil.h"
@@ -21,6 +23,66 @@ UserDataPlaces ProgramPlaces()
 }
 
 }  // namespace
+
+HWND ProgramDesktop::MainWindow()
+{
+    MainServer* server = MainServer::Instance();
+    return server != nullptr ? server->GetMainWindow() : nullptr;
+}
+
+CmdDispatcher* ProgramDesktop::Dispatcher()
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    return framework != nullptr ? framework->GetCmdDispatcher() : nullptr;
+}
+
+bool ProgramDesktop::FrameworkRunning()
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    return framework != nullptr && framework->IsInitialised();
+}
+
+bool ProgramDesktop::IsWindow(HWND window)
+{
+    return window != nullptr && ::IsWindow(window);
+}
+
+void ProgramDesktop::ShowWindow(HWND window, int show)
+{
+    ::ShowWindow(window, show);
+}
+
+void ProgramDesktop::DestroyWindow(HWND window)
+{
+    ::DestroyWindow(window);
+}
+
+bool ProgramDesktop::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PostMessageRetry(window, message, wParam, lParam);
+}
+
+HWND ProgramDesktop::ActiveWindow()
+{
+    return ::GetActiveWindow();
+}
+
+void ProgramDesktop::CursorPos(int* x, int* y)
+{
+    POINT cursor = {0, 0};
+    ::GetCursorPos(&cursor);
+    *x = cursor.x;
+    *y = cursor.y;
+}
+
+std::string ProgramDesktop::LoadString(int id)
+{
+    // An id beyond the table's 16 bits would wrap round to another text: it has none.
+    char text[1024] = {};
+    if (id >= 0 && id <= 0xFFFF)
+        ::LoadStringA(::GetModuleHandleA(nullptr), static_cast<UINT>(id), text, sizeof(text));
+    return text;
+}
 
 void ProgramDesktop::RegisterShowHotkey(HWND window, bool enable)
 {

@@ -2,7 +2,7 @@
 // event command (type 0) becomes the script event "gesture".
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 #include "foundation/core/CmdDispatcher.h"
 

@@ -5,19 +5,17 @@
 #include "app/Neighbours.h"
 #include "behavior/BehaviorFace.h"
 #include "world/WorldFace.h"
-#include "app/FrameworkServer.h"
+#include "app/DesktopFace.h"
 #include "foundation/data/ScriptVal.h"
 #include "foundation/core/TextSplit.h"
 
 namespace {
 
-constexpr int kShowHotkeyId = 350;
 constexpr int kDefaultHotkey = 81;  // Q
 
 bool FrameworkRunning()
 {
-    FrameworkServer* framework = FrameworkServer::Instance();
-    return framework != nullptr && framework->IsInitialised();
+    return Neighbours::Desktop().FrameworkRunning();
 }
 
 // A context variable, only while the framework (and with it the behaviour context) runs.
@@ -81,13 +79,4 @@ int UIHelper::GetHotkeyKey()
 {
     int key = 0;
     return ContextInt("hotkey", &key) ? key : kDefaultHotkey;
-}
-
-bool UIHelper::RegisterShowHotkey(HWND window, bool on)
-{
-    if (!on)
-        return UnregisterHotKey(window, kShowHotkeyId) != FALSE;
-    // A switch of user registers again, perhaps with another key.
-    UnregisterHotKey(window, kShowHotkeyId);
-    return RegisterHotKey(window, kShowHotkeyId, MOD_CONTROL | MOD_SHIFT, static_cast<UINT>(GetHotkeyKey())) != FALSE;
 }

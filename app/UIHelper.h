@@ -2,7 +2,7 @@
 // show/hide hot key.
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 #include <string>
 
@@ -23,6 +23,6 @@ bool GetTaskIcon();
 // The show/hide hot key's virtual-key code: the context variable "hotkey", else Q.
 int GetHotkeyKey();
 // Registers (or with on false, unregisters) the hot key 350, Ctrl+Shift and GetHotkeyKey(), on
-// the window. Whether the system call succeeded.
+// the window. Whether the system call succeeded. Windows only.
 bool RegisterShowHotkey(HWND window, bool on);
 }  // namespace UIHelper

@@ -1,7 +1,7 @@
 // The pet graphics server.
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 #include "foundation/core/ServerBase.h"
 

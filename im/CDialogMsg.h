@@ -1,7 +1,7 @@
 // The native modal message box: title "消息", a read-only text and the button "知道了".
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The IM hub: routes IM messages to their dialogs.
 #pragma once
 
-#include <windows.h>
+#include "foundation/core/WindowTypes.h"
 
 #include <memory>
 #include <vector>

@@ -3,8 +3,6 @@
 // handled answer out.
 #include "net/ProtocolDispatcher.h"
 
-#include <windows.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +67,7 @@ TEST(CmdHandleUIWords, SnapshotsTestDialogAndErrorBox)
 {
     const auto rows = [](ShellFakes& fakes) { fakes.world.rowOfKind = {{1, 1}, {2, 3}}; };
     const auto ownOnly = [](ShellFakes& fakes) { fakes.world.rowOfKind = {{1, 1}}; };
+    const auto table = [](ShellFakes& fakes) { fakes.desktop.strings[IDS_TRAY_TIP] = "Felbix在线"; };
     RunCases({
         {"shotcb", kNoParam, rows, false, {"Snapshot 1"}, {}},
         {"ShotCB2", kNoParam, rows, false, {"Snapshot 3"}, {}},
@@ -76,11 +75,10 @@ TEST(CmdHandleUIWords, SnapshotsTestDialogAndErrorBox)
         {"shotcb2", kNoParam, ownOnly, false, {}, {}},
         {"test", kNoParam, nullptr, true, {"TestDialog"}, {}},
         {"pkchoose", kNoParam, nullptr, true, {"PkBar"}, {}},
-        // The text comes from the program's string table.
-        {"error", IDS_TRAY_TIP, nullptr, true, {}, {"Felbix在线"}},
-        {"error", kNoParam, nullptr, true, {}, {}},
-        // An id beyond 16 bits names no text; it must not wrap round to the tray tip.
-        {"error", 0x10000 + IDS_TRAY_TIP, nullptr, true, {}, {""}},
+        // The text comes from the program's string table, by the id as given.
+        {"error", IDS_TRAY_TIP, table, true, {}, {"Felbix在线"}},
+        {"error", kNoParam, table, true, {}, {}},
+        {"error", 0x10000 + IDS_TRAY_TIP, table, true, {}, {""}},
     });
 }
 
@@ -171,7 +169,8 @@ protected:
     void SetUp() override
     {
         fakes.world.ownAvatar = true;
-        ASSERT_TRUE(SetCursorPos(120, 130));
+        fakes.desktop.cursorX = 120;
+        fakes.desktop.cursorY = 130;
     }
 
     ShellFakes fakes;
@@ -198,7 +197,8 @@ TEST_F(PetStatusPanelTest, OpensOncePerCursorSpotAndIsClosedByCloseAll)
     EXPECT_TRUE(Offer(handler, "mousetipclose"));
     EXPECT_TRUE(Offer(handler, "CloseShortcut"));
     EXPECT_TRUE(Offer(handler, "mouseleave"));
-    ASSERT_TRUE(SetCursorPos(140, 130));
+    fakes.desktop.cursorX = 140;
+    fakes.desktop.cursorY = 130;
     EXPECT_TRUE(Offer(handler, "mousetipopen"));
     const std::string hide = "PetStatus.ShowTip " + std::to_string(SW_HIDE);
     EXPECT_EQ((Log{hide, hide, "PetStatus.ArmHideTimer", "BesideTray Felbix",
@@ -208,7 +208,7 @@ TEST_F(PetStatusPanelTest, OpensOncePerCursorSpotAndIsClosedByCloseAll)
 
     fakes.log.lines.clear();
     handler.CloseAll();
-    EXPECT_FALSE(IsWindow(fakes.ui.petStatusWindows[0]));
+    EXPECT_FALSE(fakes.log.IsWindow(fakes.ui.petStatusWindows[0]));
     EXPECT_EQ(nullptr, handler.GetPetStatusWindow());
     EXPECT_EQ((Log{"delete PetStatus"}), fakes.log.lines);
     EXPECT_TRUE(Offer(handler, "mouseleave"));
@@ -231,9 +231,10 @@ TEST_F(PetStatusPanelTest, AClosedWindowIsMadeAgainOnTheSamePanel)
 {
     EXPECT_TRUE(Offer(handler, "mousetipopen"));
     ASSERT_EQ(1u, fakes.ui.petStatusWindows.size());
-    DestroyWindow(fakes.ui.petStatusWindows[0]);
+    fakes.log.DestroyWindow(fakes.ui.petStatusWindows[0]);
     fakes.log.lines.clear();
-    ASSERT_TRUE(SetCursorPos(150, 160));
+    fakes.desktop.cursorX = 150;
+    fakes.desktop.cursorY = 160;
     EXPECT_TRUE(Offer(handler, "mousetipclose"));
     EXPECT_TRUE(Offer(handler, "mousetipopen"));
     EXPECT_EQ((Log{"PetStatus.Create", "BesideTray Felbix", "PetStatus.ShowTip " + std::to_string(SW_SHOW)}),

@@ -2,8 +2,6 @@
 // parameters in, the effect in the fakes' log and the handled answer out.
 #include "net/ProtocolDispatcher.h"
 
-#include <windows.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,16 +10,12 @@
 #include "app/CmdHandleDialog.h"
 #include "app/CmdHandleProtocol.h"
 #include "app/CmdHandleUI.h"
-#include "app/ProgramDesktop.h"
-#include "app/FrameworkServer.h"
+#include "app/ScriptEvtHandle.h"
+#include "app/chann_mgr_t.h"
 #include "app/UserIdFromJid.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdObject.h"
-#include "foundation/script/ScriptServer.h"
 #include "foundation/data/ScriptVal.h"
-#include "foundation/sys/SysFiles.h"
-#include "foundation/data/SystemValues.h"
-#include "testing/TempFolder.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -153,8 +147,8 @@ TEST_F(CmdHandleDialogTest, PetInfoWindowIsReplacedAndClosedByCloseAll)
     EXPECT_TRUE(Offer(handler, "viewstatus", 8));
     EXPECT_TRUE(Offer(handler, "viewstatus", 8));
     ASSERT_EQ(2u, fakes.windows.petInfoWindows.size());
-    EXPECT_FALSE(IsWindow(fakes.windows.petInfoWindows[0]));
-    EXPECT_TRUE(IsWindow(fakes.windows.petInfoWindows[1]));
+    EXPECT_FALSE(fakes.log.IsWindow(fakes.windows.petInfoWindows[0]));
+    EXPECT_TRUE(fakes.log.IsWindow(fakes.windows.petInfoWindows[1]));
     EXPECT_EQ(fakes.windows.petInfoWindows[1], handler.GetPetInfoWindow());
     EXPECT_EQ("PetInfo " + std::to_string(UserIdFromJid("me@pets.example")), fakes.log.lines.back());
 
@@ -162,7 +156,7 @@ TEST_F(CmdHandleDialogTest, PetInfoWindowIsReplacedAndClosedByCloseAll)
     EXPECT_EQ("PetInfo " + std::to_string(UserIdFromJid("pal")), fakes.log.lines.back());
 
     handler.CloseAll();
-    EXPECT_FALSE(IsWindow(fakes.windows.petInfoWindows[2]));
+    EXPECT_FALSE(fakes.log.IsWindow(fakes.windows.petInfoWindows[2]));
     EXPECT_EQ(nullptr, handler.GetPetInfoWindow());
     EXPECT_EQ("ClosePetCentre", fakes.log.lines.back());
 }
@@ -234,29 +228,6 @@ TEST_F(CmdHandleDialogTest, OtherWordsAndNotify)
     EXPECT_FALSE(handler.Notify("viewstatus", 1));
 }
 
-// The program's own desktop calls delete in the data root that the configuration set.
-TEST(ProgramDesktopTest, ReloginAndClearBufferReachTheConfiguredDataRoot)
-{
-    TempFolder temp;
-    const std::string root = temp.Path() + "felbix\\";
-    CreateDir(root);
-    CreateDir(root + "alice");
-    temp.WriteFile("felbix\\user.dat", "data");
-    temp.WriteFile("felbix\\accounts.dat", "data");
-    temp.WriteFile("felbix\\alice\\profile.dat", "data");
-    ProgramDesktop program;
-    ScriptServer script(nullptr);
-    script.GetSysValues().SetString(kSysRootFolder, root);
-
-    program.SwitchToPlaceholderUser();
-    EXPECT_FALSE(PathExists(root + "user.dat"));
-    EXPECT_TRUE(PathExists(root + "accounts.dat"));
-
-    program.ClearAllUserData();
-    EXPECT_FALSE(PathExists(root + "accounts.dat"));
-    EXPECT_FALSE(PathExists(root + "alice\\profile.dat"));
-}
-
 }  // namespace
 
 namespace {
@@ -265,11 +236,12 @@ class CmdHandleUITest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ::testing::internal::CaptureStdout();
-        ASSERT_TRUE(framework->InitWithArgs("user", nullptr));
-        ::testing::internal::GetCapturedStdout();
-        framework->GetCmdDispatcher()->AddHandler(&taker);
-        fakes.log.lines.clear();
+        // The running framework's dispatcher: its script events and channel manager first.
+        fakes.desktop.dispatcher = [this] { return &commands; };
+        fakes.desktop.running = [] { return true; };
+        commands.AddHandler(&events);
+        commands.AddHandler(&channels);
+        commands.AddHandler(&taker);
     }
 
     // Records the dialog commands the shortcuts dispatch.
@@ -288,7 +260,9 @@ protected:
     };
 
     ShellFakes fakes;
-    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
+    CmdDispatcher commands;
+    ScriptEvtHandle events;
+    chann_mgr_t channels;
     Taker taker{fakes.log};
     CmdHandleUI handler;
 };
@@ -304,7 +278,7 @@ TEST_F(CmdHandleUITest, ShopShortcutsOpenTheShopOrTheQuickPanel)
     EXPECT_TRUE(Offer(handler, "LITE_TOGGERY", 1));
     EXPECT_TRUE(Offer(handler, "lite_grocery", 1));
     EXPECT_EQ((Log{"LitePanel 3"}), fakes.log.lines) << "an open panel keeps its shop type";
-    EXPECT_NE(0, GetWindowLongA(handler.GetLitePanel(), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(SW_SHOWNORMAL, fakes.log.windows[handler.GetLitePanel()]);
 
     handler.CloseAll();
     EXPECT_EQ(nullptr, handler.GetLitePanel());
@@ -315,7 +289,7 @@ TEST_F(CmdHandleUITest, KeptWindowsAreReopenedAndClosedByCloseAll)
     EXPECT_FALSE(Offer(handler, "changeprofile", 1)) << "the dispatcher goes on and logs it";
     EXPECT_FALSE(Offer(handler, "changeprofile", 1));
     ASSERT_EQ(2u, fakes.windows.keptWindows.size());
-    EXPECT_FALSE(IsWindow(fakes.windows.keptWindows[0]));
+    EXPECT_FALSE(fakes.log.IsWindow(fakes.windows.keptWindows[0]));
     EXPECT_EQ(fakes.windows.keptWindows[1], handler.GetSettingsWindow());
 
     EXPECT_FALSE(Offer(handler, "shotani", 1));
@@ -329,7 +303,7 @@ TEST_F(CmdHandleUITest, KeptWindowsAreReopenedAndClosedByCloseAll)
 
     handler.CloseAll();
     for (HWND window : fakes.windows.keptWindows)
-        EXPECT_FALSE(IsWindow(window));
+        EXPECT_FALSE(fakes.log.IsWindow(window));
 }
 
 TEST_F(CmdHandleUITest, SimpleWords)

@@ -3,13 +3,11 @@
 // "skevent", and the cases where nothing is pushed but the working set is still trimmed.
 #include "net/ProtocolDispatcher.h"
 
-#include <windows.h>
-
 #include <memory>
 #include <string>
 
 #include "app/DashboardValues.h"
-#include "app/FrameworkServer.h"
+#include "app/DashboardPush.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/data/ScriptVal.h"
 #include "testing/gtest.h"
@@ -27,17 +25,14 @@ protected:
         fakes.world.ownPet.cardTexts[0] = "Mimi";
         fakes.world.ownPet.jid = "ann@pets.example";
         fakes.world.avatarLevel = 19;
-        ::testing::internal::CaptureStdout();
-        ASSERT_TRUE(framework->InitWithArgs("user", nullptr));
-        ::testing::internal::GetCapturedStdout();
-        fakes.log.lines.clear();
+        fakes.desktop.running = [] { return true; };
     }
 
     // A forced push (when due) and what it printed.
     std::string Push()
     {
         ::testing::internal::CaptureStdout();
-        framework->UpdateDashboard(true);
+        push.Update(true);
         return ::testing::internal::GetCapturedStdout();
     }
 
@@ -61,7 +56,7 @@ protected:
     }
 
     ShellFakes fakes;
-    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
+    DashboardPush push;
 };
 
 TEST_F(DashboardPushTest, CharacterSwitchesAtLevelTwentyAndLevelupFiresOnce)
@@ -104,7 +99,7 @@ TEST_F(DashboardPushTest, ValuesComeFromTheHostAndTheProfileCache)
     fakes.behavior.recycleBin = 77;
     fakes.world.uiText = "[star]\n0119=Ice\n0218=Water\n";
     fakes.client.profileBirth = "1990-1-20";
-    framework->SyncProfile();
+    push.SyncProfile();
     fakes.world.playerPets = 2;
     fakes.world.hasBuddy = true;
     fakes.world.buddyPet.petType = 8;

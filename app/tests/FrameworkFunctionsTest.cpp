@@ -2,7 +2,6 @@
 // client, and chat texts and online watches handed to the IM hub.
 #include "net/CBusinessInterface.h"
 
-#include <windows.h>
 
 #include <cstring>
 #include <string>

@@ -22,6 +22,14 @@ std::vector<std::string> ShellLog::Starting(const std::string& prefix) const
     return found;
 }
 
+HWND ShellLog::NewWindow()
+{
+    lastWindow_ += 0x10;
+    HWND window = reinterpret_cast<HWND>(lastWindow_);
+    windows[window] = -1;
+    return window;
+}
+
 size_t ShellLog::Count(const std::string& line) const
 {
     size_t n = 0;
@@ -84,23 +92,15 @@ public:
     }
 };
 
-// Child windows of one hidden window: showing them does not wait for the window manager.
-HWND MakeStatic(HWND parent)
-{
-    static HWND holder = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    return CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, parent != nullptr ? parent : holder, nullptr,
-                           nullptr, nullptr);
-}
-
 // Writes its calls and its deletion into the log.
 class RecordingPetStatus : public PetStatusPanel {
 public:
     RecordingPetStatus(ShellLog& log, std::vector<HWND>& windows) : log_(log), windows_(windows) {}
     ~RecordingPetStatus() override { log_.Record("delete PetStatus"); }
-    HWND Create(HWND parent) override
+    HWND Create(HWND) override
     {
         log_.Record("PetStatus.Create");
-        windows_.push_back(MakeStatic(parent));
+        windows_.push_back(log_.NewWindow());
         return windows_.back();
     }
     void ShowTip(int show) override { log_.Record("PetStatus.ShowTip " + std::to_string(show)); }
@@ -297,25 +297,25 @@ bool FakeGameWindows::OpenPetCentrePage(const char* word)
     return true;
 }
 
-HWND FakeGameWindows::CreatePetInfoWindow(HWND parent, int userId)
+HWND FakeGameWindows::CreatePetInfoWindow(HWND, int userId)
 {
     log_.Record("PetInfo " + std::to_string(userId));
-    petInfoWindows.push_back(MakeStatic(parent));
+    petInfoWindows.push_back(log_.NewWindow());
     return petInfoWindows.back();
 }
 
-HWND FakeGameWindows::CreateKeptWindow(const char* windowClass, const char* mode, HWND parent)
+HWND FakeGameWindows::CreateKeptWindow(const char* windowClass, const char* mode, HWND)
 {
     log_.Record(std::string("Kept ") + windowClass + (*mode != '\0' ? std::string(" ") + mode : std::string()));
-    keptWindows.push_back(MakeStatic(parent));
+    keptWindows.push_back(log_.NewWindow());
     return keptWindows.back();
 }
 
-HWND FakeGameWindows::CreateLitePanel(int shopType, HWND parent)
+HWND FakeGameWindows::CreateLitePanel(int shopType, HWND)
 {
     log_.Record("LitePanel " + std::to_string(shopType));
     litePanelShopType = shopType;
-    return MakeStatic(parent);
+    return log_.NewWindow();
 }
 
 bool FakeGameClient::Poll()
@@ -341,11 +341,22 @@ bool FakeGameClient::GetProfileTexts(std::string* birth, std::string* area, std:
     return true;
 }
 
+void FakeDesktop::ShowWindow(HWND window, int show)
+{
+    if (log_.IsWindow(window))
+        log_.windows[window] = show;
+}
+
+bool FakeDesktop::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    log_.Record("Post " + std::to_string(reinterpret_cast<uintptr_t>(window)) + " " + std::to_string(message) + " " +
+                std::to_string(wParam) + " " + std::to_string(lParam));
+    return true;
+}
+
 void FakeDesktop::WaitHandlingMessages(DWORD milliseconds)
 {
     ++waits;
-    if (realWait) {
-        ProgramDesktop program;
-        program.WaitHandlingMessages(milliseconds);
-    }
+    if (realWait)
+        program_.WaitHandlingMessages(milliseconds);
 }

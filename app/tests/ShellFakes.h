@@ -4,8 +4,7 @@
 // of them (ShellFakes).
 #pragma once
 
-#include <windows.h>
-
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,7 +12,9 @@
 #include <vector>
 
 #include "app/DesktopFace.h"
+#include "foundation/core/WindowTypes.h"
 #include "app/FoundationServers.h"
+#include "app/ProgramDesktop.h"
 #include "app/Neighbours.h"
 #include "behavior/BehaviorFace.h"
 #include "foundation/data/ScriptVal.h"
@@ -32,12 +33,20 @@ PetInfo MakeRecord(const std::string& jid, uint8_t presence, const std::string& 
 struct ShellLog {
     std::vector<std::string> lines;
     std::string failAt;
+    // The windows the fakes made (handles only) and how each was last shown (-1: never).
+    std::map<HWND, int> windows;
 
     void Record(const std::string& line) { lines.push_back(line); }
+    HWND NewWindow();
+    bool IsWindow(HWND window) const { return window != nullptr && windows.count(window) != 0; }
+    void DestroyWindow(HWND window) { windows.erase(window); }
     bool Fails(const std::string& step) const { return failAt == step; }
     // Lines that begin with the prefix, in order.
     std::vector<std::string> Starting(const std::string& prefix) const;
     size_t Count(const std::string& line) const;
+
+private:
+    uintptr_t lastWindow_ = 0x1000;
 };
 
 // Installs the fake for its face while it lives.
@@ -345,11 +354,35 @@ public:
     using Face = DesktopFace;
     explicit FakeDesktop(ShellLog& log) : log_(log) {}
 
+    // The running shell as a test sets it up; unset, the program's answer (under Wine the real main
+    // server and framework, when a test runs them; natively none).
+    std::function<HWND()> mainWindow;
+    std::function<CmdDispatcher*()> dispatcher;
+    std::function<bool()> running;
+    HWND activeWindow = nullptr;
+    int cursorX = 0;
+    int cursorY = 0;
+    // The program's string table.
+    std::map<int, std::string> strings;
     bool foreground = true;
     // Whether the exit wait really waits (and handles window messages) or returns at once.
     bool realWait = false;
     int waits = 0;
 
+    HWND MainWindow() override { return mainWindow ? mainWindow() : program_.MainWindow(); }
+    CmdDispatcher* Dispatcher() override { return dispatcher ? dispatcher() : program_.Dispatcher(); }
+    bool FrameworkRunning() override { return running ? running() : program_.FrameworkRunning(); }
+    bool IsWindow(HWND window) override { return log_.IsWindow(window); }
+    void ShowWindow(HWND window, int show) override;
+    void DestroyWindow(HWND window) override { log_.DestroyWindow(window); }
+    bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    HWND ActiveWindow() override { return activeWindow; }
+    void CursorPos(int* x, int* y) override
+    {
+        *x = cursorX;
+        *y = cursorY;
+    }
+    std::string LoadString(int id) override { return strings.count(id) != 0 ? strings[id] : std::string(); }
     void RegisterShowHotkey(HWND, bool enable) override { log_.Record(enable ? "Hotkey on" : "Hotkey off"); }
     void SetAutoRun(bool) override { log_.Record("SetAutoRun"); }
     bool IsOwnProcessForeground() override { return foreground; }
@@ -360,6 +393,7 @@ public:
 
 private:
     ShellLog& log_;
+    ProgramDesktop program_;
 };
 
 // Every face faked, for the tests of the whole shell (framework, main server, main dialog).

@@ -1,14 +1,13 @@
-// Talk-script command lines and pet-window input, with a running framework with recording fakes.
+// Talk-script command lines and pet-window input, with the running shell faked.
 #include "net/ProtocolDispatcher.h"
 
-#include <windows.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DBExecutorTLK.h"
-#include "app/FrameworkServer.h"
+#include "app/chann_mgr_t.h"
 #include "app/ScriptEvtHandle.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdObject.h"
@@ -40,13 +39,12 @@ class TalkCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ::testing::internal::CaptureStdout();
-        ASSERT_TRUE(framework->InitWithArgs("user", nullptr));
-        ::testing::internal::GetCapturedStdout();
-        dispatcher = framework->GetCmdDispatcher();
-        dispatcher->AddHandler(&events);
-        dispatcher->AddHandler(&taker);
-        fakes.log.lines.clear();
+        // The running framework's dispatcher: its script events and channel manager first.
+        fakes.desktop.dispatcher = [this] { return &commands; };
+        fakes.desktop.running = [] { return true; };
+        commands.AddHandler(&events);
+        commands.AddHandler(&channels);
+        commands.AddHandler(&taker);
     }
 
     bool Line(const std::vector<std::string>& arguments, int actor = 1, const char* word = "command")
@@ -60,9 +58,10 @@ protected:
     }
 
     ShellFakes fakes;
-    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
-    CmdDispatcher* dispatcher = nullptr;
+    CmdDispatcher commands;
+    CmdDispatcher* dispatcher = &commands;
     ScriptEvtHandle events;
+    chann_mgr_t channels;
     TakingHandler taker{fakes};
     DBExecutorTLK executor;
     std::string printed;

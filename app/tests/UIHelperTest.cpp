@@ -2,12 +2,9 @@
 // posted, and the show/hide hot key's key.
 #include "net/ProtocolDispatcher.h"
 
-#include <windows.h>
-
 #include <memory>
 #include <string>
 
-#include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/data/ScriptVal.h"
@@ -25,15 +22,12 @@ protected:
 
     void Start()
     {
-        ::testing::internal::CaptureStdout();
-        ASSERT_TRUE(framework->InitWithArgs("user", nullptr));
-        ::testing::internal::GetCapturedStdout();
+        fakes.desktop.running = [] { return true; };
     }
 
     ScriptVal& Posted(size_t index) { return *fakes.behavior.posted.at(index); }
 
     ShellFakes fakes;
-    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
 };
 
 TEST_F(UIHelperTest, FireEventPostsTheTableRowWithoutArguments)
@@ -97,17 +91,6 @@ TEST_F(UIHelperTest, HotkeyIsTheContextKeyOnceStartedElseQ)
     EXPECT_FALSE(UIHelper::GetTaskIcon());
     fakes.behavior.context["taskicon"] = 1;
     EXPECT_TRUE(UIHelper::GetTaskIcon());
-}
-
-TEST_F(UIHelperTest, ShowHotkeyRegistersAndUnregistersOnTheWindow)
-{
-    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, window);
-    EXPECT_TRUE(UIHelper::RegisterShowHotkey(window, true));
-    EXPECT_TRUE(UIHelper::RegisterShowHotkey(window, true)) << "registering again replaces the key";
-    EXPECT_TRUE(UIHelper::RegisterShowHotkey(window, false));
-    EXPECT_FALSE(UIHelper::RegisterShowHotkey(window, false));
-    DestroyWindow(window);
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "app/AppMessages.h"
+
+UINT RegisterAppMessage(const char* name)
+{
+    return RegisterWindowMessageA(name);
+}

@@ -1,0 +1,61 @@
+// The program's own desktop calls, made for real under Wine: the user data they delete and the
+// show/hide hot key.
+#include <windows.h>
+
+#include <string>
+
+#include "app/ProgramDesktop.h"
+#include "app/UIHelper.h"
+#include "app/resource.h"
+#include "foundation/data/SystemValues.h"
+#include "foundation/script/ScriptServer.h"
+#include "foundation/sys/SysFiles.h"
+#include "testing/TempFolder.h"
+#include "testing/gtest.h"
+
+namespace {
+
+// The program's own desktop calls delete in the data root that the configuration set.
+TEST(ProgramDesktopTest, ReloginAndClearBufferReachTheConfiguredDataRoot)
+{
+    TempFolder temp;
+    const std::string root = temp.Path() + "felbix\\";
+    CreateDir(root);
+    CreateDir(root + "alice");
+    temp.WriteFile("felbix\\user.dat", "data");
+    temp.WriteFile("felbix\\accounts.dat", "data");
+    temp.WriteFile("felbix\\alice\\profile.dat", "data");
+    ProgramDesktop program;
+    ScriptServer script(nullptr);
+    script.GetSysValues().SetString(kSysRootFolder, root);
+
+    program.SwitchToPlaceholderUser();
+    EXPECT_FALSE(PathExists(root + "user.dat"));
+    EXPECT_TRUE(PathExists(root + "accounts.dat"));
+
+    program.ClearAllUserData();
+    EXPECT_FALSE(PathExists(root + "accounts.dat"));
+    EXPECT_FALSE(PathExists(root + "alice\\profile.dat"));
+}
+
+TEST(ProgramDesktopTest, StringTableTextsByIdNeverWrapPastSixteenBits)
+{
+    ProgramDesktop program;
+    EXPECT_EQ("Felbix在线", program.LoadString(IDS_TRAY_TIP));
+    // An id beyond 16 bits names no text; it must not wrap round to the tray tip.
+    EXPECT_EQ("", program.LoadString(0x10000 + IDS_TRAY_TIP));
+    EXPECT_EQ("", program.LoadString(-1));
+}
+
+TEST(UIHelperHotkey, ShowHotkeyRegistersAndUnregistersOnTheWindow)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(UIHelper::RegisterShowHotkey(window, true));
+    EXPECT_TRUE(UIHelper::RegisterShowHotkey(window, true)) << "registering again replaces the key";
+    EXPECT_TRUE(UIHelper::RegisterShowHotkey(window, false));
+    EXPECT_FALSE(UIHelper::RegisterShowHotkey(window, false));
+    DestroyWindow(window);
+}
+
+}  // namespace
