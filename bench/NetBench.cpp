@@ -1,5 +1,6 @@
 // The game-server client: frames through one loopback connection, and parsing a role list.
 #include "net/CNetManager.h"
+#include "net/ProtocolIds.h"
 #include "net/ReplyFields.h"
 #include "net/RoleRecord.h"
 #include "testing/gameserver/GameServer.h"
@@ -31,7 +32,7 @@ void BM_LoopbackFrames(benchmark::State& state)
     std::string reply;
     for (auto _ : state) {
         for (size_t i = 0; i < batch; ++i)
-            net.Send(126, body);
+            net.Send(kReqHeartBeat, body);
         size_t received = 0;
         while (received < batch) {
             if (net.Receive(type, reply))

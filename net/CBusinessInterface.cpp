@@ -31,68 +31,68 @@ bool BodyFits(uint16_t requestId, const std::string& body)
 const CBusinessInterface::ReplyEntry* CBusinessInterface::FindReply(uint16_t replyId)
 {
     static const ReplyEntry kReplies[] = {
-        {256, "登陆帐号服务器 OnLogin", &CBusinessInterface::OnLogin},
-        {257, "注册用户 OnRegUser", &CBusinessInterface::OnRegUser},
-        {258, "注销帐号服务器 OnLogout", &CBusinessInterface::OnResultOnly},
-        {259, "注册用户详细信息 OnRegUserInfo", &CBusinessInterface::OnResultOnly},
-        {260, "修改用户资料 OnChangeProfile", &CBusinessInterface::OnResultOnly},
-        {261, "获取注册码 OnAskVerifyCode", &CBusinessInterface::OnAskVerifyCode},
-        {262, "检查用户帐号是否已存在 OnCheckAccount", &CBusinessInterface::OnResultOnly},
-        {263, "获取用户资料 OnGetProfile", &CBusinessInterface::OnGetProfile},
-        {265, "修改密码 OnChangePwd", &CBusinessInterface::OnResultOnly},
-        {266, "获取密码 OnGetPassword", &CBusinessInterface::OnResultOnly},
-        {336, "登陆map服务器 OnLoginMapServer", &CBusinessInterface::OnLoginMapServer},
-        {337, "注销map服务器 OnLogoutMapServer", &CBusinessInterface::OnLogoutMapServer},
-        {338, "买东西 OnBuyItem", &CBusinessInterface::OnBuyItem},
-        {339, "送东西给别人 OnPresentItem", &CBusinessInterface::OnResultOnly},
-        {340, "使用物品 OnUseItem", &CBusinessInterface::OnUseItem},
-        {341, "寄卖东西 OnSendItemToMarket", &CBusinessInterface::OnResultOnly},
-        {342, "撤销寄卖的东西 OnWithdrawItem", &CBusinessInterface::OnResultOnly},
-        {343, "买寄卖东西 OnBuySellItem", &CBusinessInterface::OnResultOnly},
-        {344, "增加图鉴 OnAddIcon", &CBusinessInterface::OnResultOnly},
-        {345, "获取图鉴 OnGetIcons", &CBusinessInterface::OnGetIcons},
-        {346, "学习技能 OnLearnSkill", &CBusinessInterface::OnLearnSkill},
-        {347, "开始练习 OnStartActivity", &CBusinessInterface::OnStartActivity},
-        {348, "停止练习 OnEndActivity", &CBusinessInterface::OnEndActivity},
-        {349, "物品合成 OnExchange", &CBusinessInterface::OnExchange},
-        {350, "穿脱Avatar OnTakeAvatar", &CBusinessInterface::OnTakeAvatar},
-        {351, "开始PK OnStartPK", &CBusinessInterface::OnResultOnly},
-        {352, "结束PK OnEndPK", &CBusinessInterface::OnResultOnly},
-        {353, "PK OnPK", &CBusinessInterface::OnPK},
-        {354, "旅游 OnTravel", &CBusinessInterface::OnTravel},
-        {355, "高级方式搜索用户 OnSearchUserEx", &CBusinessInterface::OnSearchUser},
-        {356, "普通方式搜索用户 OnSearchUser", &CBusinessInterface::OnSearchUser},
-        {357, "领养角色 OnAdoptRole", &CBusinessInterface::OnResultOnly},
-        {358, "获取属于用户的角色 OnGetRoles", &CBusinessInterface::OnGetRoles},
-        {359, "选择角色 OnSelectRole", &CBusinessInterface::OnSelectRole},
-        {360, "获取用户的某角色的信息 OnGetRoleAttrib", &CBusinessInterface::OnGetRoleAttrib},
-        {361, "修改角色妮称 OnChgRoleNick", &CBusinessInterface::OnResultOnly},
-        {362, "修改配色 OnChangeColor", &CBusinessInterface::OnChangeColor},
-        {363, "分配技能点 OnAllocSkillPoint", &CBusinessInterface::OnAllocSkillPoint},
-        {364, "获取指定商店商品列表 OnGetShopItems", &CBusinessInterface::OnGetShopItems},
-        {365, "获取寄卖所寄卖物品列表 OnGetOnSaleItems", &CBusinessInterface::OnGoodsList},
-        {366, "获取用户在售物品列表 OnGetSelfOnSaleItems", &CBusinessInterface::OnGoodsList},
-        {367, "获取所有技能 OnGetSkills", &CBusinessInterface::OnCatalogue},
-        {368, "获取所有生活技能 OnGetLifeSkills", &CBusinessInterface::OnCatalogue},
-        {370, "获取所有课程信息 OnGetCourse", &CBusinessInterface::OnCatalogue},
-        {371, "获取热卖物品 OnGetHotItems", &CBusinessInterface::OnGoodsList},
-        {372, "获取推荐物品 OnGetRecommandItems", &CBusinessInterface::OnGetRecommandItems},
-        {373, "获取用户快捷方式 OnGetShortCut", &CBusinessInterface::OnShortCut},
-        {374, "修改用户快捷方式 OnChgShortCut", &CBusinessInterface::OnShortCut},
-        {375, "兑换铜板", &CBusinessInterface::OnGold2Copper},
-        {377, "某个角色的缓冲 OnGetBuff", &CBusinessInterface::OnGetBuff},
-        {378, "保存学词 OnSaveWord", &CBusinessInterface::OnSaveWord},
-        {379, "获取学词 OnGetWord", &CBusinessInterface::OnGetWord},
-        {380, "获取用户背包", &CBusinessInterface::OnGetPackage},
-        {381, "获取角色技能列表 OnGetRoleSkills", &CBusinessInterface::OnGetRoleSkills},
-        {382, "心跳 OnHeartBeat", &CBusinessInterface::OnHeartBeat},
-        {383, "任务 OnQuest", &CBusinessInterface::OnQuest},
-        {384, "重置技能点 OnResetSkillPoint", &CBusinessInterface::OnResetSkillPoint},
-        {385, "卖东西 OnSellItem", &CBusinessInterface::OnSellItem},
-        {386, "兑换物品材料 OnCombineItems", &CBusinessInterface::OnCombineItems},
-        {387, "获取新闻", &CBusinessInterface::OnNews},
-        {388, "删除角色 OnDelRole", &CBusinessInterface::OnDelRole},
-        {391, "上传文件", &CBusinessInterface::OnUploadFile},
+        {kRepLogin, "登陆帐号服务器 OnLogin", &CBusinessInterface::OnLogin},
+        {kRepRegUser, "注册用户 OnRegUser", &CBusinessInterface::OnRegUser},
+        {kRepLogout, "注销帐号服务器 OnLogout", &CBusinessInterface::OnResultOnly},
+        {kRepRegUserInfo, "注册用户详细信息 OnRegUserInfo", &CBusinessInterface::OnResultOnly},
+        {kRepChangeProfile, "修改用户资料 OnChangeProfile", &CBusinessInterface::OnResultOnly},
+        {kRepAskVerifyCode, "获取注册码 OnAskVerifyCode", &CBusinessInterface::OnAskVerifyCode},
+        {kRepCheckAccount, "检查用户帐号是否已存在 OnCheckAccount", &CBusinessInterface::OnResultOnly},
+        {kRepGetProfile, "获取用户资料 OnGetProfile", &CBusinessInterface::OnGetProfile},
+        {kRepChangePwd, "修改密码 OnChangePwd", &CBusinessInterface::OnResultOnly},
+        {kRepGetPassword, "获取密码 OnGetPassword", &CBusinessInterface::OnResultOnly},
+        {kRepLoginMapServer, "登陆map服务器 OnLoginMapServer", &CBusinessInterface::OnLoginMapServer},
+        {kRepLogoutMapServer, "注销map服务器 OnLogoutMapServer", &CBusinessInterface::OnLogoutMapServer},
+        {kRepBuyItem, "买东西 OnBuyItem", &CBusinessInterface::OnBuyItem},
+        {kRepPresentItem, "送东西给别人 OnPresentItem", &CBusinessInterface::OnResultOnly},
+        {kRepUseItem, "使用物品 OnUseItem", &CBusinessInterface::OnUseItem},
+        {kRepSendItemToMarket, "寄卖东西 OnSendItemToMarket", &CBusinessInterface::OnResultOnly},
+        {kRepWithdrawItem, "撤销寄卖的东西 OnWithdrawItem", &CBusinessInterface::OnResultOnly},
+        {kRepBuySellItem, "买寄卖东西 OnBuySellItem", &CBusinessInterface::OnResultOnly},
+        {kRepAddIcon, "增加图鉴 OnAddIcon", &CBusinessInterface::OnResultOnly},
+        {kRepGetIcons, "获取图鉴 OnGetIcons", &CBusinessInterface::OnGetIcons},
+        {kRepLearnSkill, "学习技能 OnLearnSkill", &CBusinessInterface::OnLearnSkill},
+        {kRepStartActivity, "开始练习 OnStartActivity", &CBusinessInterface::OnStartActivity},
+        {kRepEndActivity, "停止练习 OnEndActivity", &CBusinessInterface::OnEndActivity},
+        {kRepExchange, "物品合成 OnExchange", &CBusinessInterface::OnExchange},
+        {kRepTakeAvatar, "穿脱Avatar OnTakeAvatar", &CBusinessInterface::OnTakeAvatar},
+        {kRepStartPK, "开始PK OnStartPK", &CBusinessInterface::OnResultOnly},
+        {kRepEndPK, "结束PK OnEndPK", &CBusinessInterface::OnResultOnly},
+        {kRepPK, "PK OnPK", &CBusinessInterface::OnPK},
+        {kRepTravel, "旅游 OnTravel", &CBusinessInterface::OnTravel},
+        {kRepSearchUserEx, "高级方式搜索用户 OnSearchUserEx", &CBusinessInterface::OnSearchUser},
+        {kRepSearchUser, "普通方式搜索用户 OnSearchUser", &CBusinessInterface::OnSearchUser},
+        {kRepAdoptRole, "领养角色 OnAdoptRole", &CBusinessInterface::OnResultOnly},
+        {kRepGetRoles, "获取属于用户的角色 OnGetRoles", &CBusinessInterface::OnGetRoles},
+        {kRepSelectRole, "选择角色 OnSelectRole", &CBusinessInterface::OnSelectRole},
+        {kRepGetRoleAttrib, "获取用户的某角色的信息 OnGetRoleAttrib", &CBusinessInterface::OnGetRoleAttrib},
+        {kRepChgRoleNick, "修改角色妮称 OnChgRoleNick", &CBusinessInterface::OnResultOnly},
+        {kRepChangeColor, "修改配色 OnChangeColor", &CBusinessInterface::OnChangeColor},
+        {kRepAllocSkillPoint, "分配技能点 OnAllocSkillPoint", &CBusinessInterface::OnAllocSkillPoint},
+        {kRepGetShopItems, "获取指定商店商品列表 OnGetShopItems", &CBusinessInterface::OnGetShopItems},
+        {kRepGetOnSaleItems, "获取寄卖所寄卖物品列表 OnGetOnSaleItems", &CBusinessInterface::OnGoodsList},
+        {kRepGetSelfOnSaleItems, "获取用户在售物品列表 OnGetSelfOnSaleItems", &CBusinessInterface::OnGoodsList},
+        {kRepGetSkills, "获取所有技能 OnGetSkills", &CBusinessInterface::OnCatalogue},
+        {kRepGetLifeSkills, "获取所有生活技能 OnGetLifeSkills", &CBusinessInterface::OnCatalogue},
+        {kRepGetCourse, "获取所有课程信息 OnGetCourse", &CBusinessInterface::OnCatalogue},
+        {kRepGetHotItems, "获取热卖物品 OnGetHotItems", &CBusinessInterface::OnGoodsList},
+        {kRepGetRecommandItems, "获取推荐物品 OnGetRecommandItems", &CBusinessInterface::OnGetRecommandItems},
+        {kRepGetShortCut, "获取用户快捷方式 OnGetShortCut", &CBusinessInterface::OnShortCut},
+        {kRepChgShortCut, "修改用户快捷方式 OnChgShortCut", &CBusinessInterface::OnShortCut},
+        {kRepGold2Copper, "兑换铜板", &CBusinessInterface::OnGold2Copper},
+        {kRepGetBuff, "某个角色的缓冲 OnGetBuff", &CBusinessInterface::OnGetBuff},
+        {kRepSaveWord, "保存学词 OnSaveWord", &CBusinessInterface::OnSaveWord},
+        {kRepGetWord, "获取学词 OnGetWord", &CBusinessInterface::OnGetWord},
+        {kRepGetPackage, "获取用户背包", &CBusinessInterface::OnGetPackage},
+        {kRepGetRoleSkills, "获取角色技能列表 OnGetRoleSkills", &CBusinessInterface::OnGetRoleSkills},
+        {kRepHeartBeat, "心跳 OnHeartBeat", &CBusinessInterface::OnHeartBeat},
+        {kRepQuest, "任务 OnQuest", &CBusinessInterface::OnQuest},
+        {kRepResetSkillPoint, "重置技能点 OnResetSkillPoint", &CBusinessInterface::OnResetSkillPoint},
+        {kRepSellItem, "卖东西 OnSellItem", &CBusinessInterface::OnSellItem},
+        {kRepCombineItems, "兑换物品材料 OnCombineItems", &CBusinessInterface::OnCombineItems},
+        {kRepGetNews, "获取新闻", &CBusinessInterface::OnNews},
+        {kRepDelRole, "删除角色 OnDelRole", &CBusinessInterface::OnDelRole},
+        {kRepUploadFile, "上传文件", &CBusinessInterface::OnUploadFile},
     };
     for (const ReplyEntry& entry : kReplies) {
         if (entry.replyId == replyId)
@@ -203,14 +203,14 @@ bool CBusinessInterface::SendMap(uint16_t requestId, const std::string& body)
 int CBusinessInterface::ListenerId(uint16_t requestId)
 {
     switch (requestId) {
-    case 80:
-        return 256;   // the map login completes the account login
-    case 81:
-        return 258;   // the map logout completes with the account logout
-    case 112:
-        return 367;   // the life-skill catalogue is heard as the skill catalogue
+    case kReqLoginMapServer:
+        return kRepLogin;       // the map login completes the account login
+    case kReqLogoutMapServer:
+        return kRepLogout;      // the map logout completes with the account logout
+    case kReqGetLifeSkills:
+        return kRepGetSkills;   // the life-skill catalogue is heard as the skill catalogue
     default:
-        return requestId + 256;
+        return ReplyIdOf(requestId);
     }
 }
 
@@ -250,7 +250,7 @@ bool CBusinessInterface::Poll()
         int failure = mapConn->FailureCode();
         if (mapConn->Receive(type, body)) {
             for (auto it = mapPending_.begin(); it != mapPending_.end(); ++it) {
-                if (*it + 256 == type) {
+                if (ReplyIdOf(*it) == type) {
                     mapPending_.erase(it);
                     break;
                 }
@@ -285,7 +285,7 @@ bool CBusinessInterface::Dispatch(uint16_t replyId, const std::string& body)
         else
             Tell(replyId, result);
     }
-    if (replyId == 256)
+    if (replyId == kRepLogin)
         return false;
     SettleSequence(result);
     return true;
@@ -365,7 +365,7 @@ std::string CBusinessInterface::Base64(const std::string& bytes)
 
 bool CBusinessInterface::HeartBeat()
 {
-    return SendWithToken(126, [](const std::string& token) { return token; });
+    return SendWithToken(kReqHeartBeat, [](const std::string& token) { return token; });
 }
 
 bool CBusinessInterface::GetVerifyCode(std::string& code) const

@@ -8,6 +8,7 @@
 #include "net/CNetManager.h"
 #include "net/LearnedWord.h"
 #include "net/PkChoice.h"
+#include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"
 #include "net/SearchCriteria.h"
 #include "net/TradeRecords.h"

@@ -1,5 +1,6 @@
-// Account-server requests, the login chain (0 -> 256 -> 80 -> 336) and the logout chain
-// (81 -> 337 -> 2 -> 258).
+// Account-server requests, the login chain (kReqLogin -> kRepLogin -> kReqLoginMapServer ->
+// kRepLoginMapServer) and the logout chain (kReqLogoutMapServer -> kRepLogoutMapServer ->
+// kReqLogout -> kRepLogout).
 #include "net/CBusinessInterface.h"
 
 #include "foundation/core/CBase64.h"
@@ -58,7 +59,7 @@ bool CBusinessInterface::Login(const std::string& name, const std::string& passw
         return false;
     loginName = name;
     std::string body = name + ";" + MakeCredential(name, password, type) + ";" + std::to_string(type) + ";" + clientString;
-    return SendAccount(0, body);
+    return SendAccount(kReqLogin, body);
 }
 
 bool CBusinessInterface::RegUser(const std::string& typedCode, const RegistrationData& data)
@@ -74,7 +75,7 @@ bool CBusinessInterface::RegUser(const std::string& typedCode, const Registratio
     }
     std::string body = typedCode + ";" + verifyTicket + ";1;" + typed[1] + ";" + typed[2] + ";" + typed[3] + ";" +
                        typed[4] + ";" + typed[5] + ";" + typed[6] + ";";
-    return SendAccount(1, Base64(body));
+    return SendAccount(kReqRegUser, Base64(body));
 }
 
 bool CBusinessInterface::CheckProfile(const UserProfile& in)
@@ -110,7 +111,7 @@ bool CBusinessInterface::RegUserInfo(const UserProfile& in)
         return false;
     std::string field;
     ProfileField(in, false, field);
-    return SendAccount(3, Base64(UserFields() + ";" + field));
+    return SendAccount(kReqRegUserInfo, Base64(UserFields() + ";" + field));
 }
 
 bool CBusinessInterface::ChangeProfile(const UserProfile& in)
@@ -120,12 +121,12 @@ bool CBusinessInterface::ChangeProfile(const UserProfile& in)
         return false;
     std::string field;
     ProfileField(in, true, field);
-    return SendAccount(4, Base64(UserFields() + ";" + field));
+    return SendAccount(kReqChangeProfile, Base64(UserFields() + ";" + field));
 }
 
 bool CBusinessInterface::AskVerifyCode()
 {
-    return SendAccount(5, std::string());
+    return SendAccount(kReqAskVerifyCode, std::string());
 }
 
 bool CBusinessInterface::CheckAccount(const std::string& name)
@@ -133,12 +134,12 @@ bool CBusinessInterface::CheckAccount(const std::string& name)
     inputError_.clear();
     if (!RefuseSeparators(name, ";"))
         return false;
-    return SendAccount(6, name);
+    return SendAccount(kReqCheckAccount, name);
 }
 
 bool CBusinessInterface::GetProfile()
 {
-    return SendAccount(7, UserFields());
+    return SendAccount(kReqGetProfile, UserFields());
 }
 
 bool CBusinessInterface::ChangePwd(const std::string& oldPassword, const std::string& newPassword)
@@ -146,7 +147,7 @@ bool CBusinessInterface::ChangePwd(const std::string& oldPassword, const std::st
     inputError_.clear();
     if (!RefuseSeparators(oldPassword, ";") || !RefuseSeparators(newPassword, ";"))
         return false;
-    return SendAccount(9, uid + ";1;" + MakeToken() + ";" + oldPassword + ";" + newPassword);
+    return SendAccount(kReqChangePwd, uid + ";1;" + MakeToken() + ";" + oldPassword + ";" + newPassword);
 }
 
 bool CBusinessInterface::GetPassword(const std::string& name, const std::string& typedCode)
@@ -154,14 +155,14 @@ bool CBusinessInterface::GetPassword(const std::string& name, const std::string&
     inputError_.clear();
     if (!RefuseSeparators(name, ";") || !RefuseSeparators(typedCode, ";"))
         return false;
-    return SendAccount(10, name + ";" + verifyTicket + ";" + typedCode);
+    return SendAccount(kReqGetPassword, name + ";" + verifyTicket + ";" + typedCode);
 }
 
 bool CBusinessInterface::Logout()
 {
     if (!mapConn)
         return false;
-    return SendWithToken(81, [](const std::string& token) { return token; });
+    return SendWithToken(kReqLogoutMapServer, [](const std::string& token) { return token; });
 }
 
 void CBusinessInterface::OnLogin(uint16_t, const std::string& body)
@@ -171,7 +172,7 @@ void CBusinessInterface::OnLogin(uint16_t, const std::string& body)
     int32_t port = fields.size() == 7 ? ReadDecimal(fields[3]) : 0;
     if (fields.size() != 7 || fields[2].empty() || port <= 0 || port > 65535) {
         // No usable map-server address: nothing starts.
-        Tell(256, CheckedResult(result, false));
+        Tell(kRepLogin, CheckedResult(result, false));
         return;
     }
     uid = fields[1];
@@ -186,7 +187,7 @@ void CBusinessInterface::OnLogin(uint16_t, const std::string& body)
     ReplaceConnection(mapConn, "net_mapserver");
     mapPending_.clear();
     mapConn->Connect(host, port, route);   // a failure reaches the listener through the poll
-    SendMap(80, UserFields() + ";" + loginName);
+    SendMap(kReqLoginMapServer, UserFields() + ";" + loginName);
 }
 
 void CBusinessInterface::OnLoginMapServer(uint16_t, const std::string& body)
@@ -194,7 +195,7 @@ void CBusinessInterface::OnLoginMapServer(uint16_t, const std::string& body)
     std::memset(&profile, 0, sizeof profile);
     ReplyFieldList fields = SplitReply(body);
     if (fields.size() < 2) {
-        Tell(256, kResultEmpty);
+        Tell(kRepLogin, kResultEmpty);
         return;
     }
     int result = ReplyResult(fields);
@@ -205,12 +206,12 @@ void CBusinessInterface::OnLoginMapServer(uint16_t, const std::string& body)
     cipher.Decrypt(plain, enciphered);
     ReplyFieldList parts = SplitReplyKeepEmpty(plain, ',');
     if (parts.size() != 3) {
-        Tell(256, kResultFailed);
+        Tell(kRepLogin, kResultFailed);
         return;
     }
     if (fields.size() < 10) {
         // Too short for the balances and levels it announces.
-        Tell(256, CheckedResult(result, false));
+        Tell(kRepLogin, CheckedResult(result, false));
         return;
     }
     sequence = static_cast<uint32_t>(ReadDecimal(parts[1]));
@@ -221,7 +222,7 @@ void CBusinessInterface::OnLoginMapServer(uint16_t, const std::string& body)
     timeUnitMinutes = ReadDecimal(fields[5]);
     minTravelLevel = ReadDecimal(fields[8]);
     minPkLevel = ReadDecimal(fields[9]);
-    Tell(256, result);
+    Tell(kRepLogin, result);
 }
 
 void CBusinessInterface::OnLogoutMapServer(uint16_t, const std::string& body)
@@ -229,10 +230,10 @@ void CBusinessInterface::OnLogoutMapServer(uint16_t, const std::string& body)
     ReplyFieldList fields = SplitReply(body);
     int result = ReplyResult(fields);
     if (!fields.empty() && result == kResultOk) {
-        SendAccount(2, UserFields());
+        SendAccount(kReqLogout, UserFields());
         return;
     }
-    Tell(258, result);
+    Tell(kRepLogout, result);
 }
 
 void CBusinessInterface::OnRegUser(uint16_t, const std::string& body)
@@ -244,7 +245,7 @@ void CBusinessInterface::OnRegUser(uint16_t, const std::string& body)
         uid = fields[1];
         sessionKey = fields[2];
     }
-    Tell(257, CheckedResult(result, complete));
+    Tell(kRepRegUser, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnAskVerifyCode(uint16_t, const std::string& body)
@@ -256,7 +257,7 @@ void CBusinessInterface::OnAskVerifyCode(uint16_t, const std::string& body)
         verifyCode = fields[1];
         verifyTicket = fields[2];
     }
-    Tell(261, CheckedResult(result, complete));
+    Tell(kRepAskVerifyCode, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnGetProfile(uint16_t, const std::string& body)
@@ -264,7 +265,7 @@ void CBusinessInterface::OnGetProfile(uint16_t, const std::string& body)
     ReplyFieldList fields = SplitReplyKeepEmpty(body, ';');
     int result = ReplyResult(body);
     if (result != kResultOk) {
-        Tell(263, result);
+        Tell(kRepGetProfile, result);
         return;
     }
     ReplyFieldList inner;
@@ -274,7 +275,7 @@ void CBusinessInterface::OnGetProfile(uint16_t, const std::string& body)
         inner = SplitReplyKeepEmpty(decoded, ';');
     }
     if (inner.size() < 10) {
-        Tell(263, kResultFailed);
+        Tell(kRepGetProfile, kResultFailed);
         return;
     }
     std::string text;
@@ -290,5 +291,5 @@ void CBusinessInterface::OnGetProfile(uint16_t, const std::string& body)
     StoreField(profile.phone, inner[7]);
     StoreField(profile.qq, inner[8]);
     StoreField(profile.msn, inner[9]);
-    Tell(263, kResultOk);
+    Tell(kRepGetProfile, kResultOk);
 }

@@ -14,24 +14,25 @@ constexpr int32_t kFinishedQuest = 34;
 
 bool CBusinessInterface::LearnSkill(int32_t skillId)
 {
-    return SendWithToken(90, [&](const std::string& token) { return token + ";" + std::to_string(skillId); });
+    return SendWithToken(kReqLearnSkill,
+                         [&](const std::string& token) { return token + ";" + std::to_string(skillId); });
 }
 
 bool CBusinessInterface::GetBuff()
 {
-    return SendWithToken(121, [](const std::string& token) { return token; });
+    return SendWithToken(kReqGetBuff, [](const std::string& token) { return token; });
 }
 
 bool CBusinessInterface::StartActivity(int32_t type, uint32_t id)
 {
-    return SendWithToken(91, [&](const std::string& token) {
+    return SendWithToken(kReqStartActivity, [&](const std::string& token) {
         return token + ";" + std::to_string(type) + ";" + std::to_string(id);
     });
 }
 
 bool CBusinessInterface::EndActivity(int32_t, uint32_t id, int32_t score)
 {
-    return SendWithToken(92, [&](const std::string& token) {
+    return SendWithToken(kReqEndActivity, [&](const std::string& token) {
         return token + ";" + std::to_string(score) + ";" + std::to_string(id);
     });
 }
@@ -41,7 +42,7 @@ bool CBusinessInterface::Quest(const std::string& questName, int32_t number)
     inputError_.clear();
     if (!RefuseSeparators(questName, ";"))
         return false;
-    return SendMap(127, questName + ";" + std::to_string(number) + ";" + uid);
+    return SendMap(kReqQuest, questName + ";" + std::to_string(number) + ";" + uid);
 }
 
 bool CBusinessInterface::GetActivityState(int32_t& state) const
@@ -89,13 +90,13 @@ void CBusinessInterface::OnLearnSkill(uint16_t, const std::string& body)
         if (complete && selectedRole)
             selectedRole->skills.push_back(skill);
     }
-    Tell(346, CheckedResult(result, complete));
+    Tell(kRepLearnSkill, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnGetBuff(uint16_t, const std::string&)
 {
     // The reply is never read.
-    Tell(377, kResultEmpty);
+    Tell(kRepGetBuff, kResultEmpty);
 }
 
 void CBusinessInterface::OnStartActivity(uint16_t, const std::string& body)
@@ -109,7 +110,7 @@ void CBusinessInterface::OnStartActivity(uint16_t, const std::string& body)
         if (fields.size() == 3)
             activityTimeLeft = ReadDecimal(fields[2]);
     }
-    Tell(347, result);
+    Tell(kRepStartActivity, result);
 }
 
 void CBusinessInterface::OnEndActivity(uint16_t, const std::string& body)
@@ -118,13 +119,13 @@ void CBusinessInterface::OnEndActivity(uint16_t, const std::string& body)
     gains.reserve(kGainsRoom);
     ReplyFieldList fields = SplitReply(body);
     if (fields.empty()) {
-        Tell(348, kResultEmpty);
+        Tell(kRepEndActivity, kResultEmpty);
         return;
     }
     int result = ReadDecimal(fields[0]);
     activityState = fields.size() >= 2 ? ReadDecimal(fields[1]) : 0;
     if (result != kResultOk) {
-        Tell(348, result);
+        Tell(kRepEndActivity, result);
         return;
     }
     // Check the whole layout first: the fifteen numbers, then what the activity produced.
@@ -148,7 +149,7 @@ void CBusinessInterface::OnEndActivity(uint16_t, const std::string& body)
         break;
     }
     if (!complete) {
-        Tell(348, kResultFailed);
+        Tell(kRepEndActivity, kResultFailed);
         return;
     }
 
@@ -167,7 +168,7 @@ void CBusinessInterface::OnEndActivity(uint16_t, const std::string& body)
                 *it = trained;
         }
     }
-    Tell(348, kResultOk);
+    Tell(kRepEndActivity, kResultOk);
 }
 
 void CBusinessInterface::OnQuest(uint16_t, const std::string& body)
@@ -200,5 +201,5 @@ void CBusinessInterface::OnQuest(uint16_t, const std::string& body)
                 profile.copper = AddWrapped(profile.copper, ReadDecimal(fields[9]));
         }
     }
-    Tell(383, result);
+    Tell(kRepQuest, result);
 }

@@ -34,29 +34,31 @@ int32_t EntryOf(int32_t signedId)
 
 bool CBusinessInterface::TakeAvatar(const std::vector<int32_t>& entries)
 {
-    return SendWithToken(94, [&](const std::string& token) {
+    return SendWithToken(kReqTakeAvatar, [&](const std::string& token) {
         return token + ";" + std::to_string(entries.size()) + ";" + JoinNumbers(entries, true, ',');
     });
 }
 
 bool CBusinessInterface::Exchange(int32_t recipeId)
 {
-    return SendWithToken(93, [&](const std::string& token) { return token + ";" + std::to_string(recipeId); });
+    return SendWithToken(kReqExchange,
+                         [&](const std::string& token) { return token + ";" + std::to_string(recipeId); });
 }
 
 bool CBusinessInterface::CombineItems(int32_t key)
 {
-    return SendMap(130, std::to_string(key));
+    return SendMap(kReqCombineItems, std::to_string(key));
 }
 
 bool CBusinessInterface::GetPackage()
 {
-    return SendWithToken(124, [](const std::string& token) { return token; });
+    return SendWithToken(kReqGetPackage, [](const std::string& token) { return token; });
 }
 
 bool CBusinessInterface::Gold2Copper(int32_t amount)
 {
-    return SendWithToken(119, [&](const std::string& token) { return token + ";" + std::to_string(amount); });
+    return SendWithToken(kReqGold2Copper,
+                         [&](const std::string& token) { return token + ";" + std::to_string(amount); });
 }
 
 bool CBusinessInterface::SendItemToMarket(const MarketOffer& offer)
@@ -65,7 +67,7 @@ bool CBusinessInterface::SendItemToMarket(const MarketOffer& offer)
     if (!RefuseSeparators(offer.offerText, ";"))
         return false;
     const int32_t values[] = {offer.offerValue1, offer.offerValue2, offer.offerValue3, offer.offerValue4};
-    return SendWithToken(85, [&](const std::string& token) {
+    return SendWithToken(kReqSendItemToMarket, [&](const std::string& token) {
         return token + ";" + JoinNumbers(values, false) + ";" + offer.offerText;
     });
 }
@@ -94,7 +96,7 @@ void CBusinessInterface::OnTakeAvatar(uint16_t, const std::string& body)
     ReplyFieldList fields = SplitReply(body);
     int result = ReplyResult(fields);
     if (result != kResultOk) {
-        Tell(350, result);
+        Tell(kRepTakeAvatar, result);
         return;
     }
     // result; 16 values; put-on mark [entry; item; slot]; take-off mark [entry; unused; slot].
@@ -109,7 +111,7 @@ void CBusinessInterface::OnTakeAvatar(uint16_t, const std::string& body)
             complete = reader.Int(changes[i][0]) && reader.Int(changes[i][1]) && reader.Int(changes[i][2]);
     }
     if (!complete) {
-        Tell(350, kResultFailed);
+        Tell(kRepTakeAvatar, kResultFailed);
         return;
     }
     if (selectedRole) {
@@ -131,7 +133,7 @@ void CBusinessInterface::OnTakeAvatar(uint16_t, const std::string& body)
         if (slot >= 1 && slot <= static_cast<int32_t>(kAvatarSlots))
             selectedRole->values[15 + slot] = putOn ? changes[i][1] : 0;
     }
-    Tell(350, kResultOk);
+    Tell(kRepTakeAvatar, kResultOk);
 }
 
 void CBusinessInterface::OnExchange(uint16_t, const std::string& body)
@@ -140,7 +142,7 @@ void CBusinessInterface::OnExchange(uint16_t, const std::string& body)
     ReplyFieldList fields = SplitReply(body);
     int result = ReplyResult(fields);
     if (fields.size() <= 6) {
-        Tell(349, result);
+        Tell(kRepExchange, result);
         return;
     }
     // result; outcome; gold; badges; copper; k entries; m pairs (entry id, count).
@@ -158,7 +160,7 @@ void CBusinessInterface::OnExchange(uint16_t, const std::string& body)
     std::vector<std::pair<int32_t, int32_t>> used;
     complete = complete && reader.Count(2, count) && reader.Pairs(count, used);
     if (!complete) {
-        Tell(349, CheckedResult(result, false));
+        Tell(kRepExchange, CheckedResult(result, false));
         return;
     }
 
@@ -193,7 +195,7 @@ void CBusinessInterface::OnExchange(uint16_t, const std::string& body)
         if (it->count < 1)
             package.erase(it);
     }
-    Tell(349, result);
+    Tell(kRepExchange, result);
 }
 
 void CBusinessInterface::OnCombineItems(uint16_t, const std::string& body)
@@ -202,18 +204,18 @@ void CBusinessInterface::OnCombineItems(uint16_t, const std::string& body)
     size_t n = fields.size();
     if (n == 1) {
         combineList.clear();
-        Tell(386, ReadDecimal(fields[0]));
+        Tell(kRepCombineItems, ReadDecimal(fields[0]));
         return;
     }
     if (n <= 3) {
-        Tell(386, kResultEmpty);
+        Tell(kRepCombineItems, kResultEmpty);
         return;
     }
     int result = ReadDecimal(fields[0]);
     FieldReader reader(fields, 4);
     size_t count = 0;
     if (!reader.Count(2, count)) {
-        Tell(386, CheckedResult(result, false));
+        Tell(kRepCombineItems, CheckedResult(result, false));
         return;
     }
     combineList.clear();
@@ -221,14 +223,14 @@ void CBusinessInterface::OnCombineItems(uint16_t, const std::string& body)
     combineValue2 = ReadDecimal(fields[2]);
     combineValue3 = ReadDecimal(fields[3]);
     reader.Pairs(count, combineList);
-    Tell(386, result);
+    Tell(kRepCombineItems, result);
 }
 
 void CBusinessInterface::OnGetPackage(uint16_t, const std::string& body)
 {
     ReplyFieldList fields = SplitReply(body);
     if (fields.empty()) {
-        Tell(380, kResultEmpty);
+        Tell(kRepGetPackage, kResultEmpty);
         return;
     }
     int result = ReadDecimal(fields[0]);
@@ -242,7 +244,7 @@ void CBusinessInterface::OnGetPackage(uint16_t, const std::string& body)
     }
     // Fewer fields than the entries counted are a reply cut short.
     bool shortReply = fields.size() >= 2 && (count < 0 || (fields.size() - 2) / 6 < static_cast<size_t>(count));
-    Tell(380, CheckedResult(result, !shortReply));
+    Tell(kRepGetPackage, CheckedResult(result, !shortReply));
 }
 
 void CBusinessInterface::OnGold2Copper(uint16_t, const std::string& body)
@@ -250,12 +252,12 @@ void CBusinessInterface::OnGold2Copper(uint16_t, const std::string& body)
     ReplyFieldList fields = SplitReply(body);
     int result = ReplyResult(fields);
     if (fields.size() == 2) {
-        Tell(375, CheckedResult(result, false));   // the copper is missing: nothing changes
+        Tell(kRepGold2Copper, CheckedResult(result, false));   // the copper is missing: nothing changes
         return;
     }
     if (fields.size() >= 3) {
         profile.gold = ReadDecimal(fields[1]);
         profile.copper = ReadDecimal(fields[2]);
     }
-    Tell(375, result);
+    Tell(kRepGold2Copper, result);
 }

@@ -21,12 +21,12 @@ std::string ChoiceGroup(const PkChoice& choice)
 
 bool CBusinessInterface::StartPK(int32_t opponent)
 {
-    return SendWithToken(95, [&](const std::string& token) { return token + ";" + std::to_string(opponent); });
+    return SendWithToken(kReqStartPK, [&](const std::string& token) { return token + ";" + std::to_string(opponent); });
 }
 
 bool CBusinessInterface::EndPK(int32_t opponent)
 {
-    return SendWithToken(96, [&](const std::string& token) { return token + ";" + std::to_string(opponent); });
+    return SendWithToken(kReqEndPK, [&](const std::string& token) { return token + ";" + std::to_string(opponent); });
 }
 
 bool CBusinessInterface::PK(bool challenger, int32_t round, const PkChoice& own, const PkChoice& opponent)
@@ -37,7 +37,7 @@ bool CBusinessInterface::PK(bool challenger, int32_t round, const PkChoice& own,
         std::printf("[NET] request refused: %s\n", inputError_.c_str());
         return false;
     }
-    return SendWithToken(97, [&](const std::string& token) {
+    return SendWithToken(kReqPK, [&](const std::string& token) {
         std::string body = token + ";" + (challenger ? "1" : "0") + "," + std::to_string(round) + ";";
         body += ChoiceGroup(own) + ";";
         body += opponent.text1 + "," + opponent.text2 + "," + std::to_string(opponent.roleId) + "," +
@@ -62,17 +62,17 @@ void CBusinessInterface::OnPK(uint16_t, const std::string& body)
     ReplyFieldList fields = SplitReply(body);
     int result = ReplyResult(fields);
     if (result != kResultOk) {
-        Tell(353, result);
+        Tell(kRepPK, result);
         return;
     }
     // result; win; value; outcome text; experience; three balances; attributes 0 to 10.
     if (fields.size() < kRoundReplyFields) {
-        Tell(353, kResultFailed);
+        Tell(kRepPK, kResultFailed);
         return;
     }
     pkWin = ReadDecimal(fields[1]) != 0 ? 1 : 0;
     pkValue = ReadDecimal(fields[2]);
     pkOutcome = fields[3] == "DRAW" ? 0 : (fields[3] == "HOST_WIN" ? 1 : 2);
     ApplyNewNumbers(fields, 4);
-    Tell(353, kResultOk);
+    Tell(kRepPK, kResultOk);
 }

@@ -9,7 +9,7 @@
 
 bool CBusinessInterface::BuyItem(const std::vector<PurchaseLine>& lines)
 {
-    return SendWithToken(82, [&](const std::string& token) {
+    return SendWithToken(kReqBuyItem, [&](const std::string& token) {
         std::string body = token + ";" + std::to_string(lines.size()) + ";";
         for (const PurchaseLine& line : lines)
             body += std::to_string(line.shop) + ";" + std::to_string(line.itemId) + ";" + std::to_string(line.quantity) + ";";
@@ -21,7 +21,7 @@ bool CBusinessInterface::SellItem(const std::vector<int32_t>& entryIds)
 {
     if (entryIds.empty())
         return false;
-    return SendWithToken(129, [&](const std::string& token) {
+    return SendWithToken(kReqSellItem, [&](const std::string& token) {
         std::string body = token + ";" + std::to_string(entryIds.size()) + ";";
         for (int32_t id : entryIds)
             body += std::to_string(id) + ";";
@@ -36,7 +36,7 @@ bool CBusinessInterface::PresentItem(const std::string& recipient, const std::ve
         return true;
     if (!RefuseSeparators(recipient, ";"))
         return false;
-    return SendWithToken(83, [&](const std::string& token) {
+    return SendWithToken(kReqPresentItem, [&](const std::string& token) {
         std::string body = token + ";" + recipient + ";" + std::to_string(lines.size()) + ";";
         for (size_t i = 0; i < lines.size(); ++i) {
             if (i)
@@ -50,7 +50,7 @@ bool CBusinessInterface::PresentItem(const std::string& recipient, const std::ve
 
 bool CBusinessInterface::UseItem(int32_t entryId)
 {
-    return SendWithToken(84, [&](const std::string& token) { return token + ";" + std::to_string(entryId); });
+    return SendWithToken(kReqUseItem, [&](const std::string& token) { return token + ";" + std::to_string(entryId); });
 }
 
 bool CBusinessInterface::GetBuyResult(std::vector<PackageItem>& bought,
@@ -86,7 +86,7 @@ void CBusinessInterface::OnBuyItem(uint16_t, const std::string& body)
     ReplyFieldList fields = SplitReply(body);
     int result = ReplyResult(fields);
     if (result != kResultOk) {
-        Tell(338, result);
+        Tell(kRepBuyItem, result);
         return;
     }
     // result; gold; badges; copper; m; m entries; k; k pairs.
@@ -100,7 +100,7 @@ void CBusinessInterface::OnBuyItem(uint16_t, const std::string& body)
     size_t failures = 0;
     complete = complete && reader.Count(2, failures);
     if (!complete) {
-        Tell(338, kResultFailed);
+        Tell(kRepBuyItem, kResultFailed);
         return;
     }
 
@@ -112,7 +112,7 @@ void CBusinessInterface::OnBuyItem(uint16_t, const std::string& body)
     // The failed units are taken only from a body that ends with them.
     if (reader.Position() + 2 * failures == fields.size())
         reader.Pairs(failures, failedPurchases);
-    Tell(338, kResultOk);
+    Tell(kRepBuyItem, kResultOk);
 }
 
 void CBusinessInterface::OnSellItem(uint16_t, const std::string& body)
@@ -120,13 +120,13 @@ void CBusinessInterface::OnSellItem(uint16_t, const std::string& body)
     // Every field counts here, an empty last one too (it reads as id 0).
     ReplyFieldList fields = SplitReplyKeepEmpty(body, ';');
     if (fields.size() < 2) {
-        Tell(385, kResultEmpty);
+        Tell(kRepSellItem, kResultEmpty);
         return;
     }
     int result = ReadDecimal(fields[0]);
     // The balances come even with a refusal; a body without them and the count changes nothing.
     if (fields.size() < 5) {
-        Tell(385, CheckedResult(result, false));
+        Tell(kRepSellItem, CheckedResult(result, false));
         return;
     }
     profile.gold = ReadDecimal(fields[1]);
@@ -145,19 +145,19 @@ void CBusinessInterface::OnSellItem(uint16_t, const std::string& body)
                 --it->count;
         }
     }
-    Tell(385, result);
+    Tell(kRepSellItem, result);
 }
 
 void CBusinessInterface::OnUseItem(uint16_t, const std::string& body)
 {
     ReplyFieldList fields = SplitReply(body);
     if (fields.size() <= 3) {
-        Tell(340, kResultEmpty);
+        Tell(kRepUseItem, kResultEmpty);
         return;
     }
     int result = ReadDecimal(fields[0]);
     if (result != kResultOk) {
-        Tell(340, result);
+        Tell(kRepUseItem, result);
         return;
     }
     FieldReader reader(fields, 1);
@@ -181,7 +181,7 @@ void CBusinessInterface::OnUseItem(uint16_t, const std::string& body)
     if (kind == 2)
         complete = complete && reader.Has(2);   // a number and a text, not used
     if (!complete) {
-        Tell(340, kResultFailed);
+        Tell(kRepUseItem, kResultFailed);
         return;
     }
 
@@ -212,5 +212,5 @@ void CBusinessInterface::OnUseItem(uint16_t, const std::string& body)
         }
         MergeIntoPackage(delivered);
     }
-    Tell(340, kResultOk);
+    Tell(kRepUseItem, kResultOk);
 }

@@ -14,52 +14,55 @@ bool CBusinessInterface::AdoptRole(int32_t kind, const std::string& nick, const 
     AnsiToUtf8(nick.c_str(), utf8Nick);
     if (!RefuseSeparators(utf8Nick, ";"))
         return false;
-    return SendWithToken(101, [&](const std::string& token) {
+    return SendWithToken(kReqAdoptRole, [&](const std::string& token) {
         return Base64(token + ";" + std::to_string(kind) + ";" + utf8Nick + ";" + JoinNumbers(colours, true));
     });
 }
 
 bool CBusinessInterface::GetRoles()
 {
-    return SendWithToken(102, [](const std::string& token) { return token; });
+    return SendWithToken(kReqGetRoles, [](const std::string& token) { return token; });
 }
 
 bool CBusinessInterface::SelectRole(int32_t roleId)
 {
-    return SendWithToken(103, [&](const std::string& token) { return token + ";" + std::to_string(roleId); });
+    return SendWithToken(kReqSelectRole,
+                         [&](const std::string& token) { return token + ";" + std::to_string(roleId); });
 }
 
 bool CBusinessInterface::DelRole(int32_t roleId)
 {
-    return SendWithToken(132, [&](const std::string& token) { return token + ";" + std::to_string(roleId); });
+    return SendWithToken(kReqDelRole, [&](const std::string& token) { return token + ";" + std::to_string(roleId); });
 }
 
 bool CBusinessInterface::ChgRoleNick(const std::string& text)
 {
     // The caller's text follows the token as it stands, separator included.
-    return SendWithToken(105, [&](const std::string& token) { return token + text; });
+    return SendWithToken(kReqChgRoleNick, [&](const std::string& token) { return token + text; });
 }
 
 bool CBusinessInterface::GetRoleAttrib()
 {
-    return SendWithToken(104, [](const std::string& token) { return token; });
+    return SendWithToken(kReqGetRoleAttrib, [](const std::string& token) { return token; });
 }
 
 bool CBusinessInterface::ChangeColor(const RoleColours& colours)
 {
-    return SendWithToken(106, [&](const std::string& token) { return token + ";" + JoinNumbers(colours, false); });
+    return SendWithToken(kReqChangeColor,
+                         [&](const std::string& token) { return token + ";" + JoinNumbers(colours, false); });
 }
 
 bool CBusinessInterface::AllocSkillPoint(int32_t strength, int32_t agility, int32_t wisdom, int32_t fitness,
                                          int32_t charm)
 {
     const int32_t increments[] = {strength, agility, wisdom, fitness, charm};
-    return SendWithToken(107, [&](const std::string& token) { return token + ";" + JoinNumbers(increments, false); });
+    return SendWithToken(kReqAllocSkillPoint,
+                         [&](const std::string& token) { return token + ";" + JoinNumbers(increments, false); });
 }
 
 bool CBusinessInterface::ResetSkillPoint()
 {
-    return SendWithToken(128, [](const std::string& token) { return token; });
+    return SendWithToken(kReqResetSkillPoint, [](const std::string& token) { return token; });
 }
 
 RoleRecord* CBusinessInterface::FindRole(int32_t roleId)
@@ -123,7 +126,7 @@ void CBusinessInterface::OnGetRoles(uint16_t, const std::string& body)
         profile.copper = copper;
     }
     RebuildRoleList(parsed);
-    Tell(358, CheckedResult(result, complete));
+    Tell(kRepGetRoles, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnSelectRole(uint16_t, const std::string& body)
@@ -132,7 +135,7 @@ void CBusinessInterface::OnSelectRole(uint16_t, const std::string& body)
     int result = ReplyResult(fields);
     if (result != kResultOk) {
         // A refused selection keeps the pet the user had.
-        Tell(359, result);
+        Tell(kRepSelectRole, result);
         return;
     }
     // Everything is read before anything changes: a reply cut short changes nothing.
@@ -173,7 +176,7 @@ void CBusinessInterface::OnSelectRole(uint16_t, const std::string& body)
         reader.Int(roleIds.back());
     }
     if (!complete) {
-        Tell(359, kResultFailed);
+        Tell(kRepSelectRole, kResultFailed);
         return;
     }
 
@@ -184,7 +187,7 @@ void CBusinessInterface::OnSelectRole(uint16_t, const std::string& body)
         selectedRole->roleIds = std::move(roleIds);
     }
     ReplaceLearnedWords(words);
-    Tell(359, kResultOk);
+    Tell(kRepSelectRole, kResultOk);
 }
 
 void CBusinessInterface::OnDelRole(uint16_t, const std::string& body)
@@ -203,13 +206,13 @@ void CBusinessInterface::OnDelRole(uint16_t, const std::string& body)
             }
         }
     }
-    Tell(388, CheckedResult(result, complete));
+    Tell(kRepDelRole, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnGetRoleAttrib(uint16_t, const std::string&)
 {
     // The reply is never read.
-    Tell(360, kResultEmpty);
+    Tell(kRepGetRoleAttrib, kResultEmpty);
 }
 
 void CBusinessInterface::OnChangeColor(uint16_t, const std::string& body)
@@ -221,7 +224,7 @@ void CBusinessInterface::OnChangeColor(uint16_t, const std::string& body)
         for (size_t i = 0; i < 8; ++i)
             selectedRole->values[32 + i] = ReadDecimal(fields[1 + i]);
     }
-    Tell(362, CheckedResult(result, complete));
+    Tell(kRepChangeColor, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnAllocSkillPoint(uint16_t, const std::string& body)
@@ -234,7 +237,7 @@ void CBusinessInterface::OnAllocSkillPoint(uint16_t, const std::string& body)
         for (size_t i = 0; i < 16; ++i)
             selectedRole->values[i] = ReadDecimal(fields[2 + i]);
     }
-    Tell(363, CheckedResult(result, complete));
+    Tell(kRepAllocSkillPoint, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnResetSkillPoint(uint16_t, const std::string& body)
@@ -252,5 +255,5 @@ void CBusinessInterface::OnResetSkillPoint(uint16_t, const std::string& body)
                 selectedRole->values[i] = ReadDecimal(fields[5 + i]);
         }
     }
-    Tell(384, CheckedResult(result, complete));
+    Tell(kRepResetSkillPoint, CheckedResult(result, complete));
 }

@@ -40,12 +40,13 @@ std::string CBusinessInterface::CriteriaFields(const SearchCriteria& c)
 
 bool CBusinessInterface::SearchUserEx(const SearchCriteria& criteria)
 {
-    return SendWithToken(99, [&](const std::string& token) { return token + ";" + CriteriaFields(criteria); });
+    return SendWithToken(kReqSearchUserEx,
+                         [&](const std::string& token) { return token + ";" + CriteriaFields(criteria); });
 }
 
 bool CBusinessInterface::Travel(const SearchCriteria& criteria, int32_t count)
 {
-    return SendWithToken(98, [&](const std::string& token) {
+    return SendWithToken(kReqTravel, [&](const std::string& token) {
         return token + ";" + CriteriaFields(criteria) + std::to_string(count) + ";";
     });
 }
@@ -57,7 +58,7 @@ bool CBusinessInterface::SearchUser(const std::string& account, const std::strin
         return false;
     if (!RefuseSeparators(account, ";") || !RefuseSeparators(userNick, ";") || !RefuseSeparators(petNick, ";"))
         return false;
-    return SendWithToken(100, [&](const std::string& token) {
+    return SendWithToken(kReqSearchUser, [&](const std::string& token) {
         std::string joined = token + ";" + TextOrNull(account) + ";" + TextOrNull(userNick) + ";" + TextOrNull(petNick) + ";";
         std::string utf8;
         AnsiToUtf8(joined.c_str(), utf8);
@@ -82,7 +83,7 @@ void CBusinessInterface::OnTravel(uint16_t, const std::string& body)
 {
     ReplyFieldList fields = SplitReply(body);
     if (fields.empty()) {
-        Tell(354, kResultEmpty);
+        Tell(kRepTravel, kResultEmpty);
         return;
     }
     int result = ReadDecimal(fields[0]);
@@ -103,7 +104,7 @@ void CBusinessInterface::OnTravel(uint16_t, const std::string& body)
         if (!complete)
             travelResults.clear();
     }
-    Tell(354, CheckedResult(result, complete));
+    Tell(kRepTravel, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnHeartBeat(uint16_t, const std::string& body)
@@ -111,7 +112,7 @@ void CBusinessInterface::OnHeartBeat(uint16_t, const std::string& body)
     ReplyFieldList fields = SplitReply(body);
     int result = ReplyResult(fields);
     if (result != kResultOk) {
-        Tell(382, result);
+        Tell(kRepHeartBeat, result);
         return;
     }
     // Everything is read before anything changes: a reply cut short changes nothing.
@@ -130,7 +131,7 @@ void CBusinessInterface::OnHeartBeat(uint16_t, const std::string& body)
     position = reader.Position();
     complete = complete && ParsePackageList(position, delivered, fields);
     if (!complete) {
-        Tell(382, kResultFailed);
+        Tell(kRepHeartBeat, kResultFailed);
         return;
     }
 
@@ -152,5 +153,5 @@ void CBusinessInterface::OnHeartBeat(uint16_t, const std::string& body)
                 selectedRole->package.push_back(std::move(item));
         }
     }
-    Tell(382, kResultOk);
+    Tell(kRepHeartBeat, kResultOk);
 }

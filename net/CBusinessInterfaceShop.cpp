@@ -16,47 +16,47 @@ std::string WithId(const std::string& token, int32_t id)
 
 bool CBusinessInterface::GetShopItems(int32_t shop, int32_t a, int32_t b)
 {
-    return SendMap(108, std::to_string(shop) + ";" + std::to_string(a) + ";" + std::to_string(b));
+    return SendMap(kReqGetShopItems, std::to_string(shop) + ";" + std::to_string(a) + ";" + std::to_string(b));
 }
 
 bool CBusinessInterface::GetOnSaleItems(int32_t a, int32_t b)
 {
-    return SendMap(109, std::to_string(a) + ";" + std::to_string(b));
+    return SendMap(kReqGetOnSaleItems, std::to_string(a) + ";" + std::to_string(b));
 }
 
 bool CBusinessInterface::GetSelfOnSaleItems()
 {
-    return SendWithToken(110, [](const std::string& token) { return token; });
+    return SendWithToken(kReqGetSelfOnSaleItems, [](const std::string& token) { return token; });
 }
 
 bool CBusinessInterface::GetHotItems()
 {
-    return SendMap(115, "1");
+    return SendMap(kReqGetHotItems, "1");
 }
 
 bool CBusinessInterface::GetRecommandItems()
 {
-    return SendMap(116, "1");
+    return SendMap(kReqGetRecommandItems, "1");
 }
 
 bool CBusinessInterface::WithdrawItem(int32_t id)
 {
-    return SendWithToken(86, [&](const std::string& token) { return WithId(token, id); });
+    return SendWithToken(kReqWithdrawItem, [&](const std::string& token) { return WithId(token, id); });
 }
 
 bool CBusinessInterface::BuySellItem(int32_t id)
 {
-    return SendWithToken(87, [&](const std::string& token) { return WithId(token, id); });
+    return SendWithToken(kReqBuySellItem, [&](const std::string& token) { return WithId(token, id); });
 }
 
 bool CBusinessInterface::AddIcon(int32_t iconId)
 {
-    return SendWithToken(88, [&](const std::string& token) { return WithId(token, iconId); });
+    return SendWithToken(kReqAddIcon, [&](const std::string& token) { return WithId(token, iconId); });
 }
 
 bool CBusinessInterface::GetIcons()
 {
-    return SendWithToken(89, [](const std::string& token) { return token; });
+    return SendWithToken(kReqGetIcons, [](const std::string& token) { return token; });
 }
 
 bool CBusinessInterface::GetShopItemList(std::vector<ShopItem>& items) const
@@ -91,7 +91,7 @@ void CBusinessInterface::OnGetShopItems(uint16_t, const std::string& body)
         if (complete)
             shopItemList = std::move(items);
     }
-    Tell(364, CheckedResult(result, complete));
+    Tell(kRepGetShopItems, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnGoodsList(uint16_t replyId, const std::string& body)
@@ -103,7 +103,7 @@ void CBusinessInterface::OnGoodsList(uint16_t replyId, const std::string& body)
     if (result == kResultOk) {
         FieldReader reader(fields, 1);
         size_t count = 0;
-        complete = reader.Count(replyId == 366 ? 2 : 8, count);
+        complete = reader.Count(replyId == kRepGetSelfOnSaleItems ? 2 : 8, count);
     }
     Tell(replyId, CheckedResult(result, complete));
 }
@@ -112,7 +112,7 @@ void CBusinessInterface::OnGetRecommandItems(uint16_t, const std::string& body)
 {
     // The entries (eight numbers joined by ',' in each field from field 2) are not kept: no
     // window reads them, and their layout has no bearing on the result.
-    Tell(372, ReplyResult(body));
+    Tell(kRepGetRecommandItems, ReplyResult(body));
 }
 
 void CBusinessInterface::OnGetIcons(uint16_t, const std::string& body)
@@ -120,7 +120,7 @@ void CBusinessInterface::OnGetIcons(uint16_t, const std::string& body)
     iconList.clear();
     ReplyFieldList fields = SplitReply(body);
     if (fields.size() <= 1) {
-        Tell(345, kResultEmpty);
+        Tell(kRepGetIcons, kResultEmpty);
         return;
     }
     int result = ReadDecimal(fields[0]);
@@ -131,5 +131,5 @@ void CBusinessInterface::OnGetIcons(uint16_t, const std::string& body)
     }
     // More ids than counted keep none under the result sent; fewer are a reply cut short.
     bool shortReply = count < 0 || fields.size() - 2 < static_cast<size_t>(count);
-    Tell(345, CheckedResult(result, !shortReply));
+    Tell(kRepGetIcons, CheckedResult(result, !shortReply));
 }

@@ -8,32 +8,33 @@
 
 bool CBusinessInterface::GetSkills()
 {
-    return SendMap(111, "1");
+    return SendMap(kReqGetSkills, "1");
 }
 
 bool CBusinessInterface::GetLifeSkills()
 {
-    return SendMap(112, "1");
+    return SendMap(kReqGetLifeSkills, "1");
 }
 
 bool CBusinessInterface::GetCourse()
 {
-    return SendMap(114, "1");
+    return SendMap(kReqGetCourse, "1");
 }
 
 bool CBusinessInterface::GetRoleSkills()
 {
-    return SendWithToken(125, [](const std::string& token) { return token; });
+    return SendWithToken(kReqGetRoleSkills, [](const std::string& token) { return token; });
 }
 
 bool CBusinessInterface::GetShortCut()
 {
-    return SendWithToken(117, [](const std::string& token) { return token; });
+    return SendWithToken(kReqGetShortCut, [](const std::string& token) { return token; });
 }
 
 bool CBusinessInterface::ChgShortCut(const ShortcutSettings& settings)
 {
-    return SendWithToken(118, [&](const std::string& token) { return token + ";" + JoinNumbers(settings, false); });
+    return SendWithToken(kReqChgShortCut,
+                         [&](const std::string& token) { return token + ";" + JoinNumbers(settings, false); });
 }
 
 void CBusinessInterface::OnCatalogue(uint16_t replyId, const std::string& body)
@@ -46,9 +47,10 @@ void CBusinessInterface::OnCatalogue(uint16_t replyId, const std::string& body)
     if (result == kResultOk) {
         FieldReader reader(fields, 1);
         size_t count = 0;
-        complete = reader.Count(replyId == 368 ? 1 : 3, count);
+        complete = reader.Count(replyId == kRepGetLifeSkills ? 1 : 3, count);
     }
-    Tell(replyId == 368 ? 367 : replyId, CheckedResult(result, complete));
+    uint16_t heardAs = replyId == kRepGetLifeSkills ? static_cast<uint16_t>(kRepGetSkills) : replyId;
+    Tell(heardAs, CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnGetRoleSkills(uint16_t, const std::string& body)
@@ -63,7 +65,7 @@ void CBusinessInterface::OnGetRoleSkills(uint16_t, const std::string& body)
         bool exact = count >= 0 && (fields.size() - 2) % 5 == 0 && (fields.size() - 2) / 5 == static_cast<size_t>(count);
         code = exact ? ReadDecimal(fields[0]) : kResultFailed;
     }
-    Tell(381, code);
+    Tell(kRepGetRoleSkills, code);
 }
 
 void CBusinessInterface::OnShortCut(uint16_t replyId, const std::string& body)

@@ -60,12 +60,13 @@ bool CBusinessInterface::SaveWord(const std::string& word, std::vector<int32_t>&
 
     std::string utf8;
     AnsiToUtf8(entry.word.c_str(), utf8);
-    return SendWithToken(122, [&](const std::string& token) { return token + ";" + Base64(utf8) + ";" + IdList(ids); });
+    return SendWithToken(kReqSaveWord,
+                         [&](const std::string& token) { return token + ";" + Base64(utf8) + ";" + IdList(ids); });
 }
 
 bool CBusinessInterface::GetWord(const std::vector<int32_t>& ids)
 {
-    return SendWithToken(123, [&](const std::string& token) { return token + ";" + IdList(ids); });
+    return SendWithToken(kReqGetWord, [&](const std::string& token) { return token + ";" + IdList(ids); });
 }
 
 std::string CBusinessInterface::FindLearnedWord(std::vector<int32_t>& ids) const
@@ -90,7 +91,7 @@ bool CBusinessInterface::GetNews(void* receiver, NewsCallback callback)
 {
     newsReceiver = receiver;
     newsCallback = callback;
-    return SendMap(131, "1");
+    return SendMap(kReqGetNews, "1");
 }
 
 bool CBusinessInterface::UploadFile(const void* data, size_t length)
@@ -105,7 +106,7 @@ bool CBusinessInterface::UploadFile(const void* data, size_t length)
         return false;
     }
     std::string bytes(static_cast<const char*>(data), length);
-    return SendWithToken(135, [&](const std::string& token) { return token + ";" + Base64(bytes); });
+    return SendWithToken(kReqUploadFile, [&](const std::string& token) { return token + ";" + Base64(bytes); });
 }
 
 void CBusinessInterface::OnSaveWord(uint16_t, const std::string&)
@@ -152,5 +153,5 @@ void CBusinessInterface::OnUploadFile(uint16_t, const std::string& body)
             break;
         }
     }
-    Tell(391, result);
+    Tell(kRepUploadFile, result);
 }

@@ -1,7 +1,38 @@
+// The compiled-script image, as Load reads it. Every number is a 32-bit little-endian word unless
+// said otherwise; "name" is a length L (the NUL included) followed by L bytes holding a NUL.
+//
+//   header     magic kScriptImageMagic, version kScriptImageVersion, then the sizes of the data,
+//              code and import sections (each above 0); the sections follow in that order and the
+//              image ends with them (20 + the three sizes bytes in all)
+//   data       8 bytes not read, the slot count N (N <= 0: nothing more is read), N slot records,
+//              then the parameter lists: their count, and for each a function-table index, a slot
+//              count and that many slot indices (a function may get several lists; they join)
+//     slot     index (below N), type letter, kind letter, extra letter, dimension count, the
+//              dimensions, word, unsigned flag (1 byte), extra index, initial-value tag, 1 byte not
+//              read, then the initial value the tag announces:
+//                'E' 1 byte, 'F' 2 bytes, 'G' 'H' 'I' 4 bytes, 'J' 8 bytes: the value itself;
+//                'N' a NUL-terminated text (the slot becomes a reference to it, type 'E');
+//                'c' 4 bytes not read (the slot becomes a null reference, type 'K');
+//                any other tag: no value, the slot starts at zero
+//              Type letters: E int8, F int16, G and H int32, I float, J double, K none. Kind
+//              letters: K scalar, L reference, O array (a buffer of dimension 0 times the type's
+//              width is allocated and the slot holds its address).
+//   code       magic kScriptCodeMagic, version kScriptSectionVersion, the instruction count, then
+//              each instruction as opcode (ScriptOpcodes.h) and the operand fields a, b, c, d
+//              (signed), 20 bytes; the section holds exactly these
+//   import     magic kScriptImportMagic, version kScriptSectionVersion, the size of the function
+//              table (0: nothing more is read), the count of the script's own functions and for
+//              each its name and first instruction, then the library count and for each library
+//              its file name, a name count and the names it binds. A file name starting with '@'
+//              binds methods (GetMethodAddress); a library without names is not loaded. The table
+//              is the own functions, then every imported name in order, and must be full.
+//
+// Each operand is checked against its role (OperandRoles) before the image is accepted.
 #include "foundation/script/CRunnerImpl.h"
 
 #include "foundation/script/ScriptLibraries.h"
 #include "foundation/script/ScriptLog.h"
+#include "foundation/script/ScriptOpcodes.h"
 
 #include <cstring>
 #include <type_traits>
@@ -10,50 +41,76 @@ using namespace ScriptView;
 
 namespace {
 
-constexpr uint32_t kImageMagic = 0xd236a22f;
-constexpr uint32_t kImageVersion = 0x10000;
-constexpr uint32_t kCodeMagic = 0x23d8f294;
-constexpr uint32_t kImportMagic = 0x4f5622a2;
-constexpr uint32_t kSectionVersion = 9;
-constexpr uint32_t kLastOpcode = 55;
-
-// Handlers of decoded instructions beyond the 55 opcodes: the common 32-bit integer forms, whose
-// typed rules reduce to plain arithmetic on the stored bits.
+// Handlers of decoded instructions beyond the opcodes (up to kLastOpcode): the common 32-bit
+// integer forms, whose typed rules reduce to plain arithmetic on the stored bits.
 enum FastCode : uint32_t {
-    kFastJumpIfInt = 100,   // 4 on a 'G'/'H' scalar
-    kFastJumpIfNotInt,      // 5 on a 'G'/'H' scalar
-    kFastAddInt,            // 16 with A, B and D 'G'/'H' scalars
-    kFastSubInt,            // 17 likewise
-    kFastMoveInt,           // 10 with A and D 'G'/'H' scalars
-    kFastGtInt,             // 26 to 29 on signed 'G'/'H' scalars
+    kFastJumpIfInt = 100,   // kOpJumpIfTrue on a 'G'/'H' scalar
+    kFastJumpIfNotInt,      // kOpJumpIfFalse on a 'G'/'H' scalar
+    kFastAddInt,            // kOpAdd with A, B and D 'G'/'H' scalars
+    kFastSubInt,            // kOpSub likewise
+    kFastMoveInt,           // kOpMove with A and D 'G'/'H' scalars
+    kFastGtInt,             // kOpGreater to kOpLessEqual (in their order) on signed 'G'/'H' scalars
     kFastLtInt,
     kFastGeInt,
     kFastLeInt,
-    kFastAddToInt,          // 39 with A and B 'G'/'H' scalars
-    kFastSubFromInt,        // 40 likewise
-    kFastIncInt,            // 52 on a 'G'/'H' scalar
-    kFastDecInt,            // 53 likewise
+    kFastAddToInt,          // kOpAddAssign with A and B 'G'/'H' scalars
+    kFastSubFromInt,        // kOpSubAssign likewise
+    kFastIncInt,            // kOpPreIncrement on a 'G'/'H' scalar
+    kFastDecInt,            // kOpPreDecrement likewise
 };
+static_assert(kOpLess == kOpGreater + 1 && kOpGreaterEqual == kOpGreater + 2 && kOpLessEqual == kOpGreater + 3,
+              "the fast comparisons follow the comparison opcodes' order");
+static_assert(uint32_t(kFastJumpIfInt) > uint32_t(kLastOpcode), "fast handlers are numbered beyond the opcodes");
 
 // Operand roles per opcode, one letter per field a, b, c, d:
 // S slot, s slot or -1, J jump target, F script function, N imported name, C count, - unused.
 const char* OperandRoles(uint32_t opcode)
 {
-    static const char* const roles[kLastOpcode + 1] = {
-        "----",                                                  // 0
-        "S---", "----", "-J--", "SJ--", "SJ--", "----", "F--s",  // 1-7
-        "NC-s", "NC-s", "S--s", "Ss-s", "SsS-", "SS--", "S---",  // 8-14
-        "----",                                                  // 15
-        "SS-s", "SS-s", "SS-s", "SS-s", "SS-s", "SS-s",          // 16-21
-        "SS-s", "SS-s", "SS-s", "SS-s", "SS-s", "SS-s", "SS-s",  // 22-28
-        "SS-s", "SS-s", "SS-s", "SS-s", "SS-s", "SS-s",          // 29-34
-        "----",                                                  // 35
-        "SS-s", "SS-s", "SS-s", "SS-s", "SS-s", "SS-s", "SS-s",  // 36-42
-        "SS-s", "SS-s", "SS-s",                                  // 43-45
-        "S--s", "S--s", "S--s", "S--s", "----", "S--s",          // 46-51
-        "S--s", "S--s", "S--s", "S--s",                          // 52-55
-    };
-    return opcode <= kLastOpcode ? roles[opcode] : "----";
+    switch (opcode) {
+    case kOpSetResult:
+    case kOpPush:
+        return "S---";
+    case kOpJump:
+        return "-J--";
+    case kOpJumpIfTrue:
+    case kOpJumpIfFalse:
+        return "SJ--";
+    case kOpCall:
+        return "F--s";
+    case kOpCallNative:
+    case kOpCallNativeVariadic:
+        return "NC-s";
+    case kOpMove:
+    case kOpAddressOf:
+    case kOpLogicalNot:
+    case kOpComplement:
+    case kOpDeref:
+    case kOpNegate:
+    case kOpPreIncrement:
+    case kOpPreDecrement:
+    case kOpPostIncrement:
+    case kOpPostDecrement:
+        return "S--s";
+    case kOpLoadElement:
+        return "Ss-s";
+    case kOpStoreElement:
+        return "SsS-";
+    case kOpCopyText:
+        return "SS--";
+    case kOpAdd: case kOpSub: case kOpMul: case kOpDiv: case kOpMod:
+    case kOpAssign:
+    case kOpEqual: case kOpNotEqual:
+    case kOpShiftLeft: case kOpShiftRight:
+    case kOpGreater: case kOpLess: case kOpGreaterEqual: case kOpLessEqual:
+    case kOpBitAnd: case kOpBitXor: case kOpBitOr:
+    case kOpLogicalAnd: case kOpLogicalOr:
+    case kOpMulAssign: case kOpDivAssign: case kOpModAssign: case kOpAddAssign: case kOpSubAssign:
+    case kOpShiftLeftAssign: case kOpShiftRightAssign:
+    case kOpBitAndAssign: case kOpBitXorAssign: case kOpBitOrAssign:
+        return "SS-s";
+    default:
+        return "----";   // kOpNone, kOpNop, kOpReturn, the ignored opcodes and unknown ones
+    }
 }
 
 bool IsIntScalar(const ScriptSlot* s)
@@ -95,17 +152,17 @@ bool IntOp(uint32_t op, T x, T y, T& r)
 {
     using U = std::make_unsigned_t<T>;
     switch (op) {
-    case 16: r = T(U(uint64_t(x) + uint64_t(y))); return true;
-    case 17: r = T(U(uint64_t(x) - uint64_t(y))); return true;
-    case 18: r = T(U(uint64_t(x) * uint64_t(y))); return true;
-    case 19:
-    case 20:
+    case kOpAdd: r = T(U(uint64_t(x) + uint64_t(y))); return true;
+    case kOpSub: r = T(U(uint64_t(x) - uint64_t(y))); return true;
+    case kOpMul: r = T(U(uint64_t(x) * uint64_t(y))); return true;
+    case kOpDiv:
+    case kOpMod:
         if (y == 0)
             return false;
         if (std::is_signed<T>::value && y == T(-1))
-            r = op == 19 ? T(U(0) - U(x)) : T(0);   // the one quotient that overflows
+            r = op == kOpDiv ? T(U(0) - U(x)) : T(0);   // the one quotient that overflows
         else
-            r = op == 19 ? T(x / y) : T(x % y);
+            r = op == kOpDiv ? T(x / y) : T(x % y);
         return true;
     default: return false;
     }
@@ -218,9 +275,9 @@ bool CRunnerImpl::Load(const void* image, size_t size)
     header.I32(dataSize);
     header.I32(codeSize);
     header.I32(importSize);
-    if (magic != kImageMagic)
+    if (magic != kScriptImageMagic)
         return Refuse("not a compiled script (magic)");
-    if (version != kImageVersion)
+    if (version != kScriptImageVersion)
         return Refuse("unknown version " + std::to_string(version));
     if (dataSize <= 0 || codeSize <= 0 || importSize <= 0)
         return Refuse("empty section");
@@ -339,7 +396,7 @@ bool CRunnerImpl::LoadCode(Reader& r)
     uint32_t magic = 0, version = 0, count = 0;
     if (!r.U32(magic) || !r.U32(version) || !r.U32(count))
         return Refuse("code section too short");
-    if (magic != kCodeMagic || version != kSectionVersion)
+    if (magic != kScriptCodeMagic || version != kScriptSectionVersion)
         return Refuse("code section has a wrong magic or version");
     if (uint64_t(count) * 20 != r.Left())
         return Refuse("code section does not hold exactly " + std::to_string(count) + " instructions");
@@ -359,7 +416,7 @@ bool CRunnerImpl::LoadImports(Reader& r)
     uint32_t magic = 0, version = 0, total = 0;
     if (r.Size() < 16 || !r.U32(magic) || !r.U32(version) || !r.U32(total))
         return Refuse("import section too short");
-    if (magic != kImportMagic || version != kSectionVersion)
+    if (magic != kScriptImportMagic || version != kScriptSectionVersion)
         return Refuse("import section has a wrong magic or version");
     if (total == 0)
         return true;
@@ -491,36 +548,36 @@ void CRunnerImpl::Decode()
         if (roles[3] == 's')
             op.D = slot(in.d);
         if (in.opcode > kLastOpcode)
-            op.code = 0;
+            op.code = kOpNone;
         // Slot descriptions never change after loading, so the typed rules can be settled now.
         switch (in.opcode) {
-        case 4:
-        case 5:
+        case kOpJumpIfTrue:
+        case kOpJumpIfFalse:
             if (IsIntScalar(op.A))
-                op.code = in.opcode == 4 ? kFastJumpIfInt : kFastJumpIfNotInt;
+                op.code = in.opcode == kOpJumpIfTrue ? kFastJumpIfInt : kFastJumpIfNotInt;
             break;
-        case 10:
+        case kOpMove:
             if (IsIntScalar(op.A) && IsIntScalar(op.D))
                 op.code = kFastMoveInt;
             break;
-        case 16:
-        case 17:
+        case kOpAdd:
+        case kOpSub:
             if (IsIntScalar(op.A) && IsIntScalar(op.B) && IsIntScalar(op.D))
-                op.code = in.opcode == 16 ? kFastAddInt : kFastSubInt;
+                op.code = in.opcode == kOpAdd ? kFastAddInt : kFastSubInt;
             break;
-        case 26: case 27: case 28: case 29:
+        case kOpGreater: case kOpLess: case kOpGreaterEqual: case kOpLessEqual:
             if (IsIntScalar(op.A) && IsIntScalar(op.B) && !op.A->isUnsigned && !op.B->isUnsigned)
-                op.code = kFastGtInt + (in.opcode - 26);
+                op.code = kFastGtInt + (in.opcode - kOpGreater);
             break;
-        case 39:
-        case 40:
+        case kOpAddAssign:
+        case kOpSubAssign:
             if (IsIntScalar(op.A) && IsIntScalar(op.B))
-                op.code = in.opcode == 39 ? kFastAddToInt : kFastSubFromInt;
+                op.code = in.opcode == kOpAddAssign ? kFastAddToInt : kFastSubFromInt;
             break;
-        case 52:
-        case 53:
+        case kOpPreIncrement:
+        case kOpPreDecrement:
             if (IsIntScalar(op.D ? op.D : op.A))
-                op.code = in.opcode == 52 ? kFastIncInt : kFastDecInt;
+                op.code = in.opcode == kOpPreIncrement ? kFastIncInt : kFastDecInt;
             break;
         default:
             break;
@@ -716,93 +773,97 @@ bool CRunnerImpl::Execute(size_t base)
             if (op.D)
                 StoreBits(*op.D, op.A->Raw32(), 4);
             break;
-        case 1:
+        case kOpSetResult:
             result_ = *op.A;
             break;
-        case 3:
+        case kOpJump:
             pc_ = uint32_t(op.b);
             break;
-        case 4:
+        case kOpJumpIfTrue:
             if (Truth(*op.A))
                 pc_ = uint32_t(op.b);
             break;
-        case 5:
+        case kOpJumpIfFalse:
             if (!Truth(*op.A))
                 pc_ = uint32_t(op.b);
             break;
-        case 6:
+        case kOpReturn:
             Leave(true);
             if (frames_.size() <= base)
                 return true;
             break;
-        case 7:
+        case kOpCall:
             if (!Enter(op.a, op.D, true))
                 return false;
             break;
-        case 8:
-        case 9:
+        case kOpCallNative:
+        case kOpCallNativeVariadic:
             if (!NativeCall(op))
                 return false;
             break;
-        case 10:
+        case kOpMove:
             if (op.D)
                 Assign(*op.D, *op.A);
             break;
-        case 11:
-        case 12:
+        case kOpLoadElement:
+        case kOpStoreElement:
             if (!Element(op))
                 return false;
             break;
-        case 13:
+        case kOpCopyText:
             if (!CopyText(op))
                 return false;
             break;
-        case 14:
+        case kOpPush:
             Push(*op.A);
             break;
-        case 16: case 17: case 18: case 19: case 20:
+        case kOpAdd: case kOpSub: case kOpMul: case kOpDiv: case kOpMod:
             if (!Arith(op))
                 return false;
             break;
-        case 21:
+        case kOpAssign:
             Set(op);
             break;
-        case 22: case 23: case 26: case 27: case 28: case 29: case 33: case 34:
+        case kOpEqual: case kOpNotEqual:
+        case kOpGreater: case kOpLess: case kOpGreaterEqual: case kOpLessEqual:
+        case kOpLogicalAnd: case kOpLogicalOr:
             Compare(op);
             break;
-        case 24: case 25:
+        case kOpShiftLeft: case kOpShiftRight:
             Shift(op);
             break;
-        case 30: case 31: case 32:
+        case kOpBitAnd: case kOpBitXor: case kOpBitOr:
             Bitwise(op);
             break;
-        case 36: case 37: case 38: case 39: case 40: case 41: case 42: case 43: case 44: case 45:
+        case kOpMulAssign: case kOpDivAssign: case kOpModAssign: case kOpAddAssign: case kOpSubAssign:
+        case kOpShiftLeftAssign: case kOpShiftRightAssign:
+        case kOpBitAndAssign: case kOpBitXorAssign: case kOpBitOrAssign:
             if (!Compound(op))
                 return false;
             break;
-        case 46:
+        case kOpAddressOf:
             if (op.D)
                 op.D->Put(SlotAddress(size_t(op.a)));
             break;
-        case 47:
+        case kOpLogicalNot:
             if (op.D)
                 op.D->Put(uint32_t(!Truth(*op.A)));
             break;
-        case 48:
+        case kOpComplement:
             Complement(op);
             break;
-        case 49:
+        case kOpDeref:
             if (!Deref(op))
                 return false;
             break;
-        case 51:
+        case kOpNegate:
             Negate(op);
             break;
-        case 52: case 53: case 54: case 55:
+        case kOpPreIncrement: case kOpPreDecrement: case kOpPostIncrement: case kOpPostDecrement:
             Step(op);
             break;
         default:
-            break;   // 0, 2, 15, 35, 50 and unknown opcodes do nothing
+            break;   // kOpNone, kOpNop, the ignored opcodes and unknown ones do nothing
         }
     }
 }
@@ -815,7 +876,7 @@ bool CRunnerImpl::Arith(const Op& op)
     const ScriptSlot& B = *op.B;
     ScriptSlot& D = *op.D;
     const uint32_t o = op.opcode;
-    if (o == 17 && (!A.IsScalar() || !D.IsScalar())) {
+    if (o == kOpSub && (!A.IsScalar() || !D.IsScalar())) {
         uint32_t size = ElementSize(A.type);
         if (D.kind == ScriptLetter::kReference) {
             D.Put(Address(A) - size * uint32_t(Int32(B)));
@@ -827,7 +888,7 @@ bool CRunnerImpl::Arith(const Op& op)
         return true;
     }
     if (!D.IsScalar()) {
-        if (o == 16)
+        if (o == kOpAdd)
             D.Put(Address(A) + ElementSize(A.type) * uint32_t(Int32(B)));
         return true;
     }
@@ -847,10 +908,10 @@ bool CRunnerImpl::Arith(const Op& op)
     case 'I': case 'J': {
         double x = Real(A), y = Real(B), r;
         switch (o) {
-        case 16: r = x + y; break;
-        case 17: r = x - y; break;
-        case 18: r = x * y; break;
-        case 19: r = x / y; break;
+        case kOpAdd: r = x + y; break;
+        case kOpSub: r = x - y; break;
+        case kOpMul: r = x * y; break;
+        case kOpDiv: r = x / y; break;
         default: return true;   // no remainder of reals
         }
         if (D.type == 'I')
@@ -870,33 +931,34 @@ bool CRunnerImpl::Compound(const Op& op)
     ScriptSlot& A = *op.A;
     const ScriptSlot& B = *op.B;
     const uint32_t o = op.opcode;
-    if (!A.IsScalar() && (o == 39 || o == 40)) {
+    if (!A.IsScalar() && (o == kOpAddAssign || o == kOpSubAssign)) {
         uint32_t step = UInt32(B) * ElementSize(A.type);
-        A.Put(o == 39 ? A.Raw32() + step : A.Raw32() - step);
+        A.Put(o == kOpAddAssign ? A.Raw32() + step : A.Raw32() - step);
     } else if (uint32_t w = IntWidth(A.type)) {
         uint32_t x = LoadBits(A, w), r = x;
         uint32_t count = UInt32(B) & 31;
         switch (o) {
-        case 36: r = uint32_t(uint64_t(TruncInt64(double(x) * Real(B)))); break;
-        case 37: r = uint32_t(uint64_t(TruncInt64(double(x) / Real(B)))); break;
-        case 38:
+        case kOpMulAssign: r = uint32_t(uint64_t(TruncInt64(double(x) * Real(B)))); break;
+        case kOpDivAssign: r = uint32_t(uint64_t(TruncInt64(double(x) / Real(B)))); break;
+        case kOpModAssign:
             if (UInt32(B) == 0)
                 return Fault("integer remainder by zero");
             r = x % UInt32(B);
             break;
-        case 39: r = uint32_t(uint64_t(TruncInt64(double(x) + Real(B)))); break;
-        case 40: r = uint32_t(uint64_t(TruncInt64(double(x) - Real(B)))); break;
-        case 41: r = x << count; break;
-        case 42: r = x >> count; break;
-        case 43: r = x & UInt32(B); break;
-        case 44: r = x ^ UInt32(B); break;
-        case 45: r = x | UInt32(B); break;
+        case kOpAddAssign: r = uint32_t(uint64_t(TruncInt64(double(x) + Real(B)))); break;
+        case kOpSubAssign: r = uint32_t(uint64_t(TruncInt64(double(x) - Real(B)))); break;
+        case kOpShiftLeftAssign: r = x << count; break;
+        case kOpShiftRightAssign: r = x >> count; break;
+        case kOpBitAndAssign: r = x & UInt32(B); break;
+        case kOpBitXorAssign: r = x ^ UInt32(B); break;
+        case kOpBitOrAssign: r = x | UInt32(B); break;
         default: break;
         }
         StoreBits(A, r, w);
-    } else if (A.IsReal() && (o == 36 || o == 37 || o == 39 || o == 40)) {
+    } else if (A.IsReal() &&
+               (o == kOpMulAssign || o == kOpDivAssign || o == kOpAddAssign || o == kOpSubAssign)) {
         double x = StoredReal(A), y = Real(B);
-        double r = o == 36 ? x * y : o == 37 ? x / y : o == 39 ? x + y : x - y;
+        double r = o == kOpMulAssign ? x * y : o == kOpDivAssign ? x / y : o == kOpAddAssign ? x + y : x - y;
         if (A.type == 'I')
             A.Put(float(r));
         else
@@ -918,7 +980,7 @@ bool CRunnerImpl::NativeCall(const Op& op)
         if (!Pop(e))
             return false;
         // Variadic functions take float arguments as doubles; the stack entry itself changes.
-        if (op.opcode == 9 && e->IsScalar() && e->type == ScriptLetter::kFloat) {
+        if (op.opcode == kOpCallNativeVariadic && e->IsScalar() && e->type == ScriptLetter::kFloat) {
             double v = e->Get<float>();
             e->type = ScriptLetter::kDouble;
             e->Put(v);
@@ -946,7 +1008,7 @@ bool CRunnerImpl::Element(const Op& op)
     uint8_t* p = memory_.AccessAt(A.Raw32(), index * size, size);
     if (!p)
         return Fault("element " + std::to_string(index) + " outside the buffer at " + std::to_string(A.Raw32()));
-    if (op.opcode == 12)
+    if (op.opcode == kOpStoreElement)
         std::memmove(p, op.C->value, size);
     else if (op.D)
         std::memcpy(op.D->value, p, size);
@@ -985,8 +1047,8 @@ void CRunnerImpl::Step(const Op& op)
 {
     ScriptSlot& A = *op.A;
     const ScriptSlot& T = op.D ? *op.D : A;   // D's kind and type decide
-    const bool up = op.opcode == 52 || op.opcode == 54;
-    const bool post = op.opcode >= 54;
+    const bool up = op.opcode == kOpPreIncrement || op.opcode == kOpPostIncrement;
+    const bool post = op.opcode >= kOpPostIncrement;
     uint32_t width, step;
     if (T.IsScalar()) {
         width = IntWidth(T.type);
@@ -1010,7 +1072,7 @@ void CRunnerImpl::Compare(const Op& op)
     const ScriptSlot& B = *op.B;
     const uint32_t o = op.opcode;
     bool r = false;
-    if (o == 22 || o == 23) {
+    if (o == kOpEqual || o == kOpNotEqual) {
         bool equal;
         if (!A.IsScalar())
             equal = A.Raw32() == B.Raw32();
@@ -1019,11 +1081,11 @@ void CRunnerImpl::Compare(const Op& op)
         else
             equal = Int32(A) == Int32(B);
         if (op.D)
-            StoreInteger(*op.D, o == 22 ? equal : !equal);
+            StoreInteger(*op.D, o == kOpEqual ? equal : !equal);
         return;
     }
-    if (o == 33 || o == 34) {
-        r = o == 33 ? Truth(A) && Truth(B) : Truth(A) || Truth(B);
+    if (o == kOpLogicalAnd || o == kOpLogicalOr) {
+        r = o == kOpLogicalAnd ? Truth(A) && Truth(B) : Truth(A) || Truth(B);
     } else {
         int c;
         if (!A.IsScalar()) {
@@ -1040,10 +1102,10 @@ void CRunnerImpl::Compare(const Op& op)
             c = x < y ? -1 : x > y;
         }
         switch (o) {
-        case 26: r = c == 1; break;
-        case 27: r = c == -1; break;
-        case 28: r = c == 1 || c == 0; break;
-        case 29: r = c == -1 || c == 0; break;
+        case kOpGreater: r = c == 1; break;
+        case kOpLess: r = c == -1; break;
+        case kOpGreaterEqual: r = c == 1 || c == 0; break;
+        case kOpLessEqual: r = c == -1 || c == 0; break;
         default: break;
         }
     }
@@ -1058,7 +1120,7 @@ void CRunnerImpl::Shift(const Op& op)
         return;
     uint32_t x = LoadBits(*op.A, w);
     uint32_t count = uint32_t(Int32(*op.B)) & 31;
-    StoreBits(*op.D, op.opcode == 24 ? x << count : x >> count, w);
+    StoreBits(*op.D, op.opcode == kOpShiftLeft ? x << count : x >> count, w);
 }
 
 void CRunnerImpl::Bitwise(const Op& op)
@@ -1070,7 +1132,7 @@ void CRunnerImpl::Bitwise(const Op& op)
         return;
     uint32_t x = w == 1 ? UInt8(*op.A) : w == 2 ? UInt16(*op.A) : UInt32(*op.A);
     uint32_t y = w == 1 ? UInt8(*op.B) : w == 2 ? UInt16(*op.B) : UInt32(*op.B);
-    uint32_t r = op.opcode == 30 ? x & y : op.opcode == 31 ? x ^ y : x | y;
+    uint32_t r = op.opcode == kOpBitAnd ? x & y : op.opcode == kOpBitXor ? x ^ y : x | y;
     StoreBits(*op.D, r, w);
 }
 

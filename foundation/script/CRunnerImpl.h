@@ -44,7 +44,7 @@ public:
     size_t StackCapacity() const { return stack_.size(); }
     const ScriptSlot& StackEntry(int i) const { return stack_[size_t(i)]; }
     ScriptMemory& Memory() { return memory_; }
-    // Address of a slot's value, as opcode 46 gives it.
+    // Address of a slot's value, as kOpAddressOf gives it.
     uint32_t SlotAddress(size_t i) const { return slotsAddress_ ? slotsAddress_ + uint32_t(i * 8) : 0; }
     const std::string& LastError() const { return error_; }
 
@@ -96,7 +96,7 @@ private:
     bool Arith(const Op& op);
     bool Compound(const Op& op);
     bool NativeCall(const Op& op);
-    // ld (11) and st (12): one element of A's buffer, read into D or written from C.
+    // kOpLoadElement and kOpStoreElement: one element of A's buffer, read into D or written from C.
     bool Element(const Op& op);
     bool CopyText(const Op& op);
     bool Deref(const Op& op);

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -50,7 +49,7 @@ TEST_F(Client, LoginChainSetsSeedBalancesAndTokensFollowTheSequence)
     // The server accepts seed + 1, then seed + 2.
     ASSERT_TRUE(client.HeartBeat());
     ASSERT_TRUE(PollUntil(2));
-    EXPECT_EQ(listener.calls[1], Call(382, 0));
+    EXPECT_EQ(listener.calls[1], Call(kRepHeartBeat, 0));
     EXPECT_EQ(client.Sequence(), seed + 1);
     EXPECT_EQ(client.AckedSequence(), seed + 1);
 
@@ -58,12 +57,12 @@ TEST_F(Client, LoginChainSetsSeedBalancesAndTokensFollowTheSequence)
     client.SetTokenWord("wrongw");
     ASSERT_TRUE(client.HeartBeat());
     ASSERT_TRUE(PollUntil(3));
-    EXPECT_EQ(listener.calls[2], Call(382, 14));
+    EXPECT_EQ(listener.calls[2], Call(kRepHeartBeat, 14));
     EXPECT_EQ(client.Sequence(), seed + 1);
     client.SetTokenWord(CBusinessInterface::kDefaultTokenWord);
     ASSERT_TRUE(client.HeartBeat());
     ASSERT_TRUE(PollUntil(4));
-    EXPECT_EQ(listener.calls[3], Call(382, 0));
+    EXPECT_EQ(listener.calls[3], Call(kRepHeartBeat, 0));
     EXPECT_EQ(client.Sequence(), seed + 2);
 }
 
@@ -78,7 +77,7 @@ TEST_F(Client, TokensWithoutRepliesAndAFailureTakeTheSequenceBackByOne)
     // A refused heartbeat (the server expected seed + 1, not seed + 3) takes back one number.
     ASSERT_TRUE(client.HeartBeat());
     ASSERT_TRUE(PollUntil(2));
-    EXPECT_EQ(listener.calls[1], Call(382, 14));
+    EXPECT_EQ(listener.calls[1], Call(kRepHeartBeat, 14));
     EXPECT_EQ(client.Sequence(), seed + 2);
     EXPECT_EQ(client.AckedSequence(), seed + 2);
 }
@@ -90,10 +89,7 @@ TEST_F(Client, NoHeartbeatWhileTheRoleListIsEmpty)
     LogIn();
     uint32_t sequence = client.Sequence();
     now += 60u * 60000u;   // far beyond the five-minute unit
-    for (int i = 0; i < 20; ++i) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(PollKeepsHolding([&] { return listener.calls.size() == 1u; }, std::chrono::milliseconds(100)));
     EXPECT_EQ(listener.calls.size(), 1u);
     EXPECT_EQ(client.Sequence(), sequence);   // no token was made
 }
@@ -103,11 +99,11 @@ TEST_F(Client, LogoutChainReportsOnlyTheAccountLogout)
     LogIn();
     ASSERT_TRUE(client.Logout());
     ASSERT_TRUE(PollUntil(2));
-    // 337 went on to request 2; the listener hears 258 from its reply and nothing of 337.
-    for (int i = 0; i < 20; ++i)
-        client.Poll();
+    // kRepLogoutMapServer went on to kReqLogout; the listener hears kRepLogout from its reply and
+    // nothing of kRepLogoutMapServer.
+    EXPECT_TRUE(PollKeepsHolding([&] { return listener.calls.size() == 2u; }, std::chrono::milliseconds(100)));
     ASSERT_EQ(listener.calls.size(), 2u);
-    EXPECT_EQ(listener.calls[1], Call(258, 0));
+    EXPECT_EQ(listener.calls[1], Call(kRepLogout, 0));
     EXPECT_TRUE(client.HasMapConnection());   // the map connection stays until the next reset
 }
 
@@ -117,16 +113,16 @@ TEST_F(Client, OneAccountConnectionPerRequestAndRepliesAsRequestIdPlus256)
     ASSERT_TRUE(client.CheckAccount("demo"));
     EXPECT_TRUE(client.HasAccountConnection());
     ASSERT_TRUE(PollUntil(1));
-    EXPECT_EQ(listener.calls[0], Call(262, 12));
+    EXPECT_EQ(listener.calls[0], Call(kRepCheckAccount, 12));
     EXPECT_FALSE(client.HasAccountConnection());   // deleted with its reply
 
     ASSERT_TRUE(client.CheckAccount("nobody-here"));
     ASSERT_TRUE(PollUntil(2));
-    EXPECT_EQ(listener.calls[1], Call(262, 0));
+    EXPECT_EQ(listener.calls[1], Call(kRepCheckAccount, 0));
 
     ASSERT_TRUE(client.Login("demo", "wrong", "c", 1));
     ASSERT_TRUE(PollUntil(3));
-    EXPECT_EQ(listener.calls[2], Call(256, 13));
+    EXPECT_EQ(listener.calls[2], Call(kRepLogin, 13));
     EXPECT_FALSE(client.HasMapConnection());
 }
 
@@ -136,12 +132,9 @@ TEST_F(Client, ASecondAccountRequestReplacesTheFirstConnection)
     ASSERT_TRUE(client.CheckAccount("demo"));          // its connection is dropped unanswered
     ASSERT_TRUE(client.CheckAccount("nobody-there"));
     ASSERT_TRUE(PollUntil(1));
-    for (int i = 0; i < 20; ++i) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(PollKeepsHolding([&] { return listener.calls.size() == 1u; }, std::chrono::milliseconds(100)));
     ASSERT_EQ(listener.calls.size(), 1u);
-    EXPECT_EQ(listener.calls[0], Call(262, 0));
+    EXPECT_EQ(listener.calls[0], Call(kRepCheckAccount, 0));
 }
 
 TEST_F(Client, RegistrationDetailsAndProfileRoundTrip)
@@ -149,7 +142,7 @@ TEST_F(Client, RegistrationDetailsAndProfileRoundTrip)
     ConnectTo("world-account");
     ASSERT_TRUE(client.AskVerifyCode());
     ASSERT_TRUE(PollUntil(1));
-    EXPECT_EQ(listener.calls[0], Call(261, 0));
+    EXPECT_EQ(listener.calls[0], Call(kRepAskVerifyCode, 0));
     std::string code;
     ASSERT_TRUE(client.GetVerifyCode(code));
     EXPECT_EQ(code, "8888");
@@ -162,7 +155,7 @@ TEST_F(Client, RegistrationDetailsAndProfileRoundTrip)
     std::strcpy(data.email, "x@example.com");
     ASSERT_TRUE(client.RegUser(code, data));
     ASSERT_TRUE(PollUntil(2));
-    EXPECT_EQ(listener.calls[1], Call(257, 0));
+    EXPECT_EQ(listener.calls[1], Call(kRepRegUser, 0));
 
     UserProfile in = {};
     std::strcpy(in.nick, "小红");
@@ -172,11 +165,11 @@ TEST_F(Client, RegistrationDetailsAndProfileRoundTrip)
     std::strcpy(in.msn, "");
     ASSERT_TRUE(client.RegUserInfo(in));
     ASSERT_TRUE(PollUntil(3));
-    EXPECT_EQ(listener.calls[2], Call(259, 0));
+    EXPECT_EQ(listener.calls[2], Call(kRepRegUserInfo, 0));
 
     ASSERT_TRUE(client.GetProfile());
     ASSERT_TRUE(PollUntil(4));
-    EXPECT_EQ(listener.calls[3], Call(263, 0));
+    EXPECT_EQ(listener.calls[3], Call(kRepGetProfile, 0));
     UserProfile* out = nullptr;
     ASSERT_TRUE(client.GetProfileData(out));
     EXPECT_STREQ(out->nick, "小红");
@@ -202,7 +195,7 @@ TEST_F(Client, TextsHoldingTheSeparatorAreRefusedBeforeSending)
     // A password with ';' is fine where it travels as Base64.
     EXPECT_TRUE(client.Login("demo", "pa;ss", "c", 2));
     ASSERT_TRUE(PollUntil(1));
-    EXPECT_EQ(listener.calls[0], Call(256, 13));
+    EXPECT_EQ(listener.calls[0], Call(kRepLogin, 13));
 }
 
 TEST_F(Client, OversizedBodyIsRefused)
@@ -217,7 +210,7 @@ TEST_F(Client, RefusedConnectionGivesAFailureResult)
     ConnectTo("refused");
     ASSERT_TRUE(client.CheckAccount("demo"));
     ASSERT_TRUE(PollUntil(1));
-    EXPECT_EQ(listener.calls[0], Call(262, 7));
+    EXPECT_EQ(listener.calls[0], Call(kRepCheckAccount, 7));
     EXPECT_FALSE(client.HasAccountConnection());
 }
 
@@ -226,7 +219,7 @@ TEST_F(Client, ServerClosingMidReplyGivesAFailureResult)
     ConnectTo("closemid");
     ASSERT_TRUE(client.GetProfile());
     ASSERT_TRUE(PollUntil(1));
-    EXPECT_EQ(listener.calls[0], Call(263, 7));
+    EXPECT_EQ(listener.calls[0], Call(kRepGetProfile, 7));
 }
 
 TEST_F(Client, ServerClosingAfterItsReplyStillDeliversIt)
@@ -234,7 +227,7 @@ TEST_F(Client, ServerClosingAfterItsReplyStillDeliversIt)
     ConnectTo("closeafter");
     ASSERT_TRUE(client.CheckAccount("x"));
     ASSERT_TRUE(PollUntil(1));
-    EXPECT_EQ(listener.calls[0], Call(262, 0));
+    EXPECT_EQ(listener.calls[0], Call(kRepCheckAccount, 0));
 }
 
 TEST_F(Client, UnreachableMapServerFailsTheLogin)
@@ -242,7 +235,7 @@ TEST_F(Client, UnreachableMapServerFailsTheLogin)
     ConnectTo("loginnomap");
     ASSERT_TRUE(client.Login("demo", "demo123", "c", 1));
     ASSERT_TRUE(PollUntil(1));
-    EXPECT_EQ(listener.calls[0], Call(256, 7));
+    EXPECT_EQ(listener.calls[0], Call(kRepLogin, 7));
 }
 
 TEST_F(Client, RepliesTooShortForWhatTheyAnnounceAreFailures)
@@ -250,24 +243,24 @@ TEST_F(Client, RepliesTooShortForWhatTheyAnnounceAreFailures)
     ConnectTo("login6");
     ASSERT_TRUE(client.Login("demo", "demo123", "c", 1));
     ASSERT_TRUE(PollUntil(1));
-    EXPECT_EQ(listener.calls[0], Call(256, 1));
+    EXPECT_EQ(listener.calls[0], Call(kRepLogin, 1));
     EXPECT_FALSE(client.HasMapConnection());
 
     ConnectTo("short");
     ASSERT_TRUE(client.AskVerifyCode());
     ASSERT_TRUE(PollUntil(2));
-    EXPECT_EQ(listener.calls[1], Call(261, 1));
+    EXPECT_EQ(listener.calls[1], Call(kRepAskVerifyCode, 1));
     std::string code = "unchanged";
     client.GetVerifyCode(code);
     EXPECT_EQ(code, "");
     ASSERT_TRUE(client.GetProfile());
     ASSERT_TRUE(PollUntil(3));
-    EXPECT_EQ(listener.calls[2], Call(263, 1));
+    EXPECT_EQ(listener.calls[2], Call(kRepGetProfile, 1));
     RegistrationData data = {};
     std::strcpy(data.userName, "x");
     ASSERT_TRUE(client.RegUser("1", data));
     ASSERT_TRUE(PollUntil(4));
-    EXPECT_EQ(listener.calls[3], Call(257, 1));
+    EXPECT_EQ(listener.calls[3], Call(kRepRegUser, 1));
 }
 
 TEST_F(Client, RepliesReachReceiversThroughTheDispatcher)
@@ -277,7 +270,7 @@ TEST_F(Client, RepliesReachReceiversThroughTheDispatcher)
         bool OnProtocol(int replyId, int result) override
         {
             got = {replyId, result};
-            return replyId == 262;
+            return replyId == kRepCheckAccount;
         }
         Call got{0, 0};
     } window;
@@ -286,7 +279,7 @@ TEST_F(Client, RepliesReachReceiversThroughTheDispatcher)
     client.Connect(loopback::kHost, port, "/accountDispatcher", &dispatcher);
     ASSERT_TRUE(client.CheckAccount("demo"));
     PollUntil([&] { return window.got.first != 0; });
-    EXPECT_EQ(window.got, Call(262, 12));
+    EXPECT_EQ(window.got, Call(kRepCheckAccount, 12));
 }
 
 TEST_F(Client, NoListenerMeansNothingIsParsed)

@@ -6,24 +6,24 @@
 #include "net/tests/ClientProbe.h"
 #include "net/tests/LoopbackServer.h"
 
+#include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace loopback {
 
 class ClientTest : public ::testing::Test {
 protected:
-    // Polls (bounded in count and time) until done() holds; whether it came to hold.
+    // Polls (bounded in time) until done() holds; whether it came to hold.
     bool PollUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 600 && !done(); ++i) {
-            if (!client.Poll())
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
+        return felbix_test::WaitUntil(done, [this] { client.Poll(); });
+    }
+    // Polls for span; whether holds() held all along.
+    bool PollKeepsHolding(const std::function<bool()>& holds, felbix_test::milliseconds span)
+    {
+        return felbix_test::KeepsHolding(holds, span, [this] { client.Poll(); });
     }
     // Polls until the listener heard count calls in all.
     bool PollUntil(size_t count)
@@ -47,7 +47,7 @@ protected:
         ConnectTo("world-account");
         ASSERT_TRUE(client.Login(name, password, "felbix-test", 1));
         ASSERT_TRUE(PollUntil(listener.calls.size() + 1));
-        ASSERT_EQ(listener.calls.back(), probe::Call(256, 0));
+        ASSERT_EQ(listener.calls.back(), probe::Call(kRepLogin, 0));
     }
 
     probe::Listener listener;

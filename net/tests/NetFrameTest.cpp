@@ -1,6 +1,7 @@
 // Request and reply frames, the frame cutter and the rings.
 #include "net/MsgRing.h"
 #include "net/NetFrame.h"
+#include "net/ProtocolIds.h"
 
 #include "testing/gtest.h"
 
@@ -35,8 +36,8 @@ TEST(RequestFrame, RouteThenBigEndianTypeAndLengthThenBody)
     ASSERT_TRUE(BuildRequestFrame("/accountDispatcher", 0x0102, "abc", frame));
     EXPECT_EQ(frame, "/accountDispatcher" + Bytes({0x01, 0x02, 0x00, 0x03}) + "abc");
 
-    ASSERT_TRUE(BuildRequestFrame("/map", 81, "", frame));
-    EXPECT_EQ(frame, "/map" + Bytes({0x00, 81, 0x00, 0x00}));
+    ASSERT_TRUE(BuildRequestFrame("/map", kReqLogoutMapServer, "", frame));
+    EXPECT_EQ(frame, "/map" + Bytes({0x00, kReqLogoutMapServer, 0x00, 0x00}));
 }
 
 TEST(RequestFrame, BodyBeyondSixteenBitsIsRefusedNotWrapped)
@@ -57,7 +58,7 @@ TEST(ReplyCutter, FrameSplitAfterMarkerAndOneHeaderByteIsCompletedLater)
     EXPECT_TRUE(Cut(cutter, Bytes({0x03, 'a'})).empty());
     std::vector<ReplyMessage> replies = Cut(cutter, "bc");
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0].type, 262);
+    EXPECT_EQ(replies[0].type, 0x0106);
     EXPECT_EQ(replies[0].body, "abc");
     EXPECT_EQ(cutter.Pending(), 0u);
 }
@@ -70,13 +71,13 @@ TEST(ReplyCutter, MergedFramesStrayBytesAndEmptyBodies)
                          Bytes({'|', 0x01, 0x02, 0x00, 0x04}) + "ha";
     std::vector<ReplyMessage> replies = Cut(cutter, stream);
     ASSERT_EQ(replies.size(), 2u);
-    EXPECT_EQ(replies[0].type, 256);
+    EXPECT_EQ(replies[0].type, 0x0100);
     EXPECT_EQ(replies[0].body, "ok");
-    EXPECT_EQ(replies[1].type, 257);
+    EXPECT_EQ(replies[1].type, 0x0101);
     EXPECT_EQ(replies[1].body, "");
     replies = Cut(cutter, "lf");
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0].type, 258);
+    EXPECT_EQ(replies[0].type, 0x0102);
     EXPECT_EQ(replies[0].body, "half");
 }
 
@@ -95,9 +96,9 @@ TEST(ReplyCutter, ReadWithoutAnyMarkerDropsEverythingBuffered)
 TEST(ReplyCutter, ReplyFrameRoundTrips)
 {
     std::string frame;
-    ASSERT_TRUE(BuildReplyFrame(382, std::string(300, 'q'), frame));
-    EXPECT_FALSE(BuildReplyFrame(382, std::string(32768, 'q'), frame));
-    ASSERT_TRUE(BuildReplyFrame(382, std::string(300, 'q'), frame));
+    ASSERT_TRUE(BuildReplyFrame(kRepHeartBeat, std::string(300, 'q'), frame));
+    EXPECT_FALSE(BuildReplyFrame(kRepHeartBeat, std::string(32768, 'q'), frame));
+    ASSERT_TRUE(BuildReplyFrame(kRepHeartBeat, std::string(300, 'q'), frame));
     ReplyFrameCutter cutter;
     std::vector<ReplyMessage> replies;
     for (char c : frame) {
@@ -105,7 +106,7 @@ TEST(ReplyCutter, ReplyFrameRoundTrips)
         replies.insert(replies.end(), some.begin(), some.end());
     }
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0].type, 382);
+    EXPECT_EQ(replies[0].type, kRepHeartBeat);
     EXPECT_EQ(replies[0].body, std::string(300, 'q'));
 }
 

@@ -1,5 +1,6 @@
 // Reply fan-out: registration by lifetime, first claim wins, changes during a delivery.
 #include "net/ProtocolDispatcher.h"
+#include "net/ProtocolIds.h"
 
 #include "testing/gtest.h"
 
@@ -26,7 +27,7 @@ private:
 
 bool Claims338(int replyId, int)
 {
-    return replyId == 338;
+    return replyId == kRepBuyItem;
 }
 
 }  // namespace
@@ -38,14 +39,14 @@ TEST(ProtocolDispatcherTest, HandlesRegisterForTheirLifetimeAndFirstClaimWins)
     Receiver first(Claims338), second(Claims338);
     EXPECT_EQ(dispatcher.HandleCount(), 2u);
 
-    dispatcher.OnProtocol(338, 0);
+    dispatcher.OnProtocol(kRepBuyItem, 0);
     EXPECT_EQ(first.seen.size(), 1u);
     EXPECT_TRUE(second.seen.empty());
 
     // A reply the first does not claim goes on to the second.
-    dispatcher.OnProtocol(339, 16);
+    dispatcher.OnProtocol(kRepPresentItem, 16);
     ASSERT_EQ(second.seen.size(), 1u);
-    EXPECT_EQ(second.seen[0], std::make_pair(339, 16));
+    EXPECT_EQ(second.seen[0], std::make_pair(int(kRepPresentItem), 16));
 
     {
         Receiver temporary(Claims338);
@@ -64,10 +65,10 @@ TEST(ProtocolDispatcherTest, ReceiverCreatedDuringDeliveryIsOfferedTheSameReply)
             late.reset(new Receiver([](int, int) { return true; }));
         return false;
     });
-    dispatcher.OnProtocol(359, 0);
+    dispatcher.OnProtocol(kRepSelectRole, 0);
     ASSERT_TRUE(late);
     ASSERT_EQ(late->seen.size(), 1u);
-    EXPECT_EQ(late->seen[0].first, 359);
+    EXPECT_EQ(late->seen[0].first, kRepSelectRole);
 }
 
 TEST(ProtocolDispatcherTest, ReceiverClosedDuringDeliveryDoesNotMakeTheNextMissItsTurn)
@@ -79,7 +80,7 @@ TEST(ProtocolDispatcherTest, ReceiverClosedDuringDeliveryDoesNotMakeTheNextMissI
         return false;
     });
     Receiver after([](int, int) { return true; });
-    dispatcher.OnProtocol(338, 0);
+    dispatcher.OnProtocol(kRepBuyItem, 0);
     EXPECT_FALSE(earlier);
     EXPECT_EQ(closer.seen.size(), 1u);
     EXPECT_EQ(after.seen.size(), 1u);
@@ -88,15 +89,15 @@ TEST(ProtocolDispatcherTest, ReceiverClosedDuringDeliveryDoesNotMakeTheNextMissI
 TEST(ProtocolDispatcherTest, UnclaimedRepliesAndClearAreHarmless)
 {
     ProtocolDispatcher dispatcher;
-    dispatcher.OnProtocol(400, 1);   // nobody registered: dropped
+    dispatcher.OnProtocol(400, 1);   // an id of no reply, and nobody registered: dropped
     auto receiver = std::make_unique<Receiver>(Claims338);
     dispatcher.Clear();
     EXPECT_EQ(dispatcher.HandleCount(), 0u);
-    dispatcher.OnProtocol(338, 0);
+    dispatcher.OnProtocol(kRepBuyItem, 0);
     EXPECT_TRUE(receiver->seen.empty());
     receiver.reset();   // finds nothing to remove
     Receiver fresh(Claims338);
-    dispatcher.OnProtocol(338, 0);
+    dispatcher.OnProtocol(kRepBuyItem, 0);
     EXPECT_EQ(fresh.seen.size(), 1u);
 }
 

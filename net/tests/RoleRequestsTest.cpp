@@ -49,35 +49,38 @@ TEST(RequestBodies, EachRequestSendsItsIdAndExactBody)
 {
     const std::string t = FirstToken();
     const probe::RequestCase cases[] = {
-        {"adopt", [](ClientProbe& c) { return c.AdoptRole(2, "小白", kColours); }, 101,
+        {"adopt", [](ClientProbe& c) { return c.AdoptRole(2, "小白", kColours); }, kReqAdoptRole,
          B64(t + ";2;" + u8"小白" + ";1;2;3;4;5;6;7;16777215;")},
-        {"roles", [](ClientProbe& c) { return c.GetRoles(); }, 102, t},
-        {"select", [](ClientProbe& c) { return c.SelectRole(501); }, 103, t + ";501"},
-        {"delete", [](ClientProbe& c) { return c.DelRole(-3); }, 132, t + ";-3"},
-        {"rename", [](ClientProbe& c) { return c.ChgRoleNick(";abc"); }, 105, t + ";abc"},
-        {"attributes", [](ClientProbe& c) { return c.GetRoleAttrib(); }, 104, t},
-        {"colours", [](ClientProbe& c) { return c.ChangeColor(kColours); }, 106, t + ";1;2;3;4;5;6;7;16777215"},
-        {"allot", [](ClientProbe& c) { return c.AllocSkillPoint(1, 2, 0, -4, 5); }, 107, t + ";1;2;0;-4;5"},
-        {"reset", [](ClientProbe& c) { return c.ResetSkillPoint(); }, 128, t},
-        {"search any", [](ClientProbe& c) { return c.SearchUserEx(AnyCriteria()); }, 99,
+        {"roles", [](ClientProbe& c) { return c.GetRoles(); }, kReqGetRoles, t},
+        {"select", [](ClientProbe& c) { return c.SelectRole(501); }, kReqSelectRole, t + ";501"},
+        {"delete", [](ClientProbe& c) { return c.DelRole(-3); }, kReqDelRole, t + ";-3"},
+        {"rename", [](ClientProbe& c) { return c.ChgRoleNick(";abc"); }, kReqChgRoleNick, t + ";abc"},
+        {"attributes", [](ClientProbe& c) { return c.GetRoleAttrib(); }, kReqGetRoleAttrib, t},
+        {"colours", [](ClientProbe& c) { return c.ChangeColor(kColours); }, kReqChangeColor,
+         t + ";1;2;3;4;5;6;7;16777215"},
+        {"allot", [](ClientProbe& c) { return c.AllocSkillPoint(1, 2, 0, -4, 5); }, kReqAllocSkillPoint,
+         t + ";1;2;0;-4;5"},
+        {"reset", [](ClientProbe& c) { return c.ResetSkillPoint(); }, kReqResetSkillPoint, t},
+        {"search any", [](ClientProbe& c) { return c.SearchUserEx(AnyCriteria()); }, kReqSearchUserEx,
          t + ";null;null;3;0;0;0;3;0;30;"},
-        {"search full", [](ClientProbe& c) { return c.SearchUserEx(FullCriteria()); }, 99,
+        {"search full", [](ClientProbe& c) { return c.SearchUserEx(FullCriteria()); }, kReqSearchUserEx,
          t + ";12;3;0;18;30;2;1;0;9;"},
-        {"search by nick", [](ClientProbe& c) { return c.SearchUser("", "小明", ""); }, 100,
+        {"search by nick", [](ClientProbe& c) { return c.SearchUser("", "小明", ""); }, kReqSearchUser,
          B64(t + ";null;" + u8"小明" + ";null;")},
-        {"search by all", [](ClientProbe& c) { return c.SearchUser("demo", "a", "b"); }, 100, B64(t + ";demo;a;b;")},
-        {"travel", [](ClientProbe& c) { return c.Travel(AnyCriteria(), 10); }, 98,
+        {"search by all", [](ClientProbe& c) { return c.SearchUser("demo", "a", "b"); }, kReqSearchUser,
+         B64(t + ";demo;a;b;")},
+        {"travel", [](ClientProbe& c) { return c.Travel(AnyCriteria(), 10); }, kReqTravel,
          t + ";null;null;3;0;0;0;3;0;30;10;"},
-        {"heartbeat", [](ClientProbe& c) { return c.HeartBeat(); }, 126, t},
+        {"heartbeat", [](ClientProbe& c) { return c.HeartBeat(); }, kReqHeartBeat, t},
         {"save word",
          [](ClientProbe& c) {
              std::vector<int32_t> ids = {12, 3};
              return c.SaveWord("吃饭", ids);
          },
-         122, t + ";" + B64(u8"吃饭") + ";3,12,"},
-        {"get word", [](ClientProbe& c) { return c.GetWord({12, 3}); }, 123, t + ";12,3,"},
-        {"news", [](ClientProbe& c) { return c.GetNews(nullptr, nullptr); }, 131, "1"},
-        {"upload", [](ClientProbe& c) { return c.UploadFile("abc", 3); }, 135, t + ";YWJj"},
+         kReqSaveWord, t + ";" + B64(u8"吃饭") + ";3,12,"},
+        {"get word", [](ClientProbe& c) { return c.GetWord({12, 3}); }, kReqGetWord, t + ";12,3,"},
+        {"news", [](ClientProbe& c) { return c.GetNews(nullptr, nullptr); }, kReqGetNews, "1"},
+        {"upload", [](ClientProbe& c) { return c.UploadFile("abc", 3); }, kReqUploadFile, t + ";YWJj"},
     };
     probe::ExpectSent(cases);
 }
@@ -140,12 +143,12 @@ class RoleReplies : public ::testing::Test {
 protected:
     void List(std::initializer_list<int32_t> ids)
     {
-        client.Reply(358, RoleListBody(ids));
-        ASSERT_EQ(client.listener.calls.back(), Call(358, 0));
+        client.Reply(kRepGetRoles, RoleListBody(ids));
+        ASSERT_EQ(client.listener.calls.back(), Call(kRepGetRoles, 0));
     }
     RoleRecord* Select(int32_t roleId)
     {
-        client.Reply(359, SelectReply(roleId));
+        client.Reply(kRepSelectRole, SelectReply(roleId));
         return client.selectedRole;
     }
     std::vector<int32_t> ListedIds()
@@ -192,8 +195,8 @@ TEST_F(RoleReplies, RoleListFillsBalancesAndRecordsOrFailsWhole)
         Profile().gold = 1;
         Profile().badges = 2;
         Profile().copper = 3;
-        client.Reply(358, c.body);
-        EXPECT_EQ(client.listener.calls.back(), Call(358, c.result)) << c.name;
+        client.Reply(kRepGetRoles, c.body);
+        EXPECT_EQ(client.listener.calls.back(), Call(kRepGetRoles, c.result)) << c.name;
         EXPECT_EQ(ListedIds(), c.ids) << c.name;
         EXPECT_EQ(Profile().gold, c.gold < 0 ? 1 : c.gold) << c.name;
     }
@@ -210,7 +213,7 @@ TEST_F(RoleReplies, SelectionStaysOnItsRecordAcrossRebuildsAndEndsWithIt)
     ASSERT_EQ(pet->package.size(), 2u);
 
     // The same role in a new list: the window's pointer still designates it, updated.
-    client.Reply(358, "0;1;1;1;2;" + RoleWire(503, "c") + ";" + RoleWire(502, "renamed"));
+    client.Reply(kRepGetRoles, "0;1;1;1;2;" + RoleWire(503, "c") + ";" + RoleWire(502, "renamed"));
     EXPECT_EQ(client.selectedRole, pet);
     EXPECT_EQ(pet->name, "renamed");
     EXPECT_EQ(pet->package.size(), 2u);   // the list reply carries no package
@@ -222,7 +225,7 @@ TEST_F(RoleReplies, SelectionStaysOnItsRecordAcrossRebuildsAndEndsWithIt)
     EXPECT_EQ(client.selectedRole, nullptr);
     Select(503);
     ASSERT_NE(client.selectedRole, nullptr);
-    client.Reply(358, "13");
+    client.Reply(kRepGetRoles, "13");
     EXPECT_EQ(client.selectedRole, nullptr);
     EXPECT_TRUE(client.Roles().empty());
 }
@@ -231,7 +234,7 @@ TEST_F(RoleReplies, SelectFillsPackageSkillsIdsAndWords)
 {
     List({501, 502});
     RoleRecord* pet = Select(501);
-    EXPECT_EQ(client.listener.calls.back(), Call(359, 0));
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepSelectRole, 0));
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->roleId, 501);
     ASSERT_EQ(pet->package.size(), 2u);
@@ -248,7 +251,7 @@ TEST_F(RoleReplies, SelectFillsPackageSkillsIdsAndWords)
     EXPECT_EQ(client.FindWordIds("你好"), int64_t(3) << 56);
 
     // An empty word field stores an empty word under its key; the words are replaced whole.
-    client.Reply(359, SelectReply(501, "2;;72057594037927936;" + B64("hi") + ";-5"));
+    client.Reply(kRepSelectRole, SelectReply(501, "2;;72057594037927936;" + B64("hi") + ";-5"));
     EXPECT_EQ(client.LearnedWordCount(), 2u);
     ids = {3};
     EXPECT_EQ(client.FindLearnedWord(ids), "");
@@ -270,13 +273,13 @@ TEST_F(RoleReplies, SelectFailuresKeepTheSelectionAnUnknownRoleClearsIt)
         {"negative count", "0;502;-1", 1},
     };
     for (const ReplyCase& c : cases) {
-        client.Reply(359, c.body);
-        EXPECT_EQ(client.listener.calls.back(), Call(359, c.result)) << c.name;
+        client.Reply(kRepSelectRole, c.body);
+        EXPECT_EQ(client.listener.calls.back(), Call(kRepSelectRole, c.result)) << c.name;
         EXPECT_EQ(client.selectedRole, pet) << c.name;
         EXPECT_EQ(pet->package.size(), 2u) << c.name;
     }
     Select(999);
-    EXPECT_EQ(client.listener.calls.back(), Call(359, 0));
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepSelectRole, 0));
     EXPECT_EQ(client.selectedRole, nullptr);
 }
 
@@ -284,17 +287,17 @@ TEST_F(RoleReplies, DeleteRemovesTheFirstMatchAndTheSelectionWithIt)
 {
     List({501, 777, 502, 777});
     Select(501);
-    client.Reply(388, "0;777");
-    EXPECT_EQ(client.listener.calls.back(), Call(388, 0));
+    client.Reply(kRepDelRole, "0;777");
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepDelRole, 0));
     EXPECT_EQ(ListedIds(), (std::vector<int32_t>{501, 502, 777}));
-    client.Reply(388, "0");   // no role id: a failure, nothing removed
-    EXPECT_EQ(client.listener.calls.back(), Call(388, 1));
-    client.Reply(388, "26;502");
-    EXPECT_EQ(client.listener.calls.back(), Call(388, 26));
-    client.Reply(388, "");
-    EXPECT_EQ(client.listener.calls.back(), Call(388, 100));
+    client.Reply(kRepDelRole, "0");   // no role id: a failure, nothing removed
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepDelRole, 1));
+    client.Reply(kRepDelRole, "26;502");
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepDelRole, 26));
+    client.Reply(kRepDelRole, "");
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepDelRole, 100));
     EXPECT_EQ(ListedIds(), (std::vector<int32_t>{501, 502, 777}));
-    client.Reply(388, "0;501");
+    client.Reply(kRepDelRole, "0;501");
     EXPECT_EQ(client.selectedRole, nullptr);
     EXPECT_EQ(ListedIds(), (std::vector<int32_t>{502, 777}));
 }
@@ -305,7 +308,8 @@ TEST_F(RoleReplies, ResultOnlyRepliesAndTheUnreadAttributeReply)
         uint16_t id;
         std::string body;
         int result;
-    } cases[] = {{357, "0", 0}, {357, "", 100}, {361, "12;x", 12}, {360, "0;1;2", 100}, {360, "", 100}};
+    } cases[] = {{kRepAdoptRole, "0", 0},         {kRepAdoptRole, "", 100},     {kRepChgRoleNick, "12;x", 12},
+                 {kRepGetRoleAttrib, "0;1;2", 100}, {kRepGetRoleAttrib, "", 100}};
     for (const Case& c : cases) {
         client.Reply(c.id, c.body);
         EXPECT_EQ(client.listener.calls.back(), Call(c.id, c.result)) << c.id << " " << c.body;
@@ -316,43 +320,43 @@ TEST_F(RoleReplies, ColoursAndPointsChangeTheSelectedRoleOnlyWhenComplete)
 {
     List({501});
     // Without a selection nothing is written anywhere.
-    client.Reply(362, "0;9;9;9;9;9;9;9;9");
-    EXPECT_EQ(client.listener.calls.back(), Call(362, 0));
+    client.Reply(kRepChangeColor, "0;9;9;9;9;9;9;9;9");
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepChangeColor, 0));
     EXPECT_EQ(client.Roles().front().values[32], 32);
 
     RoleRecord* pet = Select(501);
     ASSERT_NE(pet, nullptr);
-    client.Reply(362, "0;11;12;13;14;15;16;17;18");
-    EXPECT_EQ(client.listener.calls.back(), Call(362, 0));
+    client.Reply(kRepChangeColor, "0;11;12;13;14;15;16;17;18");
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepChangeColor, 0));
     EXPECT_EQ(pet->values[32], 11);
     EXPECT_EQ(pet->values[39], 18);
-    client.Reply(362, "0;1;2;3");
-    EXPECT_EQ(client.listener.calls.back(), Call(362, 1));
+    client.Reply(kRepChangeColor, "0;1;2;3");
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepChangeColor, 1));
     EXPECT_EQ(pet->values[32], 11);
 
     std::string allot = "0;2";
     for (int i = 0; i < 16; ++i)
         allot += ";" + std::to_string(100 + i);
-    client.Reply(363, allot);
-    EXPECT_EQ(client.listener.calls.back(), Call(363, 0));
+    client.Reply(kRepAllocSkillPoint, allot);
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepAllocSkillPoint, 0));
     EXPECT_EQ(pet->skillPoints, 2);
     EXPECT_EQ(pet->values[0], 100);
     EXPECT_EQ(pet->values[15], 115);
     EXPECT_EQ(pet->values[16], 16);
-    client.Reply(363, "0;9;1;2");
-    EXPECT_EQ(client.listener.calls.back(), Call(363, 1));
+    client.Reply(kRepAllocSkillPoint, "0;9;1;2");
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepAllocSkillPoint, 1));
     EXPECT_EQ(pet->skillPoints, 2);
 
     std::string reset = "0;7;40;41;42";
     for (int i = 0; i < 16; ++i)
         reset += ";" + std::to_string(200 + i);
-    client.Reply(384, reset);
-    EXPECT_EQ(client.listener.calls.back(), Call(384, 0));
+    client.Reply(kRepResetSkillPoint, reset);
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepResetSkillPoint, 0));
     EXPECT_EQ(pet->skillPoints, 7);
     EXPECT_EQ(pet->values[15], 215);
     EXPECT_EQ(Profile().gold, 40);
     EXPECT_EQ(Profile().copper, 42);
-    client.Reply(384, "16;1;2;3");
-    EXPECT_EQ(client.listener.calls.back(), Call(384, 16));
+    client.Reply(kRepResetSkillPoint, "16;1;2;3");
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepResetSkillPoint, 16));
     EXPECT_EQ(Profile().gold, 40);
 }

@@ -27,7 +27,7 @@ TEST(SearchReplies, FieldCountsDecideResultAndEntries)
         {"0;2;a,b,c,d,e,f;g,h,i,j,k,l", 0, {"a,b,c,d,e,f", "g,h,i,j,k,l"}},
         {"13;x;one;;three", 13, {"one", "", "three"}},
     };
-    for (uint16_t replyId : {uint16_t(355), uint16_t(356)}) {
+    for (uint16_t replyId : {kRepSearchUserEx, kRepSearchUser}) {
         for (const Case& c : cases) {
             ClientProbe client;
             client.Reply(replyId, "0;1;stale");
@@ -58,15 +58,15 @@ TEST(TravelReplies, PairsAreKeptMalformedEntriesSkippedShortRepliesFail)
     };
     for (const Case& c : cases) {
         ClientProbe client;
-        client.Reply(354, "0;1;8,8");
-        client.Reply(354, c.body);
-        EXPECT_EQ(client.listener.calls.back(), Call(354, c.result)) << c.body;
+        client.Reply(kRepTravel, "0;1;8,8");
+        client.Reply(kRepTravel, c.body);
+        EXPECT_EQ(client.listener.calls.back(), Call(kRepTravel, c.result)) << c.body;
         EXPECT_EQ(client.TravelResults(), c.pairs) << c.body;
     }
     ClientProbe client;
-    client.Reply(354, "0;1;8,8");
-    client.Reply(354, "");
-    EXPECT_EQ(client.listener.calls.back(), Call(354, 100));
+    client.Reply(kRepTravel, "0;1;8,8");
+    client.Reply(kRepTravel, "");
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepTravel, 100));
     EXPECT_EQ(client.TravelResults(), (Pairs{{8, 8}}));
 }
 
@@ -83,8 +83,8 @@ class HeartBeatReplies : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        client.Reply(358, "0;1;2;3;1;" + RoleWire(501, "pet"));
-        client.Reply(359, "0;501;1;7001;10;0;0;3;old;0;0;0;0;0");
+        client.Reply(kRepGetRoles, "0;1;2;3;1;" + RoleWire(501, "pet"));
+        client.Reply(kRepSelectRole, "0;501;1;7001;10;0;0;3;old;0;0;0;0;0");
         ASSERT_NE(client.selectedRole, nullptr);
     }
     std::vector<int32_t> EntryIds()
@@ -115,10 +115,10 @@ protected:
 TEST_F(HeartBeatReplies, DeliveredEntriesUpdateTheirNamesakesAndAreNeverListedTwice)
 {
     const std::string entries = "7001;10;0;0;9;new;9001;77;0;0;1;gift";
-    client.Reply(382, Beat(501, "grown", entries, 2));
-    EXPECT_EQ(client.listener.calls.back(), Call(382, 0));
-    client.Reply(382, Beat(501, "grown", "9001;77;0;0;2;gift", 1));
-    EXPECT_EQ(client.listener.calls.back(), Call(382, 0));
+    client.Reply(kRepHeartBeat, Beat(501, "grown", entries, 2));
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepHeartBeat, 0));
+    client.Reply(kRepHeartBeat, Beat(501, "grown", "9001;77;0;0;2;gift", 1));
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepHeartBeat, 0));
 
     EXPECT_EQ(EntryIds(), (std::vector<int32_t>{7001, 9001}));
     EXPECT_EQ(client.selectedRole->package[0].count, 9);
@@ -142,8 +142,8 @@ TEST_F(HeartBeatReplies, FailedOrShortBeatsChangeNothing)
         {"no entry count", "0;600000;11;12;13;" + RoleWire(501, "x") + ";0", 1},
     };
     for (const ReplyCase& c : cases) {
-        client.Reply(382, c.body);
-        EXPECT_EQ(client.listener.calls.back(), Call(382, c.result)) << c.name;
+        client.Reply(kRepHeartBeat, c.body);
+        EXPECT_EQ(client.listener.calls.back(), Call(kRepHeartBeat, c.result)) << c.name;
         EXPECT_EQ(EntryIds(), (std::vector<int32_t>{7001})) << c.name;
         EXPECT_EQ(client.selectedRole->name, "pet") << c.name;
         EXPECT_EQ(Profile().gold, 1) << c.name;
@@ -153,10 +153,10 @@ TEST_F(HeartBeatReplies, FailedOrShortBeatsChangeNothing)
 
 TEST_F(HeartBeatReplies, WithoutASelectedPetOnlyTimeAndBalancesAreKept)
 {
-    client.Reply(359, "0;999;0;0;0;0;0;0");
+    client.Reply(kRepSelectRole, "0;999;0;0;0;0;0;0");
     ASSERT_EQ(client.selectedRole, nullptr);
-    client.Reply(382, Beat(501, "other", "9001;77;0;0;1;gift", 1));
-    EXPECT_EQ(client.listener.calls.back(), Call(382, 0));
+    client.Reply(kRepHeartBeat, Beat(501, "other", "9001;77;0;0;1;gift", 1));
+    EXPECT_EQ(client.listener.calls.back(), Call(kRepHeartBeat, 0));
     EXPECT_EQ(PlayTime(), 600000);
     EXPECT_EQ(Profile().badges, 12);
     EXPECT_EQ(client.Roles().front().name, "pet");
@@ -243,8 +243,8 @@ TEST(LearnedWords, LongWordsAreStoredAndSentCut)
 TEST(LearnedWords, WordReplyIsNotReported)
 {
     ClientProbe client;
-    client.Reply(378, "0");
-    client.Reply(379, "0;x");
+    client.Reply(kRepSaveWord, "0");
+    client.Reply(kRepGetWord, "0;x");
     EXPECT_TRUE(client.listener.calls.empty());
 }
 
@@ -269,7 +269,7 @@ TEST(News, ReceiverGetsEntriesOnlyWhenTheCountMatchesTheFields)
         ClientProbe client;
         NewsLog log;
         ASSERT_TRUE(client.GetNews(&log, &OnNews));
-        client.Reply(387, c.body);
+        client.Reply(kRepGetNews, c.body);
         EXPECT_EQ(log.calls, 1) << c.name;
         EXPECT_EQ(log.status, c.status) << c.name;
         EXPECT_EQ(log.items.size(), c.items) << c.name;
@@ -279,7 +279,7 @@ TEST(News, ReceiverGetsEntriesOnlyWhenTheCountMatchesTheFields)
     ClientProbe client;
     NewsLog log;
     client.GetNews(&log, &OnNews);
-    client.Reply(387, two);
+    client.Reply(kRepGetNews, two);
     ASSERT_EQ(log.items.size(), 2u);
     EXPECT_EQ(log.items[1].newsId, 2);
     EXPECT_EQ(log.items[1].newsName, "n2");
@@ -287,7 +287,7 @@ TEST(News, ReceiverGetsEntriesOnlyWhenTheCountMatchesTheFields)
     EXPECT_EQ(log.items[1].newsText, "x2");
 
     ClientProbe without;   // no receiver given: the reply goes nowhere
-    without.Reply(387, two);
+    without.Reply(kRepGetNews, two);
     EXPECT_TRUE(without.listener.calls.empty());
 }
 
@@ -299,7 +299,7 @@ TEST(Upload, ReportsTheFirstNonEmptyField)
     } cases[] = {{"0", 0}, {";;5;0", 5}, {"", 100}, {";", 100}, {"12", 12}};
     for (const Case& c : cases) {
         ClientProbe client;
-        client.Reply(391, c.body);
-        EXPECT_EQ(client.listener.calls.back(), Call(391, c.result)) << c.body;
+        client.Reply(kRepUploadFile, c.body);
+        EXPECT_EQ(client.listener.calls.back(), Call(kRepUploadFile, c.result)) << c.body;
     }
 }

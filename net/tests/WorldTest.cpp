@@ -30,7 +30,7 @@ protected:
     {
         ConnectTo("world-account");
         ASSERT_TRUE(client.AskVerifyCode());
-        ASSERT_EQ(Next(), Call(261, 0));
+        ASSERT_EQ(Next(), Call(kRepAskVerifyCode, 0));
         std::string code;
         client.GetVerifyCode(code);
         RegistrationData data = {};
@@ -38,7 +38,7 @@ protected:
         std::strcpy(data.userName, name.c_str());
         std::strcpy(data.password, "secret1");
         ASSERT_TRUE(client.RegUser(code, data));
-        ASSERT_EQ(Next(), Call(257, 0));
+        ASSERT_EQ(Next(), Call(kRepRegUser, 0));
         LogIn(name.c_str(), "secret1");
     }
     // A fresh account with one adopted pet, listed and selected.
@@ -46,9 +46,9 @@ protected:
     {
         RegisterAndLogIn(prefix);
         const RoleColours colours = {1, 2, 3, 4, 5, 6, 7, 8};
-        if (HasFatalFailure() || !client.AdoptRole(1, "pet", colours) || Next() != Call(357, 0) || !client.GetRoles() ||
-            Next() != Call(358, 0) || Roles().size() != 1u || !client.SelectRole(Roles().front().roleId) ||
-            Next() != Call(359, 0))
+        if (HasFatalFailure() || !client.AdoptRole(1, "pet", colours) || Next() != Call(kRepAdoptRole, 0) ||
+            !client.GetRoles() || Next() != Call(kRepGetRoles, 0) || Roles().size() != 1u ||
+            !client.SelectRole(Roles().front().roleId) || Next() != Call(kRepSelectRole, 0))
             return nullptr;
         return client.selectedRole;
     }
@@ -78,11 +78,11 @@ TEST_F(World, SelectAfterListingThenTwoHeartbeatsLeaveNoDuplicateEntries)
     client.SetTickSource([&now] { return now; });
     LogIn();
     ASSERT_TRUE(client.GetRoles());
-    ASSERT_EQ(Next(), Call(358, 0));
+    ASSERT_EQ(Next(), Call(kRepGetRoles, 0));
     ASSERT_EQ(Roles().size(), 2u);
     EXPECT_EQ(Roles().front().name, "咪咪");
     ASSERT_TRUE(client.SelectRole(501));
-    ASSERT_EQ(Next(), Call(359, 0));
+    ASSERT_EQ(Next(), Call(kRepSelectRole, 0));
     RoleRecord* pet = client.selectedRole;
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->roleId, 501);
@@ -93,7 +93,7 @@ TEST_F(World, SelectAfterListingThenTwoHeartbeatsLeaveNoDuplicateEntries)
     int32_t experience = pet->experience;
     for (int beat = 0; beat < 2; ++beat) {
         now += 5 * 60000;
-        ASSERT_EQ(Next(), Call(382, 0));
+        ASSERT_EQ(Next(), Call(kRepHeartBeat, 0));
     }
     EXPECT_EQ(client.selectedRole, pet);
     EXPECT_EQ(pet->experience, experience + 20);
@@ -110,14 +110,14 @@ TEST_F(World, LearnedWordsTravelToTheServerAndBackWithTheSelection)
 {
     LogIn();
     ASSERT_TRUE(client.GetRoles());
-    ASSERT_EQ(Next(), Call(358, 0));
+    ASSERT_EQ(Next(), Call(kRepGetRoles, 0));
     ASSERT_TRUE(client.SelectRole(501));
-    ASSERT_EQ(Next(), Call(359, 0));
+    ASSERT_EQ(Next(), Call(kRepSelectRole, 0));
     std::vector<int32_t> ids = {2, 1};
     ASSERT_TRUE(client.SaveWord("吃饭", ids));
     // Its reply is not reported; the next selection brings the word back from the server.
     ASSERT_TRUE(client.SelectRole(501));
-    ASSERT_EQ(Next(), Call(359, 0));
+    ASSERT_EQ(Next(), Call(kRepSelectRole, 0));
     EXPECT_EQ(listener.calls.size(), 4u);
     ids = {1, 2};
     EXPECT_EQ(client.FindLearnedWord(ids), "吃饭");
@@ -128,36 +128,36 @@ TEST_F(World, SearchesAndTravelFindOtherPlayers)
 {
     LogIn();
     ASSERT_TRUE(client.SearchUser("lili", "", ""));
-    ASSERT_EQ(Next(), Call(356, 0));
+    ASSERT_EQ(Next(), Call(kRepSearchUser, 0));
     ASSERT_EQ(Results().size(), 1u);
     std::vector<std::string> parts = Parts(Results()[0]);
     ASSERT_EQ(parts.size(), 6u);
     EXPECT_EQ(parts[0], "lili");
 
     ASSERT_TRUE(client.SearchUser("", "", "小白"));   // by the pet's name
-    ASSERT_EQ(Next(), Call(356, 0));
+    ASSERT_EQ(Next(), Call(kRepSearchUser, 0));
     ASSERT_EQ(Results().size(), 1u);
     EXPECT_EQ(Parts(Results()[0])[0], "lili");
 
     // No match: a reply of two fields, which counts as failed.
     ASSERT_TRUE(client.SearchUser("nobody", "", ""));
-    ASSERT_EQ(Next(), Call(356, 1));
+    ASSERT_EQ(Next(), Call(kRepSearchUser, 1));
     EXPECT_TRUE(Results().empty());
 
     SearchCriteria any;
     ASSERT_TRUE(client.SearchUserEx(any));
-    ASSERT_EQ(Next(), Call(355, 0));
+    ASSERT_EQ(Next(), Call(kRepSearchUserEx, 0));
     EXPECT_GE(Results().size(), 2u);
     SearchCriteria species;
     species.petType = 3;
     ASSERT_TRUE(client.SearchUserEx(species));
-    ASSERT_EQ(Next(), Call(355, 0));
+    ASSERT_EQ(Next(), Call(kRepSearchUserEx, 0));
     ASSERT_FALSE(Results().empty());
     for (const std::string& entry : Results())
         EXPECT_EQ(Parts(entry)[3], "3") << entry;
 
     ASSERT_TRUE(client.Travel(any, 10));
-    ASSERT_EQ(Next(), Call(354, 0));
+    ASSERT_EQ(Next(), Call(kRepTravel, 0));
     const auto& pairs = client.TravelResults();
     EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::make_pair(10002, 601)), pairs.end());
 }
@@ -180,14 +180,14 @@ TEST_F(World, RoleLifecycleOnAFreshAccount)
 {
     RegisterAndLogIn("pets");
     ASSERT_TRUE(client.GetRoles());
-    ASSERT_EQ(Next(), Call(358, 0));
+    ASSERT_EQ(Next(), Call(kRepGetRoles, 0));
     EXPECT_TRUE(Roles().empty());
 
     const RoleColours colours = {0x102030, 1, 2, 3, 4, 5, 6, 0xFEFEFE};
     ASSERT_TRUE(client.AdoptRole(2, "小黑", colours));
-    ASSERT_EQ(Next(), Call(357, 0));
+    ASSERT_EQ(Next(), Call(kRepAdoptRole, 0));
     ASSERT_TRUE(client.GetRoles());
-    ASSERT_EQ(Next(), Call(358, 0));
+    ASSERT_EQ(Next(), Call(kRepGetRoles, 0));
     ASSERT_EQ(Roles().size(), 1u);
     EXPECT_EQ(Roles().front().name, "小黑");
     EXPECT_EQ(Roles().front().petType, 2);
@@ -196,49 +196,49 @@ TEST_F(World, RoleLifecycleOnAFreshAccount)
 
     int32_t roleId = Roles().front().roleId;
     ASSERT_TRUE(client.SelectRole(roleId));
-    ASSERT_EQ(Next(), Call(359, 0));
+    ASSERT_EQ(Next(), Call(kRepSelectRole, 0));
     RoleRecord* pet = client.selectedRole;
     ASSERT_EQ(pet, &Roles().front());
 
     ASSERT_TRUE(client.ChangeColor({9, 8, 7, 6, 5, 4, 3, 2}));
-    ASSERT_EQ(Next(), Call(362, 0));
+    ASSERT_EQ(Next(), Call(kRepChangeColor, 0));
     EXPECT_EQ(pet->values[32], 9);
     ASSERT_TRUE(client.AllocSkillPoint(1, 2, 0, 0, 0));
-    ASSERT_EQ(Next(), Call(363, 0));
+    ASSERT_EQ(Next(), Call(kRepAllocSkillPoint, 0));
     EXPECT_EQ(pet->skillPoints, 2);
     EXPECT_EQ(pet->values[6], 81);
     EXPECT_EQ(pet->values[7], 82);
     ASSERT_TRUE(client.AllocSkillPoint(5, 0, 0, 0, 0));   // more points than are left
-    ASSERT_EQ(Next(), Call(363, 19));
+    ASSERT_EQ(Next(), Call(kRepAllocSkillPoint, 19));
     EXPECT_EQ(pet->skillPoints, 2);
     ASSERT_TRUE(client.ResetSkillPoint());
-    ASSERT_EQ(Next(), Call(384, 0));
+    ASSERT_EQ(Next(), Call(kRepResetSkillPoint, 0));
     EXPECT_EQ(pet->skillPoints, 5);
     EXPECT_EQ(pet->values[6], 80);
     EXPECT_EQ(Profile().gold, 490);
 
     // Rename, adopt a second pet and list again: the selection stays on the same record.
     ASSERT_TRUE(client.ChgRoleNick(std::string(";") + u8"大黑"));
-    ASSERT_EQ(Next(), Call(361, 0));
+    ASSERT_EQ(Next(), Call(kRepChgRoleNick, 0));
     ASSERT_TRUE(client.AdoptRole(1, "二号", colours));
-    ASSERT_EQ(Next(), Call(357, 0));
+    ASSERT_EQ(Next(), Call(kRepAdoptRole, 0));
     ASSERT_TRUE(client.GetRoles());
-    ASSERT_EQ(Next(), Call(358, 0));
+    ASSERT_EQ(Next(), Call(kRepGetRoles, 0));
     ASSERT_EQ(Roles().size(), 2u);
     EXPECT_EQ(client.selectedRole, pet);
     EXPECT_EQ(pet->name, "大黑");
     EXPECT_EQ(pet->values[32], 9);
 
     ASSERT_TRUE(client.DelRole(roleId));
-    ASSERT_EQ(Next(), Call(388, 0));
+    ASSERT_EQ(Next(), Call(kRepDelRole, 0));
     EXPECT_EQ(client.selectedRole, nullptr);
     ASSERT_EQ(Roles().size(), 1u);
     EXPECT_EQ(Roles().front().name, "二号");
 
     ASSERT_TRUE(client.GetRoleAttrib());
-    ASSERT_EQ(Next(), Call(360, 100));
+    ASSERT_EQ(Next(), Call(kRepGetRoleAttrib, 100));
     ASSERT_TRUE(client.UploadFile("data", 4));
-    ASSERT_EQ(Next(), Call(391, 0));
+    ASSERT_EQ(Next(), Call(kRepUploadFile, 0));
 }
 
 TEST_F(World, BuyingFromTheShopMergesIntoThePackage)
@@ -246,7 +246,7 @@ TEST_F(World, BuyingFromTheShopMergesIntoThePackage)
     RoleRecord* pet = FreshPet("shopper");
     ASSERT_NE(pet, nullptr);
     ASSERT_TRUE(client.GetShopItems(1, 0, 0));
-    ASSERT_EQ(Next(), Call(364, 0));
+    ASSERT_EQ(Next(), Call(kRepGetShopItems, 0));
     std::vector<ShopItem> goods;
     client.GetShopItemList(goods);
     ASSERT_EQ(goods.size(), 3u);
@@ -255,7 +255,7 @@ TEST_F(World, BuyingFromTheShopMergesIntoThePackage)
 
     // Shop 2 holds one unit of item 77: four of the five fail.
     ASSERT_TRUE(client.BuyItem({{1, 10, 3}, {1, 31, 1}, {2, 77, 5}}));
-    ASSERT_EQ(Next(), Call(338, 0));
+    ASSERT_EQ(Next(), Call(kRepBuyItem, 0));
     std::vector<PackageItem> bought;
     std::vector<std::pair<int32_t, int32_t>> failed;
     client.GetBuyResult(bought, failed);
@@ -270,7 +270,7 @@ TEST_F(World, BuyingFromTheShopMergesIntoThePackage)
 
     // More of a held item adds to its entry instead of listing it twice.
     ASSERT_TRUE(client.BuyItem({{1, 10, 2}}));
-    ASSERT_EQ(Next(), Call(338, 0));
+    ASSERT_EQ(Next(), Call(kRepBuyItem, 0));
     ASSERT_EQ(pet->package.size(), 3u);
     EXPECT_EQ(pet->package[0].entryId, entry);
     EXPECT_EQ(pet->package[0].count, 5);
@@ -281,7 +281,7 @@ TEST_F(World, BuyingFromTheShopMergesIntoThePackage)
     for (const PackageItem& item : pet->package)
         merged.emplace_back(item.entryId, item.count);
     ASSERT_TRUE(client.GetPackage());
-    ASSERT_EQ(Next(), Call(380, 0));
+    ASSERT_EQ(Next(), Call(kRepGetPackage, 0));
     std::vector<std::pair<int32_t, int32_t>> server;
     for (const PackageItem& item : pet->package)
         server.emplace_back(item.entryId, item.count);
@@ -294,7 +294,7 @@ TEST_F(World, OneFightRoundAgainstABuddysPet)
     ASSERT_NE(pet, nullptr);
     const int32_t lili = 10002;   // the second account of the world
     ASSERT_TRUE(client.StartPK(lili));
-    ASSERT_EQ(Next(), Call(351, 0));
+    ASSERT_EQ(Next(), Call(kRepStartPK, 0));
 
     PkChoice own;
     own.roleId = pet->roleId;
@@ -318,7 +318,7 @@ TEST_F(World, OneFightRoundAgainstABuddysPet)
 
     int32_t power = pet->values[3];
     ASSERT_TRUE(client.PK(true, 1, own, buddy));
-    ASSERT_EQ(Next(), Call(353, 0));
+    ASSERT_EQ(Next(), Call(kRepPK, 0));
     int32_t win = 0, outcome = 0, value = 0;
     client.GetPKResult(win, outcome, value);
     EXPECT_EQ(win, 1);
@@ -335,8 +335,8 @@ TEST_F(World, OneFightRoundAgainstABuddysPet)
     EXPECT_EQ((*gains)[4 + 3], -1);
 
     ASSERT_TRUE(client.EndPK(lili));
-    ASSERT_EQ(Next(), Call(352, 0));
+    ASSERT_EQ(Next(), Call(kRepEndPK, 0));
     ASSERT_TRUE(client.PK(true, 2, own, buddy));   // the fight is over
-    ASSERT_EQ(Next(), Call(353, 1));
+    ASSERT_EQ(Next(), Call(kRepPK, 1));
     EXPECT_TRUE(gains->empty());
 }

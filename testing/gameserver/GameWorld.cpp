@@ -3,6 +3,7 @@
 #include "foundation/core/CBase64.h"
 #include "foundation/core/CBlowFish.h"
 #include "foundation/core/CMD5.h"
+#include "net/ProtocolIds.h"
 #include "net/ReplyFields.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ public:
     void OnRequest(Connection& connection, uint16_t type, const std::string& body) override
     {
         std::string reply = map_ ? world_.Map(type, body) : world_.Account_(type, body);
-        connection.WriteReply(static_cast<uint16_t>(type + 256), reply);
+        connection.WriteReply(ReplyIdOf(type), reply);
     }
 
 private:
@@ -183,7 +184,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
     switch (type) {
-    case 0: {   // login: name;credential;type;client
+    case kReqLogin: {   // login: name;credential;type;client
         if (f.size() < 4)
             return "8";
         Account* a = ByName(f[0]);
@@ -196,7 +197,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         s.onMap = false;
         return "0;" + a->uid + ";127.0.0.1;" + std::to_string(mapPort_) + ";map;" + s.key + ";1";
     }
-    case 1: {   // registration, Base64 form
+    case kReqRegUser: {   // registration, Base64 form
         f = SplitReplyKeepEmpty(Unb64(body), ';');
         if (f.size() < 9)
             return "8";
@@ -216,14 +217,14 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         accounts_.push_back(std::move(a));
         return reply;
     }
-    case 2: {   // account logout
+    case kReqLogout: {   // account logout
         if (f.size() < 3 || !CheckUser(f[0], f[2]))
             return "14";
         sessions_.erase(f[0]);
         return "0";
     }
-    case 3:
-    case 4: {   // registration details, profile change; Base64 form
+    case kReqRegUserInfo:
+    case kReqChangeProfile: {   // registration details, profile change; Base64 form
         f = SplitReplyKeepEmpty(Unb64(body), ';');
         if (f.size() < 4 || !CheckUser(f[0], f[2]))
             return "14";
@@ -234,19 +235,19 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         a->profile = {p[0], p[1], p[2], p[3], a->profile.size() > 4 ? a->profile[4] : "", p[4], p[5], p[6], p[7], p[8]};
         return "0";
     }
-    case 5: {   // verification code
+    case kReqAskVerifyCode: {   // verification code
         std::string ticket = "t" + std::to_string(nextTicket_++);
         tickets_[ticket] = kVerifyCode;
         return std::string("0;") + kVerifyCode + ";" + ticket;
     }
-    case 6:   // account check
+    case kReqCheckAccount:   // account check
         return ByName(body) ? "12" : "0";
-    case 7: {   // profile
+    case kReqGetProfile: {   // profile
         if (f.size() < 3 || !CheckUser(f[0], f[2]))
             return "14";
         return "0;" + B64(Join(ByUid(f[0])->profile, ';'));
     }
-    case 9: {   // password change: uid;1;token;old;new
+    case kReqChangePwd: {   // password change: uid;1;token;old;new
         Session* s = nullptr;
         if (f.size() < 5 || !CheckToken(f[2], s))
             return "14";
@@ -257,7 +258,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         s->lastSequence = s->offeredSequence;
         return "0";
     }
-    case 10: {   // password recovery: name;ticket;code
+    case kReqGetPassword: {   // password recovery: name;ticket;code
         if (f.size() < 3)
             return "8";
         auto ticket = tickets_.find(f[1]);
@@ -274,7 +275,7 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
-    if (type == 80) {   // map login: uid;1;key;name
+    if (type == kReqLoginMapServer) {   // map login: uid;1;key;name
         Session* s = f.size() >= 4 ? CheckUser(f[0], f[2]) : nullptr;
         Account* a = s ? ByUid(f[0]) : nullptr;
         if (!a || a->name != f[3])
@@ -288,14 +289,14 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
         return "0;" + B64(seed) + ";" + std::to_string(a->gold) + ";" + std::to_string(a->badges) + ";" +
                std::to_string(a->copper) + ";5;0;0;3;8";
     }
-    if (type == 131) {   // news: no token
+    if (type == kReqGetNews) {   // news: no token
         return "0;" + std::string(u8"2026-12-16 20:00:00") + ";2;1;" + u8"开服公告" + ";" + u8"2026-12-16 08:00:00" + ";" +
                u8"欢迎来到宠物世界" + ";2;" + u8"活动" + ";" + u8"2026-12-16 09:00:00" + ";" + u8"周末双倍经验";
     }
-    if (type == 108)   // shop list: no token
+    if (type == kReqGetShopItems)   // shop list: no token
         return ShopList(f);
     // Two requests send the Base64 text of their whole body, token included.
-    if (type == 100 || type == 101)
+    if (type == kReqSearchUser || type == kReqAdoptRole)
         f = SplitReplyKeepEmpty(Unb64(body), ';');
     Session* s = nullptr;
     if (f.empty() || !CheckToken(f[0], s) || !s->onMap)
@@ -314,21 +315,21 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
                                   const std::string& body)
 {
     switch (type) {
-    case 81:   // map logout
+    case kReqLogoutMapServer:   // map logout
         s.onMap = false;
         return "0";
-    case 98:
-    case 99:
-    case 100:
+    case kReqTravel:
+    case kReqSearchUserEx:
+    case kReqSearchUser:
         return SearchRequest(a, type, f);
-    case 122:
-    case 123:
+    case kReqSaveWord:
+    case kReqGetWord:
         return WordRequest(a, type, f);
-    case 126:
+    case kReqHeartBeat:
         return HeartBeat(a);
-    case 82:
+    case kReqBuyItem:
         return Buy(a, f);
-    case 124: {   // the selected pet's package
+    case kReqGetPackage: {   // the selected pet's package
         Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
         if (!role)
             return "26";
@@ -337,11 +338,11 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
             reply += ";" + entry;
         return reply;
     }
-    case 95:
-    case 96:
-    case 97:
+    case kReqStartPK:
+    case kReqEndPK:
+    case kReqPK:
         return FightRequest(a, type, f);
-    case 135: {   // upload: counted, not kept
+    case kReqUploadFile: {   // upload: counted, not kept
         if (f.size() < 2)
             return "8";
         a.uploadedBytes += Unb64(f[1]).size();
@@ -371,7 +372,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         return out;
     };
     switch (type) {
-    case 101: {   // adopt: token;kind;nick;eight colours;
+    case kReqAdoptRole: {   // adopt: token;kind;nick;eight colours;
         if (f.size() < 11)
             return "8";
         if (a.roles.size() >= kMaxRoles)
@@ -382,14 +383,14 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         a.roles.push_back(std::move(role));
         return "0";
     }
-    case 102: {   // role list
+    case kReqGetRoles: {   // role list
         std::string reply = "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
                             std::to_string(a.copper) + ";" + std::to_string(a.roles.size());
         for (const Role& role : a.roles)
             reply += ";" + Join(role.fields, ';');
         return reply;
     }
-    case 103: {   // select
+    case kReqSelectRole: {   // select
         Role* role = f.size() >= 2 ? FindRole(a, std::atoi(f[1].c_str())) : nullptr;
         if (!role)
             return "26";
@@ -406,9 +407,9 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         reply += ";2;" + f[1] + ";7";      // the id list
         return reply;
     }
-    case 104:   // role attributes: the client never reads the answer
+    case kReqGetRoleAttrib:   // role attributes: the client never reads the answer
         return "0;" + f[0].substr(0, f[0].find(','));
-    case 105: {   // rename: the token followed directly by ";" and the new name
+    case kReqChgRoleNick: {   // rename: the token followed directly by ";" and the new name
         if (!selected)
             return "26";
         std::string name = body.substr(f[0].size());
@@ -417,7 +418,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         selected->fields[4] = B64(name.substr(1));
         return "0";
     }
-    case 106: {   // colours
+    case kReqChangeColor: {   // colours
         if (f.size() < 9)
             return "8";
         if (!selected)
@@ -426,7 +427,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
             selected->fields[10 + 32 + i] = std::to_string(std::atoi(f[1 + i].c_str()) & 0xFFFFFF);
         return "0" + values(*selected, 32, 8);
     }
-    case 107: {   // allot points to strength, agility, wisdom, fitness, charm
+    case kReqAllocSkillPoint: {   // allot points to strength, agility, wisdom, fitness, charm
         if (f.size() < 6)
             return "8";
         if (!selected)
@@ -446,7 +447,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         selected->fields[9] = std::to_string(points - sum);
         return "0;" + selected->fields[9] + values(*selected, 0, 16);
     }
-    case 128: {   // reset points: the five attributes back to 80, for 10 gold
+    case kReqResetSkillPoint: {   // reset points: the five attributes back to 80, for 10 gold
         if (!selected)
             return "26";
         if (a.gold < 10)
@@ -461,7 +462,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         return "0;" + selected->fields[9] + ";" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
                std::to_string(a.copper) + values(*selected, 0, 16);
     }
-    case 132: {   // delete
+    case kReqDelRole: {   // delete
         int32_t roleId = f.size() >= 2 ? std::atoi(f[1].c_str()) : 0;
         for (auto it = a.roles.begin(); it != a.roles.end(); ++it) {
             if (std::atoi(it->fields[0].c_str()) == roleId) {
@@ -490,7 +491,7 @@ std::string GameWorld::SearchEntry(const Account& a) const
 std::string GameWorld::SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f)
 {
     std::vector<std::string> entries;
-    if (type == 100) {   // by account, user nick or pet nick ("null" when not given)
+    if (type == kReqSearchUser) {   // by account, user nick or pet nick ("null" when not given)
         if (f.size() < 4)
             return "8";
         for (const auto& other : accounts_) {
@@ -507,7 +508,8 @@ std::string GameWorld::SearchRequest(Account& a, uint16_t type, const std::vecto
             return "8";
         int petType = std::atoi(f[6].c_str());
         std::vector<std::pair<int32_t, int32_t>> pairs;
-        size_t limit = type == 98 && f.size() > 10 ? static_cast<size_t>(std::max(0, std::atoi(f[10].c_str()))) : kMaxResults;
+        size_t limit = type == kReqTravel && f.size() > 10 ? static_cast<size_t>(std::max(0, std::atoi(f[10].c_str())))
+                                                           : kMaxResults;
         limit = std::min(limit, kMaxResults);
         for (const auto& other : accounts_) {
             if (other->roles.empty() || entries.size() >= limit)
@@ -516,7 +518,7 @@ std::string GameWorld::SearchRequest(Account& a, uint16_t type, const std::vecto
                 continue;
             if (petType > 0 && std::atoi(other->roles.front().fields[1].c_str()) != petType)
                 continue;
-            if (type == 98) {
+            if (type == kReqTravel) {
                 if (other.get() == &a)
                     continue;
                 entries.push_back(other->uid + "," + other->roles.front().fields[0]);
@@ -533,7 +535,7 @@ std::string GameWorld::SearchRequest(Account& a, uint16_t type, const std::vecto
 
 std::string GameWorld::WordRequest(Account& a, uint16_t type, const std::vector<std::string>& f)
 {
-    if (type == 123)
+    if (type == kReqGetWord)
         return "0";
     // save: token;Base64 of the word;ids each followed by ','
     Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
@@ -671,14 +673,14 @@ std::string GameWorld::FightRequest(Account& a, uint16_t type, const std::vector
     Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
     if (!role)
         return "26";
-    if (type == 95) {   // start: token;opponent uid
+    if (type == kReqStartPK) {   // start: token;opponent uid
         const Account* other = f.size() >= 2 ? ByUid(f[1]) : nullptr;
         if (!other || other == &a || other->roles.empty())
             return "8";
         a.fightOpponent = f[1];
         return "0";
     }
-    if (type == 96) {   // end: token;opponent uid
+    if (type == kReqEndPK) {   // end: token;opponent uid
         if (a.fightOpponent.empty() || f.size() < 2 || f[1] != a.fightOpponent)
             return "8";
         a.fightOpponent.clear();

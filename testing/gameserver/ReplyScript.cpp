@@ -1,5 +1,7 @@
 #include "testing/gameserver/ReplyScript.h"
 
+#include "net/ProtocolIds.h"
+
 #include <cstdlib>
 #include <sstream>
 
@@ -96,7 +98,7 @@ void ScriptedHandler::OnRequest(Connection& connection, uint16_t type, const std
         else if (step.command == "close")
             connection.Close();
         else if (step.command == "echo")
-            connection.WriteReply(static_cast<uint16_t>(type + 256), body);
+            connection.WriteReply(ReplyIdOf(type), body);
     }
 }
 

@@ -1,6 +1,7 @@
 // Scripted answers for tests: named scenarios, each a list of steps run for a request id ('*' for
 // any). Steps: "reply <id> <body>" (the rest of the line is the body), "raw <hex bytes>",
-// "sleep <ms>", "close", "echo" (answers id + 256 with the request's body).
+// "sleep <ms>", "close", "echo" (answers with the request's body under its reply id, ReplyIdOf in
+// net/ProtocolIds.h: the request id plus 256).
 //
 //   [scenario split /accountDispatcher]
 //   6 raw 41 42 7c 01

@@ -1,5 +1,7 @@
 #include "testing/scriptasm/ScriptAsm.h"
 
+#include "foundation/script/ScriptOpcodes.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -15,18 +17,58 @@ struct Mnemonic {
 };
 
 const Mnemonic kMnemonics[] = {
-    {"result", 1, "a"}, {"nop", 2, ""}, {"jmp", 3, "b"}, {"jt", 4, "ab"}, {"jf", 5, "ab"},
-    {"ret", 6, ""}, {"call", 7, "ad"}, {"ncall", 8, "abd"}, {"ncallv", 9, "abd"}, {"mov", 10, "ad"},
-    {"ld", 11, "abd"}, {"st", 12, "abc"}, {"strcpy", 13, "ab"}, {"push", 14, "a"},
-    {"add", 16, "abd"}, {"sub", 17, "abd"}, {"mul", 18, "abd"}, {"div", 19, "abd"}, {"mod", 20, "abd"},
-    {"set", 21, "abd"}, {"eq", 22, "abd"}, {"ne", 23, "abd"}, {"shl", 24, "abd"}, {"shr", 25, "abd"},
-    {"gt", 26, "abd"}, {"lt", 27, "abd"}, {"ge", 28, "abd"}, {"le", 29, "abd"}, {"and", 30, "abd"},
-    {"xor", 31, "abd"}, {"or", 32, "abd"}, {"land", 33, "abd"}, {"lor", 34, "abd"},
-    {"imul", 36, "abd"}, {"idiv", 37, "abd"}, {"imod", 38, "abd"}, {"iadd", 39, "abd"},
-    {"isub", 40, "abd"}, {"ishl", 41, "abd"}, {"ishr", 42, "abd"}, {"iand", 43, "abd"},
-    {"ixor", 44, "abd"}, {"ior", 45, "abd"}, {"addr", 46, "ad"}, {"not", 47, "ad"}, {"cpl", 48, "ad"},
-    {"deref", 49, "ad"}, {"neg", 51, "ad"}, {"inc", 52, "ad"}, {"dec", 53, "ad"},
-    {"postinc", 54, "ad"}, {"postdec", 55, "ad"},
+    {"result", kOpSetResult, "a"},
+    {"nop", kOpNop, ""},
+    {"jmp", kOpJump, "b"},
+    {"jt", kOpJumpIfTrue, "ab"},
+    {"jf", kOpJumpIfFalse, "ab"},
+    {"ret", kOpReturn, ""},
+    {"call", kOpCall, "ad"},
+    {"ncall", kOpCallNative, "abd"},
+    {"ncallv", kOpCallNativeVariadic, "abd"},
+    {"mov", kOpMove, "ad"},
+    {"ld", kOpLoadElement, "abd"},
+    {"st", kOpStoreElement, "abc"},
+    {"strcpy", kOpCopyText, "ab"},
+    {"push", kOpPush, "a"},
+    {"add", kOpAdd, "abd"},
+    {"sub", kOpSub, "abd"},
+    {"mul", kOpMul, "abd"},
+    {"div", kOpDiv, "abd"},
+    {"mod", kOpMod, "abd"},
+    {"set", kOpAssign, "abd"},
+    {"eq", kOpEqual, "abd"},
+    {"ne", kOpNotEqual, "abd"},
+    {"shl", kOpShiftLeft, "abd"},
+    {"shr", kOpShiftRight, "abd"},
+    {"gt", kOpGreater, "abd"},
+    {"lt", kOpLess, "abd"},
+    {"ge", kOpGreaterEqual, "abd"},
+    {"le", kOpLessEqual, "abd"},
+    {"and", kOpBitAnd, "abd"},
+    {"xor", kOpBitXor, "abd"},
+    {"or", kOpBitOr, "abd"},
+    {"land", kOpLogicalAnd, "abd"},
+    {"lor", kOpLogicalOr, "abd"},
+    {"imul", kOpMulAssign, "abd"},
+    {"idiv", kOpDivAssign, "abd"},
+    {"imod", kOpModAssign, "abd"},
+    {"iadd", kOpAddAssign, "abd"},
+    {"isub", kOpSubAssign, "abd"},
+    {"ishl", kOpShiftLeftAssign, "abd"},
+    {"ishr", kOpShiftRightAssign, "abd"},
+    {"iand", kOpBitAndAssign, "abd"},
+    {"ixor", kOpBitXorAssign, "abd"},
+    {"ior", kOpBitOrAssign, "abd"},
+    {"addr", kOpAddressOf, "ad"},
+    {"not", kOpLogicalNot, "ad"},
+    {"cpl", kOpComplement, "ad"},
+    {"deref", kOpDeref, "ad"},
+    {"neg", kOpNegate, "ad"},
+    {"inc", kOpPreIncrement, "ad"},
+    {"dec", kOpPreDecrement, "ad"},
+    {"postinc", kOpPostIncrement, "ad"},
+    {"postdec", kOpPostDecrement, "ad"},
 };
 
 struct Slot {
@@ -277,9 +319,10 @@ Image Assemble(const std::string& source)
                 char field = m->fields[k - 1];
                 Operand& o = ins.fields[field - 'a'];
                 const std::string& v = t[k];
-                bool isCall = m->opcode >= 7 && m->opcode <= 9;
+                bool isCall = m->opcode == kOpCall || m->opcode == kOpCallNative || m->opcode == kOpCallNativeVariadic;
+                bool isJump = m->opcode == kOpJump || m->opcode == kOpJumpIfTrue || m->opcode == kOpJumpIfFalse;
                 o.role = field == 'a' && isCall ? 'f'
-                       : field == 'b' && (m->opcode >= 3 && m->opcode <= 5) ? 'l'
+                       : field == 'b' && isJump ? 'l'
                        : field == 'b' && isCall ? 'n' : 's';
                 if (v == "-")
                     o.value = -1;
@@ -355,8 +398,8 @@ Image Assemble(const std::string& source)
     }
 
     std::vector<uint8_t> text;
-    U32(text, 0x23d8f294);
-    U32(text, 9);
+    U32(text, kScriptCodeMagic);
+    U32(text, kScriptSectionVersion);
     U32(text, uint32_t(code.size()));
     for (Instr& ins : code) {
         U32(text, ins.opcode);
@@ -365,8 +408,8 @@ Image Assemble(const std::string& source)
     }
 
     std::vector<uint8_t> imports;
-    U32(imports, 0x4f5622a2);
-    U32(imports, 9);
+    U32(imports, kScriptImportMagic);
+    U32(imports, kScriptSectionVersion);
     U32(imports, uint32_t(total));
     U32(imports, uint32_t(functions.size()));
     for (auto& f : functions) {
@@ -382,8 +425,8 @@ Image Assemble(const std::string& source)
     }
 
     auto& b = image.bytes;
-    U32(b, 0xd236a22f);
-    U32(b, 0x10000);
+    U32(b, kScriptImageMagic);
+    U32(b, kScriptImageVersion);
     U32(b, uint32_t(data.size()));
     U32(b, uint32_t(text.size()));
     U32(b, uint32_t(imports.size()));

@@ -9,7 +9,8 @@
 //   params NAME PARAM...                  one more parameter list for a function
 //   import LIBRARY [NAME...]              a library and the names bound from it
 //   LABEL:                                a jump target
-//   MNEMONIC OPERAND...                   an instruction (see the table in ScriptAsm.cpp)
+//   MNEMONIC OPERAND...                   an instruction (see the table in ScriptAsm.cpp; the opcodes
+//                                         are named in foundation/script/ScriptOpcodes.h)
 //   op OPCODE A B C D                     any instruction, fields given as they are stored
 //
 // Operands are slot, label or function names, integers, or '-' for an absent operand (-1).
