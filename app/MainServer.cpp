@@ -1,5 +1,6 @@
 // The client's headers name a reply type that windows.h also declares as a function: they come
 // first.
+#include "net/ProtocolIds.h"
 #include "net/ProtocolDispatcher.h"
 
 #include "app/MainServer.h"
@@ -21,12 +22,12 @@ namespace {
 
 MainServer* gInstance = nullptr;
 
-// Claims the first logout reply (258) that no earlier receiver took.
+// Claims the first logout reply that no earlier receiver took.
 class ExitWaitReceiver : public ProtocolDispatcher::ProtocolHandle {
 public:
     bool OnProtocol(int replyId, int) override
     {
-        if (seen || replyId != 258)
+        if (seen || replyId != kRepLogout)
             return false;
         seen = true;
         return true;

@@ -1,5 +1,6 @@
 // The main server with recording fakes: its start, the stop order, switching the user and the
 // exit request with and without the logout reply.
+#include "net/ProtocolIds.h"
 #include "net/ProtocolDispatcher.h"
 
 #include <windows.h>
@@ -211,7 +212,7 @@ TEST_F(MainServerTest, WithoutTheLogoutReplyTheSecondRequestStops)
 TEST_F(MainServerTest, AReplyClaimedByAnEarlierReceiverIsNotTheWaits)
 {
     struct Earlier : ProtocolDispatcher::ProtocolHandle {
-        bool OnProtocol(int replyId, int) override { return replyId == 258; }
+        bool OnProtocol(int replyId, int) override { return replyId == kRepLogout; }
     } earlier;
     fakes.world.ownAvatar = true;
     fakes.client.pollsUntilLogoutReply = 1;

@@ -1,3 +1,4 @@
+#include "net/ProtocolIds.h"
 #include "net/ProtocolDispatcher.h"
 
 #include "app/tests/ShellFakes.h"
@@ -322,7 +323,7 @@ bool FakeGameClient::Poll()
 {
     log_.Record("PollGameServer");
     if (pollsUntilLogoutReply > 0 && --pollsUntilLogoutReply == 0) {
-        ProtocolDispatcher::Current()->OnProtocol(258, 0);
+        ProtocolDispatcher::Current()->OnProtocol(kRepLogout, 0);
         return true;
     }
     return false;

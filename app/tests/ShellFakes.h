@@ -322,7 +322,7 @@ public:
 
     int minTravelLevel = 5;
     int minPkLevel = 12;
-    // Polls until the logout reply 258 arrives; negative: it never comes.
+    // Polls until the logout reply arrives; negative: it never comes.
     int pollsUntilLogoutReply = -1;
     // The profile texts (birth, area, job).
     std::string profileBirth, profileArea, profileJob;

@@ -309,8 +309,9 @@ bool CRunnerImpl::LoadData(Reader& r)
     r.I32(n);
     if (n <= 0)
         return true;
-    // Every slot record takes more than 36 bytes: a larger count cannot be honest.
-    if (uint64_t(n) > r.Left() / 36)
+    // Every slot record takes at least 34 bytes (no dimensions, no initial value): a larger count
+    // cannot be honest.
+    if (uint64_t(n) > r.Left() / 34)
         return Refuse("slot count " + std::to_string(n) + " exceeds the data section");
     slots_.assign(size_t(n), ScriptSlot{});
     for (int32_t i = 0; i < n; ++i) {

@@ -150,6 +150,18 @@ TEST(ScriptImage, EmptySlotsAndEmptyFunctionTable)
     EXPECT_TRUE(none.Impl().Functions().empty());
 }
 
+TEST(ScriptImage, SlotsWithoutInitialValuesLoadInAnyNumber)
+{
+    // The shortest slot record: a count check that assumed longer ones refused honest images.
+    for (int count : {1, 3, 5, 20}) {
+        std::string program;
+        for (int i = 0; i < count; ++i)
+            program += "slot s" + std::to_string(i) + " G\n";
+        program += "func main\n  ret\n";
+        EXPECT_TRUE(Loads(ScriptAsm::Assemble(program).bytes)) << count << " slots";
+    }
+}
+
 TEST(ScriptImage, LibrariesOutsideTheProgramAreRefused)
 {
     ScriptEnvironment env = LocalScriptEnv();
