@@ -1,8 +1,8 @@
 // The engine's functions on small pages, through the C interface and the element wrapper.
 #include <cstring>
 
-#include "outside/htmlayout/TestHook.h"
 #include "outside/htmlayout/tests/PageFixture.h"
+#include "outside/htmlayout/tests/TestHook.h"
 
 namespace htmlayout_test {
 

@@ -2,8 +2,8 @@
 // timers, posted events, the test hook and the stock behaviours.
 #include <algorithm>
 
-#include "outside/htmlayout/TestHook.h"
 #include "outside/htmlayout/tests/PageFixture.h"
+#include "outside/htmlayout/tests/TestHook.h"
 
 namespace htmlayout_test {
 namespace {

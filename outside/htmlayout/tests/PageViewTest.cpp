@@ -9,9 +9,9 @@
 #include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/GdiContainer.h"
 #include "outside/htmlayout/JsonValue.h"
-#include "outside/htmlayout/TestHook.h"
 #include "outside/htmlayout/core/DevIL.h"
 #include "outside/htmlayout/htmlayout.h"
+#include "outside/htmlayout/tests/TestHook.h"
 #include "testing/gtest.h"
 
 namespace htmlayout_test {

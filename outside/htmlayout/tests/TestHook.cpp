@@ -1,4 +1,4 @@
-#include "outside/htmlayout/TestHook.h"
+#include "outside/htmlayout/tests/TestHook.h"
 
 #include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/PageWindow.h"
