@@ -4,6 +4,7 @@
 
 #include "outside/htmlayout/tests/PageFixture.h"
 #include "outside/htmlayout/tests/TestHook.h"
+#include "testing/WaitFor.h"
 
 namespace htmlayout_test {
 namespace {
@@ -208,15 +209,10 @@ TEST_F(EventsTest, CaptureKeepsTheMouse)
 TEST_F(EventsTest, TimersTickUntilTheHandlerStopsThem)
 {
     Load("<style>#t { behavior: probe }</style><b id=t ticks=1>x</b>");
-    for (int i = 0; i < 400 && g_probe.ticks < 3; ++i) {
-        Pump();
-        Sleep(5);
-    }
+    felbix_test::WaitUntil([] { return g_probe.ticks >= 3; }, Pump);
     EXPECT_EQ(g_probe.ticks, 3);
-    for (int i = 0; i < 10; ++i) {
-        Pump();
-        Sleep(10);
-    }
+    // Stopped for good: no tick over many of its 5 ms periods.
+    felbix_test::KeepsHolding([] { return g_probe.ticks == 3; }, felbix_test::milliseconds(100), Pump);
     EXPECT_EQ(g_probe.ticks, 3);
 }
 

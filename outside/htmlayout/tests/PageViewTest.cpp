@@ -12,6 +12,7 @@
 #include "outside/htmlayout/core/DevIL.h"
 #include "outside/htmlayout/htmlayout.h"
 #include "outside/htmlayout/tests/TestHook.h"
+#include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
 namespace htmlayout_test {
@@ -155,15 +156,18 @@ public:
             HTMLayoutLoadHtml(page, reinterpret_cast<const BYTE*>(html.data()), static_cast<UINT>(html.size())));
         Show();
     }
-    // Lets the window paint and the display catch up.
+    // Lets the window paint: done once no window of this thread needs painting and nothing but
+    // timers (a caret's blink) waits in the queue. The pump's last, empty look at the queue is
+    // what hands the painted window to the display.
     void Show()
     {
-        for (int i = 0; i < 3; ++i) {
+        const bool settled = felbix_test::WaitUntil(NothingPending, [this] {
             UpdateWindow(page);
             Pump();
-            Sleep(30);
-        }
+        });
+        EXPECT_TRUE(settled) << "the window kept painting";
     }
+    static bool NothingPending() { return (HIWORD(GetQueueStatus(QS_ALLINPUT)) & ~QS_TIMER) == 0; }
     static void Pump()
     {
         MSG m;
