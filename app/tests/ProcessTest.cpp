@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/RunClient.h"
+#include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -78,11 +79,11 @@ TEST(SingleInstance, SecondInstanceBringsTheFirstForwardAndExitsWithMinusOne)
     ASSERT_TRUE(first.started);
     // The first instance is up once its mutex exists and its main dialog was made.
     HWND firstDialog = nullptr;
-    for (int i = 0; i < 200 && firstDialog == nullptr; ++i) {
-        Sleep(50);
+    felbix_test::WaitUntil([&] {
         if (MutexExists())
             firstDialog = FindWindowA("#32770", "\"felbix\"");
-    }
+        return firstDialog != nullptr;
+    });
     ASSERT_NE(firstDialog, nullptr) << "mutex " << MutexExists() << " exit " << first.Wait(0);
 
     // The pet status panel of a running instance carries the title "Felbix"; this window stands
@@ -95,13 +96,13 @@ TEST(SingleInstance, SecondInstanceBringsTheFirstForwardAndExitsWithMinusOne)
     Process second(launch);
     ASSERT_TRUE(second.started);
     EXPECT_EQ(second.Wait(15000), static_cast<DWORD>(-1));
-    // Activation reaches a window through its own thread's queue: pump it for a while.
-    for (int i = 0; i < 100 && GetForegroundWindow() != panel; ++i) {
+    // Activation reaches a window through its own thread's queue: pump it until it arrives.
+    const auto pump = [] {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
-        Sleep(20);
-    }
+    };
+    felbix_test::WaitUntil([&] { return GetForegroundWindow() == panel; }, pump);
     EXPECT_EQ(GetForegroundWindow(), panel);
     EXPECT_TRUE(IsWindow(firstDialog));
 

@@ -16,18 +16,29 @@ namespace htmlayout {
 // Bytes of a known code page (a page that says it is GBK is GBK whatever the system's code
 // page); embedded zero bytes are converted too.
 std::u16string MultiByteToU16(UINT codePage, std::string_view text);
-inline std::u16string AnsiToU16(std::string_view t) {
-  std::u16string out;
-  AnsiToWide(std::string(t).c_str(), out);
-  return out;
+inline std::u16string AnsiToU16(std::string_view t)
+{
+    std::u16string out;
+    AnsiToWide(std::string(t).c_str(), out);
+    return out;
 }
-inline std::string U16ToAnsi(std::u16string_view t) {
-  std::string out;
-  WideToAnsi(std::u16string(t).c_str(), out);
-  return out;
+inline std::string U16ToAnsi(std::u16string_view t)
+{
+    std::string out;
+    WideToAnsi(std::u16string(t).c_str(), out);
+    return out;
 }
-inline const WCHAR* W(const std::u16string& s) { return reinterpret_cast<const WCHAR*>(s.c_str()); }
-inline std::u16string U16(const WCHAR* s) { return s ? std::u16string(reinterpret_cast<const char16_t*>(s)) : std::u16string(); }
-inline std::u16string U16(const WCHAR* s, size_t n) { return s ? std::u16string(reinterpret_cast<const char16_t*>(s), n) : std::u16string(); }
+inline const WCHAR* W(const std::u16string& s)
+{
+    return reinterpret_cast<const WCHAR*>(s.c_str());
+}
+inline std::u16string U16(const WCHAR* s)
+{
+    return s ? std::u16string(reinterpret_cast<const char16_t*>(s)) : std::u16string();
+}
+inline std::u16string U16(const WCHAR* s, size_t n)
+{
+    return s ? std::u16string(reinterpret_cast<const char16_t*>(s), n) : std::u16string();
+}
 
 }  // namespace htmlayout

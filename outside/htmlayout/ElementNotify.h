@@ -6,11 +6,11 @@
 namespace htmlayout {
 
 struct element_notify {
-  HWND host;      // the page window
-  int ctrlId;     // its dialog control id
-  int code;
-  WCHAR id[2048];  // the element's "id", cut to 2047 characters
-  HELEMENT element;
+    HWND host;   // the page window
+    int ctrlId;  // its dialog control id
+    int code;
+    WCHAR id[2048];  // the element's "id", cut to 2047 characters
+    HELEMENT element;
 };
 
 constexpr UINT kElementNotifyMessage = WM_USER + 100;

@@ -21,140 +21,144 @@ namespace htmlayout {
 
 // A handle from a caller, checked: null when it names no live element.
 hl::Node* NodeOf(HELEMENT he);
-inline HELEMENT H(hl::Node* n) { return static_cast<HELEMENT>(n); }
+inline HELEMENT H(hl::Node* n)
+{
+    return static_cast<HELEMENT>(n);
+}
 
 class PageWindow : public hl::PageHost {
- public:
-  // Windows of the engine's class (also when superclassed) get their state with their first
-  // message; other windows have none.
-  static PageWindow* FromHwnd(HWND hwnd);
-  static PageWindow* Ensure(HWND hwnd);
-  // The state goes with the window; while events are being delivered it waits for them.
-  static void Destroy(HWND hwnd);
-  // The window whose page holds the element, or null for a detached element.
-  static PageWindow* Of(hl::Node* n);
+public:
+    // Windows of the engine's class (also when superclassed) get their state with their first
+    // message; other windows have none.
+    static PageWindow* FromHwnd(HWND hwnd);
+    static PageWindow* Ensure(HWND hwnd);
+    // The state goes with the window; while events are being delivered it waits for them.
+    static void Destroy(HWND hwnd);
+    // The window whose page holds the element, or null for a detached element.
+    static PageWindow* Of(hl::Node* n);
 
-  explicit PageWindow(HWND hwnd);
-  ~PageWindow();
+    explicit PageWindow(HWND hwnd);
+    ~PageWindow();
 
-  HWND hwnd() const { return hwnd_; }
-  hl::Page& page() { return page_; }
-  // The page laid out at the window's client size (redone only after changes), with the
-  // images it met fetched and the edit controls placed.
-  const hl::Layout& LaidOut();
-  // Draws the page as the window shows it (scrolled) into `dc`; `area` in client coordinates.
-  void Render(HDC dc, const RECT& area);
-  // Where the page's origin is in the window (scrolling moves it up).
-  POINT Origin() const { return POINT{-scroll_.x, -scroll_.y}; }
-  EditControls& edits() { return edits_; }
-  // Scrolls the page (vertically, within its height) to `y`, or so that the element shows.
-  void ScrollTo(int y);
-  void ScrollIntoView(hl::Node* n);
-  void SetCallback(LPHTMLAYOUT_NOTIFY cb, LPVOID param) {
-    callback_ = cb;
-    callbackParam_ = param;
-  }
+    HWND hwnd() const { return hwnd_; }
+    hl::Page& page() { return page_; }
+    // The page laid out at the window's client size (redone only after changes), with the
+    // images it met fetched and the edit controls placed.
+    const hl::Layout& LaidOut();
+    // Draws the page as the window shows it (scrolled) into `dc`; `area` in client coordinates.
+    void Render(HDC dc, const RECT& area);
+    // Where the page's origin is in the window (scrolling moves it up).
+    POINT Origin() const { return POINT{-scroll_.x, -scroll_.y}; }
+    EditControls& edits() { return edits_; }
+    // Scrolls the page (vertically, within its height) to `y`, or so that the element shows.
+    void ScrollTo(int y);
+    void ScrollIntoView(hl::Node* n);
+    void SetCallback(LPHTMLAYOUT_NOTIFY cb, LPVOID param)
+    {
+        callback_ = cb;
+        callbackParam_ = param;
+    }
 
-  bool LoadBytes(const BYTE* bytes, size_t length);
-  // An answer to HLN_LOAD_DATA (during the notification) or data arriving later.
-  bool DataReady(const std::u16string& uri, const BYTE* data, DWORD length);
+    bool LoadBytes(const BYTE* bytes, size_t length);
+    // An answer to HLN_LOAD_DATA (during the notification) or data arriving later.
+    bool DataReady(const std::u16string& uri, const BYTE* data, DWORD length);
 
-  // Events. Each returns whether a handler handled it.
-  bool SendBehaviorEvent(hl::Node* target, UINT code, hl::Node* source, UINT_PTR reason);
-  void PostBehaviorEvent(hl::Node* target, UINT code, hl::Node* source, UINT_PTR reason);
-  // `pos`: page coordinates; each handler gets them relative to its own element as well.
-  bool SendMouse(hl::Node* target, UINT cmd, UINT buttons, UINT altState, POINT pos);
-  bool SendKey(hl::Node* target, UINT cmd, UINT keyCode, UINT altState);
-  // Moves the focus: the old element gets FOCUS_LOST, the new one FOCUS_GOT; the keyboard
-  // focus follows (to the element's edit control, else to the page window).
-  void MoveFocus(hl::Node* to, bool byMouse);
-  // Tab order: the focusable elements in document order, positive "tabindex" values first.
-  std::vector<hl::Node*> TabOrder();
-  void MoveTab(bool back);
-  // What a click (or Space/Enter) does to a control: a button raises BUTTON_CLICK, a check box
-  // toggles, a radio button is chosen within its group, a drop-down list opens.
-  void Activate(hl::Node* control, UINT reason);
-  // The deepest element at a point of the window.
-  hl::Node* HitElement(POINT client);
-  // From the edit controls: keys (true when the page used them) and focus.
-  bool OnEditKey(HWND edit, UINT msg, WPARAM key);
-  void OnEditFocus(HWND edit);
+    // Events. Each returns whether a handler handled it.
+    bool SendBehaviorEvent(hl::Node* target, UINT code, hl::Node* source, UINT_PTR reason);
+    void PostBehaviorEvent(hl::Node* target, UINT code, hl::Node* source, UINT_PTR reason);
+    // `pos`: page coordinates; each handler gets them relative to its own element as well.
+    bool SendMouse(hl::Node* target, UINT cmd, UINT buttons, UINT altState, POINT pos);
+    bool SendKey(hl::Node* target, UINT cmd, UINT keyCode, UINT altState);
+    // Moves the focus: the old element gets FOCUS_LOST, the new one FOCUS_GOT; the keyboard
+    // focus follows (to the element's edit control, else to the page window).
+    void MoveFocus(hl::Node* to, bool byMouse);
+    // Tab order: the focusable elements in document order, positive "tabindex" values first.
+    std::vector<hl::Node*> TabOrder();
+    void MoveTab(bool back);
+    // What a click (or Space/Enter) does to a control: a button raises BUTTON_CLICK, a check box
+    // toggles, a radio button is chosen within its group, a drop-down list opens.
+    void Activate(hl::Node* control, UINT reason);
+    // The deepest element at a point of the window.
+    hl::Node* HitElement(POINT client);
+    // From the edit controls: keys (true when the page used them) and focus.
+    bool OnEditKey(HWND edit, UINT msg, WPARAM key);
+    void OnEditFocus(HWND edit);
 
-  void SetCapture(hl::Node* n);
-  void ReleaseCapture();
-  void SetTimer(hl::Node* n, UINT ms);
+    void SetCapture(hl::Node* n);
+    void ReleaseCapture();
+    void SetTimer(hl::Node* n, UINT ms);
 
-  // Adds a handler to an element and tells it (BEHAVIOR_ATTACH); mask 0 asks the handler.
-  static void AttachHandler(hl::Node* n, LPELEMENT_EVENT_PROC proc, LPVOID tag, UINT mask);
-  static bool DetachHandler(hl::Node* n, LPELEMENT_EVENT_PROC proc, LPVOID tag);
+    // Adds a handler to an element and tells it (BEHAVIOR_ATTACH); mask 0 asks the handler.
+    static void AttachHandler(hl::Node* n, LPELEMENT_EVENT_PROC proc, LPVOID tag, UINT mask);
+    static bool DetachHandler(hl::Node* n, LPELEMENT_EVENT_PROC proc, LPVOID tag);
 
-  LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled);
+    LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled);
 
-  // hl::PageHost
-  bool LoadData(const std::string& url, hl::DataType type, std::string& bytes) override;
-  void AttachBehavior(hl::Node* element, const std::string& name) override;
-  void DocumentComplete() override;
+    // hl::PageHost
+    bool LoadData(const std::string& url, hl::DataType type, std::string& bytes) override;
+    void AttachBehavior(hl::Node* element, const std::string& name) override;
+    void DocumentComplete() override;
 
- private:
-  LRESULT Notify(NMHDR* nm);
-  void Paint();
-  void UpdateScrollBar();
-  void OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
-  void UpdateHover(hl::Node* deepest, POINT doc);
-  void ClearHover();
-  // Takes `bit` from the elements of `chain` and gives it to `from` and its ancestors.
-  void MarkChain(std::vector<hl::NodeRef>& chain, hl::Node* from, uint32_t bit);
-  void SetActiveChain(hl::Node* from);
-  bool DefaultKey(UINT key, UINT alt);
-  void FetchMissingImages();
-  void OpenDropDown(hl::Node* list);
-  void ChooseOption(hl::Node* list, hl::Node* option, UINT reason);
-  static UINT AltState();
-  NMHDR Header(UINT code) const;
-  void OnTimer(UINT_PTR id);
-  void RunPostedEvents();
-  void DetachAllHandlers();
-  // Keeps the state alive while handlers run (a handler may destroy the window).
-  class Busy;
-  int busy_ = 0;
-  bool doomed_ = false;
+private:
+    LRESULT Notify(NMHDR* nm);
+    void Paint();
+    void UpdateScrollBar();
+    void OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    void UpdateHover(hl::Node* deepest, POINT doc);
+    void ClearHover();
+    // Takes `bit` from the elements of `chain` and gives it to `from` and its ancestors.
+    void MarkChain(std::vector<hl::NodeRef>& chain, hl::Node* from, uint32_t bit);
+    void SetActiveChain(hl::Node* from);
+    bool DefaultKey(UINT key, UINT alt);
+    void FetchMissingImages();
+    void OpenDropDown(hl::Node* list);
+    void ChooseOption(hl::Node* list, hl::Node* option, UINT reason);
+    static UINT AltState();
+    NMHDR Header(UINT code) const;
+    void OnTimer(UINT_PTR id);
+    void RunPostedEvents();
+    void DetachAllHandlers();
+    // Keeps the state alive while handlers run (a handler may destroy the window).
+    class Busy;
+    int busy_ = 0;
+    bool doomed_ = false;
 
-  HWND hwnd_;
-  hl::Page page_;
-  GdiContainer container_;  // before the layout, whose document uses its fonts
-  hl::Layout layout_;
-  EditControls edits_;
-  bool inLayout_ = false;
-  bool fetchPosted_ = false;
-  POINT scroll_{0, 0};
-  // Double buffer of the window's painting.
-  HDC backDc_ = nullptr;
-  HBITMAP backBitmap_ = nullptr;
-  HGDIOBJ backOld_ = nullptr;
-  SIZE backSize_{0, 0};
-  // Mouse: the elements under the cursor (deepest first), pressed ones, the pressed control.
-  std::vector<hl::NodeRef> hoverChain_;
-  std::vector<hl::NodeRef> activeChain_;
-  hl::NodeRef pressed_;
-  bool tracking_ = false;
-  bool buttonCapture_ = false;
-  SIZE scrollRange_{-1, -1};  // (content height, view height) the scroll bar was last set for
-  LPHTMLAYOUT_NOTIFY callback_ = nullptr;
-  LPVOID callbackParam_ = nullptr;
-  // The request HLN_LOAD_DATA is asking about while the host answers.
-  struct Pending {
-    std::u16string uri;
-    bool answered = false;
-    std::string bytes;
-  };
-  Pending* pending_ = nullptr;
-  std::map<UINT_PTR, uint32_t> timers_;  // timer id -> element uid
-  struct Posted {
-    uint32_t target, source;
-    UINT code;
-    UINT_PTR reason;
-  };
-  std::vector<Posted> posted_;
+    HWND hwnd_;
+    hl::Page page_;
+    GdiContainer container_;  // before the layout, whose document uses its fonts
+    hl::Layout layout_;
+    EditControls edits_;
+    bool inLayout_ = false;
+    bool fetchPosted_ = false;
+    POINT scroll_{0, 0};
+    // Double buffer of the window's painting.
+    HDC backDc_ = nullptr;
+    HBITMAP backBitmap_ = nullptr;
+    HGDIOBJ backOld_ = nullptr;
+    SIZE backSize_{0, 0};
+    // Mouse: the elements under the cursor (deepest first), pressed ones, the pressed control.
+    std::vector<hl::NodeRef> hoverChain_;
+    std::vector<hl::NodeRef> activeChain_;
+    hl::NodeRef pressed_;
+    bool tracking_ = false;
+    bool buttonCapture_ = false;
+    SIZE scrollRange_{-1, -1};  // (content height, view height) the scroll bar was last set for
+    LPHTMLAYOUT_NOTIFY callback_ = nullptr;
+    LPVOID callbackParam_ = nullptr;
+    // The request HLN_LOAD_DATA is asking about while the host answers.
+    struct Pending {
+        std::u16string uri;
+        bool answered = false;
+        std::string bytes;
+    };
+    Pending* pending_ = nullptr;
+    std::map<UINT_PTR, uint32_t> timers_;  // timer id -> element uid
+    struct Posted {
+        uint32_t target, source;
+        UINT code;
+        UINT_PTR reason;
+    };
+    std::vector<Posted> posted_;
 };
 
 }  // namespace htmlayout

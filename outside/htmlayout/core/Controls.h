@@ -10,19 +10,19 @@ namespace hl {
 
 // Control kinds, numbered as the engine's functions report them (drop-down lists are 9).
 enum ControlKind : uint32_t {
-  kCtlNo = 0,
-  kCtlEdit = 2,
-  kCtlNumeric = 3,
-  kCtlButton = 4,
-  kCtlCheckbox = 5,
-  kCtlRadio = 6,
-  kCtlSelectSingle = 7,
-  kCtlSelectMultiple = 8,
-  kCtlDropDown = 9,
-  kCtlTextarea = 10,
-  kCtlPassword = 12,
-  kCtlProgress = 13,
-  kCtlHyperlink = 18,
+    kCtlNo = 0,
+    kCtlEdit = 2,
+    kCtlNumeric = 3,
+    kCtlButton = 4,
+    kCtlCheckbox = 5,
+    kCtlRadio = 6,
+    kCtlSelectSingle = 7,
+    kCtlSelectMultiple = 8,
+    kCtlDropDown = 9,
+    kCtlTextarea = 10,
+    kCtlPassword = 12,
+    kCtlProgress = 13,
+    kCtlHyperlink = 18,
 };
 
 uint32_t ControlKindOf(const Node* n);

@@ -22,10 +22,12 @@ constexpr char kBaseCss[] =
     "noframes, ol, p, ul, center, dir, hr, menu, pre, panel, popup, widget { display: block }"
     "li { display: list-item } head, script, style, link, meta, title { display: none }"
     "table { display: table; border-spacing: 2px } tr { display: table-row } thead { display: table-header-group }"
-    "tbody { display: table-row-group } tfoot { display: table-footer-group } td, th { display: table-cell; padding: 1px }"
+    "tbody { display: table-row-group } tfoot { display: table-footer-group } td, th { display: table-cell; padding: "
+    "1px }"
     "caption { display: table-caption } th { font-weight: bold } b, strong { font-weight: bold }"
     "i, em { font-style: italic } body { margin: 8px } p { margin: 1em 0 } ul, ol { padding-left: 40px }"
-    "h1 { font-size: 2em; margin: 0.67em 0; font-weight: bold } h2 { font-size: 1.5em; margin: 0.75em 0; font-weight: bold }"
+    "h1 { font-size: 2em; margin: 0.67em 0; font-weight: bold } h2 { font-size: 1.5em; margin: 0.75em 0; font-weight: "
+    "bold }"
     "h3 { font-size: 1.17em; margin: 0.83em 0; font-weight: bold } h4, h5, h6 { font-weight: bold; margin: 1em 0 }"
     "a[href] { color: #0645ad; text-decoration: underline } hr { border-top: 1px solid #a0a0a0; margin: 4px 0 }"
     "img { display: inline-block } input, button, select, textarea, progress { display: inline-block }"
@@ -37,33 +39,38 @@ constexpr char kBaseCss[] =
     "button, input[type=button], input[type=submit], input[type=reset] { border: 1px solid #707070;"
     " background-color: #e6e6e6; padding: 2px 6px; text-align: center }"
     "input[type=button], input[type=submit], input[type=reset] { width: 80px }"
-    "button:hover, input[type=button]:hover, input[type=submit]:hover { background-color: #e5f1fb; border-color: #0078d7 }"
+    "button:hover, input[type=button]:hover, input[type=submit]:hover { background-color: #e5f1fb; border-color: "
+    "#0078d7 }"
     "button:active, input[type=button]:active, input[type=submit]:active { background-color: #cce4f7 }"
     "button:focus { border-color: #0078d7 } button:disabled, input:disabled, select:disabled { color: #a0a0a0 }"
     "progress { width: 120px; height: 12px; border: 1px solid #a0a0a0; background-color: #e6e6e6 }";
 
 // States that reach litehtml as pseudo-classes, so that sheets can style them.
 constexpr struct {
-  uint32_t bit;
-  const char* name;
-} kPseudoStates[] = {{STATE_HOVER, "hover"},         {STATE_ACTIVE, "active"},   {STATE_FOCUS, "focus"},
-                     {STATE_VISITED, "visited"},     {STATE_CURRENT, "current"}, {STATE_CHECKED, "checked"},
+    uint32_t bit;
+    const char* name;
+} kPseudoStates[] = {{STATE_HOVER, "hover"},         {STATE_ACTIVE, "active"},      {STATE_FOCUS, "focus"},
+                     {STATE_VISITED, "visited"},     {STATE_CURRENT, "current"},    {STATE_CHECKED, "checked"},
                      {STATE_DISABLED, "disabled"},   {STATE_READONLY, "read-only"}, {STATE_EXPANDED, "expanded"},
-                     {STATE_COLLAPSED, "collapsed"}, {STATE_BUSY, "busy"},       {STATE_PRESSED, "pressed"},
+                     {STATE_COLLAPSED, "collapsed"}, {STATE_BUSY, "busy"},          {STATE_PRESSED, "pressed"},
                      {STATE_POPUP, "popup"}};
 
-uint32_t StyledState(const Node* n) {
-  uint32_t s = 0;
-  for (const auto& p : kPseudoStates) s |= p.bit;
-  s &= n->state();
-  if (n->GetAttribute("disabled")) s |= STATE_DISABLED;
-  return s;
+uint32_t StyledState(const Node* n)
+{
+    uint32_t s = 0;
+    for (const auto& p : kPseudoStates)
+        s |= p.bit;
+    s &= n->state();
+    if (n->GetAttribute("disabled"))
+        s |= STATE_DISABLED;
+    return s;
 }
 
 // The uid a document element carries from the page; 0 for elements litehtml made itself.
-uint32_t UidOf(const litehtml::element::ptr& e) {
-  const char* uid = e->get_attr(kUidAttribute);
-  return uid ? static_cast<uint32_t>(std::strtoul(uid, nullptr, 10)) : 0;
+uint32_t UidOf(const litehtml::element::ptr& e)
+{
+    const char* uid = e->get_attr(kUidAttribute);
+    return uid ? static_cast<uint32_t>(std::strtoul(uid, nullptr, 10)) : 0;
 }
 
 }  // namespace
@@ -71,161 +78,194 @@ uint32_t UidOf(const litehtml::element::ptr& e) {
 Layout::Layout() : own_(new PageContainer), container_(own_.get()) {}
 Layout::~Layout() = default;
 
-void Layout::SetContainer(PageContainer* container) {
-  PageContainer* next = container ? container : own_.get();
-  if (next == container_) return;
-  elements_.clear();
-  states_.clear();
-  doc_.reset();  // its fonts belong to the old container
-  container_ = next;
-  Invalidate();
+void Layout::SetContainer(PageContainer* container)
+{
+    PageContainer* next = container ? container : own_.get();
+    if (next == container_)
+        return;
+    elements_.clear();
+    states_.clear();
+    doc_.reset();  // its fonts belong to the old container
+    container_ = next;
+    Invalidate();
 }
 
-bool Layout::Update(const Page& page, int width, int height) {
-  if (width < 1) width = 1;
-  if (height < 1) height = 1;
-  std::map<uint32_t, uint32_t> states;
-  // Run-time styles go along in the style attribute so that litehtml sees them.
-  std::string markup = SerializeNode(page.root(), true, [&states](const Node* n, std::string& extra) {
-    extra += std::string(" ") + kUidAttribute + "=\"" + std::to_string(n->uid()) + "\"";
-    if (const uint32_t s = StyledState(n)) states[n->uid()] = s;
-    if (!n->runtime_styles().empty()) {
-      std::string style;
-      if (const std::u16string* s = n->GetAttribute("style")) style = Utf16ToUtf8(*s) + ";";
-      for (const auto& [k, v] : n->runtime_styles()) style += k + ":" + v + ";";
-      extra += " " + std::string("style=\"");
-      for (char c : style) extra += c == '"' ? '\'' : c;
-      extra += "\"";
-      return true;  // replaces the element's own style attribute
+bool Layout::Update(const Page& page, int width, int height)
+{
+    if (width < 1)
+        width = 1;
+    if (height < 1)
+        height = 1;
+    std::map<uint32_t, uint32_t> states;
+    // Run-time styles go along in the style attribute so that litehtml sees them.
+    std::string markup = SerializeNode(page.root(), true, [&states](const Node* n, std::string& extra) {
+        extra += std::string(" ") + kUidAttribute + "=\"" + std::to_string(n->uid()) + "\"";
+        if (const uint32_t s = StyledState(n))
+            states[n->uid()] = s;
+        if (!n->runtime_styles().empty()) {
+            std::string style;
+            if (const std::u16string* s = n->GetAttribute("style"))
+                style = Utf16ToUtf8(*s) + ";";
+            for (const auto& [k, v] : n->runtime_styles())
+                style += k + ":" + v + ";";
+            extra += " " + std::string("style=\"");
+            for (char c : style)
+                extra += c == '"' ? '\'' : c;
+            extra += "\"";
+            return true;  // replaces the element's own style attribute
+        }
+        return false;
+    });
+    const bool contrast = page.media_type() == "contrast-screen";
+    if (contrast)
+        RenameContrastMedium(markup);
+    page_ = &page;
+    if (doc_ && markup == markup_ && width == width_ && height == viewHeight_ && contrast == contrast_) {
+        if (states == states_)
+            return false;
+        // Only states changed (a hover moved, a box was checked): the same document, re-styled.
+        container_->page = &page;
+        ApplyStates(states);
+        doc_->render(width);
+        CollectBoxes();
+        return true;
     }
-    return false;
-  });
-  const bool contrast = page.media_type() == "contrast-screen";
-  if (contrast) RenameContrastMedium(markup);
-  page_ = &page;
-  if (doc_ && markup == markup_ && width == width_ && height == viewHeight_ && contrast == contrast_) {
-    if (states == states_) return false;
-    // Only states changed (a hover moved, a box was checked): the same document, re-styled.
+    markup_ = std::move(markup);
+    width_ = width;
+    viewHeight_ = height;
+    contrast_ = contrast;
+    height_ = 0;
+    boxes_.clear();
+    elements_.clear();
+    states_.clear();
+    doc_.reset();
     container_->page = &page;
+    container_->clientWidth = width;
+    container_->clientHeight = height;
+    container_->contrast = contrast;
+    litehtml::context ctx;
+    ctx.load_master_stylesheet(kBaseCss);
+    litehtml::css user;
+    // Without a document litehtml could not follow an import; the master sheet has none to follow.
+    std::string master = Page::MasterCss();
+    for (size_t at = master.find("@import"); at != std::string::npos; at = master.find("@import", at))
+        master[at + 1] = 'x';
+    if (contrast)
+        RenameContrastMedium(master);
+    user.parse_stylesheet(master.c_str(), nullptr, nullptr, litehtml::media_query_list::ptr());
+    user.sort_selectors();
+    doc_ = litehtml::document::createFromUTF8(markup_.c_str(), container_, &ctx, &user);
+    if (!doc_)
+        return true;
+    std::vector<litehtml::element::ptr> todo;
+    if (doc_->root())
+        todo.push_back(doc_->root());
+    while (!todo.empty()) {
+        litehtml::element::ptr e = todo.back();
+        todo.pop_back();
+        for (size_t i = 0; i < e->get_children_count(); ++i)
+            todo.push_back(e->get_child(static_cast<int>(i)));
+        if (const uint32_t uid = UidOf(e))
+            elements_[uid] = e;
+    }
     ApplyStates(states);
     doc_->render(width);
     CollectBoxes();
     return true;
-  }
-  markup_ = std::move(markup);
-  width_ = width;
-  viewHeight_ = height;
-  contrast_ = contrast;
-  height_ = 0;
-  boxes_.clear();
-  elements_.clear();
-  states_.clear();
-  doc_.reset();
-  container_->page = &page;
-  container_->clientWidth = width;
-  container_->clientHeight = height;
-  container_->contrast = contrast;
-  litehtml::context ctx;
-  ctx.load_master_stylesheet(kBaseCss);
-  litehtml::css user;
-  // Without a document litehtml could not follow an import; the master sheet has none to follow.
-  std::string master = Page::MasterCss();
-  for (size_t at = master.find("@import"); at != std::string::npos; at = master.find("@import", at)) master[at + 1] = 'x';
-  if (contrast) RenameContrastMedium(master);
-  user.parse_stylesheet(master.c_str(), nullptr, nullptr, litehtml::media_query_list::ptr());
-  user.sort_selectors();
-  doc_ = litehtml::document::createFromUTF8(markup_.c_str(), container_, &ctx, &user);
-  if (!doc_) return true;
-  std::vector<litehtml::element::ptr> todo;
-  if (doc_->root()) todo.push_back(doc_->root());
-  while (!todo.empty()) {
-    litehtml::element::ptr e = todo.back();
-    todo.pop_back();
-    for (size_t i = 0; i < e->get_children_count(); ++i) todo.push_back(e->get_child(static_cast<int>(i)));
-    if (const uint32_t uid = UidOf(e)) elements_[uid] = e;
-  }
-  ApplyStates(states);
-  doc_->render(width);
-  CollectBoxes();
-  return true;
 }
 
-void Layout::ApplyStates(const std::map<uint32_t, uint32_t>& states) {
-  bool changed = false;
-  auto apply = [&](uint32_t uid, uint32_t before, uint32_t after) {
-    auto it = elements_.find(uid);
-    if (it == elements_.end() || before == after) return;
-    for (const auto& p : kPseudoStates) {
-      if ((before ^ after) & p.bit) {
-        it->second->set_pseudo_class(p.name, (after & p.bit) != 0);
-        changed = true;
-      }
+void Layout::ApplyStates(const std::map<uint32_t, uint32_t>& states)
+{
+    bool changed = false;
+    auto apply = [&](uint32_t uid, uint32_t before, uint32_t after) {
+        auto it = elements_.find(uid);
+        if (it == elements_.end() || before == after)
+            return;
+        for (const auto& p : kPseudoStates) {
+            if ((before ^ after) & p.bit) {
+                it->second->set_pseudo_class(p.name, (after & p.bit) != 0);
+                changed = true;
+            }
+        }
+    };
+    for (const auto& [uid, bits] : states) {
+        auto old = states_.find(uid);
+        apply(uid, old == states_.end() ? 0 : old->second, bits);
     }
-  };
-  for (const auto& [uid, bits] : states) {
-    auto old = states_.find(uid);
-    apply(uid, old == states_.end() ? 0 : old->second, bits);
-  }
-  for (const auto& [uid, bits] : states_) {
-    if (!states.count(uid)) apply(uid, bits, 0);
-  }
-  states_ = states;
-  if (changed && doc_->root()) {
-    litehtml::position::vector boxes;
-    doc_->root()->find_styles_changes(boxes, 0, 0);
-  }
+    for (const auto& [uid, bits] : states_) {
+        if (!states.count(uid))
+            apply(uid, bits, 0);
+    }
+    states_ = states;
+    if (changed && doc_->root()) {
+        litehtml::position::vector boxes;
+        doc_->root()->find_styles_changes(boxes, 0, 0);
+    }
 }
 
-void Layout::CollectBoxes() {
-  boxes_.clear();
-  height_ = doc_->height();
-  std::vector<litehtml::element::ptr> todo;
-  if (doc_->root()) todo.push_back(doc_->root());
-  while (!todo.empty()) {
-    litehtml::element::ptr e = todo.back();
-    todo.pop_back();
-    if (e->get_display() == litehtml::display_none) continue;  // not shown: no boxes below
-    for (size_t i = 0; i < e->get_children_count(); ++i) todo.push_back(e->get_child(static_cast<int>(i)));
-    const uint32_t uid = UidOf(e);
-    if (!uid) continue;
-    const litehtml::position p = e->get_placement();
-    ElementBoxes b;
-    b.content = {p.x, p.y, p.width, p.height};
-    b.padding = {p.x - e->padding_left(), p.y - e->padding_top(), p.width + e->padding_left() + e->padding_right(),
-                 p.height + e->padding_top() + e->padding_bottom()};
-    b.border = {b.padding.x - e->border_left(), b.padding.y - e->border_top(),
-                b.padding.width + e->border_left() + e->border_right(),
-                b.padding.height + e->border_top() + e->border_bottom()};
-    b.margin = {b.border.x - e->margin_left(), b.border.y - e->margin_top(),
-                b.border.width + e->margin_left() + e->margin_right(),
-                b.border.height + e->margin_top() + e->margin_bottom()};
-    boxes_[uid] = b;
-  }
+void Layout::CollectBoxes()
+{
+    boxes_.clear();
+    height_ = doc_->height();
+    std::vector<litehtml::element::ptr> todo;
+    if (doc_->root())
+        todo.push_back(doc_->root());
+    while (!todo.empty()) {
+        litehtml::element::ptr e = todo.back();
+        todo.pop_back();
+        if (e->get_display() == litehtml::display_none)
+            continue;  // not shown: no boxes below
+        for (size_t i = 0; i < e->get_children_count(); ++i)
+            todo.push_back(e->get_child(static_cast<int>(i)));
+        const uint32_t uid = UidOf(e);
+        if (!uid)
+            continue;
+        const litehtml::position p = e->get_placement();
+        ElementBoxes b;
+        b.content = {p.x, p.y, p.width, p.height};
+        b.padding = {p.x - e->padding_left(), p.y - e->padding_top(), p.width + e->padding_left() + e->padding_right(),
+                     p.height + e->padding_top() + e->padding_bottom()};
+        b.border = {b.padding.x - e->border_left(), b.padding.y - e->border_top(),
+                    b.padding.width + e->border_left() + e->border_right(),
+                    b.padding.height + e->border_top() + e->border_bottom()};
+        b.margin = {b.border.x - e->margin_left(), b.border.y - e->margin_top(),
+                    b.border.width + e->margin_left() + e->margin_right(),
+                    b.border.height + e->margin_top() + e->margin_bottom()};
+        boxes_[uid] = b;
+    }
 }
 
-bool Layout::BoxesOf(const Node* n, ElementBoxes& out) const {
-  if (!n) return false;
-  auto it = boxes_.find(n->uid());
-  if (it == boxes_.end()) return false;
-  out = it->second;
-  return true;
+bool Layout::BoxesOf(const Node* n, ElementBoxes& out) const
+{
+    if (!n)
+        return false;
+    auto it = boxes_.find(n->uid());
+    if (it == boxes_.end())
+        return false;
+    out = it->second;
+    return true;
 }
 
-void Layout::Draw(uintptr_t surface, int x, int y, const Box& clip) const {
-  if (!doc_) return;
-  container_->page = page_;
-  const litehtml::position pos(clip.x, clip.y, clip.width, clip.height);
-  doc_->draw(surface, x, y, &pos);
+void Layout::Draw(uintptr_t surface, int x, int y, const Box& clip) const
+{
+    if (!doc_)
+        return;
+    container_->page = page_;
+    const litehtml::position pos(clip.x, clip.y, clip.width, clip.height);
+    doc_->draw(surface, x, y, &pos);
 }
 
-uint32_t Layout::HitTest(int x, int y) const {
-  if (!doc_ || !doc_->root()) return 0;
-  litehtml::element::ptr e = doc_->root()->get_element_by_point(x, y, x, y);
-  for (; e; e = e->parent()) {
-    if (const uint32_t uid = UidOf(e)) return uid;
-  }
-  // Outside every box the page itself is under the point.
-  return UidOf(doc_->root());
+uint32_t Layout::HitTest(int x, int y) const
+{
+    if (!doc_ || !doc_->root())
+        return 0;
+    litehtml::element::ptr e = doc_->root()->get_element_by_point(x, y, x, y);
+    for (; e; e = e->parent()) {
+        if (const uint32_t uid = UidOf(e))
+            return uid;
+    }
+    // Outside every box the page itself is under the point.
+    return UidOf(doc_->root());
 }
 
 }  // namespace hl

@@ -14,7 +14,7 @@
 namespace litehtml {
 class document;
 class element;
-}
+}  // namespace litehtml
 
 namespace hl {
 
@@ -22,57 +22,57 @@ class Page;
 class PageContainer;
 
 struct Box {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 
 struct ElementBoxes {
-  Box content, padding, border, margin;  // page coordinates
+    Box content, padding, border, margin;  // page coordinates
 };
 
 class Layout {
- public:
-  Layout();
-  ~Layout();
-  Layout(const Layout&) = delete;
-  Layout& operator=(const Layout&) = delete;
+public:
+    Layout();
+    ~Layout();
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
 
-  // Who measures and draws: the window layer's container, or (null) the layout's own, which
-  // measures by rule of thumb. Not owned; it must outlive its use here.
-  void SetContainer(PageContainer* container);
-  PageContainer& container() const { return *container_; }
+    // Who measures and draws: the window layer's container, or (null) the layout's own, which
+    // measures by rule of thumb. Not owned; it must outlive its use here.
+    void SetContainer(PageContainer* container);
+    PageContainer& container() const { return *container_; }
 
-  // Lays the page out for a view of the given size (at least 1 pixel wide). True when it was
-  // laid out anew.
-  bool Update(const Page& page, int width, int height = 600);
-  // The next Update lays out again even when nothing it compares changed (an image arrived).
-  void Invalidate() { markup_.clear(); }
-  bool BoxesOf(const Node* n, ElementBoxes& out) const;
-  int width() const { return width_; }
-  int height() const { return height_; }
+    // Lays the page out for a view of the given size (at least 1 pixel wide). True when it was
+    // laid out anew.
+    bool Update(const Page& page, int width, int height = 600);
+    // The next Update lays out again even when nothing it compares changed (an image arrived).
+    void Invalidate() { markup_.clear(); }
+    bool BoxesOf(const Node* n, ElementBoxes& out) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-  // Draws the laid-out page onto the container's surface with the page's origin at (x, y);
-  // `clip` is in surface coordinates.
-  void Draw(uintptr_t surface, int x, int y, const Box& clip) const;
-  // Uid of the deepest element at a point of the page; 0 where there is none.
-  uint32_t HitTest(int x, int y) const;
+    // Draws the laid-out page onto the container's surface with the page's origin at (x, y);
+    // `clip` is in surface coordinates.
+    void Draw(uintptr_t surface, int x, int y, const Box& clip) const;
+    // Uid of the deepest element at a point of the page; 0 where there is none.
+    uint32_t HitTest(int x, int y) const;
 
- private:
-  std::unique_ptr<PageContainer> own_;
-  PageContainer* container_;
-  const Page* page_ = nullptr;
-  std::shared_ptr<litehtml::document> doc_;
-  std::string markup_;
-  // States of the elements as the document has them (uid -> styled state bits, none when 0).
-  void ApplyStates(const std::map<uint32_t, uint32_t>& states);
-  void CollectBoxes();
-  std::map<uint32_t, std::shared_ptr<litehtml::element>> elements_;
-  std::map<uint32_t, uint32_t> states_;
-  int width_ = 0;
-  int height_ = 0;
-  int viewHeight_ = 0;
-  bool contrast_ = false;
-  std::map<uint32_t, ElementBoxes> boxes_;
+private:
+    std::unique_ptr<PageContainer> own_;
+    PageContainer* container_;
+    const Page* page_ = nullptr;
+    std::shared_ptr<litehtml::document> doc_;
+    std::string markup_;
+    // States of the elements as the document has them (uid -> styled state bits, none when 0).
+    void ApplyStates(const std::map<uint32_t, uint32_t>& states);
+    void CollectBoxes();
+    std::map<uint32_t, std::shared_ptr<litehtml::element>> elements_;
+    std::map<uint32_t, uint32_t> states_;
+    int width_ = 0;
+    int height_ = 0;
+    int viewHeight_ = 0;
+    bool contrast_ = false;
+    std::map<uint32_t, ElementBoxes> boxes_;
 };
 
 }  // namespace hl

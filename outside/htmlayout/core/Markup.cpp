@@ -14,204 +14,228 @@ namespace {
 // on the smaller stacks of the Wine build).
 constexpr size_t kMaxDepth = 96;
 
-std::string TagName(const GumboElement& el) {
-  if (el.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(el.tag);
-  GumboStringPiece piece = el.original_tag;
-  if (piece.length == 0 || !piece.data) return "unknown";
-  gumbo_tag_from_original_text(&piece);
-  std::string name(piece.data, piece.length);
-  // The original text may carry attributes or a trailing slash after the name.
-  const size_t end = name.find_first_of(" \t\r\n/>");
-  if (end != std::string::npos) name.resize(end);
-  return name.empty() ? "unknown" : AsciiLower(name);
+std::string TagName(const GumboElement& el)
+{
+    if (el.tag != GUMBO_TAG_UNKNOWN)
+        return gumbo_normalized_tagname(el.tag);
+    GumboStringPiece piece = el.original_tag;
+    if (piece.length == 0 || !piece.data)
+        return "unknown";
+    gumbo_tag_from_original_text(&piece);
+    std::string name(piece.data, piece.length);
+    // The original text may carry attributes or a trailing slash after the name.
+    const size_t end = name.find_first_of(" \t\r\n/>");
+    if (end != std::string::npos)
+        name.resize(end);
+    return name.empty() ? "unknown" : AsciiLower(name);
 }
 
 // Copies gumbo's tree below `src` into `dst`, in document order, without recursion. Elements
 // the parser only implied around table rows (tbody) are dropped and their content kept: pages
 // expect rows to be the table's own children. Nesting deeper than kMaxDepth is flattened the
 // same way.
-void CopyChildren(const GumboNode* src, Node* dst) {
-  struct Frame {
-    const GumboVector* kids;
-    unsigned next;
-    Node* dst;
-    size_t depth;
-  };
-  auto kidsOf = [](const GumboNode* n) -> const GumboVector* {
-    if (n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE) return &n->v.element.children;
-    if (n->type == GUMBO_NODE_DOCUMENT) return &n->v.document.children;
-    return nullptr;
-  };
-  std::vector<Frame> stack;
-  if (const GumboVector* k = kidsOf(src)) stack.push_back({k, 0, dst, 0});
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    if (f.next >= f.kids->length) {
-      stack.pop_back();
-      continue;
-    }
-    const auto* k = static_cast<const GumboNode*>(f.kids->data[f.next++]);
-    Node* parent = f.dst;
-    const size_t depth = f.depth;
-    switch (k->type) {
-      case GUMBO_NODE_TEXT:
-      case GUMBO_NODE_WHITESPACE:
-      case GUMBO_NODE_CDATA:
-      case GUMBO_NODE_COMMENT: {
-        std::u16string text = Utf8ToUtf16(k->v.text.text ? k->v.text.text : "");
-        Node* t = k->type == GUMBO_NODE_COMMENT ? Node::NewComment(std::move(text)) : Node::NewText(std::move(text));
-        parent->AppendChild(t);
-        t->Release();
-        break;
-      }
-      case GUMBO_NODE_ELEMENT:
-      case GUMBO_NODE_TEMPLATE: {
-        const GumboElement& el = k->v.element;
-        const bool implied = el.tag == GUMBO_TAG_TBODY && (k->parse_flags & GUMBO_INSERTION_IMPLIED);
-        if (implied || depth >= kMaxDepth) {
-          stack.push_back({&el.children, 0, parent, depth});
-          break;
+void CopyChildren(const GumboNode* src, Node* dst)
+{
+    struct Frame {
+        const GumboVector* kids;
+        unsigned next;
+        Node* dst;
+        size_t depth;
+    };
+    auto kidsOf = [](const GumboNode* n) -> const GumboVector* {
+        if (n->type == GUMBO_NODE_ELEMENT || n->type == GUMBO_NODE_TEMPLATE)
+            return &n->v.element.children;
+        if (n->type == GUMBO_NODE_DOCUMENT)
+            return &n->v.document.children;
+        return nullptr;
+    };
+    std::vector<Frame> stack;
+    if (const GumboVector* k = kidsOf(src))
+        stack.push_back({k, 0, dst, 0});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next >= f.kids->length) {
+            stack.pop_back();
+            continue;
         }
-        Node* e = Node::NewElement(TagName(el));
-        for (unsigned a = 0; a < el.attributes.length; ++a) {
-          const auto* attr = static_cast<const GumboAttribute*>(el.attributes.data[a]);
-          e->SetAttribute(attr->name ? attr->name : "", Utf8ToUtf16(attr->value ? attr->value : ""));
+        const auto* k = static_cast<const GumboNode*>(f.kids->data[f.next++]);
+        Node* parent = f.dst;
+        const size_t depth = f.depth;
+        switch (k->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_COMMENT: {
+            std::u16string text = Utf8ToUtf16(k->v.text.text ? k->v.text.text : "");
+            Node* t =
+                k->type == GUMBO_NODE_COMMENT ? Node::NewComment(std::move(text)) : Node::NewText(std::move(text));
+            parent->AppendChild(t);
+            t->Release();
+            break;
         }
-        parent->AppendChild(e);
-        e->Release();
-        stack.push_back({&el.children, 0, e, depth + 1});
-        break;
-      }
-      default:
-        break;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            const GumboElement& el = k->v.element;
+            const bool implied = el.tag == GUMBO_TAG_TBODY && (k->parse_flags & GUMBO_INSERTION_IMPLIED);
+            if (implied || depth >= kMaxDepth) {
+                stack.push_back({&el.children, 0, parent, depth});
+                break;
+            }
+            Node* e = Node::NewElement(TagName(el));
+            for (unsigned a = 0; a < el.attributes.length; ++a) {
+                const auto* attr = static_cast<const GumboAttribute*>(el.attributes.data[a]);
+                e->SetAttribute(attr->name ? attr->name : "", Utf8ToUtf16(attr->value ? attr->value : ""));
+            }
+            parent->AppendChild(e);
+            e->Release();
+            stack.push_back({&el.children, 0, e, depth + 1});
+            break;
+        }
+        default: break;
+        }
     }
-  }
 }
 
-const GumboOptions& Options() { return kGumboDefaultOptions; }
+const GumboOptions& Options()
+{
+    return kGumboDefaultOptions;
+}
 
 }  // namespace
 
-Node* ParseDocument(std::string_view utf8) {
-  GumboOptions opts = Options();
-  opts.max_errors = 0;
-  GumboOutput* out = gumbo_parse_with_options(&opts, utf8.data(), utf8.size());
-  Node* html = Node::NewElement("html");
-  if (out && out->root && out->root->type == GUMBO_NODE_ELEMENT) {
-    const GumboVector& at = out->root->v.element.attributes;
-    for (unsigned a = 0; a < at.length; ++a) {
-      const auto* attr = static_cast<const GumboAttribute*>(at.data[a]);
-      html->SetAttribute(attr->name ? attr->name : "", Utf8ToUtf16(attr->value ? attr->value : ""));
+Node* ParseDocument(std::string_view utf8)
+{
+    GumboOptions opts = Options();
+    opts.max_errors = 0;
+    GumboOutput* out = gumbo_parse_with_options(&opts, utf8.data(), utf8.size());
+    Node* html = Node::NewElement("html");
+    if (out && out->root && out->root->type == GUMBO_NODE_ELEMENT) {
+        const GumboVector& at = out->root->v.element.attributes;
+        for (unsigned a = 0; a < at.length; ++a) {
+            const auto* attr = static_cast<const GumboAttribute*>(at.data[a]);
+            html->SetAttribute(attr->name ? attr->name : "", Utf8ToUtf16(attr->value ? attr->value : ""));
+        }
+        CopyChildren(out->root, html);
     }
-    CopyChildren(out->root, html);
-  }
-  if (out) gumbo_destroy_output(&opts, out);
-  return html;
+    if (out)
+        gumbo_destroy_output(&opts, out);
+    return html;
 }
 
-std::vector<Node*> ParseFragment(std::string_view utf8, std::string_view contextTag) {
-  GumboOptions opts = Options();
-  opts.max_errors = 0;
-  GumboTag ctx = gumbo_tag_enum(std::string(contextTag).c_str());
-  // Unknown elements of our pages (panel, widget, ...) hold flow content like a div.
-  if (ctx == GUMBO_TAG_UNKNOWN || ctx == GUMBO_TAG_HTML || ctx == GUMBO_TAG_LAST) ctx = GUMBO_TAG_DIV;
-  opts.fragment_context = ctx;
-  GumboOutput* out = gumbo_parse_with_options(&opts, utf8.data(), utf8.size());
-  std::vector<Node*> result;
-  if (out && out->root) {
-    Node* holder = Node::NewElement("html");
-    CopyChildren(out->root, holder);
-    for (Node* c : holder->children()) {
-      c->AddRef();
-      result.push_back(c);
+std::vector<Node*> ParseFragment(std::string_view utf8, std::string_view contextTag)
+{
+    GumboOptions opts = Options();
+    opts.max_errors = 0;
+    GumboTag ctx = gumbo_tag_enum(std::string(contextTag).c_str());
+    // Unknown elements of our pages (panel, widget, ...) hold flow content like a div.
+    if (ctx == GUMBO_TAG_UNKNOWN || ctx == GUMBO_TAG_HTML || ctx == GUMBO_TAG_LAST)
+        ctx = GUMBO_TAG_DIV;
+    opts.fragment_context = ctx;
+    GumboOutput* out = gumbo_parse_with_options(&opts, utf8.data(), utf8.size());
+    std::vector<Node*> result;
+    if (out && out->root) {
+        Node* holder = Node::NewElement("html");
+        CopyChildren(out->root, holder);
+        for (Node* c : holder->children()) {
+            c->AddRef();
+            result.push_back(c);
+        }
+        holder->Release();
     }
-    holder->Release();
-  }
-  if (out) gumbo_destroy_output(&opts, out);
-  return result;
+    if (out)
+        gumbo_destroy_output(&opts, out);
+    return result;
 }
 
-bool IsVoidElement(std::string_view tag) {
-  static const char* const kVoid[] = {"area", "base", "br",   "col",   "embed",  "hr",    "img",
-                                      "input", "link", "meta", "param", "source", "track", "wbr"};
-  for (const char* v : kVoid) {
-    if (tag == v) return true;
-  }
-  return false;
+bool IsVoidElement(std::string_view tag)
+{
+    static const char* const kVoid[] = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
+                                        "input", "link", "meta", "param", "source", "track", "wbr"};
+    for (const char* v : kVoid) {
+        if (tag == v)
+            return true;
+    }
+    return false;
 }
 
 namespace {
 
-void EscapeText(std::string& out, const std::string& utf8, bool attribute) {
-  for (char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += attribute ? "<" : "&lt;"; break;
-      case '>': out += attribute ? ">" : "&gt;"; break;
-      case '"': out += attribute ? "&quot;" : "\""; break;
-      default: out += c;
+void EscapeText(std::string& out, const std::string& utf8, bool attribute)
+{
+    for (char c : utf8) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += attribute ? "<" : "&lt;"; break;
+        case '>': out += attribute ? ">" : "&gt;"; break;
+        case '"': out += attribute ? "&quot;" : "\""; break;
+        default: out += c;
+        }
     }
-  }
 }
 
-bool IsRawText(const Node* n) {
-  return n && (n->tag() == "script" || n->tag() == "style");
+bool IsRawText(const Node* n)
+{
+    return n && (n->tag() == "script" || n->tag() == "style");
 }
 
 }  // namespace
 
-std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hook) {
-  std::string out;
-  if (!node) return out;
-  // Iterative walk: an entry either opens a node or closes an element.
-  struct Step {
-    const Node* n;
-    bool close;
-  };
-  std::vector<Step> stack;
-  if (outer) {
-    stack.push_back({node, false});
-  } else {
-    for (auto it = node->children().rbegin(); it != node->children().rend(); ++it) stack.push_back({*it, false});
-  }
-  while (!stack.empty()) {
-    Step s = stack.back();
-    stack.pop_back();
-    const Node* n = s.n;
-    if (s.close) {
-      out += "</" + n->tag() + ">";
-      continue;
+std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hook)
+{
+    std::string out;
+    if (!node)
+        return out;
+    // Iterative walk: an entry either opens a node or closes an element.
+    struct Step {
+        const Node* n;
+        bool close;
+    };
+    std::vector<Step> stack;
+    if (outer) {
+        stack.push_back({node, false});
+    } else {
+        for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
+            stack.push_back({*it, false});
     }
-    switch (n->kind()) {
-      case NodeKind::Text:
-        if (IsRawText(n->parent()))
-          out += Utf16ToUtf8(n->text());
-        else
-          EscapeText(out, Utf16ToUtf8(n->text()), false);
-        break;
-      case NodeKind::Comment:
-        out += "<!--" + Utf16ToUtf8(n->text()) + "-->";
-        break;
-      case NodeKind::Element: {
-        out += "<" + n->tag();
-        std::string extra;
-        const bool ownStyleReplaced = hook && hook(n, extra);
-        for (const auto& a : n->attributes()) {
-          if (ownStyleReplaced && a.first == "style") continue;
-          out += " " + a.first + "=\"";
-          EscapeText(out, Utf16ToUtf8(a.second), true);
-          out += "\"";
+    while (!stack.empty()) {
+        Step s = stack.back();
+        stack.pop_back();
+        const Node* n = s.n;
+        if (s.close) {
+            out += "</" + n->tag() + ">";
+            continue;
         }
-        out += extra;
-        out += ">";
-        if (IsVoidElement(n->tag())) break;
-        stack.push_back({n, true});
-        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back({*it, false});
-        break;
-      }
+        switch (n->kind()) {
+        case NodeKind::Text:
+            if (IsRawText(n->parent()))
+                out += Utf16ToUtf8(n->text());
+            else
+                EscapeText(out, Utf16ToUtf8(n->text()), false);
+            break;
+        case NodeKind::Comment: out += "<!--" + Utf16ToUtf8(n->text()) + "-->"; break;
+        case NodeKind::Element: {
+            out += "<" + n->tag();
+            std::string extra;
+            const bool ownStyleReplaced = hook && hook(n, extra);
+            for (const auto& a : n->attributes()) {
+                if (ownStyleReplaced && a.first == "style")
+                    continue;
+                out += " " + a.first + "=\"";
+                EscapeText(out, Utf16ToUtf8(a.second), true);
+                out += "\"";
+            }
+            out += extra;
+            out += ">";
+            if (IsVoidElement(n->tag()))
+                break;
+            stack.push_back({n, true});
+            for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
+                stack.push_back({*it, false});
+            break;
+        }
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 }  // namespace hl

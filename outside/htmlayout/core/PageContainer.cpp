@@ -11,104 +11,126 @@ constexpr char kStandIn[] = "tv";  // a medium no page names
 
 // A character is half the font size wide, a Chinese character (or any other beyond ASCII) the
 // full size.
-int CharsWidth(const char* text, int size) {
-  int w = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    if (*p < 0x80)
-      w += size / 2;
-    else if ((*p & 0xC0) != 0x80)
-      w += size;
-  }
-  return w;
+int CharsWidth(const char* text, int size)
+{
+    int w = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p < 0x80)
+            w += size / 2;
+        else if ((*p & 0xC0) != 0x80)
+            w += size;
+    }
+    return w;
 }
 
 }  // namespace
 
-void RenameContrastMedium(std::string& text) {
-  for (size_t at = text.find(kContrastMedium); at != std::string::npos; at = text.find(kContrastMedium, at)) {
-    text.replace(at, sizeof kContrastMedium - 1, kStandIn);
-    at += sizeof kStandIn - 1;
-  }
+void RenameContrastMedium(std::string& text)
+{
+    for (size_t at = text.find(kContrastMedium); at != std::string::npos; at = text.find(kContrastMedium, at)) {
+        text.replace(at, sizeof kContrastMedium - 1, kStandIn);
+        at += sizeof kStandIn - 1;
+    }
 }
 
-const Picture* PageContainer::PictureOf(const std::string& url) {
-  auto it = pictures_.find(url);
-  if (it == pictures_.end()) {
-    const std::string* bytes = page ? page->Image(url) : nullptr;
-    if (!bytes) return nullptr;  // not here (yet): not remembered, it may arrive later
-    Picture pic;
-    Picture::Decode(*bytes, pic);
-    it = pictures_.emplace(url, std::move(pic)).first;
-  }
-  return it->second.empty() ? nullptr : &it->second;
+const Picture* PageContainer::PictureOf(const std::string& url)
+{
+    auto it = pictures_.find(url);
+    if (it == pictures_.end()) {
+        const std::string* bytes = page ? page->Image(url) : nullptr;
+        if (!bytes)
+            return nullptr;  // not here (yet): not remembered, it may arrive later
+        Picture pic;
+        Picture::Decode(*bytes, pic);
+        it = pictures_.emplace(url, std::move(pic)).first;
+    }
+    return it->second.empty() ? nullptr : &it->second;
 }
 
 litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t*, int size, int, litehtml::font_style,
-                                              unsigned int, litehtml::font_metrics* fm) {
-  if (size <= 0) size = 12;
-  if (fm) {
-    fm->height = size + size / 5;
-    fm->ascent = size;
-    fm->descent = size / 5;
-    fm->x_height = size / 2;
-    fm->draw_spaces = false;
-  }
-  return static_cast<litehtml::uint_ptr>(size);
+                                              unsigned int, litehtml::font_metrics* fm)
+{
+    if (size <= 0)
+        size = 12;
+    if (fm) {
+        fm->height = size + size / 5;
+        fm->ascent = size;
+        fm->descent = size / 5;
+        fm->x_height = size / 2;
+        fm->draw_spaces = false;
+    }
+    return static_cast<litehtml::uint_ptr>(size);
 }
 
-int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) {
-  return text ? CharsWidth(text, static_cast<int>(font)) : 0;
+int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font)
+{
+    return text ? CharsWidth(text, static_cast<int>(font)) : 0;
 }
 
-const litehtml::tchar_t* PageContainer::get_default_font_name() const { return "SimSun"; }
-
-void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool) {
-  if (!src || !*src) return;
-  if (!page || !page->Image(src)) missing_.insert(src);
+const litehtml::tchar_t* PageContainer::get_default_font_name() const
+{
+    return "SimSun";
 }
 
-void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*, litehtml::size& sz) {
-  const Picture* p = src ? PictureOf(src) : nullptr;
-  sz.width = p ? p->width : 0;
-  sz.height = p ? p->height : 0;
+void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool)
+{
+    if (!src || !*src)
+        return;
+    if (!page || !page->Image(src))
+        missing_.insert(src);
 }
 
-void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
-  for (char& c : text) {
-    if (tt == litehtml::text_transform_uppercase && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (tt == litehtml::text_transform_lowercase && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
+void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*, litehtml::size& sz)
+{
+    const Picture* p = src ? PictureOf(src) : nullptr;
+    sz.width = p ? p->width : 0;
+    sz.height = p ? p->height : 0;
 }
 
-void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring&) {
-  // Sheets were fetched once when the page loaded; layout never asks the host again.
-  const std::string* css = page ? page->StyleText(url) : nullptr;
-  text = css ? *css : std::string();
-  if (contrast) RenameContrastMedium(text);
+void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt)
+{
+    for (char& c : text) {
+        if (tt == litehtml::text_transform_uppercase && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+        if (tt == litehtml::text_transform_lowercase && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
 }
 
-void PageContainer::get_client_rect(litehtml::position& client) const {
-  client.x = 0;
-  client.y = 0;
-  client.width = clientWidth;
-  client.height = clientHeight;
+void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring&)
+{
+    // Sheets were fetched once when the page loaded; layout never asks the host again.
+    const std::string* css = page ? page->StyleText(url) : nullptr;
+    text = css ? *css : std::string();
+    if (contrast)
+        RenameContrastMedium(text);
 }
 
-void PageContainer::get_media_features(litehtml::media_features& media) const {
-  media.type = contrast ? litehtml::media_type_tv : litehtml::media_type_screen;
-  media.width = clientWidth;
-  media.height = clientHeight;
-  media.device_width = 1280;
-  media.device_height = 1024;
-  media.color = 8;
-  media.monochrome = 0;
-  media.color_index = 256;
-  media.resolution = 96;
+void PageContainer::get_client_rect(litehtml::position& client) const
+{
+    client.x = 0;
+    client.y = 0;
+    client.width = clientWidth;
+    client.height = clientHeight;
 }
 
-void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
-  language = "zh";
-  culture = "CN";
+void PageContainer::get_media_features(litehtml::media_features& media) const
+{
+    media.type = contrast ? litehtml::media_type_tv : litehtml::media_type_screen;
+    media.width = clientWidth;
+    media.height = clientHeight;
+    media.device_width = 1280;
+    media.device_height = 1024;
+    media.color = 8;
+    media.monochrome = 0;
+    media.color_index = 256;
+    media.resolution = 96;
+}
+
+void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const
+{
+    language = "zh";
+    culture = "CN";
 }
 
 }  // namespace hl

@@ -13,57 +13,60 @@ namespace hl {
 class Page;
 
 class PageContainer : public litehtml::document_container {
- public:
-  virtual ~PageContainer() = default;
+public:
+    virtual ~PageContainer() = default;
 
-  // Set by the layout around every use.
-  const Page* page = nullptr;
-  int clientWidth = 800;
-  int clientHeight = 600;
-  bool contrast = false;
+    // Set by the layout around every use.
+    const Page* page = nullptr;
+    int clientWidth = 800;
+    int clientHeight = 600;
+    bool contrast = false;
 
-  // Images the page refers to (CSS backgrounds among them) that it holds no bytes for yet.
-  std::set<std::string>& missing_images() { return missing_; }
-  // The decoded picture of an image the page holds bytes for; null when it has none or they
-  // are no picture. Decoded once per page load.
-  const Picture* PictureOf(const std::string& url);
-  // Forgets decoded pictures (a new page was loaded).
-  virtual void ForgetPictures() { pictures_.clear(); }
+    // Images the page refers to (CSS backgrounds among them) that it holds no bytes for yet.
+    std::set<std::string>& missing_images() { return missing_; }
+    // The decoded picture of an image the page holds bytes for; null when it has none or they
+    // are no picture. Decoded once per page load.
+    const Picture* PictureOf(const std::string& url);
+    // Forgets decoded pictures (a new page was loaded).
+    virtual void ForgetPictures() { pictures_.clear(); }
 
-  litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
-                                 unsigned int decoration, litehtml::font_metrics* fm) override;
-  void delete_font(litehtml::uint_ptr) override {}
-  int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override;
-  void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color,
-                 const litehtml::position&) override {}
-  int pt_to_px(int pt) const override { return pt * 96 / 72; }
-  int get_default_font_size() const override { return 12; }
-  const litehtml::tchar_t* get_default_font_name() const override;
-  void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker&) override {}
-  void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) override;
-  void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz) override;
-  void draw_background(litehtml::uint_ptr, const litehtml::background_paint&) override {}
-  void draw_borders(litehtml::uint_ptr, const litehtml::borders&, const litehtml::position&, bool) override {}
-  void set_caption(const litehtml::tchar_t*) override {}
-  void set_base_url(const litehtml::tchar_t*) override {}
-  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
-  void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
-  void set_cursor(const litehtml::tchar_t*) override {}
-  void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
-  void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring&) override;
-  void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
-  void del_clip() override {}
-  void get_client_rect(litehtml::position& client) const override;
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
-  }
-  void get_media_features(litehtml::media_features& media) const override;
-  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight, litehtml::font_style italic,
+                                   unsigned int decoration, litehtml::font_metrics* fm) override;
+    void delete_font(litehtml::uint_ptr) override {}
+    int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override;
+    void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color,
+                   const litehtml::position&) override
+    {
+    }
+    int pt_to_px(int pt) const override { return pt * 96 / 72; }
+    int get_default_font_size() const override { return 12; }
+    const litehtml::tchar_t* get_default_font_name() const override;
+    void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker&) override {}
+    void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) override;
+    void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz) override;
+    void draw_background(litehtml::uint_ptr, const litehtml::background_paint&) override {}
+    void draw_borders(litehtml::uint_ptr, const litehtml::borders&, const litehtml::position&, bool) override {}
+    void set_caption(const litehtml::tchar_t*) override {}
+    void set_base_url(const litehtml::tchar_t*) override {}
+    void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+    void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
+    void set_cursor(const litehtml::tchar_t*) override {}
+    void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
+    void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring&) override;
+    void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
+    void del_clip() override {}
+    void get_client_rect(litehtml::position& client) const override;
+    std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
+                                                      const std::shared_ptr<litehtml::document>&) override
+    {
+        return nullptr;
+    }
+    void get_media_features(litehtml::media_features& media) const override;
+    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
 
- private:
-  std::set<std::string> missing_;
-  std::map<std::string, Picture> pictures_;  // url -> decoded (empty when undecodable)
+private:
+    std::set<std::string> missing_;
+    std::map<std::string, Picture> pictures_;  // url -> decoded (empty when undecodable)
 };
 
 // The name a "contrast-screen" medium goes by inside litehtml, and the renaming of it in

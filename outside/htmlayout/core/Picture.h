@@ -10,15 +10,15 @@
 namespace hl {
 
 struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-  bool opaque = true;
-  bool empty() const { return width <= 0 || height <= 0; }
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    bool opaque = true;
+    bool empty() const { return width <= 0 || height <= 0; }
 
-  // PNG, BMP, JPEG and GIF (its first frame), told apart by content. False (and an empty
-  // picture) for anything else, a broken file or one too large to be a page's picture.
-  static bool Decode(std::string_view bytes, Picture& out);
+    // PNG, BMP, JPEG and GIF (its first frame), told apart by content. False (and an empty
+    // picture) for anything else, a broken file or one too large to be a page's picture.
+    static bool Decode(std::string_view bytes, Picture& out);
 };
 
 }  // namespace hl

@@ -21,28 +21,28 @@ Declarations ParseDeclarations(std::string_view block);
 bool MediaMatches(std::string_view mediaList, std::string_view mediaType);
 
 class StyleSheet {
- public:
-  struct Rule {
-    std::unique_ptr<Selector> selector;
-    Declarations declarations;
-    std::string media;  // empty = every medium
-    int origin = 0;     // 0 master sheet, 1 page
-    int order = 0;
-  };
+public:
+    struct Rule {
+        std::unique_ptr<Selector> selector;
+        Declarations declarations;
+        std::string media;  // empty = every medium
+        int origin = 0;     // 0 master sheet, 1 page
+        int order = 0;
+    };
 
-  // Adds the rules of a sheet; `media` is the media list the whole sheet is limited to.
-  // Returns the addresses of its @import rules, which the caller may load and add.
-  std::vector<std::string> Add(std::string_view css, std::string_view media, int origin);
-  void Clear() { rules_.clear(); }
-  const std::vector<Rule>& rules() const { return rules_; }
+    // Adds the rules of a sheet; `media` is the media list the whole sheet is limited to.
+    // Returns the addresses of its @import rules, which the caller may load and add.
+    std::vector<std::string> Add(std::string_view css, std::string_view media, int origin);
+    void Clear() { rules_.clear(); }
+    const std::vector<Rule>& rules() const { return rules_; }
 
-  // Cascaded value of a property for an element: run-time styles, then the style attribute,
-  // then the rules (page over master, higher specificity, later rule). Empty when unset.
-  std::string Resolve(const Node* n, std::string_view property, std::string_view mediaType) const;
+    // Cascaded value of a property for an element: run-time styles, then the style attribute,
+    // then the rules (page over master, higher specificity, later rule). Empty when unset.
+    std::string Resolve(const Node* n, std::string_view property, std::string_view mediaType) const;
 
- private:
-  std::vector<Rule> rules_;
-  int nextOrder_ = 0;
+private:
+    std::vector<Rule> rules_;
+    int nextOrder_ = 0;
 };
 
 }  // namespace hl

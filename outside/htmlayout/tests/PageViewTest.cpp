@@ -9,9 +9,10 @@
 #include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/GdiContainer.h"
 #include "outside/htmlayout/JsonValue.h"
-#include "outside/htmlayout/TestHook.h"
 #include "outside/htmlayout/core/DevIL.h"
 #include "outside/htmlayout/htmlayout.h"
+#include "outside/htmlayout/tests/TestHook.h"
+#include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
 namespace htmlayout_test {
@@ -21,215 +22,249 @@ using htmlayout::U16;
 using htmlayout::W;
 
 // A 24-bit picture as a BMP file: left half `a`, right half `b`.
-std::string Bmp(int w, int h, COLORREF a, COLORREF b) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::string out(54 + stride * h, '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  out[0] = 'B';
-  out[1] = 'M';
-  put32(2, static_cast<uint32_t>(out.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));
-  out[26] = 1;
-  out[28] = 24;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const COLORREF c = x < w / 2 ? a : b;
-      char* p = &out[54 + y * stride + x * 3];
-      p[0] = static_cast<char>(GetBValue(c));
-      p[1] = static_cast<char>(GetGValue(c));
-      p[2] = static_cast<char>(GetRValue(c));
+std::string Bmp(int w, int h, COLORREF a, COLORREF b)
+{
+    const int stride = (w * 3 + 3) & ~3;
+    std::string out(54 + stride * h, '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<uint32_t>(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    out[26] = 1;
+    out[28] = 24;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = x < w / 2 ? a : b;
+            char* p = &out[54 + y * stride + x * 3];
+            p[0] = static_cast<char>(GetBValue(c));
+            p[1] = static_cast<char>(GetGValue(c));
+            p[2] = static_cast<char>(GetRValue(c));
+        }
     }
-  }
-  return out;
+    return out;
 }
 
 // What the screen shows of a window's client area, as 32-bit pixels (top row first).
 struct Shot {
-  int width = 0, height = 0;
-  std::vector<uint32_t> px;
-  COLORREF At(int x, int y) const {
-    const uint32_t v = px[static_cast<size_t>(y) * width + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
+    int width = 0, height = 0;
+    std::vector<uint32_t> px;
+    COLORREF At(int x, int y) const
+    {
+        const uint32_t v = px[static_cast<size_t>(y) * width + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
 };
 
-Shot Grab(HWND hwnd) {
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
-  Shot s;
-  s.width = rc.right;
-  s.height = rc.bottom;
-  s.px.resize(static_cast<size_t>(s.width) * s.height);
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP bmp = htmlayout::GdiContainer::TopDownDib(s.width, s.height, &bits);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, s.width, s.height, screen, origin.x, origin.y, SRCCOPY);
-  GdiFlush();
-  const auto* p = static_cast<const uint32_t*>(bits);
-  s.px.assign(p, p + s.px.size());
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return s;
+Shot Grab(HWND hwnd)
+{
+    RECT rc{};
+    GetClientRect(hwnd, &rc);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    Shot s;
+    s.width = rc.right;
+    s.height = rc.bottom;
+    s.px.resize(static_cast<size_t>(s.width) * s.height);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bmp = htmlayout::GdiContainer::TopDownDib(s.width, s.height, &bits);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, s.width, s.height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    s.px.assign(p, p + s.px.size());
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return s;
 }
 
-bool SavePng(const Shot& s, const char* path) {
-  std::vector<uint32_t> rgba(s.px.size());
-  for (size_t i = 0; i < s.px.size(); ++i) rgba[i] = s.px[i] | 0xFF000000u;  // the screen has no alpha
-  ilInit();
-  ILuint id = 0;
-  ilGenImages(1, &id);
-  ilBindImage(id);
-  bool ok = ilTexImage(s.width, s.height, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, rgba.data());
-  ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-  ilEnable(IL_FILE_OVERWRITE);
-  ok = ok && ilSave(IL_PNG, path);
-  ilDeleteImages(1, &id);
-  return ok;
+bool SavePng(const Shot& s, const char* path)
+{
+    std::vector<uint32_t> rgba(s.px.size());
+    for (size_t i = 0; i < s.px.size(); ++i)
+        rgba[i] = s.px[i] | 0xFF000000u;  // the screen has no alpha
+    ilInit();
+    ILuint id = 0;
+    ilGenImages(1, &id);
+    ilBindImage(id);
+    bool ok = ilTexImage(s.width, s.height, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, rgba.data());
+    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
+    ilEnable(IL_FILE_OVERWRITE);
+    ok = ok && ilSave(IL_PNG, path);
+    ilDeleteImages(1, &id);
+    return ok;
 }
 
 struct Event {
-  UINT cmd;
-  std::u16string target, source, name;
-  UINT_PTR reason;
+    UINT cmd;
+    std::u16string target, source, name;
+    UINT_PTR reason;
 };
 
-std::u16string Attr(HELEMENT he, const char* name) {
-  LPCWSTR v = nullptr;
-  if (he) HTMLayoutGetAttributeByName(he, name, &v);
-  return U16(v);
+std::u16string Attr(HELEMENT he, const char* name)
+{
+    LPCWSTR v = nullptr;
+    if (he)
+        HTMLayoutGetAttributeByName(he, name, &v);
+    return U16(v);
 }
 
 class PageView : public ::testing::Test {
- public:
-  HWND page = nullptr;
-  std::map<std::string, std::string> files;
-  std::vector<Event> events;
+public:
+    HWND page = nullptr;
+    std::map<std::string, std::string> files;
+    std::vector<Event> events;
 
-  // One shown window for all cases: showing and destroying a top-level window costs seconds
-  // on a display without a window manager.
-  static HWND shared;
-  static void SetUpTestSuite() {
-    shared = CreateWindowExA(0, HTMLayoutClassNameA(), "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 520, nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
-  }
-  static void TearDownTestSuite() { DestroyWindow(shared); }
-
-  void SetUp() override {
-    page = shared;
-    ASSERT_NE(page, nullptr);
-    HTMLayoutSetCallback(page, &Notify, this);
-    HTMLayoutWindowAttachEventHandler(page, &OnEvent, this, HANDLE_BEHAVIOR_EVENT);
-    SetForegroundWindow(page);
-  }
-  void TearDown() override {
-    HTMLayoutWindowDetachEventHandler(page, &OnEvent, this);
-    HTMLayoutSetCallback(page, nullptr, nullptr);
-    HTMLayoutLoadHtml(page, reinterpret_cast<const BYTE*>(""), 0);
-  }
-
-  void Load(const std::string& html) {
-    ASSERT_TRUE(HTMLayoutLoadHtml(page, reinterpret_cast<const BYTE*>(html.data()), static_cast<UINT>(html.size())));
-    Show();
-  }
-  // Lets the window paint and the display catch up.
-  void Show() {
-    for (int i = 0; i < 3; ++i) {
-      UpdateWindow(page);
-      Pump();
-      Sleep(30);
+    // One shown window for all cases: showing and destroying a top-level window costs seconds
+    // on a display without a window manager.
+    static HWND shared;
+    static void SetUpTestSuite()
+    {
+        shared = CreateWindowExA(0, HTMLayoutClassNameA(), "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 520, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
     }
-  }
-  static void Pump() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-  }
-  HELEMENT ById(const char* id) { return htmlayout::hook::FindById(page, id); }
-  RECT Box(const char* id, UINT areas = VIEW_RELATIVE | BORDER_BOX) {
-    RECT rc{};
-    HTMLayoutGetElementLocation(ById(id), &rc, areas);
-    return rc;
-  }
-  POINT Center(const char* id) {
-    const RECT rc = Box(id);
-    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-  }
-  void Click(POINT at) {
-    SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-  }
-  std::u16string FocusId() {
-    HELEMENT he = nullptr;
-    HTMLayoutGetFocusElement(page, &he);
-    return Attr(he, "id");
-  }
-  std::u16string ValueOf(const char* id) {
-    json::value v;
-    HTMLayoutControlGetValue(ById(id), &v);
-    return v.core().ToString();
-  }
-  std::vector<Event> Of(UINT cmd) {
-    std::vector<Event> out;
-    for (const Event& e : events) {
-      if (e.cmd == cmd) out.push_back(e);
-    }
-    return out;
-  }
+    static void TearDownTestSuite() { DestroyWindow(shared); }
 
- private:
-  static LRESULT CALLBACK Notify(UINT msg, WPARAM, LPARAM lParam, LPVOID param) {
-    auto* self = static_cast<PageView*>(param);
-    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-    if (msg != WM_NOTIFY || hdr->code != HLN_LOAD_DATA) return 0;
-    auto* nm = reinterpret_cast<NMHL_LOAD_DATA*>(lParam);
-    auto it = self->files.find(htmlayout::U16ToAnsi(U16(nm->uri)));
-    if (it != self->files.end())
-      HTMLayoutDataReady(hdr->hwndFrom, nm->uri, reinterpret_cast<LPBYTE>(&it->second[0]),
-                         static_cast<DWORD>(it->second.size()));
-    return LOAD_OK;
-  }
-  static BOOL CALLBACK OnEvent(LPVOID tag, HELEMENT, UINT group, LPVOID params) {
-    if (group != HANDLE_BEHAVIOR_EVENT) return FALSE;
-    auto* p = static_cast<BEHAVIOR_EVENT_PARAMS*>(params);
-    if (p->cmd & SINKING) return FALSE;
-    static_cast<PageView*>(tag)->events.push_back(
-        {p->cmd, Attr(p->heTarget, "id"), Attr(p->he, "id"), Attr(p->heTarget, "name"), p->reason});
-    return FALSE;
-  }
+    void SetUp() override
+    {
+        page = shared;
+        ASSERT_NE(page, nullptr);
+        HTMLayoutSetCallback(page, &Notify, this);
+        HTMLayoutWindowAttachEventHandler(page, &OnEvent, this, HANDLE_BEHAVIOR_EVENT);
+        SetForegroundWindow(page);
+    }
+    void TearDown() override
+    {
+        HTMLayoutWindowDetachEventHandler(page, &OnEvent, this);
+        HTMLayoutSetCallback(page, nullptr, nullptr);
+        HTMLayoutLoadHtml(page, reinterpret_cast<const BYTE*>(""), 0);
+    }
+
+    void Load(const std::string& html)
+    {
+        ASSERT_TRUE(
+            HTMLayoutLoadHtml(page, reinterpret_cast<const BYTE*>(html.data()), static_cast<UINT>(html.size())));
+        Show();
+    }
+    // Lets the window paint: done once no window of this thread needs painting and nothing but
+    // timers (a caret's blink) waits in the queue. The pump's last, empty look at the queue is
+    // what hands the painted window to the display.
+    void Show()
+    {
+        const bool settled = felbix_test::WaitUntil(NothingPending, [this] {
+            UpdateWindow(page);
+            Pump();
+        });
+        EXPECT_TRUE(settled) << "the window kept painting";
+    }
+    static bool NothingPending() { return (HIWORD(GetQueueStatus(QS_ALLINPUT)) & ~QS_TIMER) == 0; }
+    static void Pump()
+    {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    }
+    HELEMENT ById(const char* id) { return htmlayout::hook::FindById(page, id); }
+    RECT Box(const char* id, UINT areas = VIEW_RELATIVE | BORDER_BOX)
+    {
+        RECT rc{};
+        HTMLayoutGetElementLocation(ById(id), &rc, areas);
+        return rc;
+    }
+    POINT Center(const char* id)
+    {
+        const RECT rc = Box(id);
+        return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    }
+    void Click(POINT at)
+    {
+        SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+    std::u16string FocusId()
+    {
+        HELEMENT he = nullptr;
+        HTMLayoutGetFocusElement(page, &he);
+        return Attr(he, "id");
+    }
+    std::u16string ValueOf(const char* id)
+    {
+        json::value v;
+        HTMLayoutControlGetValue(ById(id), &v);
+        return v.core().ToString();
+    }
+    std::vector<Event> Of(UINT cmd)
+    {
+        std::vector<Event> out;
+        for (const Event& e : events) {
+            if (e.cmd == cmd)
+                out.push_back(e);
+        }
+        return out;
+    }
+
+private:
+    static LRESULT CALLBACK Notify(UINT msg, WPARAM, LPARAM lParam, LPVOID param)
+    {
+        auto* self = static_cast<PageView*>(param);
+        auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+        if (msg != WM_NOTIFY || hdr->code != HLN_LOAD_DATA)
+            return 0;
+        auto* nm = reinterpret_cast<NMHL_LOAD_DATA*>(lParam);
+        auto it = self->files.find(htmlayout::U16ToAnsi(U16(nm->uri)));
+        if (it != self->files.end())
+            HTMLayoutDataReady(hdr->hwndFrom, nm->uri, reinterpret_cast<LPBYTE>(&it->second[0]),
+                               static_cast<DWORD>(it->second.size()));
+        return LOAD_OK;
+    }
+    static BOOL CALLBACK OnEvent(LPVOID tag, HELEMENT, UINT group, LPVOID params)
+    {
+        if (group != HANDLE_BEHAVIOR_EVENT)
+            return FALSE;
+        auto* p = static_cast<BEHAVIOR_EVENT_PARAMS*>(params);
+        if (p->cmd & SINKING)
+            return FALSE;
+        static_cast<PageView*>(tag)->events.push_back(
+            {p->cmd, Attr(p->heTarget, "id"), Attr(p->he, "id"), Attr(p->heTarget, "name"), p->reason});
+        return FALSE;
+    }
 };
 
 HWND PageView::shared = nullptr;
 
-bool IsEditClass(HWND hwnd) {
-  wchar_t cls[16] = {};
-  GetClassNameW(hwnd, cls, 16);
-  const std::u16string c = U16(cls);
-  return c == u"Edit" || c == u"EDIT";
+bool IsEditClass(HWND hwnd)
+{
+    wchar_t cls[16] = {};
+    GetClassNameW(hwnd, cls, 16);
+    const std::u16string c = U16(cls);
+    return c == u"Edit" || c == u"EDIT";
 }
 
-HWND FirstEdit(HWND page) {
-  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (IsEditClass(c)) return c;
-  }
-  return nullptr;
+HWND FirstEdit(HWND page)
+{
+    for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (IsEditClass(c))
+            return c;
+    }
+    return nullptr;
 }
 
 // About thirty elements of every kind the program's pages use.
-const char kShopPage[] = u8R"(<html><head><style>
+const char kShopPage[] =
+    u8R"(<html><head><style>
 body { margin: 8px; font-size: 14px; background-color: #f4f6fa }
 h1 { color: #1a4f8b; margin: 4px 0 } h2 { margin: 2px 0; font-size: 16px }
 #banner { background-image: url(tile.bmp); height: 12px; width: 300px }
@@ -251,237 +286,252 @@ th { background-color: #dde6f2 }
 <div id=hov></div>
 </body></html>)";
 
-TEST_F(PageView, RendersThePageAndSavesAScreenshot) {
-  files["pic.bmp"] = Bmp(40, 20, RGB(200, 30, 30), RGB(30, 30, 200));
-  files["tile.bmp"] = Bmp(8, 8, RGB(250, 200, 0), RGB(250, 200, 0));
-  Load(kShopPage);
-  const Shot shot = Grab(page);
-  ASSERT_GT(shot.width, 0);
-  EXPECT_TRUE(SavePng(shot, FELBIX_SHOT_DIR "/htmlayout-page.png"));
-  // The image, decoded, in both its halves.
-  const RECT pic = Box("pic", VIEW_RELATIVE | CONTENT_BOX);
-  EXPECT_EQ(pic.right - pic.left, 40);
-  EXPECT_EQ(shot.At(pic.left + 5, pic.top + 5), RGB(200, 30, 30));
-  EXPECT_EQ(shot.At(pic.right - 5, pic.top + 5), RGB(30, 30, 200));
-  // The background image of a style, the body's colour, a table header's colour.
-  const RECT banner = Box("banner");
-  EXPECT_EQ(shot.At(banner.left + 3, banner.top + 3), RGB(250, 200, 0));
-  EXPECT_EQ(shot.At(2, 2), RGB(0xf4, 0xf6, 0xfa));
-  // The heading's text is drawn in its colour.
-  const RECT title = Box("title");
-  int ink = 0;
-  for (int y = title.top; y < title.bottom; ++y) {
-    for (int x = title.left; x < title.right; ++x) ink += shot.At(x, y) == RGB(0x1a, 0x4f, 0x8b);
-  }
-  EXPECT_GT(ink, 50);
-  // The text input is an edit control on its box, showing the value.
-  HWND edit = FirstEdit(page);
-  ASSERT_NE(edit, nullptr);
-  WCHAR text[32] = {};
-  GetWindowTextW(edit, text, 32);
-  EXPECT_EQ(U16(text), u"pet");
-  RECT er{};
-  GetWindowRect(edit, &er);
-  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&er), 2);
-  const RECT user = Box("user", VIEW_RELATIVE | PADDING_BOX);
-  EXPECT_EQ(er.left, user.left);
-  EXPECT_EQ(er.right, user.right);
-  EXPECT_GE(er.top, user.top);  // its line in the middle of the box
-  EXPECT_LE(er.bottom, user.bottom);
-  EXPECT_LE(std::abs((er.top - user.top) - (user.bottom - er.bottom)), 1);
-  // The progress bar is 40% filled.
-  const RECT prog = Box("prog", VIEW_RELATIVE | CONTENT_BOX);
-  const int w = prog.right - prog.left;
-  EXPECT_EQ(shot.At(prog.left + w * 3 / 10, prog.top + 2), RGB(6, 176, 37));
-  EXPECT_NE(shot.At(prog.left + w * 6 / 10, prog.top + 2), RGB(6, 176, 37));
+TEST_F(PageView, RendersThePageAndSavesAScreenshot)
+{
+    files["pic.bmp"] = Bmp(40, 20, RGB(200, 30, 30), RGB(30, 30, 200));
+    files["tile.bmp"] = Bmp(8, 8, RGB(250, 200, 0), RGB(250, 200, 0));
+    Load(kShopPage);
+    const Shot shot = Grab(page);
+    ASSERT_GT(shot.width, 0);
+    EXPECT_TRUE(SavePng(shot, FELBIX_SHOT_DIR "/htmlayout-page.png"));
+    // The image, decoded, in both its halves.
+    const RECT pic = Box("pic", VIEW_RELATIVE | CONTENT_BOX);
+    EXPECT_EQ(pic.right - pic.left, 40);
+    EXPECT_EQ(shot.At(pic.left + 5, pic.top + 5), RGB(200, 30, 30));
+    EXPECT_EQ(shot.At(pic.right - 5, pic.top + 5), RGB(30, 30, 200));
+    // The background image of a style, the body's colour, a table header's colour.
+    const RECT banner = Box("banner");
+    EXPECT_EQ(shot.At(banner.left + 3, banner.top + 3), RGB(250, 200, 0));
+    EXPECT_EQ(shot.At(2, 2), RGB(0xf4, 0xf6, 0xfa));
+    // The heading's text is drawn in its colour.
+    const RECT title = Box("title");
+    int ink = 0;
+    for (int y = title.top; y < title.bottom; ++y) {
+        for (int x = title.left; x < title.right; ++x)
+            ink += shot.At(x, y) == RGB(0x1a, 0x4f, 0x8b);
+    }
+    EXPECT_GT(ink, 50);
+    // The text input is an edit control on its box, showing the value.
+    HWND edit = FirstEdit(page);
+    ASSERT_NE(edit, nullptr);
+    WCHAR text[32] = {};
+    GetWindowTextW(edit, text, 32);
+    EXPECT_EQ(U16(text), u"pet");
+    RECT er{};
+    GetWindowRect(edit, &er);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&er), 2);
+    const RECT user = Box("user", VIEW_RELATIVE | PADDING_BOX);
+    EXPECT_EQ(er.left, user.left);
+    EXPECT_EQ(er.right, user.right);
+    EXPECT_GE(er.top, user.top);  // its line in the middle of the box
+    EXPECT_LE(er.bottom, user.bottom);
+    EXPECT_LE(std::abs((er.top - user.top) - (user.bottom - er.bottom)), 1);
+    // The progress bar is 40% filled.
+    const RECT prog = Box("prog", VIEW_RELATIVE | CONTENT_BOX);
+    const int w = prog.right - prog.left;
+    EXPECT_EQ(shot.At(prog.left + w * 3 / 10, prog.top + 2), RGB(6, 176, 37));
+    EXPECT_NE(shot.At(prog.left + w * 6 / 10, prog.top + 2), RGB(6, 176, 37));
 }
 
-TEST_F(PageView, ClickAtAButtonRaisesItsClickAndHoverRestyles) {
-  Load(kShopPage);
-  Click(Center("ok"));
-  ASSERT_EQ(Of(BUTTON_CLICK).size(), 1u);
-  EXPECT_EQ(Of(BUTTON_CLICK)[0].name, u"login");
-  EXPECT_EQ(Of(BUTTON_CLICK)[0].reason, static_cast<UINT_PTR>(BY_MOUSE_CLICK));
-  EXPECT_EQ(FocusId(), u"ok");
-  // Pressed on a button, released elsewhere: no click. The window holds the mouse meanwhile.
-  events.clear();
-  const POINT c = Center("cancel");
-  SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
-  EXPECT_EQ(GetCapture(), page);
-  UINT state = 0;
-  HTMLayoutGetElementState(ById("cancel"), &state);
-  EXPECT_NE(state & STATE_ACTIVE, 0u);
-  SendMessageW(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(600, 500));
-  SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(600, 500));
-  EXPECT_TRUE(Of(BUTTON_CLICK).empty());
-  EXPECT_NE(GetCapture(), page);
-  HTMLayoutGetElementState(ById("cancel"), &state);
-  EXPECT_EQ(state & STATE_ACTIVE, 0u);
-  // Check box and radio group.
-  Click(Center("remember"));
-  EXPECT_EQ(ValueOf("remember"), u"true");
-  EXPECT_EQ(Of(BUTTON_STATE_CHANGED).size(), 1u);
-  Click(Center("r2"));
-  EXPECT_EQ(ValueOf("r2"), u"true");
-  EXPECT_EQ(ValueOf("r1"), u"false");
-  // Hovering applies :hover rules: the block turns red on the screen.
-  const POINT h = Center("hov");
-  POINT screen = h;
-  ClientToScreen(page, &screen);
-  SetCursorPos(screen.x, screen.y);  // where the user's mouse is
-  SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(h.x, h.y));
-  HTMLayoutGetElementState(ById("hov"), &state);
-  EXPECT_NE(state & STATE_HOVER, 0u);
-  Show();
-  EXPECT_EQ(Grab(page).At(h.x, h.y), RGB(255, 0, 0));
-  SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(600, 500));
-  Show();
-  EXPECT_EQ(Grab(page).At(h.x, h.y), RGB(0, 0xc0, 0));
+TEST_F(PageView, ClickAtAButtonRaisesItsClickAndHoverRestyles)
+{
+    Load(kShopPage);
+    Click(Center("ok"));
+    ASSERT_EQ(Of(BUTTON_CLICK).size(), 1u);
+    EXPECT_EQ(Of(BUTTON_CLICK)[0].name, u"login");
+    EXPECT_EQ(Of(BUTTON_CLICK)[0].reason, static_cast<UINT_PTR>(BY_MOUSE_CLICK));
+    EXPECT_EQ(FocusId(), u"ok");
+    // Pressed on a button, released elsewhere: no click. The window holds the mouse meanwhile.
+    events.clear();
+    const POINT c = Center("cancel");
+    SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    EXPECT_EQ(GetCapture(), page);
+    UINT state = 0;
+    HTMLayoutGetElementState(ById("cancel"), &state);
+    EXPECT_NE(state & STATE_ACTIVE, 0u);
+    SendMessageW(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(600, 500));
+    SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(600, 500));
+    EXPECT_TRUE(Of(BUTTON_CLICK).empty());
+    EXPECT_NE(GetCapture(), page);
+    HTMLayoutGetElementState(ById("cancel"), &state);
+    EXPECT_EQ(state & STATE_ACTIVE, 0u);
+    // Check box and radio group.
+    Click(Center("remember"));
+    EXPECT_EQ(ValueOf("remember"), u"true");
+    EXPECT_EQ(Of(BUTTON_STATE_CHANGED).size(), 1u);
+    Click(Center("r2"));
+    EXPECT_EQ(ValueOf("r2"), u"true");
+    EXPECT_EQ(ValueOf("r1"), u"false");
+    // Hovering applies :hover rules: the block turns red on the screen.
+    const POINT h = Center("hov");
+    POINT screen = h;
+    ClientToScreen(page, &screen);
+    SetCursorPos(screen.x, screen.y);  // where the user's mouse is
+    SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(h.x, h.y));
+    HTMLayoutGetElementState(ById("hov"), &state);
+    EXPECT_NE(state & STATE_HOVER, 0u);
+    Show();
+    EXPECT_EQ(Grab(page).At(h.x, h.y), RGB(255, 0, 0));
+    SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(600, 500));
+    Show();
+    EXPECT_EQ(Grab(page).At(h.x, h.y), RGB(0, 0xc0, 0));
 }
 
 struct SeenMouse {
-  POINT pos{-1, -1}, doc{-1, -1};
-  std::u16string target;
+    POINT pos{-1, -1}, doc{-1, -1};
+    std::u16string target;
 };
 
-BOOL CALLBACK RecordMouseDown(LPVOID tag, HELEMENT, UINT group, LPVOID params) {
-  auto* p = static_cast<MOUSE_PARAMS*>(params);
-  if (group == HANDLE_MOUSE && p->cmd == MOUSE_DOWN) {
-    auto* s = static_cast<SeenMouse*>(tag);
-    s->pos = p->pos;
-    s->doc = p->pos_document;
-    s->target = Attr(p->target, "id");
-  }
-  return FALSE;
+BOOL CALLBACK RecordMouseDown(LPVOID tag, HELEMENT, UINT group, LPVOID params)
+{
+    auto* p = static_cast<MOUSE_PARAMS*>(params);
+    if (group == HANDLE_MOUSE && p->cmd == MOUSE_DOWN) {
+        auto* s = static_cast<SeenMouse*>(tag);
+        s->pos = p->pos;
+        s->doc = p->pos_document;
+        s->target = Attr(p->target, "id");
+    }
+    return FALSE;
 }
 
-TEST_F(PageView, AClickOpensADropDownListToChooseFrom) {
-  Load(kShopPage);
-  // The list opens as a menu under the control; the keys queued here choose its first entry.
-  PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
-  Click(Center("kind"));
-  EXPECT_EQ(ValueOf("kind"), u"1");
-  ASSERT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
-  EXPECT_EQ(Of(SELECT_SELECTION_CHANGED)[0].target, u"kind");
-  UINT state = 0;
-  HTMLayoutGetElementState(ById("kind"), &state);
-  EXPECT_EQ(state & STATE_EXPANDED, 0u);  // closed again
+TEST_F(PageView, AClickOpensADropDownListToChooseFrom)
+{
+    Load(kShopPage);
+    // The list opens as a menu under the control; the keys queued here choose its first entry.
+    PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
+    Click(Center("kind"));
+    EXPECT_EQ(ValueOf("kind"), u"1");
+    ASSERT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
+    EXPECT_EQ(Of(SELECT_SELECTION_CHANGED)[0].target, u"kind");
+    UINT state = 0;
+    HTMLayoutGetElementState(ById("kind"), &state);
+    EXPECT_EQ(state & STATE_EXPANDED, 0u);  // closed again
 }
 
-TEST_F(PageView, ListsChooseByClickAndWidgetsShowTheirChoice) {
-  Load(u8"<body style='margin:0'><select id=list size=3 style='height:60px'><option value=a>甲<option value=b>乙"
-       u8"<option value=c>丙</select><widget id=w type=select-dropdown style='width:100px;height:20px'>"
-       u8"<span class=caption id=cap>-</span><popup type=select><option value=1>一</option><option value=2>二</option>"
-       u8"</popup></widget></body>");
-  const RECT list = Box("list", VIEW_RELATIVE | CONTENT_BOX);
-  Click(POINT{list.left + 5, list.top + htmlayout::GdiContainer::kListRowHeight + 3});  // the second row
-  EXPECT_EQ(ValueOf("list"), u"b");
-  ASSERT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
-  UINT kind = 0;
-  HTMLayoutControlGetType(ById("w"), &kind);
-  EXPECT_EQ(kind, static_cast<UINT>(CTL_DD_SELECT));
-  PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
-  Click(Center("cap"));  // a click on the caption opens its list
-  EXPECT_EQ(ValueOf("w"), u"2");
-  LPWSTR caption = nullptr;
-  HTMLayoutGetElementInnerText16(ById("cap"), &caption);
-  EXPECT_EQ(U16(caption), u"二");
+TEST_F(PageView, ListsChooseByClickAndWidgetsShowTheirChoice)
+{
+    Load(
+        u8"<body style='margin:0'><select id=list size=3 style='height:60px'><option value=a>甲<option value=b>乙"
+        u8"<option value=c>丙</select><widget id=w type=select-dropdown style='width:100px;height:20px'>"
+        u8"<span class=caption id=cap>-</span><popup type=select><option value=1>一</option><option value=2>二</option>"
+        u8"</popup></widget></body>");
+    const RECT list = Box("list", VIEW_RELATIVE | CONTENT_BOX);
+    Click(POINT{list.left + 5, list.top + htmlayout::GdiContainer::kListRowHeight + 3});  // the second row
+    EXPECT_EQ(ValueOf("list"), u"b");
+    ASSERT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
+    UINT kind = 0;
+    HTMLayoutControlGetType(ById("w"), &kind);
+    EXPECT_EQ(kind, static_cast<UINT>(CTL_DD_SELECT));
+    PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
+    Click(Center("cap"));  // a click on the caption opens its list
+    EXPECT_EQ(ValueOf("w"), u"2");
+    LPWSTR caption = nullptr;
+    HTMLayoutGetElementInnerText16(ById("cap"), &caption);
+    EXPECT_EQ(U16(caption), u"二");
 }
 
-TEST_F(PageView, MousePositionsAreRelativeToTheHandlingElement) {
-  Load(kShopPage);
-  SeenMouse seen;
-  HTMLayoutAttachEventHandlerEx(ById("tbl"), &RecordMouseDown, &seen, HANDLE_MOUSE);
-  const RECT tbl = Box("tbl", ROOT_RELATIVE | BORDER_BOX);
-  const RECT bone = Box("bone", ROOT_RELATIVE | BORDER_BOX);
-  SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bone.left + 3, bone.top + 2));
-  SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(bone.left + 3, bone.top + 2));
-  EXPECT_EQ(seen.target, u"bone");  // the deepest element under the mouse
-  EXPECT_EQ(seen.pos.x, bone.left + 3 - tbl.left);
-  EXPECT_EQ(seen.pos.y, bone.top + 2 - tbl.top);
-  EXPECT_EQ(seen.doc.x, bone.left + 3);
+TEST_F(PageView, MousePositionsAreRelativeToTheHandlingElement)
+{
+    Load(kShopPage);
+    SeenMouse seen;
+    HTMLayoutAttachEventHandlerEx(ById("tbl"), &RecordMouseDown, &seen, HANDLE_MOUSE);
+    const RECT tbl = Box("tbl", ROOT_RELATIVE | BORDER_BOX);
+    const RECT bone = Box("bone", ROOT_RELATIVE | BORDER_BOX);
+    SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bone.left + 3, bone.top + 2));
+    SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(bone.left + 3, bone.top + 2));
+    EXPECT_EQ(seen.target, u"bone");  // the deepest element under the mouse
+    EXPECT_EQ(seen.pos.x, bone.left + 3 - tbl.left);
+    EXPECT_EQ(seen.pos.y, bone.top + 2 - tbl.top);
+    EXPECT_EQ(seen.doc.x, bone.left + 3);
 }
 
-TEST_F(PageView, TypingChangesTheValueAndTabMovesThroughTheControls) {
-  Load(kShopPage);
-  const char* order[] = {"user", "pass", "kind", "remember", "r1", "r2", "note", "ok", "cancel", "user"};
-  std::vector<std::u16string> seen;
-  for (size_t i = 0; i < sizeof order / sizeof *order; ++i) {
-    HWND from = GetFocus() ? GetFocus() : page;
-    SendMessageW(from, WM_KEYDOWN, VK_TAB, 0);
-    SendMessageW(from, WM_CHAR, '\t', 0);
-    seen.push_back(FocusId());
+TEST_F(PageView, TypingChangesTheValueAndTabMovesThroughTheControls)
+{
+    Load(kShopPage);
+    const char* order[] = {"user", "pass", "kind", "remember", "r1", "r2", "note", "ok", "cancel", "user"};
+    std::vector<std::u16string> seen;
+    for (size_t i = 0; i < sizeof order / sizeof *order; ++i) {
+        HWND from = GetFocus() ? GetFocus() : page;
+        SendMessageW(from, WM_KEYDOWN, VK_TAB, 0);
+        SendMessageW(from, WM_CHAR, '\t', 0);
+        seen.push_back(FocusId());
 
-    // Inputs take the keyboard in their edit controls; other elements leave it with the page.
-    const bool edit = !std::strcmp(order[i], "user") || !std::strcmp(order[i], "pass") || !std::strcmp(order[i], "note");
-    EXPECT_EQ(edit, IsEditClass(GetFocus())) << order[i];
-  }
-  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], htmlayout::AnsiToU16(order[i])) << i;
-  // Focus on the user name: type over it.
-  HWND edit = GetFocus();
-  HWND own = nullptr, root = nullptr;
-  HTMLayoutGetElementHwnd(ById("user"), &own, FALSE);
-  HTMLayoutGetElementHwnd(ById("user"), &root, TRUE);
-  EXPECT_EQ(own, edit);  // an input's own window
-  EXPECT_EQ(root, page);
-  SendMessageW(edit, EM_SETSEL, 0, -1);
-  for (char16_t ch : std::u16string(u"猫cat")) SendMessageW(edit, WM_CHAR, ch, 0);
-  EXPECT_EQ(ValueOf("user"), u"猫cat");
-  EXPECT_FALSE(Of(EDIT_VALUE_CHANGED).empty());
-  EXPECT_EQ(Of(EDIT_VALUE_CHANGED).back().target, u"user");
-  // A value set through the engine shows in the control.
-  json::value v(std::u16string(u"新名字"));
-  HTMLayoutControlSetValue(ById("user"), &v);
-  Show();
-  WCHAR text[32] = {};
-  GetWindowTextW(edit, text, 32);
-  EXPECT_EQ(U16(text), u"新名字");
-  // The password keeps what is typed, and the text area its lines.
-  SendMessageW(edit, WM_KEYDOWN, VK_TAB, 0);
-  for (char16_t ch : std::u16string(u"s3")) SendMessageW(GetFocus(), WM_CHAR, ch, 0);
-  EXPECT_EQ(ValueOf("pass"), u"s3");
-  // Arrows choose in a focused drop-down list.
-  SendMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
-  EXPECT_EQ(FocusId(), u"kind");
-  EXPECT_EQ(ValueOf("kind"), u"2");
-  SendMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_EQ(ValueOf("kind"), u"3");
-  ASSERT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
-  // Space toggles a focused check box.
-  SendMessageW(page, WM_KEYDOWN, VK_TAB, 0);
-  SendMessageW(page, WM_KEYDOWN, VK_SPACE, 0);
-  EXPECT_EQ(ValueOf("remember"), u"true");
+        // Inputs take the keyboard in their edit controls; other elements leave it with the page.
+        const bool edit =
+            !std::strcmp(order[i], "user") || !std::strcmp(order[i], "pass") || !std::strcmp(order[i], "note");
+        EXPECT_EQ(edit, IsEditClass(GetFocus())) << order[i];
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], htmlayout::AnsiToU16(order[i])) << i;
+    // Focus on the user name: type over it.
+    HWND edit = GetFocus();
+    HWND own = nullptr, root = nullptr;
+    HTMLayoutGetElementHwnd(ById("user"), &own, FALSE);
+    HTMLayoutGetElementHwnd(ById("user"), &root, TRUE);
+    EXPECT_EQ(own, edit);  // an input's own window
+    EXPECT_EQ(root, page);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (char16_t ch : std::u16string(u"猫cat"))
+        SendMessageW(edit, WM_CHAR, ch, 0);
+    EXPECT_EQ(ValueOf("user"), u"猫cat");
+    EXPECT_FALSE(Of(EDIT_VALUE_CHANGED).empty());
+    EXPECT_EQ(Of(EDIT_VALUE_CHANGED).back().target, u"user");
+    // A value set through the engine shows in the control.
+    json::value v(std::u16string(u"新名字"));
+    HTMLayoutControlSetValue(ById("user"), &v);
+    Show();
+    WCHAR text[32] = {};
+    GetWindowTextW(edit, text, 32);
+    EXPECT_EQ(U16(text), u"新名字");
+    // The password keeps what is typed, and the text area its lines.
+    SendMessageW(edit, WM_KEYDOWN, VK_TAB, 0);
+    for (char16_t ch : std::u16string(u"s3"))
+        SendMessageW(GetFocus(), WM_CHAR, ch, 0);
+    EXPECT_EQ(ValueOf("pass"), u"s3");
+    // Arrows choose in a focused drop-down list.
+    SendMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(FocusId(), u"kind");
+    EXPECT_EQ(ValueOf("kind"), u"2");
+    SendMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(ValueOf("kind"), u"3");
+    ASSERT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
+    // Space toggles a focused check box.
+    SendMessageW(page, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(page, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(ValueOf("remember"), u"true");
 }
 
-TEST_F(PageView, OverflowingPagesScroll) {
-  std::string html = "<body style='margin:0'><input id=top>";
-  for (int i = 0; i < 80; ++i) html += "<p style='margin:0;height:20px'>line " + std::to_string(i) + "</p>";
-  html += "<button id=last>end</button></body>";
-  Load(html);
-  const RECT before = Box("top");
-  HWND edit = FirstEdit(page);
-  ASSERT_NE(edit, nullptr);
-  RECT edit0{}, edit1{};
-  GetWindowRect(edit, &edit0);
-  SendMessageW(page, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
-  const RECT after = Box("top");
-  EXPECT_EQ(after.top, before.top - 48);
-  GetWindowRect(edit, &edit1);
-  EXPECT_EQ(edit1.top, edit0.top - 48);  // the control moves with its element
-  // Scrolled into view: the last element, by the engine's function.
-  HTMLayoutScrollToView(ById("last"), 0);
-  const RECT last = Box("last");
-  RECT client{};
-  GetClientRect(page, &client);
-  EXPECT_LE(last.bottom, client.bottom);
-  EXPECT_GE(last.top, 0);
-  // A click lands on what is shown there now.
-  Click(Center("last"));
-  ASSERT_EQ(Of(BUTTON_CLICK).size(), 1u);
-  EXPECT_EQ(Of(BUTTON_CLICK)[0].target, u"last");
+TEST_F(PageView, OverflowingPagesScroll)
+{
+    std::string html = "<body style='margin:0'><input id=top>";
+    for (int i = 0; i < 80; ++i)
+        html += "<p style='margin:0;height:20px'>line " + std::to_string(i) + "</p>";
+    html += "<button id=last>end</button></body>";
+    Load(html);
+    const RECT before = Box("top");
+    HWND edit = FirstEdit(page);
+    ASSERT_NE(edit, nullptr);
+    RECT edit0{}, edit1{};
+    GetWindowRect(edit, &edit0);
+    SendMessageW(page, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    const RECT after = Box("top");
+    EXPECT_EQ(after.top, before.top - 48);
+    GetWindowRect(edit, &edit1);
+    EXPECT_EQ(edit1.top, edit0.top - 48);  // the control moves with its element
+    // Scrolled into view: the last element, by the engine's function.
+    HTMLayoutScrollToView(ById("last"), 0);
+    const RECT last = Box("last");
+    RECT client{};
+    GetClientRect(page, &client);
+    EXPECT_LE(last.bottom, client.bottom);
+    EXPECT_GE(last.top, 0);
+    // A click lands on what is shown there now.
+    Click(Center("last"));
+    ASSERT_EQ(Of(BUTTON_CLICK).size(), 1u);
+    EXPECT_EQ(Of(BUTTON_CLICK)[0].target, u"last");
 }
 
 }  // namespace

@@ -22,596 +22,658 @@ namespace {
 
 // Source files are UTF-8 but narrow literals are compiled to GBK, so UTF-8 test text is spelt
 // from u8 literals.
-std::string U8(const char* s) { return std::string(s); }
+std::string U8(const char* s)
+{
+    return std::string(s);
+}
 
 class FakeHost : public PageHost {
- public:
-  std::map<std::string, std::string> files;
-  std::vector<std::string> requested;
-  std::vector<std::pair<std::string, std::string>> attached;  // (element id, behaviour)
-  int completes = 0;
+public:
+    std::map<std::string, std::string> files;
+    std::vector<std::string> requested;
+    std::vector<std::pair<std::string, std::string>> attached;  // (element id, behaviour)
+    int completes = 0;
 
-  bool LoadData(const std::string& url, DataType, std::string& bytes) override {
-    requested.push_back(url);
-    auto it = files.find(url);
-    if (it == files.end()) return false;
-    bytes = it->second;
-    return true;
-  }
-  void AttachBehavior(Node* e, const std::string& name) override {
-    const std::u16string* id = e->GetAttribute("id");
-    attached.emplace_back(id ? Utf16ToUtf8(*id) : e->tag(), name);
-  }
-  void DocumentComplete() override { ++completes; }
+    bool LoadData(const std::string& url, DataType, std::string& bytes) override
+    {
+        requested.push_back(url);
+        auto it = files.find(url);
+        if (it == files.end())
+            return false;
+        bytes = it->second;
+        return true;
+    }
+    void AttachBehavior(Node* e, const std::string& name) override
+    {
+        const std::u16string* id = e->GetAttribute("id");
+        attached.emplace_back(id ? Utf16ToUtf8(*id) : e->tag(), name);
+    }
+    void DocumentComplete() override { ++completes; }
 };
 
-Node* ById(Page& page, const char* id) {
-  auto sel = Selector::Parse(std::string("[id='") + id + "']");
-  Node* found = nullptr;
-  ForEachElementBelow(page.root(), [&](Node* n) {
-    if (sel->Matches(n)) found = n;
-    return found != nullptr;
-  });
-  return found;
+Node* ById(Page& page, const char* id)
+{
+    auto sel = Selector::Parse(std::string("[id='") + id + "']");
+    Node* found = nullptr;
+    ForEachElementBelow(page.root(), [&](Node* n) {
+        if (sel->Matches(n))
+            found = n;
+        return found != nullptr;
+    });
+    return found;
 }
 
-std::string Id(const Node* n) {
-  const std::u16string* v = n ? n->GetAttribute("id") : nullptr;
-  return v ? Utf16ToUtf8(*v) : std::string();
+std::string Id(const Node* n)
+{
+    const std::u16string* v = n ? n->GetAttribute("id") : nullptr;
+    return v ? Utf16ToUtf8(*v) : std::string();
 }
 
-TEST(Utf, RoundTripsChineseAndReplacesBrokenBytes) {
-  const std::string zh = U8(u8"宠物𠀀A");
-  EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(zh)), zh);
-  EXPECT_EQ(Utf8ToUtf16(zh).size(), 5u);  // two BMP characters, one surrogate pair, 'A'
-  EXPECT_EQ(Utf8ToUtf16(std::string("a\xE5\xAE", 3)), u"a\uFFFD\uFFFD");
-  EXPECT_EQ(Utf8ToUtf16(std::string("\xC0\xAF", 2)), u"\uFFFD\uFFFD");  // overlong '/'
-  EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), U8(u8"\uFFFDx"));
+TEST(Utf, RoundTripsChineseAndReplacesBrokenBytes)
+{
+    const std::string zh = U8(u8"宠物𠀀A");
+    EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(zh)), zh);
+    EXPECT_EQ(Utf8ToUtf16(zh).size(), 5u);  // two BMP characters, one surrogate pair, 'A'
+    EXPECT_EQ(Utf8ToUtf16(std::string("a\xE5\xAE", 3)), u"a\uFFFD\uFFFD");
+    EXPECT_EQ(Utf8ToUtf16(std::string("\xC0\xAF", 2)), u"\uFFFD\uFFFD");  // overlong '/'
+    EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), U8(u8"\uFFFDx"));
 }
 
-TEST(Utf, DetectsPageCharset) {
-  struct Case {
-    std::string bytes;
-    PageCharset want;
-  } cases[] = {
-      {"\xEF\xBB\xBF<p>\xB3\xE8</p>", PageCharset::Utf8},  // BOM wins
-      {"<meta charset=\"gb2312\"><p>x</p>", PageCharset::Gbk},
-      {"<meta http-equiv=Content-Type content='text/html; charset=UTF-8'>\xB3\xE8", PageCharset::Utf8},
-      {U8(u8"<p>宠物</p>"), PageCharset::Utf8},
-      {"<p>\xB3\xE8\xCE\xEF</p>", PageCharset::Gbk},  // GBK bytes of a Chinese word
-      {"", PageCharset::Utf8},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DetectPageCharset(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.want)
-        << c.bytes;
-  }
+TEST(Utf, DetectsPageCharset)
+{
+    struct Case {
+        std::string bytes;
+        PageCharset want;
+    } cases[] = {
+        {"\xEF\xBB\xBF<p>\xB3\xE8</p>", PageCharset::Utf8},  // BOM wins
+        {"<meta charset=\"gb2312\"><p>x</p>", PageCharset::Gbk},
+        {"<meta http-equiv=Content-Type content='text/html; charset=UTF-8'>\xB3\xE8", PageCharset::Utf8},
+        {U8(u8"<p>宠物</p>"), PageCharset::Utf8},
+        {"<p>\xB3\xE8\xCE\xEF</p>", PageCharset::Gbk},  // GBK bytes of a Chinese word
+        {"", PageCharset::Utf8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DetectPageCharset(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.want)
+            << c.bytes;
+    }
 }
 
-TEST(Markup, FindsByIdInDocumentOrderAndKeepsCustomTags) {
-  FakeHost host;
-  Page page(&host);
-  page.Load("<body><panel id=a><note id=x>1</note></panel><div id=x>2</div><widget type=select id=w></widget></body>");
-  Node* x = ById(page, "x");
-  ASSERT_NE(x, nullptr);
-  EXPECT_EQ(x->tag(), "note");
-  EXPECT_EQ(x->InnerText(), u"1");
-  EXPECT_EQ(ById(page, "w")->tag(), "widget");
-  EXPECT_EQ(host.completes, 1);
-}
-
-TEST(Markup, TableRowsStayChildrenOfTheTable) {
-  FakeHost host;
-  Page page(&host);
-  page.Load("<table id=t><tr id=r1><td>1</td></tr><tr id=r2><td>2</td></tr></table>");
-  Node* t = ById(page, "t");
-  ASSERT_EQ(t->ElementChildCount(), 2u);
-  EXPECT_EQ(Id(t->ElementChild(1)), "r2");
-  // Fragments into a table land there the same way.
-  auto rows = ParseFragment("<tr id=r3><td>3</td></tr>", "table");
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0]->tag(), "tr");
-  for (Node* n : rows) n->Release();
-}
-
-TEST(Markup, HtmlRoundTripsChineseAndEscapes) {
-  FakeHost host;
-  Page page(&host);
-  const std::string inner = U8(u8"<b class=\"k\">宠物 &amp; &lt;猫&gt;</b><br><img src=\"a.png\">");
-  page.Load(U8(u8"<div id=d>") + inner + "</div>");
-  Node* d = ById(page, "d");
-  EXPECT_EQ(SerializeNode(d, false), inner);
-  EXPECT_EQ(SerializeNode(d, true), "<div id=\"d\">" + inner + "</div>");
-  EXPECT_EQ(d->InnerText(), Utf8ToUtf16(U8(u8"宠物 & <猫>\n")));
-  d->SetAttribute("title", u"a\"b&c");
-  EXPECT_NE(SerializeNode(d, true).find("title=\"a&quot;b&amp;c\""), std::string::npos);
-}
-
-TEST(Markup, MalformedAndDeepInputStaysBounded) {
-  FakeHost host;
-  Page page(&host);
-  std::string deep;
-  for (int i = 0; i < 3000; ++i) deep += "<div><span>";
-  deep += "x";
-  page.Load(deep);
-  size_t depth = 0;
-  ForEachElementBelow(page.root(), [&](Node* n) {
-    size_t d = 0;
-    for (Node* p = n; p; p = p->parent()) ++d;
-    depth = std::max(depth, d);
-    return false;
-  });
-  EXPECT_LE(depth, 100u);
-  EXPECT_NE(SerializeNode(page.root(), true).find('x'), std::string::npos);
-  Layout layout;
-  layout.Update(page, 300);
-  const char* junk[] = {"<", "<<<>>></", "<table><td><tr></table></td>", "<p \"=''>&#xFFFFFFFF;&#0;",
-                        "\0\0<a", "<style>}{@media{{{</style><div style='behavior:'>",
-                        "<style>a{width:-5px;display:table-cell;float:left;position:absolute}</style><a>x<table><a>",
-                        "<div style='width:999999999px;font-size:-3px;padding:1e9px'>x</div>"};
-  for (const char* j : junk) {
-    page.Load(j);
-    layout.Update(page, 300);
-  }
-  // A selector built to backtrack for ever is refused or cut short.
-  std::string longSel;
-  for (int i = 0; i < 40; ++i) longSel += "div ";
-  EXPECT_EQ(Selector::Parse(longSel + "span"), nullptr);
-  page.Load(deep);
-  std::string hard = "p ";
-  for (int i = 0; i < 30; ++i) hard += "div ";
-  auto sel = Selector::Parse(hard + "span");  // no p above: every span backtracks through the divs
-  ASSERT_NE(sel, nullptr);
-  page.Load(deep.substr(0, deep.size() / 10));
-  EXPECT_TRUE(SelectAll(page.root(), *sel).empty());
-}
-
-TEST(Node, InsertCloneDetachAndCounts) {
-  const size_t before = Node::LiveCount();
-  {
+TEST(Markup, FindsByIdInDocumentOrderAndKeepsCustomTags)
+{
     FakeHost host;
     Page page(&host);
-    page.Load("<ul id=l><li id=a>A</li>text<li id=b>B</li></ul>");
-    Node* l = ById(page, "l");
-    Node* fresh = Node::NewElement("LI");
-    fresh->SetAttribute("ID", u"c");
-    fresh->SetInnerText(u"C");
-    ASSERT_TRUE(l->InsertChild(fresh, 1));  // element index: between a and b
-    EXPECT_EQ(Id(l->ElementChild(1)), "c");
-    EXPECT_EQ(fresh->ElementIndex(), 1u);
-    EXPECT_FALSE(fresh->InsertChild(l, 0));  // would make a cycle
-    fresh->Release();
-
-    Node* copy = l->Clone();
-    EXPECT_EQ(SerializeNode(copy, true), SerializeNode(l, true));
-    EXPECT_NE(copy->uid(), l->uid());
-    copy->ElementChild(0)->SetInnerText(u"changed");
-    EXPECT_EQ(l->ElementChild(0)->InnerText(), u"A");
-
-    // A detached element lives while somebody uses it.
-    Node* b = ById(page, "b");
-    b->AddRef();
-    b->Detach();
-    EXPECT_EQ(l->ElementChildCount(), 2u);
-    EXPECT_TRUE(Node::IsLive(b));
-    EXPECT_EQ(b->parent(), nullptr);
-    EXPECT_EQ(b->OwnerPage(), nullptr);
-    const uint32_t uid = b->uid();
-    b->Release();
-    EXPECT_FALSE(Node::IsLive(b));
-    EXPECT_EQ(Node::FromUid(uid), nullptr);
-
-    // An element still in use survives its page's reload and then the page itself.
-    Node* a = ById(page, "a");
-    a->AddRef();
-    page.Load("<p>new</p>");
-    EXPECT_TRUE(Node::IsLive(a));
-    EXPECT_EQ(a->InnerText(), u"A");
-    a->Release();
-    copy->Release();
-  }
-  EXPECT_EQ(Node::LiveCount(), before);
+    page.Load(
+        "<body><panel id=a><note id=x>1</note></panel><div id=x>2</div><widget type=select id=w></widget></body>");
+    Node* x = ById(page, "x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->tag(), "note");
+    EXPECT_EQ(x->InnerText(), u"1");
+    EXPECT_EQ(ById(page, "w")->tag(), "widget");
+    EXPECT_EQ(host.completes, 1);
 }
 
-TEST(Selector, Table) {
-  FakeHost host;
-  Page page(&host);
-  page.Load(
-      "<div id=root class='box big'>"
-      "<input id=r1 type=radio name=sex value=m><input id=r2 type=radio name=sex value=f>"
-      "<input id=r3 type=radio name=other>"
-      "<ul id=u><li id=l1 class=item>1</li><li id=l2 class='item last'>2</li></ul>"
-      "<p id=p lang=zh-CN title=\"hello world\">x</p></div>");
-  ById(page, "l2")->set_state(STATE_CHECKED);
-  struct Case {
-    const char* selector;
-    const char* ids;  // expected, in document order
-  } cases[] = {
-      {"[type='radio'][name='sex']", "r1 r2"},
-      {"[type=\"radio\"]", "r1 r2 r3"},
-      {"input[name]", "r1 r2 r3"},
-      {"#u > li", "l1 l2"},
-      {"div li.item", "l1 l2"},
-      {".item.last", "l2"},
-      {"li:first-child", "l1"},
-      {"li:checked", "l2"},
-      {"li:not-a-pseudo", nullptr},
-      {"li + li", "l2"},
-      {"input ~ ul", "u"},
-      {"[title~=world]", "p"},
-      {"[lang|=zh]", "p"},
-      {"[id^=r][id$='2']", "r2"},
-      {"[title*='lo w']", "p"},
-      {"#r1, #l1", "r1 l1"},
-      {"DIV#ROOT", ""},  // ids compare exactly, tags without case
-      {"div#root", "root"},
-      {"p[", nullptr},
-      {"", nullptr},
-      {"a,,b", nullptr},
-  };
-  for (const auto& c : cases) {
-    auto sel = Selector::Parse(c.selector);
-    if (!c.ids) {
-      EXPECT_EQ(sel, nullptr) << c.selector;
-      continue;
+TEST(Markup, TableRowsStayChildrenOfTheTable)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load("<table id=t><tr id=r1><td>1</td></tr><tr id=r2><td>2</td></tr></table>");
+    Node* t = ById(page, "t");
+    ASSERT_EQ(t->ElementChildCount(), 2u);
+    EXPECT_EQ(Id(t->ElementChild(1)), "r2");
+    // Fragments into a table land there the same way.
+    auto rows = ParseFragment("<tr id=r3><td>3</td></tr>", "table");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->tag(), "tr");
+    for (Node* n : rows)
+        n->Release();
+}
+
+TEST(Markup, HtmlRoundTripsChineseAndEscapes)
+{
+    FakeHost host;
+    Page page(&host);
+    const std::string inner = U8(u8"<b class=\"k\">宠物 &amp; &lt;猫&gt;</b><br><img src=\"a.png\">");
+    page.Load(U8(u8"<div id=d>") + inner + "</div>");
+    Node* d = ById(page, "d");
+    EXPECT_EQ(SerializeNode(d, false), inner);
+    EXPECT_EQ(SerializeNode(d, true), "<div id=\"d\">" + inner + "</div>");
+    EXPECT_EQ(d->InnerText(), Utf8ToUtf16(U8(u8"宠物 & <猫>\n")));
+    d->SetAttribute("title", u"a\"b&c");
+    EXPECT_NE(SerializeNode(d, true).find("title=\"a&quot;b&amp;c\""), std::string::npos);
+}
+
+TEST(Markup, MalformedAndDeepInputStaysBounded)
+{
+    FakeHost host;
+    Page page(&host);
+    std::string deep;
+    for (int i = 0; i < 3000; ++i)
+        deep += "<div><span>";
+    deep += "x";
+    page.Load(deep);
+    size_t depth = 0;
+    ForEachElementBelow(page.root(), [&](Node* n) {
+        size_t d = 0;
+        for (Node* p = n; p; p = p->parent())
+            ++d;
+        depth = std::max(depth, d);
+        return false;
+    });
+    EXPECT_LE(depth, 100u);
+    EXPECT_NE(SerializeNode(page.root(), true).find('x'), std::string::npos);
+    Layout layout;
+    layout.Update(page, 300);
+    const char* junk[] = {"<",
+                          "<<<>>></",
+                          "<table><td><tr></table></td>",
+                          "<p \"=''>&#xFFFFFFFF;&#0;",
+                          "\0\0<a",
+                          "<style>}{@media{{{</style><div style='behavior:'>",
+                          "<style>a{width:-5px;display:table-cell;float:left;position:absolute}</style><a>x<table><a>",
+                          "<div style='width:999999999px;font-size:-3px;padding:1e9px'>x</div>"};
+    for (const char* j : junk) {
+        page.Load(j);
+        layout.Update(page, 300);
     }
-    ASSERT_NE(sel, nullptr) << c.selector;
-    std::string got;
-    for (Node* n : SelectAll(page.root(), *sel)) got += (got.empty() ? "" : " ") + Id(n);
-    EXPECT_EQ(got, c.ids) << c.selector;
-  }
+    // A selector built to backtrack for ever is refused or cut short.
+    std::string longSel;
+    for (int i = 0; i < 40; ++i)
+        longSel += "div ";
+    EXPECT_EQ(Selector::Parse(longSel + "span"), nullptr);
+    page.Load(deep);
+    std::string hard = "p ";
+    for (int i = 0; i < 30; ++i)
+        hard += "div ";
+    auto sel = Selector::Parse(hard + "span");  // no p above: every span backtracks through the divs
+    ASSERT_NE(sel, nullptr);
+    page.Load(deep.substr(0, deep.size() / 10));
+    EXPECT_TRUE(SelectAll(page.root(), *sel).empty());
 }
 
-TEST(Styles, BehaviourNamesComeFromTheCascadeAndMedia) {
-  Page::SetMasterCss("panel { behavior: master-one; } #m { behavior: from-master; }");
-  FakeHost host;
-  host.files["a.css"] = "@import url(b.css); .cmd { behavior: command }";
-  host.files["b.css"] = "#imp { behavior: imported }";
-  Page page(&host);
-  page.Load(
-      "<head><link rel=stylesheet href=a.css><link rel=stylesheet href=missing.css>"
-      "<style>#p2 { behavior: page-wins } @media contrast-screen { #hc { behavior: contrast } }"
-      "@media screen { #sc { behavior: plain } }</style></head>"
-      "<body><panel id=p1></panel><panel id=p2></panel><div id=m></div><span id=c class=cmd></span>"
-      "<span id=two style='behavior: tabs accesskeys'></span><i id=imp></i><b id=hc></b><b id=sc></b></body>");
-  auto has = [&](const char* id, const char* name) {
-    return std::find(host.attached.begin(), host.attached.end(), std::make_pair(std::string(id), std::string(name))) !=
-           host.attached.end();
-  };
-  EXPECT_TRUE(has("p1", "master-one"));
-  EXPECT_TRUE(has("p2", "page-wins"));
-  EXPECT_FALSE(has("p2", "master-one"));
-  EXPECT_TRUE(has("m", "from-master"));
-  EXPECT_TRUE(has("c", "command"));
-  EXPECT_TRUE(has("two", "tabs"));
-  EXPECT_TRUE(has("two", "accesskeys"));
-  EXPECT_TRUE(has("imp", "imported"));
-  EXPECT_TRUE(has("sc", "plain"));
-  EXPECT_FALSE(has("hc", "contrast"));
-  EXPECT_NE(std::find(host.requested.begin(), host.requested.end(), "missing.css"), host.requested.end());
+TEST(Node, InsertCloneDetachAndCounts)
+{
+    const size_t before = Node::LiveCount();
+    {
+        FakeHost host;
+        Page page(&host);
+        page.Load("<ul id=l><li id=a>A</li>text<li id=b>B</li></ul>");
+        Node* l = ById(page, "l");
+        Node* fresh = Node::NewElement("LI");
+        fresh->SetAttribute("ID", u"c");
+        fresh->SetInnerText(u"C");
+        ASSERT_TRUE(l->InsertChild(fresh, 1));  // element index: between a and b
+        EXPECT_EQ(Id(l->ElementChild(1)), "c");
+        EXPECT_EQ(fresh->ElementIndex(), 1u);
+        EXPECT_FALSE(fresh->InsertChild(l, 0));  // would make a cycle
+        fresh->Release();
 
-  host.attached.clear();
-  page.SetMediaType("contrast-screen");
-  page.Load("<style>@media contrast-screen { #hc { behavior: contrast } } @media screen { #sc { behavior: plain } }</style><b id=hc></b><b id=sc></b>");
-  EXPECT_TRUE(has("hc", "contrast"));
-  EXPECT_FALSE(has("sc", "plain"));
+        Node* copy = l->Clone();
+        EXPECT_EQ(SerializeNode(copy, true), SerializeNode(l, true));
+        EXPECT_NE(copy->uid(), l->uid());
+        copy->ElementChild(0)->SetInnerText(u"changed");
+        EXPECT_EQ(l->ElementChild(0)->InnerText(), u"A");
 
-  // Run-time styles win; a behaviour is attached once per element.
-  Node* sc = ById(page, "sc");
-  sc->runtime_styles()["behavior"] = "late";
-  page.AttachBehaviors(sc);
-  page.AttachBehaviors(sc);
-  EXPECT_EQ(std::count(host.attached.begin(), host.attached.end(), std::make_pair(std::string("sc"), std::string("late"))), 1);
-  Page::SetMasterCss("");
+        // A detached element lives while somebody uses it.
+        Node* b = ById(page, "b");
+        b->AddRef();
+        b->Detach();
+        EXPECT_EQ(l->ElementChildCount(), 2u);
+        EXPECT_TRUE(Node::IsLive(b));
+        EXPECT_EQ(b->parent(), nullptr);
+        EXPECT_EQ(b->OwnerPage(), nullptr);
+        const uint32_t uid = b->uid();
+        b->Release();
+        EXPECT_FALSE(Node::IsLive(b));
+        EXPECT_EQ(Node::FromUid(uid), nullptr);
+
+        // An element still in use survives its page's reload and then the page itself.
+        Node* a = ById(page, "a");
+        a->AddRef();
+        page.Load("<p>new</p>");
+        EXPECT_TRUE(Node::IsLive(a));
+        EXPECT_EQ(a->InnerText(), u"A");
+        a->Release();
+        copy->Release();
+    }
+    EXPECT_EQ(Node::LiveCount(), before);
 }
 
-TEST(Styles, MissingImagesAreAskedForOnce) {
-  FakeHost host;
-  host.files["ok.png"] = "PNG";
-  Page page(&host);
-  page.Load("<img src=ok.png><img src=gone.png><img src=ok.png>");
-  ASSERT_NE(page.Image("ok.png"), nullptr);
-  EXPECT_EQ(*page.Image("ok.png"), "PNG");
-  EXPECT_EQ(page.Image("gone.png"), nullptr);
-  EXPECT_EQ(std::count(host.requested.begin(), host.requested.end(), "ok.png"), 1);
+TEST(Selector, Table)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(
+        "<div id=root class='box big'>"
+        "<input id=r1 type=radio name=sex value=m><input id=r2 type=radio name=sex value=f>"
+        "<input id=r3 type=radio name=other>"
+        "<ul id=u><li id=l1 class=item>1</li><li id=l2 class='item last'>2</li></ul>"
+        "<p id=p lang=zh-CN title=\"hello world\">x</p></div>");
+    ById(page, "l2")->set_state(STATE_CHECKED);
+    struct Case {
+        const char* selector;
+        const char* ids;  // expected, in document order
+    } cases[] = {
+        {"[type='radio'][name='sex']", "r1 r2"},
+        {"[type=\"radio\"]", "r1 r2 r3"},
+        {"input[name]", "r1 r2 r3"},
+        {"#u > li", "l1 l2"},
+        {"div li.item", "l1 l2"},
+        {".item.last", "l2"},
+        {"li:first-child", "l1"},
+        {"li:checked", "l2"},
+        {"li:not-a-pseudo", nullptr},
+        {"li + li", "l2"},
+        {"input ~ ul", "u"},
+        {"[title~=world]", "p"},
+        {"[lang|=zh]", "p"},
+        {"[id^=r][id$='2']", "r2"},
+        {"[title*='lo w']", "p"},
+        {"#r1, #l1", "r1 l1"},
+        {"DIV#ROOT", ""},  // ids compare exactly, tags without case
+        {"div#root", "root"},
+        {"p[", nullptr},
+        {"", nullptr},
+        {"a,,b", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto sel = Selector::Parse(c.selector);
+        if (!c.ids) {
+            EXPECT_EQ(sel, nullptr) << c.selector;
+            continue;
+        }
+        ASSERT_NE(sel, nullptr) << c.selector;
+        std::string got;
+        for (Node* n : SelectAll(page.root(), *sel))
+            got += (got.empty() ? "" : " ") + Id(n);
+        EXPECT_EQ(got, c.ids) << c.selector;
+    }
 }
 
-TEST(Events, SinkThenBubbleAndStopWhenHandled) {
-  FakeHost host;
-  Page page(&host);
-  page.Load("<div id=outer><p id=mid><b id=inner>x</b></p></div>");
-  std::vector<std::string> trace;
-  int tags[4] = {0, 1, 2, 3};
-  auto entry = [&](int i, uint32_t mask) { return HandlerEntry{nullptr, &tags[i], mask}; };
-  page.window_handlers().push_back(entry(0, 0x100));
-  ById(page, "outer")->handlers().push_back(entry(1, 0x100));
-  ById(page, "inner")->handlers().push_back(entry(2, 0x100));
-  ById(page, "mid")->handlers().push_back(entry(3, 0x01));  // mouse only: never sees 0x100
-  int stopAt = -1;
-  auto invoke = [&](const HandlerEntry& h, Node* owner, bool sinking) {
-    const int who = *static_cast<int*>(h.tag);
-    trace.push_back(std::string(sinking ? "v" : "^") + (owner ? Id(owner) : "window"));
-    return who == stopAt && !sinking;
-  };
-  EXPECT_FALSE(page.Dispatch(ById(page, "inner"), 0x100, invoke));
-  const std::vector<std::string> all = {"vwindow", "vouter", "vinner", "^inner", "^outer", "^window"};
-  EXPECT_EQ(trace, all);
-  trace.clear();
-  stopAt = 1;
-  EXPECT_TRUE(page.Dispatch(ById(page, "inner"), 0x100, invoke));
-  EXPECT_EQ(trace.back(), "^outer");
-  EXPECT_EQ(trace.size(), 5u);
+TEST(Styles, BehaviourNamesComeFromTheCascadeAndMedia)
+{
+    Page::SetMasterCss("panel { behavior: master-one; } #m { behavior: from-master; }");
+    FakeHost host;
+    host.files["a.css"] = "@import url(b.css); .cmd { behavior: command }";
+    host.files["b.css"] = "#imp { behavior: imported }";
+    Page page(&host);
+    page.Load(
+        "<head><link rel=stylesheet href=a.css><link rel=stylesheet href=missing.css>"
+        "<style>#p2 { behavior: page-wins } @media contrast-screen { #hc { behavior: contrast } }"
+        "@media screen { #sc { behavior: plain } }</style></head>"
+        "<body><panel id=p1></panel><panel id=p2></panel><div id=m></div><span id=c class=cmd></span>"
+        "<span id=two style='behavior: tabs accesskeys'></span><i id=imp></i><b id=hc></b><b id=sc></b></body>");
+    auto has = [&](const char* id, const char* name) {
+        return std::find(host.attached.begin(), host.attached.end(),
+                         std::make_pair(std::string(id), std::string(name))) != host.attached.end();
+    };
+    EXPECT_TRUE(has("p1", "master-one"));
+    EXPECT_TRUE(has("p2", "page-wins"));
+    EXPECT_FALSE(has("p2", "master-one"));
+    EXPECT_TRUE(has("m", "from-master"));
+    EXPECT_TRUE(has("c", "command"));
+    EXPECT_TRUE(has("two", "tabs"));
+    EXPECT_TRUE(has("two", "accesskeys"));
+    EXPECT_TRUE(has("imp", "imported"));
+    EXPECT_TRUE(has("sc", "plain"));
+    EXPECT_FALSE(has("hc", "contrast"));
+    EXPECT_NE(std::find(host.requested.begin(), host.requested.end(), "missing.css"), host.requested.end());
+
+    host.attached.clear();
+    page.SetMediaType("contrast-screen");
+    page.Load(
+        "<style>@media contrast-screen { #hc { behavior: contrast } } @media screen { #sc { behavior: plain } "
+        "}</style><b id=hc></b><b id=sc></b>");
+    EXPECT_TRUE(has("hc", "contrast"));
+    EXPECT_FALSE(has("sc", "plain"));
+
+    // Run-time styles win; a behaviour is attached once per element.
+    Node* sc = ById(page, "sc");
+    sc->runtime_styles()["behavior"] = "late";
+    page.AttachBehaviors(sc);
+    page.AttachBehaviors(sc);
+    EXPECT_EQ(
+        std::count(host.attached.begin(), host.attached.end(), std::make_pair(std::string("sc"), std::string("late"))),
+        1);
+    Page::SetMasterCss("");
 }
 
-TEST(Events, HandlerMayRemoveTheRoute) {
-  FakeHost host;
-  Page page(&host);
-  page.Load("<div id=outer><b id=inner>x</b></div>");
-  int tag = 0;
-  ById(page, "inner")->handlers().push_back({nullptr, &tag, 0x100});
-  ById(page, "outer")->handlers().push_back({nullptr, &tag, 0x100});
-  Node* inner = ById(page, "inner");
-  auto invoke = [&](const HandlerEntry&, Node* owner, bool sinking) {
-    if (!sinking && owner == inner) page.Load("<p>gone</p>");  // frees the whole old tree
-    return false;
-  };
-  EXPECT_FALSE(page.Dispatch(inner, 0x100, invoke));
+TEST(Styles, MissingImagesAreAskedForOnce)
+{
+    FakeHost host;
+    host.files["ok.png"] = "PNG";
+    Page page(&host);
+    page.Load("<img src=ok.png><img src=gone.png><img src=ok.png>");
+    ASSERT_NE(page.Image("ok.png"), nullptr);
+    EXPECT_EQ(*page.Image("ok.png"), "PNG");
+    EXPECT_EQ(page.Image("gone.png"), nullptr);
+    EXPECT_EQ(std::count(host.requested.begin(), host.requested.end(), "ok.png"), 1);
 }
 
-TEST(Layout, BoxesComeFromLitehtml) {
-  FakeHost host;
-  host.files["box.css"] = "#b { width: 50px; height: 10px }";
-  Page page(&host);
-  page.Load(
-      "<link rel=stylesheet href=box.css><body style='margin:0'>"
-      "<div id=a style='width:100px;height:20px;padding:5px;border:1px solid red;margin:3px'>x</div>"
-      "<div id=b></div><div id=c>c</div></body>");
-  Layout layout;
-  layout.Update(page, 400);
-  ElementBoxes a, b, c;
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), a));
-  EXPECT_EQ(a.content.width, 100);
-  EXPECT_EQ(a.content.height, 20);
-  EXPECT_EQ(a.padding.width, 110);
-  EXPECT_EQ(a.border.width, 112);
-  EXPECT_EQ(a.margin.width, 118);
-  EXPECT_EQ(a.border.x, 3);
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "b"), b));
-  EXPECT_EQ(b.content.width, 50);  // from the linked sheet
-  EXPECT_EQ(b.border.y, a.margin.y + a.margin.height);
-  // Run-time styles take part; a changed page is laid out again.
-  ById(page, "b")->runtime_styles()["display"] = "none";
-  layout.Update(page, 400);
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "c"), c));
-  EXPECT_EQ(c.border.y, a.margin.y + a.margin.height);
-  EXPECT_FALSE(layout.BoxesOf(nullptr, c));
+TEST(Events, SinkThenBubbleAndStopWhenHandled)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load("<div id=outer><p id=mid><b id=inner>x</b></p></div>");
+    std::vector<std::string> trace;
+    int tags[4] = {0, 1, 2, 3};
+    auto entry = [&](int i, uint32_t mask) { return HandlerEntry{nullptr, &tags[i], mask}; };
+    page.window_handlers().push_back(entry(0, 0x100));
+    ById(page, "outer")->handlers().push_back(entry(1, 0x100));
+    ById(page, "inner")->handlers().push_back(entry(2, 0x100));
+    ById(page, "mid")->handlers().push_back(entry(3, 0x01));  // mouse only: never sees 0x100
+    int stopAt = -1;
+    auto invoke = [&](const HandlerEntry& h, Node* owner, bool sinking) {
+        const int who = *static_cast<int*>(h.tag);
+        trace.push_back(std::string(sinking ? "v" : "^") + (owner ? Id(owner) : "window"));
+        return who == stopAt && !sinking;
+    };
+    EXPECT_FALSE(page.Dispatch(ById(page, "inner"), 0x100, invoke));
+    const std::vector<std::string> all = {"vwindow", "vouter", "vinner", "^inner", "^outer", "^window"};
+    EXPECT_EQ(trace, all);
+    trace.clear();
+    stopAt = 1;
+    EXPECT_TRUE(page.Dispatch(ById(page, "inner"), 0x100, invoke));
+    EXPECT_EQ(trace.back(), "^outer");
+    EXPECT_EQ(trace.size(), 5u);
 }
 
-TEST(Layout, FollowsTheMediaType) {
-  FakeHost host;
-  Page page(&host);
-  const char* html =
-      "<style>#a { width: 10px } @media contrast-screen { #a { width: 30px } } @media screen { #a { width: 20px } }"
-      "</style><div id=a>x</div>";
-  page.Load(html);
-  Layout layout;
-  ElementBoxes a;
-  layout.Update(page, 300);
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), a));
-  EXPECT_EQ(a.content.width, 20);
-  page.SetMediaType("contrast-screen");
-  page.Load(html);
-  layout.Update(page, 300);
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), a));
-  EXPECT_EQ(a.content.width, 30);
+TEST(Events, HandlerMayRemoveTheRoute)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load("<div id=outer><b id=inner>x</b></div>");
+    int tag = 0;
+    ById(page, "inner")->handlers().push_back({nullptr, &tag, 0x100});
+    ById(page, "outer")->handlers().push_back({nullptr, &tag, 0x100});
+    Node* inner = ById(page, "inner");
+    auto invoke = [&](const HandlerEntry&, Node* owner, bool sinking) {
+        if (!sinking && owner == inner)
+            page.Load("<p>gone</p>");  // frees the whole old tree
+        return false;
+    };
+    EXPECT_FALSE(page.Dispatch(inner, 0x100, invoke));
 }
 
-TEST(Controls, KindsAndValues) {
-  FakeHost host;
-  Page page(&host);
-  page.Load(
-      "<input id=e value=v><input id=pw type=password><input id=n type=number value=7><input id=h type=hidden>"
-      "<input id=cb type=checkbox><button id=b>B</button><a id=a href=x>a</a><progress id=p value=30></progress>"
-      "<select id=s><option value=1>one</option><option value=x2>two</option></select>"
-      "<select id=m multiple></select><widget id=w type=select><option>t</option></widget><span id=none>s</span>");
-  struct Case {
-    const char* id;
-    uint32_t kind;
-  } kinds[] = {{"e", kCtlEdit},  {"pw", kCtlPassword},      {"n", kCtlNumeric},        {"h", kCtlNo},
-               {"cb", kCtlCheckbox}, {"b", kCtlButton},   {"a", kCtlHyperlink},      {"p", kCtlProgress},
-               {"s", kCtlDropDown}, {"m", kCtlSelectMultiple}, {"w", kCtlSelectSingle}, {"none", kCtlNo}};
-  for (const auto& c : kinds) EXPECT_EQ(ControlKindOf(ById(page, c.id)), c.kind) << c.id;
-
-  EXPECT_TRUE(ControlValue(ById(page, "n")) == Value::Int(7));
-  EXPECT_TRUE(ControlValue(ById(page, "s")).type == Value::T_UNDEFINED);  // nothing chosen yet
-  EXPECT_TRUE(SetControlValue(ById(page, "s"), Value::String(u"x2")));
-  EXPECT_TRUE(ControlValue(ById(page, "s")) == Value::String(u"x2"));
-  EXPECT_TRUE(SetControlValue(ById(page, "s"), Value::Int(1)));
-  EXPECT_EQ(ById(page, "s")->ElementChild(1)->state() & STATE_CHECKED, 0u);  // one choice at a time
-  EXPECT_FALSE(SetControlValue(ById(page, "s"), Value::Int(3)));
-  EXPECT_TRUE(ControlValue(ById(page, "s")) == Value::Int(1));
-  SetControlValue(ById(page, "cb"), Value::Bool(true));
-  EXPECT_TRUE(ControlValue(ById(page, "cb")) == Value::Bool(true));
-  SetControlValue(ById(page, "none"), Value::Int(5));
-  EXPECT_EQ(ById(page, "none")->InnerText(), u"5");
+TEST(Layout, BoxesComeFromLitehtml)
+{
+    FakeHost host;
+    host.files["box.css"] = "#b { width: 50px; height: 10px }";
+    Page page(&host);
+    page.Load(
+        "<link rel=stylesheet href=box.css><body style='margin:0'>"
+        "<div id=a style='width:100px;height:20px;padding:5px;border:1px solid red;margin:3px'>x</div>"
+        "<div id=b></div><div id=c>c</div></body>");
+    Layout layout;
+    layout.Update(page, 400);
+    ElementBoxes a, b, c;
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), a));
+    EXPECT_EQ(a.content.width, 100);
+    EXPECT_EQ(a.content.height, 20);
+    EXPECT_EQ(a.padding.width, 110);
+    EXPECT_EQ(a.border.width, 112);
+    EXPECT_EQ(a.margin.width, 118);
+    EXPECT_EQ(a.border.x, 3);
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "b"), b));
+    EXPECT_EQ(b.content.width, 50);  // from the linked sheet
+    EXPECT_EQ(b.border.y, a.margin.y + a.margin.height);
+    // Run-time styles take part; a changed page is laid out again.
+    ById(page, "b")->runtime_styles()["display"] = "none";
+    layout.Update(page, 400);
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "c"), c));
+    EXPECT_EQ(c.border.y, a.margin.y + a.margin.height);
+    EXPECT_FALSE(layout.BoxesOf(nullptr, c));
 }
 
-TEST(Value, FromStringTable) {
-  struct Case {
-    std::u16string text;
-    Value want;
-  } cases[] = {
-      {u"12", Value::Int(12)},          {u"-7", Value::Int(-7)},          {u"12.5", Value::Float(12.5)},
-      {u"TRUE", Value::Bool(true)},     {u"false", Value::Bool(false)},   {u"", Value::String(u"")},
-      {u"12a", Value::String(u"12a")},  {u" 1", Value::String(u" 1")},    {u"99999999999", Value::Float(99999999999.0)},
-      {u"北京", Value::String(u"北京")},
-  };
-  for (const auto& c : cases) EXPECT_TRUE(Value::FromString(c.text) == c.want) << Utf16ToUtf8(c.text);
-  EXPECT_EQ(Value::Int(-3).ToString(), u"-3");
+TEST(Layout, FollowsTheMediaType)
+{
+    FakeHost host;
+    Page page(&host);
+    const char* html =
+        "<style>#a { width: 10px } @media contrast-screen { #a { width: 30px } } @media screen { #a { width: 20px } }"
+        "</style><div id=a>x</div>";
+    page.Load(html);
+    Layout layout;
+    ElementBoxes a;
+    layout.Update(page, 300);
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), a));
+    EXPECT_EQ(a.content.width, 20);
+    page.SetMediaType("contrast-screen");
+    page.Load(html);
+    layout.Update(page, 300);
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), a));
+    EXPECT_EQ(a.content.width, 30);
 }
 
-TEST(Layout, StatesAndAttributesReachTheSheetsAsPseudoClasses) {
-  FakeHost host;
-  Page page(&host);
-  page.Load(
-      "<style>div { width: 10px; height: 5px } #a:hover { width: 50px } #b:checked { width: 60px }"
-      "#c:disabled { width: 70px } #d:focus { width: 80px } #e:current { height: 9px }</style>"
-      "<div id=a></div><div id=b></div><div id=c disabled></div><div id=d></div><div id=e></div>");
-  Layout layout;
-  layout.Update(page, 300);
-  ElementBoxes box;
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), box));
-  EXPECT_EQ(box.content.width, 10);
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "c"), box));
-  EXPECT_EQ(box.content.width, 70);  // from the attribute, at load
-  ById(page, "a")->set_state(STATE_HOVER);
-  ById(page, "b")->set_state(STATE_CHECKED);
-  ById(page, "d")->set_state(STATE_FOCUS);
-  ById(page, "e")->set_state(STATE_CURRENT);
-  EXPECT_TRUE(layout.Update(page, 300));  // a state change is a change of the layout
-  const struct {
-    const char* id;
-    int width, height;
-  } want[] = {{"a", 50, 5}, {"b", 60, 5}, {"c", 70, 5}, {"d", 80, 5}, {"e", 10, 9}};
-  for (const auto& w : want) {
-    ASSERT_TRUE(layout.BoxesOf(ById(page, w.id), box)) << w.id;
-    EXPECT_EQ(box.content.width, w.width) << w.id;
-    EXPECT_EQ(box.content.height, w.height) << w.id;
-  }
-  ById(page, "a")->set_state(0);
-  layout.Update(page, 300);
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), box));
-  EXPECT_EQ(box.content.width, 10);
-  EXPECT_FALSE(layout.Update(page, 300));  // nothing changed: the layout stands
+TEST(Controls, KindsAndValues)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(
+        "<input id=e value=v><input id=pw type=password><input id=n type=number value=7><input id=h type=hidden>"
+        "<input id=cb type=checkbox><button id=b>B</button><a id=a href=x>a</a><progress id=p value=30></progress>"
+        "<select id=s><option value=1>one</option><option value=x2>two</option></select>"
+        "<select id=m multiple></select><widget id=w type=select><option>t</option></widget><span id=none>s</span>");
+    struct Case {
+        const char* id;
+        uint32_t kind;
+    } kinds[] = {{"e", kCtlEdit},      {"pw", kCtlPassword},      {"n", kCtlNumeric},      {"h", kCtlNo},
+                 {"cb", kCtlCheckbox}, {"b", kCtlButton},         {"a", kCtlHyperlink},    {"p", kCtlProgress},
+                 {"s", kCtlDropDown},  {"m", kCtlSelectMultiple}, {"w", kCtlSelectSingle}, {"none", kCtlNo}};
+    for (const auto& c : kinds)
+        EXPECT_EQ(ControlKindOf(ById(page, c.id)), c.kind) << c.id;
+
+    EXPECT_TRUE(ControlValue(ById(page, "n")) == Value::Int(7));
+    EXPECT_TRUE(ControlValue(ById(page, "s")).type == Value::T_UNDEFINED);  // nothing chosen yet
+    EXPECT_TRUE(SetControlValue(ById(page, "s"), Value::String(u"x2")));
+    EXPECT_TRUE(ControlValue(ById(page, "s")) == Value::String(u"x2"));
+    EXPECT_TRUE(SetControlValue(ById(page, "s"), Value::Int(1)));
+    EXPECT_EQ(ById(page, "s")->ElementChild(1)->state() & STATE_CHECKED, 0u);  // one choice at a time
+    EXPECT_FALSE(SetControlValue(ById(page, "s"), Value::Int(3)));
+    EXPECT_TRUE(ControlValue(ById(page, "s")) == Value::Int(1));
+    SetControlValue(ById(page, "cb"), Value::Bool(true));
+    EXPECT_TRUE(ControlValue(ById(page, "cb")) == Value::Bool(true));
+    SetControlValue(ById(page, "none"), Value::Int(5));
+    EXPECT_EQ(ById(page, "none")->InnerText(), u"5");
 }
 
-TEST(Layout, HitTestFindsTheDeepestElementAndHiddenOnesHaveNoBoxes) {
-  FakeHost host;
-  Page page(&host);
-  page.Load(
-      "<body style='margin:0'><div id=outer style='padding:10px;width:100px'><p id=inner style='margin:0;height:20px'>"
-      "<b id=word>hit</b></p></div><div id=gone style='display:none'><span id=below>x</span></div></body>");
-  Layout layout;
-  layout.Update(page, 300);
-  EXPECT_EQ(layout.HitTest(12, 12), ById(page, "word")->uid());
-  EXPECT_EQ(layout.HitTest(90, 15), ById(page, "inner")->uid());
-  EXPECT_EQ(layout.HitTest(3, 3), ById(page, "outer")->uid());
-  EXPECT_NE(layout.HitTest(250, 200), 0u);  // below everything: still the page
-  ElementBoxes box;
-  EXPECT_FALSE(layout.BoxesOf(ById(page, "gone"), box));
-  EXPECT_FALSE(layout.BoxesOf(ById(page, "below"), box));
+TEST(Value, FromStringTable)
+{
+    struct Case {
+        std::u16string text;
+        Value want;
+    } cases[] = {
+        {u"12", Value::Int(12)},
+        {u"-7", Value::Int(-7)},
+        {u"12.5", Value::Float(12.5)},
+        {u"TRUE", Value::Bool(true)},
+        {u"false", Value::Bool(false)},
+        {u"", Value::String(u"")},
+        {u"12a", Value::String(u"12a")},
+        {u" 1", Value::String(u" 1")},
+        {u"99999999999", Value::Float(99999999999.0)},
+        {u"北京", Value::String(u"北京")},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Value::FromString(c.text) == c.want) << Utf16ToUtf8(c.text);
+    EXPECT_EQ(Value::Int(-3).ToString(), u"-3");
 }
 
-TEST(Layout, ChineseTextWrapsBetweenCharacters) {
-  FakeHost host;
-  Page page(&host);
-  page.Load(U8(u8"<body style='margin:0;font-size:12px'><div id=d style='width:60px'>一二三四五六七八九十一二三四五六，"
-               u8"七八九十。</div><div id=one style='width:60px'>一二</div></body>"));
-  Layout layout;
-  layout.Update(page, 300);
-  ElementBoxes d, one;
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "d"), d));
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "one"), one));
-  EXPECT_EQ(d.content.width, 60);
-  EXPECT_GE(d.content.height, 4 * one.content.height);  // 5 characters a line: four lines and more
+TEST(Layout, StatesAndAttributesReachTheSheetsAsPseudoClasses)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(
+        "<style>div { width: 10px; height: 5px } #a:hover { width: 50px } #b:checked { width: 60px }"
+        "#c:disabled { width: 70px } #d:focus { width: 80px } #e:current { height: 9px }</style>"
+        "<div id=a></div><div id=b></div><div id=c disabled></div><div id=d></div><div id=e></div>");
+    Layout layout;
+    layout.Update(page, 300);
+    ElementBoxes box;
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), box));
+    EXPECT_EQ(box.content.width, 10);
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "c"), box));
+    EXPECT_EQ(box.content.width, 70);  // from the attribute, at load
+    ById(page, "a")->set_state(STATE_HOVER);
+    ById(page, "b")->set_state(STATE_CHECKED);
+    ById(page, "d")->set_state(STATE_FOCUS);
+    ById(page, "e")->set_state(STATE_CURRENT);
+    EXPECT_TRUE(layout.Update(page, 300));  // a state change is a change of the layout
+    const struct {
+        const char* id;
+        int width, height;
+    } want[] = {{"a", 50, 5}, {"b", 60, 5}, {"c", 70, 5}, {"d", 80, 5}, {"e", 10, 9}};
+    for (const auto& w : want) {
+        ASSERT_TRUE(layout.BoxesOf(ById(page, w.id), box)) << w.id;
+        EXPECT_EQ(box.content.width, w.width) << w.id;
+        EXPECT_EQ(box.content.height, w.height) << w.id;
+    }
+    ById(page, "a")->set_state(0);
+    layout.Update(page, 300);
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), box));
+    EXPECT_EQ(box.content.width, 10);
+    EXPECT_FALSE(layout.Update(page, 300));  // nothing changed: the layout stands
 }
 
-TEST(Layout, InitialControlStatesComeFromTheMarkup) {
-  FakeHost host;
-  Page page(&host);
-  page.Load("<input type=checkbox id=c checked><select id=s><option value=1>a<option value=2 selected>b</select>"
-            "<button id=b disabled>x</button>");
-  EXPECT_TRUE(ControlValue(ById(page, "c")) == Value::Bool(true));
-  EXPECT_TRUE(ControlValue(ById(page, "s")) == Value::Int(2));
-  EXPECT_NE(ById(page, "b")->state() & STATE_DISABLED, 0u);
+TEST(Layout, HitTestFindsTheDeepestElementAndHiddenOnesHaveNoBoxes)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(
+        "<body style='margin:0'><div id=outer style='padding:10px;width:100px'><p id=inner "
+        "style='margin:0;height:20px'>"
+        "<b id=word>hit</b></p></div><div id=gone style='display:none'><span id=below>x</span></div></body>");
+    Layout layout;
+    layout.Update(page, 300);
+    EXPECT_EQ(layout.HitTest(12, 12), ById(page, "word")->uid());
+    EXPECT_EQ(layout.HitTest(90, 15), ById(page, "inner")->uid());
+    EXPECT_EQ(layout.HitTest(3, 3), ById(page, "outer")->uid());
+    EXPECT_NE(layout.HitTest(250, 200), 0u);  // below everything: still the page
+    ElementBoxes box;
+    EXPECT_FALSE(layout.BoxesOf(ById(page, "gone"), box));
+    EXPECT_FALSE(layout.BoxesOf(ById(page, "below"), box));
 }
 
-TEST(Layout, StyleBackgroundsAreAskedForOnceAndSizeImages) {
-  // A 2x1 picture, written by the decoder's library itself.
-  ilInit();
-  ILuint id = 0;
-  ilGenImages(1, &id);
-  ilBindImage(id);
-  unsigned char px[] = {255, 0, 0, 255, 0, 0, 255, 255};
-  ASSERT_TRUE(ilTexImage(2, 1, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, px));
-  std::string png(4096, '\0');
-  png.resize(ilSaveL(IL_PNG, &png[0], static_cast<ILuint>(png.size())));
-  ilDeleteImages(1, &id);
-  ASSERT_FALSE(png.empty());
-  FakeHost host;
-  host.files["bg.png"] = png;
-  host.files["pic.png"] = png;
-  Page page(&host);
-  page.Load("<div id=d style='background-image:url(bg.png);height:4px'></div><img id=i src=pic.png>"
-            "<div style='background-image:url(none.png)'>x</div>");
-  EXPECT_EQ(std::count(host.requested.begin(), host.requested.end(), "bg.png"), 0);  // only layout meets it
-  Layout layout;
-  layout.Update(page, 300);
-  std::set<std::string>& missing = layout.container().missing_images();
-  EXPECT_EQ(missing.count("bg.png"), 1u);
-  EXPECT_EQ(missing.count("none.png"), 1u);
-  EXPECT_EQ(missing.count("pic.png"), 0u);  // fetched at load
-  std::vector<std::string> urls(missing.begin(), missing.end());
-  missing.clear();
-  EXPECT_TRUE(page.FetchImages(urls));
-  EXPECT_FALSE(page.FetchImages(urls));  // asked once per load
-  EXPECT_EQ(std::count(host.requested.begin(), host.requested.end(), "none.png"), 1);
-  ASSERT_NE(page.Image("bg.png"), nullptr);
-  ElementBoxes box;
-  ASSERT_TRUE(layout.BoxesOf(ById(page, "i"), box));
-  EXPECT_EQ(box.content.width, 2);  // an image without a size takes its picture's
-  EXPECT_EQ(box.content.height, 1);
+TEST(Layout, ChineseTextWrapsBetweenCharacters)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(
+        U8(u8"<body style='margin:0;font-size:12px'><div id=d style='width:60px'>一二三四五六七八九十一二三四五六，"
+           u8"七八九十。</div><div id=one style='width:60px'>一二</div></body>"));
+    Layout layout;
+    layout.Update(page, 300);
+    ElementBoxes d, one;
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "d"), d));
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "one"), one));
+    EXPECT_EQ(d.content.width, 60);
+    EXPECT_GE(d.content.height, 4 * one.content.height);  // 5 characters a line: four lines and more
 }
 
-TEST(Picture, DecodesTheCommonFormatsAndRefusesJunk) {
-  ilInit();
-  auto encode = [](ILenum type) {
+TEST(Layout, InitialControlStatesComeFromTheMarkup)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(
+        "<input type=checkbox id=c checked><select id=s><option value=1>a<option value=2 selected>b</select>"
+        "<button id=b disabled>x</button>");
+    EXPECT_TRUE(ControlValue(ById(page, "c")) == Value::Bool(true));
+    EXPECT_TRUE(ControlValue(ById(page, "s")) == Value::Int(2));
+    EXPECT_NE(ById(page, "b")->state() & STATE_DISABLED, 0u);
+}
+
+TEST(Layout, StyleBackgroundsAreAskedForOnceAndSizeImages)
+{
+    // A 2x1 picture, written by the decoder's library itself.
+    ilInit();
     ILuint id = 0;
     ilGenImages(1, &id);
     ilBindImage(id);
-    // 3x2, top row red green blue, bottom row half-transparent white, then black, then clear.
-    unsigned char px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128, 0, 0, 0, 255, 0, 0, 0, 0};
-    ilTexImage(3, 2, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, px);
-    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-    std::string out(1 << 16, '\0');
-    out.resize(ilSaveL(type, &out[0], static_cast<ILuint>(out.size())));
+    unsigned char px[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(ilTexImage(2, 1, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, px));
+    std::string png(4096, '\0');
+    png.resize(ilSaveL(IL_PNG, &png[0], static_cast<ILuint>(png.size())));
     ilDeleteImages(1, &id);
-    return out;
-  };
-  const std::string png = encode(IL_PNG), bmp = encode(IL_BMP), jpg = encode(IL_JPG);
-  // A 2x1 red GIF.
-  const std::string gif("GIF89a\x02\x00\x01\x00\xf0\x00\x00\xff\x00\x00\x00\x00\x00\x21\xf9\x04\x00\x00\x00\x00\x00"
-                        "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x04\x0a\x00\x3b", 43);
-  Picture p;
-  ASSERT_TRUE(Picture::Decode(png, p));
-  ASSERT_EQ(p.width, 3);
-  ASSERT_EQ(p.height, 2);
-  EXPECT_EQ(p.pixels[0], 0xFFFF0000u);  // red, opaque, as blue-green-red-alpha bytes
-  EXPECT_EQ(p.pixels[2], 0xFF0000FFu);
-  EXPECT_EQ(p.pixels[3], 0x80808080u);  // premultiplied
-  EXPECT_EQ(p.pixels[5], 0u);
-  EXPECT_FALSE(p.opaque);
-  ASSERT_TRUE(Picture::Decode(bmp, p));
-  EXPECT_EQ(p.width, 3);
-  EXPECT_EQ(p.height, 2);
-  EXPECT_EQ(p.pixels[1] & 0x00FFFFFFu, 0x0000FF00u);  // green, top row first
-  ASSERT_TRUE(Picture::Decode(jpg, p));
-  EXPECT_EQ(p.width, 3);
-  EXPECT_TRUE(p.opaque);
-  ASSERT_TRUE(Picture::Decode(gif, p));
-  EXPECT_EQ(p.width, 2);
-  EXPECT_EQ(p.height, 1);
-  EXPECT_EQ(p.pixels[1], 0xFFFF0000u);
-  // Headers that claim a giant picture are refused before anything is allocated for it.
-  std::string giantPng = png, giantGif = gif, giantBmp = bmp;
-  giantPng.replace(16, 8, std::string("\x00\x01\x00\x00\x00\x01\x00\x00", 8));
-  giantGif.replace(6, 4, "\xff\xff\xff\xff");
-  giantBmp.replace(18, 8, std::string("\x00\x00\x01\x00\x00\x00\x01\x00", 8));
-  const std::string junk[] = {"", "not a picture", png.substr(0, 20), std::string(100, '\xff'), giantPng, giantGif,
-                              giantBmp};
-  for (const std::string& j : junk) {
-    EXPECT_FALSE(Picture::Decode(j, p));
-    EXPECT_TRUE(p.empty());
-  }
+    ASSERT_FALSE(png.empty());
+    FakeHost host;
+    host.files["bg.png"] = png;
+    host.files["pic.png"] = png;
+    Page page(&host);
+    page.Load(
+        "<div id=d style='background-image:url(bg.png);height:4px'></div><img id=i src=pic.png>"
+        "<div style='background-image:url(none.png)'>x</div>");
+    EXPECT_EQ(std::count(host.requested.begin(), host.requested.end(), "bg.png"), 0);  // only layout meets it
+    Layout layout;
+    layout.Update(page, 300);
+    std::set<std::string>& missing = layout.container().missing_images();
+    EXPECT_EQ(missing.count("bg.png"), 1u);
+    EXPECT_EQ(missing.count("none.png"), 1u);
+    EXPECT_EQ(missing.count("pic.png"), 0u);  // fetched at load
+    std::vector<std::string> urls(missing.begin(), missing.end());
+    missing.clear();
+    EXPECT_TRUE(page.FetchImages(urls));
+    EXPECT_FALSE(page.FetchImages(urls));  // asked once per load
+    EXPECT_EQ(std::count(host.requested.begin(), host.requested.end(), "none.png"), 1);
+    ASSERT_NE(page.Image("bg.png"), nullptr);
+    ElementBoxes box;
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "i"), box));
+    EXPECT_EQ(box.content.width, 2);  // an image without a size takes its picture's
+    EXPECT_EQ(box.content.height, 1);
+}
+
+TEST(Picture, DecodesTheCommonFormatsAndRefusesJunk)
+{
+    ilInit();
+    auto encode = [](ILenum type) {
+        ILuint id = 0;
+        ilGenImages(1, &id);
+        ilBindImage(id);
+        // 3x2, top row red green blue, bottom row half-transparent white, then black, then clear.
+        unsigned char px[] = {255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
+                              255, 255, 255, 128, 0, 0,   0, 255, 0, 0, 0,   0};
+        ilTexImage(3, 2, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, px);
+        ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
+        std::string out(1 << 16, '\0');
+        out.resize(ilSaveL(type, &out[0], static_cast<ILuint>(out.size())));
+        ilDeleteImages(1, &id);
+        return out;
+    };
+    const std::string png = encode(IL_PNG), bmp = encode(IL_BMP), jpg = encode(IL_JPG);
+    // A 2x1 red GIF.
+    const std::string gif(
+        "GIF89a\x02\x00\x01\x00\xf0\x00\x00\xff\x00\x00\x00\x00\x00\x21\xf9\x04\x00\x00\x00\x00\x00"
+        "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x04\x0a\x00\x3b",
+        43);
+    Picture p;
+    ASSERT_TRUE(Picture::Decode(png, p));
+    ASSERT_EQ(p.width, 3);
+    ASSERT_EQ(p.height, 2);
+    EXPECT_EQ(p.pixels[0], 0xFFFF0000u);  // red, opaque, as blue-green-red-alpha bytes
+    EXPECT_EQ(p.pixels[2], 0xFF0000FFu);
+    EXPECT_EQ(p.pixels[3], 0x80808080u);  // premultiplied
+    EXPECT_EQ(p.pixels[5], 0u);
+    EXPECT_FALSE(p.opaque);
+    ASSERT_TRUE(Picture::Decode(bmp, p));
+    EXPECT_EQ(p.width, 3);
+    EXPECT_EQ(p.height, 2);
+    EXPECT_EQ(p.pixels[1] & 0x00FFFFFFu, 0x0000FF00u);  // green, top row first
+    ASSERT_TRUE(Picture::Decode(jpg, p));
+    EXPECT_EQ(p.width, 3);
+    EXPECT_TRUE(p.opaque);
+    ASSERT_TRUE(Picture::Decode(gif, p));
+    EXPECT_EQ(p.width, 2);
+    EXPECT_EQ(p.height, 1);
+    EXPECT_EQ(p.pixels[1], 0xFFFF0000u);
+    // Headers that claim a giant picture are refused before anything is allocated for it.
+    std::string giantPng = png, giantGif = gif, giantBmp = bmp;
+    giantPng.replace(16, 8, std::string("\x00\x01\x00\x00\x00\x01\x00\x00", 8));
+    giantGif.replace(6, 4, "\xff\xff\xff\xff");
+    giantBmp.replace(18, 8, std::string("\x00\x00\x01\x00\x00\x00\x01\x00", 8));
+    const std::string junk[] = {"",       "not a picture", png.substr(0, 20), std::string(100, '\xff'),
+                                giantPng, giantGif,        giantBmp};
+    for (const std::string& j : junk) {
+        EXPECT_FALSE(Picture::Decode(j, p));
+        EXPECT_TRUE(p.empty());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+#include "outside/htmlayout/tests/TestHook.h"
+
+#include "outside/htmlayout/AnsiText.h"
+#include "outside/htmlayout/PageWindow.h"
+#include "outside/htmlayout/core/Controls.h"
+#include "outside/htmlayout/core/Selector.h"
+
+namespace htmlayout {
+
+namespace hook {
+
+namespace {
+
+hl::Node* ByAttr(hl::Node* root, const char* name, const std::u16string& value)
+{
+    hl::Node* found = nullptr;
+    if (!root)
+        return nullptr;
+    hl::ForEachElementBelow(root, [&](hl::Node* n) {
+        const std::u16string* v = n->GetAttribute(name);
+        if (v && *v == value)
+            found = n;
+        return found != nullptr;
+    });
+    return found;
+}
+
+hl::Node* Find(HWND hwnd, const char* id, PageWindow** win)
+{
+    PageWindow* w = PageWindow::FromHwnd(hwnd);
+    if (win)
+        *win = w;
+    if (!w || !id)
+        return nullptr;
+    return ByAttr(w->page().root(), "id", AnsiToU16(id));
+}
+
+}  // namespace
+
+HELEMENT FindById(HWND hwnd, const char* id)
+{
+    return H(Find(hwnd, id, nullptr));
+}
+
+bool RaiseClick(HWND hwnd, const char* id, UINT buttons)
+{
+    PageWindow* w = nullptr;
+    hl::NodeRef n(Find(hwnd, id, &w));
+    if (!n)
+        return false;
+    const UINT steps[] = {MOUSE_DOWN, MOUSE_UP};
+    for (UINT cmd : steps) {
+        if (!(w = PageWindow::FromHwnd(hwnd)))
+            return true;  // a handler closed the window
+        w->SendMouse(n.get(), cmd, buttons, 0, POINT{0, 0});
+    }
+    w = PageWindow::FromHwnd(hwnd);
+    if (w && buttons == MAIN_MOUSE_BUTTON && hl::IsButton(n.get()))
+        w->Activate(n.get(), BY_MOUSE_CLICK);
+    return true;
+}
+
+bool RaiseDoubleClick(HWND hwnd, const char* id)
+{
+    PageWindow* w = nullptr;
+    hl::NodeRef n(Find(hwnd, id, &w));
+    if (!n)
+        return false;
+    const UINT steps[] = {MOUSE_DOWN, MOUSE_UP, MOUSE_DCLICK, MOUSE_UP};
+    for (UINT cmd : steps) {
+        if (!(w = PageWindow::FromHwnd(hwnd)))
+            return true;
+        w->SendMouse(n.get(), cmd, MAIN_MOUSE_BUTTON, 0, POINT{0, 0});
+    }
+    return true;
+}
+
+bool RaiseSelection(HWND hwnd, const char* selectId, const char* option)
+{
+    PageWindow* w = nullptr;
+    hl::NodeRef select(Find(hwnd, selectId, &w));
+    if (!select || !option)
+        return false;
+    const std::u16string name = AnsiToU16(option);
+    hl::Node* opt = ByAttr(select.get(), "id", name);
+    if (!opt)
+        opt = ByAttr(select.get(), "value", name);
+    if (!opt || !hl::SelectOption(select.get(), opt))
+        return false;
+    hl::NodeRef keep(opt);
+    w->SendBehaviorEvent(select.get(), SELECT_SELECTION_CHANGED, opt, BY_MOUSE_CLICK);
+    return true;
+}
+
+bool RaisePopupRequest(HWND hwnd, const char* ownerId)
+{
+    PageWindow* w = nullptr;
+    hl::NodeRef owner(Find(hwnd, ownerId, &w));
+    if (!owner)
+        return false;
+    hl::Node* popup = nullptr;
+    if (const std::u16string* ref = owner->GetAttribute("popup")) {
+        std::u16string id = *ref;
+        if (!id.empty() && id[0] == u'#')
+            id.erase(0, 1);
+        popup = ByAttr(w->page().root(), "id", id);
+    }
+    if (!popup) {
+        for (hl::Node* c : owner->children()) {
+            if (c->IsElement() && c->tag() == "popup") {
+                popup = c;
+                break;
+            }
+        }
+    }
+    if (!popup)
+        return false;
+    hl::NodeRef keep(popup);
+    owner->set_state(owner->state() | hl::STATE_OWNS_POPUP);
+    popup->set_state(popup->state() | hl::STATE_POPUP);
+    w->SendBehaviorEvent(popup, POPUP_REQUEST, owner.get(), BY_MOUSE_CLICK);
+    return true;
+}
+
+}  // namespace hook
+}  // namespace htmlayout
