@@ -68,7 +68,9 @@ void DashboardPush::Push(const SysDateTime& pushTime)
 
     DashboardValues::WriteSkillEvents(
         *record, Neighbours::World().SkillEvents(),
-        [](const std::string& condition, int* result) { return Neighbours::Behavior().EvaluateCondition(condition, result); },
+        [](const std::string& condition, int* result) {
+            return Neighbours::Behavior().EvaluateCondition(condition, result);
+        },
         [] { UIHelper::FireEvent("skevent"); });
     DashboardValues::Dump(*record);
 }

@@ -19,6 +19,15 @@ void FoundationServers::Install(FoundationServers* makers)
     gInstalled = makers;
 }
 
-SystemServer* FoundationServers::NewSystemServer() { return new SystemServer(); }
-ScriptServer* FoundationServers::NewScriptServer() { return new ScriptServer(); }
-DataMgrServer* FoundationServers::NewDataMgrServer(ScriptValInt* values) { return new DataMgrServer(values); }
+SystemServer* FoundationServers::NewSystemServer()
+{
+    return new SystemServer();
+}
+ScriptServer* FoundationServers::NewScriptServer()
+{
+    return new ScriptServer();
+}
+DataMgrServer* FoundationServers::NewDataMgrServer(ScriptValInt* values)
+{
+    return new DataMgrServer(values);
+}

@@ -1,3 +1,7 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+
 #include "app/Neighbours.h"
 
 #include "app/ProgramDesktop.h"
@@ -5,7 +9,6 @@
 #include "game/GameWindowsNotBuilt.h"
 #include "gfx/GfxNotBuilt.h"
 #include "im/IMNotBuilt.h"
-#include "net/ProgramGameClient.h"
 #include "ui/UINotBuilt.h"
 #include "world/WorldNotBuilt.h"
 
@@ -29,23 +32,95 @@ Face& Choose(Face& program)
 
 }  // namespace
 
-// The program's faces, one line each.
-WorldFace& World() { static WorldNotBuilt program; return Choose<WorldFace>(program); }
-BehaviorFace& Behavior() { static BehaviorNotBuilt program; return Choose<BehaviorFace>(program); }
-GfxFace& Gfx() { static GfxNotBuilt program; return Choose<GfxFace>(program); }
-IMFace& IM() { static IMNotBuilt program; return Choose<IMFace>(program); }
-UIFace& UI() { static UINotBuilt program; return Choose<UIFace>(program); }
-GameWindowsFace& GameWindows() { static GameWindowsNotBuilt program; return Choose<GameWindowsFace>(program); }
-GameClientFace& GameClient() { static ProgramGameClient program; return Choose<GameClientFace>(program); }
-DesktopFace& Desktop() { static ProgramDesktop program; return Choose<DesktopFace>(program); }
+// The program's faces: in each, the line that names `program` is the wiring a subsystem changes
+// when it is built.
+WorldFace& World()
+{
+    static WorldNotBuilt program;
+    return Choose<WorldFace>(program);
+}
 
-void Install(WorldFace* face) { Installed<WorldFace>() = face; }
-void Install(BehaviorFace* face) { Installed<BehaviorFace>() = face; }
-void Install(GfxFace* face) { Installed<GfxFace>() = face; }
-void Install(IMFace* face) { Installed<IMFace>() = face; }
-void Install(UIFace* face) { Installed<UIFace>() = face; }
-void Install(GameWindowsFace* face) { Installed<GameWindowsFace>() = face; }
-void Install(GameClientFace* face) { Installed<GameClientFace>() = face; }
-void Install(DesktopFace* face) { Installed<DesktopFace>() = face; }
+BehaviorFace& Behavior()
+{
+    static BehaviorNotBuilt program;
+    return Choose<BehaviorFace>(program);
+}
+
+GfxFace& Gfx()
+{
+    static GfxNotBuilt program;
+    return Choose<GfxFace>(program);
+}
+
+IMFace& IM()
+{
+    static IMNotBuilt program;
+    return Choose<IMFace>(program);
+}
+
+UIFace& UI()
+{
+    static UINotBuilt program;
+    return Choose<UIFace>(program);
+}
+
+GameWindowsFace& GameWindows()
+{
+    static GameWindowsNotBuilt program;
+    return Choose<GameWindowsFace>(program);
+}
+
+GameClientFace& GameClient()
+{
+    // The process's one client, made on first use.
+    GameClientFace* installed = Installed<GameClientFace>();
+    return installed != nullptr ? *installed : *CBusinessInterface::Instance();
+}
+
+DesktopFace& Desktop()
+{
+    static ProgramDesktop program;
+    return Choose<DesktopFace>(program);
+}
+
+void Install(WorldFace* face)
+{
+    Installed<WorldFace>() = face;
+}
+
+void Install(BehaviorFace* face)
+{
+    Installed<BehaviorFace>() = face;
+}
+
+void Install(GfxFace* face)
+{
+    Installed<GfxFace>() = face;
+}
+
+void Install(IMFace* face)
+{
+    Installed<IMFace>() = face;
+}
+
+void Install(UIFace* face)
+{
+    Installed<UIFace>() = face;
+}
+
+void Install(GameWindowsFace* face)
+{
+    Installed<GameWindowsFace>() = face;
+}
+
+void Install(GameClientFace* face)
+{
+    Installed<GameClientFace>() = face;
+}
+
+void Install(DesktopFace* face)
+{
+    Installed<DesktopFace>() = face;
+}
 
 }  // namespace Neighbours

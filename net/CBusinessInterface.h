@@ -6,6 +6,7 @@
 
 #include "net/CBusCallback.h"
 #include "net/CNetManager.h"
+#include "net/GameClientFace.h"
 #include "net/LearnedWord.h"
 #include "net/PkChoice.h"
 #include "net/ProtocolIds.h"
@@ -43,7 +44,7 @@ struct ServerFlags {
     int32_t playTimeMs = 0;
 };
 
-class CBusinessInterface {
+class CBusinessInterface : public GameClientFace {
 public:
     // The word inside every session token; the map server checks it. A deployment setting.
     static constexpr const char* kDefaultTokenWord = "felbix";
@@ -52,14 +53,14 @@ public:
     static void DestroyInstance();
 
     CBusinessInterface();
-    virtual ~CBusinessInterface();
+    ~CBusinessInterface() override;
     CBusinessInterface(const CBusinessInterface&) = delete;
     CBusinessInterface& operator=(const CBusinessInterface&) = delete;
 
     // Lifetime and connections.
     void Connect(const std::string& host, int port, const std::string& route, CBusCallback* listener);
     void Reset(int keep);
-    bool Poll();
+    bool Poll() override;
     std::string MakeToken();
     static void AnsiToUtf8(const char* text, std::string& out);
     static void Utf8ToAnsi(const char* text, std::string& out);
@@ -85,7 +86,7 @@ public:
     bool GetProfile();
     bool ChangePwd(const std::string& oldPassword, const std::string& newPassword);
     bool GetPassword(const std::string& name, const std::string& typedCode);
-    bool Logout();
+    bool Logout() override;
     bool HeartBeat();
 
     // Role requests. The nick is code-page text; one holding ';' is refused before sending.
@@ -195,8 +196,15 @@ public:
     uint32_t Sequence() const { return sequence; }
     uint32_t AckedSequence() const { return ackedSequence; }
     int32_t TimeUnitMinutes() const { return timeUnitMinutes; }
-    int32_t MinPkLevel() const { return minPkLevel; }
-    int32_t MinTravelLevel() const { return minTravelLevel; }
+    int32_t MinPkLevel() const override { return minPkLevel; }
+    int32_t MinTravelLevel() const override { return minTravelLevel; }
+
+    // The shell's face (GameClientFace): the account connection, this client's deletion, and
+    // facts read from the caches.
+    void ConnectAccountServer(const std::string& address, int port, CBusCallback* listener) override;
+    void Destroy() override { DestroyInstance(); }
+    bool GetProfileTexts(std::string* birth, std::string* area, std::string* job) override;
+    bool GetFacts(Facts* facts) override;
     bool HasMapConnection() const { return mapConn != nullptr; }
     bool HasAccountConnection() const { return accountConn != nullptr; }
 

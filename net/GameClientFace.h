@@ -1,6 +1,6 @@
-// What the shell asks of the game-server client beyond the requests its windows make through
-// CBusinessInterface: the tick's poll, the account connection, the exit's logout, and facts read
-// from the client's caches. ProgramGameClient answers it over CBusinessInterface; tests fake it.
+// What the shell asks of the game-server client, beyond the requests its windows make: the tick's
+// poll, the account connection, the exit's logout, and facts read from the client's caches.
+// CBusinessInterface implements it; tests fake it.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +30,12 @@ public:
     // Drops the client's connections and connects to the account dispatcher there.
     virtual void ConnectAccountServer(const std::string& address, int port, CBusCallback* listener) = 0;
     virtual bool Logout() = 0;
-    // Deletes the client, closing its connections and joining their threads.
+    // Deletes the process's client, closing its connections and joining their threads; the face is
+    // not used afterwards.
     virtual void Destroy() = 0;
     // The server's minimum levels for travel and for fights.
-    virtual int MinTravelLevel() = 0;
-    virtual int MinPkLevel() = 0;
+    virtual int32_t MinTravelLevel() const = 0;
+    virtual int32_t MinPkLevel() const = 0;
     // The profile's birth, area and job texts; false when there is no profile.
     virtual bool GetProfileTexts(std::string* birth, std::string* area, std::string* job) = 0;
     // False when the caches hold no profile, role list or server flags yet.

@@ -29,8 +29,8 @@ inline bool WaitUntil(const std::function<bool()>& done, const std::function<voi
 
 // For what must not happen: runs step and checks holds for the whole span; false as soon as holds
 // fails.
-inline bool KeepsHolding(const std::function<bool()>& holds, milliseconds span,
-                         const std::function<void()>& step = {}, milliseconds pause = milliseconds(5))
+inline bool KeepsHolding(const std::function<bool()>& holds, milliseconds span, const std::function<void()>& step = {},
+                         milliseconds pause = milliseconds(5))
 {
     const auto end = std::chrono::steady_clock::now() + span;
     for (;;) {

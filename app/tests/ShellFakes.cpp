@@ -56,7 +56,8 @@ template <typename Base>
 class Recorded : public Base {
 public:
     template <typename... Args>
-    Recorded(ShellLog& log, const char* name, Args&&... args) : Base(std::forward<Args>(args)...), log_(log), name_(name)
+    Recorded(ShellLog& log, const char* name, Args&&... args)
+        : Base(std::forward<Args>(args)...), log_(log), name_(name)
     {
     }
     ~Recorded() override { log_.Record("delete " + name_); }

@@ -336,8 +336,8 @@ public:
         return true;
     }
     void Destroy() override { log_.Record("DestroyGameClient"); }
-    int MinTravelLevel() override { return minTravelLevel; }
-    int MinPkLevel() override { return minPkLevel; }
+    int32_t MinTravelLevel() const override { return minTravelLevel; }
+    int32_t MinPkLevel() const override { return minPkLevel; }
     bool GetProfileTexts(std::string* birth, std::string* area, std::string* job) override;
     bool GetFacts(Facts* out) override
     {
