@@ -2,12 +2,22 @@
 
 set(FELBIX_GTEST_LIBS /usr/lib/x86_64-linux-gnu/libgmock.a /usr/lib/x86_64-linux-gnu/libgtest.a pthread)
 
+# The tests the thread-sanitizer build runs: those of the threaded parts (the game-server client's
+# rings and connection threads, the data manager's trim thread and the resource loader).
+set(FELBIX_TSAN_TESTS net_tests foundation_data_tests)
+
 # felbix_test(<name> SOURCES <files…> [LIBS <libs…>])
 # One test executable per folder; under Wine it runs as "<name>.exe.so" inside the build's prefix.
+# The fuzz build makes no test runs of its own, and the thread-sanitizer build only those of
+# FELBIX_TSAN_TESTS; there the other test programs are left out of the build.
 function(felbix_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/testing/gtest_main.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${FELBIX_GTEST_LIBS})
+  if(FELBIX_FUZZ OR (FELBIX_TSAN AND NOT name IN_LIST FELBIX_TSAN_TESTS))
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   if(FELBIX_WINE)
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/testing/run-wine-test
       ${WINE_PROGRAM} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.exe.so)
@@ -56,4 +66,26 @@ function(felbix_resources target rc)
     VERBATIM)
   set_source_files_properties(${res} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
   target_sources(${target} PRIVATE ${res})
+endfunction()
+
+# felbix_fuzz(<name> SOURCES <files…> [LIBS <libs…>] CORPUS <folder>)
+# A libFuzzer target of the fuzz build (FELBIX_FUZZ): "fuzz_<name>", built by the target "fuzzers".
+# Its committed seed corpus is replayed as the test "fuzz_<name>" (every input once, no new
+# fuzzing); scripts/fuzz runs it for a while and keeps what it finds in build/fuzz.
+function(felbix_fuzz name)
+  if(NOT FELBIX_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(fuzz_${name} ${F_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+  endif()
+  add_dependencies(fuzzers fuzz_${name})
+  add_test(NAME fuzz_${name} COMMAND fuzz_${name} -runs=0 ${F_CORPUS})
+  set_tests_properties(fuzz_${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  # scripts/fuzz finds the targets and their corpora here.
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "fuzz_${name} ${F_CORPUS}\n")
 endfunction()

@@ -7,7 +7,7 @@ FELBIX_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config locales python3
   wine wine64 wine64-tools libwine-dev xvfb xauth
   zlib1g-dev libminizip-dev libdevil-dev libgloox-dev libcal3d12-dev libboost-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   liblitehtml-dev libgumbo-dev libpcre2-dev
   fonts-wqy-microhei imagemagick liblua5.4-dev
 )
@@ -40,7 +40,7 @@ ensure_packages() {
   fi
 }
 
-# configure_build <native|wine|bench>
+# configure_build <native|wine|bench|fuzz|tsan>
 configure_build() {
   local kind=$1 dir="$FELBIX_ROOT/build/$1"
   local args=(-G Ninja -S "$FELBIX_ROOT" -B "$dir")
@@ -48,6 +48,11 @@ configure_build() {
     wine) args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE="$FELBIX_ROOT/cmake/wine-toolchain.cmake") ;;
     native) args+=(-DCMAKE_BUILD_TYPE=Debug) ;;
     bench) args+=(-DCMAKE_BUILD_TYPE=Release -DFELBIX_SANITIZE=OFF -DFELBIX_BENCH=ON) ;;
+    # libFuzzer comes with clang: the fuzz targets and the replay of their corpora.
+    fuzz) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+                 -DFELBIX_SANITIZE=OFF -DFELBIX_FUZZ=ON) ;;
+    # The threaded parts and their tests under the thread sanitizer.
+    tsan) args+=(-DCMAKE_BUILD_TYPE=Debug -DFELBIX_SANITIZE=OFF -DFELBIX_TSAN=ON) ;;
   esac
   [ -f "$dir/CMakeCache.txt" ] || log "configuring build/$kind"
   cmake "${args[@]}" >"$FELBIX_ROOT/build/$kind.configure.log" 2>&1 || {
@@ -56,10 +61,19 @@ configure_build() {
   }
 }
 
+# build <kind> [targets…]: everything of the build, or only the targets named.
 build() {
-  log "building build/$1"
-  cmake --build "$FELBIX_ROOT/build/$1" -- -j"$(nproc)"
+  local kind=$1
+  shift
+  log "building build/$kind${*:+ ($*)}"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$FELBIX_ROOT/build/$kind" "${targets[@]}" -- -j"$(nproc)"
 }
+
+# The targets the thread-sanitizer build needs: its tests (FELBIX_TSAN_TESTS) and the loopback
+# game server they run against.
+FELBIX_TSAN_TARGETS=(net_tests foundation_data_tests gameserver)
 
 # Wine's programs are started through the loader in /usr/lib/wine ("wine64 wineboot"), not the
 # command links in /usr/bin, which depend on the system's alternatives being set up.
