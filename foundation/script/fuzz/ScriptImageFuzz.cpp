@@ -72,9 +72,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Every refused image is logged to standard output: millions of lines that only slow the run.
     std::freopen("/dev/null", "w", stdout);
-    // The program's owner holds a reference to its server; so does this one.
+    // Made once and kept, as the program's framework keeps its server (uncounted, deleted by its
+    // owner).
     auto* server = new ScriptServer(TrackedExports());
-    server->AddRef();
     server->Init();
     return 0;
 }
