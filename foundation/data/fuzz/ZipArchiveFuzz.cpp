@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
 #include "foundation/data/ArchiveZip.h"
@@ -72,6 +73,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_folder = std::string(folder) + "/";
     g_archive = g_folder + "data.zip";
     std::atexit(RemoveFolder);
+    // A sanitizer's report ends the process without the exit handlers.
+    __sanitizer_set_death_callback(RemoveFolder);
     return 0;
 }
 
