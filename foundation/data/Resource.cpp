@@ -1,5 +1,6 @@
 #include "foundation/data/Resource.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -10,6 +11,9 @@
 #include "foundation/data/ZipFileSystem.h"
 
 namespace {
+
+// What a whole-entry read asks for first, before the entry has shown that it holds more.
+constexpr size_t kFirstReadBytes = 64 * 1024;
 
 bool NeedsPassword(const std::string& entryName)
 {
@@ -38,17 +42,27 @@ bool ReadWholeEntry(const std::string& archivePath, const std::string& entryName
         std::printf("[CPP] cannot open %s in %s\n", entryName.c_str(), archivePath.c_str());
         return false;
     }
-    int size = zip.Size();
-    try {
-        out.assign(static_cast<size_t>(size), 0);
-    } catch (const std::bad_alloc&) {
-        std::printf("[CPP] no memory for %s (%i bytes)\n", entryName.c_str(), size);
-        return false;
-    }
-    if (!zip.Read(out.data(), size)) {
-        std::printf("[CPP] cannot read %s in %s in full\n", entryName.c_str(), archivePath.c_str());
-        out.clear();
-        return false;
+    // The size is what the archive's directory claims. The buffer grows with the bytes that really
+    // arrive (doubling), so an entry that claims gigabytes it does not hold costs no more memory
+    // than it holds.
+    const size_t size = static_cast<size_t>(zip.Size());
+    out.clear();
+    size_t done = 0;
+    while (done < size) {
+        const size_t step = std::min(size - done, std::max(done, kFirstReadBytes));
+        try {
+            out.resize(done + step);
+        } catch (const std::bad_alloc&) {
+            std::printf("[CPP] no memory for %s (%zu bytes)\n", entryName.c_str(), size);
+            out.clear();
+            return false;
+        }
+        if (!zip.Read(out.data() + done, static_cast<int>(step))) {
+            std::printf("[CPP] cannot read %s in %s in full\n", entryName.c_str(), archivePath.c_str());
+            out.clear();
+            return false;
+        }
+        done += step;
     }
     return true;
 }

@@ -34,6 +34,7 @@
 #include "foundation/script/ScriptLog.h"
 #include "foundation/script/ScriptOpcodes.h"
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -112,6 +113,15 @@ const char* OperandRoles(uint32_t opcode)
         return "----";   // kOpNone, kOpNop, kOpReturn, the ignored opcodes and unknown ones
     }
 }
+
+// The step budget in a local while the loop runs (a member would be stored at every
+// instruction), handed back to the member however the loop ends.
+struct StepBudget {
+    explicit StepBudget(uint64_t& member) : member(member), left(member) {}
+    ~StepBudget() { member = left; }
+    uint64_t& member;
+    uint64_t left;
+};
 
 bool IsIntScalar(const ScriptSlot* s)
 {
@@ -625,10 +635,17 @@ bool CRunnerImpl::RunFunction(int32_t index)
     return false;
 }
 
+void CRunnerImpl::StartBudget()
+{
+    // Without a limit the budget is more instructions than any run could execute.
+    stepsLeft_ = stepLimit_ ? stepLimit_ : UINT64_MAX;
+}
+
 bool CRunnerImpl::Run(const char* name)
 {
     if (!loaded_)
         return false;
+    StartBudget();
     if (!RunFunction(FindFunction("!Global")))
         return false;
     return RunFunction(FindFunction(name));
@@ -638,6 +655,7 @@ bool CRunnerImpl::Call(const std::vector<ScriptSlot>& args, const char* name)
 {
     if (!loaded_)
         return false;
+    StartBudget();
     if (!RunFunction(FindFunction("!Global")))
         return false;
     int f = FindFunction(name);
@@ -716,10 +734,15 @@ bool CRunnerImpl::Execute(size_t base)
 {
     const Op* ops = ops_.data();
     const uint32_t count = uint32_t(ops_.size());
+    StepBudget steps(stepsLeft_);
     for (;;) {
         if (pc_ >= count)
             return Fault("program counter " + std::to_string(pc_) + " outside the code");
         const Op& op = ops[pc_++];
+        if (steps.left-- == 0) {
+            steps.left = 0;
+            return Fault("step limit of " + std::to_string(stepLimit_) + " instructions reached");
+        }
         switch (op.code) {
         case kFastJumpIfInt:
             if (op.A->Raw32() != 0)

@@ -31,6 +31,11 @@ public:
     // "!Global", then the named function with the arguments, which must match its parameters.
     bool Call(const std::vector<ScriptSlot>& args, const char* name);
 
+    // Instructions one Run or Call may execute, "!Global" included, before the run is ended as a
+    // fault; 0, the default, sets no limit. For hosts that run images they cannot vouch for.
+    void SetStepLimit(uint64_t steps) { stepLimit_ = steps; }
+    uint64_t StepLimit() const { return stepLimit_; }
+
     // Table index of the first entry with this name (compared with case), or -1.
     int FindFunction(const char* name) const;
 
@@ -84,6 +89,7 @@ private:
     void Decode();
     bool Refuse(const std::string& why);
 
+    void StartBudget();
     bool RunFunction(int32_t index);
     bool Execute(size_t baseDepth);
     // A script call takes its arguments from the operand stack; a host entry has set them.
@@ -128,6 +134,8 @@ private:
     ScriptSlot result_;
     std::vector<ScriptSlot> stack_;
     int top_ = -1;
+    uint64_t stepLimit_ = 0;
+    uint64_t stepsLeft_ = 0;                             // of the current Run or Call
     std::vector<Frame> frames_;
     std::vector<uint32_t> active_;                       // activations per function
     CRunDllCall call_;

@@ -159,6 +159,10 @@ void ScriptServer::CallMethod(const char* method, ObjBase* object, Packet::CKeyV
 {
     if (!object)
         return;
+    // As with DeleteObj: the server is shared, and its owner deletes it; a script's AddRef and
+    // Release pairs would otherwise count it down to a delete under its owner.
+    if (object == this && method && (std::strcmp(method, "AddRef") == 0 || std::strcmp(method, "Release") == 0))
+        return;
     ScriptCmd cmd(args);
     object->Invoke(method, &cmd);
 }

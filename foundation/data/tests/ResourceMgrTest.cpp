@@ -1,6 +1,11 @@
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "foundation/data/CTableCSV.h"
 #include "foundation/data/CTextRes.h"
@@ -8,6 +13,7 @@
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/data/tests/DataMgrFixture.h"
 #include "data/ZipBuilder.h"
+#include "testing/TempFolder.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -188,4 +194,64 @@ TEST_F(ResourceTest, TablesFromTheArchive)
     CTextRes text("npc.zip", "other.emo");
     EXPECT_EQ(text.GetText(), "emo");
     EXPECT_EQ(mgr->GetResourceCount(), 1u);
+}
+
+namespace {
+
+// The archive with the uncompressed size of its one entry rewritten in the local and the central
+// header, which must agree for the entry to open.
+std::string ClaimingSize(std::string zip, uint32_t size)
+{
+    const std::pair<std::string, size_t> fields[] = {{"PK\x03\x04", 22}, {"PK\x01\x02", 24}};
+    for (const auto& [signature, offset] : fields) {
+        size_t header = zip.find(signature);
+        if (header == std::string::npos || header + offset + 4 > zip.size())
+            return std::string();
+        for (int k = 0; k < 4; ++k)
+            zip[header + offset + size_t(k)] = char(size >> (8 * k));
+    }
+    return zip;
+}
+
+size_t PeakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return size_t(usage.ru_maxrss);
+}
+
+}  // namespace
+
+TEST(ReadWholeEntry, TakesOnlyTheBytesTheEntryHoldsWhateverItsSizeClaims)
+{
+    TempFolder dir;
+    std::string text;   // over 64 KB: read in growing steps
+    for (int i = 0; text.size() < 200000; ++i)
+        text += std::to_string(i) + ",";
+    ASSERT_TRUE(ZipBuilder().Add("big.txt", text).Save(dir.Native("made.zip")));
+    std::ifstream in(dir.Native("made.zip"), std::ios::binary);
+    const std::string zip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    struct Case {
+        uint32_t claim;
+        bool reads;
+    };
+    const Case cases[] = {
+        {uint32_t(text.size()), true},
+        {uint32_t(text.size()) + 1, false},   // one byte more than the data gives
+        {512u << 20, false},                  // a tiny archive claiming half a gigabyte
+    };
+    for (const Case& c : cases) {
+        const std::string patched = ClaimingSize(zip, c.claim);
+        ASSERT_FALSE(patched.empty());
+        dir.WriteFile("claims.zip", patched);
+        std::vector<unsigned char> out(3, 'x');
+        const size_t peakBefore = PeakResidentKb();
+        EXPECT_EQ(ReadWholeEntry(dir.Path() + "claims.zip", "big.txt", nullptr, out), c.reads) << c.claim;
+        if (c.reads)
+            EXPECT_EQ(std::string(out.begin(), out.end()), text);
+        else
+            EXPECT_TRUE(out.empty()) << c.claim;
+        EXPECT_LT(PeakResidentKb() - peakBefore, 64u * 1024) << "memory followed the claim of " << c.claim;
+    }
 }

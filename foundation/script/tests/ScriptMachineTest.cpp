@@ -375,3 +375,50 @@ func main
     ScriptMemory& m = s.Impl().Memory();
     EXPECT_EQ(*reinterpret_cast<const int32_t*>(m.Access(s["b"].Raw32(), 4)), 0);
 }
+
+TEST(ScriptMachine, AStepLimitEndsARunawayLoopAndEachRunGetsItAnew)
+{
+    TestScript s(R"(
+slot g G
+slot n G
+slot i G
+slot x G
+slot ten G = 10
+func !Global
+  inc g
+  ret
+func spin
+again:
+  inc n
+  jmp again
+func spinwith x
+here:
+  jmp here
+func count
+  mov ten i
+loop:
+  dec i
+  jt i loop
+  ret
+)");
+    EXPECT_EQ(s.Impl().StepLimit(), 0u);   // no limit unless the host sets one
+    s.Impl().SetStepLimit(1000);
+    EXPECT_FALSE(s.Run("spin"));
+    EXPECT_NE(s.Impl().LastError().find("step limit of 1000"), std::string::npos) << s.Impl().LastError();
+    // "!Global" took 2 steps, each round 2: the budget stops the loop exactly where it runs out.
+    EXPECT_EQ(SlotNumber(s["n"]), 499);
+    EXPECT_EQ(s.Impl().StackDepth(), 0);
+    EXPECT_FALSE(s.runner->Call({s["x"]}, "spinwith"));
+    EXPECT_NE(s.Impl().LastError().find("step limit"), std::string::npos) << s.Impl().LastError();
+
+    // "count" takes 2 steps of "!Global" and 1 + 10 * 2 + 1 of its own; every run starts afresh.
+    s.Impl().SetStepLimit(24);
+    for (int run = 0; run < 3; ++run)
+        EXPECT_TRUE(s.Run("count")) << s.Impl().LastError();
+    s.Impl().SetStepLimit(23);
+    EXPECT_FALSE(s.Run("count"));
+
+    s.Impl().SetStepLimit(0);
+    EXPECT_TRUE(s.Run("count")) << s.Impl().LastError();
+    EXPECT_EQ(SlotNumber(s["g"]), 7);   // "!Global" ran before every entry, cut short or not
+}

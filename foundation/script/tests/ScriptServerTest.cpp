@@ -329,6 +329,65 @@ TEST_F(ScriptHost, CallMethodAndDeleteObjThroughTheProxy)
     EXPECT_EQ(ScriptServer::Instance(), &server);
 }
 
+TEST_F(ScriptHost, ScriptsCannotCountTheSharedServerAway)
+{
+    // AddRef then two Releases would bring the server to 0 and delete it under its owner.
+    TestScript s(R"(
+slot cls E = "ScriptServer"
+slot addref E = "AddRef"
+slot release E = "Release"
+slot count E = "GetRefCount"
+slot srv G
+slot rec G
+slot zero G
+slot out G = -1
+slot pout G ref
+import Kalvent.dll CreateObj CreateKeyVal CallMethod GetInt DeleteKeyVal
+func main
+  push cls
+  ncall CreateObj 1 srv
+  ncall CreateKeyVal 0 rec
+  push addref
+  push srv
+  push rec
+  ncall CallMethod 3
+  push release
+  push srv
+  push rec
+  ncall CallMethod 3
+  push release
+  push srv
+  push rec
+  ncall CallMethod 3
+  push count
+  push srv
+  push rec
+  ncall CallMethod 3
+  addr out pout
+  push rec
+  push zero
+  push pout
+  ncall GetInt 3
+  push rec
+  ncall DeleteKeyVal 1
+  ret
+)",
+                 ScriptEnvironment::Current());
+    const int32_t before = server.GetRefCount();
+    ASSERT_TRUE(s.Run()) << s.Impl().LastError();
+    EXPECT_EQ(Object(s["srv"]), &server);
+    EXPECT_EQ(SlotNumber(s["out"]), before) << "other methods still reach the server";
+    EXPECT_EQ(server.GetRefCount(), before);
+    EXPECT_EQ(ScriptServer::Instance(), &server);
+
+    // Objects the script made keep their counting.
+    Packet::CKeyVal<int> args;
+    auto* counter = new Counter(&destroyed);
+    server.CallMethod("AddRef", counter, &args);
+    server.CallMethod("Release", counter, &args);
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST_F(ScriptHost, ShutdownClearsKalventsProxy)
 {
     const Kalvent::Api* k = ScriptEnvironment::Current().kalvent;
