@@ -252,10 +252,10 @@ void CBusinessInterface::OnAskVerifyCode(uint16_t, const std::string& body)
 {
     ReplyFieldList fields = SplitReply(body);
     int result = ReplyResult(fields);
-    bool complete = fields.size() == 3;
+    bool complete = fields.WithEmptyLast() == 3;
     if (result == kResultOk && complete) {
         verifyCode = fields[1];
-        verifyTicket = fields[2];
+        verifyTicket = fields.At(2);
     }
     Tell(kRepAskVerifyCode, CheckedResult(result, complete));
 }

@@ -72,7 +72,7 @@ void CBusinessInterface::ApplyNewNumbers(const ReplyFieldList& fields, size_t po
     for (size_t i = 0; i < 11; ++i)
         targets[4 + i] = &pet.values[i];
     for (int32_t* target : targets) {
-        int32_t value = ReadDecimal(fields[position++]);
+        int32_t value = ReadDecimal(fields.At(position++));
         gains.push_back(SubWrapped(value, *target));
         *target = value;
     }
@@ -159,7 +159,7 @@ void CBusinessInterface::OnEndActivity(uint16_t, const std::string& body)
             selectedRole->package.insert(selectedRole->package.end(), produced.begin(), produced.end());
         } else if (activityState == 3) {
             for (size_t i = 0; i < 10; ++i)
-                selectedRole->values[45 + i] = ReadDecimal(fields[17 + i]);
+                selectedRole->values[45 + i] = ReadDecimal(fields.At(17 + i));
         } else if (activityState == 4) {
             auto& skills = selectedRole->skills;
             auto it = std::find_if(skills.begin(), skills.end(),

@@ -116,7 +116,7 @@ void CBusinessInterface::OnTakeAvatar(uint16_t, const std::string& body)
     }
     if (selectedRole) {
         for (size_t i = 0; i < 16; ++i)
-            selectedRole->values[i] = ReadDecimal(fields[1 + i]);
+            selectedRole->values[i] = ReadDecimal(fields.At(1 + i));
     }
     // Take-off first, so that both marks on one slot leave the new item there. A slot outside
     // 1 to 16 names no avatar slot: the entry's mark changes, no slot is written.
@@ -234,16 +234,17 @@ void CBusinessInterface::OnGetPackage(uint16_t, const std::string& body)
         return;
     }
     int result = ReadDecimal(fields[0]);
-    int32_t count = fields.size() >= 2 ? ReadDecimal(fields[1]) : 0;
+    // The last entry's text may be empty: a body ending with ';' still holds that field.
+    size_t total = fields.WithEmptyLast();
+    int32_t count = total >= 2 ? ReadDecimal(fields.At(1)) : 0;
     // Only a body of exactly the counted entries replaces the package, whatever the result.
-    bool exact = fields.size() >= 2 && count >= 0 && (fields.size() - 2) % 6 == 0 &&
-                 (fields.size() - 2) / 6 == static_cast<size_t>(count);
+    bool exact = total >= 2 && count >= 0 && (total - 2) % 6 == 0 && (total - 2) / 6 == static_cast<size_t>(count);
     if (exact && selectedRole) {
         size_t position = 1;
         ParsePackageList(position, selectedRole->package, fields);
     }
     // Fewer fields than the entries counted are a reply cut short.
-    bool shortReply = fields.size() >= 2 && (count < 0 || (fields.size() - 2) / 6 < static_cast<size_t>(count));
+    bool shortReply = total >= 2 && (count < 0 || (total - 2) / 6 < static_cast<size_t>(count));
     Tell(kRepGetPackage, CheckedResult(result, !shortReply));
 }
 

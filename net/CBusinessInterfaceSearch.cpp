@@ -97,7 +97,7 @@ void CBusinessInterface::OnTravel(uint16_t, const std::string& body)
         for (size_t i = 0; complete && i < count; ++i) {
             std::string entry;
             reader.Text(entry);
-            ReplyFieldList parts = tokenizer.Split(entry, ',');
+            std::vector<std::string> parts = tokenizer.Split(entry, ',');
             if (parts.size() == 2)   // other entries are skipped
                 travelResults.emplace_back(ReadDecimal(parts[0]), ReadDecimal(parts[1]));
         }

@@ -122,12 +122,14 @@ void CBusinessInterface::OnNews(uint16_t, const std::string& body)
         return;
     ReplyFieldList fields = SplitReply(body);
     std::vector<NewsItem> items;
-    if (fields.size() <= 2) {
+    // The last news text may be empty: a body ending with ';' still holds that field.
+    size_t total = fields.WithEmptyLast();
+    if (total <= 2) {
         newsCallback(newsReceiver, 1, std::string(), items);
         return;
     }
-    int32_t count = ReadDecimal(fields[2]);
-    if (count < 0 || fields.size() != 4 * static_cast<uint64_t>(count) + 3) {
+    int32_t count = ReadDecimal(fields.At(2));
+    if (count < 0 || total != 4 * static_cast<uint64_t>(count) + 3) {
         newsCallback(newsReceiver, 1, std::string(), items);
         return;
     }
@@ -140,7 +142,7 @@ void CBusinessInterface::OnNews(uint16_t, const std::string& body)
         reader.Text(item.newsText);
         items.push_back(std::move(item));
     }
-    newsCallback(newsReceiver, 0, fields[1], items);
+    newsCallback(newsReceiver, 0, fields.At(1), items);
 }
 
 void CBusinessInterface::OnUploadFile(uint16_t, const std::string& body)

@@ -8,7 +8,15 @@
 ReplyFieldList SplitReply(const std::string& body)
 {
     PublicLib::CTokenizer tokenizer;
-    return tokenizer.Split(body, ';');
+    ReplyFieldList fields(tokenizer.Split(body, ';'));
+    fields.droppedEmptyLast = !body.empty() && body.back() == ';';
+    return fields;
+}
+
+const std::string& ReplyFieldList::At(size_t i) const
+{
+    static const std::string kEmpty;
+    return i < size() ? (*this)[i] : kEmpty;
 }
 
 ReplyFieldList SplitReplyKeepEmpty(const std::string& body, char separator)
@@ -75,7 +83,7 @@ bool FieldReader::Int(int32_t& value)
 {
     if (!Has(1))
         return false;
-    value = ReadDecimal(fields_[position_++]);
+    value = ReadDecimal(fields_.At(position_++));
     return true;
 }
 
@@ -83,7 +91,7 @@ bool FieldReader::Text(std::string& value)
 {
     if (!Has(1))
         return false;
-    value = fields_[position_++];
+    value = fields_.At(position_++);
     return true;
 }
 
@@ -91,7 +99,7 @@ bool FieldReader::Int64(int64_t& value)
 {
     if (!Has(1))
         return false;
-    value = ReadDecimal64(fields_[position_++]);
+    value = ReadDecimal64(fields_.At(position_++));
     return true;
 }
 
@@ -99,11 +107,11 @@ bool FieldReader::Count(size_t fieldsEach, size_t& count)
 {
     if (!Has(1))
         return false;
-    int32_t announced = ReadDecimal(fields_[position_]);
+    int32_t announced = ReadDecimal(fields_.At(position_));
     if (announced < 0)
         return false;
     // Compared by division: a huge count never overflows the product.
-    size_t left = fields_.size() - position_ - 1;
+    size_t left = fields_.WithEmptyLast() - position_ - 1;
     if (fieldsEach != 0 && static_cast<size_t>(announced) > left / fieldsEach)
         return false;
     ++position_;
@@ -113,7 +121,8 @@ bool FieldReader::Count(size_t fieldsEach, size_t& count)
 
 bool FieldReader::Pairs(size_t count, std::vector<std::pair<int32_t, int32_t>>& pairs)
 {
-    if (count > (fields_.size() - std::min(position_, fields_.size())) / 2)
+    size_t total = fields_.WithEmptyLast();
+    if (count > (total - std::min(position_, total)) / 2)
         return false;
     for (size_t i = 0; i < count; ++i) {
         std::pair<int32_t, int32_t> pair;

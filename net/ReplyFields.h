@@ -7,9 +7,25 @@
 #include <utility>
 #include <vector>
 
-using ReplyFieldList = std::vector<std::string>;
+// The fields of a split reply body. The split drops an empty last field, and handlers that count
+// fields themselves rely on that; droppedEmptyLast keeps the fact, so that a reply whose last
+// field is an empty text (its body ends with ';') still reads in full.
+class ReplyFieldList : public std::vector<std::string> {
+public:
+    using std::vector<std::string>::vector;
+    ReplyFieldList() = default;
+    explicit ReplyFieldList(std::vector<std::string> fields) : std::vector<std::string>(std::move(fields)) {}
 
-// Splits at ';' the way every handler does: inner empty fields stay, an empty last one is dropped.
+    // The fields of the body, the dropped empty last one included.
+    size_t WithEmptyLast() const { return size() + (droppedEmptyLast ? 1 : 0); }
+    // Field i; an empty text past the last field, so the dropped one reads as empty.
+    const std::string& At(size_t i) const;
+
+    bool droppedEmptyLast = false;
+};
+
+// Splits at ';' the way every handler does: inner empty fields stay, an empty last one is dropped
+// (and noted in the list).
 ReplyFieldList SplitReply(const std::string& body);
 // Splits keeping every empty field, the last one too (an empty text gives one empty field).
 ReplyFieldList SplitReplyKeepEmpty(const std::string& body, char separator);
@@ -29,12 +45,17 @@ int ReplyResult(const std::string& body);
 // A success that lacks what it announces counts as a plain failure.
 int CheckedResult(int result, bool complete);
 
-// A cursor over the fields that refuses to read beyond them.
+// A cursor over the fields that refuses to read beyond them. It reads the body's fields: an empty
+// last field that the split dropped is there, as an empty text (or 0).
 class FieldReader {
 public:
     FieldReader(const ReplyFieldList& fields, size_t position) : fields_(fields), position_(position) {}
 
-    bool Has(size_t count) const { return position_ <= fields_.size() && fields_.size() - position_ >= count; }
+    bool Has(size_t count) const
+    {
+        size_t total = fields_.WithEmptyLast();
+        return position_ <= total && total - position_ >= count;
+    }
     // False (value untouched, position unchanged) when no field is left.
     bool Int(int32_t& value);
     bool Int64(int64_t& value);

@@ -31,12 +31,11 @@ void RecentAccounts::LoadAccountList(std::vector<std::string>& out) const
     if (!zip.Read(bytes, 4))
         return;
     uint32_t count = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-    const int size = zip.Size();
     for (uint32_t i = 0; i < count; ++i) {
-        // A missing length would read as an empty name: a count larger than the names stored
-        // must end at the end of the entry, not run on through billions of empty names.
+        // A count larger than the names stored ends at the first name that cannot be read, also
+        // when the entry ends before the size its header declares; the names before it stay.
         std::string name;
-        if (zip.Tell() >= size || !ReadString(zip, name))
+        if (!ReadString(zip, name))
             break;
         name = TrimBlanks(name);
         if (!name.empty())

@@ -214,8 +214,11 @@ size_t CKeyPair::EncodedLength(const uint8_t* buffer, size_t length)
     case kTagString: {
         if (length < 4)
             return 0;
+        // A text holds at least its NUL, as every text written here does: a length of 0 would
+        // make the NUL test look at the length field itself, and the value could not be written
+        // back in a form that parses.
         size_t n = ReadBE16(buffer + 1);
-        return (length >= n + 3 && buffer[n + 2] == 0) ? n + 3 : 0;
+        return (n >= 1 && length >= n + 3 && buffer[n + 2] == 0) ? n + 3 : 0;
     }
     case kTagBlob: {
         if (length < 3)

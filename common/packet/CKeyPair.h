@@ -68,7 +68,8 @@ public:
     bool GetString(std::string& out) const;
 
     // Bytes taken by the encoded value at the start of the buffer, or 0 when the bytes there are
-    // not a complete valid encoding. Never reads at or past buffer + length.
+    // not a complete valid encoding (a text's payload ends in its NUL, so it is never empty).
+    // Never reads at or past buffer + length.
     static size_t EncodedLength(const uint8_t* buffer, size_t length);
     size_t EncodedSize() const;
     void Serialize(std::vector<uint8_t>& out) const;

@@ -22,10 +22,12 @@ void WriteString(Archive& stream, const std::string& text)
 
 bool ReadString(Archive& stream, std::string& text)
 {
+    // A length that cannot be read is a failure like a text that cannot: read as 0 it would
+    // hand a reader at the end of its data an endless run of empty texts.
     unsigned char bytes[4];
-    uint32_t length = 0;
-    if (stream.Read(bytes, 4))
-        length = GetLe32(bytes);
+    if (!stream.Read(bytes, 4))
+        return false;
+    uint32_t length = GetLe32(bytes);
     std::vector<uint8_t> buffer;
     if (!ReadBytes(stream, length, buffer))
         return false;

@@ -34,9 +34,9 @@ protected:
 
 // A text as a 32-bit little-endian length and its bytes, no terminator.
 void WriteString(Archive& stream, const std::string& text);
-// False when the text bytes cannot be read in full; the text is then unchanged. A length that
-// cannot be read counts as 0. The text is cut at its first NUL byte. A stored length is never
-// allocated ahead of the bytes actually read, so a corrupt length cannot exhaust memory.
+// False when the length or the text bytes cannot be read in full; the text is then unchanged.
+// The text is cut at its first NUL byte. A stored length is never allocated ahead of the bytes
+// actually read, so a corrupt length cannot exhaust memory.
 bool ReadString(Archive& stream, std::string& text);
 
 // Reads exactly `length` bytes into `out` in bounded pieces, so a corrupt length never allocates

@@ -7,6 +7,8 @@
 #include "testing/gtest.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,64 @@ TEST(ReplyFieldsTest, ReaderNeverReadsPastTheLastField)
     EXPECT_EQ(v, 2);
     EXPECT_FALSE(reader.Int(v));
     EXPECT_FALSE(FieldReader(f, 5).Has(0));
+}
+
+TEST(ReplyFieldsTest, SplitKeepsItsCountButReaderFindsTheEmptyLastField)
+{
+    // The split's count stays the splitter's; the reader sees every field of the body, the empty
+    // last one of a body ending with ';' too.
+    struct Case {
+        const char* body;
+        size_t split;
+        std::vector<std::string> read;
+    } cases[] = {
+        {"", 0, {}},
+        {";", 1, {"", ""}},
+        {"0;a", 2, {"0", "a"}},
+        {"0;a;", 2, {"0", "a", ""}},
+        {"0;;", 2, {"0", "", ""}},
+        {"0;a;b;", 3, {"0", "a", "b", ""}},
+    };
+    for (const Case& c : cases) {
+        ReplyFieldList fields = SplitReply(c.body);
+        EXPECT_EQ(fields.size(), c.split) << c.body;
+        EXPECT_EQ(fields.WithEmptyLast(), c.read.size()) << c.body;
+        FieldReader reader(fields, 0);
+        std::vector<std::string> read;
+        for (std::string text; reader.Text(text);)
+            read.push_back(text);
+        EXPECT_EQ(read, c.read) << c.body;
+        EXPECT_FALSE(reader.Has(1)) << c.body;
+    }
+
+    // Counted entries whose last text is empty are whole; one field fewer is still short.
+    ReplyFieldList full = SplitReply("0;2;7;a;8;");
+    FieldReader entries(full, 1);
+    size_t count = 0;
+    ASSERT_TRUE(entries.Count(2, count));
+    EXPECT_EQ(count, 2u);
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    EXPECT_TRUE(FieldReader(full, 2).Pairs(2, pairs));
+    EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{{7, 0}, {8, 0}}));
+    ReplyFieldList cut = SplitReply("0;2;7;a;8");
+    EXPECT_FALSE(FieldReader(cut, 1).Count(2, count));
+    EXPECT_EQ(full.At(4), "8");
+    EXPECT_EQ(full.At(5), "");
+    EXPECT_EQ(full.At(99), "");
+}
+
+TEST(RoleRecordTest, PackageEntryWithAnEmptyLastTextIsWhole)
+{
+    ReplyFieldList fields = SplitReply("0;2;7001;10;0;0;3;hat;7002;31;1;0;1;");
+    size_t position = 1;
+    std::vector<PackageItem> items;
+    ASSERT_TRUE(ParsePackageList(position, items, fields));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text, "hat");
+    EXPECT_EQ(items[1].entryId, 7002);
+    EXPECT_EQ(items[1].count, 1);
+    EXPECT_EQ(items[1].text, "");
+    EXPECT_EQ(position, 14u);
 }
 
 TEST(ResultCodesTest, TextsOfKnownAndUnknownCodes)

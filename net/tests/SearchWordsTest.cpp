@@ -259,6 +259,7 @@ TEST(News, ReceiverGetsEntriesOnlyWhenTheCountMatchesTheFields)
     } cases[] = {
         {"two entries", two, 0, 2},
         {"a field missing", "0;t0;2;1;n1;t1;x1;2;n2;t2", 1, 0},
+        {"last text empty", "0;t0;2;1;n1;t1;x1;2;n2;t2;", 0, 2},   // the body ends with ';'
         {"a field too many", two + ";extra", 1, 0},
         {"two fields", "0;t0", 1, 0},
         {"no entries", "0;t0;0", 0, 0},
@@ -285,6 +286,11 @@ TEST(News, ReceiverGetsEntriesOnlyWhenTheCountMatchesTheFields)
     EXPECT_EQ(log.items[1].newsName, "n2");
     EXPECT_EQ(log.items[1].newsTime, "t2");
     EXPECT_EQ(log.items[1].newsText, "x2");
+    client.GetNews(&log, &OnNews);
+    client.Reply(kRepGetNews, "0;t0;2;1;n1;t1;x1;2;n2;t2;");
+    ASSERT_EQ(log.items.size(), 2u);
+    EXPECT_EQ(log.items[1].newsTime, "t2");
+    EXPECT_EQ(log.items[1].newsText, "");
 
     ClientProbe without;   // no receiver given: the reply goes nowhere
     without.Reply(kRepGetNews, two);

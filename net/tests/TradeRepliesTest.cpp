@@ -367,6 +367,54 @@ TEST_F(TradeReplies, EndActivityStoresNumbersGainsAndWhatTheActivityMade)
     }
 }
 
+TEST(EmptyLastText, RepliesEndingWithTheSeparatorReadInFull)
+{
+    // Each body ends with ';': its last field is an empty text. Without that ';' the same body
+    // is one field short.
+    std::string numbers = ";150;11;20;35";
+    for (int i = 0; i < 11; ++i)
+        numbers += ";" + std::to_string(i + 2);
+    const Pairs held = {{7001, 3}, {7002, 1}};
+    struct Case {
+        const char* name;
+        uint16_t id;
+        std::string body;
+        Call heard;
+        Pairs package;
+    } cases[] = {
+        {"heartbeat", kRepHeartBeat, "0;600000;11;12;13;" + RoleWire(501, "pet") + ";0;1;901;2;0;0;1;",
+         {kRepHeartBeat, 0}, {{7001, 3}, {7002, 1}, {901, 1}}},
+        {"package", kRepGetPackage, "0;2;7001;10;0;0;3;hat;7002;31;1;0;4;", {kRepGetPackage, 0},
+         {{7001, 3}, {7002, 4}}},
+        {"work made an entry", kRepEndActivity, "0;1" + numbers + ";1;8100;60;0;0;1;", {kRepEndActivity, 0},
+         {{7001, 3}, {7002, 1}, {8100, 1}}},
+        {"item use with its text", kRepUseItem, "0;40;41;42;0;" + RoleWire(501, "pet") + ";0;0;0;2;5;",
+         {kRepUseItem, 0}, held},
+        {"goods on sale", kRepGetOnSaleItems, "0;1;1;2;3;4;5;6;7;", {kRepGetOnSaleItems, 0}, held},
+        {"travel", kRepTravel, "0;2;5,6;", {kRepTravel, 0}, held},
+        {"verification code", kRepAskVerifyCode, "0;8888;", {kRepAskVerifyCode, 0}, held},
+    };
+    for (const Case& c : cases) {
+        for (bool whole : {true, false}) {
+            ClientProbe client;
+            client.Reply(kRepGetRoles, "0;10;20;30;1;" + RoleWire(501, "pet"));
+            client.Reply(kRepSelectRole, "0;501;2;7001;10;0;0;3;;7002;31;1;0;1;hat;0;0;0;0;0");
+            ASSERT_NE(client.selectedRole, nullptr);
+            std::string body = whole ? c.body : c.body.substr(0, c.body.size() - 1);
+            client.Reply(c.id, body);
+            Call heard = whole ? c.heard : Call(c.heard.first, 1);
+            EXPECT_EQ(client.listener.calls.back(), heard) << c.name << (whole ? "" : ", cut");
+            Pairs package;
+            for (const PackageItem& item : client.selectedRole->package)
+                package.emplace_back(item.entryId, item.count);
+            EXPECT_EQ(package, whole ? c.package : held) << c.name << (whole ? "" : ", cut");
+            if (whole && c.package != held) {
+                EXPECT_EQ(client.selectedRole->package.back().text, "") << c.name;
+            }
+        }
+    }
+}
+
 TEST_F(TradeReplies, QuestKeepsItsFieldsAndAddsTheRewardsOfAFinishedQuest)
 {
     client.Reply(kRepQuest, "0;5;2;a;34;x;10;20;0;0");

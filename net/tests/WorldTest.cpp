@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <tuple>
 
 using probe::Call;
 using probe::NewsLog;
@@ -60,6 +61,17 @@ protected:
     }
 };
 
+// A package as (entry id, count, text) triples, to compare the client's with the server's.
+using Entries = std::vector<std::tuple<int32_t, int32_t, std::string>>;
+
+Entries EntriesOf(const RoleRecord& pet)
+{
+    Entries entries;
+    for (const PackageItem& item : pet.package)
+        entries.emplace_back(item.entryId, item.count, item.text);
+    return entries;
+}
+
 std::vector<std::string> Parts(const std::string& text)
 {
     std::vector<std::string> parts;
@@ -89,7 +101,8 @@ TEST_F(World, SelectAfterListingThenTwoHeartbeatsLeaveNoDuplicateEntries)
     std::vector<int32_t> hello = {3};
     EXPECT_EQ(client.FindLearnedWord(hello), "你好");
 
-    // The poll sends the heartbeat once a time unit (five minutes) has passed.
+    // The poll sends the heartbeat once a time unit (five minutes) has passed. Its reply ends
+    // with the entry 7001, whose text is empty.
     int32_t experience = pet->experience;
     for (int beat = 0; beat < 2; ++beat) {
         now += 5 * 60000;
@@ -104,6 +117,12 @@ TEST_F(World, SelectAfterListingThenTwoHeartbeatsLeaveNoDuplicateEntries)
     ServerFlags flags;
     client.GetServerFlags(flags);
     EXPECT_GE(flags.playTimeMs, 10 * 60000);
+
+    // What the beats delivered is what the server holds.
+    Entries delivered = EntriesOf(*pet);
+    ASSERT_TRUE(client.GetPackage());
+    ASSERT_EQ(Next(), Call(kRepGetPackage, 0));
+    EXPECT_EQ(EntriesOf(*pet), delivered);
 }
 
 TEST_F(World, LearnedWordsTravelToTheServerAndBackWithTheSelection)
@@ -276,16 +295,43 @@ TEST_F(World, BuyingFromTheShopMergesIntoThePackage)
     EXPECT_EQ(pet->package[0].count, 5);
     EXPECT_EQ(Profile().gold, 489);
 
-    // The client's package matches the server's.
-    std::vector<std::pair<int32_t, int32_t>> merged;
-    for (const PackageItem& item : pet->package)
-        merged.emplace_back(item.entryId, item.count);
+    // The client's package matches the server's, whose reply ends with a bought entry's empty
+    // text.
+    Entries merged = EntriesOf(*pet);
     ASSERT_TRUE(client.GetPackage());
     ASSERT_EQ(Next(), Call(kRepGetPackage, 0));
-    std::vector<std::pair<int32_t, int32_t>> server;
-    for (const PackageItem& item : pet->package)
-        server.emplace_back(item.entryId, item.count);
-    EXPECT_EQ(merged, server);
+    EXPECT_EQ(EntriesOf(*pet), merged);
+    EXPECT_EQ(pet->package.back().text, "");
+}
+
+TEST_F(World, MoreOfAHeldItemComesBackAsTheEntryTheServerHolds)
+{
+    LogIn();
+    ASSERT_TRUE(client.GetRoles());
+    ASSERT_EQ(Next(), Call(kRepGetRoles, 0));
+    ASSERT_TRUE(client.SelectRole(501));
+    ASSERT_EQ(Next(), Call(kRepSelectRole, 0));
+    RoleRecord* pet = client.selectedRole;
+    ASSERT_NE(pet, nullptr);
+
+    // Entry 7001 holds the shop's item 10 and has no text.
+    ASSERT_TRUE(client.BuyItem({{1, 10, 1}}));
+    ASSERT_EQ(Next(), Call(kRepBuyItem, 0));
+    std::vector<PackageItem> bought;
+    std::vector<std::pair<int32_t, int32_t>> failed;
+    client.GetBuyResult(bought, failed);
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought[0].entryId, 7001);
+    EXPECT_EQ(bought[0].count, 1);
+
+    Entries merged = EntriesOf(*pet);
+    ASSERT_TRUE(client.GetPackage());
+    ASSERT_EQ(Next(), Call(kRepGetPackage, 0));
+    EXPECT_EQ(EntriesOf(*pet), merged);
+    auto held = std::find_if(pet->package.begin(), pet->package.end(),
+                             [](const PackageItem& item) { return item.entryId == 7001; });
+    ASSERT_NE(held, pet->package.end());
+    EXPECT_EQ(bought[0].text, held->text);
 }
 
 TEST_F(World, OneFightRoundAgainstABuddysPet)

@@ -572,10 +572,11 @@ std::string GameWorld::HeartBeat(Account& a)
         role = &a.roles.front();
     if (!role)
         return reply;
-    // Experience grows with every beat; the same two entries are delivered again each time.
+    // Experience grows with every beat; the same two entries are delivered again each time, the
+    // one without a text last, so the reply ends with its empty text.
     role->fields[6] = std::to_string(std::atoi(role->fields[6].c_str()) + 10);
-    const std::string delivered[] = {"7001;10;0;0;" + std::to_string(3 + a.heartbeats) + ";",
-                                     "9001;77;0;0;" + std::to_string(a.heartbeats) + ";gift"};
+    const std::string delivered[] = {"9001;77;0;0;" + std::to_string(a.heartbeats) + ";gift",
+                                     "7001;10;0;0;" + std::to_string(3 + a.heartbeats) + ";"};
     for (const std::string& entry : delivered) {
         std::string id = entry.substr(0, entry.find(';') + 1);
         auto held = std::find_if(role->package.begin(), role->package.end(),
@@ -642,21 +643,22 @@ std::string GameWorld::Buy(Account& a, const std::vector<std::string>& f)
             failed.push_back(std::to_string(itemId) + ";" + std::to_string(quantity - units));
         if (units == 0)
             continue;
-        std::string entryId;
+        std::string entryId, text;
         if (held != role->package.end()) {
             std::vector<std::string> p = SplitReplyKeepEmpty(*held, ';');
             p.resize(6);
             p[4] = std::to_string(std::atoi(p[4].c_str()) + units);
             *held = Join(p, ';');
             entryId = p[0];
+            text = p[5];
         } else {
+            // A bought entry has no text: a package reply that ends with it ends with ';'.
             entryId = std::to_string(nextEntryId_++);
-            // A text on every new entry: an empty one at the end of a package reply would be dropped
-            // with the empty last field.
-            role->package.push_back(entryId + ";" + std::to_string(itemId) + ";0;0;" + std::to_string(units) + ";shop");
+            role->package.push_back(entryId + ";" + std::to_string(itemId) + ";0;0;" + std::to_string(units) + ";");
         }
-        // The reply carries what was added: the client adds the count to its own entry.
-        delivered.push_back(entryId + ";" + std::to_string(itemId) + ";0;0;" + std::to_string(units) + ";shop");
+        // The reply carries what was added, with the entry's own text: the client adds the count
+        // to its own entry.
+        delivered.push_back(entryId + ";" + std::to_string(itemId) + ";0;0;" + std::to_string(units) + ";" + text);
     }
     std::string reply = "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" + std::to_string(a.copper) +
                         ";" + std::to_string(delivered.size());

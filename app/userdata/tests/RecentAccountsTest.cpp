@@ -1,6 +1,8 @@
 #include "app/userdata/RecentAccounts.h"
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,26 @@ protected:
         zip.Close();
     }
 
+    // Makes the entry's headers (local and central) declare more bytes than its data holds, as a
+    // file cut short may: reading then runs out before the entry's declared end.
+    void DeclareLongerEntry(uint32_t size) const
+    {
+        std::string bytes;
+        {
+            std::ifstream in(temp.Native("felbix\\accounts.dat"), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        size_t central = bytes.find(std::string("PK\x01\x02", 4));
+        ASSERT_EQ(bytes.compare(0, 4, std::string("PK\x03\x04", 4)), 0);
+        ASSERT_NE(central, std::string::npos);
+        for (size_t at : {size_t(22), central + 24}) {
+            ASSERT_LE(at + 4, bytes.size());
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = static_cast<char>(size >> (8 * i));
+        }
+        temp.WriteFile("felbix\\accounts.dat", bytes);
+    }
+
     TempFolder temp;
     UserDataPlaces places;
 };
@@ -71,6 +93,17 @@ TEST_F(RecentAccountsTest, ReadsWhatItCanOfAnOddFile)
     WriteFile(0xFFFFFFFF, {"erin", "frank"});
     EXPECT_EQ(Load(), (Names{"erin", "frank"}));
     // Adding keeps what could be read.
+    RecentAccounts(places).AddRecentAccount("gina");
+    EXPECT_EQ(Load(), (Names{"gina", "erin", "frank"}));
+}
+
+TEST_F(RecentAccountsTest, EntryEndingBeforeItsDeclaredSizeStopsAtTheEnd)
+{
+    // A count far beyond the names, in an entry whose data ends early: loading stops at the
+    // first name it cannot read and keeps the names before it.
+    WriteFile(0xFFFFFFFF, {"erin", "frank"});
+    DeclareLongerEntry(4096);
+    EXPECT_EQ(Load(), (Names{"erin", "frank"}));
     RecentAccounts(places).AddRecentAccount("gina");
     EXPECT_EQ(Load(), (Names{"gina", "erin", "frank"}));
 }

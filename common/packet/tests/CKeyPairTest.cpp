@@ -136,11 +136,38 @@ TEST(CKeyPair, TextGetterStopsAtFirstNulAndEmptyTextRoundTrips)
     ASSERT_TRUE(v.GetString(s));
     EXPECT_EQ(s, "a");
 
-    CKeyPair empty = Parsed({0x0B, 0x00, 0x00, 0x99});
+    // The empty text is its NUL alone, as the setter writes it.
+    CKeyPair empty = Parsed({0x0B, 0x00, 0x01, 0x00, 0x99});
     s = "x";
     ASSERT_TRUE(empty.GetString(s));
     EXPECT_EQ(s, "");
-    EXPECT_EQ(Encode(empty), (Bytes{0x0B, 0x00, 0x00}));
+    EXPECT_EQ(Encode(empty), (Bytes{0x0B, 0x00, 0x01, 0x00}));
+    EXPECT_EQ(Encode(empty), Encode(CKeyPair("")));
+}
+
+TEST(CKeyPair, WhatParsesSerializesToTheSameBytes)
+{
+    const Bytes encodings[] = {
+        {0x01, 0xFF},
+        {0x03, 0x80, 0x01},
+        {0x06, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0x0A, 1, 2, 3, 4, 5, 6, 7, 8},
+        {0x0B, 0x00, 0x01, 0x00},
+        {0x0B, 0x00, 0x04, 'a', 0x00, 'b', 0x00},   // a NUL inside stays in the payload
+        {0x0C, 0x00, 0x00},
+        {0x0C, 0x00, 0x02, 0x00, 0xFF},
+    };
+    for (const Bytes& e : encodings) {
+        Bytes stream = e;
+        stream.push_back(0x0B);   // a following value's first byte is not taken
+        CKeyPair v(stream.data(), stream.size());
+        Bytes out = Encode(v);
+        EXPECT_EQ(out, e) << testing::PrintToString(e);
+        CKeyPair again(out.data(), out.size());
+        EXPECT_EQ(Encode(again), e) << testing::PrintToString(e);
+        CKeyPair copy(v);
+        EXPECT_EQ(Encode(copy), e) << testing::PrintToString(e);
+    }
 }
 
 TEST(CKeyPair, TextLimit)
@@ -178,7 +205,9 @@ TEST(CKeyPair, EncodedLengthReadsNothingBeyondTheData)
         {{0x0B, 0x00, 0x02, 0x41, 0x00}, 5},
         {{0x0B, 0x00, 0x05, 0x41, 0x00}, 0},   // length runs past the data
         {{0x0B, 0x00, 0x00}, 0},
-        {{0x0B, 0x00, 0x00, 0x77}, 3},
+        {{0x0B, 0x00, 0x00, 0x77}, 0},         // no room for the NUL: the 0 seen is the length's
+        {{0x0B, 0x00, 0x00, 0x00}, 0},
+        {{0x0B, 0x00, 0x01, 0x00}, 4},
         {{0x0C, 0x00, 0x00}, 3},
         {{0x0C, 0xFF, 0xFF, 0x01}, 0},
         {{0x0C, 0x00}, 0},
@@ -201,6 +230,8 @@ TEST(CKeyPair, BadInputThrowsAndLeavesValueUnchanged)
         {0x07, 0x00, 0x00},
         {0x0B, 0x00, 0x03, 'a', 'b'},
         {0x0B, 0x00, 0x02, 'a', 'b'},
+        {0x0B, 0x00, 0x00, 0x99},
+        {0x0B, 0x00, 0x00, 0x00},
         {0x0C, 0x00, 0x09, 1, 2, 3},
     };
     for (const auto& b : bad) {

@@ -144,6 +144,7 @@ TEST(CKeyVal, BadValueThrowsKeepsEarlierEntriesAndStaysUsable)
         {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0D, 0, 0, 0, 0},          // tag 13
         {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x09, 'a', 0},  // length past the data
         {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x02, 'a', 'b'},// text without NUL
+        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x00, 0x00},    // text without room for its NUL
         {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x07, 0, 0},                // value cut short
     };
     for (const auto& b : bad) {
@@ -167,6 +168,32 @@ TEST(CKeyVal, BadValueThrowsKeepsEarlierEntriesAndStaysUsable)
             EXPECT_EQ(Encode(copy), Encode(r));
             EXPECT_EQ(r.size(), 3u);
         }
+    }
+}
+
+TEST(CKeyVal, WhatParsedCopiesToTheSameBytes)
+{
+    // A copy goes through the stream form: whatever a parse kept, refused part-way or not, must
+    // be written in a form that parses back to it.
+    const Bytes streams[] = {
+        kTwoEntries,
+        {0, 0, 0, 1, 0x0B, 0x00, 0x01, 0x00},                              // the empty text
+        {0, 0, 0, 1, 0x0B, 0x00, 0x00, 0x00},                              // no room for the NUL
+        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x00, 0x00, 0x00},
+        {0, 0, 0, 1, 0x0C, 0x00, 0x00, 0, 0, 0, 2, 0x0C, 0x00, 0x00},      // empty byte blocks
+    };
+    for (const Bytes& b : streams) {
+        Record r;
+        try {
+            r.Parse(b.data(), b.size());
+        } catch (const char*) {
+        }
+        const Bytes written = Encode(r);
+        bool copied = !ThrowsError([&] {
+            Record copy(r);
+            EXPECT_EQ(Encode(copy), written) << testing::PrintToString(b);
+        });
+        EXPECT_TRUE(copied) << testing::PrintToString(b);
     }
 }
 
