@@ -2,9 +2,14 @@
 
 set(FELBIX_GTEST_LIBS /usr/lib/x86_64-linux-gnu/libgmock.a /usr/lib/x86_64-linux-gnu/libgtest.a pthread)
 
-# The tests the thread-sanitizer build runs: those of the threaded parts (the game-server client's
-# rings and connection threads, the data manager's trim thread and the resource loader).
-set(FELBIX_TSAN_TESTS net_tests foundation_data_tests)
+# The tests the thread-sanitizer build runs: those of the threaded parts and of the locks of the
+# native tree. net: the rings and the connection threads; foundation/sys: SysThread and
+# CThreadImpl; foundation/data: the trim thread while resources load (loading itself runs on the
+# UI thread); kalvent: the handle table's lock; foundation/script: the script libraries'
+# catalogue lock; outside/htmlayout: the picture decoder's lock. scripts/lib.sh's
+# FELBIX_TSAN_TARGETS names the same programs.
+set(FELBIX_TSAN_TESTS net_tests foundation_data_tests foundation_sys_tests foundation_script_tests kalvent_tests
+  htmlayout_tests)
 
 # felbix_test(<name> SOURCES <files…> [LIBS <libs…>])
 # One test executable per folder; under Wine it runs as "<name>.exe.so" inside the build's prefix.

@@ -94,30 +94,35 @@ bool HandleTable::RemoveRange(Handle first, uint8_t kind)
     return true;
 }
 
-Handle HandleTable::Add(void* pointer, uint8_t kind)
+Handle HandleTable::AddLocked(void* pointer, uint8_t kind)
 {
-    if (!pointer)
-        return 0;
-    std::lock_guard<std::mutex> guard(lock_);
     Handle h = NextFree();
     entries_.emplace(h, Entry{pointer, kind});
     byPointer_.emplace(pointer, h);
     return h;
 }
 
+Handle HandleTable::Add(void* pointer, uint8_t kind)
+{
+    if (!pointer)
+        return 0;
+    std::lock_guard<std::mutex> guard(lock_);
+    return AddLocked(pointer, kind);
+}
+
 Handle HandleTable::Share(void* pointer, uint8_t kind)
 {
     if (!pointer)
         return 0;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        auto range = byPointer_.equal_range(pointer);
-        for (auto it = range.first; it != range.second; ++it) {
-            if (entries_.at(it->second).kind == kind)
-                return it->second;
-        }
+    // Looked up and added under one hold of the lock: two threads sharing the same pointer at
+    // once must get the same handle.
+    std::lock_guard<std::mutex> guard(lock_);
+    auto range = byPointer_.equal_range(pointer);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (entries_.at(it->second).kind == kind)
+            return it->second;
     }
-    return Add(pointer, kind);
+    return AddLocked(pointer, kind);
 }
 
 void* HandleTable::Resolve(Handle handle, uint8_t kind) const

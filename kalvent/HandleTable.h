@@ -57,7 +57,9 @@ private:
         uint32_t size;
         uint8_t kind;
     };
+    // Called with the lock held.
     Handle NextFree();
+    Handle AddLocked(void* pointer, uint8_t kind);
     bool InRange(Handle handle) const;
     bool RunIsFree(Handle first, uint32_t count) const;
 

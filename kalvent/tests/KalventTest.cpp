@@ -1,5 +1,6 @@
 #include "kalvent/tests/KalventApi.h"
 
+#include "testing/Threads.h"
 #include "testing/gtest.h"
 
 #include <cstring>
@@ -264,4 +265,45 @@ TEST(HandleTable, RangesCoverTheirBlockAndOnePastItsEnd)
     EXPECT_TRUE(t.RemoveRange(first, kMemory));
     EXPECT_EQ(t.ResolveRange(first + 5, kMemory, &offset, &size), nullptr);
     EXPECT_NE(t.AddRange(block, kMemory, 8), first);   // runs are not reused either
+}
+
+// The table is the process's one table, so its lock must make every call whole: threads that share
+// the same objects at the same moment agree on their handles, and what each thread adds, resolves
+// and removes of its own is never disturbed by the others.
+TEST(HandleTable, ThreadsAgreeOnSharedHandlesAndKeepTheirOwnApart)
+{
+    Kalvent::HandleTable t;
+    const uint8_t kMemory = Kalvent::kFirstRuntimeKind;
+    constexpr int kThreads = 4;
+    constexpr int kObjects = 3000;
+    std::vector<int> objects(kObjects);
+    std::vector<std::vector<Handle>> shared(kThreads, std::vector<Handle>(kObjects));
+    int own[kThreads] = {};
+    char blocks[kThreads][4] = {};
+    int wrong[kThreads] = {};
+    felbix_test::Threads threads;
+    for (int n = 0; n < kThreads; ++n) {
+        ASSERT_TRUE(threads.Add([&, n] {
+            for (int i = 0; i < kObjects; ++i) {
+                shared[n][i] = t.Share(&objects[i], Kalvent::kKindObject);
+                Handle mine = t.Add(&own[n], Kalvent::kKindRecord);
+                Handle run = t.AddRange(blocks[n], kMemory, sizeof blocks[n]);
+                uint32_t offset = 0, size = 0;
+                if (t.Resolve(mine, Kalvent::kKindRecord) != &own[n] ||
+                    t.ResolveRange(run + 2, kMemory, &offset, &size) != blocks[n] || offset != 2 ||
+                    t.Remove(mine, Kalvent::kKindRecord) != &own[n] || !t.RemoveRange(run, kMemory))
+                    ++wrong[n];
+            }
+        }));
+    }
+    threads.Start();
+    threads.Join();
+    for (int n = 0; n < kThreads; ++n) {
+        EXPECT_EQ(wrong[n], 0) << "thread " << n;
+        for (int i = 0; i < kObjects; ++i) {
+            ASSERT_EQ(shared[n][i], shared[0][i]) << "object " << i << ", thread " << n;
+            ASSERT_EQ(t.Resolve(shared[n][i], Kalvent::kKindObject), &objects[i]);
+        }
+    }
+    EXPECT_EQ(t.Size(), size_t(kObjects)) << "one handle per shared object, nothing else left";
 }

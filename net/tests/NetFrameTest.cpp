@@ -3,9 +3,14 @@
 #include "net/NetFrame.h"
 #include "net/ProtocolIds.h"
 
+#include "testing/Threads.h"
+#include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -140,4 +145,51 @@ TEST(MsgRingTest, ClearEmptiesAndRewinds)
     ring.Push({3, "c"});
     ASSERT_TRUE(ring.Pop(out));
     EXPECT_EQ(out.type, 3);
+}
+
+// The sender and receiver threads use the rings this way: one thread pushes, another pops, with
+// no lock between them. Each message must arrive whole and in order across many laps of the ring,
+// and a full ring refuses without losing or overwriting anything.
+TEST(MsgRingTest, ProducerAndConsumerOnTwoThreadsHandOverEveryMessageInOrder)
+{
+    constexpr size_t kMessages = 50000;   // about fifty laps
+    // Long enough to live on the heap, so a slot read before it was complete shows.
+    auto body = [](size_t i) { return std::string(20 + i % 40, char('a' + i % 26)) + std::to_string(i); };
+    MsgRing<ReplyMessage> ring;
+    std::atomic<size_t> refused{0};
+    std::atomic<bool> quit{false};
+    felbix_test::Threads producer;
+    ASSERT_TRUE(producer.Add([&] {
+        for (size_t i = 0; i < kMessages; ++i) {
+            const ReplyMessage message{uint16_t(i), body(i)};
+            while (!ring.Push(message)) {
+                refused.fetch_add(1);
+                if (quit.load())
+                    return;
+                std::this_thread::yield();
+            }
+        }
+    }));
+    producer.Start();
+
+    // Nothing is taken out before the ring was found full.
+    bool full = felbix_test::WaitUntil([&] { return refused.load() > 0; });
+    size_t received = 0, wrong = 0;
+    ReplyMessage out;
+    felbix_test::WaitUntil(
+        [&] {
+            while (ring.Pop(out)) {
+                if (out.type != uint16_t(received) || out.body != body(received))
+                    ++wrong;
+                ++received;
+            }
+            return received >= kMessages;
+        },
+        {}, std::chrono::milliseconds(30000), std::chrono::milliseconds(1));
+    quit.store(true);
+    producer.Join();
+    EXPECT_TRUE(full);
+    EXPECT_EQ(received, kMessages);
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_FALSE(ring.Pop(out));
 }

@@ -6,6 +6,7 @@
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -97,4 +98,64 @@ TEST(Transport, ServerClosingIsReportedAfterTheRepliesThatCame)
     std::vector<ReplyMessage> replies = Collect(net, 1);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].type, kRepCheckAccount);
+}
+
+// Both threads and both rings busy at once: the UI side keeps requests going out and drains the
+// replies, while the sender writes and the receiver cuts replies. Enough frames for several laps of
+// each ring and for reads that end inside a frame. No more requests are outstanding than the
+// incoming ring holds: a full incoming ring drops replies, by design.
+TEST(Transport, ManyFramesCrossBothRingsWhileBothThreadsRun)
+{
+    int port = loopback::Port("echo");
+    ASSERT_NE(port, 0);
+    CNetManager net("net_mapserver");
+    ASSERT_TRUE(net.Connect(loopback::kHost, port, kRoute));
+    constexpr size_t kFrames = 3000;
+    constexpr size_t kOutstanding = 512;
+    auto body = [](size_t i) { return std::to_string(i) + ";" + std::string(i % 300, char('a' + i % 26)); };
+    size_t sent = 0, received = 0, wrong = 0;
+    felbix_test::WaitUntil(
+        [&] { return received >= kFrames || net.FailureCode() != 0; },
+        [&] {
+            while (sent < kFrames && sent - received < kOutstanding && net.Send(kReqSearchUser, body(sent)))
+                ++sent;
+            ReplyMessage reply;
+            while (net.Receive(reply.type, reply.body)) {
+                if (reply.type != kRepSearchUser || reply.body != body(received))
+                    ++wrong;
+                ++received;
+            }
+        },
+        std::chrono::milliseconds(60000), std::chrono::milliseconds(1));
+    EXPECT_EQ(net.FailureCode(), 0);
+    EXPECT_EQ(received, kFrames);
+    EXPECT_EQ(wrong, 0u);
+    net.Close();
+}
+
+// Closing while frames still flow both ways stops both threads (the sender may be in the middle
+// of a frame); what arrived before is whole and in order, and nothing arrives afterwards.
+TEST(Transport, ClosingWhileFramesFlowStopsBothThreads)
+{
+    int port = loopback::Port("echo");
+    ASSERT_NE(port, 0);
+    CNetManager net("net_mapserver");
+    ASSERT_TRUE(net.Connect(loopback::kHost, port, kRoute));
+    const std::string big(30000, 'b');
+    size_t queued = 0;
+    while (queued < 200 && net.Send(kReqSearchUser, big))
+        ++queued;
+    std::vector<ReplyMessage> replies = Collect(net, 1);
+    ASSERT_FALSE(replies.empty());
+    net.Close();
+    ReplyMessage reply;
+    while (net.Receive(reply.type, reply.body))
+        replies.push_back(reply);
+    for (const ReplyMessage& r : replies) {
+        EXPECT_EQ(r.type, kRepSearchUser);
+        EXPECT_EQ(r.body, big);
+    }
+    EXPECT_TRUE(felbix_test::KeepsHolding([&] { return !net.Receive(reply.type, reply.body); },
+                                          std::chrono::milliseconds(100)))
+        << "a reply came after the close";
 }

@@ -2,13 +2,15 @@
 # Starts or stops one loopback game server for a ctest fixture.
 #   fixture.sh start <program> <port-file> <pid-file> <server arguments…>
 #   fixture.sh stop <pid-file>
+# The server's error output goes to "<pid-file>.log". The server is built with the build's
+# sanitizers, so stop waits for it to end and fails, showing the log, when a sanitizer reported.
 set -eu
 case $1 in
 start)
   program=$2 ports=$3 pidfile=$4
   shift 4
   rm -f "$ports"
-  "$program" --port-file "$ports" --lifetime 300 "$@" >/dev/null 2>&1 </dev/null &
+  "$program" --port-file "$ports" --lifetime 300 "$@" >/dev/null 2>"$pidfile.log" </dev/null &
   echo $! >"$pidfile"
   # The server renames its port file into place once every listener is open.
   i=0
@@ -25,8 +27,21 @@ start)
 stop)
   pidfile=$2
   if [ -s "$pidfile" ]; then
-    kill "$(cat "$pidfile")" 2>/dev/null || true
+    pid=$(cat "$pidfile")
+    kill "$pid" 2>/dev/null || true
+    # It stops on the signal and ends within its 50 ms poll; a zombie counts as ended.
+    i=0
+    while kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" != Z ]; do
+      i=$((i + 1))
+      [ $i -gt 200 ] && break
+      sleep 0.05
+    done
     rm -f "$pidfile"
+  fi
+  if [ -f "$pidfile.log" ] && grep -q -e 'Sanitizer' -e 'runtime error' "$pidfile.log"; then
+    echo "the game server reported:" >&2
+    cat "$pidfile.log" >&2
+    exit 1
   fi
   ;;
 esac

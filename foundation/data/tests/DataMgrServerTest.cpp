@@ -3,11 +3,18 @@
 
 #include <ctime>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "data/ZipBuilder.h"
 #include "foundation/data/FileCacheMgr.h"
+#include "foundation/data/Resource.h"
 #include "foundation/data/tests/DataMgrFixture.h"
+#include "testing/Threads.h"
+#include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
 #ifdef _WIN32
@@ -38,6 +45,37 @@ bool Exists(const TempFolder& dir, const std::string& name)
 {
     struct stat st;
     return stat(dir.Native(name).c_str(), &st) == 0;
+}
+
+// The bytes of the "*.dat" files in a folder.
+uint64_t CacheBytes(const std::string& folder)
+{
+    std::vector<SysDirItem> items;
+    ListFolder(folder, "*.dat", items);
+    uint64_t total = 0;
+    for (const SysDirItem& item : items)
+        total += item.size;
+    return total;
+}
+
+// A data archive with one page, and a load of it as the UI side makes one: through the resource
+// manager and as raw bytes.
+bool MakePageArchive(const DataMgrFixture& f)
+{
+    return ZipBuilder().Add("page.htm", "<p>page</p>").Save(f.Data("config.zip"));
+}
+
+bool LoadPage(ResourceMgr* mgr)
+{
+    Resource* page = mgr->Get("page.htm");
+    bool ok = page && static_cast<ResourceString*>(page)->GetText() == "<p>page</p>";
+    if (page)
+        mgr->Release(page);
+    int size = 0;
+    unsigned char* bytes = ReadArchiveEntry("config.zip", "page.htm", &size);
+    ok = ok && bytes && size == 11;
+    delete[] bytes;
+    return ok;
 }
 
 #ifdef _WIN32
@@ -170,6 +208,64 @@ TEST(DataMgrServer, CallsTheUpdaterWhenPresent)
     FreeLibrary(dll);
 }
 #endif
+
+// The trim thread checks the clock every 50 ms from the data manager's start to its shut-down,
+// while the UI side loads resources; the shut-down joins it.
+TEST(DataMgrServer, TrimThreadRunsOnWhileTheUISideLoadsResources)
+{
+    DataMgrFixture f;
+    ASSERT_TRUE(MakePageArchive(f));
+    DataMgrServer& data = f.Start("NoSuchUpdater.dll");
+    ASSERT_TRUE(data.IsThreadRunning());
+    int loads = 0;
+    EXPECT_TRUE(felbix_test::KeepsHolding(
+        [&] {
+            ++loads;
+            return LoadPage(data.GetResourceMgr()) && data.IsThreadRunning();
+        },
+        std::chrono::milliseconds(300)));   // several of the thread's checks
+    EXPECT_GT(loads, 1);
+    EXPECT_TRUE(data.Shutdown());
+    EXPECT_FALSE(data.IsThreadRunning());
+}
+
+// A trim, as the trim thread makes it, on a thread of its own while frame-cache files keep
+// arriving (the graphics side writes them) and the UI side loads resources: the loads are
+// undisturbed, and the cache comes down to its limit without losing the newest file.
+TEST(FileCacheMgr, TrimsOnItsOwnThreadWhileFilesArriveAndResourcesLoad)
+{
+    DataMgrFixture f;
+    ASSERT_TRUE(MakePageArchive(f));
+    f.values.SetInt(kSysCacheLimitMb, 1);
+    DataMgrServer& data = f.Start("NoSuchUpdater.dll");
+    FileCacheMgr* cache = data.GetFileCacheMgr();
+    std::atomic<bool> quit{false};
+    std::atomic<int> trimmed{0};
+    felbix_test::Threads trimmer;
+    ASSERT_TRUE(trimmer.Add([&] {
+        while (!quit.load()) {
+            trimmed.fetch_add(cache->Trim());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }));
+    trimmer.Start();
+
+    const std::string folder = "app\\felbix\\user\\CACHE\\";
+    const int kFiles = 12;   // 3.6 MB in all, well over the limit
+    int loadsFailed = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        MakeCacheFile(f.dir, folder + "f" + std::to_string(i) + ".dat", 300, 2 * kFiles - i);
+        if (!LoadPage(data.GetResourceMgr()))
+            ++loadsFailed;
+    }
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return CacheBytes(f.dir.Path() + folder) <= kMb; }));
+    quit.store(true);
+    trimmer.Join();
+    EXPECT_EQ(loadsFailed, 0);
+    EXPECT_GE(trimmed.load(), kFiles - 3);
+    EXPECT_TRUE(Exists(f.dir, folder + "f" + std::to_string(kFiles - 1) + ".dat")) << "the newest file stays";
+    EXPECT_TRUE(data.Shutdown());
+}
 
 namespace {
 

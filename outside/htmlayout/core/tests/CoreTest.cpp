@@ -15,6 +15,7 @@
 #include "outside/htmlayout/core/Selector.h"
 #include "outside/htmlayout/core/Utf.h"
 #include "outside/htmlayout/core/Value.h"
+#include "testing/Threads.h"
 #include "testing/gtest.h"
 
 namespace hl {
@@ -620,29 +621,35 @@ TEST(Layout, StyleBackgroundsAreAskedForOnceAndSizeImages)
     EXPECT_EQ(box.content.height, 1);
 }
 
+// A 3x2 picture in one of DevIL's formats: top row red green blue, bottom row half-transparent
+// white, then black, then clear. DevIL must be initialised (ilInit) first.
+std::string EncodeTestPicture(ILenum type)
+{
+    ILuint id = 0;
+    ilGenImages(1, &id);
+    ilBindImage(id);
+    unsigned char px[] = {255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
+                          255, 255, 255, 128, 0, 0,   0, 255, 0, 0, 0,   0};
+    ilTexImage(3, 2, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, px);
+    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
+    std::string out(1 << 16, '\0');
+    out.resize(ilSaveL(type, &out[0], static_cast<ILuint>(out.size())));
+    ilDeleteImages(1, &id);
+    return out;
+}
+
+// A 2x1 red GIF.
+const std::string kRedGif(
+    "GIF89a\x02\x00\x01\x00\xf0\x00\x00\xff\x00\x00\x00\x00\x00\x21\xf9\x04\x00\x00\x00\x00\x00"
+    "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x04\x0a\x00\x3b",
+    43);
+
 TEST(Picture, DecodesTheCommonFormatsAndRefusesJunk)
 {
     ilInit();
-    auto encode = [](ILenum type) {
-        ILuint id = 0;
-        ilGenImages(1, &id);
-        ilBindImage(id);
-        // 3x2, top row red green blue, bottom row half-transparent white, then black, then clear.
-        unsigned char px[] = {255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
-                              255, 255, 255, 128, 0, 0,   0, 255, 0, 0, 0,   0};
-        ilTexImage(3, 2, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, px);
-        ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-        std::string out(1 << 16, '\0');
-        out.resize(ilSaveL(type, &out[0], static_cast<ILuint>(out.size())));
-        ilDeleteImages(1, &id);
-        return out;
-    };
-    const std::string png = encode(IL_PNG), bmp = encode(IL_BMP), jpg = encode(IL_JPG);
-    // A 2x1 red GIF.
-    const std::string gif(
-        "GIF89a\x02\x00\x01\x00\xf0\x00\x00\xff\x00\x00\x00\x00\x00\x21\xf9\x04\x00\x00\x00\x00\x00"
-        "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x04\x0a\x00\x3b",
-        43);
+    const std::string png = EncodeTestPicture(IL_PNG), bmp = EncodeTestPicture(IL_BMP),
+                      jpg = EncodeTestPicture(IL_JPG);
+    const std::string& gif = kRedGif;
     Picture p;
     ASSERT_TRUE(Picture::Decode(png, p));
     ASSERT_EQ(p.width, 3);
@@ -674,6 +681,41 @@ TEST(Picture, DecodesTheCommonFormatsAndRefusesJunk)
         EXPECT_FALSE(Picture::Decode(j, p));
         EXPECT_TRUE(p.empty());
     }
+}
+
+// DevIL keeps one global state (the bound image, its error stack), so decoding takes the decoder
+// lock: pictures decoded on several threads at once come out exactly as decoded alone.
+TEST(Picture, ThreadsDecodingAtOnceEachGetTheirOwnPicture)
+{
+    ilInit();
+    const std::string inputs[] = {EncodeTestPicture(IL_PNG), EncodeTestPicture(IL_BMP), kRedGif, "not a picture"};
+    constexpr int kInputs = 4;
+    Picture alone[kInputs];
+    bool decodedAlone[kInputs];
+    for (int i = 0; i < kInputs; ++i)
+        decodedAlone[i] = Picture::Decode(inputs[i], alone[i]);
+    ASSERT_TRUE(decodedAlone[0] && decodedAlone[1] && decodedAlone[2] && !decodedAlone[3]);
+
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 150;
+    int wrong[kThreads] = {};
+    felbix_test::Threads threads;
+    for (int n = 0; n < kThreads; ++n) {
+        ASSERT_TRUE(threads.Add([&, n] {
+            for (int round = 0; round < kRounds; ++round) {
+                const int i = (n + round) % kInputs;
+                Picture p;
+                const bool ok = Picture::Decode(inputs[i], p);
+                if (ok != decodedAlone[i] || p.width != alone[i].width || p.height != alone[i].height ||
+                    p.pixels != alone[i].pixels || p.opaque != alone[i].opaque)
+                    ++wrong[n];
+            }
+        }));
+    }
+    threads.Start();
+    threads.Join();
+    for (int n = 0; n < kThreads; ++n)
+        EXPECT_EQ(wrong[n], 0) << "thread " << n;
 }
 
 }  // namespace
