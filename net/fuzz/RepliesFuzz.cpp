@@ -2,7 +2,8 @@
 // through HandleReply, as its poll hands them over. The input holds up to kMaxReplies replies
 // separated by 0xFF (a byte that neither GBK, UTF-8 nor the servers' ASCII fields contain): the
 // first byte of each picks the reply id among those the client knows, the rest is the body. After
-// each reply the caches must still hold together: the selected pet is one of the listed roles.
+// each reply the caches must still hold together: the selected pet is one of the listed roles,
+// the gains fit their room, the facts count the roles.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -53,14 +54,13 @@ int OnNews(void*, int status, const std::string& time, const std::vector<NewsIte
 // server after a map logout) are left out: the target makes no sockets and no threads.
 bool OpensConnection(uint16_t replyId, const std::string& body)
 {
+    if (replyId != kRepLogin && replyId != kRepLogoutMapServer)
+        return false;
     ReplyFieldList fields = SplitReply(body);
-    if (replyId == kRepLogin) {
-        int32_t port = fields.size() == 7 ? ReadDecimal(fields[3]) : 0;
-        return fields.size() == 7 && !fields[2].empty() && port > 0 && port <= 65535;
-    }
     if (replyId == kRepLogoutMapServer)
         return !fields.empty() && ReplyResult(fields) == kResultOk;
-    return false;
+    int32_t port = fields.size() == 7 ? ReadDecimal(fields[3]) : 0;
+    return fields.size() == 7 && !fields[2].empty() && port > 0 && port <= 65535;
 }
 
 void CheckCaches(CBusinessInterface& client)
