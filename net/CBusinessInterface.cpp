@@ -236,7 +236,7 @@ bool CBusinessInterface::Poll()
             accountConn->Close();
             accountConn.reset();
             accountPending_ = -1;
-            return Dispatch(type, body);
+            return HandleReply(type, body);
         }
         if (failure != 0 && accountPending_ >= 0) {
             auto request = static_cast<uint16_t>(accountPending_);
@@ -255,7 +255,7 @@ bool CBusinessInterface::Poll()
                     break;
                 }
             }
-            return Dispatch(type, body);
+            return HandleReply(type, body);
         }
         if (failure != 0 && !mapPending_.empty()) {
             uint16_t request = mapPending_.front();
@@ -273,7 +273,7 @@ bool CBusinessInterface::Poll()
     return false;
 }
 
-bool CBusinessInterface::Dispatch(uint16_t replyId, const std::string& body)
+bool CBusinessInterface::HandleReply(uint16_t replyId, const std::string& body)
 {
     if (!listener)
         return false;

@@ -61,11 +61,17 @@ public:
     void Connect(const std::string& host, int port, const std::string& route, CBusCallback* listener);
     void Reset(int keep);
     bool Poll() override;
+    // One reply as the poll hands it over: parsed into the caches, the listener told. Returns
+    // what the poll returns for it: false when nothing listens (nothing is parsed then) and for the
+    // account login's reply, whose map login is still to come.
+    bool HandleReply(uint16_t replyId, const std::string& body);
     std::string MakeToken();
     static void AnsiToUtf8(const char* text, std::string& out);
     static void Utf8ToAnsi(const char* text, std::string& out);
 
     // Settings.
+    // Who hears the replies; Connect sets it too.
+    void SetListener(CBusCallback* listenerIn) { listener = listenerIn; }
     void SetTokenWord(const std::string& word) { tokenWord_ = word; }
     // The clock of the heartbeat (milliseconds, wrapping at 32 bits); tests drive their own.
     void SetTickSource(std::function<uint32_t()> source) { tickSource_ = std::move(source); }
@@ -214,7 +220,6 @@ public:
 protected:
     bool SendAccount(uint16_t requestId, const std::string& body);
     bool SendMap(uint16_t requestId, const std::string& body);
-    bool Dispatch(uint16_t replyId, const std::string& body);
     void LogResult(const char* label, uint16_t replyId, const std::string& body);
 
 private:

@@ -27,6 +27,26 @@ TEST(Credential, TypeOneDigestsNameAndPasswordOthersSendThePassword)
     EXPECT_EQ(CBusinessInterface::MakeCredential("other", "pw", 3), "cHc=");
 }
 
+// A reply handed over as the poll hands it over, with no connection at all.
+TEST(HandleReply, ParsesAndTellsOnlyWhenSomethingListens)
+{
+    CBusinessInterface client;
+    std::string code;
+    EXPECT_FALSE(client.HandleReply(kRepAskVerifyCode, "0;8888;ticket"));
+    client.GetVerifyCode(code);
+    EXPECT_EQ(code, "") << "nothing listens: nothing is parsed";
+
+    probe::Listener listener;
+    client.SetListener(&listener);
+    EXPECT_TRUE(client.HandleReply(kRepAskVerifyCode, "0;8888;ticket"));
+    client.GetVerifyCode(code);
+    EXPECT_EQ(code, "8888");
+    // The account login's reply is heard, but the poll's answer waits for the map login.
+    EXPECT_FALSE(client.HandleReply(kRepLogin, "13"));
+    EXPECT_EQ(listener.calls, (std::vector<Call>{{kRepAskVerifyCode, 0}, {kRepLogin, 13}}));
+    EXPECT_FALSE(client.HasAccountConnection() || client.HasMapConnection());
+}
+
 TEST_F(Client, LoginChainSetsSeedBalancesAndTokensFollowTheSequence)
 {
     LogIn();

@@ -47,7 +47,7 @@ public:
         // simply fails, and replies are handed in through Reply.
         Connect("127.0.0.1", 9, "/accountDispatcher", &listener);
     }
-    bool Reply(uint16_t replyId, const std::string& body) { return Dispatch(replyId, body); }
+    bool Reply(uint16_t replyId, const std::string& body) { return HandleReply(replyId, body); }
     // The heartbeat's timing reads the role list; tests see it through the getter.
     RoleList& Roles()
     {
