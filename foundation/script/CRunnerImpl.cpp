@@ -324,6 +324,15 @@ bool CRunnerImpl::LoadData(Reader& r)
     if (uint64_t(n) > r.Left() / 34)
         return Refuse("slot count " + std::to_string(n) + " exceeds the data section");
     slots_.assign(size_t(n), ScriptSlot{});
+    uint64_t asked = 0;  // bytes the slots asked for so far
+    auto overLimit = [&](uint64_t bytes) {
+        asked += bytes;
+        return asked > kMaxImageBytes;
+    };
+    auto refuseTotal = [&](const char* what, uint32_t index) {
+        return Refuse(std::string(what) + " of slot " + std::to_string(index) + " brings the memory asked for to " +
+                      std::to_string(asked) + " bytes in all, more than " + std::to_string(kMaxImageBytes));
+    };
     for (int32_t i = 0; i < n; ++i) {
         uint32_t index = 0, type = 0, kind = 0, extra = 0, dimCount = 0, word = 0, extraIndex = 0, tag = 0;
         uint8_t isUnsigned = 0;
@@ -351,6 +360,8 @@ bool CRunnerImpl::LoadData(Reader& r)
             uint64_t bytes = s.dims.empty() ? 0 : uint64_t(s.dims[0]) * ValueWidth(type);
             if (bytes > kMaxArrayBytes)
                 return Refuse("array slot " + std::to_string(index) + " asks for " + std::to_string(bytes) + " bytes");
+            if (overLimit(bytes))
+                return refuseTotal("array", index);
             s.Put(memory_.Allocate(uint32_t(bytes)));
         }
         bool ok = true;
@@ -362,6 +373,8 @@ bool CRunnerImpl::LoadData(Reader& r)
         case 'N': {
             std::string text;
             ok = r.Text(text);
+            if (ok && overLimit(text.size() + 1))
+                return refuseTotal("text", index);
             if (ok) {
                 s.kind = ScriptLetter::kReference;
                 s.type = ScriptLetter::kInt8;

@@ -57,6 +57,9 @@ public:
     static constexpr size_t kMaxCallDepth = 4096;
     // Largest array buffer an image may ask for.
     static constexpr uint32_t kMaxArrayBytes = 16u << 20;
+    // Most memory the slots of one image may ask for together (array buffers and texts): far
+    // above what the action models need, far below what a few kilobytes of records could claim.
+    static constexpr uint64_t kMaxImageBytes = 64u << 20;
 
 private:
     struct Instruction {

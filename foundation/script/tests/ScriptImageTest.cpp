@@ -176,6 +176,41 @@ TEST(ScriptImage, LibrariesOutsideTheProgramAreRefused)
     EXPECT_FALSE(TestScript("import Kalvent.dll CreateKeyVal\nfunc main\n  ret\n", LocalScriptEnv()).Impl().IsLoaded());
 }
 
+TEST(ScriptImage, MemoryAskedForInTotalIsCapped)
+{
+    // Each array stays under the per-array cap; what counts is the sum, texts included.
+    auto arrays = [](int count, const char* type, uint32_t elements) {
+        std::string program;
+        for (int i = 0; i < count; ++i)
+            program += "slot a" + std::to_string(i) + " " + type + " array " + std::to_string(elements) + "\n";
+        return program;
+    };
+    const uint32_t sixteenMB = 16u << 20;
+    struct Case {
+        const char* name;
+        std::string slots;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"128 arrays of 16 MB", arrays(128, "E", sixteenMB), false},
+        {"five arrays of 16 MB", arrays(5, "E", sixteenMB), false},
+        {"four arrays of 16 MB of doubles and one byte more", arrays(4, "J", sixteenMB / 8) + "slot b E array 1\n",
+         false},
+        {"four arrays of 16 MB and a text", arrays(4, "G", sixteenMB / 4) + "slot t E = \"x\"\n", false},
+        {"four arrays of 16 MB", arrays(4, "E", sixteenMB), true},
+        {"texts and small arrays", arrays(100, "J", 1000) + "slot t E = \"text\"\n", true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = ScriptAsm::Assemble(c.slots + "func main\n  ret\n").bytes;
+        ASSERT_LT(bytes.size(), 10000u) << c.name;  // a small image asking for much
+        CRunner runner(bytes.data(), unsigned(bytes.size()), LocalScriptEnv());
+        EXPECT_EQ(runner.IsLoaded(), c.loads) << c.name;
+        if (!c.loads) {
+            EXPECT_NE(runner.Impl().LastError().find("in all"), std::string::npos) << runner.Impl().LastError();
+        }
+    }
+}
+
 TEST(ScriptImage, EveryByteSpoiledLoadsOrIsRefusedWithoutHarm)
 {
     // Under the sanitizers: no read outside the image, whatever a byte holds.

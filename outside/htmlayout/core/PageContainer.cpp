@@ -1,5 +1,10 @@
 #include "outside/htmlayout/core/PageContainer.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "foundation/core/TextSplit.h"
+
 #include "outside/htmlayout/core/Page.h"
 
 namespace hl {
@@ -8,6 +13,14 @@ namespace {
 
 constexpr char kContrastMedium[] = "contrast-screen";
 constexpr char kStandIn[] = "tv";  // a medium no page names
+
+// The page loader's limits on style imports (Page.cpp): four levels below a sheet, and as many
+// imports below one sheet as it follows.
+constexpr size_t kMaxImportDepth = 4;
+constexpr int kMaxImports = 64;
+// litehtml passes a sheet's base address on to the imports found in it; the container keeps the
+// chain of sheets that led there in it, one address a line.
+constexpr char kChainSeparator[] = "\n";
 
 // A character is half the font size wide, a Chinese character (or any other beyond ASCII) the
 // full size.
@@ -97,13 +110,39 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
     }
 }
 
-void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring&)
+void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl)
 {
+    // litehtml follows @import at once and without end: a sheet importing itself would recurse
+    // until the stack runs out. Refused sheets come back empty, which litehtml skips.
+    text.clear();
+    std::vector<std::string> chain;
+    if (!baseurl.empty())
+        SplitByDelimiters(chain, baseurl, kChainSeparator);
+    if (chain.empty()) {
+        // A linked sheet, or one a style block imports: it starts a chain of its own.
+        importRoot_ = url;
+        importsLeft_ = kMaxImports;
+    } else {
+        if (chain.size() > kMaxImportDepth || std::find(chain.begin(), chain.end(), url) != chain.end())
+            return;
+        // litehtml follows one sheet's imports before the next sheet's, so a new root means a new count.
+        if (chain.front() != importRoot_) {
+            importRoot_ = chain.front();
+            importsLeft_ = kMaxImports;
+        }
+        if (importsLeft_ <= 0)
+            return;
+    }
     // Sheets were fetched once when the page loaded; layout never asks the host again.
     const std::string* css = page ? page->StyleText(url) : nullptr;
-    text = css ? *css : std::string();
+    if (!css || css->empty())
+        return;
+    if (!chain.empty())
+        --importsLeft_;
+    text = *css;
     if (contrast)
         RenameContrastMedium(text);
+    baseurl = baseurl.empty() ? url : baseurl + kChainSeparator + url;
 }
 
 void PageContainer::get_client_rect(litehtml::position& client) const

@@ -52,7 +52,8 @@ public:
     void on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) override {}
     void set_cursor(const litehtml::tchar_t*) override {}
     void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
-    void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring&) override;
+    // Hands litehtml a sheet the page loaded, within the page loader's limits on imports.
+    void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override;
     void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
     void del_clip() override {}
     void get_client_rect(litehtml::position& client) const override;
@@ -67,6 +68,8 @@ public:
 private:
     std::set<std::string> missing_;
     std::map<std::string, Picture> pictures_;  // url -> decoded (empty when undecodable)
+    std::string importRoot_;                   // the sheet whose imports are being counted
+    int importsLeft_ = 0;
 };
 
 // The name a "contrast-screen" medium goes by inside litehtml, and the renaming of it in

@@ -445,6 +445,121 @@ TEST(Layout, FollowsTheMediaType)
     EXPECT_EQ(a.content.width, 30);
 }
 
+// Records what the layout asks of its container for style sheets, and what it was given.
+class ImportRecorder : public PageContainer {
+public:
+    std::vector<std::pair<std::string, bool>> asked;  // (url, text handed over)
+
+    void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override
+    {
+        PageContainer::import_css(text, url, baseurl);
+        asked.emplace_back(url, !text.empty());
+    }
+    int Given(const std::string& url) const
+    {
+        return static_cast<int>(std::count(asked.begin(), asked.end(), std::make_pair(url, true)));
+    }
+};
+
+TEST(Layout, StyleImportsStopAtCyclesAndAtTheDepthLimit)
+{
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+        const char* head;
+        std::map<std::string, int> given;   // how often each sheet's text reaches litehtml
+        std::map<std::string, int> widths;  // element id -> width its sheet gives
+    };
+    const Case cases[] = {
+        {"a sheet importing itself",
+         {{"a.css", "@import url(a.css); #a { width: 11px }"}},
+         "<link rel=stylesheet href=a.css>",
+         {{"a.css", 1}},
+         {{"a", 11}}},
+        {"two sheets importing each other",
+         {{"a.css", "@import url(b.css); #a { width: 11px }"}, {"b.css", "@import 'a.css'; #b { width: 12px }"}},
+         "<link rel=stylesheet href=a.css>",
+         {{"a.css", 1}, {"b.css", 1}},
+         {{"a", 11}, {"b", 12}}},
+        {"a cycle entered from a style block",
+         {{"a.css", "@import url(b.css); #a { width: 11px }"}, {"b.css", "@import url(a.css); #b { width: 12px }"}},
+         "<style>@import url(a.css);</style>",
+         {{"a.css", 1}, {"b.css", 1}},
+         {{"a", 11}, {"b", 12}}},
+        // Two roads to one sheet are no cycle: it comes once along each.
+        {"a diamond",
+         {{"a.css", "@import url(b.css); @import url(c.css);"},
+          {"b.css", "@import url(d.css);"},
+          {"c.css", "@import url(d.css);"},
+          {"d.css", "#d { width: 14px }"}},
+         "<link rel=stylesheet href=a.css>",
+         {{"a.css", 1}, {"b.css", 1}, {"c.css", 1}, {"d.css", 2}},
+         {{"d", 14}}},
+        // c5.css is held (linked on its own) but five imports below c0.css is too deep.
+        {"a chain deeper than four imports",
+         {{"c0.css", "@import url(c1.css);"},
+          {"c1.css", "@import url(c2.css);"},
+          {"c2.css", "@import url(c3.css);"},
+          {"c3.css", "@import url(c4.css);"},
+          {"c4.css", "@import url(c5.css); #d { width: 14px }"},
+          {"c5.css", "#a { width: 15px }"}},
+         "<link rel=stylesheet href=c0.css><link rel=stylesheet href=c5.css>",
+         {{"c0.css", 1}, {"c4.css", 1}, {"c5.css", 1}},
+         {{"d", 14}, {"a", 15}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHost host;
+        host.files = c.files;
+        Page page(&host);
+        page.Load(std::string("<head>") + c.head +
+                  "</head><body><div id=a></div><div id=b></div><div id=d></div></body>");
+        ImportRecorder recorder;
+        Layout layout;
+        layout.SetContainer(&recorder);
+        layout.Update(page, 300);
+        for (const auto& [url, times] : c.given)
+            EXPECT_EQ(recorder.Given(url), times) << url;
+        for (const auto& [id, width] : c.widths) {
+            ElementBoxes box;
+            ASSERT_TRUE(layout.BoxesOf(ById(page, id.c_str()), box)) << id;
+            EXPECT_EQ(box.content.width, width) << id;
+        }
+        layout.SetContainer(nullptr);
+    }
+}
+
+// A sheet that imports another many times over, down a chain, would be followed exponentially
+// often; the imports below one sheet are cut off after as many as the page loader follows.
+TEST(Layout, StyleImportsFanningOutStayBounded)
+{
+    FakeHost host;
+    const char* names[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 3; ++i) {
+        std::string text;
+        for (int k = 0; k < 40; ++k)
+            text += std::string("@import url(") + names[i + 1] + ".css);";
+        host.files[std::string(names[i]) + ".css"] = text;
+    }
+    host.files["d.css"] = "#d { width: 14px }";
+    Page page(&host);
+    // The loader stops before d.css along the chain; linked on its own, the page holds it.
+    page.Load("<link rel=stylesheet href=a.css><link rel=stylesheet href=d.css><div id=d></div>");
+    ImportRecorder recorder;
+    Layout layout;
+    layout.SetContainer(&recorder);
+    layout.Update(page, 300);
+    int given = 0;
+    for (const auto& a : recorder.asked)
+        given += a.second;
+    EXPECT_LE(given, 2 + 64);
+    EXPECT_GE(recorder.Given("d.css"), 2);  // depth first: the first road reaches it
+    ElementBoxes box;
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "d"), box));
+    EXPECT_EQ(box.content.width, 14);
+    layout.SetContainer(nullptr);
+}
+
 TEST(Controls, KindsAndValues)
 {
     FakeHost host;
