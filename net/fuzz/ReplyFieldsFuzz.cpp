@@ -53,8 +53,9 @@ void CheckDecimal(const std::string& text)
 // One reader operation, checked against what the reader promises.
 void Apply(uint8_t op, FieldReader& reader, const ReplyFieldList& fields)
 {
+    // The reader reads the body's fields: a dropped empty last field is there, as an empty text.
     const size_t before = reader.Position();
-    const size_t left = before <= fields.size() ? fields.size() - before : 0;
+    const size_t left = before <= fields.WithEmptyLast() ? fields.WithEmptyLast() - before : 0;
     const size_t arg = op >> 4;
     switch (op & 15) {
     case 0: {
@@ -75,7 +76,7 @@ void Apply(uint8_t op, FieldReader& reader, const ReplyFieldList& fields)
         std::string value = "x";
         bool read = reader.Text(value);
         Check(read == (left >= 1));
-        Check(read ? value == fields[before] : reader.Position() == before && value == "x");
+        Check(read ? value == fields.At(before) : reader.Position() == before && value == "x");
         break;
     }
     case 3: {
@@ -99,12 +100,12 @@ void Apply(uint8_t op, FieldReader& reader, const ReplyFieldList& fields)
     }
     case 5: reader.Skip(arg); break;
     case 6: reader.Seek(arg); break;
-    case 7: Check(reader.Has(arg) == (before <= fields.size() && left >= arg)); break;
+    case 7: Check(reader.Has(arg) == (before <= fields.WithEmptyLast() && left >= arg)); break;
     case 8: {
         size_t position = before;
         RoleRecord role;
         bool read = ParseRoleRecord(position, role, fields);
-        Check(read == (before <= fields.size() && left >= RoleRecord::kWireFields));
+        Check(read == (before <= fields.WithEmptyLast() && left >= RoleRecord::kWireFields));
         Check(position == (read ? before + RoleRecord::kWireFields : before));
         reader.Seek(position);
         break;
@@ -114,7 +115,7 @@ void Apply(uint8_t op, FieldReader& reader, const ReplyFieldList& fields)
         std::vector<PackageItem> items(1);
         bool read = ParsePackageList(position, items, fields);
         Check(read ? position == before + 1 + 6 * items.size() : position == before && items.size() == 1);
-        Check(position <= fields.size() || !read);
+        Check(position <= fields.WithEmptyLast() || !read);
         reader.Seek(position);
         break;
     }
@@ -123,7 +124,7 @@ void Apply(uint8_t op, FieldReader& reader, const ReplyFieldList& fields)
         std::vector<SkillRecord> skills(1);
         bool read = ParseSkillList(position, skills, fields);
         Check(read ? position == before + 1 + 5 * skills.size() : position == before && skills.size() == 1);
-        Check(position <= fields.size() || !read);
+        Check(position <= fields.WithEmptyLast() || !read);
         reader.Seek(position);
         break;
     }
