@@ -34,39 +34,207 @@ uint32_t Le(std::string_view b, size_t at, int n)
     return v;
 }
 
-// The size a picture's header claims, read before the decoder allocates for it; false when the
-// header is not one of these or too short.
-bool ClaimedSize(std::string_view b, uint32_t& w, uint32_t& h)
+uint32_t Byte(std::string_view b, size_t at)
 {
-    if (b.size() >= 24 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
-        w = Be(b, 16, 4), h = Be(b, 20, 4);
-        return true;
-    }
-    if (b.size() >= 26 && b.substr(0, 2) == "BM") {
-        w = Le(b, 18, 4);
-        const int32_t sh = static_cast<int32_t>(Le(b, 22, 4));  // negative: top row first
-        h = sh < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(sh)) : static_cast<uint32_t>(sh);
-        return true;
-    }
-    if (b.size() >= 10 && b.substr(0, 3) == "GIF") {
-        w = Le(b, 6, 2), h = Le(b, 8, 2);
-        return true;
-    }
-    if (b.size() >= 4 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8) {
-        // JPEG: the frame header's size, found by walking the segments.
-        size_t at = 2;
-        while (at + 9 < b.size()) {
-            if (static_cast<unsigned char>(b[at]) != 0xFF)
-                return false;
-            const unsigned marker = static_cast<unsigned char>(b[at + 1]);
-            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-                h = Be(b, at + 5, 2), w = Be(b, at + 7, 2);
-                return true;
-            }
-            at += 2 + Be(b, at + 2, 2);
-        }
+    return static_cast<unsigned char>(b[at]);
+}
+
+// What a picture's first bytes say it is, and what its header claims, read before DevIL sees
+// it. DevIL is told the type; left to guess, it reaches every format it knows, and several of
+// its readers crash, hang or allocate gigabytes on a few crafted bytes.
+struct Header {
+    ILenum type = IL_TYPE_UNKNOWN;  // unknown: refused
+    uint32_t width = 0;
+    uint32_t height = 0;
+    size_t decodeBytes = 0;  // how much of the file DevIL gets
+};
+
+bool Fits(uint32_t w, uint32_t h)
+{
+    return w > 0 && h > 0 && w <= static_cast<uint32_t>(kMaxSide) && h <= static_cast<uint32_t>(kMaxSide);
+}
+
+bool ReadPng(std::string_view b, Header& out)
+{
+    // The signature, then the IHDR chunk, which must come first: its length, type, width, height.
+    if (b.size() < 24 || b.substr(12, 4) != "IHDR")
+        return false;
+    out.width = Be(b, 16, 4);
+    out.height = Be(b, 20, 4);
+    // Every chunk up to IEND must lie within the data: DevIL's reader spins for minutes when
+    // asked for bytes beyond the end.
+    size_t at = 8;
+    while (at + 12 <= b.size()) {
+        const size_t length = Be(b, at, 4);
+        if (length > b.size() - at - 12)
+            return false;
+        if (b.substr(at + 4, 4) == "IEND")
+            return true;
+        at += 12 + length;
     }
     return false;
+}
+
+bool ReadBmp(std::string_view b, Header& out)
+{
+    // The file header, then the Windows info header (DevIL cannot read the older 12-byte one).
+    if (b.size() < 54)
+        return false;
+    const uint32_t infoSize = Le(b, 14, 4);
+    if (infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
+        return false;
+    // DevIL seeks to the pixels unchecked and reads wherever that lands.
+    const uint32_t pixels = Le(b, 10, 4);
+    if (pixels < 14 + infoSize || pixels >= b.size())
+        return false;
+    // Only the depths and codings Windows writes, each coding with its own depths: DevIL takes
+    // any pairing and then reads a palette that is not there. It sizes the palette by the colour
+    // count alone, unbounded.
+    const uint32_t depth = Le(b, 28, 2), coding = Le(b, 30, 4), colours = Le(b, 46, 4);
+    bool paired = false;
+    switch (coding) {
+    case 0: paired = depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32; break;
+    case 1: paired = depth == 8; break;                  // run lengths of bytes
+    case 2: paired = depth == 4; break;                  // run lengths of nibbles
+    case 3: paired = depth == 16 || depth == 32; break;  // colour masks
+    }
+    if (!paired || colours > 256)
+        return false;
+    out.width = Le(b, 18, 4);
+    const int32_t h = static_cast<int32_t>(Le(b, 22, 4));  // negative: top row first
+    out.height = h < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(h)) : static_cast<uint32_t>(h);
+    if (static_cast<int32_t>(out.width) < 0)
+        out.width = 0;
+    return true;
+}
+
+bool ReadJpeg(std::string_view b, Header& out)
+{
+    // Every segment up to the end of the picture: the frame header gives the size, and each
+    // segment must end within the data (DevIL's reader never returns from skipping past the end).
+    bool framed = false;
+    size_t at = 2;
+    while (at < b.size()) {
+        if (Byte(b, at) != 0xFF)
+            return false;
+        while (at + 1 < b.size() && Byte(b, at + 1) == 0xFF)
+            ++at;  // fill bytes
+        if (at + 1 >= b.size())
+            break;
+        const uint32_t marker = Byte(b, at + 1);
+        at += 2;
+        if (marker == 0xD9)
+            break;  // the end of the picture
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;  // markers without a segment
+        if (marker == 0x00 || marker == 0xD8 || at + 2 > b.size())
+            return false;
+        const size_t length = Be(b, at, 2);
+        if (length < 2 || at + length > b.size())
+            return false;
+        if (!framed && marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 8)
+                return false;
+            out.height = Be(b, at + 3, 2);
+            out.width = Be(b, at + 5, 2);
+            framed = true;
+        }
+        at += length;
+        if (marker == 0xDA) {
+            if (!framed)
+                return false;  // image data before a frame header
+            // The coded data runs to the next marker; zero-stuffed bytes, restarts and fill
+            // bytes belong to it.
+            while (at + 1 < b.size()) {
+                const uint32_t next = Byte(b, at + 1);
+                if (Byte(b, at) == 0xFF && next != 0x00 && next != 0xFF && (next < 0xD0 || next > 0xD7))
+                    break;
+                ++at;
+            }
+            if (at + 1 >= b.size())
+                break;  // the data ends inside it: the decoder ends the picture there
+        }
+    }
+    return framed;
+}
+
+// The blocks of a GIF after its screen descriptor: every frame's place and size is checked, and
+// DevIL gets the file up to the end of the first frame (the one shown), closed by the trailer,
+// since it makes a screen-sized picture of every frame.
+bool ReadGif(std::string_view b, Header& out)
+{
+    if (b.size() < 13 || (b.substr(0, 6) != "GIF87a" && b.substr(0, 6) != "GIF89a"))
+        return false;
+    out.width = Le(b, 6, 2);
+    out.height = Le(b, 8, 2);
+    size_t at = 13;
+    if (Byte(b, 10) & 0x80)
+        at += size_t(3) << ((Byte(b, 10) & 7) + 1);
+    // Sub-blocks up to their empty terminator; false when the data ends first.
+    auto skipSubBlocks = [&]() {
+        while (at < b.size()) {
+            const size_t n = Byte(b, at);
+            at += 1 + n;
+            if (n == 0)
+                return at <= b.size();
+        }
+        return false;
+    };
+    while (at < b.size()) {
+        const uint32_t block = Byte(b, at);
+        if (block == 0x3B)
+            break;
+        if (block == 0x21) {
+            at += 2;
+            if (!skipSubBlocks())
+                break;
+        } else if (block == 0x2C) {
+            if (at + 10 > b.size())
+                break;
+            const uint32_t left = Le(b, at + 1, 2), top = Le(b, at + 3, 2);
+            const uint32_t w = Le(b, at + 5, 2), h = Le(b, at + 7, 2);
+            // DevIL writes a frame into the screen's picture unclipped: one reaching outside it
+            // corrupts the heap.
+            if (!Fits(w, h) || left + w > out.width || top + h > out.height)
+                return false;
+            const uint32_t flags = Byte(b, at + 9);
+            at += 10;
+            if (flags & 0x80)
+                at += size_t(3) << ((flags & 7) + 1);
+            ++at;  // the code size
+            if (!skipSubBlocks())
+                break;
+            if (!out.decodeBytes)
+                out.decodeBytes = at;
+        } else {
+            break;  // not a block: whatever follows is not read
+        }
+    }
+    return out.decodeBytes != 0;  // no complete frame: nothing to show
+}
+
+// The header of a picture of a kind the program uses; false (refused) for any other kind, or a
+// header too short to tell its size.
+bool ReadHeader(std::string_view b, Header& out)
+{
+    out = Header();
+    bool ok = false;
+    if (b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+        out.type = IL_PNG;
+        ok = ReadPng(b, out);
+    } else if (b.size() >= 2 && b.substr(0, 2) == "BM") {
+        out.type = IL_BMP;
+        ok = ReadBmp(b, out);
+    } else if (b.size() >= 3 && Byte(b, 0) == 0xFF && Byte(b, 1) == 0xD8 && Byte(b, 2) == 0xFF) {
+        out.type = IL_JPG;
+        ok = ReadJpeg(b, out);
+    } else if (b.size() >= 6 && b.substr(0, 3) == "GIF") {
+        out.type = IL_GIF;
+        ok = ReadGif(b, out);
+    }
+    if (!out.decodeBytes)
+        out.decodeBytes = b.size();
+    return ok && Fits(out.width, out.height);
 }
 
 void InitDecoder()
@@ -87,15 +255,22 @@ bool Picture::Decode(std::string_view bytes, Picture& out)
     out = Picture();
     if (bytes.empty() || bytes.size() > kMaxBytes)
         return false;
-    uint32_t cw = 0, ch = 0;
-    if (ClaimedSize(bytes, cw, ch) && (cw > static_cast<uint32_t>(kMaxSide) || ch > static_cast<uint32_t>(kMaxSide)))
+    Header header;
+    if (!ReadHeader(bytes, header))
         return false;
     std::lock_guard<std::mutex> lock(DecoderLock());
     InitDecoder();
     ILuint id = 0;
     ilGenImages(1, &id);
     ilBindImage(id);
-    bool ok = ilLoadL(IL_TYPE_UNKNOWN, bytes.data(), static_cast<ILuint>(bytes.size())) == IL_TRUE;
+    std::string gif;  // a GIF cut after its first frame
+    std::string_view decode = bytes;
+    if (header.decodeBytes < bytes.size()) {
+        gif.assign(bytes.data(), header.decodeBytes);
+        gif += '\x3B';
+        decode = gif;
+    }
+    bool ok = ilLoadL(header.type, decode.data(), static_cast<ILuint>(decode.size())) == IL_TRUE;
     const int w = ok ? ilGetInteger(IL_IMAGE_WIDTH) : 0;
     const int h = ok ? ilGetInteger(IL_IMAGE_HEIGHT) : 0;
     ok = ok && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) == IL_TRUE;

@@ -16,8 +16,9 @@ struct Picture {
     bool opaque = true;
     bool empty() const { return width <= 0 || height <= 0; }
 
-    // PNG, BMP, JPEG and GIF (its first frame), told apart by content. False (and an empty
-    // picture) for anything else, a broken file or one too large to be a page's picture.
+    // PNG, BMP, JPEG and GIF (its first frame), told apart by their first bytes. False (and an
+    // empty picture) for anything else, a broken file or one too large to be a page's picture
+    // (over 4096 pixels a side), each refused before the decoder sees it where its header shows.
     static bool Decode(std::string_view bytes, Picture& out);
 };
 

@@ -736,15 +736,15 @@ TEST(Layout, StyleBackgroundsAreAskedForOnceAndSizeImages)
     EXPECT_EQ(box.content.height, 1);
 }
 
-// A 3x2 picture in one of DevIL's formats: top row red green blue, bottom row half-transparent
-// white, then black, then clear. DevIL must be initialised (ilInit) first.
+// A 3x2 picture written by the decoder's library itself: top row red, green, blue, bottom row
+// half-transparent white, then black, then clear.
 std::string EncodeTestPicture(ILenum type)
 {
+    ilInit();
     ILuint id = 0;
     ilGenImages(1, &id);
     ilBindImage(id);
-    unsigned char px[] = {255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
-                          255, 255, 255, 128, 0, 0,   0, 255, 0, 0, 0,   0};
+    unsigned char px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128, 0, 0, 0, 255, 0, 0, 0, 0};
     ilTexImage(3, 2, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, px);
     ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
     std::string out(1 << 16, '\0');
@@ -753,18 +753,17 @@ std::string EncodeTestPicture(ILenum type)
     return out;
 }
 
-// A 2x1 red GIF.
-const std::string kRedGif(
+// A 2x1 red GIF: screen descriptor (13 bytes), colour table (6), graphic control extension (8),
+// frame descriptor at 27 (10), code size, one data sub-block, terminator, trailer.
+const std::string kTinyGif(
     "GIF89a\x02\x00\x01\x00\xf0\x00\x00\xff\x00\x00\x00\x00\x00\x21\xf9\x04\x00\x00\x00\x00\x00"
     "\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x04\x0a\x00\x3b",
     43);
 
 TEST(Picture, DecodesTheCommonFormatsAndRefusesJunk)
 {
-    ilInit();
-    const std::string png = EncodeTestPicture(IL_PNG), bmp = EncodeTestPicture(IL_BMP),
-                      jpg = EncodeTestPicture(IL_JPG);
-    const std::string& gif = kRedGif;
+    const std::string png = EncodeTestPicture(IL_PNG), bmp = EncodeTestPicture(IL_BMP), jpg = EncodeTestPicture(IL_JPG);
+    const std::string gif = kTinyGif;
     Picture p;
     ASSERT_TRUE(Picture::Decode(png, p));
     ASSERT_EQ(p.width, 3);
@@ -803,7 +802,7 @@ TEST(Picture, DecodesTheCommonFormatsAndRefusesJunk)
 TEST(Picture, ThreadsDecodingAtOnceEachGetTheirOwnPicture)
 {
     ilInit();
-    const std::string inputs[] = {EncodeTestPicture(IL_PNG), EncodeTestPicture(IL_BMP), kRedGif, "not a picture"};
+    const std::string inputs[] = {EncodeTestPicture(IL_PNG), EncodeTestPicture(IL_BMP), kTinyGif, "not a picture"};
     constexpr int kInputs = 4;
     Picture alone[kInputs];
     bool decodedAlone[kInputs];
@@ -831,6 +830,90 @@ TEST(Picture, ThreadsDecodingAtOnceEachGetTheirOwnPicture)
     threads.Join();
     for (int n = 0; n < kThreads; ++n)
         EXPECT_EQ(wrong[n], 0) << "thread " << n;
+}
+
+// Every case here reaches Picture::Decode as a page or the icon strips would hand it over: the
+// kinds the program does not use, and headers of its kinds that are too short or claim too much,
+// must be refused before the decoder's library sees them (several of its readers crash, hang or
+// allocate gigabytes on such bytes).
+TEST(Picture, OnlyTheProgramsKindsWithinTheSizeLimitReachTheDecoder)
+{
+    const std::string png = EncodeTestPicture(IL_PNG), bmp = EncodeTestPicture(IL_BMP), jpg = EncodeTestPicture(IL_JPG);
+    const std::string& gif = kTinyGif;
+    const size_t sof = jpg.find("\xff\xc0");
+    ASSERT_NE(sof, std::string::npos);
+    const size_t sofEnd = sof + 2 + (size_t(uint8_t(jpg[sof + 2])) << 8 | uint8_t(jpg[sof + 3]));
+    auto with = [](std::string s, size_t at, std::string_view bytes) { return s.replace(at, bytes.size(), bytes); };
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto le16 = [](uint32_t v) { return std::string{char(v), char(v >> 8)}; };
+    auto be16 = [](uint32_t v) { return std::string{char(v >> 8), char(v)}; };
+    // A second frame whose code size DevIL rejects, failing the whole file if it ever sees it.
+    const std::string unreadableSecondFrame =
+        gif.substr(0, 42) + std::string("\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x00\x0f\x02\x04\x0a\x00\x3b", 16);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int width;  // 0: refused
+    };
+    const Case cases[] = {
+        {"PNG", png, 3},
+        {"PNG 4097 wide", with(png, 16, be32(4097)), 0},
+        {"PNG 65536 high", with(png, 20, be32(65536)), 0},
+        {"PNG 0 wide", with(png, 16, be32(0)), 0},
+        {"PNG cut inside its size", png.substr(0, 23), 0},
+        {"PNG signature alone", png.substr(0, 8), 0},
+        {"PNG without IHDR first", with(png, 12, "IDAT"), 0},
+        {"PNG with a chunk claiming more than there is", png.substr(0, 33) + be32(4194311) + "tIME" + png.substr(33),
+         0},
+        {"PNG cut inside a chunk", png.substr(0, png.size() - 6), 0},
+        {"PNG without its end chunk", png.substr(0, png.size() - 12), 0},
+        {"BMP", bmp, 3},
+        {"BMP top row first", with(bmp, 22, le32(uint32_t(-2))), 3},
+        {"BMP 4097 wide", with(bmp, 18, le32(4097)), 0},
+        {"BMP 65536 high top row first", with(bmp, 22, le32(uint32_t(-65536))), 0},
+        {"BMP with the lowest height", with(bmp, 22, le32(0x80000000u)), 0},
+        {"BMP with a negative width", with(bmp, 18, le32(uint32_t(-3))), 0},
+        {"BMP with the old 12-byte header", with(bmp, 14, le32(12)), 0},
+        {"BMP pixels past the end", with(bmp, 10, le32(0xFD0000D1u)), 0},
+        {"BMP cut inside its size", bmp.substr(0, 25), 0},
+        {"BMP run-length coded with 2^24 colours", with(with(bmp, 30, le32(1)), 46, le32(0xff000000u)), 0},
+        {"BMP 7 bits deep", with(bmp, 28, le16(7)), 0},
+        {"BMP with a coding Windows never writes", with(bmp, 30, le32(4)), 0},
+        {"BMP with nibble run lengths at 24 bits", with(bmp, 30, le32(2)), 0},
+        {"JPEG", jpg, 3},
+        {"JPEG 4097 wide", with(jpg, sof + 7, be16(4097)), 0},
+        {"JPEG 65535 high and wide", with(jpg, sof + 5, be16(65535) + be16(65535)), 0},
+        {"JPEG cut before its frame header", jpg.substr(0, sof + 4), 0},
+        {"JPEG scan before any frame header", with(jpg, 3, "\xda"), 0},
+        {"JPEG with no marker after its start", with(jpg, 3, std::string(1, '\0')), 0},
+        {"JPEG comment claiming more than there is", jpg.substr(0, sofEnd) + "\xff\xfe" + be16(32), 0},
+        {"GIF", gif, 2},
+        {"GIF87a", with(gif, 0, "GIF87a"), 2},
+        {"GIF screen 4097 wide", with(gif, 6, le16(4097)), 0},
+        {"GIF screen 65535 high", with(gif, 8, le16(65535)), 0},
+        {"GIF frame wider than the screen", with(gif, 32, le16(4096)), 0},
+        {"GIF frame below the screen", with(gif, 30, le16(9)), 0},
+        {"GIF frame 0 wide", with(gif, 32, le16(0)), 0},
+        {"GIF without a frame", gif.substr(0, 27) + ";", 0},
+        {"GIF cut inside its frame", gif.substr(0, 40), 0},
+        {"GIF screen descriptor alone", gif.substr(0, 13), 0},
+        {"GIF whose later frame the decoder cannot read", unreadableSecondFrame, 2},
+        {"Targa claiming 65535 x 65535",
+         std::string("\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\xff\x20\x00", 18), 0},
+        {"ICNS with an endless element", "icns" + be32(16) + "ic08" + be32(4), 0},
+        {"ICNS", "icns" + be32(24) + "ic08" + be32(16) + std::string(8, '\0'), 0},
+        {"unknown bytes", std::string("\x00\x00\x01\x00\x01\x00\x02\x01\x00\x00\x01\x00\x20\x00", 14), 0},
+        {"two bytes of a JPEG", "\xff\xd8", 0},
+    };
+    for (const Case& c : cases) {
+        Picture p;
+        EXPECT_EQ(Picture::Decode(c.bytes, p), c.width != 0) << c.name;
+        EXPECT_EQ(p.width, c.width) << c.name;
+        if (c.width) {
+            EXPECT_EQ(p.pixels.size(), size_t(p.width) * p.height) << c.name;
+        }
+    }
 }
 
 }  // namespace
