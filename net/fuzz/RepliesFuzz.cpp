@@ -2,8 +2,8 @@
 // through HandleReply, as its poll hands them over. The input holds up to kMaxReplies replies
 // separated by 0xFF (a byte that neither GBK, UTF-8 nor the servers' ASCII fields contain): the
 // first byte of each picks the reply id among those the client knows, the rest is the body. After
-// each reply the caches must still hold together: the selected pet is one of the listed roles,
-// the gains fit their room, the facts count the roles.
+// each reply the listener has heard of it once, under its id, and the caches still hold together:
+// the selected pet is one of the listed roles, the gains fit their room, the facts count the roles.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,8 +40,24 @@ constexpr size_t kKnownCount = sizeof kKnownReplies / sizeof kKnownReplies[0];
 
 class Listener : public CBusCallback {
 public:
-    void OnProtocol(int, int) override {}
+    void OnProtocol(int replyId, int) override { heard.push_back(replyId); }
+    std::vector<int> heard;
 };
+
+// The id under which the listener hears a reply (ProtocolIds.h); 0 for the replies it never hears
+// of: the learned words' (only logged) and the news (which goes to its receiver).
+int HeardAs(uint16_t replyId)
+{
+    switch (replyId) {
+    case kRepLoginMapServer: return kRepLogin;
+    case kRepLogoutMapServer: return kRepLogout;
+    case kRepGetLifeSkills: return kRepGetSkills;
+    case kRepSaveWord:
+    case kRepGetWord:
+    case kRepGetNews: return 0;
+    default: return replyId;
+    }
+}
 
 int OnNews(void*, int status, const std::string& time, const std::vector<NewsItem>& items)
 {
@@ -116,7 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::string body(reinterpret_cast<const char*>(data + at + 1), length);
             if (!OpensConnection(replyId, body)) {
                 // With a listener every reply is handled; the account login's waits for its map login.
+                listener.heard.clear();
                 if (client.HandleReply(replyId, body) != (replyId != kRepLogin))
+                    std::abort();
+                // A window waits for its reply: the listener hears of it exactly once, whatever the body.
+                const int heardAs = HeardAs(replyId);
+                if (listener.heard != (heardAs ? std::vector<int>{heardAs} : std::vector<int>{}))
                     std::abort();
                 if (client.HasMapConnection() || client.HasAccountConnection())
                     std::abort();  // a reply opened a connection that OpensConnection missed
