@@ -8,16 +8,9 @@
 #include <vector>
 
 #include "app/LaunchOptions.h"
+#include "testing/FuzzSupport.h"
 
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-}  // namespace
+using felbix_fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

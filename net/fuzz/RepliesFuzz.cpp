@@ -16,6 +16,7 @@
 #include "net/ProtocolIds.h"
 #include "net/ReplyFields.h"
 #include "net/ResultCodes.h"
+#include "testing/FuzzSupport.h"
 
 namespace {
 
@@ -104,8 +105,7 @@ void CheckCaches(CBusinessInterface& client)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Every reply is logged to standard output; libFuzzer reports on standard error.
-    if (!std::freopen("/dev/null", "w", stdout))
-        std::abort();
+    felbix_fuzz::QuietStdout();
     return 0;
 }
 

@@ -12,14 +12,12 @@
 
 #include "net/ReplyFields.h"
 #include "net/RoleRecord.h"
+#include "testing/FuzzSupport.h"
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using felbix_fuzz::Check;
+
 
 void CheckSplits(const std::string& body)
 {

@@ -3,10 +3,10 @@
 // that parse to the same record.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "common/packet/CKeyVal.h"
+#include "testing/FuzzSupport.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ void RoundTrip(const uint8_t* data, size_t size)
     again.Parse(first);   // throws (and the target fails) when the record wrote what it refuses
     std::vector<uint8_t> second;
     again.Serialize(second);
-    if (first != second)
-        std::abort();
+    felbix_fuzz::Check(first == second);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "foundation/data/CParserCSV.h"
 #include "foundation/data/CTableCSV.h"
+#include "testing/FuzzSupport.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ std::string Quoted(const CParserCSV::Table& rows)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Malformed tables and missing cells are reported on standard output; libFuzzer uses standard error.
-    if (!std::freopen("/dev/null", "w", stdout))
-        std::abort();
+    felbix_fuzz::QuietStdout();
     return 0;
 }
 

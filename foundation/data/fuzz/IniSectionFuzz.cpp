@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/data/IniSection.h"
+#include "testing/FuzzSupport.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ bool Trimmed(const std::string& s)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Repeated keys are reported on standard output; libFuzzer uses standard error.
-    if (!std::freopen("/dev/null", "w", stdout))
-        std::abort();
+    felbix_fuzz::QuietStdout();
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/data/ZipFileSystem.h"
+#include "testing/FuzzSupport.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void ReadEntry(ArchiveZip& zip, const ZipEntryPos& pos, const std::string& passw
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The loaders log every refused archive and entry to standard output: millions of lines.
-    std::freopen("/dev/null", "w", stdout);
+    felbix_fuzz::QuietStdout();
     char folder[] = "/tmp/felbix-fuzz-zip-XXXXXX";
     if (!mkdtemp(folder)) {
         std::perror("mkdtemp");

@@ -12,6 +12,7 @@
 #include "foundation/script/KalventLink.h"
 #include "foundation/script/ScriptEnvironment.h"
 #include "foundation/script/ScriptServer.h"
+#include "testing/FuzzSupport.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void FreeWhatTheRunMade()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Every refused image is logged to standard output: millions of lines that only slow the run.
-    std::freopen("/dev/null", "w", stdout);
+    felbix_fuzz::QuietStdout();
     // Made once and kept, as the program's framework keeps its server (uncounted, deleted by its
     // owner).
     auto* server = new ScriptServer(TrackedExports());
