@@ -6,10 +6,13 @@ set(FELBIX_GTEST_LIBS /usr/lib/x86_64-linux-gnu/libgmock.a /usr/lib/x86_64-linux
 # native tree. net: the rings and the connection threads; foundation/sys: SysThread and
 # CThreadImpl; foundation/data: the trim thread while resources load (loading itself runs on the
 # UI thread); kalvent: the handle table's lock; foundation/script: the script libraries'
-# catalogue lock; outside/htmlayout: the picture decoder's lock. scripts/lib.sh's
-# FELBIX_TSAN_TARGETS names the same programs.
+# catalogue lock; outside/htmlayout: the picture decoder's lock. The target "thread_checks" builds
+# them and the loopback game server their fixture starts.
 set(FELBIX_TSAN_TESTS net_tests foundation_data_tests foundation_sys_tests foundation_script_tests kalvent_tests
   htmlayout_tests)
+if(FELBIX_TSAN)
+  add_custom_target(thread_checks)
+endif()
 
 # felbix_test(<name> SOURCES <files…> [LIBS <libs…>])
 # One test executable per folder; under Wine it runs as "<name>.exe.so" inside the build's prefix.
@@ -22,6 +25,9 @@ function(felbix_test name)
   if(FELBIX_FUZZ OR (FELBIX_TSAN AND NOT name IN_LIST FELBIX_TSAN_TESTS))
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
+  endif()
+  if(FELBIX_TSAN)
+    add_dependencies(thread_checks ${name})
   endif()
   if(FELBIX_WINE)
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/testing/run-wine-test

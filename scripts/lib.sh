@@ -71,11 +71,6 @@ build() {
   cmake --build "$FELBIX_ROOT/build/$kind" "${targets[@]}" -- -j"$(nproc)"
 }
 
-# The targets the thread-sanitizer build needs: its tests (FELBIX_TSAN_TESTS) and the loopback
-# game server they run against.
-FELBIX_TSAN_TARGETS=(net_tests foundation_data_tests foundation_sys_tests foundation_script_tests kalvent_tests
-  htmlayout_tests gameserver)
-
 # Wine's programs are started through the loader in /usr/lib/wine ("wine64 wineboot"), not the
 # command links in /usr/bin, which depend on the system's alternatives being set up.
 wine_env() {
