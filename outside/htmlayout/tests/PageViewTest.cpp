@@ -9,7 +9,7 @@
 #include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/GdiContainer.h"
 #include "outside/htmlayout/JsonValue.h"
-#include "outside/htmlayout/core/DevIL.h"
+#include "common/native/devil.h"
 #include "outside/htmlayout/htmlayout.h"
 #include "outside/htmlayout/tests/TestHook.h"
 #include "testing/WaitFor.h"

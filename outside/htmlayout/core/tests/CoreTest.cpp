@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "outside/htmlayout/core/Controls.h"
-#include "outside/htmlayout/core/DevIL.h"
+#include "common/native/devil.h"
 #include "outside/htmlayout/core/Layout.h"
 #include "outside/htmlayout/core/Markup.h"
 #include "outside/htmlayout/core/Node.h"

@@ -1,10 +1,8 @@
-#include "outside/htmlayout/core/Picture.h"
+#include "common/picture/DecodedPicture.h"
 
 #include <mutex>
 
-#include "outside/htmlayout/core/DevIL.h"
-
-namespace hl {
+#include "common/native/devil.h"
 
 namespace {
 
@@ -250,9 +248,9 @@ void InitDecoder()
 
 }  // namespace
 
-bool Picture::Decode(std::string_view bytes, Picture& out)
+bool DecodedPicture::Decode(std::string_view bytes, DecodedPicture& out)
 {
-    out = Picture();
+    out = DecodedPicture();
     if (bytes.empty() || bytes.size() > kMaxBytes)
         return false;
     Header header;
@@ -293,5 +291,3 @@ bool Picture::Decode(std::string_view bytes, Picture& out)
     }
     return data != nullptr;
 }
-
-}  // namespace hl
