@@ -19,29 +19,28 @@ bool Finite(const Vec3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Vec3 Sub(const Vec3& a, const Vec3& b)
+// Unit length, or false when the vector has none to speak of (or is not finite). Works in double
+// so that large coordinates do not overflow on the way.
+bool Normalise(double x, double y, double z, Vec3& out)
 {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
+    double length = std::sqrt(x * x + y * y + z * z);
+    if (!std::isfinite(length) || length < 1e-30)
+        return false;
+    out = {static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length)};
+    return true;
 }
 
-float Dot(const Vec3& a, const Vec3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vec3 Cross(const Vec3& a, const Vec3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-// Unit length, or false when the vector has none to speak of (or is not finite).
 bool Normalise(Vec3& v)
 {
-    float length = std::sqrt(Dot(v, v));
-    if (!std::isfinite(length) || length < 1e-20f)
-        return false;
-    v = {v.x / length, v.y / length, v.z / length};
-    return true;
+    return Normalise(v.x, v.y, v.z, v);
+}
+
+// The unit normal of the triangle a, b, c (by its winding), or false when it has no area.
+bool FaceNormal(const Vec3& a, const Vec3& b, const Vec3& c, Vec3& out)
+{
+    double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
+    double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
+    return Normalise(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx, out);
 }
 
 // p x M for a row-major affine matrix.
@@ -122,9 +121,7 @@ void SoftRenderer::Begin()
     BeginFrame();
 }
 
-void SoftRenderer::End()
-{
-}
+void SoftRenderer::End() {}
 
 void SoftRenderer::BeginFrame()
 {
@@ -137,13 +134,9 @@ void SoftRenderer::EndFrame()
     // Every triangle went straight into the target.
 }
 
-void SoftRenderer::Unused5()
-{
-}
+void SoftRenderer::Unused5() {}
 
-void SoftRenderer::Unused9()
-{
-}
+void SoftRenderer::Unused9() {}
 
 void SoftRenderer::SetMaterial(const RenderMaterial* material)
 {
@@ -158,8 +151,7 @@ void SoftRenderer::SetLight(const RenderLight* light)
         return;
     Light added;
     added.position = {world_[12], world_[13], world_[14]};
-    added.colour = {light->colour[0] * light->power, light->colour[1] * light->power,
-                    light->colour[2] * light->power};
+    added.colour = {light->colour[0] * light->power, light->colour[1] * light->power, light->colour[2] * light->power};
     if (!Finite(added.position) || !Finite(added.colour))
         return;
     added.colour = {std::max(0.0f, added.colour.x), std::max(0.0f, added.colour.y), std::max(0.0f, added.colour.z)};
@@ -174,14 +166,17 @@ void SoftRenderer::SetTransform(const float* matrix16)
 
 SoftRenderer::Vec3 SoftRenderer::Shade(const Vec3& point, Vec3 normal) const
 {
-    if (Dot(normal, Sub(eye_, point)) < 0.0f)
+    double towardsEye = normal.x * (double(eye_.x) - point.x) + normal.y * (double(eye_.y) - point.y) +
+                        normal.z * (double(eye_.z) - point.z);
+    if (towardsEye < 0)
         normal = {-normal.x, -normal.y, -normal.z};
     Vec3 sum{kAmbient, kAmbient, kAmbient};
     for (const Light& light : lights_) {
-        Vec3 toLight = Sub(light.position, point);
-        if (!Normalise(toLight))
+        Vec3 toLight;
+        if (!Normalise(double(light.position.x) - point.x, double(light.position.y) - point.y,
+                       double(light.position.z) - point.z, toLight))
             continue;
-        float facing = Dot(normal, toLight);
+        float facing = normal.x * toLight.x + normal.y * toLight.y + normal.z * toLight.z;
         if (facing > 0.0f) {
             sum.x += light.colour.x * facing;
             sum.y += light.colour.y * facing;
@@ -218,8 +213,8 @@ void SoftRenderer::DrawMesh(const float* vertices, int vertexCount, const float*
         }
         if (!finite)
             continue;
-        Vec3 faceNormal = Cross(Sub(world[1], world[0]), Sub(world[2], world[0]));
-        if (!Normalise(faceNormal))
+        Vec3 faceNormal;
+        if (!FaceNormal(world[0], world[1], world[2], faceNormal))
             continue;
 
         Corner corners[3];
@@ -286,9 +281,11 @@ void SoftRenderer::FillPolygon(const Corner* corners, int count)
             if (da >= 0)
                 dst[n++] = a;
             if ((da >= 0) != (db >= 0)) {
-                float t = static_cast<float>(da / (da - db));
+                // In double: the difference of two large floats may not fit in a float.
+                double t = da / (da - db);
                 auto mix = [t](const Vec3& p, const Vec3& q) {
-                    return Vec3{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t};
+                    auto at = [t](float from, float to) { return static_cast<float>(from + (double(to) - from) * t); };
+                    return Vec3{at(p.x, q.x), at(p.y, q.y), at(p.z, q.z)};
                 };
                 dst[n++] = {mix(a.view, b.view), mix(a.colour, b.colour)};
             }

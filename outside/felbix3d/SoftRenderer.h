@@ -74,7 +74,7 @@ private:
 
     bool usable_ = false;  // the target passed its checks
     RenderTarget target_{};
-    Vec3 eye_{0, 0, 0};  // camera position in world space
+    Vec3 eye_{0, 0, 0};         // camera position in world space
     std::vector<float> depth_;  // 1 / view z per pixel; 0 is empty
     float world_[16];
     Vec3 diffuse_{1, 1, 1};

@@ -11,8 +11,6 @@ using namespace felbix3d_test;
 
 namespace {
 
-typedef int(WINAPI* TestCallLogFn)(char* buffer, int size);
-
 template <class Fn>
 Fn Bind(HMODULE module, const char* name)
 {
@@ -23,7 +21,7 @@ struct Library {
     HMODULE module = LoadLibraryA("FELBIX.dll");
     Renderer3DCreateFn create = Bind<Renderer3DCreateFn>(module, "Create");
     Renderer3DDestroyFn destroy = Bind<Renderer3DDestroyFn>(module, "Destroy");
-    TestCallLogFn callLog = Bind<TestCallLogFn>(module, "TestCallLog");
+    Renderer3DTestCallLogFn callLog = Bind<Renderer3DTestCallLogFn>(module, "TestCallLog");
 
     ~Library()
     {

@@ -38,10 +38,22 @@ inline void LookAt(const float eye[3], const float target[3], float out[16])
     normalise(x);
     float y[3];
     cross(z, x, y);
-    const float rows[16] = {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0,
+    const float rows[16] = {x[0],
+                            y[0],
+                            z[0],
+                            0,
+                            x[1],
+                            y[1],
+                            z[1],
+                            0,
+                            x[2],
+                            y[2],
+                            z[2],
+                            0,
                             -(x[0] * eye[0] + x[1] * eye[1] + x[2] * eye[2]),
                             -(y[0] * eye[0] + y[1] * eye[1] + y[2] * eye[2]),
-                            -(z[0] * eye[0] + z[1] * eye[1] + z[2] * eye[2]), 1};
+                            -(z[0] * eye[0] + z[1] * eye[1] + z[2] * eye[2]),
+                            1};
     std::memcpy(out, rows, sizeof(rows));
 }
 
