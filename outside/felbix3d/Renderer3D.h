@@ -2,6 +2,19 @@
 // arguments) returns the one renderer object and "Destroy" (the object) frees it; both are WINAPI.
 // The object is an interface whose slot order is fixed: a pure-virtual class without a virtual
 // destructor, so the compiler gives exactly these slots. No result of any slot is read.
+//
+// How our library draws (outside/felbix3d/SoftRenderer.h has the details): a perspective view with
+// a vertical field of view of 60 degrees through the target's view matrix, triangles clipped to the
+// view and depth-tested per frame, diffuse lighting from the lights set since BeginFrame plus a
+// small ambient term, opaque pixels (alpha 255, so premultiplied) written bottom-up into the target
+// only where a triangle covers them: BeginFrame never clears the colours. "smooth" 1 shades each
+// vertex with its normal and blends across the face, 0 shades each face once. The mode value is
+// accepted and selects nothing: 5, 2 and 0 draw alike.
+//
+// Besides "Create" and "Destroy" the library exports "TestCallLog" for tests:
+// int WINAPI TestCallLog(char* buffer, int size) copies the slot names called on the renderer
+// created last, in order and separated by blanks ("SetTarget Begin BeginFrame ..."), into buffer
+// (NUL-terminated, cut to size) and returns the full length.
 #pragma once
 
 #include <cstdint>
@@ -58,4 +71,5 @@ protected:
 #include <windows.h>
 typedef Renderer3D*(WINAPI* Renderer3DCreateFn)();
 typedef void(WINAPI* Renderer3DDestroyFn)(Renderer3D* renderer);
+typedef int(WINAPI* Renderer3DTestCallLogFn)(char* buffer, int size);
 #endif
