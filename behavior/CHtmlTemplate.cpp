@@ -97,8 +97,7 @@ void CHtmlTemplate::ReadSkin()
     if (begin == std::string::npos)
         return;
     const size_t end = page_.find("skinEnd", begin);
-    const std::string block =
-        end == std::string::npos ? page_.substr(begin) : page_.substr(begin, end + 5 - begin);
+    const std::string block = end == std::string::npos ? page_.substr(begin) : page_.substr(begin, end + 5 - begin);
     std::vector<std::string> words;
     if (SplitByDelimiters(words, block, " ") != 10)
         return;

@@ -214,8 +214,7 @@ bool CInterpreter::CompileStatement(int state, int depth, bool& last)
         CompileBlock(std::string(), state, depth + 1);
         last = true;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -236,8 +235,7 @@ void CInterpreter::AddEndTransition(int from)
     leaves_.insert(kEndState);
 }
 
-void CInterpreter::CompileCommand(int from, const std::string& label, int target, const Arguments& source,
-                                  int depth)
+void CInterpreter::CompileCommand(int from, const std::string& label, int target, const Arguments& source, int depth)
 {
     Arguments arguments = source;
     if (commandNames_)

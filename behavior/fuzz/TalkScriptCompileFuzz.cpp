@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* const answers[] = {"", "Yes", "No", "1", "<a>"};
     bool finished = false;
     for (int step = 0; step < 64 && !finished; ++step)
-        finished = interpreter.Step(answers[step % 5], step % 2 ? FsmScript::TextOrigin::Outside
-                                                                : FsmScript::TextOrigin::Program);
+        finished = interpreter.Step(answers[step % 5],
+                                    step % 2 ? FsmScript::TextOrigin::Outside : FsmScript::TextOrigin::Program);
     // Standing in the end state or a leaf, it has nothing left to run.
     const int state = interpreter.GetCurrentState();
     if (state == FsmScript::CInterpreter::kEndState || interpreter.GetLeaves().count(state)) {

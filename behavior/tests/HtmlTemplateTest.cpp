@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ struct RowCase {
     Cut expected;
 };
 
+// Failures name the case.
+void PrintTo(const RowCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class RowCutting : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(RowCutting, TakesTheRowTemplatesOutOfThePage)
@@ -63,14 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "<table>$body<tr>a $say</tr><tr>plain</tr><tr>b $input</tr></table>",
                 {"<table><tr>plain</tr></table>", "<table><tr>a T</tr><tr>plain</tr></table>",
                  "<table><tr>plain</tr></table>", "<table><tr>b T</tr><tr>plain</tr></table>"}},
-        RowCase{"rows right next to each other", "[$body]<tr>$choose</tr><tr>$say</tr><tr>$input</tr>",
+        RowCase{"rows right next to each other",
+                "[$body]<tr>$choose</tr><tr>$say</tr><tr>$input</tr>",
                 {"[]", "[<tr>T</tr>]", "[<tr>T</tr>]", "[<tr>T</tr>]"}},
-        RowCase{"a later row of a kind replaces the earlier", "$body<tr>1$say</tr><tr>2$say</tr>",
+        RowCase{"a later row of a kind replaces the earlier",
+                "$body<tr>1$say</tr><tr>2$say</tr>",
                 {"", "<tr>2T</tr>", "", ""}},
-        RowCase{"say wins over the other placeholders in one row", "$body<tr>$say $input</tr>",
+        RowCase{"say wins over the other placeholders in one row",
+                "$body<tr>$say $input</tr>",
                 {"", "<tr>T $input</tr>", "", ""}},
         RowCase{"a row without its end stays", "$body<tr>$say", {"<tr>$say", "<tr>$say", "<tr>$say", "<tr>$say"}},
-        RowCase{"rows in capitals are not rows", "$body<TR>$say</TR>",
+        RowCase{"rows in capitals are not rows",
+                "$body<TR>$say</TR>",
                 {"<TR>$say</TR>", "<TR>$say</TR>", "<TR>$say</TR>", "<TR>$say</TR>"}},
         RowCase{"a row start inside a row", "$body<tr><tr>$say</tr>", {"", "<tr><tr>T</tr>", "", ""}},
         RowCase{"several bodies", "$body|$body<tr>$say</tr>", {"|", "<tr>T</tr>|<tr>T</tr>", "|", "|"}}));
@@ -120,6 +131,12 @@ struct SkinCase {
     SkinInfo skin;
 };
 
+// Failures name the case.
+void PrintTo(const SkinCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class SkinBlocks : public ::testing::TestWithParam<SkinCase> {};
 
 TEST_P(SkinBlocks, DescribeTheBubblePicture)
@@ -142,16 +159,25 @@ TEST_P(SkinBlocks, DescribeTheBubblePicture)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SkinBlocks,
-    ::testing::Values(
-        SkinCase{"in a comment", "<!-- skinBegin bubble bg.png 200 120 10 8 190 100 skinEnd --><p>$body</p>", true,
-                 {"bubble", 200, 120, 10, 8, 190, 100, "bg.png"}},
-        SkinCase{"blanks doubled, no end word", "x skinBegin  s  i.png 1 2 3 4 5 -6 tail", true, {"s", 1, 2, 3, 4, 5, -6, "i.png"}},
-        SkinCase{"five numbers", "skinBegin s i.png 1 2 3 4 5 skinEnd", false, SkinInfo()},
-        SkinCase{"seven numbers", "skinBegin s i.png 1 2 3 4 5 6 7 skinEnd", false, SkinInfo()},
-        SkinCase{"no block", "<p>$body</p>", false, SkinInfo()},
-        SkinCase{"words that are not numbers", "skinBegin s i.png w h 3 4 5 6 skinEnd", true, {"s", 0, 0, 3, 4, 5, 6, "i.png"}},
-        SkinCase{"text after the end word is not read", "skinBegin s i.png 1 2 3 4 5 6 skinEnd more words", true,
-                 {"s", 1, 2, 3, 4, 5, 6, "i.png"}}));
+    ::testing::Values(SkinCase{"in a comment",
+                               "<!-- skinBegin bubble bg.png 200 120 10 8 190 100 skinEnd --><p>$body</p>",
+                               true,
+                               {"bubble", 200, 120, 10, 8, 190, 100, "bg.png"}},
+                      SkinCase{"blanks doubled, no end word",
+                               "x skinBegin  s  i.png 1 2 3 4 5 -6 tail",
+                               true,
+                               {"s", 1, 2, 3, 4, 5, -6, "i.png"}},
+                      SkinCase{"five numbers", "skinBegin s i.png 1 2 3 4 5 skinEnd", false, SkinInfo()},
+                      SkinCase{"seven numbers", "skinBegin s i.png 1 2 3 4 5 6 7 skinEnd", false, SkinInfo()},
+                      SkinCase{"no block", "<p>$body</p>", false, SkinInfo()},
+                      SkinCase{"words that are not numbers",
+                               "skinBegin s i.png w h 3 4 5 6 skinEnd",
+                               true,
+                               {"s", 0, 0, 3, 4, 5, 6, "i.png"}},
+                      SkinCase{"text after the end word is not read",
+                               "skinBegin s i.png 1 2 3 4 5 6 skinEnd more words",
+                               true,
+                               {"s", 1, 2, 3, 4, 5, 6, "i.png"}}));
 
 TEST(HtmlTemplateTest, LaterTemplateWithoutSkinHasNone)
 {

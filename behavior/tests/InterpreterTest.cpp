@@ -1,5 +1,6 @@
 #include <map>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ TEST(InterpreterTest, AskCompilesToItsMachine)
     EXPECT_FALSE(s.interpreter.Step(""));
     EXPECT_EQ(s.interpreter.GetCurrentState(), 1);
     EXPECT_TRUE(s.interpreter.Step(" Yes\r\n"));
-    EXPECT_EQ(s.host.log, (std::vector<std::string>{"choose actor=1", "say actor=0 action{jump actor=0 depth=0 id=0}"}));
+    EXPECT_EQ(s.host.log,
+              (std::vector<std::string>{"choose actor=1", "say actor=0 action{jump actor=0 depth=0 id=0}"}));
     // Finished: it stays finished.
     EXPECT_TRUE(s.interpreter.Step("Yes"));
     EXPECT_EQ(s.host.log.size(), 2u);
@@ -116,6 +118,12 @@ struct ErrorCase {
     const char* error;
 };
 
+// Failures name the case.
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class CompileErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CompileErrors, AreRaisedWithTheirMessage)
@@ -126,23 +134,22 @@ TEST_P(CompileErrors, AreRaisedWithTheirMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CompileErrors,
-    ::testing::Values(ErrorCase{"begins with text", "hello\r\n#say\r\n}", "not a function!"},
-                      ErrorCase{"begins with a percent line", "%x\r\n#say\r\n}", "not a function!"},
-                      ErrorCase{"brace where a command belongs", "{\r\n}", "not a function!"},
-                      ErrorCase{"name header in a body", "#a\r\n{\r\n{\r\n@name\r\n}\r\n}", "not a function!"},
-                      ErrorCase{"file information as a head", "@fileinfo\r\n}", "not a function!"},
-                      ErrorCase{"command is the last line", "#say param=text=hi", "not match '{'."},
-                      ErrorCase{"text after a command", "#say\r\nhello\r\n}", "not match '{'."},
-                      ErrorCase{"percent line after a command", "#say\r\n%x\r\n}", "not match '{'."},
-                      ErrorCase{"label without a block", "#a\r\n{\r\nYes\r\n#b\r\n}\r\n}", "not match '{'."},
-                      ErrorCase{"branch after a trailing command", "#a\r\n{\r\n#b\r\n{\r\n}\r\nYes\r\n{\r\n}\r\n}",
-                                "cannot match '}'."},
-                      ErrorCase{"percent line among statements", "#a\r\n{\r\n%x\r\n}", "cannot match '}'."},
-                      ErrorCase{"missing closing brace", "#a\r\n{", "cannot match '}'."},
-                      ErrorCase{"labelled branch left open", "#a\r\n{\r\nYes\r\n{\r\n#b\r\n{\r\n}\r\n%x\r\n}",
-                                "not match '}'."},
-                      ErrorCase{"unlabelled branch left open", "#a\r\n{\r\n{\r\n#b\r\n{\r\n}\r\nNo\r\n}",
-                                "not match '}'."}));
+    ::testing::Values(
+        ErrorCase{"begins with text", "hello\r\n#say\r\n}", "not a function!"},
+        ErrorCase{"begins with a percent line", "%x\r\n#say\r\n}", "not a function!"},
+        ErrorCase{"brace where a command belongs", "{\r\n}", "not a function!"},
+        ErrorCase{"name header in a body", "#a\r\n{\r\n{\r\n@name\r\n}\r\n}", "not a function!"},
+        ErrorCase{"file information as a head", "@fileinfo\r\n}", "not a function!"},
+        ErrorCase{"command is the last line", "#say param=text=hi", "not match '{'."},
+        ErrorCase{"text after a command", "#say\r\nhello\r\n}", "not match '{'."},
+        ErrorCase{"percent line after a command", "#say\r\n%x\r\n}", "not match '{'."},
+        ErrorCase{"label without a block", "#a\r\n{\r\nYes\r\n#b\r\n}\r\n}", "not match '{'."},
+        ErrorCase{"branch after a trailing command", "#a\r\n{\r\n#b\r\n{\r\n}\r\nYes\r\n{\r\n}\r\n}",
+                  "cannot match '}'."},
+        ErrorCase{"percent line among statements", "#a\r\n{\r\n%x\r\n}", "cannot match '}'."},
+        ErrorCase{"missing closing brace", "#a\r\n{", "cannot match '}'."},
+        ErrorCase{"labelled branch left open", "#a\r\n{\r\nYes\r\n{\r\n#b\r\n{\r\n}\r\n%x\r\n}", "not match '}'."},
+        ErrorCase{"unlabelled branch left open", "#a\r\n{\r\n{\r\n#b\r\n{\r\n}\r\nNo\r\n}", "not match '}'."}));
 
 TEST(InterpreterTest, UnknownScriptIsNotCompiled)
 {
@@ -160,9 +167,9 @@ TEST(InterpreterTest, ShortScriptsFinishInTheirFirstStep)
         int state;  // after the step
         size_t commands;
     } cases[] = {
-        {"#say param=text=hi\r\n}", {-1}, -1, 1},      // the command goes to the end state
+        {"#say param=text=hi\r\n}", {-1}, -1, 1},     // the command goes to the end state
         {"#say param=text=hi\r\n{\r\n}", {1}, 1, 1},  // its empty block is a leaf
-        {"}", {-1}, -1, 0},                            // nothing at all
+        {"}", {-1}, -1, 0},                           // nothing at all
     };
     for (const Case& c : cases) {
         Script s(c.body);
@@ -232,8 +239,9 @@ TEST(InterpreterTest, NestingIsBounded)
 
 TEST(InterpreterTest, CompileRecordsCommandsActorsAndReferences)
 {
-    Script s("#Say param=actor=2 param=action=wave,rotate=90,face=cat param=text=<name> <%mood>\r\n{\r\n"
-             "#delactor param=actor=3 param=<name>\r\n{\r\n#input param=action=,x=1\r\n}\r\n}");
+    Script s(
+        "#Say param=actor=2 param=action=wave,rotate=90,face=cat param=text=<name> <%mood>\r\n{\r\n"
+        "#delactor param=actor=3 param=<name>\r\n{\r\n#input param=action=,x=1\r\n}\r\n}");
     ASSERT_EQ(s.Compile(), "");
     ASSERT_EQ(s.actions.size(), 1u);
     EXPECT_EQ(Describe(s.actions[0]), "wave actor=2 depth=0 id=0 face:cat rotate:90");
@@ -272,7 +280,8 @@ TEST(InterpreterTest, RunningCommandsTakeOffActorActionAndEffect)
 
 TEST(InterpreterTest, InputFillsTheVariableItNames)
 {
-    Script s("#input param=var=city param=text=where?\r\n{\r\n#say param=text=<city>, <%city>, <result>, <other>\r\n}\r\n}");
+    Script s(
+        "#input param=var=city param=text=where?\r\n{\r\n#say param=text=<city>, <%city>, <result>, <other>\r\n}\r\n}");
     s.host.texts["other"] = "from host";
     ASSERT_EQ(s.Compile(), "");
     EXPECT_FALSE(s.interpreter.Step(""));
@@ -339,7 +348,7 @@ TEST(InterpreterTest, AnswersFromOutsideKeepTheirOrigin)
         s.interpreter.Step("");
         s.interpreter.Step("<b>x</b>", origin);
         EXPECT_EQ(s.host.log.back(), origin == TextOrigin::Outside ? "say actor=1 [text=&lt;b&gt;x&lt;/b&gt;]"
-                                                                    : "say actor=1 [text=<b>x</b>]");
+                                                                   : "say actor=1 [text=<b>x</b>]");
     }
 }
 
@@ -368,7 +377,10 @@ TEST(InterpreterTest, SceneCommands)
         {"close outside the list", 2, " param=close=2", {}, {}},
         {"close inside the list", 3, " param=close=2", {"close 2"}, {}},
         {"a negative index", 3, " param=close=-1", {}, {}},
-        {"effect alone", 3, " param=effect=flash,slot=1,start=0.5", {"ready"},
+        {"effect alone",
+         3,
+         " param=effect=flash,slot=1,start=0.5",
+         {"ready"},
          {"effect flash actor=0 depth=0 id=0 slot:1 start:0.5"}},
         {"effect with another parameter", 3, " param=effect=flash param=x=1", {}, {}},
         {"effect without a name", 3, " param=effect=,slot=1", {}, {}},
