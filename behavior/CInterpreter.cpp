@@ -1,0 +1,453 @@
+#include "behavior/CInterpreter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <exception>
+
+#include "behavior/CLex.h"
+#include "behavior/SceneStage.h"
+#include "foundation/core/ConsoleColor.h"
+#include "foundation/core/TextSplit.h"
+
+namespace FsmScript {
+
+namespace {
+
+const char kNotAFunction[] = "not a function!";
+const char kNoOpenBrace[] = "not match '{'.";
+const char kBlockNotClosed[] = "cannot match '}'.";
+const char kBranchNotClosed[] = "not match '}'.";
+const char kTooDeep[] = "nested too deep.";
+
+std::string TrimMessage(const std::string& text)
+{
+    const char* const blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The decimal integer at the start of the text (an optional sign, then digits; 0 without any),
+// held at the ends of the int range.
+int LeadingInt(const std::string& text)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        return static_cast<int>(-value);
+    return static_cast<int>(std::min(value, static_cast<long long>(INT_MAX)));
+}
+
+bool Contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+CInterpreter::Arguments::iterator FindContaining(CInterpreter::Arguments& list, const char* part)
+{
+    return std::find_if(list.begin(), list.end(), [part](const std::string& s) { return Contains(s, part); });
+}
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// Text for a bubble's page that shows as itself: no tags, no entities, no links of its own.
+std::string EscapeHtml(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The commands whose parameters become the text of a speech bubble or prompt.
+bool ShownInBubble(const std::string& command)
+{
+    return Contains(command, "say") || Contains(command, "choose") || Contains(command, "input");
+}
+
+// Reads "name=value,..." into a record when it names the key (the action or the effect).
+bool ReadKeyed(const std::string& parameter, const char* key, ActorAction& record)
+{
+    std::map<std::string, std::string> pairs;
+    ParseKeyValueList(parameter, pairs);
+    auto named = pairs.find(key);
+    if (named == pairs.end())
+        return false;
+    record.name = named->second;
+    pairs.erase(named);
+    record.params = std::move(pairs);
+    return true;
+}
+
+}  // namespace
+
+CInterpreter::CInterpreter(CLex* lexer, CFI* host) : lexer_(lexer), host_(host), machine_(kInitialState, kEndState) {}
+
+CInterpreter::~CInterpreter() = default;
+
+bool CInterpreter::Compile(const std::string& scriptName, std::vector<ActorAction>* actions,
+                           std::vector<VarRef>* varRefs, std::vector<std::string>* commandNames,
+                           std::vector<int>* actors)
+{
+    machine_.Reset();
+    actionCounter_ = 0;
+    stateCounter_ = 0;
+    headTarget_ = 0;
+    leaves_.clear();
+    if (!actions || !lexer_ || !lexer_->SelectScript(scriptName))
+        return false;
+
+    // The lists belong to the caller and are only written while compiling.
+    struct Lists {
+        CInterpreter* self;
+        ~Lists()
+        {
+            self->actions_ = nullptr;
+            self->varRefs_ = nullptr;
+            self->commandNames_ = nullptr;
+            self->actors_ = nullptr;
+        }
+    } lists{this};
+    actions_ = actions;
+    varRefs_ = varRefs;
+    commandNames_ = commandNames;
+    actors_ = actors;
+    try {
+        CompileBlock(std::string(), kInitialState, 0);
+    } catch (const std::exception&) {
+        return false;
+    }
+    // What follows the script's block is ignored, and taken: a script is compiled once.
+    while (lexer_->PopToken()) {
+    }
+    return true;
+}
+
+void CInterpreter::CompileBlock(const std::string& label, int from, int depth)
+{
+    if (depth > kMaxDepth)
+        throw kTooDeep;
+    CompileHead(label, from, depth);
+    TokenPtr next = lexer_->PeekToken();
+    // The closing brace is the enclosing rule's.
+    if (next && next->kind == CloseBlock)
+        return;
+    lexer_->PopToken();  // the head made sure this is the '{'
+    const int state = headTarget_;
+    bool last = false;
+    while (!last && CompileStatement(state, depth, last)) {
+    }
+    ExpectClose(kBlockNotClosed);
+}
+
+void CInterpreter::CompileHead(const std::string& label, int from, int depth)
+{
+    TokenPtr token = lexer_->PeekToken();
+    if (token && token->kind == CloseBlock) {
+        AddEndTransition(from);
+        return;
+    }
+    if (!token || token->kind != Command)
+        throw kNotAFunction;
+    lexer_->PopToken();
+    Arguments arguments{token->text};
+    for (TokenPtr next = lexer_->PeekToken(); next && next->kind == Param; next = lexer_->PeekToken()) {
+        arguments.push_back(next->text);
+        lexer_->PopToken();
+    }
+    TokenPtr next = lexer_->PeekToken();
+    if (!next || (next->kind != OpenBlock && next->kind != CloseBlock))
+        throw kNoOpenBrace;
+    const int target = next->kind == OpenBlock ? ++stateCounter_ : kEndState;
+    headTarget_ = target;
+    CompileCommand(from, label, target, arguments, depth);
+}
+
+bool CInterpreter::CompileStatement(int state, int depth, bool& last)
+{
+    TokenPtr token = lexer_->PeekToken();
+    if (!token)
+        return false;
+    switch (token->kind) {
+    case Text: {
+        lexer_->PopToken();
+        TokenPtr open = lexer_->PeekToken();
+        if (!open || open->kind != OpenBlock)
+            throw kNoOpenBrace;
+        lexer_->PopToken();
+        CompileBlock(token->text, state, depth + 1);
+        ExpectClose(kBranchNotClosed);
+        return true;
+    }
+    case OpenBlock:
+        lexer_->PopToken();
+        CompileBlock(std::string(), state, depth + 1);
+        ExpectClose(kBranchNotClosed);
+        return true;
+    case Command:
+        CompileBlock(std::string(), state, depth + 1);
+        last = true;
+        return true;
+    default: return false;
+    }
+}
+
+void CInterpreter::ExpectClose(const char* error)
+{
+    TokenPtr next = lexer_->PeekToken();
+    if (!next || next->kind != CloseBlock)
+        throw error;
+    lexer_->PopToken();
+}
+
+void CInterpreter::AddEndTransition(int from)
+{
+    // An empty branch ends the script on any message without a transition of its own.
+    machine_.SetDefaultTarget(from, kEndState);
+    if (from != kEndState)
+        leaves_.erase(from);
+    leaves_.insert(kEndState);
+}
+
+void CInterpreter::CompileCommand(int from, const std::string& label, int target, const Arguments& source, int depth)
+{
+    Arguments arguments = source;
+    if (commandNames_)
+        commandNames_->push_back(LowerAscii(arguments.front()));
+    if (varRefs_) {
+        for (const std::string& argument : arguments) {
+            if (argument == "delactor" && commandNames_)
+                commandNames_->back() = "say";
+            CollectVarRefs(argument, *varRefs_);
+        }
+    }
+
+    int actor = 1;
+    auto actionArgument = FindContaining(arguments, "action=");
+    if (actionArgument != arguments.end()) {
+        ActorAction action;
+        if (ReadKeyed(*actionArgument, "action", action)) {
+            auto actorArgument = FindContaining(arguments, "actor=");
+            if (actorArgument != arguments.end()) {
+                std::vector<std::string> pieces;
+                if (SplitString(pieces, *actorArgument, "actor=", true) == 1)
+                    actor = LeadingInt(pieces[0]);
+            }
+            action.actor = actor;
+            action.depth = depth;
+            action.actionId = actionCounter_++;
+            actions_->push_back(action);
+            arguments.push_back(std::to_string(action.actionId));
+        }
+    }
+    if (actors_)
+        actors_->push_back(actor);
+
+    const Action run(this, &CInterpreter::RunCommand, arguments);
+    if (!label.empty())
+        machine_.AddTransition(from, label, target, run);
+    else
+        machine_.SetDefaultTransition(from, target, run);
+    if (target != from)
+        leaves_.erase(from);
+    leaves_.insert(target);
+}
+
+bool CInterpreter::Step(const std::string& message, TextOrigin origin)
+{
+    lastMessage_ = TrimMessage(message);
+    const Variable answer{lastMessage_, origin == TextOrigin::Outside};
+    for (const std::string& name : pendingVars_)
+        vars_[name] = answer;
+    vars_["result"] = answer;
+    pendingVars_.clear();
+
+    if (machine_.Process(lastMessage_) == Machine::kNoMatch)
+        return true;
+    const int state = machine_.GetCurrentState();
+    return state == kEndState || leaves_.count(state) != 0;
+}
+
+std::string CInterpreter::GetVar(const std::string& name) const
+{
+    auto found = vars_.find(name);
+    return found == vars_.end() ? std::string() : found->second.value;
+}
+
+void CInterpreter::RunCommand(Arguments arguments, int)
+{
+    if (arguments.empty())
+        return;
+    const std::string name = arguments.front();
+    Arguments parameters(arguments.begin() + 1, arguments.end());
+    ResolveParams(parameters, ShownInBubble(name));
+    if (name == "scene") {
+        RunScene(parameters);
+        return;
+    }
+
+    int actor = 1;
+    auto actorParameter = FindContaining(parameters, "actor=");
+    if (actorParameter != parameters.end()) {
+        std::vector<std::string> pieces;
+        if (SplitString(pieces, *actorParameter, "actor=", true) == 1)
+            actor = LeadingInt(pieces[0]);
+        parameters.erase(actorParameter);
+    }
+
+    ActorAction action;
+    bool hasAction = false;
+    auto actionParameter = FindContaining(parameters, "action=");
+    if (actionParameter != parameters.end()) {
+        const size_t index = static_cast<size_t>(actionParameter - parameters.begin());
+        if (ReadKeyed(*actionParameter, "action", action)) {
+            // The action id compilation appended is the last parameter.
+            hasAction = true;
+            action.actor = actor;
+            action.actionId = LeadingInt(parameters.back());
+            parameters.pop_back();
+        }
+        if (index < parameters.size())
+            parameters.erase(parameters.begin() + static_cast<long>(index));
+    }
+
+    ActorAction effect;
+    bool hasEffect = false;
+    auto effectParameter = FindContaining(parameters, "effect=");
+    if (effectParameter != parameters.end()) {
+        hasEffect = ReadKeyed(*effectParameter, "effect", effect);
+        parameters.erase(effectParameter);
+    }
+
+    if (host_)
+        host_->OnCommand(name, parameters, actor, hasAction ? &action : nullptr, hasEffect ? &effect : nullptr);
+}
+
+void CInterpreter::RunScene(Arguments& parameters)
+{
+    SceneStage* stage = SceneStage::Installed();
+    auto effectParameter = FindContaining(parameters, "effect=");
+    if (effectParameter != parameters.end()) {
+        ActorAction effect;
+        const bool named = ReadKeyed(*effectParameter, "effect", effect);
+        parameters.erase(effectParameter);
+        if (!named)
+            return;
+        if (!parameters.empty()) {
+            ListSceneErrors(parameters);
+            return;
+        }
+        if (stage)
+            stage->SetGlobalTimelineReady();
+        if (host_)
+            host_->OnSceneEffect(effect);
+        return;
+    }
+
+    auto closeParameter = FindContaining(parameters, "close=");
+    if (closeParameter != parameters.end()) {
+        std::vector<std::string> pieces;
+        SplitString(pieces, *closeParameter, "close=", true);
+        for (const std::string& piece : pieces) {
+            const int index = LeadingInt(piece);
+            if (stage && index >= 0 && index < stage->GlobalViewerCount())
+                stage->CloseGlobalViewer(index);
+        }
+        parameters.erase(closeParameter);
+    }
+    if (!parameters.empty())
+        ListSceneErrors(parameters);
+}
+
+void CInterpreter::ListSceneErrors(const Arguments& parameters)
+{
+    ConsoleColor color(ConsoleColor::kBrightRed);
+    std::printf("[TLK] #scene parameter contains error, params are :\n");
+    for (size_t i = 0; i < parameters.size(); ++i)
+        std::printf("    %i : %s\n", static_cast<int>(i), parameters[i].c_str());
+}
+
+void CInterpreter::ResolveParams(Arguments& parameters, bool shownInBubble)
+{
+    std::vector<std::string> pieces;
+    for (std::string& parameter : parameters) {
+        // A link is the script's own markup: kept as written.
+        if (Contains(parameter, "<A") || Contains(parameter, "<a"))
+            continue;
+        if (SplitString(pieces, parameter, "=", true) == 2 && pieces[0] == "var") {
+            pendingVars_.push_back(pieces[1]);
+            continue;
+        }
+        std::vector<VarRef> references;
+        CollectVarRefs(parameter, references);
+        for (const VarRef& reference : references)
+            ReplaceVarRef(parameter, reference, ResolveVar(reference, shownInBubble));
+    }
+}
+
+std::string CInterpreter::ResolveVar(const VarRef& reference, bool shownInBubble)
+{
+    std::string value;
+    bool outside = false;
+    auto held = vars_.find(reference.name);
+    if (held != vars_.end()) {
+        value = held->second.value;
+        outside = held->second.outside;
+    } else if (host_) {
+        value = host_->ResolveText(reference);
+        outside = host_->IsOutsideText(reference);
+    }
+    return shownInBubble && outside ? EscapeHtml(value) : value;
+}
+
+int CInterpreter::CollectVarRefs(const std::string& text, std::vector<VarRef>& list)
+{
+    std::vector<std::string> pieces;
+    SplitString(pieces, text, "<", true);
+    for (const std::string& piece : pieces) {
+        const size_t close = piece.find('>');
+        if (close == std::string::npos)
+            continue;
+        VarRef reference;
+        reference.plain = piece[0] != '%';
+        reference.name = reference.plain ? piece.substr(0, close) : piece.substr(1, close - 1);
+        if (std::find(list.begin(), list.end(), reference) == list.end())
+            list.push_back(reference);
+    }
+    return static_cast<int>(list.size());
+}
+
+void CInterpreter::ReplaceVarRef(std::string& parameter, const VarRef& reference, const std::string& value)
+{
+    const std::string form = reference.TextForm();
+    for (size_t at = parameter.find(form); at != std::string::npos; at = parameter.find(form, at + value.size()))
+        parameter.replace(at, form.size(), value);
+}
+
+}  // namespace FsmScript

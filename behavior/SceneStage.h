@@ -1,0 +1,24 @@
+// What the talk scripts' "scene" command needs of the graphics server: its own (global) timeline,
+// made ready before a scene effect plays, and its global viewers, which "close=" shuts. The
+// graphics server installs itself here while it runs; without one, "scene" closes nothing.
+#pragma once
+
+namespace FsmScript {
+
+class SceneStage {
+public:
+    // The global timeline's state becomes 2 (ready).
+    virtual void SetGlobalTimelineReady() = 0;
+    virtual int GlobalViewerCount() = 0;
+    // Hides the viewer window of the entry (when it has one) and destroys the entry's scene.
+    virtual void CloseGlobalViewer(int index) = 0;
+
+    // The installed stage, or null; Install(nullptr) removes it.
+    static void Install(SceneStage* stage);
+    static SceneStage* Installed();
+
+protected:
+    ~SceneStage() = default;
+};
+
+}  // namespace FsmScript
