@@ -4,6 +4,7 @@
 #include "vantro/sections/HtmlColorTables.h"
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
 
