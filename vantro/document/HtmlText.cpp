@@ -1,0 +1,58 @@
+#include "vantro/document/HtmlText.h"
+
+#include <cstring>
+
+int HtmlCompareNoCaseBytes(const char* a, const char* b, size_t count)
+{
+    const auto* x = reinterpret_cast<const unsigned char*>(a ? a : "");
+    const auto* y = reinterpret_cast<const unsigned char*>(b ? b : "");
+    // Both texts are equal up to i, so a trail byte is one in both.
+    bool trail = false;
+    for (size_t i = 0; i < count; ++i) {
+        unsigned char cx = x[i];
+        unsigned char cy = y[i];
+        if (!trail) {
+            cx = HtmlFoldAscii(cx);
+            cy = HtmlFoldAscii(cy);
+        }
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+        if (cx == 0)
+            return 0;
+        trail = !trail && HtmlIsLeadByte(x[i]);
+    }
+    return 0;
+}
+
+int HtmlCompareNoCase(const char* a, const char* b)
+{
+    return HtmlCompareNoCaseBytes(a, b, static_cast<size_t>(-1));
+}
+
+int FindNoCase(const char* haystack, const char* needle)
+{
+    if (!haystack || !*haystack)
+        return -1;
+    const size_t hayLength = std::strlen(haystack);
+    const size_t needleLength = needle ? std::strlen(needle) : 0;
+    if (needleLength > hayLength)
+        return -1;
+    for (size_t i = 0; i + needleLength <= hayLength; ++i) {
+        if (HtmlCompareNoCaseBytes(haystack + i, needle, needleLength) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+uint32_t KeywordHash(const char* name, uint32_t length)
+{
+    uint32_t h = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 'a' + 'A');
+        const uint32_t extended = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c)));
+        h = extended ^ (h << 1);
+    }
+    return h;
+}
