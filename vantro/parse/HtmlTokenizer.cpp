@@ -369,7 +369,8 @@ void HtmlTokenizer::Include(const std::string& name)
 {
     auto text = std::make_unique<HtmlString>();
     bool loaded = false;
-    if (includeStack_.size() < kMaxIncludeDepth && includes_) {
+    if (includeStack_.size() < kMaxIncludeDepth && includesRead_ < kMaxIncludes && includes_) {
+        ++includesRead_;
         if (name.size() >= 4 && HtmlCompareNoCaseBytes(name.c_str(), "RES:", 4) == 0)
             loaded = includes_->LoadResource(name.c_str() + 4, *text);
         else if (IsSafeIncludeName(name))

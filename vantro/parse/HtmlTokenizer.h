@@ -57,6 +57,9 @@ public:
     // Nested includes deeper than this show the failure text instead, so a text that includes
     // itself ends.
     static constexpr size_t kMaxIncludeDepth = 8;
+    // Includes read for one document in all; later ones show the failure text, so a text that
+    // includes itself several times over cannot multiply the document beyond measure.
+    static constexpr size_t kMaxIncludes = 64;
 
     // The text is read, not copied: it must outlive Run. The byte at text + length need not be
     // readable. Without a loader every include fails.
@@ -107,6 +110,7 @@ private:
     Input input_;
     std::vector<Input> includeStack_;
     HtmlIncludeLoader* includes_;
+    size_t includesRead_ = 0;
     bool lastWasSpace_ = false;
     bool fromEntity_ = false;
     bool preformatted_ = false;

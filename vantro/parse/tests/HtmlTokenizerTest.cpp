@@ -268,6 +268,16 @@ TEST_F(Tokenizer, IncludeDepthIsBounded)
               text);
 }
 
+TEST_F(Tokenizer, IncludesAreBoundedInAllNotOnlyInDepth)
+{
+    // Each level includes itself twice: without a bound in all, eight levels would read 510 texts.
+    FakeIncludes includes;
+    includes.files["twice.htm"] = "<!--#include virtual=\"twice.htm\"--><!--#include virtual=\"twice.htm\"-->";
+    const Lines events = Events("<!--#include virtual=\"twice.htm\"-->", &includes);
+    EXPECT_EQ(HtmlTokenizer::kMaxIncludes, includes.asked.size());
+    EXPECT_EQ("end", events.back());
+}
+
 TEST_F(Tokenizer, ZeroBytesOfAnIncludedResourceAreLeftOut)
 {
     FakeIncludes includes;
