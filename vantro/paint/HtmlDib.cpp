@@ -141,7 +141,7 @@ bool HtmlDib::Stretch(HDC dc, int x1, int y1, int x2, int y2)
             SetStretchBltMode(memory.Get(), HALFTONE);
             int lines = StretchDIBits(memory.Get(), 0, 0, w, h, 0, 0, width_, height_, bits_, &info_, DIB_RGB_COLORS,
                                       SRCCOPY);
-            if (lines == 0 || lines == GDI_ERROR)
+            if (lines == 0 || lines == static_cast<int>(GDI_ERROR))
                 return false;
         }
         return resampled.DrawKeyed(dc, x1, y1, keyColor_);
@@ -149,7 +149,7 @@ bool HtmlDib::Stretch(HDC dc, int x1, int y1, int x2, int y2)
     if (hasAlpha_)
         return Blend(dc, x1, y1, w, h);
     int lines = StretchDIBits(dc, x1, y1, w, h, 0, 0, width_, height_, bits_, &info_, DIB_RGB_COLORS, SRCCOPY);
-    return lines != 0 && lines != GDI_ERROR;
+    return lines != 0 && lines != static_cast<int>(GDI_ERROR);
 }
 
 bool HtmlDib::DrawKeyed(HDC target, int x, int y, COLORREF key)
