@@ -43,3 +43,16 @@ int FindNoCase(const char* haystack, const char* needle)
     }
     return -1;
 }
+
+uint32_t KeywordHash(const char* name, uint32_t length)
+{
+    uint32_t h = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 'a' + 'A');
+        const uint32_t extended = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c)));
+        h = extended ^ (h << 1);
+    }
+    return h;
+}

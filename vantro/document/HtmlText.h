@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 inline bool HtmlIsLeadByte(unsigned char c)
 {
@@ -34,3 +36,12 @@ int HtmlCompareNoCaseBytes(const char* a, const char* b, size_t count);
 // byte position is tried, also one inside a double-byte character. An empty haystack has none; an
 // empty needle is found at 0 of any other.
 int FindNoCase(const char* haystack, const char* needle);
+
+// The hash of the library's keyword tables and caches: every byte, sign-extended and upper-cased
+// when it is an ASCII letter, is XORed into twice the hash so far.
+uint32_t KeywordHash(const char* name, uint32_t length);
+
+inline uint32_t KeywordHash(std::string_view name)
+{
+    return KeywordHash(name.data(), static_cast<uint32_t>(name.size()));
+}
