@@ -139,8 +139,8 @@ bool HtmlDib::Stretch(HDC dc, int x1, int y1, int x2, int y2)
                 return false;
             GdiFlush();
             SetStretchBltMode(memory.Get(), HALFTONE);
-            int lines = StretchDIBits(memory.Get(), 0, 0, w, h, 0, 0, width_, height_, bits_, &info_, DIB_RGB_COLORS,
-                                      SRCCOPY);
+            int lines =
+                StretchDIBits(memory.Get(), 0, 0, w, h, 0, 0, width_, height_, bits_, &info_, DIB_RGB_COLORS, SRCCOPY);
             if (lines == 0 || lines == static_cast<int>(GDI_ERROR))
                 return false;
         }

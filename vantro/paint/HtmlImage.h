@@ -23,8 +23,8 @@ struct HtmlImageFrames {
     HtmlImageFrames& operator=(const HtmlImageFrames&) = delete;
     void DeleteFrames();
 
-    int size[2] = {0, 0};   // width, height
-    HtmlPtrArray frames;    // HtmlImageFrame*, owned
+    int size[2] = {0, 0};  // width, height
+    HtmlPtrArray frames;   // HtmlImageFrame*, owned
     int refCount = 1;
 };
 

@@ -106,8 +106,7 @@ HMODULE HtmlLibraryModule()
     return GetModuleHandleA(nullptr);
 }
 
-HtmlPicture* LoadPicture(HMODULE resourceModule, const char* baseDir, const char* src, bool transparent,
-                         COLORREF key)
+HtmlPicture* LoadPicture(HMODULE resourceModule, const char* baseDir, const char* src, bool transparent, COLORREF key)
 {
     if (!src || !*src)
         return nullptr;

@@ -19,8 +19,7 @@ HtmlPicture* PictureForSource(const HtmlDefaults& defaults, HMODULE resourceModu
 // the program's; the resource types tried are icon group, raw data, bitmap and icon, the first
 // found is decoded. Anything else is a file path relative to baseDir (the program's folder when
 // empty), which must stay inside that folder. Null on failure.
-HtmlPicture* LoadPicture(HMODULE resourceModule, const char* baseDir, const char* src, bool transparent,
-                         COLORREF key);
+HtmlPicture* LoadPicture(HMODULE resourceModule, const char* baseDir, const char* src, bool transparent, COLORREF key);
 
 // Fills image with the library's missing-picture bitmap (its resource 102 of raw data).
 bool LoadMissingPicture(HtmlImage& image);

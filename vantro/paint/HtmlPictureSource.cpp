@@ -55,7 +55,8 @@ const char* ResourceReference(const char* src)
 ModuleReference SplitModuleReference(const std::string& reference)
 {
     size_t colon = std::string::npos;
-    ForEachSingle(reference, [](char c) { return c == ':'; }, [&](size_t i) { colon = i; });
+    ForEachSingle(
+        reference, [](char c) { return c == ':'; }, [&](size_t i) { colon = i; });
     if (colon == std::string::npos)
         return {reference, reference};
     return {reference.substr(0, colon), reference.substr(colon + 1)};
@@ -98,13 +99,15 @@ bool ModuleNameMatches(const std::string& reference, const std::string& moduleFi
     if (reference.empty() || moduleFileName.empty())
         return false;
     bool plain = true;
-    ForEachSingle(reference, [](char c) { return IsSeparator(c) || c == ':'; }, [&](size_t) { plain = false; });
+    ForEachSingle(
+        reference, [](char c) { return IsSeparator(c) || c == ':'; }, [&](size_t) { plain = false; });
     if (!plain)
         return false;
     if (EqualNoCase(reference, moduleFileName))
         return true;
     bool hasDot = false;
-    ForEachSingle(reference, [](char c) { return c == '.'; }, [&](size_t) { hasDot = true; });
+    ForEachSingle(
+        reference, [](char c) { return c == '.'; }, [&](size_t) { hasDot = true; });
     return !hasDot && EqualNoCase(reference + ".dll", moduleFileName);
 }
 
@@ -116,7 +119,8 @@ bool IsSafeRelativePath(const char* path)
     if (IsSeparator(p[0]))
         return false;
     bool safe = true;
-    ForEachSingle(p, [](char c) { return c == ':'; }, [&](size_t) { safe = false; });
+    ForEachSingle(
+        p, [](char c) { return c == ':'; }, [&](size_t) { safe = false; });
     if (!safe)
         return false;
     // Walk the components; the system drops trailing dots and blanks of a component, so

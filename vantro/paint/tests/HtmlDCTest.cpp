@@ -257,7 +257,7 @@ TEST_F(HtmlDCTest, TileImageCoversTheAreaIncludingBothBounds)
     Canvas canvas(4, 4);
     RecordingPicture picture(10, 10);
     TileImage(2, 3, 25, 15, canvas.dc(), &picture, 1);
-    const std::vector<RecordingPicture::At> expected = {{1, 2, 3},  {1, 2, 13},  {1, 12, 3},
+    const std::vector<RecordingPicture::At> expected = {{1, 2, 3},   {1, 2, 13}, {1, 12, 3},
                                                         {1, 12, 13}, {1, 22, 3}, {1, 22, 13}};
     EXPECT_EQ(picture.draws, expected);
 
@@ -319,10 +319,22 @@ TEST(HtmlDefaults, SetFontFromGivesANegativePointSize)
     EXPECT_EQ(untouched.fontSize, 3);
 }
 
-HtmlPicture* WINAPI ImageA(const char*, int) { return nullptr; }
-HBITMAP WINAPI BitmapA(const char*, int) { return nullptr; }
-HGLOBAL WINAPI GlobalA(const char*, int) { return nullptr; }
-int WINAPI SubmitA(HWND, const HtmlSubmitRecord*, int) { return 0; }
+HtmlPicture* WINAPI ImageA(const char*, int)
+{
+    return nullptr;
+}
+HBITMAP WINAPI BitmapA(const char*, int)
+{
+    return nullptr;
+}
+HGLOBAL WINAPI GlobalA(const char*, int)
+{
+    return nullptr;
+}
+int WINAPI SubmitA(HWND, const HtmlSubmitRecord*, int)
+{
+    return 0;
+}
 
 TEST(HtmlDefaults, CallbackSetsChangeOnlyWhatTheMaskSelects)
 {

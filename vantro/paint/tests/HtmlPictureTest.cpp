@@ -64,8 +64,11 @@ TEST(HtmlImage, TransparentPixelsShowWhatIsBehind)
 TEST(HtmlImage, BrokenBytesGiveNoFrames)
 {
     const std::string png = MakePng(Opaque3x2(), false);
-    const std::string broken[] = {std::string(), png.substr(0, 8), png.substr(0, png.size() - 20),
-                                  std::string("GIF89a\x01\x00\x01\x00", 10), std::string(64, '\x28'),
+    const std::string broken[] = {std::string(),
+                                  png.substr(0, 8),
+                                  png.substr(0, png.size() - 20),
+                                  std::string("GIF89a\x01\x00\x01\x00", 10),
+                                  std::string(64, '\x28'),
                                   "not a picture at all"};
     for (const std::string& bytes : broken) {
         HtmlImage image;

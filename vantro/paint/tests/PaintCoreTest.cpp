@@ -100,8 +100,7 @@ TEST(HtmlTextFit, FitsLinesBreakingAtBlanksAndDoubleByteCharacters)
         {"double-byte characters that fit are kept", "ab\xB0\xA1\xB0\xA2", 45, false, false, false, 4, 40},
         {"double-byte character is a break after a word", "ab\xB0\xA1\xB0\xA2", 45, false, false, false, 4, 40},
         {"double-byte character admitted on its first byte", "ab\xB0\xA1\xB0\xA2", 55, false, false, true, 6, 60},
-        {"letter glued to a double-byte character goes back before it", "ab\xB0\xA1x", 45, false, false, false, 2,
-         20},
+        {"letter glued to a double-byte character goes back before it", "ab\xB0\xA1x", 45, false, false, false, 2, 20},
         {"no break with width before it: cut where it stopped", "\xB0\xA1xy", 35, false, false, false, 3, 30},
         {"CR ends the line", "ab\rcd", 100, false, false, false, 2, 20},
         {"CR right away", "\rab", 100, true, false, false, 0, 0},
@@ -269,8 +268,8 @@ TEST(HtmlPictureSource, ResourceReferences)
         const char* text;
         int value;
     };
-    const Number numbers[] = {{"102", 102}, {"70000", 70000 & 0xFFFF}, {"12a", 0}, {"", 0}, {"-5", 0},
-                              {" 7", 0},    {"0", 0},                   {"99999999999", 0}};
+    const Number numbers[] = {{"102", 102}, {"70000", 70000 & 0xFFFF}, {"12a", 0}, {"", 0}, {"-5", 0}, {" 7", 0},
+                              {"0", 0},     {"99999999999", 0}};
     for (const Number& n : numbers)
         EXPECT_EQ(ResourceNumber(n.text), n.value) << n.text;
 }

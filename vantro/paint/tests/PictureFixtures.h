@@ -35,8 +35,8 @@ inline std::string PngChunk(const char* type, const std::string& data)
     PutBe32(chunk, static_cast<uint32_t>(data.size()));
     std::string body = std::string(type, 4) + data;
     chunk += body;
-    PutBe32(chunk, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                               static_cast<uInt>(body.size()))));
+    PutBe32(chunk, static_cast<uint32_t>(
+                       crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
     return chunk;
 }
 
