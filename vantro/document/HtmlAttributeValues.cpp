@@ -38,7 +38,7 @@ int Clamped(int64_t value)
 
 // Point sizes of the size indices 1..7 at zoom 0..4.
 const int kPointSizes[7][5] = {
-    {6, 7, 7, 9, 12},    {8, 9, 9, 12, 14},    {9, 9, 12, 14, 16},   {9, 12, 14, 16, 18},
+    {6, 7, 7, 9, 12},     {8, 9, 9, 12, 14},    {9, 9, 12, 14, 16},   {9, 12, 14, 16, 18},
     {12, 16, 18, 20, 24}, {16, 20, 24, 27, 31}, {24, 29, 36, 41, 47},
 };
 // Zoom factors for point sizes, in tenths.

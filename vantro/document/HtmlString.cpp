@@ -82,6 +82,8 @@ void HtmlString::Assign(const char* text)
 
 void HtmlString::AssignBytes(const char* bytes, uint32_t count)
 {
+    if (!bytes)
+        count = 0;
     // The source may lie inside this string's own storage.
     if (data_ && bytes >= data_ && bytes < data_ + capacity_) {
         const HtmlString copy(bytes, count);
@@ -96,7 +98,7 @@ void HtmlString::AssignBytes(const char* bytes, uint32_t count)
 
 uint32_t HtmlString::AppendBytes(const char* bytes, uint32_t count)
 {
-    if (count == 0)
+    if (count == 0 || !bytes)
         return 0;
     if (data_ && bytes >= data_ && bytes < data_ + capacity_) {
         const HtmlString copy(bytes, count);

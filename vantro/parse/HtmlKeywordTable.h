@@ -18,7 +18,11 @@ struct HtmlKeyword {
 };
 
 // Builds a record from a string literal.
-#define HTML_KEYWORD(text, value) HtmlKeyword{text, sizeof(text) - 1, static_cast<uint32_t>(value)}
+#define HTML_KEYWORD(text, value)                            \
+    HtmlKeyword                                              \
+    {                                                        \
+        text, sizeof(text) - 1, static_cast<uint32_t>(value) \
+    }
 
 class HtmlKeywordTable {
 public:

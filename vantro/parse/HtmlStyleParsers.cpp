@@ -164,8 +164,8 @@ std::vector<HtmlStyleDeclaration> ParseInlineStyle(std::string_view value)
         if (!properties.Lookup(Trimmed(declaration.substr(0, colon)), &property))
             continue;
         const std::string_view text = Trimmed(declaration.substr(colon + 1));
-        declarations.push_back(
-            HtmlStyleDeclaration{static_cast<int>(property), HtmlString(text.data(), static_cast<uint32_t>(text.size()))});
+        declarations.push_back(HtmlStyleDeclaration{static_cast<int>(property),
+                                                    HtmlString(text.data(), static_cast<uint32_t>(text.size()))});
     }
     return declarations;
 }

@@ -1,5 +1,6 @@
 #include "vantro/sections/HtmlColorTables.h"
 
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 uint32_t HtmlSysColor(int index)

@@ -18,10 +18,23 @@ struct ValueCase {
 TEST(AttributeValues, FontSize)
 {
     const ValueCase cases[] = {
-        {"+2", 3, 5},    {"+9", 3, 7},      {"-5", 3, 1},     {"12pt", 3, -12}, {"+2", -12, -14},
-        {"-2", -12, -10}, {"-12", -12, -1}, {"+0", 0, 0},     {"4", 3, 4},      {"", 3, 3},
-        {"  +1", 2, 3},  {"x", 3, 0},       {"+", 3, 3},      {"12PT", 3, 12},  {"9", 3, 9},
-        {"+99999999999999999999", 3, 7},    {"-99999999999999999999", 3, 1},
+        {"+2", 3, 5},
+        {"+9", 3, 7},
+        {"-5", 3, 1},
+        {"12pt", 3, -12},
+        {"+2", -12, -14},
+        {"-2", -12, -10},
+        {"-12", -12, -1},
+        {"+0", 0, 0},
+        {"4", 3, 4},
+        {"", 3, 3},
+        {"  +1", 2, 3},
+        {"x", 3, 0},
+        {"+", 3, 3},
+        {"12PT", 3, 12},
+        {"9", 3, 9},
+        {"+99999999999999999999", 3, 7},
+        {"-99999999999999999999", 3, 1},
         {"+99999999999999999999", -2147483647, -2147483647},
     };
     for (const ValueCase& c : cases)
@@ -31,8 +44,9 @@ TEST(AttributeValues, FontSize)
 TEST(AttributeValues, Length)
 {
     const ValueCase cases[] = {
-        {"50%", 0, -50}, {"120", 0, 120}, {"  ", 7, 0}, {"", 7, 7}, {" 8px", 0, 8},
-        {"-5", 9, 0},    {"x", 9, 0},     {"7 %", 0, 7}, {"99999999999999", 0, 0x3FFFFFFF},
+        {"50%", 0, -50}, {"120", 0, 120}, {"  ", 7, 0},
+        {"", 7, 7},      {" 8px", 0, 8},  {"-5", 9, 0},
+        {"x", 9, 0},     {"7 %", 0, 7},   {"99999999999999", 0, 0x3FFFFFFF},
     };
     for (const ValueCase& c : cases)
         EXPECT_EQ(c.expected, ParseLength(c.value, c.fallback)) << c.value;
@@ -61,8 +75,8 @@ TEST(FontHeight, PointsBySizeAndZoom)
         int size, zoom, points;
     };
     const Case cases[] = {
-        {3, 2, 12}, {1, 0, 6}, {7, 4, 47}, {0, 2, 7}, {9, 2, 36}, {-10, 4, 19}, {-10, 2, 10},
-        {-10, 0, 7}, {-11, 3, 16}, {-10, 1, 8}, {3, 9, 16}, {3, -1, 9},
+        {3, 2, 12},   {1, 0, 6},   {7, 4, 47},   {0, 2, 7},   {9, 2, 36}, {-10, 4, 19},
+        {-10, 2, 10}, {-10, 0, 7}, {-11, 3, 16}, {-10, 1, 8}, {3, 9, 16}, {3, -1, 9},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.points, HtmlFontPoints(c.size, c.zoom)) << c.size << " at " << c.zoom;
@@ -77,7 +91,7 @@ TEST(FontHeight, MulDivRoundsToNearest)
     EXPECT_EQ(25, HtmlMulDiv(19, 96, 72));
     EXPECT_EQ(13, HtmlMulDiv(10, 97, 72));   // 13.47
     EXPECT_EQ(14, HtmlMulDiv(10, 100, 72));  // 13.89
-    EXPECT_EQ(2, HtmlMulDiv(3, 1, 2));      // 1.5 away from zero
+    EXPECT_EQ(2, HtmlMulDiv(3, 1, 2));       // 1.5 away from zero
     EXPECT_EQ(-2, HtmlMulDiv(-3, 1, 2));
     EXPECT_EQ(-1, HtmlMulDiv(5, 5, 0));
 }

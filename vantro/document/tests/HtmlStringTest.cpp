@@ -37,6 +37,8 @@ TEST(HtmlString, CreatesFromTextBytesAndCopies)
     EXPECT_EQ(3u, counted.Length());
     EXPECT_EQ(std::string(bytes, 3), Content(counted));
     EXPECT_EQ('\0', counted.Text()[3]);
+    const HtmlString none(nullptr, 5);
+    EXPECT_EQ(0u, none.Length());
     HtmlString copy(text);
     copy.AppendText("d");
     EXPECT_EQ("abc", Content(text));
@@ -103,6 +105,7 @@ TEST(HtmlString, AppendsOtherStringsBytesAndItself)
     s.Append(HtmlString("cd"));
     EXPECT_EQ(2u, s.AppendBytes("efgh", 2));
     s.AppendText(nullptr);
+    EXPECT_EQ(0u, s.AppendBytes(nullptr, 3));
     s.Append(s);
     EXPECT_EQ("abcdefabcdef", Content(s));
     // A text from inside the string's own storage.
@@ -143,8 +146,14 @@ TEST(HtmlString, CompareNoCaseFoldsAsciiOnly)
     EXPECT_GT(HtmlString("abcd").CompareNoCase("ABC"), 0);
     EXPECT_EQ(0, HtmlString().CompareNoCase(""));
     // The trail byte of a double-byte character is never folded: 0x81 'A' and 0x81 'a' differ.
-    EXPECT_NE(0, HtmlString("\x81" "A").CompareNoCase("\x81" "a"));
-    EXPECT_EQ(0, HtmlString("\x81" "AB").CompareNoCase("\x81" "Ab"));
+    EXPECT_NE(0, HtmlString("\x81"
+                            "A")
+                     .CompareNoCase("\x81"
+                                    "a"));
+    EXPECT_EQ(0, HtmlString("\x81"
+                            "AB")
+                     .CompareNoCase("\x81"
+                                    "Ab"));
 }
 
 TEST(FindNoCase, TriesEveryBytePosition)
@@ -163,7 +172,9 @@ TEST(FindNoCase, TriesEveryBytePosition)
         {"abcABC", "cab", 2},
         {"abc", "x", -1},
         // Inside a double-byte character: its trail byte 'A' is found as a character of its own.
-        {"\x81" "A", "a", 1},
+        {"\x81"
+         "A",
+         "a", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, FindNoCase(c.haystack, c.needle)) << c.haystack << " / " << c.needle;

@@ -1,6 +1,7 @@
 // HTML-lite text from hostile bytes, run through the tokenizer with includes served from the
-// input itself: every include name reads the whole input again, so nesting, failing and
-// resuming are all reached. No text byte that reaches a run may be zero, and no tag id or
+// input itself: an include name reads the whole input again, so nesting, failing and resuming
+// are all reached. Only the first few loads succeed: a text that includes itself many times
+// fans out with every level. No text byte that reaches a run may be zero, and no tag id or
 // attribute id may lie outside the tables.
 #include <cstddef>
 #include <cstdint>
@@ -27,14 +28,17 @@ private:
     bool Load(const char* name, HtmlString& text)
     {
         // Names starting with 'x' fail, so the failure text is reached too.
-        if (name[0] == 'x')
+        if (name[0] == 'x' || ++loads_ > kMaxLoads)
             return false;
         text.AssignBytes(reinterpret_cast<const char*>(data_), static_cast<uint32_t>(size_));
         return true;
     }
 
+    static constexpr int kMaxLoads = 16;
+
     const uint8_t* data_;
     size_t size_;
+    int loads_ = 0;
 };
 
 class CheckedTokenizer : public HtmlTokenizer {

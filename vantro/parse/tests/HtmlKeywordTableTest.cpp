@@ -61,11 +61,21 @@ TEST(HtmlKeywordTable, NamesSharingABucketStayApart)
 TEST_F(ParserTables, TagNamesIgnoreCase)
 {
     const std::pair<const char*, int> cases[] = {
-        {"Body", HtmlTag::Body},     {"BODY", HtmlTag::Body},       {"body", HtmlTag::Body},
-        {"strong", HtmlTag::Bold},   {"EM", HtmlTag::Italic},       {"del", HtmlTag::Strike},
-        {"h6", HtmlTag::H6},         {"menu", HtmlTag::Ul},         {"XMP", HtmlTag::Pre},
-        {"!DOCTYPE", HtmlTag::Doctype}, {"textarea", HtmlTag::TextArea}, {"small", HtmlTag::Small},
-        {"h7", 0},                   {"tbody", 0},                  {"br/", 0},
+        {"Body", HtmlTag::Body},
+        {"BODY", HtmlTag::Body},
+        {"body", HtmlTag::Body},
+        {"strong", HtmlTag::Bold},
+        {"EM", HtmlTag::Italic},
+        {"del", HtmlTag::Strike},
+        {"h6", HtmlTag::H6},
+        {"menu", HtmlTag::Ul},
+        {"XMP", HtmlTag::Pre},
+        {"!DOCTYPE", HtmlTag::Doctype},
+        {"textarea", HtmlTag::TextArea},
+        {"small", HtmlTag::Small},
+        {"h7", 0},
+        {"tbody", 0},
+        {"br/", 0},
         {"", 0},
     };
     for (const auto& c : cases)
@@ -76,11 +86,16 @@ TEST_F(ParserTables, TagNamesIgnoreCase)
 TEST_F(ParserTables, AttributeNamesIgnoreCase)
 {
     const std::pair<const char*, int> cases[] = {
-        {"TopMargin", HtmlAttr::MarginTop}, {"margintop", HtmlAttr::MarginTop},
-        {"LEFTMARGIN", HtmlAttr::MarginLeft}, {"http-equiv", HtmlAttr::HttpEquiv},
-        {"Control-StyleEx", HtmlAttr::ControlStyleEx}, {"style", HtmlAttr::Style},
-        {"bgcolor", HtmlAttr::BgColor}, {"rowspan", 62},
-        {"onclick", 0}, {"margin", 0},
+        {"TopMargin", HtmlAttr::MarginTop},
+        {"margintop", HtmlAttr::MarginTop},
+        {"LEFTMARGIN", HtmlAttr::MarginLeft},
+        {"http-equiv", HtmlAttr::HttpEquiv},
+        {"Control-StyleEx", HtmlAttr::ControlStyleEx},
+        {"style", HtmlAttr::Style},
+        {"bgcolor", HtmlAttr::BgColor},
+        {"rowspan", 62},
+        {"onclick", 0},
+        {"margin", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.second, LookupAttributeId(c.first)) << c.first;
@@ -90,9 +105,8 @@ TEST_F(ParserTables, AttributeNamesIgnoreCase)
 TEST_F(ParserTables, EntitiesGiveTheirByteOrAQuestionMark)
 {
     const std::pair<const char*, unsigned char> cases[] = {
-        {"nbsp", ' '},  {"NBSP", ' '},  {"apos", '\''}, {"quot", '"'},  {"amp", '&'},   {"LT", '<'},
-        {"gt", '>'},    {"cent", 0xA2}, {"brvbar", '|'}, {"Ccedil", '?'}, {"ccedil", '?'}, {"copy", '?'},
-        {"yuml", '?'},  {"THORN", '?'},
+        {"nbsp", ' '},  {"NBSP", ' '},   {"apos", '\''},  {"quot", '"'},   {"amp", '&'},  {"LT", '<'},   {"gt", '>'},
+        {"cent", 0xA2}, {"brvbar", '|'}, {"Ccedil", '?'}, {"ccedil", '?'}, {"copy", '?'}, {"yuml", '?'}, {"THORN", '?'},
     };
     for (const auto& c : cases) {
         unsigned char byte = 0;

@@ -174,7 +174,8 @@ TEST(InlineStyle, KeepsKnownDeclarationsTrimmedInOrder)
         {"colour:red", {}},
         {"color red; ;", {}},
         {"", {}},
-        {" font-family : 宋体, Arial ;background-color:  ", {{CssProperty::FontFamily, "宋体, Arial"}, {CssProperty::BackgroundColor, ""}}},
+        {" font-family : 宋体, Arial ;background-color:  ",
+         {{CssProperty::FontFamily, "宋体, Arial"}, {CssProperty::BackgroundColor, ""}}},
         {"background-image:url(x);color:a:b", {{CssProperty::BackgroundImage, "url(x)"}, {CssProperty::Color, "a:b"}}},
     };
     for (const Case& c : cases) {

@@ -109,8 +109,7 @@ TEST_F(Tokenizer, TextAndTagEvents)
         {"a</td> b", {"'a", "</8>", "'b", "end"}},
         {"1 < 2 and 3 > 2", {"'1 2", "end"}},
         {"<td width=5 nowrap>", {"<8 6=5 16=>", "end"}},
-        {"<font color=\"#ff0000\" face='a b' size=+1\tx>t",
-         {"<2 12=#ff0000 13=a b 5=+1\tx>", "'t", "end"}},
+        {"<font color=\"#ff0000\" face='a b' size=+1\tx>t", {"<2 12=#ff0000 13=a b 5=+1\tx>", "'t", "end"}},
         {"<img SRC = \"a>b\">c", {"<7 11=a>", "'b\">c", "end"}},
         {"<a href=x href=y onclick=z>", {"<16 9=x 9=y 0=z>", "end"}},
         {"<a title=\"x<y\">z\">w", {"<16 10=x<y 0=>", "'w", "end"}},
@@ -189,8 +188,8 @@ TEST_F(Tokenizer, IncludesReadResourcesAndFilesAndResume)
     includes.resources["head"] = "<b>R</b>";
     includes.files["part/a.htm"] = "A&amp;<!-- #include virtual=\"RES:head\" -->";
     const Lines events = Events("x<!--#include virtual = \" part/a.htm \" -->y", &includes);
-    EXPECT_EQ((Lines{"'x", "!#include virtual = \" part/a.htm \" ", "'A&", "! #include virtual=\"RES:head\" ",
-                     "<3>", "'R", "</3>", "'y", "end"}),
+    EXPECT_EQ((Lines{"'x", "!#include virtual = \" part/a.htm \" ", "'A&", "! #include virtual=\"RES:head\" ", "<3>",
+                     "'R", "</3>", "'y", "end"}),
               events);
     EXPECT_EQ((Lines{"part/a.htm", "RES:head"}), includes.asked);
 }
@@ -202,16 +201,16 @@ TEST_F(Tokenizer, AFailedIncludeShowsTheFailureText)
                      "'could not load include file 'missing.htm'", "</32>", "</3>", "</14>", "'b", "end"}),
               Events("a<!--#include virtual=\"missing.htm\"-->b", &includes));
     // Without a loader as well.
-    EXPECT_EQ((Lines{"!virtual=\"x\"", "<14>", "<3>", "<32>", "'could not load include file 'x'", "</32>",
-                     "</3>", "</14>", "end"}),
+    EXPECT_EQ((Lines{"!virtual=\"x\"", "<14>", "<3>", "<32>", "'could not load include file 'x'", "</32>", "</3>",
+                     "</14>", "end"}),
               Events("<!--virtual=\"x\"-->"));
 }
 
 TEST_F(Tokenizer, CommentsWithoutADirectiveAreIgnored)
 {
     FakeIncludes includes;
-    const char* texts[] = {"<!-- virtual -->", "<!-- virtual=x -->", "<!-- virtual=\"x -->",
-                           "<!-- VIRTUAL=\"x\" -->", "<!-- file=\"x\" -->"};
+    const char* texts[] = {"<!-- virtual -->", "<!-- virtual=x -->", "<!-- virtual=\"x -->", "<!-- VIRTUAL=\"x\" -->",
+                           "<!-- file=\"x\" -->"};
     for (const char* text : texts) {
         const Lines events = Events(text, &includes);
         EXPECT_EQ("end", events.back()) << text;
@@ -223,11 +222,25 @@ TEST_F(Tokenizer, CommentsWithoutADirectiveAreIgnored)
 TEST_F(Tokenizer, IncludesStayInsideTheBaseFolder)
 {
     const std::pair<const char*, bool> names[] = {
-        {"a.htm", true},         {"sub/a.htm", true},     {"sub\\a.htm", true},     {"./a.htm", true},
-        {"a..b.htm", true},      {"表格.htm", true},      {"", false},              {"/etc/passwd", false},
-        {"\\\\host\\share", false}, {"C:\\boot.ini", false}, {"c:a.htm", false},     {"../a.htm", false},
-        {"sub/../../a", false},  {"sub\\..\\a", false},   {"..", false},            {"sub/. ./a", false},
-        {"sub/.../a", false},    {"a.htm:stream", false}, {"file://x", false},
+        {"a.htm", true},
+        {"sub/a.htm", true},
+        {"sub\\a.htm", true},
+        {"./a.htm", true},
+        {"a..b.htm", true},
+        {"表格.htm", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"\\\\host\\share", false},
+        {"C:\\boot.ini", false},
+        {"c:a.htm", false},
+        {"../a.htm", false},
+        {"sub/../../a", false},
+        {"sub\\..\\a", false},
+        {"..", false},
+        {"sub/. ./a", false},
+        {"sub/.../a", false},
+        {"a.htm:stream", false},
+        {"file://x", false},
     };
     for (const auto& n : names)
         EXPECT_EQ(n.second, HtmlTokenizer::IsSafeIncludeName(n.first)) << n.first;
@@ -259,7 +272,8 @@ TEST_F(Tokenizer, ZeroBytesOfAnIncludedResourceAreLeftOut)
 {
     FakeIncludes includes;
     includes.resources["R"] = std::string("ab\0\0\0", 5);
-    EXPECT_EQ((Lines{"'x", "!#include virtual=\"RES:R\"", "'aby", "end"}), Events("x<!--#include virtual=\"RES:R\"-->y", &includes));
+    EXPECT_EQ((Lines{"'x", "!#include virtual=\"RES:R\"", "'aby", "end"}),
+              Events("x<!--#include virtual=\"RES:R\"-->y", &includes));
 }
 
 TEST_F(Tokenizer, ATagMaySpanTheEndOfAnInclude)

@@ -4,6 +4,7 @@
 #include "vantro/sections/HtmlColorTables.h"
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
 
@@ -104,11 +105,21 @@ TEST_F(ColorTables, BuildingTwiceChangesNothingAndClearingEmptiesBoth)
 TEST(Align, KeywordsAndAbbreviations)
 {
     const std::pair<const char*, int> cases[] = {
-        {"CENTER", HtmlAlign::Center}, {"left", HtmlAlign::Left},   {"Right", HtmlAlign::Right},
-        {"top", HtmlAlign::Top},       {"middle", HtmlAlign::Middle}, {"bottom", HtmlAlign::Bottom},
-        {"justify", HtmlAlign::Justify}, {"c", HtmlAlign::Center}, {"m", HtmlAlign::Middle},
-        {"b", HtmlAlign::Bottom},      {"j", HtmlAlign::Justify},   {"centre", -1},
-        {"", -1},                      {"lefty", -1},               {"absmiddle", -1},
+        {"CENTER", HtmlAlign::Center},
+        {"left", HtmlAlign::Left},
+        {"Right", HtmlAlign::Right},
+        {"top", HtmlAlign::Top},
+        {"middle", HtmlAlign::Middle},
+        {"bottom", HtmlAlign::Bottom},
+        {"justify", HtmlAlign::Justify},
+        {"c", HtmlAlign::Center},
+        {"m", HtmlAlign::Middle},
+        {"b", HtmlAlign::Bottom},
+        {"j", HtmlAlign::Justify},
+        {"centre", -1},
+        {"", -1},
+        {"lefty", -1},
+        {"absmiddle", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.second, ParseHtmlAlign(c.first, -1)) << c.first;
