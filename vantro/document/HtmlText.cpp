@@ -56,3 +56,34 @@ uint32_t KeywordHash(const char* name, uint32_t length)
     }
     return h;
 }
+
+bool HtmlIsSafeRelativePath(std::string_view path)
+{
+    if (path.empty() || path[0] == '\\' || path[0] == '/')
+        return false;
+    size_t dots = 0;
+    bool onlyDots = true;
+    auto componentIsSafe = [&] { return !(onlyDots && dots >= 2); };
+    for (size_t i = 0; i < path.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        if (HtmlIsLeadByte(c) && i + 1 < path.size()) {
+            ++i;
+            onlyDots = false;
+            continue;
+        }
+        if (c == ':')
+            return false;
+        if (c == '\\' || c == '/') {
+            if (!componentIsSafe())
+                return false;
+            dots = 0;
+            onlyDots = true;
+        } else if (c == '.') {
+            ++dots;
+        } else if (c != ' ') {
+            onlyDots = false;
+        }
+    }
+    return componentIsSafe();
+}
+

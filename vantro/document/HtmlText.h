@@ -45,3 +45,9 @@ inline uint32_t KeywordHash(std::string_view name)
 {
     return KeywordHash(name.data(), static_cast<uint32_t>(name.size()));
 }
+
+// A relative path that stays inside the folder it is joined to: not empty, not starting with a
+// separator ('\' or '/'), no drive, stream or scheme (no ':'), and no component of dots and
+// blanks only with two dots or more ("..", and what the system would shorten to it). Trail bytes
+// of double-byte characters are never taken for separators or colons.
+bool HtmlIsSafeRelativePath(std::string_view path);

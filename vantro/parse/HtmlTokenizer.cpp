@@ -336,33 +336,7 @@ void HtmlTokenizer::OnComment(const char* text, uint32_t length)
 
 bool HtmlTokenizer::IsSafeIncludeName(std::string_view name)
 {
-    if (name.empty() || name[0] == '/' || name[0] == '\\')
-        return false;
-    // No drive letter, no stream or scheme.
-    if (name.find(':') != std::string_view::npos)
-        return false;
-    // No component of dots and spaces only with two dots or more: "..", and what the system
-    // would shorten to it. Every '\' counts as a separator, also one that is a GBK trail byte;
-    // that can only refuse more.
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t stop = name.find_first_of("/\\", start);
-        if (stop == std::string_view::npos)
-            stop = name.size();
-        const std::string_view component = name.substr(start, stop - start);
-        size_t dots = 0;
-        bool onlyDots = true;
-        for (char c : component) {
-            if (c == '.')
-                ++dots;
-            else if (c != ' ')
-                onlyDots = false;
-        }
-        if (onlyDots && dots >= 2)
-            return false;
-        start = stop + 1;
-    }
-    return true;
+    return HtmlIsSafeRelativePath(name);
 }
 
 void HtmlTokenizer::Include(const std::string& name)

@@ -1,0 +1,72 @@
+// The drawing context every layout and drawing operation of the renderer runs against: one
+// device context, its resolution against the screen's, the font chosen for measuring and the
+// GDI cache; plus the small drawing operations the document, tables and sections share.
+#pragma once
+
+#include <windows.h>
+
+#include "vantro/paint/HtmlFontRecord.h"
+#include "vantro/paint/HtmlGdiCache.h"
+
+class HtmlPicture;
+
+class HtmlDC {
+public:
+    // On hdc, or on the screen DC (released at the end) when hdc is null. A device-independent
+    // context reads the device's and the screen's resolutions and uses the per-call cache, which
+    // it empties when it ends. The device context's state is saved for the context's life and
+    // its background mode is transparent.
+    HtmlDC(const RECT* update, HDC dc, bool isIndependent);
+    ~HtmlDC();
+    HtmlDC(const HtmlDC&) = delete;
+    HtmlDC& operator=(const HtmlDC&) = delete;
+
+    // Makes metrics the measuring font and selects its GDI font unless it is the current one.
+    void SelectFont(HtmlFontMetrics* metrics);
+
+    HDC hdc = nullptr;
+    bool ownsDC = false;
+    RECT updateRect = {0, 0, 0, 0};  // all zero while measuring
+    // All 1 unless device-independent: LOGPIXELSX/Y of the device and of the screen.
+    int deviceDpiX = 1;
+    int screenDpiX = 1;
+    int deviceDpiY = 1;
+    int screenDpiY = 1;
+    HtmlFontMetrics* font = nullptr;
+    HtmlGdiCache* cache = nullptr;
+    // What the drawing code last selected; black text counts as already set.
+    bool brushSelected = false;
+    COLORREF brushColor = 0;
+    bool penSelected = false;
+    COLORREF penColor = 0;
+    COLORREF currentTextColor = 0;
+    bool independent = false;
+};
+
+// The measured font of a record, created on the first request. Never null.
+HtmlFontMetrics* GetFontMetrics(HtmlDC& dc, const HtmlFontRecord& record);
+// Solid brush and one-pixel pen of a colour, palette-relative, kept by the cache.
+HBRUSH GetBrush(HtmlDC& dc, COLORREF colour);
+HPEN GetPen(HtmlDC& dc, COLORREF colour);
+// One-pixel dotted frames (focus cues).
+void FrameDotted(HtmlDC& dc, const RECT& rect);
+void FrameDottedRegion(HtmlDC& dc, HRGN region);
+
+// Width of length bytes in the context's current font (0 without one).
+int TextWidth(HtmlDC& dc, const char* text, int length);
+// One line of text in the current font: see FitTextLine (HtmlTextFit.h).
+bool FitText(HtmlDC& dc, int maxWidth, const char*& cursor, int result[2], bool forceFirst);
+
+// Top to bottom in one-pixel rows; left to right in strips two pixels wide.
+void FillGradientV(HtmlDC& dc, const RECT& rect, COLORREF from, COLORREF to);
+void FillGradientH(HtmlDC& dc, const RECT& rect, COLORREF from, COLORREF to);
+// Repeats a picture frame from (x, y) over width by height; the caller clips.
+void TileImage(int x, int y, int width, int height, HDC hdc, HtmlPicture* picture, int frame);
+
+// The library's 216-colour palette, made on first use; every paint realises it.
+HPALETTE HalftonePalette();
+void DeleteHalftonePalette();
+
+// The work area of the monitor nearest a window or a point; out unchanged when unknown.
+void GetWindowWorkArea(HWND window, RECT* out);
+void GetPointWorkArea(int x, int y, RECT* out);
