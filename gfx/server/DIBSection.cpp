@@ -1,4 +1,4 @@
-#include "gfx/DIBSection.h"
+#include "gfx/server/DIBSection.h"
 
 #include <cstring>
 #include <string>
@@ -10,13 +10,13 @@
 
 namespace {
 
-// A top-down 32-bit section of that size; its pixels through `bits`.
-HBITMAP MakeSection(HDC dc, int width, int height, uint32_t** bits)
+// A 32-bit section of that size, top-down unless asked otherwise; its pixels through `bits`.
+HBITMAP MakeSection(HDC dc, int width, int height, uint32_t** bits, bool bottomUp = false)
 {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biHeight = bottomUp ? height : -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -51,6 +51,23 @@ void DIBSection::Free()
     bitmap_ = nullptr;
     bits_ = nullptr;
     width_ = height_ = 0;
+}
+
+bool DIBSection::Create(HWND window, int width, int height, int bytesPerPixel)
+{
+    Free();
+    if (width <= 0 || height <= 0 || bytesPerPixel != 4)
+        return false;
+    HDC dc = GetDC(window);
+    bitmap_ = MakeSection(dc, width, height, &bits_, true);
+    ReleaseDC(window, dc);
+    if (bitmap_ == nullptr) {
+        bits_ = nullptr;
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
 }
 
 bool DIBSection::LoadImage(HWND window, const char* path)
