@@ -10,14 +10,8 @@ bool GfxProgram::ArePetsVisible()
     return false;
 }
 
-void GfxProgram::SetPetsVisible(int)
-{
-}
+void GfxProgram::SetPetsVisible(int) {}
 
-void GfxProgram::EnablePlayerSound(int)
-{
-}
+void GfxProgram::EnablePlayerSound(int) {}
 
-void GfxProgram::CopyRowSnapshot(int)
-{
-}
+void GfxProgram::CopyRowSnapshot(int) {}

@@ -1,8 +1,6 @@
 #include "gfx/scene/Scene.h"
 
-Scene::Scene(int kind) : kind_(static_cast<uint8_t>(kind))
-{
-}
+Scene::Scene(int kind) : kind_(static_cast<uint8_t>(kind)) {}
 
 int Scene::FrameTiming()
 {
@@ -41,9 +39,7 @@ void Scene::Reset()
         param = 0;
 }
 
-void Scene::Restart()
-{
-}
+void Scene::Restart() {}
 
 bool Scene::Prepare(HWND)
 {

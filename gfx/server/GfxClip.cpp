@@ -27,8 +27,8 @@ GfxClip::~GfxClip()
 
 void GfxClip::AddScene(float time, Scene* scene)
 {
-    auto after = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                  [](float t, const Key& key) { return t < key.time; });
+    auto after =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& key) { return t < key.time; });
     keys_.insert(after, Key{time, scene});
 }
 

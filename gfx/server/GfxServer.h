@@ -45,8 +45,7 @@ public:
     // Called from a pre-render thread too; an observer must not call back into the server.
     class SlotDataInspector {
     public:
-        virtual void OnFrameInfo(const char* name, int width, int height, int bytesPerPixel, bool begin,
-                                 bool end) = 0;
+        virtual void OnFrameInfo(const char* name, int width, int height, int bytesPerPixel, bool begin, bool end) = 0;
         virtual void OnFrameData(int frame, const void* pixels) = 0;
         virtual ~SlotDataInspector() = default;
     };
@@ -63,8 +62,8 @@ public:
 
     // One viewer window of a row (or of the global list, row -1).
     struct ViewerEntry {
-        SceneViewerBase* viewer = nullptr;  // owned by the server
-        Scene* scene = nullptr;             // the plugged scene, not owned
+        SceneViewerBase* viewer = nullptr;      // owned by the server
+        Scene* scene = nullptr;                 // the plugged scene, not owned
         SlotDataInspector* observer = nullptr;  // not owned
         int32_t kind = 0;
         int32_t row = -1;

@@ -184,8 +184,7 @@ void GfxServer::FeedFrameObservers(Scene*, const void* pixels, int width, int he
     }
 }
 
-bool GfxServer::RenderSwfToImage(std::vector<uint8_t>& image, const char* path, int, int, int* outWidth,
-                                 int* outHeight)
+bool GfxServer::RenderSwfToImage(std::vector<uint8_t>& image, const char* path, int, int, int* outWidth, int* outHeight)
 {
     image.clear();
     DataMgrServer* data = DataMgrServer::Instance();

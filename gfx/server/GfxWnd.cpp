@@ -1,8 +1,6 @@
 #include "gfx/server/GfxWnd.h"
 
-GfxWnd::GfxWnd() : mouseFlags_(0, 7)
-{
-}
+GfxWnd::GfxWnd() : mouseFlags_(0, 7) {}
 
 GfxWnd::~GfxWnd() = default;
 

@@ -73,12 +73,14 @@ void BuildLookAtMatrix(const float eye[3], const float target[3], const float up
     Normalise(x);
     float y[3];
     Cross(z, x, y);
+    // clang-format off
     const float rows[16] = {
         x[0], y[0], z[0], 0.0f,
         x[1], y[1], z[1], 0.0f,
         x[2], y[2], z[2], 0.0f,
         -Dot(x, eye), -Dot(y, eye), -Dot(z, eye), 1.0f,
     };
+    // clang-format on
     for (int i = 0; i < 16; ++i)
         view[i] = rows[i];
 }

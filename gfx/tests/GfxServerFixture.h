@@ -93,8 +93,8 @@ public:
     explicit RecordingObserver(CallLog& log) : log_(log) {}
     void OnFrameInfo(const char* name, int width, int height, int bytesPerPixel, bool begin, bool end) override
     {
-        log_.push_back(std::string("info ") + name + " " + std::to_string(width) + "x" + std::to_string(height) +
-                       "x" + std::to_string(bytesPerPixel) + (begin ? " begin" : "") + (end ? " end" : ""));
+        log_.push_back(std::string("info ") + name + " " + std::to_string(width) + "x" + std::to_string(height) + "x" +
+                       std::to_string(bytesPerPixel) + (begin ? " begin" : "") + (end ? " end" : ""));
     }
     void OnFrameData(int frame, const void*) override { log_.push_back("data " + std::to_string(frame)); }
 

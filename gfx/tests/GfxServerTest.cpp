@@ -154,9 +154,8 @@ TEST(GfxServer, CreatorAndLoaderKnowOnlyWhatExists)
         bool isClip;
     };
     const Case cases[] = {
-        {"GfxServer", true, false}, {"gfxserver", true, false}, {"GFXSERVER", true, false},
-        {"GfxClip", false, true},   {"gfxclip", false, false},  {"Scene2D", false, false},
-        {"scene2d", false, false},  {"", false, false},
+        {"GfxServer", true, false}, {"gfxserver", true, false}, {"GFXSERVER", true, false}, {"GfxClip", false, true},
+        {"gfxclip", false, false},  {"Scene2D", false, false},  {"scene2d", false, false},  {"", false, false},
     };
     for (const Case& c : cases) {
         ObjBase* made = f.script.CreateObj(c.name);
@@ -369,8 +368,8 @@ TEST(GfxServer, GlobalScenesGoStraightToTheirSlot)
     EXPECT_EQ(f.server->GetGlobalViewers()[1].scene, first);
     f.server->Update();  // one frame
     f.server->Update();  // over: unplugged and destroyed
-    const CallLog expected = {"first.Attach", "first.Update", "first.Update", "first.OnUnplug", "first.Reset",
-                              "first.delete"};
+    const CallLog expected = {"first.Attach",   "first.Update", "first.Update",
+                              "first.OnUnplug", "first.Reset",  "first.delete"};
     EXPECT_EQ(f.log, expected);
     EXPECT_EQ(f.server->GetGlobalViewers()[1].scene, nullptr);
     EXPECT_TRUE(global->GetKeys().empty());

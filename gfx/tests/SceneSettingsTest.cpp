@@ -22,20 +22,20 @@ void ExpectVector(const float actual[3], float x, float y, float z)
     EXPECT_FLOAT_EQ(actual[2], z);
 }
 
-}  // namespace
-
-TEST(SceneSettings, DefaultCameraLooksFromBehindAndAboveWithZDown)
+void ExpectDefaultCamera(const char* text)
 {
     SceneSettings settings;
-    ReadSceneSettings("[scene]\r\nfps=12\r\n", settings);
+    ReadSceneSettings(text, settings);
     // Eye (0, -8, 4), target (0, 0, 3), up (0, 0, -1).
     const float s = std::sqrt(65.0f);
+    // clang-format off
     const float expected[16] = {
         1, 0, 0, 0,
         0, -1 / s, 8 / s, 0,
         0, -8 / s, -1 / s, 0,
         0, 24 / s, 68 / s, 1,
     };
+    // clang-format on
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(settings.view[i], expected[i], 1e-6f) << "element " << i;
     // The eye is the origin of the view, the target lies straight ahead.
@@ -49,10 +49,21 @@ TEST(SceneSettings, DefaultCameraLooksFromBehindAndAboveWithZDown)
     EXPECT_NEAR(at[2], s, 1e-5f);
 }
 
+}  // namespace
+
+TEST(SceneSettings, DefaultCameraLooksFromBehindAndAboveWithZDown)
+{
+    // No camera keys, or camera keys that are not three numbers each.
+    for (const char* text : {"[scene]\r\nfps=12\r\n", "[scene]\r\ncamPos=1,2\r\ncamTarget=\r\n"}) {
+        SCOPED_TRACE(text);
+        ExpectDefaultCamera(text);
+    }
+}
+
 TEST(SceneSettings, ConfiguredCameraPutsItsEyeAtTheOrigin)
 {
     SceneSettings settings;
-    ReadSceneSettings("[scene]\ncamPos = 3, 4, 5\ncamTarget=1 1 1\n", settings);
+    ReadSceneSettings("[scene]\ncamPos = 3,,4, 5\ncamTarget=1 1 1\n", settings);
     const float eye[3] = {3, 4, 5};
     const float target[3] = {1, 1, 1};
     float at[3];
@@ -73,10 +84,10 @@ TEST(SceneSettings, VectorsNeedExactlyThreeNumbers)
         float x, y, z;
     };
     const Case cases[] = {
-        {"1,,2,3", true, 1, 2, 3},     // an empty part between two commas does not count
-        {"1\t2 ,3", true, 1, 2, 3},    // tabs, blanks and commas all separate
+        {"1,,2,3", true, 1, 2, 3},   // an empty part between two commas does not count
+        {"1\t2 ,3", true, 1, 2, 3},  // tabs, blanks and commas all separate
         {"-1.5 0.25 8", true, -1.5f, 0.25f, 8},
-        {"1,2", false, 7, 8, 9},       // two numbers keep the default
+        {"1,2", false, 7, 8, 9},  // two numbers keep the default
         {"1,2,3,4", false, 7, 8, 9},
         {"", false, 7, 8, 9},
     };
@@ -94,9 +105,10 @@ TEST(SceneSettings, VectorsNeedExactlyThreeNumbers)
 TEST(SceneSettings, SceneKeysAndTheirDefaults)
 {
     SceneSettings read;
-    ReadSceneSettings("[other]\nfps=99\n[scene]\n; a comment\nfps = 12\nmode=2\nwidth=256\nheight= 128\n"
-                      "smooth=0\nsleepRatio=0.25\n[light1]\npos=1 2 3\n",
-                      read);
+    ReadSceneSettings(
+        "[other]\nfps=99\n[scene]\n; a comment\nfps = 12\nmode=2\nwidth=256\nheight= 128\n"
+        "smooth=0\nsleepRatio=0.25\n[light1]\npos=1 2 3\n",
+        read);
     EXPECT_EQ(read.fps, 12);
     EXPECT_EQ(read.mode, 2);
     EXPECT_EQ(read.width, 256);
