@@ -8,14 +8,11 @@
 #include "foundation/sys/FundLock.h"
 #include "foundation/sys/SysLibCache.h"
 #include "gfx/server/SceneViewerBase.h"
-
-class PeltoPlayer;
+#include "outside/pelto/PeltoPlayer.h"
 
 namespace {
 
-const char kPlayerDll[] = "Pelto.dll";
-typedef PeltoPlayer*(WINAPI* PlayerCreateFn)();
-typedef void(WINAPI* PlayerEnableSoundFn)(int on);
+const char kPlayerDll[] = "Pelto";
 
 void PutOnTop(HWND window)
 {
@@ -205,11 +202,11 @@ bool GfxServer::RenderSwfToImage(std::vector<uint8_t>& image, const char* path, 
 PeltoPlayer* GfxServer::CreatePlayer()
 {
     FARPROC create = GetDllProc(kPlayerDll, "Create");
-    return create ? ProcAs<PlayerCreateFn>(create)() : nullptr;
+    return create ? ProcAs<PeltoCreateFn>(create)() : nullptr;
 }
 
 void GfxServer::EnablePlayerSound(int on)
 {
     if (FARPROC enable = GetDllProc(kPlayerDll, "EnableSound"))
-        ProcAs<PlayerEnableSoundFn>(enable)(on);
+        ProcAs<PeltoEnableSoundFn>(enable)(on);
 }

@@ -6,6 +6,7 @@
 #include "testing/gtest.h"
 
 #include "gfx/server/SceneViewerUI.h"
+#include "outside/pelto/PeltoPlayer.h"
 #include "gfx/tests/GfxServerFixture.h"
 
 namespace {
@@ -207,4 +208,16 @@ TEST_F(GfxWindowServices, ModelPicturesFailCleanlyWhileNoModelExists)
     EXPECT_FALSE(f.server->RenderSwfToImage(image, "images/face.png", 0, 0, &width, &height));
     EXPECT_TRUE(image.empty());
     EXPECT_FALSE(f.server->RenderSwfToImage(image, nullptr, 0, 0, nullptr, nullptr));
+}
+
+TEST_F(GfxWindowServices, PlayersComeFromTheAnimationPlayerLibrary)
+{
+    PeltoPlayer* player = f.server->CreatePlayer();
+    ASSERT_NE(player, nullptr);
+    PeltoInfo info = {1, 1, 1, 1};
+    player->GetInfo(&info);
+    EXPECT_EQ(info.width, 0);  // nothing loaded yet
+    player->Release();
+    f.server->EnablePlayerSound(1);
+    f.server->EnablePlayerSound(0);
 }

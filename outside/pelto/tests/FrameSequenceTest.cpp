@@ -1,0 +1,113 @@
+#include "outside/pelto/FrameSequence.h"
+
+#include <string>
+#include <vector>
+
+#include "outside/pelto/tests/PeltoFixtures.h"
+#include "testing/gtest.h"
+
+using namespace pelto_test;
+
+namespace {
+
+const std::vector<uint32_t> kFrame0 = {kRed, kGreen, kBlue, kHalfWhite};
+const std::vector<uint32_t> kFrame0Premultiplied = {kRed, kGreen, kBlue, kHalfWhitePremultiplied};
+
+}  // namespace
+
+TEST(FrameSequence, RawFramesArePremultipliedTopRowFirst)
+{
+    FrameSequence seq;
+    ASSERT_TRUE(FrameSequence::Parse(TwoFrameSequence(), seq));
+    EXPECT_EQ(seq.width, 2);
+    EXPECT_EQ(seq.height, 2);
+    EXPECT_EQ(seq.frameMs, 100);
+    ASSERT_EQ(seq.frameCount(), 2);
+    EXPECT_EQ(seq.frames[0], kFrame0Premultiplied);
+    EXPECT_EQ(seq.frames[1], std::vector<uint32_t>(4, kHalfBrownPremultiplied));
+}
+
+TEST(FrameSequence, PictureAndRawFramesMix)
+{
+    const std::string file =
+        SequenceHead(2, 2, 40, 2) + FrameEntry(1, EncodePng(2, 2, kFrame0)) + FrameEntry(0, RawPixels(kFrame0));
+    FrameSequence seq;
+    ASSERT_TRUE(FrameSequence::Parse(file, seq));
+    ASSERT_EQ(seq.frameCount(), 2);
+    EXPECT_EQ(seq.frames[0], kFrame0Premultiplied);
+    EXPECT_EQ(seq.frames[1], kFrame0Premultiplied);
+}
+
+TEST(FrameSequence, BrokenFilesAreRefusedWhole)
+{
+    const std::string frame = FrameEntry(0, RawPixels(kFrame0));
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"wrong magic", "PFSX" + SequenceHead(2, 2, 100, 1).substr(4) + frame},
+        {"head cut short", SequenceHead(2, 2, 100, 1).substr(0, 19)},
+        {"zero width", SequenceHead(0, 2, 100, 1) + frame},
+        {"zero height", SequenceHead(2, 0, 100, 1) + frame},
+        {"too wide", SequenceHead(4097, 1, 100, 1) + FrameEntry(0, std::string(4097 * 4, '\0'))},
+        {"zero frame time", SequenceHead(2, 2, 0, 1) + frame},
+        {"frame time over a minute", SequenceHead(2, 2, 60001, 1) + frame},
+        {"no frames", SequenceHead(2, 2, 100, 0)},
+        {"too many frames", SequenceHead(1, 1, 100, 1025) + FrameEntry(0, std::string(4, '\0'))},
+        {"too many pixels", SequenceHead(4096, 4096, 100, 2) + FrameEntry(0, std::string(4, '\0'))},
+        {"fewer frames than counted", SequenceHead(2, 2, 100, 3) + frame + frame},
+        {"bytes after the last frame", SequenceHead(2, 2, 100, 1) + frame + "x"},
+        {"raw frame of the wrong size", SequenceHead(2, 2, 100, 1) + FrameEntry(0, RawPixels({kRed, kRed, kRed}))},
+        {"unknown frame kind", SequenceHead(2, 2, 100, 1) + FrameEntry(2, RawPixels(kFrame0))},
+        {"picture of another size", SequenceHead(2, 2, 100, 1) + FrameEntry(1, EncodePng(1, 2, {kRed, kRed}))},
+        {"picture that is not one", SequenceHead(2, 2, 100, 1) + FrameEntry(1, "not a picture at all")},
+        {"byte count beyond the file",
+         SequenceHead(2, 2, 100, 1) + std::string(1, '\0') + Le32(0xFFFFFFF0) + RawPixels(kFrame0)},
+    };
+    for (const auto& c : cases) {
+        FrameSequence seq;
+        seq.width = 7;
+        EXPECT_FALSE(FrameSequence::Parse(c.bytes, seq)) << c.what;
+        EXPECT_TRUE(seq.empty()) << c.what;
+        EXPECT_EQ(seq.width, 0) << c.what;
+    }
+}
+
+TEST(FrameSequence, EveryTruncationIsRefused)
+{
+    const std::string file =
+        SequenceHead(2, 2, 40, 2) + FrameEntry(1, EncodePng(2, 2, kFrame0)) + FrameEntry(0, RawPixels(kFrame0));
+    for (size_t n = 0; n < file.size(); ++n) {
+        FrameSequence seq;
+        EXPECT_FALSE(FrameSequence::Load(file.substr(0, n), seq)) << n << " bytes";
+        EXPECT_TRUE(seq.empty()) << n << " bytes";
+    }
+}
+
+TEST(FrameSequence, LoadTakesAStillPictureAsOneFrameWithoutTiming)
+{
+    FrameSequence seq;
+    ASSERT_TRUE(FrameSequence::Load(EncodePng(2, 2, kFrame0), seq));
+    EXPECT_EQ(seq.width, 2);
+    EXPECT_EQ(seq.height, 2);
+    EXPECT_EQ(seq.frameMs, 0);
+    ASSERT_EQ(seq.frameCount(), 1);
+    EXPECT_EQ(seq.frames[0], kFrame0Premultiplied);
+}
+
+TEST(FrameSequence, LoadRefusesWhatIsNeitherASequenceNorAPicture)
+{
+    // Flash-format movies (plain, deflated and LZMA-packed) are not decoded.
+    const std::string flash[] = {std::string("FWS\x0a\x20\x00\x00\x00", 8) + std::string(24, '\0'),
+                                 std::string("CWS\x0a\x20\x00\x00\x00", 8) + std::string(24, 'x'),
+                                 std::string("ZWS\x0d\x20\x00\x00\x00", 8) + std::string(24, '\x5d')};
+    for (const std::string& bytes : flash) {
+        FrameSequence seq;
+        EXPECT_FALSE(FrameSequence::Load(bytes, seq));
+        EXPECT_TRUE(seq.empty());
+    }
+    FrameSequence seq;
+    EXPECT_FALSE(FrameSequence::Load("", seq));
+    EXPECT_FALSE(FrameSequence::Load("PFSQ", seq));  // the magic alone: a broken sequence, not a picture
+}
