@@ -18,7 +18,7 @@
 #include "foundation/sys/SysUtil.h"
 #include "foundation/core/SystemServer.h"
 #include "foundation/data/SystemValues.h"
-#include "gfx/GfxServer.h"
+#include "gfx/server/GfxServer.h"
 #include "im/IMServer.h"
 #include "behavior/BehaviorFace.h"
 #include "game/PetInfo.h"
@@ -174,6 +174,8 @@ bool FrameworkServer::Init()
     }
     std::printf("[CPP] Init IMServer and misc. : %i ms \n\n", static_cast<int>(timeGetTime() - start));
     std::fflush(stdout);
+    // Every server is up: pet-window input may now reach the scripts.
+    gfx_->SetCmdInspector(&scriptEvents);
     return true;
 }
 
@@ -240,6 +242,8 @@ void FrameworkServer::ShutdownServers()
     ShutdownAndDelete(im_);
     ShutdownAndDelete(behavior_);
     Neighbours::World().ClearAvatars();
+    if (gfx_ != nullptr)
+        gfx_->SetCmdInspector(nullptr);
     ShutdownAndDelete(gfx_);
     ShutdownAndDelete(dataMgr_);
     ShutdownAndDelete(system_);

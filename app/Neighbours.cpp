@@ -7,7 +7,7 @@
 #include "app/ProgramDesktop.h"
 #include "behavior/BehaviorNotBuilt.h"
 #include "game/GameWindowsNotBuilt.h"
-#include "gfx/GfxNotBuilt.h"
+#include "gfx/GfxProgram.h"
 #include "im/IMNotBuilt.h"
 #include "ui/UINotBuilt.h"
 #include "world/WorldNotBuilt.h"
@@ -48,7 +48,7 @@ BehaviorFace& Behavior()
 
 GfxFace& Gfx()
 {
-    static GfxNotBuilt program;
+    static GfxProgram program;
     return Choose<GfxFace>(program);
 }
 

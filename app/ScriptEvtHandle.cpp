@@ -19,8 +19,10 @@ bool ScriptEvtHandle::Notify(const char*, int type)
     return type == kCmdEvent;
 }
 
-void ScriptEvtHandle::OnGfxCommand(HWND window, int row, const char* name, int flag, unsigned point)
+void ScriptEvtHandle::OnGfxCommand(HWND window, int row, const char* name, WPARAM wParam, LPARAM lParam)
 {
+    const int flag = static_cast<int>(wParam);
+    const uint32_t point = static_cast<uint32_t>(lParam);
     CmdDispatcher* dispatcher = CommandDispatcher();
     if (dispatcher == nullptr || name == nullptr)
         return;

@@ -5,12 +5,13 @@
 #include "foundation/core/WindowTypes.h"
 
 #include "foundation/core/CmdDispatcher.h"
+#include "gfx/server/GfxServer.h"
 
-class ScriptEvtHandle : public CmdDispatcher::CmdHandle {
+class ScriptEvtHandle : public CmdDispatcher::CmdHandle, public GfxServer::GfxCmdInspector {
 public:
     bool OnCmd(CmdObject* cmd) override;
     bool Notify(const char* name, int type) override;
-    // Input on the pet window of that scene row: a UI command when it carries a flag or a point,
-    // else an event command; dispatched at once.
-    void OnGfxCommand(HWND window, int row, const char* name, int flag, unsigned point);
+    // Input on the pet window of that scene row: a UI command when it carries a flag (wParam) or a
+    // point (lParam: x in the low, y in the high 16 bits), else an event command; dispatched at once.
+    void OnGfxCommand(HWND window, int row, const char* name, WPARAM wParam, LPARAM lParam) override;
 };

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "gfx/DIBSection.h"
+#include "gfx/server/DIBSection.h"
 #include "ui/WTLUIServer.h"
 
 class UICanvasHelper : public WTLUIServer::UICanvasHelper {

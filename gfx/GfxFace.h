@@ -1,6 +1,6 @@
 // What the shell asks of pet graphics: the graphics server it starts (GfxServer), the pets'
-// visibility, the animation player's sound and snapshots of a pet row. Until pet graphics are
-// built, GfxNotBuilt stands in.
+// visibility, the animation player's sound and snapshots of a pet row. The program's answer is
+// GfxProgram.
 #pragma once
 
 #include "foundation/core/WindowTypes.h"

@@ -14,6 +14,7 @@
 #include "foundation/core/CmdObject.h"
 #include "foundation/sys/SysChecksum.h"
 #include "foundation/sys/SysUtil.h"
+#include "gfx/server/GfxServer.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -170,6 +171,28 @@ TEST_F(FrameworkServerTest, TermShutsDownInOrderAndOnlyOnce)
     fakes.log.lines.clear();
     framework.reset();
     EXPECT_EQ(fakes.log.lines, (Lines{"ClearAvatars", "Hotkey off", "ClearWorld", "DestroyGameClient"}));
+}
+
+TEST_F(FrameworkServerTest, PetWindowEventsReachTheScriptsOnlyWhileEveryServerRuns)
+{
+    fakes.world.events["gesture"] = {"gesture", 10, 0};
+    fakes.log.failAt = "IMServer";
+    Start();
+    ASSERT_FALSE(started);
+    GfxServer* gfx = framework->GetGfxServer();
+    ASSERT_NE(gfx, nullptr);
+    gfx->FireWindowEvent(nullptr, "playwithme", 0, 0);
+    EXPECT_TRUE(fakes.behavior.posted.empty()) << "no inspector before every server is up";
+
+    framework.reset();
+    fakes.log.failAt.clear();
+    framework = std::make_unique<FrameworkServer>();
+    Start();
+    ASSERT_TRUE(started);
+    gfx = framework->GetGfxServer();
+    gfx->FireWindowEvent(nullptr, "playwithme", 0, 0);
+    ASSERT_EQ(fakes.behavior.posted.size(), 1u);
+    EXPECT_STREQ(fakes.behavior.posted[0]->GetString("attrib0", "?"), "playwithme");
 }
 
 TEST_F(FrameworkServerTest, SwitchUserBindsTheOwnPetOnlyOnceStarted)

@@ -10,7 +10,7 @@
 #include "foundation/core/SystemServer.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/script/ScriptServer.h"
-#include "gfx/GfxServer.h"
+#include "gfx/server/GfxServer.h"
 #include "im/IMMsg.h"
 #include "im/IMServer.h"
 
@@ -82,6 +82,8 @@ protected:
     std::string name_;
 };
 
+#ifdef _WIN32
+// The graphics server exists only under Wine, as does the framework server that makes it.
 class RecordedGfx : public Recorded<GfxServer> {
 public:
     RecordedGfx(ShellLog& log, HWND window, int rows) : Recorded<GfxServer>(log, "GfxServer", window, rows) {}
@@ -93,6 +95,7 @@ public:
         log_.Record(text);
     }
 };
+#endif
 
 // Writes its calls and its deletion into the log.
 class RecordingPetStatus : public PetStatusPanel {
@@ -225,7 +228,12 @@ void FakeBehavior::ShowPetTip(const char* tipId, int value)
 GfxServer* FakeGfx::NewServer(HWND mainWindow, int petRows)
 {
     log_.Record("new GfxServer " + std::to_string(petRows));
+#ifdef _WIN32
     return new RecordedGfx(log_, mainWindow, petRows);
+#else
+    (void)mainWindow;
+    return nullptr;
+#endif
 }
 
 IMServer* FakeIM::NewServer(HWND mainWindow)

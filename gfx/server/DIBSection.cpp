@@ -1,4 +1,4 @@
-#include "gfx/DIBSection.h"
+#include "gfx/server/DIBSection.h"
 
 #include <cstring>
 #include <string>
@@ -6,17 +6,17 @@
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
-#include "outside/htmlayout/core/Picture.h"
+#include "common/picture/DecodedPicture.h"
 
 namespace {
 
-// A top-down 32-bit section of that size; its pixels through `bits`.
-HBITMAP MakeSection(HDC dc, int width, int height, uint32_t** bits)
+// A 32-bit section of that size, top-down unless asked otherwise; its pixels through `bits`.
+HBITMAP MakeSection(HDC dc, int width, int height, uint32_t** bits, bool bottomUp = false)
 {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biHeight = bottomUp ? height : -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -53,12 +53,29 @@ void DIBSection::Free()
     width_ = height_ = 0;
 }
 
+bool DIBSection::Create(HWND window, int width, int height, int bytesPerPixel)
+{
+    Free();
+    if (width <= 0 || height <= 0 || bytesPerPixel != 4)
+        return false;
+    HDC dc = GetDC(window);
+    bitmap_ = MakeSection(dc, width, height, &bits_, true);
+    ReleaseDC(window, dc);
+    if (bitmap_ == nullptr) {
+        bits_ = nullptr;
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
 bool DIBSection::LoadImage(HWND window, const char* path)
 {
     Free();
     std::string bytes;
-    hl::Picture picture;
-    if (!ReadDataEntry(path, bytes) || !hl::Picture::Decode(bytes, picture) || picture.empty())
+    DecodedPicture picture;
+    if (!ReadDataEntry(path, bytes) || !DecodedPicture::Decode(bytes, picture) || picture.empty())
         return false;
     HDC dc = GetDC(window);
     bitmap_ = MakeSection(dc, picture.width, picture.height, &bits_);

@@ -1,10 +1,11 @@
-// Pet graphics' face until they are built: the graphics server is the placeholder whose start
-// reports "not built yet"; the pets are never shown.
+// Pet graphics as the program has them: under Wine the real graphics server and its pet windows
+// (GfxProgram.cpp); in the native build there are no pet windows (GfxProgramPosix.cpp): no server,
+// the pets are never visible.
 #pragma once
 
 #include "gfx/GfxFace.h"
 
-class GfxNotBuilt : public GfxFace {
+class GfxProgram : public GfxFace {
 public:
     GfxServer* NewServer(HWND mainWindow, int petRows) override;
     bool ArePetsVisible() override;

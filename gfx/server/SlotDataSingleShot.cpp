@@ -1,15 +1,14 @@
-#include "gfx/SlotDataSingleShot.h"
+#include "gfx/server/SlotDataSingleShot.h"
 
-#include <cstring>
-
-void SlotDataSingleShot::OnFormat(int, int s1, int s2, int s3, int, int)
+void GfxServer::SlotDataSingleShot::OnFrameInfo(const char*, int w, int h, int bpp, bool, bool)
 {
-    size1 = s1;
-    size2 = s2;
-    size3 = s3;
+    fund::lock::scoped_lock<fund::lock::critical_section> hold(lock);
+    width = w;
+    height = h;
+    bytesPerPixel = bpp;
 }
 
-void SlotDataSingleShot::OnFrame(int, const void* frame)
+void GfxServer::SlotDataSingleShot::OnFrameData(int, const void* frame)
 {
     if (captured.load(std::memory_order_acquire))
         return;
@@ -17,10 +16,10 @@ void SlotDataSingleShot::OnFrame(int, const void* frame)
     // A second drawing thread may have captured while this one waited for the lock.
     if (captured.load(std::memory_order_relaxed))
         return;
-    if (size1 <= 0 || size2 <= 0 || size3 <= 0 || !frame)
+    if (width <= 0 || height <= 0 || bytesPerPixel <= 0 || !frame)
         return;
     // 64-bit, so that large sizes cannot wrap to a short frame.
-    uint64_t length = uint64_t(size1) * uint64_t(size2) * uint64_t(size3);
+    uint64_t length = uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel);
     const auto* bytes = static_cast<const uint8_t*>(frame);
     pixels.assign(bytes, bytes + length);
     captured.store(true, std::memory_order_release);

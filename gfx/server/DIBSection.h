@@ -13,6 +13,9 @@ public:
     DIBSection(const DIBSection&) = delete;
     DIBSection& operator=(const DIBSection&) = delete;
 
+    // Replaces the section by a bottom-up one of w × h pixels (32-bit only) compatible with the
+    // window's device context; its pixels are undefined until the caller fills them.
+    bool Create(HWND window, int width, int height, int bytesPerPixel);
     // Loads the image resource of that name (any archive of the data folder); on failure the
     // section stays empty.
     bool LoadImage(HWND window, const char* path);
@@ -24,6 +27,7 @@ public:
     bool IsEmpty() const { return bitmap_ == nullptr; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    uint32_t* Pixels() const { return bits_; }
 
 private:
     HBITMAP bitmap_ = nullptr;

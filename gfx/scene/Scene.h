@@ -1,0 +1,74 @@
+// One thing a pet row shows for a while: a 2D animation, a 3D animation or a speech bubble. A
+// timeline places scenes; the graphics server plugs each into the row's viewer of the scene's kind
+// (1 2D, 2 3D, 3 bubble, 4 2D effect), calls Update on every tick with the seconds since it was
+// plugged and unplugs it when Update returns 0. This base holds what every kind shares; the kinds
+// override the virtual operations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/core/WindowTypes.h"
+
+#include "foundation/core/ObjBase.h"
+
+class SceneViewerBase;
+
+class Scene : public ObjBase {
+public:
+    static constexpr int kParamCount = 8;
+
+    // kind: set by the factory; a scene made by name keeps 0 and is never plugged.
+    explicit Scene(int kind = 0);
+    ~Scene() override = default;
+
+    // Milliseconds per frame (2D) or frames per second (3D); 0 here.
+    virtual int FrameTiming();
+    // Forgets the viewer.
+    virtual void OnUnplug();
+    // Remembers the viewer; 1.
+    virtual int Attach(SceneViewerBase* viewer);
+    // 0 when the scene is over, otherwise 2 (a new frame was drawn) or another non-zero value;
+    // this base is always over.
+    virtual int Update(SceneViewerBase* viewer, float seconds);
+    virtual bool IsPrepared();
+    virtual int GetKind();
+    // The parameters back to 0.
+    virtual void Reset();
+    virtual void Restart();
+    // Starts what the scene needs before it can play; window receives completion. False here.
+    virtual bool Prepare(HWND window);
+
+    // A 3D scene's current frame and its frame cache; nothing here.
+    virtual int GetFrameNumber();
+    virtual const void* GetFramePixels();
+    virtual std::string GetCachePath();
+
+    void SetSize(float width, float height);
+    float GetWidth() const { return width_; }
+    float GetHeight() const { return height_; }
+    // An index above 7 is ignored.
+    void SetParam(int index, int32_t value);
+    int32_t GetParam(int index) const;
+    void SetFlag(uint8_t flag) { flag_ = flag; }
+    uint8_t GetFlag() const { return flag_; }
+    void SetSkipCopies(uint8_t skip) { skipCopies_ = skip; }
+    uint8_t GetSkipCopies() const { return skipCopies_; }
+    void SetText(const std::string& text) { text_ = text; }
+    const std::string& GetText() const { return text_; }
+    // The global viewer (0 to 2) a scene of the global timeline goes to.
+    void SetSlot(int32_t slot) { slot_ = slot; }
+    int32_t GetSlot() const { return slot_; }
+    SceneViewerBase* GetViewer() const { return viewer_; }
+
+protected:
+    uint8_t kind_;
+    uint8_t flag_ = 1;
+    int32_t params_[kParamCount] = {};
+    float width_ = 0.0f;
+    float height_ = 0.0f;
+    std::string text_;
+    uint8_t skipCopies_ = 0;
+    int32_t slot_ = 0;
+    SceneViewerBase* viewer_ = nullptr;
+};

@@ -1,0 +1,29 @@
+#include "gfx/server/GfxResourceLoader.h"
+
+#include <array>
+
+#include "foundation/sys/SysPath.h"
+
+namespace {
+
+struct ModelRow {
+    const char* extension;
+    Resource* (*make)();
+};
+
+// Extensions and the model kinds that load them; the kinds join as they are built (".cfg"
+// skeletal models, ".smf" static meshes, ".png" pictures, ".swf" animations).
+const std::array<ModelRow, 0> kModels{};
+
+}  // namespace
+
+Resource* GfxServer::GfxResourceLoader::Create(const std::string& name)
+{
+    const std::string extension = GetExtFromPath(name);
+    if (extension.empty())
+        return nullptr;
+    for (const ModelRow& row : kModels)
+        if (extension == row.extension)
+            return row.make();
+    return nullptr;
+}

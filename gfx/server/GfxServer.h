@@ -1,0 +1,194 @@
+// The pet graphics server: the pet windows in rows of four viewers (kinds 2 main pet, 1 2D, 3
+// speech bubble, 4 2D effect) plus three global viewers, one timeline per row, the "[scene]"
+// settings and lights, and the one 3D renderer it lends to one borrower at a time. The shell
+// creates it, initialises it, calls Update on every tick and shuts it down; the behaviour side plays
+// timelines and stops rows through it. The server is published through Instance() from its
+// construction to its destruction.
+//
+// This header stays Windows-free so that the shell's both-build code can name its interfaces
+// (GfxCmdInspector); the server itself is built only under Wine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/core/WindowTypes.h"
+
+#include "foundation/core/ServerBase.h"
+#include "gfx/server/SceneSettings.h"
+
+class GfxClip;
+class PeltoPlayer;
+class Renderer3D;
+class Scene;
+class SceneViewerBase;
+class VantroLink;
+
+namespace fund {
+namespace lock {
+class critical_section;
+}  // namespace lock
+}  // namespace fund
+
+class GfxServer : public ServerBase {
+public:
+    // Receives the named events of the pet windows (clicks, pointer, gestures) with their row.
+    class GfxCmdInspector {
+    public:
+        virtual void OnGfxCommand(HWND window, int row, const char* eventName, WPARAM wParam, LPARAM lParam) = 0;
+        virtual ~GfxCmdInspector() = default;
+    };
+
+    // Watches the frames a row's main viewer draws: a begin notice, the frames, an end notice.
+    // Called from a pre-render thread too; an observer must not call back into the server.
+    class SlotDataInspector {
+    public:
+        virtual void OnFrameInfo(const char* name, int width, int height, int bytesPerPixel, bool begin, bool end) = 0;
+        virtual void OnFrameData(int frame, const void* pixels) = 0;
+        virtual ~SlotDataInspector() = default;
+    };
+    // Keeps the first frame it is given (gfx/server/SlotDataSingleShot.h).
+    class SlotDataSingleShot;
+    // Graphics objects by class name for the scripts (gfx/server/GfxObjCreator.h).
+    class GfxObjCreator;
+    // Models by resource name for the resource manager (gfx/server/GfxResourceLoader.h).
+    class GfxResourceLoader;
+
+    // Viewer and scene kinds.
+    enum : int32_t { kKind2D = 1, kKind3D = 2, kKindBubble = 3, kKindEffect = 4 };
+    static constexpr int kGlobalViewers = 3;
+
+    // One viewer window of a row (or of the global list, row -1).
+    struct ViewerEntry {
+        SceneViewerBase* viewer = nullptr;      // owned by the server
+        Scene* scene = nullptr;                 // the plugged scene, not owned
+        SlotDataInspector* observer = nullptr;  // not owned
+        int32_t kind = 0;
+        int32_t row = -1;
+        float plugTime = 0.0f;
+        std::string cachePath;  // frame cache of the plugged 3D scene
+        bool visible = false;   // remembered while the user hides the pets
+        bool followsMain = false;
+        int32_t x = 0;  // on the main entry: the last known position of the main viewer
+        int32_t y = 0;
+    };
+
+    struct PetRow {
+        int32_t id = 0;
+        GfxClip* clip = nullptr;  // the playing timeline, not owned
+        std::vector<ViewerEntry> viewers;
+        float startTime = 0.0f;
+    };
+
+    // vantro: the HTML renderer's start and stop (null: the program's, from Vantro.dll).
+    GfxServer(HWND parentWindow, int rowCount, VantroLink* vantro = nullptr);
+    ~GfxServer() override;
+    GfxServer(const GfxServer&) = delete;
+    GfxServer& operator=(const GfxServer&) = delete;
+
+    // The live server, or null.
+    static GfxServer* Instance();
+
+    virtual void Update();
+    bool Init() override;
+    bool Shutdown() override;
+    // The share of its time a 3D pre-render sleeps; each scene copies it when it starts one.
+    virtual void SetPrerenderSleepRatio(float ratio) { config_.sleepRatio = ratio; }
+    float GetPrerenderSleepRatio() const { return config_.sleepRatio; }
+
+    // Timelines and scenes.
+    bool PlayClip(GfxClip* clip, int row);
+    bool PlugScene(Scene* scene, int kind, int row);
+    void UnplugEntry(int row, int index);
+    void StopRow(int row);
+    void HideRowExtras(int row);
+    // Forgets the timeline in every row that plays it; the row count.
+    int ForgetClip(GfxClip* clip);
+    bool PlayGlobalClip(int slot);
+    bool DestroyScene(Scene* scene);
+    GfxClip* GetGlobalClip() { return globalClip_.get(); }
+
+    // Rows and viewers.
+    void CreatePetRow(int index, int id);
+    // Row -1 adds to the global list; the slot is not used. Takes the viewer (deleted when its
+    // window cannot be made).
+    bool AddViewer(int row, int slot, int kind, SceneViewerBase* viewer);
+    int GetRowCount() const { return static_cast<int>(rows_.size()); }
+    const PetRow* GetRow(int row) const;
+    const std::vector<ViewerEntry>& GetGlobalViewers() const { return global_; }
+
+    // The one renderer: null while it is lent (or missing).
+    Renderer3D* AcquireRenderer();
+    void ReleaseRenderer();
+    bool IsRendererLent() const { return lent_; }
+
+    SceneSettings& GetConfig() { return config_; }
+    HWND GetParentWindow() const { return parentWindow_; }
+
+    // Showing and hiding: mode 0 puts every pet window on top, 2 shows the pets again (only the
+    // windows that were visible when they were hidden), any other mode hides them.
+    void SetPetsVisible(int mode);
+    bool ArePetsVisible() const { return petsVisible_; }
+    void RaiseBubbles();
+
+    // Following: a moved main viewer takes the viewers that follow it along.
+    void SetFollowMain(SceneViewerBase* viewer, bool follow);
+    void FollowMainViewer(SceneViewerBase* viewer);
+
+    // Lookups.
+    bool FindViewer(const SceneViewerBase* viewer, int* row, int* index) const;
+    int RowOfViewer(const SceneViewerBase* viewer) const;
+    // 0 also for a window that is no pet window.
+    int RowOfWindow(HWND window) const;
+    SceneViewerBase* FindViewerByKind(int row, int kind) const;
+    // Rows 1 and 2 are partners: the main viewer of the other row.
+    SceneViewerBase* GetPartnerViewer(const SceneViewerBase* viewer) const;
+    void SetViewerDraggable(SceneViewerBase* viewer, bool locked);
+
+    // Events of the pet windows go to the inspector once the shell installed one.
+    void SetCmdInspector(GfxCmdInspector* inspector) { inspector_ = inspector; }
+    void FireWindowEvent(HWND window, const char* eventName, WPARAM wParam, LPARAM lParam);
+
+    // Frame observers on a row's main viewer.
+    void SetRowFrameObserver(int row, SlotDataInspector* observer);
+    bool HasRowFrameObserver(int row) const;
+    // A 3D scene's first frame for the observers of row 0 (any thread).
+    void FeedFrameObservers(Scene* scene, const void* pixels, int width, int height, int bytesPerPixel);
+
+    // The picture of a model resource rendered into a new buffer of width × height × 4 bytes
+    // (the model's own size where 0 is given); false when there is no such model.
+    bool RenderSwfToImage(std::vector<uint8_t>& image, const char* path, int width, int height, int* outWidth,
+                          int* outHeight);
+    // The animation player's exports; a missing library gives null and silence.
+    PeltoPlayer* CreatePlayer();
+    void EnablePlayerSound(int on);
+
+private:
+    ViewerEntry* Entry(int row, int index);
+    ViewerEntry* MainEntry(int row);
+    const ViewerEntry* MainEntry(int row) const;
+    // Clears the entry's scene after its observer's end notice and OnUnplug.
+    void FinishEntry(ViewerEntry& entry, int result);
+    void UpdateGlobal(float now);
+    void UpdateRows(float now);
+    void DestroyViewers(std::vector<ViewerEntry>& entries);
+    bool LoadSettings();
+    bool CreateRenderer();
+
+    HWND parentWindow_;
+    int rowCount_;
+    VantroLink* vantro_;
+    bool vantroReady_ = false;
+    SceneSettings config_;
+    std::vector<PetRow> rows_;
+    std::vector<ViewerEntry> global_;
+    std::unique_ptr<GfxClip> globalClip_;
+    float globalStart_ = 0.0f;
+    Renderer3D* renderer_ = nullptr;
+    bool lent_ = false;
+    GfxCmdInspector* inspector_ = nullptr;
+    std::unique_ptr<fund::lock::critical_section> lock_;
+    bool petsVisible_ = false;
+};

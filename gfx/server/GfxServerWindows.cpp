@@ -1,0 +1,212 @@
+// The graphics server's services over its pet windows: visibility, following, lookups, events,
+// frame observers, pictures of models and the animation player's exports.
+#include "gfx/server/GfxServer.h"
+
+#include "foundation/data/DataMgrServer.h"
+#include "foundation/data/Resource.h"
+#include "foundation/data/ResourceMgr.h"
+#include "foundation/sys/FundLock.h"
+#include "foundation/sys/SysLibCache.h"
+#include "gfx/server/SceneViewerBase.h"
+#include "outside/pelto/PeltoPlayer.h"
+
+namespace {
+
+const char kPlayerDll[] = "Pelto";
+
+void PutOnTop(HWND window)
+{
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+}  // namespace
+
+void GfxServer::SetPetsVisible(int mode)
+{
+    if (mode == 2)
+        petsVisible_ = true;
+    else if (mode != 0)
+        petsVisible_ = false;
+    for (PetRow& row : rows_) {
+        for (ViewerEntry& entry : row.viewers) {
+            SceneViewerBase* viewer = entry.viewer;
+            if (mode == 0) {
+                PutOnTop(viewer->GetHwnd());
+            } else if (mode == 2) {
+                viewer->SetHidden(false);
+                if (entry.visible)
+                    viewer->Show(true, true);
+            } else {
+                entry.visible = viewer->IsVisible();
+                viewer->SetHidden(true);
+                viewer->Show(false, true);
+            }
+        }
+    }
+}
+
+void GfxServer::RaiseBubbles()
+{
+    for (PetRow& row : rows_)
+        for (ViewerEntry& entry : row.viewers)
+            if (entry.kind == kKindBubble)
+                PutOnTop(entry.viewer->GetHwnd());
+}
+
+void GfxServer::SetFollowMain(SceneViewerBase* viewer, bool follow)
+{
+    int row = 0;
+    int index = 0;
+    if (FindViewer(viewer, &row, &index))
+        rows_[row].viewers[index].followsMain = follow;
+}
+
+void GfxServer::FollowMainViewer(SceneViewerBase* viewer)
+{
+    int row = 0;
+    int index = 0;
+    if (!FindViewer(viewer, &row, &index))
+        return;
+    ViewerEntry* main = MainEntry(row);
+    if (main != &rows_[row].viewers[index])
+        return;
+    const int dx = viewer->GetX() - main->x;
+    const int dy = viewer->GetY() - main->y;
+    for (ViewerEntry& entry : rows_[row].viewers) {
+        if ((entry.kind != kKind2D && entry.kind != kKindBubble) || !entry.followsMain)
+            continue;
+        entry.viewer->SetPos(entry.viewer->GetX() + dx, entry.viewer->GetY() + dy);
+        entry.viewer->ApplyRect();
+    }
+    // Moving the followers sends messages that may reach this entry's row again: look it up anew.
+    if (ViewerEntry* again = MainEntry(row)) {
+        again->x = viewer->GetX();
+        again->y = viewer->GetY();
+    }
+}
+
+bool GfxServer::FindViewer(const SceneViewerBase* viewer, int* row, int* index) const
+{
+    if (!viewer)
+        return false;
+    for (int r = 0; r < GetRowCount(); ++r) {
+        const std::vector<ViewerEntry>& entries = rows_[r].viewers;
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            if (entries[i].viewer != viewer)
+                continue;
+            if (row)
+                *row = r;
+            if (index)
+                *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+int GfxServer::RowOfViewer(const SceneViewerBase* viewer) const
+{
+    int row = -1;
+    return FindViewer(viewer, &row, nullptr) ? row : -1;
+}
+
+int GfxServer::RowOfWindow(HWND window) const
+{
+    if (!window)
+        return 0;
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (const ViewerEntry& entry : rows_[r].viewers)
+            if (entry.viewer->GetHwnd() == window)
+                return r;
+    return 0;
+}
+
+SceneViewerBase* GfxServer::FindViewerByKind(int row, int kind) const
+{
+    if (row < 0 || row >= GetRowCount())
+        return nullptr;
+    for (const ViewerEntry& entry : rows_[row].viewers)
+        if (entry.kind == kind)
+            return entry.viewer;
+    return nullptr;
+}
+
+SceneViewerBase* GfxServer::GetPartnerViewer(const SceneViewerBase* viewer) const
+{
+    const int row = RowOfViewer(viewer);
+    const ViewerEntry* partner = nullptr;
+    if (row == 1)
+        partner = MainEntry(2);
+    else if (row == 2)
+        partner = MainEntry(1);
+    return partner ? partner->viewer : nullptr;
+}
+
+void GfxServer::SetViewerDraggable(SceneViewerBase* viewer, bool locked)
+{
+    if (viewer)
+        viewer->SetDragLeft(!locked);
+}
+
+void GfxServer::FireWindowEvent(HWND window, const char* eventName, WPARAM wParam, LPARAM lParam)
+{
+    if (inspector_)
+        inspector_->OnGfxCommand(window, RowOfWindow(window), eventName, wParam, lParam);
+}
+
+void GfxServer::SetRowFrameObserver(int row, SlotDataInspector* observer)
+{
+    fund::lock::scoped_lock<fund::lock::critical_section> hold(*lock_);
+    if (ViewerEntry* main = MainEntry(row))
+        main->observer = observer;
+}
+
+bool GfxServer::HasRowFrameObserver(int row) const
+{
+    const ViewerEntry* main = MainEntry(row);
+    return main && main->observer;
+}
+
+void GfxServer::FeedFrameObservers(Scene*, const void* pixels, int width, int height, int bytesPerPixel)
+{
+    fund::lock::scoped_lock<fund::lock::critical_section> hold(*lock_);
+    if (GetRowCount() < 1)
+        return;
+    for (ViewerEntry& entry : rows_[0].viewers) {
+        if (entry.kind != kKind3D || !entry.observer)
+            continue;
+        entry.observer->OnFrameInfo("", width, height, bytesPerPixel, true, false);
+        entry.observer->OnFrameData(0, pixels);
+        entry.observer->OnFrameInfo("", width, height, bytesPerPixel, false, true);
+    }
+}
+
+bool GfxServer::RenderSwfToImage(std::vector<uint8_t>& image, const char* path, int, int, int* outWidth, int* outHeight)
+{
+    image.clear();
+    DataMgrServer* data = DataMgrServer::Instance();
+    if (!data || !path)
+        return false;
+    Resource* resource = data->GetResourceMgr()->Get(path);
+    if (!resource)
+        return false;
+    // No model kind draws pictures yet: whatever the name loaded as, nothing can be rendered.
+    data->GetResourceMgr()->Release(resource);
+    if (outWidth)
+        *outWidth = 0;
+    if (outHeight)
+        *outHeight = 0;
+    return false;
+}
+
+PeltoPlayer* GfxServer::CreatePlayer()
+{
+    FARPROC create = GetDllProc(kPlayerDll, "Create");
+    return create ? ProcAs<PeltoCreateFn>(create)() : nullptr;
+}
+
+void GfxServer::EnablePlayerSound(int on)
+{
+    if (FARPROC enable = GetDllProc(kPlayerDll, "EnableSound"))
+        ProcAs<PeltoEnableSoundFn>(enable)(on);
+}

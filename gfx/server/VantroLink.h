@@ -1,0 +1,17 @@
+// The HTML renderer's start and stop as the graphics server calls them: ordinal 1
+// (HtmlInitialize, with the program's module) when the server starts and ordinal 15
+// (HtmlUninitialize) when it stops. The program's link loads "Vantro.dll" and binds both ordinals
+// at run time; a missing library or ordinal makes Initialize fail with a "[CPP]" line.
+#pragma once
+
+#include <windows.h>
+
+class VantroLink {
+public:
+    virtual bool Initialize(HINSTANCE module) = 0;
+    virtual void Uninitialize() = 0;
+    virtual ~VantroLink() = default;
+
+    // The program's link, bound on first use and kept for the rest of the run.
+    static VantroLink& Program();
+};

@@ -1,0 +1,223 @@
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/gtest.h"
+
+#include "gfx/server/SceneViewerUI.h"
+#include "outside/pelto/PeltoPlayer.h"
+#include "gfx/tests/GfxServerFixture.h"
+
+namespace {
+
+class RecordingInspector : public GfxServer::GfxCmdInspector {
+public:
+    void OnGfxCommand(HWND window, int row, const char* eventName, WPARAM wParam, LPARAM lParam) override
+    {
+        windows.push_back(window);
+        events.push_back(std::string(eventName) + " " + std::to_string(row) + " " + std::to_string(wParam) + " " +
+                         std::to_string(lParam));
+    }
+    std::vector<HWND> windows;
+    std::vector<std::string> events;
+};
+
+// The visibility of the viewers of row 0, in entry order.
+std::vector<bool> Visible(const GfxServerFixture& f)
+{
+    std::vector<bool> visible;
+    for (const auto& e : f.server->GetRow(0)->viewers)
+        visible.push_back(e.viewer->IsVisible());
+    return visible;
+}
+
+class GfxWindowServices : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(f.server->Init()); }
+    SceneViewerBase* Viewer(int row, int index) { return f.Entry(row, index).viewer; }
+
+    GfxServerFixture f;
+};
+
+}  // namespace
+
+TEST_F(GfxWindowServices, HidingRemembersWhatWasVisible)
+{
+    Viewer(0, 0)->Show(true, false);
+    Viewer(0, 2)->Show(true, false);
+    ASSERT_EQ(Visible(f), (std::vector<bool>{true, false, true, false}));
+
+    f.server->SetPetsVisible(3);
+    EXPECT_FALSE(f.server->ArePetsVisible());
+    EXPECT_EQ(Visible(f), (std::vector<bool>{false, false, false, false}));
+    // While hidden, nothing shows a pet window.
+    Viewer(0, 1)->Show(true, false);
+    EXPECT_FALSE(Viewer(0, 1)->IsVisible());
+
+    f.server->SetPetsVisible(2);
+    EXPECT_TRUE(f.server->ArePetsVisible());
+    EXPECT_EQ(Visible(f), (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(GfxWindowServices, HidingTwiceForgetsWhatWasVisible)
+{
+    Viewer(0, 0)->Show(true, false);
+    f.server->SetPetsVisible(3);
+    f.server->SetPetsVisible(3);
+    f.server->SetPetsVisible(2);
+    EXPECT_EQ(Visible(f), (std::vector<bool>{false, false, false, false}));
+    // Mode 0 puts the windows on top and leaves the flag alone.
+    f.server->SetPetsVisible(0);
+    EXPECT_TRUE(f.server->ArePetsVisible());
+    EXPECT_NE(GetWindowLongA(Viewer(2, 2)->GetHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}
+
+TEST_F(GfxWindowServices, ADoneBubbleStaysHiddenWhenThePetsComeBack)
+{
+    // A bubble whose user answers while the pets are hidden.
+    class AnsweredBubble : public SceneViewerUI {
+    public:
+        void Answer() { done_ = true; }
+    };
+    auto* bubble = new AnsweredBubble;
+    ASSERT_TRUE(f.server->AddViewer(0, 0, 3, bubble));
+    bubble->Show(true, false);
+    f.server->SetPetsVisible(3);
+    bubble->Answer();
+    f.server->SetPetsVisible(2);
+    EXPECT_FALSE(bubble->IsVisible());
+}
+
+TEST_F(GfxWindowServices, AMovedMainViewerTakesItsFollowersAlong)
+{
+    SceneViewerBase* main = Viewer(1, 0);
+    SceneViewerBase* bubble = Viewer(1, 2);
+    SceneViewerBase* plain = Viewer(1, 1);
+    f.server->SetFollowMain(bubble, true);
+    f.server->SetFollowMain(plain, true);
+    f.server->SetFollowMain(plain, false);
+    const int bubbleX = bubble->GetX(), bubbleY = bubble->GetY();
+    const int plainX = plain->GetX(), plainY = plain->GetY();
+
+    // The main window moves through its messages, as a drag moves it.
+    main->SetPos(main->GetX() + 10, main->GetY() - 5);
+    main->ApplyRect();
+    EXPECT_EQ(bubble->GetX(), bubbleX + 10);
+    EXPECT_EQ(bubble->GetY(), bubbleY - 5);
+    RECT rect = {};
+    GetWindowRect(bubble->GetHwnd(), &rect);
+    EXPECT_EQ(rect.left, bubbleX + 10);
+    EXPECT_EQ(rect.top, bubbleY - 5);
+    EXPECT_EQ(plain->GetX(), plainX);
+    EXPECT_EQ(plain->GetY(), plainY);
+
+    // The next move is counted from where the main viewer is now.
+    main->SetPos(main->GetX() + 1, main->GetY() + 1);
+    main->ApplyRect();
+    EXPECT_EQ(bubble->GetX(), bubbleX + 11);
+    EXPECT_EQ(bubble->GetY(), bubbleY - 4);
+
+    // Only the main viewer leads.
+    const int mainX = main->GetX();
+    bubble->SetPos(bubble->GetX() + 50, bubble->GetY());
+    bubble->ApplyRect();
+    EXPECT_EQ(main->GetX(), mainX);
+}
+
+TEST_F(GfxWindowServices, LookupsAndPartners)
+{
+    struct Case {
+        int row;
+        int index;
+        int partnerRow;  // -1: none
+    };
+    const Case cases[] = {{1, 0, 2}, {1, 3, 2}, {2, 2, 1}, {0, 0, -1}, {3, 0, -1}};
+    for (const Case& c : cases) {
+        SceneViewerBase* partner = f.server->GetPartnerViewer(Viewer(c.row, c.index));
+        EXPECT_EQ(partner, c.partnerRow < 0 ? nullptr : Viewer(c.partnerRow, 0)) << c.row << "/" << c.index;
+    }
+    EXPECT_EQ(f.server->GetPartnerViewer(nullptr), nullptr);
+    EXPECT_EQ(f.server->GetPartnerViewer(f.server->GetGlobalViewers()[0].viewer), nullptr);
+
+    int row = -1, index = -1;
+    ASSERT_TRUE(f.server->FindViewer(Viewer(3, 2), &row, &index));
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(f.server->RowOfViewer(Viewer(2, 1)), 2);
+    EXPECT_EQ(f.server->RowOfViewer(f.server->GetGlobalViewers()[0].viewer), -1);
+    EXPECT_EQ(f.server->RowOfWindow(Viewer(3, 1)->GetHwnd()), 3);
+    EXPECT_EQ(f.server->FindViewerByKind(2, 3), Viewer(2, 2));
+    EXPECT_EQ(f.server->FindViewerByKind(2, 9), nullptr);
+    EXPECT_EQ(f.server->FindViewerByKind(7, 2), nullptr);
+
+    // A window that is no pet window belongs to row 0.
+    HWND foreign = CreateWindowExA(0, "STATIC", "foreign", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(f.server->RowOfWindow(foreign), 0);
+    DestroyWindow(foreign);
+}
+
+TEST_F(GfxWindowServices, DraggingCanBeLocked)
+{
+    SceneViewerBase* main = Viewer(0, 0);
+    f.server->SetViewerDraggable(main, false);
+    EXPECT_TRUE(main->CanDragLeft());
+    f.server->SetViewerDraggable(main, true);
+    EXPECT_FALSE(main->CanDragLeft());
+    f.server->SetViewerDraggable(nullptr, false);
+}
+
+TEST_F(GfxWindowServices, WindowEventsReachTheInspectorOnceInstalled)
+{
+    HWND window = Viewer(2, 0)->GetHwnd();
+    RecordingInspector inspector;
+    f.server->FireWindowEvent(window, "playwithme", 1, 2);
+    f.server->SetCmdInspector(&inspector);
+    f.server->FireWindowEvent(window, "rclick", 3, (40 << 16) | 30);
+    f.server->SetCmdInspector(nullptr);
+    f.server->FireWindowEvent(window, "mouseleave", 0, 1);
+    EXPECT_EQ(inspector.events, (std::vector<std::string>{"rclick 2 3 " + std::to_string((40 << 16) | 30)}));
+    EXPECT_EQ(inspector.windows, (std::vector<HWND>{window}));
+}
+
+TEST_F(GfxWindowServices, FirstFramesGoToTheObserversOfRowZero)
+{
+    CallLog notices;
+    RecordingObserver zero(notices), one(notices);
+    f.server->SetRowFrameObserver(0, &zero);
+    f.server->SetRowFrameObserver(1, &one);
+    const uint8_t pixels[16] = {};
+    f.server->FeedFrameObservers(nullptr, pixels, 2, 2, 4);
+    EXPECT_EQ(notices, (CallLog{"info  2x2x4 begin", "data 0", "info  2x2x4 end"}));
+    f.server->SetRowFrameObserver(0, nullptr);
+    f.server->SetRowFrameObserver(1, nullptr);
+    notices.clear();
+    f.server->FeedFrameObservers(nullptr, pixels, 2, 2, 4);
+    EXPECT_TRUE(notices.empty());
+    // Rows that do not exist are ignored.
+    f.server->SetRowFrameObserver(9, &zero);
+    EXPECT_FALSE(f.server->HasRowFrameObserver(9));
+}
+
+TEST_F(GfxWindowServices, ModelPicturesFailCleanlyWhileNoModelExists)
+{
+    std::vector<uint8_t> image(3, 1);
+    int width = -1, height = -1;
+    EXPECT_FALSE(f.server->RenderSwfToImage(image, "missing.swf", 0, 0, &width, &height));
+    EXPECT_FALSE(f.server->RenderSwfToImage(image, "images/face.png", 0, 0, &width, &height));
+    EXPECT_TRUE(image.empty());
+    EXPECT_FALSE(f.server->RenderSwfToImage(image, nullptr, 0, 0, nullptr, nullptr));
+}
+
+TEST_F(GfxWindowServices, PlayersComeFromTheAnimationPlayerLibrary)
+{
+    PeltoPlayer* player = f.server->CreatePlayer();
+    ASSERT_NE(player, nullptr);
+    PeltoInfo info = {1, 1, 1, 1};
+    player->GetInfo(&info);
+    EXPECT_EQ(info.width, 0);  // nothing loaded yet
+    player->Release();
+    f.server->EnablePlayerSound(1);
+    f.server->EnablePlayerSound(0);
+}
