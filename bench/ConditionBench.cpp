@@ -79,7 +79,8 @@ TalkScriptDb& Database()
             file.name = "file" + std::to_string(f) + ".tlk";
             file.condition = f % 2 ? "hour >= 6 && hour < 12" : "hour >= 22";
             for (int s = 0; s < 20; ++s)
-                file.scripts.push_back({"script" + std::to_string(s), s % 5 == 4 ? "null" : kConditions[s % kConditionCount],
+                file.scripts.push_back({"script" + std::to_string(s),
+                                        s % 5 == 4 ? "null" : kConditions[s % kConditionCount],
                                         "#say param=actor=1 param=text=hi\r\n"});
             TlkImgWriter::TalkText(file);
             writer.Add(file);

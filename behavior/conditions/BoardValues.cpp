@@ -30,8 +30,14 @@ bool LookUpBoardValue(const ScriptVal* board, const std::string& name, variant_t
     if (!value)
         return false;
     switch (value->type) {
-    case Packet::kTagInt8: case Packet::kTagUInt8: case Packet::kTagInt16: case Packet::kTagUInt16:
-    case Packet::kTagLong: case Packet::kTagULong: case Packet::kTagInt: case Packet::kTagUInt: {
+    case Packet::kTagInt8:
+    case Packet::kTagUInt8:
+    case Packet::kTagInt16:
+    case Packet::kTagUInt16:
+    case Packet::kTagLong:
+    case Packet::kTagULong:
+    case Packet::kTagInt:
+    case Packet::kTagUInt: {
         uint32_t n = 0;
         size_t used = value->payload.size() < 4 ? value->payload.size() : 4;
         for (size_t i = 0; i < used; ++i)
@@ -57,7 +63,6 @@ bool LookUpBoardValue(const ScriptVal* board, const std::string& name, variant_t
         *out = variant_t(text);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -6,7 +6,10 @@
 namespace RegExp {
 
 COp::~COp() = default;
-int COp::GetVar(const std::string&) { return 0; }
+int COp::GetVar(const std::string&)
+{
+    return 0;
+}
 void COp::OpAdd(int&, const int&) {}
 void COp::OpSub(int&, const int&) {}
 void COp::OpMul(int&, const int&) {}
@@ -39,9 +42,18 @@ bool QuotientExists(int a, int b)
 
 }  // namespace
 
-void CInnerOp::OpAdd(int& a, const int& b) { a = Wrap(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-void CInnerOp::OpSub(int& a, const int& b) { a = Wrap(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-void CInnerOp::OpMul(int& a, const int& b) { a = Wrap(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+void CInnerOp::OpAdd(int& a, const int& b)
+{
+    a = Wrap(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+void CInnerOp::OpSub(int& a, const int& b)
+{
+    a = Wrap(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+void CInnerOp::OpMul(int& a, const int& b)
+{
+    a = Wrap(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 void CInnerOp::OpDiv(int& a, const int& b)
 {
     if (QuotientExists(a, b))
@@ -52,18 +64,54 @@ void CInnerOp::OpMod(int& a, const int& b)
     if (QuotientExists(a, b))
         a = a % b;
 }
-void CInnerOp::OpAssign(int& a, const int& b) { a = b; }
-void CInnerOp::OpEqual(int& a, const int& b) { a = a == b; }
-void CInnerOp::OpNotEqual(int& a, const int& b) { a = a != b; }
-void CInnerOp::OpGreater(int& a, const int& b) { a = a > b; }
-void CInnerOp::OpGreaterEqual(int& a, const int& b) { a = a >= b; }
-void CInnerOp::OpLess(int& a, const int& b) { a = a < b; }
-void CInnerOp::OpLessEqual(int& a, const int& b) { a = a <= b; }
-void CInnerOp::OpBitOr(int& a, const int& b) { a = a | b; }
-void CInnerOp::OpOr(int& a, const int& b) { a = a || b; }
-void CInnerOp::OpBitAnd(int& a, const int& b) { a = a & b; }
-void CInnerOp::OpAnd(int& a, const int& b) { a = a && b; }
-void CInnerOp::OpBitXor(int& a, const int& b) { a = a ^ b; }
+void CInnerOp::OpAssign(int& a, const int& b)
+{
+    a = b;
+}
+void CInnerOp::OpEqual(int& a, const int& b)
+{
+    a = a == b;
+}
+void CInnerOp::OpNotEqual(int& a, const int& b)
+{
+    a = a != b;
+}
+void CInnerOp::OpGreater(int& a, const int& b)
+{
+    a = a > b;
+}
+void CInnerOp::OpGreaterEqual(int& a, const int& b)
+{
+    a = a >= b;
+}
+void CInnerOp::OpLess(int& a, const int& b)
+{
+    a = a < b;
+}
+void CInnerOp::OpLessEqual(int& a, const int& b)
+{
+    a = a <= b;
+}
+void CInnerOp::OpBitOr(int& a, const int& b)
+{
+    a = a | b;
+}
+void CInnerOp::OpOr(int& a, const int& b)
+{
+    a = a || b;
+}
+void CInnerOp::OpBitAnd(int& a, const int& b)
+{
+    a = a & b;
+}
+void CInnerOp::OpAnd(int& a, const int& b)
+{
+    a = a && b;
+}
+void CInnerOp::OpBitXor(int& a, const int& b)
+{
+    a = a ^ b;
+}
 
 CLookUp::~CLookUp() = default;
 

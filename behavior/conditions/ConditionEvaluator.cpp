@@ -308,15 +308,16 @@ struct exp_grammar_t {
         string = '"' >> *((sp::ch_p('\\') >> (sp::ch_p('\\') | '"')) | (sp::anychar_p - '"')) >> '"';
 
         paren = Token(ws, "(") >> expression >> Token(ws, ")");
-        call = ws >> (ident >> ws >> '(' >> !(expression >> *(Token(ws, ",") >> expression)) >> Token(ws, ")"))
-                        [DoCall{&e}];
-        primaryNoString = call | (ws >> ident[PushName{&e}]) | (ws >> floating[PushFloat{&e}]) |
-                          (ws >> integer[PushInt{&e}]) | paren;
+        call = ws >>
+               (ident >> ws >> '(' >> !(expression >> *(Token(ws, ",") >> expression)) >> Token(ws, ")"))[DoCall{&e}];
+        primaryNoString =
+            call | (ws >> ident[PushName{&e}]) | (ws >> floating[PushFloat{&e}]) | (ws >> integer[PushInt{&e}]) | paren;
         primary = call | (ws >> ident[PushName{&e}]) | (ws >> floating[PushFloat{&e}]) | (ws >> integer[PushInt{&e}]) |
                   (ws >> string[PushString{&e}]) | paren;
         unaryNoString = primaryNoString | (Token(ws, "!") >> primaryNoString)[DoNot{&e}] |
                         (Token(ws, "-") >> primaryNoString)[DoNegate{&e}];
-        unary = primary | (Token(ws, "!") >> primaryNoString)[DoNot{&e}] | (Token(ws, "-") >> primaryNoString)[DoNegate{&e}];
+        unary = primary | (Token(ws, "!") >> primaryNoString)[DoNot{&e}] |
+                (Token(ws, "-") >> primaryNoString)[DoNegate{&e}];
         auto products = *((Token(ws, "*") >> unaryNoString)[DoBinary{&e, Op::Mul}] |
                           (Token(ws, "/") >> unaryNoString)[DoBinary{&e, Op::Div}]);
         product = unary >> products;

@@ -37,17 +37,10 @@ std::string variant_t::Display() const
 {
     std::string out;
     switch (kind) {
-    case kInt:
-        out = std::to_string(number);
-        break;
-    case kFloat:
-        out = Format("%.4f", BitsToFloat(number));
-        break;
-    case kString:
-        out = text;
-        break;
-    default:
-        break;
+    case kInt: out = std::to_string(number); break;
+    case kFloat: out = Format("%.4f", BitsToFloat(number)); break;
+    case kString: out = text; break;
+    default: break;
     }
     if (out.size() > kDisplayLimit)
         out.resize(kDisplayLimit);

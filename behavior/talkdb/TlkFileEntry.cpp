@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-TlkFileEntry::TlkFileEntry(const TlkFileEntry& other) : name(other.name), condition(other.condition), scripts(other.scripts)
+TlkFileEntry::TlkFileEntry(const TlkFileEntry& other)
+    : name(other.name), condition(other.condition), scripts(other.scripts)
 {
     scriptIndex.reserve(other.scriptIndex.size());
     for (const TlkScriptEntry* entry : other.scriptIndex)

@@ -241,8 +241,8 @@ TEST(ConditionEvaluator, WithoutWordTestsWordsAreNotLearned)
     ScriptValOP context;
     ConditionEvaluator evaluator;
     int result = -1;
-    ASSERT_TRUE(evaluator.EvaluateExpression("WordIsLearned(\"hello\") + IsWordLearned(3,3,3,3,3)", &result,
-                                             &context, kTalk));
+    ASSERT_TRUE(
+        evaluator.EvaluateExpression("WordIsLearned(\"hello\") + IsWordLearned(3,3,3,3,3)", &result, &context, kTalk));
     EXPECT_EQ(result, 0);
 }
 

@@ -153,14 +153,16 @@ TEST(Pick, LogsEveryJudgement)
     TlkScriptEntry* picked = db.Pick(&context);
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_NE(picked, nullptr);
-    const std::string expected = "[CPP] ScriptValOP Vals (local vars) 1 :\n"
-                                 "        wish : 4\n\n"
-                                 "[TLK] @file : a.tlk 1 OK <1, 1>\n"
-                                 "[TLK]  eval : a.tlk/yes 2 > 1 OK <1, 1>\n"
-                                 "[TLK]  eval : a.tlk/no 1 > 2 OK <0, 1>\n"
-                                 "[TLK]  eval : a.tlk/free null skipped\n\n"
-                                 "[TLK] @file : empty.tlk 1 OK <1, 1>\n\n"
-                                 "[TLK] picked : a.tlk, " + picked->name + ", " + picked->condition + "\n\n";
+    const std::string expected =
+        "[CPP] ScriptValOP Vals (local vars) 1 :\n"
+        "        wish : 4\n\n"
+        "[TLK] @file : a.tlk 1 OK <1, 1>\n"
+        "[TLK]  eval : a.tlk/yes 2 > 1 OK <1, 1>\n"
+        "[TLK]  eval : a.tlk/no 1 > 2 OK <0, 1>\n"
+        "[TLK]  eval : a.tlk/free null skipped\n\n"
+        "[TLK] @file : empty.tlk 1 OK <1, 1>\n\n"
+        "[TLK] picked : a.tlk, " +
+        picked->name + ", " + picked->condition + "\n\n";
     EXPECT_EQ(out, expected);
 }
 
@@ -170,8 +172,11 @@ protected:
     {
         TlkImgWriter w;
         w.Add(File("PkNew.tlk", "",
-                   {{"attackF", "twopet == 1", ""}, {"attackf", "twopet == 1", ""}, {"", "null", ""},
-                    {"heal", "hp < 30", ""}, {"empty", "", ""}}));
+                   {{"attackF", "twopet == 1", ""},
+                    {"attackf", "twopet == 1", ""},
+                    {"", "null", ""},
+                    {"heal", "hp < 30", ""},
+                    {"empty", "", ""}}));
         Load(db, w);
     }
     TalkScriptDb db;

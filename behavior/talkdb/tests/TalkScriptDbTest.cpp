@@ -44,10 +44,8 @@ TEST(TalkScriptDb, ReadsFilesAndScriptsInImageOrder)
 {
     TlkScriptSpec hello{"hello", "level > 1", "#say param=actor=1 param=text=hi\r\n"};
     TlkScriptSpec bye{"Bye", "null", "#say param=actor=1 param=text=bye\r\n"};
-    const std::string image = TlkImgWriter()
-                                  .Add(File("Idle.TLK", "1", {hello, bye}))
-                                  .Add(File("empty.tlk", "", {}))
-                                  .Image();
+    const std::string image =
+        TlkImgWriter().Add(File("Idle.TLK", "1", {hello, bye})).Add(File("empty.tlk", "", {})).Image();
     TalkScriptDb db;
     ASSERT_TRUE(db.Load(Bytes(image), image.size()));
     EXPECT_EQ(Listing(db), "idle.tlk[1]: hello=level > 1@68+34#0 Bye=null@137+35#0;empty.tlk[]:;");
@@ -151,19 +149,19 @@ std::string WithCount(uint32_t count, const std::string& rest)
     return out + rest;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DamagedImages,
-    ::testing::Values(
-        Damage{"empty", "", ""},
-        Damage{"short count", std::string("\x01\x00", 2), ""},
-        Damage{"more files than data", WithCount(2, Good().substr(4)), "g.tlk[1]: s=null@59+3#0;"},
-        Damage{"huge file count", WithCount(0xFFFFFFFFu, ""), ""},
-        Damage{"name beyond the data", WithCount(1, std::string("\x10\x00" "abc", 5)), ""},
-        Damage{"name length 0x8000", WithCount(1, std::string("\x00\x80", 2) + std::string(0x8000, 'a')), ""},
-        Damage{"huge script count", WithCount(1, std::string("\x01\x00" "a" "\x00\x00" "\xFF\xFF\xFF\xFF", 9)), ""},
-        Damage{"script cut in its offset", Good().substr(0, Good().size() - 5), ""},
-        Damage{"good file, then a cut one", WithCount(2, Good().substr(4) + Good().substr(4, 10)),
-               "g.tlk[1]: s=null@59+3#0;"}));
+const Damage kDamages[] = {
+    {"empty", "", ""},
+    {"short count", std::string("\001\000", 2), ""},
+    {"more files than data", WithCount(2, Good().substr(4)), "g.tlk[1]: s=null@59+3#0;"},
+    {"huge file count", WithCount(0xFFFFFFFFu, ""), ""},
+    {"name beyond the data", WithCount(1, std::string("\020\000abc", 5)), ""},
+    {"name length 0x8000", WithCount(1, std::string("\000\200", 2) + std::string(0x8000, 'a')), ""},
+    {"huge script count", WithCount(1, std::string("\001\000a\000\000\377\377\377\377", 9)), ""},
+    {"script cut in its offset", Good().substr(0, Good().size() - 5), ""},
+    {"good file, then a cut one", WithCount(2, Good().substr(4) + Good().substr(4, 10)), "g.tlk[1]: s=null@59+3#0;"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedImages, ::testing::ValuesIn(kDamages));
 
 TEST(TalkScriptDb, OnlyACountOfZeroIsAnEmptyDatabase)
 {
