@@ -298,9 +298,11 @@ TEST(ConditionEvaluator, DeepNestingFailsInsteadOfExhaustingTheStack)
     int result = 0;
     const std::string deep = std::string(1000, '(') + "1" + std::string(1000, ')');
     EXPECT_FALSE(evaluator.EvaluateExpression(deep.c_str(), &result, &context, kTalk));
-    const std::string fine = std::string(20, '(') + "1" + std::string(20, ')');
-    EXPECT_TRUE(evaluator.EvaluateExpression(fine.c_str(), &result, &context, kTalk));
+    const std::string deepest = std::string(32, '(') + "1" + std::string(32, ')');
+    EXPECT_TRUE(evaluator.EvaluateExpression(deepest.c_str(), &result, &context, kTalk));
     EXPECT_EQ(result, 1);
+    const std::string call = "Foo(" + std::string(32, '(') + "2" + std::string(32, ')') + ")";
+    EXPECT_FALSE(evaluator.EvaluateExpression(call.c_str(), &result, &context, kTalk)) << "a call nests too";
     const std::string quoted = "\"" + std::string(1000, '(') + "\" == \"\"";
     EXPECT_TRUE(evaluator.EvaluateExpression(quoted.c_str(), &result, &context, kTalk))
         << "parentheses inside a string do not nest";
