@@ -2,7 +2,8 @@
 // names are the paths below the folder, with '/'), and every loose .ini file is copied to <out>.
 // Text files are converted from UTF-8 (the sources) to GBK (what the program reads). Entries that
 // the program reads as password-protected texts (*.txt, *.tlk) are encrypted with the password
-// read from --password-file; the password is never printed.
+// read from --password-file; the password is never printed. The talk files of <src>/tlk/ are
+// indexed into "tlk.img" of emofiles.zip.
 #include <iconv.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/TlkImgWriter.h"
 #include "data/ZipBuilder.h"
 
 namespace fs = std::filesystem;
@@ -84,7 +86,48 @@ bool LoadData(const fs::path& file, std::string& data)
     return true;
 }
 
-bool PackFolder(const fs::path& folder, const fs::path& archive, const std::string& password)
+// The index of the talk files of the folder (their GBK form, as packed); empty when there is none.
+bool IndexTalkFiles(const fs::path& folder, std::string& image)
+{
+    image.clear();
+    if (!fs::is_directory(folder))
+        return true;
+    std::vector<fs::path> files;
+    for (const auto& item : fs::directory_iterator(folder)) {
+        if (item.is_regular_file() && Lower(item.path().extension().string()) == ".tlk")
+            files.push_back(item.path());
+    }
+    std::sort(files.begin(), files.end());
+    TlkImgWriter writer;
+    for (const fs::path& file : files) {
+        std::string data;
+        if (!LoadData(file, data))
+            return false;
+        writer.Add(TlkImgWriter::IndexTalkText(file.filename().string(), data));
+    }
+    image = writer.Image();
+    return true;
+}
+
+struct ExtraEntry {
+    std::string name;
+    std::string data;
+};
+
+bool SaveZip(const ZipBuilder& zip, const fs::path& archive)
+{
+    fs::path temp = archive;
+    temp += ".part";
+    if (!zip.Save(temp.string())) {
+        std::fprintf(stderr, "datapack: cannot write %s\n", archive.c_str());
+        return false;
+    }
+    fs::rename(temp, archive);
+    return true;
+}
+
+bool PackFolder(const fs::path& folder, const fs::path& archive, const std::string& password,
+                const std::vector<ExtraEntry>& extra)
 {
     std::vector<fs::path> files;
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
@@ -93,6 +136,8 @@ bool PackFolder(const fs::path& folder, const fs::path& archive, const std::stri
     }
     std::sort(files.begin(), files.end());
     ZipBuilder zip;
+    for (const ExtraEntry& entry : extra)
+        zip.Add(entry.name, entry.data);
     for (const fs::path& file : files) {
         std::string name = fs::relative(file, folder).generic_string();
         if (name.find("..") != std::string::npos || name.find(':') != std::string::npos) {
@@ -105,14 +150,7 @@ bool PackFolder(const fs::path& folder, const fs::path& archive, const std::stri
         std::string ext = Lower(file.extension().string());
         zip.Add(name, data, ZipBuilder::kDeflated, NeedsPassword(ext) ? password : std::string());
     }
-    fs::path temp = archive;
-    temp += ".part";
-    if (!zip.Save(temp.string())) {
-        std::fprintf(stderr, "datapack: cannot write %s\n", archive.c_str());
-        return false;
-    }
-    fs::rename(temp, archive);
-    return true;
+    return SaveZip(zip, archive);
 }
 
 }  // namespace
@@ -142,14 +180,24 @@ int main(int argc, char** argv)
         password.pop_back();
     std::error_code ec;
     fs::create_directories(out, ec);
+    std::string talkIndex;
+    if (!IndexTalkFiles(src / "tlk", talkIndex))
+        return 1;
+    std::vector<ExtraEntry> indexEntry;
+    if (!talkIndex.empty())
+        indexEntry.push_back({"tlk.img", talkIndex});
+    bool indexPacked = false;
     std::vector<fs::path> items;
     for (const auto& item : fs::directory_iterator(src))
         items.push_back(item.path());
     std::sort(items.begin(), items.end());
     for (const fs::path& item : items) {
         if (fs::is_directory(item)) {
-            if (!PackFolder(item, out / (item.filename().string() + ".zip"), password))
+            const bool emofiles = item.filename() == "emofiles";
+            if (!PackFolder(item, out / (item.filename().string() + ".zip"), password,
+                            emofiles ? indexEntry : std::vector<ExtraEntry>()))
                 return 1;
+            indexPacked = indexPacked || emofiles;
         } else if (Lower(item.extension().string()) == ".ini") {
             std::string data;
             if (!LoadData(item, data))
@@ -161,6 +209,12 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
+    }
+    if (!indexEntry.empty() && !indexPacked) {
+        ZipBuilder zip;
+        zip.Add(indexEntry[0].name, indexEntry[0].data);
+        if (!SaveZip(zip, out / "emofiles.zip"))
+            return 1;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 <out>/<archive>.zip, *.txt and *.tlk entries are encrypted and open with the password, text
 entries hold the GBK form of their UTF-8 source, and the loose .ini files are copied as GBK."""
 import pathlib
+import struct
 import sys
 import zipfile
 
@@ -11,6 +12,53 @@ TEXT = {".txt", ".ini", ".htm", ".tlk", ".emo", ".cfg", ".csv"}
 def expected(path):
     data = path.read_bytes()
     return data.decode("utf-8").encode("gbk") if path.suffix.lower() in TEXT else data
+
+
+def read_talk_index(image):
+    """The records of "tlk.img": [(file name, condition, [(name, condition, offset, length)])]."""
+    pos = 0
+
+    def take(fmt):
+        nonlocal pos
+        values = struct.unpack_from(fmt, image, pos)
+        pos += struct.calcsize(fmt)
+        return values[0]
+
+    def text():
+        nonlocal pos
+        n = take("<H")
+        pos += n
+        return image[pos - n:pos].decode("gbk")
+
+    files = []
+    for _ in range(take("<I")):
+        name, condition = text(), text()
+        scripts = [(text(), text(), take("<I"), take("<I")) for _ in range(take("<I"))]
+        files.append((name, condition, scripts))
+    if pos != len(image):
+        raise ValueError("bytes after the last record")
+    return files
+
+
+def check_talk_index(src, out):
+    """Every talk file of data/tlk/ is indexed in emofiles.zip's "tlk.img": each script's range
+    starts right after its "@name" header line in the GBK text and stays inside it."""
+    folder = src / "tlk"
+    if not folder.is_dir():
+        return []
+    failures = []
+    with zipfile.ZipFile(out / "emofiles.zip") as archive:
+        files = read_talk_index(archive.read("tlk.img"))
+    sources = sorted(p.name for p in folder.glob("*.tlk"))
+    if [f[0] for f in files] != sources:
+        failures.append(f"tlk.img lists {[f[0] for f in files]}, the folder holds {sources}")
+    for name, _, scripts in files:
+        text = expected(folder / name)
+        for script, condition, offset, length in scripts:
+            header = f"@name param={script} param=regexp={condition}\r\n".encode("gbk")
+            if text[offset - len(header):offset] != header or offset + length > len(text):
+                failures.append(f"tlk.img: {name}/{script} does not point at its text")
+    return failures
 
 
 def main(src, out, password_file):
@@ -30,6 +78,7 @@ def main(src, out, password_file):
     for ini in sorted(src.glob("*.ini")):
         if (out / ini.name).read_bytes() != expected(ini):
             failures.append(f"{ini.name}: copy differs")
+    failures += check_talk_index(src, out)
     for failure in failures:
         print(failure)
     return 1 if failures else 0
