@@ -55,7 +55,8 @@ bool DashBoard::AddEvent(ScriptVal* event)
             event->SetInt("evtlastelapsetime", kNeverSeen);
         } else {
             const int64_t minutes = (now - seen->second).GetTotalMinutes();
-            event->SetInt("evtlastelapsetime", static_cast<int>(minutes > kNeverSeen ? kNeverSeen : (minutes < 0 ? 0 : minutes)));
+            event->SetInt("evtlastelapsetime",
+                          static_cast<int>(minutes > kNeverSeen ? kNeverSeen : (minutes < 0 ? 0 : minutes)));
         }
     }
     if (!FilterAccepts(*event))

@@ -185,10 +185,8 @@ bool DashBoardBase::ValueText(const ScriptVal& values, const std::string& name, 
         std::snprintf(buffer, sizeof buffer, "%f", d);
         break;
     }
-    case Packet::kTagString:
-        return value->GetString(out);
-    default:
-        return false;
+    case Packet::kTagString: return value->GetString(out);
+    default: return false;
     }
     out = buffer;
     return true;

@@ -21,16 +21,11 @@ Rule RuleFor(int addType, int queued, int prio)
     const bool below = queued < prio;
     const bool equal = queued == prio;
     switch (addType) {
-    case 1:
-        return below ? Rule{true, false} : Rule{false, true};
-    case 2:
-        return below || equal ? Rule{true, false} : Rule{false, true};
-    case 3:
-        return below || equal ? Rule{true, false} : Rule{false, false};
-    case 4:
-        return below ? Rule{true, false} : Rule{false, false};
-    case 5:
-        return Rule{true, false};
+    case 1: return below ? Rule{true, false} : Rule{false, true};
+    case 2: return below || equal ? Rule{true, false} : Rule{false, true};
+    case 3: return below || equal ? Rule{true, false} : Rule{false, false};
+    case 4: return below ? Rule{true, false} : Rule{false, false};
+    case 5: return Rule{true, false};
     default:
         // Mode 0, and modes above 5, which nobody defines: keep everything, and wait behind any
         // event at least as urgent.

@@ -24,7 +24,7 @@ std::string UpdateEmotionTallies(ScriptVal& context, const EventDef& row)
         int value;
     };
     Tally tallies[] = {
-        {"sad", row.sad, 0},     {"smile", row.smile, 0}, {"angry", row.angry, 0},
+        {"sad", row.sad, 0},       {"smile", row.smile, 0}, {"angry", row.angry, 0},
         {"boring", row.boring, 0}, {"mild", row.mild, 0},
     };
     const Tally* dominant = nullptr;

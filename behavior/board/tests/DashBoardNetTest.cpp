@@ -128,10 +128,10 @@ TEST(DashBoardNetTest, LyingFramesAreRefusedWithoutValues)
     garbled[tagAt] = 0x7F;
 
     const Bytes cases[] = {
-        withLengths(length + 1, length + 1, true),       // claims more than there is
-        withLengths(0xFFFFFFF0u, 0xFFFFFFF0u, true),     // claims far more
-        withLengths(length, length + 1, true),           // the two lengths disagree
-        withLengths(length - 1, length - 1, false),      // the checksum does not fit
+        withLengths(length + 1, length + 1, true),    // claims more than there is
+        withLengths(0xFFFFFFF0u, 0xFFFFFFF0u, true),  // claims far more
+        withLengths(length, length + 1, true),        // the two lengths disagree
+        withLengths(length - 1, length - 1, false),   // the checksum does not fit
         garbled,
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {

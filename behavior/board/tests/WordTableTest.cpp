@@ -35,11 +35,8 @@ TEST(WordTableTest, LinesGiveTagsAndIds)
         int id;
     };
     const Case cases[] = {
-        {"Xhello=12", "hello", 12},
-        {"Xhello = 12", "hello", 12},
-        {"\t #hello\t=\t=  -3  ", "hello", -3},
-        {"Whello=12abc", "hello", 12},
-        {"Xhello=abc", "hello", 0},
+        {"Xhello=12", "hello", 12},    {"Xhello = 12", "hello", 12}, {"\t #hello\t=\t=  -3  ", "hello", -3},
+        {"Whello=12abc", "hello", 12}, {"Xhello=abc", "hello", 0},
     };
     for (const Case& c : cases) {
         WordTable table;
@@ -121,9 +118,9 @@ TEST(WordTableTest, LoadsFromTheTemplateArchiveAndKeepsTheTableWhenTheEntryIsMis
     EXPECT_EQ(table.Size(), 2u);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(table.Load("missing.htm"));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find(
-                  "[CFG] word table cant be found : talktemplate.zip, missing.htm\n"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStdout().find("[CFG] word table cant be found : talktemplate.zip, missing.htm\n"),
+        std::string::npos);
     EXPECT_EQ(table.Size(), 2u);
 }
 
