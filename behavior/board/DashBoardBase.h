@@ -89,11 +89,11 @@ public:
     // false when there is no value of that name or it is a byte block.
     static bool ValueText(const ScriptVal& values, const std::string& name, std::string& out);
 
+protected:
     // The travelling form: actors 0 to 2 as 36 bytes, then the values' frame. Reading returns false
-    // when a part is short or damaged; see DashBoardNet.
+    // when a part is short or damaged; DashBoardNet offers it.
     bool Serialize(Archive& archive);
 
-protected:
     // Where actor numbers of NPCs and released actors live: the host's pet board, else this one.
     DashBoardBase& PetBoard();
     bool FilterAccepts(const ScriptVal& event) const;
