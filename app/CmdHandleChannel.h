@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/core/CmdDispatcher.h"
-#include "behavior/DashBoardBase.h"
+#include "behavior/board/DashBoardBase.h"
 
 class CmdHandleChannel : public CmdDispatcher::CmdHandle {
 public:

@@ -2,7 +2,7 @@
 // pages, and the answer to a pending buddy request.
 #pragma once
 
-#include "behavior/DashBoardBase.h"
+#include "behavior/board/DashBoardBase.h"
 
 class DBExecutorTLK : public DashBoardBase::Executor {
 public:
