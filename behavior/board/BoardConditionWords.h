@@ -1,0 +1,18 @@
+// The learned-word tests of the condition functions IsWordLearned and WordIsLearned, answered by
+// the word table over the pet's learned words. The behaviour installs one with
+// ConditionWords::Install when it starts and removes it when it stops.
+#pragma once
+
+#include "behavior/board/LearnedWords.h"
+#include "behavior/conditions/ConditionWords.h"
+
+class BoardConditionWords : public ConditionWords {
+public:
+    explicit BoardConditionWords(LearnedWords& words) : words_(words) {}
+
+    bool IsWordLearnedTest(const int ids[5]) override;
+    bool IsLearnedWordText(const std::string& text) override;
+
+private:
+    LearnedWords& words_;
+};
