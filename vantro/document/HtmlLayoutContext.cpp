@@ -108,8 +108,8 @@ void HtmlLayoutContext::FinishLine()
     const int count = BoxCount();
     int shift = 0;
     if (!measureOnly && alignment != 1 && firstBoxOfLine < count) {
-        const int slack = document->Child(firstBoxOfLine)->rect.left + availableWidth -
-                          document->Child(count - 1)->rect.right;
+        const int slack =
+            document->Child(firstBoxOfLine)->rect.left + availableWidth - document->Child(count - 1)->rect.right;
         if (alignment == 2)
             shift = slack / 2 >= 0 ? slack / 2 : 0;
         else if (alignment == 3)

@@ -26,9 +26,8 @@ uint32_t FontRecordHash(const HtmlFontRecord& record, int sizeValue);
 
 class HtmlLayoutContext {
 public:
-    HtmlLayoutContext(HtmlDocument* document, HtmlMeasureDC& dc, int top, int left, int right,
-                      COLORREF inheritedColour, bool measureOnly, int zoom, HtmlLink* currentLink,
-                      HtmlLayoutContext* parent);
+    HtmlLayoutContext(HtmlDocument* document, HtmlMeasureDC& dc, int top, int left, int right, COLORREF inheritedColour,
+                      bool measureOnly, int zoom, HtmlLink* currentLink, HtmlLayoutContext* parent);
     ~HtmlLayoutContext();
     HtmlLayoutContext(const HtmlLayoutContext&) = delete;
     HtmlLayoutContext& operator=(const HtmlLayoutContext&) = delete;

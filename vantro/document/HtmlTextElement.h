@@ -9,8 +9,8 @@
 
 class HtmlTextElement : public HtmlElement {
 public:
-    HtmlTextElement(const HtmlString& text, HtmlFontStyle* font, int colourGiven, COLORREF colour,
-                    bool hasBackground, COLORREF background, bool preformatted);
+    HtmlTextElement(const HtmlString& text, HtmlFontStyle* font, int colourGiven, COLORREF colour, bool hasBackground,
+                    COLORREF background, bool preformatted);
 
     // Exactly one blank.
     bool IsBlank() const override;

@@ -40,7 +40,7 @@ typedef void* HGLOBAL;
 #define DEFAULT_CHARSET 1
 #endif
 #ifndef RGB
-#define RGB(r, g, b) \
+#define RGB(r, g, b)                                                                                      \
     (static_cast<COLORREF>((static_cast<uint32_t>(r) & 0xFF) | ((static_cast<uint32_t>(g) & 0xFF) << 8) | \
                            ((static_cast<uint32_t>(b) & 0xFF) << 16)))
 #endif

@@ -196,12 +196,8 @@ HtmlPicture* HtmlParser::KeepPicture(HtmlPicture* picture)
 void HtmlParser::OnBeginTag(int tag, const HtmlAttributeList& a)
 {
     switch (tag) {
-    case HtmlTag::Body:
-        BeginBody(a);
-        break;
-    case HtmlTag::Font:
-        BeginFont(a);
-        break;
+    case HtmlTag::Body: BeginBody(a); break;
+    case HtmlTag::Font: BeginFont(a); break;
     case HtmlTag::Bold:
         FlushText();
         PushFormat();
@@ -224,12 +220,8 @@ void HtmlParser::OnBeginTag(int tag, const HtmlAttributeList& a)
         PushFormat();
         Format().strikeOut = 1;
         break;
-    case HtmlTag::Img:
-        BeginImage(a);
-        break;
-    case HtmlTag::Td:
-        BeginCell(a);
-        break;
+    case HtmlTag::Img: BeginImage(a); break;
+    case HtmlTag::Td: BeginCell(a); break;
     case HtmlTag::Th:
         if (BeginCell(a)) {
             PushFormat();
@@ -238,49 +230,27 @@ void HtmlParser::OnBeginTag(int tag, const HtmlAttributeList& a)
         }
         break;
     case HtmlTag::Tr:
-    case HtmlTag::THead:
-        BeginRow(a);
-        break;
+    case HtmlTag::THead: BeginRow(a); break;
     case HtmlTag::Table:
         PushFormat();
         BeginTable(a);
         break;
-    case HtmlTag::Hr:
-        BeginRule(a);
-        break;
+    case HtmlTag::Hr: BeginRule(a); break;
     case HtmlTag::P:
-    case HtmlTag::Div:
-        BeginParagraph(a);
-        break;
-    case HtmlTag::Br:
-        AddBreak(&a);
-        break;
-    case HtmlTag::A:
-        BeginLink(a);
-        break;
+    case HtmlTag::Div: BeginParagraph(a); break;
+    case HtmlTag::Br: AddBreak(&a); break;
+    case HtmlTag::A: BeginLink(a); break;
     case HtmlTag::H1:
     case HtmlTag::H2:
     case HtmlTag::H3:
     case HtmlTag::H4:
     case HtmlTag::H5:
-    case HtmlTag::H6:
-        BeginHeading(tag - HtmlTag::H1 + 1, a);
-        break;
-    case HtmlTag::Li:
-        BeginListItem(a);
-        break;
-    case HtmlTag::Ol:
-        BeginList(true, &a);
-        break;
-    case HtmlTag::Ul:
-        BeginList(false, &a);
-        break;
-    case HtmlTag::Blockquote:
-        BeginQuote(false);
-        break;
-    case HtmlTag::Address:
-        BeginQuote(true);
-        break;
+    case HtmlTag::H6: BeginHeading(tag - HtmlTag::H1 + 1, a); break;
+    case HtmlTag::Li: BeginListItem(a); break;
+    case HtmlTag::Ol: BeginList(true, &a); break;
+    case HtmlTag::Ul: BeginList(false, &a); break;
+    case HtmlTag::Blockquote: BeginQuote(false); break;
+    case HtmlTag::Address: BeginQuote(true); break;
     case HtmlTag::Center:
         PushFormat();
         Format().alignment = 2;
@@ -302,9 +272,7 @@ void HtmlParser::OnBeginTag(int tag, const HtmlAttributeList& a)
         Format().fixedPitch = 1;
         Format().SetFace(defaults_.fixedFaceName.Text(), defaults_.fixedFaceName.Length());
         break;
-    case HtmlTag::Meta:
-        BeginMeta(a);
-        break;
+    case HtmlTag::Meta: BeginMeta(a); break;
     case HtmlTag::Sub:
     case HtmlTag::Sup: {
         FlushText();
@@ -317,33 +285,15 @@ void HtmlParser::OnBeginTag(int tag, const HtmlAttributeList& a)
             f.superscript += 1;
         break;
     }
-    case HtmlTag::Form:
-        BeginForm(a);
-        break;
-    case HtmlTag::Input:
-        BeginInput(a);
-        break;
-    case HtmlTag::Select:
-        BeginSelect(&a);
-        break;
-    case HtmlTag::TextArea:
-        BeginTextArea(a);
-        break;
-    case HtmlTag::Option:
-        BeginOption(a);
-        break;
-    case HtmlTag::Dl:
-        BeginDefList();
-        break;
-    case HtmlTag::Dt:
-        BeginDefItem(1);
-        break;
-    case HtmlTag::Dd:
-        BeginDefItem(0);
-        break;
-    case HtmlTag::Control:
-        BeginControl(a);
-        break;
+    case HtmlTag::Form: BeginForm(a); break;
+    case HtmlTag::Input: BeginInput(a); break;
+    case HtmlTag::Select: BeginSelect(&a); break;
+    case HtmlTag::TextArea: BeginTextArea(a); break;
+    case HtmlTag::Option: BeginOption(a); break;
+    case HtmlTag::Dl: BeginDefList(); break;
+    case HtmlTag::Dt: BeginDefItem(1); break;
+    case HtmlTag::Dd: BeginDefItem(0); break;
+    case HtmlTag::Control: BeginControl(a); break;
     case HtmlTag::Span:
         FlushText();
         PushFormat();
@@ -410,23 +360,15 @@ void HtmlParser::OnEndTag(int tag)
             EndCell();
         break;
     case HtmlTag::Tr:
-    case HtmlTag::THead:
-        EndRow();
-        break;
-    case HtmlTag::Table:
-        EndTable();
-        break;
+    case HtmlTag::THead: EndRow(); break;
+    case HtmlTag::Table: EndTable(); break;
     case HtmlTag::P:
     case HtmlTag::Div:
         FlushText();
         StartParagraph(0, 0, Format().alignment);
         break;
-    case HtmlTag::Br:
-        AddBreak(nullptr);
-        break;
-    case HtmlTag::A:
-        EndLink();
-        break;
+    case HtmlTag::Br: AddBreak(nullptr); break;
+    case HtmlTag::A: EndLink(); break;
     case HtmlTag::H1:
     case HtmlTag::H2:
     case HtmlTag::H3:
@@ -439,15 +381,9 @@ void HtmlParser::OnEndTag(int tag)
         StartParagraph(0, 0, Format().alignment);
         break;
     case HtmlTag::Ol:
-    case HtmlTag::Ul:
-        EndList();
-        break;
-    case HtmlTag::Blockquote:
-        EndQuote(false);
-        break;
-    case HtmlTag::Address:
-        EndQuote(true);
-        break;
+    case HtmlTag::Ul: EndList(); break;
+    case HtmlTag::Blockquote: EndQuote(false); break;
+    case HtmlTag::Address: EndQuote(true); break;
     case HtmlTag::Title:
         root_->title = pending_;
         pending_.Clear();
@@ -459,25 +395,12 @@ void HtmlParser::OnEndTag(int tag)
             Format().centreCount -= 1;
         StartParagraph(0, 0, Format().alignment);
         break;
-    case HtmlTag::Style:
-        pending_ = HtmlString();
-        break;
-    case HtmlTag::Form:
-        EndForm();
-        break;
-    case HtmlTag::Select:
-        select_ = nullptr;
-        break;
-    case HtmlTag::TextArea:
-        EndTextArea();
-        break;
-    case HtmlTag::Option:
-        EndOption();
-        break;
-    case HtmlTag::Dl:
-        EndDefList();
-        break;
-    default:
-        break;
+    case HtmlTag::Style: pending_ = HtmlString(); break;
+    case HtmlTag::Form: EndForm(); break;
+    case HtmlTag::Select: select_ = nullptr; break;
+    case HtmlTag::TextArea: EndTextArea(); break;
+    case HtmlTag::Option: EndOption(); break;
+    case HtmlTag::Dl: EndDefList(); break;
+    default: break;
     }
 }

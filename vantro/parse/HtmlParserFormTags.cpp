@@ -18,14 +18,12 @@ namespace {
 // The gradient stops, background colour and picture attributes shared by tables, rows and cells.
 // False when the attribute is none of them.
 template <typename Fetch>
-bool ApplyBackground(HtmlBackgroundStyle& bg, const HtmlAttribute& a, COLORREF colourDefault,
-                     COLORREF stopDefault, Fetch fetch)
+bool ApplyBackground(HtmlBackgroundStyle& bg, const HtmlAttribute& a, COLORREF colourDefault, COLORREF stopDefault,
+                     Fetch fetch)
 {
     const std::string_view v = a.Value();
     switch (a.id) {
-    case HtmlAttr::BgColor:
-        bg.background = {true, ParseHtmlColor(v, colourDefault)};
-        return true;
+    case HtmlAttr::BgColor: bg.background = {true, ParseHtmlColor(v, colourDefault)}; return true;
     case HtmlAttr::BgColorLeft:
         bg.left = {true, ParseHtmlColor(v, stopDefault == 0xFFFFFFFF ? bg.background.colour : stopDefault)};
         return true;
@@ -41,11 +39,8 @@ bool ApplyBackground(HtmlBackgroundStyle& bg, const HtmlAttribute& a, COLORREF c
     case HtmlAttr::BgColorCenter:
         bg.center = {true, ParseHtmlColor(v, stopDefault == 0xFFFFFFFF ? bg.center.colour : stopDefault)};
         return true;
-    case HtmlAttr::Background:
-        bg.picture = fetch(HtmlString(a.value, a.length).Text());
-        return true;
-    default:
-        return false;
+    case HtmlAttr::Background: bg.picture = fetch(HtmlString(a.value, a.length).Text()); return true;
+    default: return false;
     }
 }
 
@@ -76,8 +71,7 @@ struct EdgeColours {
             dark = ParseHtmlColor(v, dark);
             darkGiven = true;
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 };
@@ -107,35 +101,20 @@ void HtmlParser::BeginTable(const HtmlAttributeList& attributes)
         if (ApplyBackground(bg, a, 0xFFFFFF, kStopFromBackground, fetch) || edges.Apply(a))
             continue;
         switch (a.id) {
-        case HtmlAttr::Align:
-            align = ParseHtmlAlign(v, align);
-            break;
-        case HtmlAttr::VAlign:
-            valign = ParseHtmlAlign(v, valign);
-            break;
-        case HtmlAttr::Width:
-            width = ParseLength(v, width);
-            break;
-        case HtmlAttr::Height:
-            height = ParseLength(v, height);
-            break;
-        case HtmlAttr::Border:
-            border = ParseSignedInt(v, border);
-            break;
-        case HtmlAttr::CellSpacing:
-            spacing = ParseSignedInt(v, spacing);
-            break;
-        case HtmlAttr::CellPadding:
-            padding = ParseSignedInt(v, padding);
-            break;
-        default:
-            break;
+        case HtmlAttr::Align: align = ParseHtmlAlign(v, align); break;
+        case HtmlAttr::VAlign: valign = ParseHtmlAlign(v, valign); break;
+        case HtmlAttr::Width: width = ParseLength(v, width); break;
+        case HtmlAttr::Height: height = ParseLength(v, height); break;
+        case HtmlAttr::Border: border = ParseSignedInt(v, border); break;
+        case HtmlAttr::CellSpacing: spacing = ParseSignedInt(v, spacing); break;
+        case HtmlAttr::CellPadding: padding = ParseSignedInt(v, padding); break;
+        default: break;
         }
     }
     if (align != 1 && align != 3)
         StartParagraph(0, 0, Format().alignment);
-    auto* table = new HtmlTableElement(width, height, border, align, valign, spacing, padding, bg, edges.dark,
-                                       edges.light);
+    auto* table =
+        new HtmlTableElement(width, height, border, align, valign, spacing, padding, bg, edges.dark, edges.light);
     tables_.push_back(table);
     AddElement(table);
     cellFlags_.push_back(0);
@@ -206,26 +185,13 @@ bool HtmlParser::BeginCell(const HtmlAttributeList& attributes)
         if (ApplyBackground(bg, a, 0xFFFFFF, kStopFromBackground, fetch) || edges.Apply(a))
             continue;
         switch (a.id) {
-        case HtmlAttr::Align:
-            align = ParseHtmlAlign(v, align);
-            break;
-        case HtmlAttr::VAlign:
-            valign = ParseHtmlAlign(v, row->valign);
-            break;
-        case HtmlAttr::Width:
-            width = ParseLength(v, width);
-            break;
-        case HtmlAttr::Height:
-            height = ParseSignedInt(v, height);
-            break;
-        case HtmlAttr::NoWrap:
-            noWrap = true;
-            break;
-        case HtmlAttr::ColSpan:
-            colspan = ParseSignedInt(v, 1);
-            break;
-        default:
-            break;
+        case HtmlAttr::Align: align = ParseHtmlAlign(v, align); break;
+        case HtmlAttr::VAlign: valign = ParseHtmlAlign(v, row->valign); break;
+        case HtmlAttr::Width: width = ParseLength(v, width); break;
+        case HtmlAttr::Height: height = ParseSignedInt(v, height); break;
+        case HtmlAttr::NoWrap: noWrap = true; break;
+        case HtmlAttr::ColSpan: colspan = ParseSignedInt(v, 1); break;
+        default: break;
         }
     }
     auto* cell = new HtmlTableCell(defaults_, width, height, noWrap, bg, edges.dark, edges.light, valign, colspan);
@@ -292,18 +258,10 @@ void HtmlParser::BeginInput(const HtmlAttributeList& attributes)
     for (const HtmlAttribute& a : attributes) {
         const std::string_view v = a.Value();
         switch (a.id) {
-        case HtmlAttr::Size:
-            input->size = ParseLength(v, input->size);
-            break;
-        case HtmlAttr::Name:
-            input->name.AssignBytes(a.value, a.length);
-            break;
-        case HtmlAttr::Src:
-            input->src.AssignBytes(a.value, a.length);
-            break;
-        case HtmlAttr::Value:
-            input->value.AssignBytes(a.value, a.length);
-            break;
+        case HtmlAttr::Size: input->size = ParseLength(v, input->size); break;
+        case HtmlAttr::Name: input->name.AssignBytes(a.value, a.length); break;
+        case HtmlAttr::Src: input->src.AssignBytes(a.value, a.length); break;
+        case HtmlAttr::Value: input->value.AssignBytes(a.value, a.length); break;
         case HtmlAttr::Type:
             ParseInputType(*input, v);
             if (input->value.IsEmpty() && input->type == HtmlInputType::Reset)
@@ -311,23 +269,12 @@ void HtmlParser::BeginInput(const HtmlAttributeList& attributes)
             else if (input->value.IsEmpty() && input->type == HtmlInputType::Submit)
                 input->value.Assign("Submit");
             break;
-        case HtmlAttr::Checked:
-            input->checked = true;
-            break;
-        case HtmlAttr::Disabled:
-            input->disabled = true;
-            break;
-        case HtmlAttr::ReadOnly:
-            input->readOnly = true;
-            break;
-        case HtmlAttr::MaxLength:
-            input->maxLength = ParseSignedInt(v, input->maxLength);
-            break;
-        case HtmlAttr::Id:
-            input->controlId.AssignBytes(a.value, a.length);
-            break;
-        default:
-            break;
+        case HtmlAttr::Checked: input->checked = true; break;
+        case HtmlAttr::Disabled: input->disabled = true; break;
+        case HtmlAttr::ReadOnly: input->readOnly = true; break;
+        case HtmlAttr::MaxLength: input->maxLength = ParseSignedInt(v, input->maxLength); break;
+        case HtmlAttr::Id: input->controlId.AssignBytes(a.value, a.length); break;
+        default: break;
         }
     }
     AddField(input, input);
@@ -343,26 +290,13 @@ void HtmlParser::BeginTextArea(const HtmlAttributeList& attributes)
     for (const HtmlAttribute& a : attributes) {
         const std::string_view v = a.Value();
         switch (a.id) {
-        case HtmlAttr::Name:
-            area->name.AssignBytes(a.value, a.length);
-            break;
-        case HtmlAttr::Disabled:
-            area->disabled = true;
-            break;
-        case HtmlAttr::ReadOnly:
-            area->readOnly = true;
-            break;
-        case HtmlAttr::Id:
-            area->controlId.AssignBytes(a.value, a.length);
-            break;
-        case HtmlAttr::Rows:
-            area->rows = ParseSignedInt(v, area->rows);
-            break;
-        case HtmlAttr::Cols:
-            area->size = ParseLength(v, area->size);
-            break;
-        default:
-            break;
+        case HtmlAttr::Name: area->name.AssignBytes(a.value, a.length); break;
+        case HtmlAttr::Disabled: area->disabled = true; break;
+        case HtmlAttr::ReadOnly: area->readOnly = true; break;
+        case HtmlAttr::Id: area->controlId.AssignBytes(a.value, a.length); break;
+        case HtmlAttr::Rows: area->rows = ParseSignedInt(v, area->rows); break;
+        case HtmlAttr::Cols: area->size = ParseLength(v, area->size); break;
+        default: break;
         }
     }
     textArea_ = area;
@@ -386,23 +320,12 @@ void HtmlParser::BeginSelect(const HtmlAttributeList* attributes)
         for (const HtmlAttribute& a : *attributes) {
             const std::string_view v = a.Value();
             switch (a.id) {
-            case HtmlAttr::Size:
-                select->visibleRows = ParseSignedInt(v, select->visibleRows);
-                break;
-            case HtmlAttr::Name:
-                select->name.AssignBytes(a.value, a.length);
-                break;
-            case HtmlAttr::Disabled:
-                select->disabled = true;
-                break;
-            case HtmlAttr::Id:
-                select->controlId.AssignBytes(a.value, a.length);
-                break;
-            case HtmlAttr::Multiple:
-                select->list = true;
-                break;
-            default:
-                break;
+            case HtmlAttr::Size: select->visibleRows = ParseSignedInt(v, select->visibleRows); break;
+            case HtmlAttr::Name: select->name.AssignBytes(a.value, a.length); break;
+            case HtmlAttr::Disabled: select->disabled = true; break;
+            case HtmlAttr::Id: select->controlId.AssignBytes(a.value, a.length); break;
+            case HtmlAttr::Multiple: select->list = true; break;
+            default: break;
             }
         }
     }
@@ -426,14 +349,9 @@ void HtmlParser::BeginOption(const HtmlAttributeList& attributes)
             option->label.AssignBytes(a.value, a.length);
             option->label.Trim();
             break;
-        case HtmlAttr::Id:
-            option->id.AssignBytes(a.value, a.length);
-            break;
-        case HtmlAttr::Selected:
-            option->selected = true;
-            break;
-        default:
-            break;
+        case HtmlAttr::Id: option->id.AssignBytes(a.value, a.length); break;
+        case HtmlAttr::Selected: option->selected = true; break;
+        default: break;
         }
     }
     select_->AddOption(option);
@@ -462,26 +380,15 @@ void HtmlParser::BeginControl(const HtmlAttributeList& attributes)
     for (const HtmlAttribute& a : attributes) {
         const std::string_view v = a.Value();
         switch (a.id) {
-        case HtmlAttr::Width:
-            control->width.AssignBytes(a.value, a.length);
-            break;
-        case HtmlAttr::Height:
-            control->height.AssignBytes(a.value, a.length);
-            break;
+        case HtmlAttr::Width: control->width.AssignBytes(a.value, a.length); break;
+        case HtmlAttr::Height: control->height.AssignBytes(a.value, a.length); break;
         case HtmlAttr::Id:
             control->controlId = static_cast<int32_t>(std::strtol(HtmlString(a.value, a.length).Text(), nullptr, 10));
             break;
-        case HtmlAttr::ControlClass:
-            control->windowClass.AssignBytes(a.value, a.length);
-            break;
-        case HtmlAttr::ControlStyle:
-            control->style = ParseControlStyle(v);
-            break;
-        case HtmlAttr::ControlStyleEx:
-            control->exStyle = ParseControlStyle(v);
-            break;
-        default:
-            break;
+        case HtmlAttr::ControlClass: control->windowClass.AssignBytes(a.value, a.length); break;
+        case HtmlAttr::ControlStyle: control->style = ParseControlStyle(v); break;
+        case HtmlAttr::ControlStyleEx: control->exStyle = ParseControlStyle(v); break;
+        default: break;
         }
     }
     AddField(control, nullptr);

@@ -34,48 +34,20 @@ void HtmlParser::BeginBody(const HtmlAttributeList& attributes)
     for (const HtmlAttribute& a : attributes) {
         const std::string_view v = a.Value();
         switch (a.id) {
-        case HtmlAttr::BgColor:
-            bg.background = {true, ParseHtmlColor(v, bg.background.colour)};
-            break;
-        case HtmlAttr::BgColorLeft:
-            bg.left = {true, ParseHtmlColor(v, bg.background.colour)};
-            break;
-        case HtmlAttr::BgColorRight:
-            bg.right = {true, ParseHtmlColor(v, bg.background.colour)};
-            break;
-        case HtmlAttr::BgColorTop:
-            bg.top = {true, ParseHtmlColor(v, bg.background.colour)};
-            break;
-        case HtmlAttr::BgColorBottom:
-            bg.bottom = {true, ParseHtmlColor(v, bg.background.colour)};
-            break;
-        case HtmlAttr::BgColorCenter:
-            bg.center = {true, ParseHtmlColor(v, bg.center.colour)};
-            break;
-        case HtmlAttr::Link:
-            c.linkColor = ParseHtmlColor(v, 0x66078D);
-            break;
-        case HtmlAttr::ALink:
-            c.hoverColor = ParseHtmlColor(v, 0x95311D);
-            break;
-        case HtmlAttr::MarginTop:
-            c.marginTop = ParseSignedInt(v, c.marginTop);
-            break;
-        case HtmlAttr::MarginBottom:
-            c.marginBottom = ParseSignedInt(v, c.marginBottom);
-            break;
-        case HtmlAttr::MarginLeft:
-            c.marginLeft = ParseSignedInt(v, c.marginLeft);
-            break;
-        case HtmlAttr::MarginRight:
-            c.marginRight = ParseSignedInt(v, c.marginRight);
-            break;
-        case HtmlAttr::MarginWidth:
-            c.marginLeft = c.marginRight = ParseSignedInt(v, 0) / 2;
-            break;
-        case HtmlAttr::MarginHeight:
-            c.marginTop = c.marginBottom = ParseSignedInt(v, 0) / 2;
-            break;
+        case HtmlAttr::BgColor: bg.background = {true, ParseHtmlColor(v, bg.background.colour)}; break;
+        case HtmlAttr::BgColorLeft: bg.left = {true, ParseHtmlColor(v, bg.background.colour)}; break;
+        case HtmlAttr::BgColorRight: bg.right = {true, ParseHtmlColor(v, bg.background.colour)}; break;
+        case HtmlAttr::BgColorTop: bg.top = {true, ParseHtmlColor(v, bg.background.colour)}; break;
+        case HtmlAttr::BgColorBottom: bg.bottom = {true, ParseHtmlColor(v, bg.background.colour)}; break;
+        case HtmlAttr::BgColorCenter: bg.center = {true, ParseHtmlColor(v, bg.center.colour)}; break;
+        case HtmlAttr::Link: c.linkColor = ParseHtmlColor(v, 0x66078D); break;
+        case HtmlAttr::ALink: c.hoverColor = ParseHtmlColor(v, 0x95311D); break;
+        case HtmlAttr::MarginTop: c.marginTop = ParseSignedInt(v, c.marginTop); break;
+        case HtmlAttr::MarginBottom: c.marginBottom = ParseSignedInt(v, c.marginBottom); break;
+        case HtmlAttr::MarginLeft: c.marginLeft = ParseSignedInt(v, c.marginLeft); break;
+        case HtmlAttr::MarginRight: c.marginRight = ParseSignedInt(v, c.marginRight); break;
+        case HtmlAttr::MarginWidth: c.marginLeft = c.marginRight = ParseSignedInt(v, 0) / 2; break;
+        case HtmlAttr::MarginHeight: c.marginTop = c.marginBottom = ParseSignedInt(v, 0) / 2; break;
         case HtmlAttr::Background: {
             // A second background attribute replaces the first, which is released.
             HtmlPicture* picture = FetchImage(HtmlString(a.value, a.length).Text(), false, 0);
@@ -84,8 +56,7 @@ void HtmlParser::BeginBody(const HtmlAttributeList& attributes)
             c.backgroundPicture = picture;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -117,8 +88,7 @@ void HtmlParser::BeginFont(const HtmlAttributeList& attributes)
                 f.fixedPitch = FaceIsFixedPitch(f.face, current_->charset) ? 1 : 0;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -179,8 +149,7 @@ void HtmlParser::ApplyInlineStyle(const std::vector<HtmlStyleDeclaration>& decla
             f.background = ParseHtmlColor(v, f.colour);
             f.backgroundGiven = true;
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -220,7 +189,10 @@ void HtmlParser::AddBreak(const HtmlAttributeList* attributes)
             if (a.id != HtmlAttr::Clear)
                 continue;
             const std::string_view v = a.Value();
-            clear = StartsWithNoCase(v, "all") ? 3 : StartsWithNoCase(v, "left") ? 1 : StartsWithNoCase(v, "right") ? 2 : 0;
+            clear = StartsWithNoCase(v, "all")     ? 3
+                    : StartsWithNoCase(v, "left")  ? 1
+                    : StartsWithNoCase(v, "right") ? 2
+                                                   : 0;
         }
     }
     AddElement(new HtmlBreakElement(clear));
@@ -240,12 +212,8 @@ void HtmlParser::BeginRule(const HtmlAttributeList& attributes)
     for (const HtmlAttribute& a : attributes) {
         const std::string_view v = a.Value();
         switch (a.id) {
-        case HtmlAttr::Align:
-            align = ParseHtmlAlign(v, align);
-            break;
-        case HtmlAttr::NoShade:
-            noShade = true;
-            break;
+        case HtmlAttr::Align: align = ParseHtmlAlign(v, align); break;
+        case HtmlAttr::NoShade: noShade = true; break;
         case HtmlAttr::Size:
             size = ParseSignedInt(v, size);
             if (size <= 0)
@@ -256,11 +224,8 @@ void HtmlParser::BeginRule(const HtmlAttributeList& attributes)
             if (width == 0)
                 width = -100;
             break;
-        case HtmlAttr::Color:
-            colour = ParseHtmlColor(v, colour);
-            break;
-        default:
-            break;
+        case HtmlAttr::Color: colour = ParseHtmlColor(v, colour); break;
+        default: break;
         }
     }
     AddElement(new HtmlRuleElement(align, size, width, noShade, colour));
@@ -281,30 +246,17 @@ void HtmlParser::BeginImage(const HtmlAttributeList& attributes)
     for (const HtmlAttribute& a : attributes) {
         const std::string_view v = a.Value();
         switch (a.id) {
-        case HtmlAttr::Align:
-            align = ParseHtmlAlign(v, align);
-            break;
-        case HtmlAttr::Width:
-            width = ParseLength(v, width);
-            break;
-        case HtmlAttr::Height:
-            height = ParseLength(v, height);
-            break;
-        case HtmlAttr::Src:
-            src.AssignBytes(a.value, a.length);
-            break;
-        case HtmlAttr::Alt:
-            alt.AssignBytes(a.value, a.length);
-            break;
-        case HtmlAttr::Border:
-            border = ParseSignedInt(v, border);
-            break;
+        case HtmlAttr::Align: align = ParseHtmlAlign(v, align); break;
+        case HtmlAttr::Width: width = ParseLength(v, width); break;
+        case HtmlAttr::Height: height = ParseLength(v, height); break;
+        case HtmlAttr::Src: src.AssignBytes(a.value, a.length); break;
+        case HtmlAttr::Alt: alt.AssignBytes(a.value, a.length); break;
+        case HtmlAttr::Border: border = ParseSignedInt(v, border); break;
         case HtmlAttr::TransparentColor:
             key = ParseHtmlColor(v, 0xFFFFFF);
             keyed = true;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     HtmlString cacheKey(src);
@@ -335,21 +287,14 @@ void HtmlParser::BeginLink(const HtmlAttributeList& attributes)
     auto* element = new HtmlLinkElement;
     for (const HtmlAttribute& a : attributes) {
         switch (a.id) {
-        case HtmlAttr::Name:
-            element->name.AssignBytes(a.value, a.length);
-            break;
-        case HtmlAttr::Href:
-            element->href.AssignBytes(a.value, a.length);
-            break;
+        case HtmlAttr::Name: element->name.AssignBytes(a.value, a.length); break;
+        case HtmlAttr::Href: element->href.AssignBytes(a.value, a.length); break;
         case HtmlAttr::Title:
             element->title.AssignBytes(a.value, a.length);
             element->hasTitle = true;
             break;
-        case HtmlAttr::Id:
-            element->id.AssignBytes(a.value, a.length);
-            break;
-        default:
-            break;
+        case HtmlAttr::Id: element->id.AssignBytes(a.value, a.length); break;
+        default: break;
         }
     }
     element->linkColor = root_->linkColor;

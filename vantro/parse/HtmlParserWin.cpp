@@ -27,8 +27,8 @@ bool HtmlParser::LoadResource(const char* name, HtmlString& text)
 
 HtmlPicture* HtmlParser::FetchImage(const char* src, bool transparent, COLORREF key)
 {
-    return PictureForSource(defaults_, resourceModule_, hasBaseFolder_ ? baseFolder_.Text() : nullptr, src,
-                            transparent, key);
+    return PictureForSource(defaults_, resourceModule_, hasBaseFolder_ ? baseFolder_.Text() : nullptr, src, transparent,
+                            key);
 }
 
 HtmlPicture* HtmlParser::MissingPicture()

@@ -11,7 +11,7 @@ public:
 
     // The key of its section in the recycle list.
     int32_t id;
-    HtmlString width;   // the attribute text with its unit
+    HtmlString width;  // the attribute text with its unit
     HtmlString height;
     int32_t controlId = 0;
     HtmlString windowClass;

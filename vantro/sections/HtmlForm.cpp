@@ -40,16 +40,14 @@ bool HtmlInputElement::Collect(std::vector<HtmlFormPair>& pairs)
     case HtmlInputType::Text:
     case HtmlInputType::Password:
     case HtmlInputType::TextArea:
-    case HtmlInputType::Hidden:
-        break;
+    case HtmlInputType::Hidden: break;
     case HtmlInputType::Checkbox:
     case HtmlInputType::Radio:
     case HtmlInputType::Button:
         if (!checked)
             return false;
         break;
-    default:
-        return false;
+    default: return false;
     }
     pairs.push_back({name, value});
     return true;

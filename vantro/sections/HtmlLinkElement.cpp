@@ -19,8 +19,7 @@ void HtmlLinkElement::Layout(HtmlLayoutContext& c)
 
 void HtmlQuoteElement::Layout(HtmlLayoutContext& c)
 {
-    const int indent =
-        HtmlMulDiv(g_htmlDefaults.listIndentA + g_htmlDefaults.listIndentB, c.dc.PixelsPerInchX(), 1000);
+    const int indent = HtmlMulDiv(g_htmlDefaults.listIndentA + g_htmlDefaults.listIndentB, c.dc.PixelsPerInchX(), 1000);
     c.ParagraphBreak(1, 1, 1);
     const int left = c.penX + indent;
     int right = c.lineRight - indent;
@@ -51,8 +50,8 @@ void HtmlDefListElement::Layout(HtmlLayoutContext& c)
         const int left = c.penX + (item->term == 0 ? indent : 0);
         int bottom;
         {
-            HtmlLayoutContext nested(c.document, c.dc, c.y, left, c.lineRight, c.inheritedColour, c.measureOnly,
-                                     c.zoom, c.currentLink, &c);
+            HtmlLayoutContext nested(c.document, c.dc, c.y, left, c.lineRight, c.inheritedColour, c.measureOnly, c.zoom,
+                                     c.currentLink, &c);
             nested.LayoutBlock(*item);
             bottom = nested.y;
         }
@@ -64,12 +63,8 @@ void HtmlDefListElement::Layout(HtmlLayoutContext& c)
 void HtmlBreakElement::Layout(HtmlLayoutContext& c)
 {
     switch (clear) {
-    case 1:
-        c.ClearLeft();
-        break;
-    case 2:
-        c.ClearRight();
-        break;
+    case 1: c.ClearLeft(); break;
+    case 2: c.ClearRight(); break;
     case 3:
         c.ClearLeft();
         c.ClearRight();

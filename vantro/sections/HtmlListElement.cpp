@@ -58,27 +58,13 @@ HtmlString HtmlMarkerText(HtmlMarkerKind kind, uint32_t number)
         out.Assign(buffer);
         break;
     }
-    case HtmlMarkerKind::UpperAlpha:
-        Letters(out, number, 'A');
-        break;
-    case HtmlMarkerKind::LowerAlpha:
-        Letters(out, number, 'a');
-        break;
-    case HtmlMarkerKind::UpperRoman:
-        Roman(out, number, true);
-        break;
-    case HtmlMarkerKind::LowerRoman:
-        Roman(out, number, false);
-        break;
-    case HtmlMarkerKind::Bullet:
-        out.AppendChar(static_cast<char>(0xB7));
-        break;
-    case HtmlMarkerKind::Ring:
-        out.AppendChar(static_cast<char>(0xB0));
-        break;
-    case HtmlMarkerKind::Lozenge:
-        out.AppendChar(static_cast<char>(0xE0));
-        break;
+    case HtmlMarkerKind::UpperAlpha: Letters(out, number, 'A'); break;
+    case HtmlMarkerKind::LowerAlpha: Letters(out, number, 'a'); break;
+    case HtmlMarkerKind::UpperRoman: Roman(out, number, true); break;
+    case HtmlMarkerKind::LowerRoman: Roman(out, number, false); break;
+    case HtmlMarkerKind::Bullet: out.AppendChar(static_cast<char>(0xB7)); break;
+    case HtmlMarkerKind::Ring: out.AppendChar(static_cast<char>(0xB0)); break;
+    case HtmlMarkerKind::Lozenge: out.AppendChar(static_cast<char>(0xE0)); break;
     }
     return out;
 }
@@ -87,20 +73,11 @@ void HtmlListElement::SetType(std::string_view type)
 {
     if (type.size() == 1) {
         switch (type[0]) {
-        case 'A':
-            marker = HtmlMarkerKind::UpperAlpha;
-            break;
-        case 'a':
-            marker = HtmlMarkerKind::LowerAlpha;
-            break;
-        case 'I':
-            marker = HtmlMarkerKind::UpperRoman;
-            break;
-        case 'i':
-            marker = HtmlMarkerKind::LowerRoman;
-            break;
-        default:
-            break;
+        case 'A': marker = HtmlMarkerKind::UpperAlpha; break;
+        case 'a': marker = HtmlMarkerKind::LowerAlpha; break;
+        case 'I': marker = HtmlMarkerKind::UpperRoman; break;
+        case 'i': marker = HtmlMarkerKind::LowerRoman; break;
+        default: break;
         }
         return;
     }

@@ -77,15 +77,10 @@ void HtmlImageElement::Layout(HtmlLayoutContext& c)
         c.lineRight = x - g_htmlDefaults.imageGap;
         c.PushRightFloat(c.lineRight, top + h);
         break;
-    case 4:
-        ascent = c.dc.Ascent();
-        break;
+    case 4: ascent = c.dc.Ascent(); break;
     case 2:
-    case 5:
-        ascent = h / 2;
-        break;
-    default:
-        break;
+    case 5: ascent = h / 2; break;
+    default: break;
     }
 
     auto* section = static_cast<HtmlImageSection*>(c.document->TakeRecycled(id, HtmlSectionKind::Image));

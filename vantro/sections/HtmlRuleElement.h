@@ -34,7 +34,13 @@ class HtmlImageElement : public HtmlElement {
 public:
     HtmlImageElement(int32_t width, int32_t height, int32_t border, const HtmlString& src, int32_t align,
                      HtmlPicture* picture, const HtmlString& alt, int32_t elementId)
-        : width(width), height(height), border(border), src(src), alt(alt), alignment(align), picture(picture),
+        : width(width),
+          height(height),
+          border(border),
+          src(src),
+          alt(alt),
+          alignment(align),
+          picture(picture),
           id(elementId)
     {
     }

@@ -140,10 +140,8 @@ TEST_F(LayoutFixture, AlignmentShiftsTheLineBySlack)
         const char* text;
         int left;
     } cases[] = {
-        {1, "ab", 0},
-        {2, "ab", 17},  // slack 35: half, truncated
-        {3, "ab", 35},
-        {3, "abcdefghij", 0},  // wider than the line: never a negative shift
+        {1, "ab", 0},         {2, "ab", 17},         // slack 35: half, truncated
+        {3, "ab", 35},        {3, "abcdefghij", 0},  // wider than the line: never a negative shift
         {2, "abcdefghij", 0},
     };
     for (const Case& c : cases) {

@@ -59,8 +59,7 @@ const TreeCase kTrees[] = {
     {"Empty", "", "p 1/1 align=1\n"},
     {"SpanKeepsTheBoldAround", "<b>x<span>y</span>z</b>",
      "p 1/1 align=1\n  text \"x\" size=3 bold\n  text \"y\" size=3 bold\n  text \"z\" size=3 bold\n"},
-    {"UnbalancedEndTagPopsNothing", "</b></b>a",
-     "p 1/1 align=1\n  text \"a\" size=3\n"},
+    {"UnbalancedEndTagPopsNothing", "</b></b>a", "p 1/1 align=1\n  text \"a\" size=3\n"},
     {"ListItemsCloseEachOther", "<ul><li>a<li>b</ul>",
      "p 0/0 align=1\n"
      "  ul marker=5\n"
@@ -93,10 +92,8 @@ const TreeCase kTrees[] = {
     {"StrayCellEndLeavesNoOtherFlow", "<blockquote>a</td>b</blockquote>",
      "p 0/0 align=1\n  quote\n    p 0/0 align=1\n      text \"ab\" size=3\n"
      "p 0/0 align=1\n"},
-    {"CenteredHeading", "<center><h1>x</h1></center>",
-     "p 1/1 align=2\n  text \"x\" size=6 bold\np 0/0 align=1\n"},
-    {"HeadingAlignAttribute", "<h2 align=center>x</h2>",
-     "p 1/1 align=2\n  text \"x\" size=5 bold\np 0/0 align=1\n"},
+    {"CenteredHeading", "<center><h1>x</h1></center>", "p 1/1 align=2\n  text \"x\" size=6 bold\np 0/0 align=1\n"},
+    {"HeadingAlignAttribute", "<h2 align=center>x</h2>", "p 1/1 align=2\n  text \"x\" size=5 bold\np 0/0 align=1\n"},
     {"RuleDefaults", "<hr size=0 width=0>", "p 1/1 align=1\n  hr align=1 size=3 width=-100\np 1/1 align=1\n"},
     {"LinkColoursAndUnderlinesItsText", "<a href=x>one</a>z",
      "p 1/1 align=1\n  link href=\"x\"\n  text \"one\" size=3 underline colour=66078D linked\n"
@@ -176,7 +173,8 @@ TEST(HtmlParser, FontSizeIsCappedAndUnknownFacesFallBack)
 
 TEST(HtmlParser, EqualStylesShareOneRecord)
 {
-    auto root = Build("<b>a</b>x<b>b</b><font face=\"Times New Roman\">c</font><font face=\"times new roman\">d</font>");
+    auto root =
+        Build("<b>a</b>x<b>b</b><font face=\"Times New Roman\">c</font><font face=\"times new roman\">d</font>");
     auto* first = ElementAt<HtmlTextElement>(*root, 0, 0);
     auto* plain = ElementAt<HtmlTextElement>(*root, 0, 1);
     auto* second = ElementAt<HtmlTextElement>(*root, 0, 2);
@@ -217,8 +215,9 @@ TEST(HtmlParser, AppendContinuesTheLastParagraph)
     const std::string more = "b<p>c";
     HtmlParser parser(more.data(), static_cast<uint32_t>(more.size()), nullptr, nullptr, Defaults());
     EXPECT_EQ(parser.Parse(root.get()), root.get());
-    EXPECT_EQ(DumpTree(*root), "p 1/1 align=1\n  text \"a\" size=3 bold\n  text \"b\" size=3\n"
-                               "p 1/1 align=1\n  text \"c\" size=3\n");
+    EXPECT_EQ(DumpTree(*root),
+              "p 1/1 align=1\n  text \"a\" size=3 bold\n  text \"b\" size=3\n"
+              "p 1/1 align=1\n  text \"c\" size=3\n");
 }
 
 TEST(HtmlParser, ReusableElementsTakeDistinctIds)
@@ -271,10 +270,11 @@ TEST(HtmlParser, FileIncludesAreReadBelowTheBaseFolderOnly)
 
 TEST(HtmlParser, FormsCollectTheirFieldsPairs)
 {
-    auto root = Build("<form><input name=a type=checkbox><input name=b type=checkbox checked value=on>"
-                      "<input name=c type=hidden value=v><input name=d value=x disabled>"
-                      "<select name=s multiple><option selected>one</option><option>two</option><option selected value=3>x</select>"
-                      "</form>");
+    auto root = Build(
+        "<form><input name=a type=checkbox><input name=b type=checkbox checked value=on>"
+        "<input name=c type=hidden value=v><input name=d value=x disabled>"
+        "<select name=s multiple><option selected>one</option><option>two</option><option selected value=3>x</select>"
+        "</form>");
     ASSERT_EQ(root->FormCount(), 1u);
     std::vector<HtmlFormPair> pairs;
     root->Form(0)->Collect(pairs);
@@ -304,10 +304,10 @@ TEST(HtmlParser, MarkerTexts)
         uint32_t number;
         const char* text;
     } cases[] = {
-        {HtmlMarkerKind::Decimal, 12, "12."},       {HtmlMarkerKind::LowerAlpha, 28, "ab"},
-        {HtmlMarkerKind::UpperAlpha, 27, "AA"},     {HtmlMarkerKind::UpperAlpha, 0, "A"},
-        {HtmlMarkerKind::UpperRoman, 4, "IV"},      {HtmlMarkerKind::UpperRoman, 1994, "MCMXCIV"},
-        {HtmlMarkerKind::LowerRoman, 0, ""},        {HtmlMarkerKind::UpperRoman, 3888, "MMMDCCCLXXX"},
+        {HtmlMarkerKind::Decimal, 12, "12."},   {HtmlMarkerKind::LowerAlpha, 28, "ab"},
+        {HtmlMarkerKind::UpperAlpha, 27, "AA"}, {HtmlMarkerKind::UpperAlpha, 0, "A"},
+        {HtmlMarkerKind::UpperRoman, 4, "IV"},  {HtmlMarkerKind::UpperRoman, 1994, "MCMXCIV"},
+        {HtmlMarkerKind::LowerRoman, 0, ""},    {HtmlMarkerKind::UpperRoman, 3888, "MMMDCCCLXXX"},
         {HtmlMarkerKind::Lozenge, 1, "\xE0"},
     };
     for (const Case& c : cases)

@@ -80,7 +80,8 @@ void DumpElement(std::string& out, int depth, const HtmlElement& e)
             DumpFlow(out, depth + 2, *item);
         }
     } else if (auto* l = dynamic_cast<const HtmlListElement*>(&e)) {
-        Line(out, depth, std::string(l->ordered ? "ol" : "ul") + " marker=" + std::to_string(static_cast<int>(l->marker)));
+        Line(out, depth,
+             std::string(l->ordered ? "ol" : "ul") + " marker=" + std::to_string(static_cast<int>(l->marker)));
         for (auto& item : l->items) {
             std::string s = item->isItem ? "li" : "lead";
             if (item->hasValue)
@@ -89,23 +90,26 @@ void DumpElement(std::string& out, int depth, const HtmlElement& e)
             DumpFlow(out, depth + 2, *item);
         }
     } else if (auto* r = dynamic_cast<const HtmlRuleElement*>(&e)) {
-        Line(out, depth, "hr align=" + std::to_string(r->alignment) + " size=" + std::to_string(r->size) +
-                             " width=" + std::to_string(r->width) + (r->noShade ? " noshade" : ""));
+        Line(out, depth,
+             "hr align=" + std::to_string(r->alignment) + " size=" + std::to_string(r->size) +
+                 " width=" + std::to_string(r->width) + (r->noShade ? " noshade" : ""));
     } else if (auto* i = dynamic_cast<const HtmlImageElement*>(&e)) {
-        Line(out, depth, "img src=" + Quote(i->src) + " id=" + std::to_string(i->id) + " align=" +
-                             std::to_string(i->alignment) + linked);
+        Line(out, depth,
+             "img src=" + Quote(i->src) + " id=" + std::to_string(i->id) + " align=" + std::to_string(i->alignment) +
+                 linked);
     } else if (auto* tb = dynamic_cast<const HtmlTableElement*>(&e)) {
-        Line(out, depth, "table align=" + std::to_string(tb->align) + " light=" + Hex(tb->lightColour) +
-                             " dark=" + Hex(tb->darkColour));
+        Line(out, depth,
+             "table align=" + std::to_string(tb->align) + " light=" + Hex(tb->lightColour) +
+                 " dark=" + Hex(tb->darkColour));
         for (auto& row : tb->rows) {
-            Line(out, depth + 1, "tr valign=" + std::to_string(row->valign) +
-                                     (row->background.background.set ? " bg=" + Hex(row->background.background.colour)
-                                                                     : ""));
+            Line(out, depth + 1,
+                 "tr valign=" + std::to_string(row->valign) +
+                     (row->background.background.set ? " bg=" + Hex(row->background.background.colour) : ""));
             for (auto& cell : row->cells) {
-                Line(out, depth + 2, "td valign=" + std::to_string(cell->valign) +
-                                         (cell->cellBackground.background.set
-                                              ? " bg=" + Hex(cell->cellBackground.background.colour)
-                                              : ""));
+                Line(out, depth + 2,
+                     "td valign=" + std::to_string(cell->valign) +
+                         (cell->cellBackground.background.set ? " bg=" + Hex(cell->cellBackground.background.colour)
+                                                              : ""));
                 DumpFlow(out, depth + 3, *cell);
             }
         }
@@ -114,8 +118,9 @@ void DumpElement(std::string& out, int depth, const HtmlElement& e)
         for (auto& o : s->options)
             Line(out, depth + 1, "option value=" + Quote(o->value) + " text=" + Quote(o->text));
     } else if (auto* in = dynamic_cast<const HtmlInputElement*>(&e)) {
-        Line(out, depth, "input type=" + std::to_string(in->type) + " id=" + std::to_string(in->id) +
-                             " value=" + Quote(in->value) + (in->form ? " form" : ""));
+        Line(out, depth,
+             "input type=" + std::to_string(in->type) + " id=" + std::to_string(in->id) + " value=" + Quote(in->value) +
+                 (in->form ? " form" : ""));
     } else if (auto* c = dynamic_cast<const HtmlControlElement*>(&e)) {
         Line(out, depth, "control id=" + std::to_string(c->id) + " class=" + Quote(c->windowClass));
     } else {
@@ -128,8 +133,8 @@ void DumpFlow(std::string& out, int depth, const HtmlContent& flow)
     for (size_t i = 0; i < flow.ParagraphCount(); ++i) {
         const HtmlParagraph& p = *flow.Paragraph(i);
         Line(out, depth,
-             "p " + std::to_string(p.spaceBefore) + "/" + std::to_string(p.spaceAfter) + " align=" +
-                 std::to_string(p.alignment));
+             "p " + std::to_string(p.spaceBefore) + "/" + std::to_string(p.spaceAfter) +
+                 " align=" + std::to_string(p.alignment));
         for (auto& element : p.elements)
             DumpElement(out, depth + 1, *element);
     }
