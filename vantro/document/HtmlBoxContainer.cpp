@@ -37,12 +37,31 @@ void HtmlBoxContainer::Clear(bool destroyAll)
     // The lists are emptied before any box goes, so a box's destructor never finds itself or a
     // freed sibling through this container.
     const size_t count = children_.Count();
+    // The hovered or pressed box hears its leave while every box and link it knows still lives:
+    // a box of a link lights the link's other boxes down.
+    HtmlSectionState& state = TheSectionState();
+    for (size_t i = 0; i < count; ++i) {
+        auto* child = static_cast<HtmlSection*>(children_.At(i));
+        if (state.hovered == child) {
+            child->OnMouseLeave();
+            state.hovered = nullptr;
+        }
+        if (state.pressed == child) {
+            child->CancelPress();
+            state.pressed = nullptr;
+        }
+    }
     HtmlPtrArray dying;
     for (size_t i = 0; i < count; ++i) {
         auto* child = static_cast<HtmlSection*>(children_.At(i));
-        if (!destroyAll && child->reusable)
+        if (!destroyAll && child->reusable) {
+            // Links live for one layout: a waiting box belongs to none until it is placed again.
+            if (auto* item = dynamic_cast<HtmlItemSection*>(child)) {
+                item->link = nullptr;
+                item->cursor = HtmlSection::kArrowCursor;
+            }
             recycled_.Add(child);
-        else
+        } else
             dying.Add(child);
     }
     children_.Clear();

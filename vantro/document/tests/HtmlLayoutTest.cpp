@@ -441,6 +441,38 @@ TEST_F(LayoutFixture, DestroyingTheHoveredBoxLeavesNoReference)
     EXPECT_EQ(state.pressed, nullptr);
 }
 
+TEST_F(LayoutFixture, RelayoutWhileALinkIsHoveredLeavesNoDanglingLink)
+{
+    HtmlParagraph* p = Paragraph();
+    HtmlLinkElement* link = Link(p, "go");
+    Text(p, "aaa bbb", 3, link);
+    auto* image = new HtmlImageElement(20, 20, 0, HtmlString("pic"), 6, nullptr, HtmlString(), 3);
+    image->linkElement = link;
+    p->AddElement(image);
+    Layout(55);
+    ASSERT_EQ(document.Link(0)->boxes.size(), 3u);
+    HtmlSectionState& state = TheSectionState();
+
+    // The second fragment hovered while the layout is made anew: both fragments go, the first one
+    // after the second has lit the whole link down.
+    HtmlItemSection* second = document.Link(0)->boxes[1];
+    state.hovered = second;
+    second->OnMouseEnter();
+    Layout(55);
+    EXPECT_EQ(state.hovered, nullptr);
+
+    // The picture waits in the recycle list between layouts and keeps no link that is gone.
+    HtmlItemSection* picture = document.Link(0)->boxes[2];
+    state.hovered = picture;
+    picture->OnMouseEnter();
+    document.Layout(RECT{0, 0, 0, 400}, measure);  // an empty area places nothing
+    EXPECT_EQ(state.hovered, nullptr);
+    EXPECT_EQ(document.RecycledCount(), 1);
+    EXPECT_EQ(picture->link, nullptr);
+    EXPECT_FALSE(picture->HasFocus());
+    EXPECT_EQ(picture->cursor, HtmlSection::kArrowCursor);
+}
+
 TEST_F(LayoutFixture, RulesSpanTheirShareOfTheLine)
 {
     HtmlParagraph* p = Paragraph();
