@@ -173,8 +173,12 @@ void HtmlParser::StartParagraph(int32_t before, int32_t after, int32_t alignment
 
 void HtmlParser::EnterFlow(HtmlContent* flow)
 {
+    // Past the deepest nesting the new flow stays empty and its content goes on in the flow
+    // that is current, so laying out and destroying the tree never recurse without bound; the
+    // stack still records the entry, so its leave finds the same flow again.
     containers_.push_back(current_);
-    current_ = flow;
+    if (containers_.size() <= kMaxFlowDepth)
+        current_ = flow;
 }
 
 void HtmlParser::LeaveFlow()

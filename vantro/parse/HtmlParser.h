@@ -49,6 +49,9 @@ struct HtmlTextFormat {
 
 class HtmlParser : public HtmlTokenizer, private HtmlIncludeLoader {
 public:
+    // Flows nested deeper than this (quotes, lists, definitions, cells) take no content of their own.
+    static constexpr size_t kMaxFlowDepth = 48;
+
     // The text is read, not copied. baseFolder (drive and directory of the loaded file) may be
     // null: then file includes fail.
     HtmlParser(const char* text, uint32_t length, HMODULE resourceModule, const char* baseFolder,

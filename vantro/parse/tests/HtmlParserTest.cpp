@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -230,6 +231,42 @@ TEST(HtmlParser, ReusableElementsTakeDistinctIds)
     EXPECT_EQ(dynamic_cast<HtmlSelectElement*>(p.At(2))->id, 2);
     EXPECT_EQ(dynamic_cast<HtmlInputElement*>(p.At(3))->id, 3);
     EXPECT_EQ(dynamic_cast<HtmlControlElement*>(p.At(4))->id, 4);
+}
+
+size_t Depth(const HtmlContent& flow)
+{
+    size_t deepest = 0;
+    for (size_t i = 0; i < flow.ParagraphCount(); ++i) {
+        for (auto& element : flow.Paragraph(i)->elements) {
+            if (auto* quote = dynamic_cast<HtmlQuoteElement*>(element.get()))
+                deepest = std::max(deepest, 1 + Depth(quote->body));
+            if (auto* list = dynamic_cast<HtmlListElement*>(element.get())) {
+                for (auto& item : list->items)
+                    deepest = std::max(deepest, 1 + Depth(*item));
+            }
+        }
+    }
+    return deepest;
+}
+
+TEST(HtmlParser, NestingIsBoundedAndTheDeepTextStaysInTheTree)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += i % 2 ? "<blockquote>" : "<ul><li>";
+    text += "deep";
+    for (int i = 0; i < 3000; ++i)
+        text += i % 2 ? "</blockquote>" : "</ul>";
+    text += "after";
+    auto root = Build(text);
+    // Flows down to the deepest level hold content; the elements made there keep empty flows.
+    EXPECT_EQ(Depth(*root), HtmlParser::kMaxFlowDepth + 1);
+    const std::string dump = DumpTree(*root);
+    EXPECT_NE(dump.find("text \"deep\""), std::string::npos);
+    // Every entry was left again: what follows lands in the root flow.
+    auto* last = ElementAt<HtmlTextElement>(*root, root->ParagraphCount() - 1, 0);
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->text.Text(), "after");
 }
 
 TEST(HtmlParser, TextAreaTakesItsRawText)
