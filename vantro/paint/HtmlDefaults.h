@@ -3,7 +3,7 @@
 // stateless calls; each control window, tooltip and hover tip keeps a private copy.
 #pragma once
 
-#include <windows.h>
+#include "vantro/document/HtmlWindowTypes.h"
 
 #include <cstdint>
 
@@ -68,9 +68,12 @@ struct HtmlCallbackSet {
 // The library-wide record.
 extern HtmlDefaults g_htmlDefaults;
 
-// The default face and size from a font: fontSize becomes a negative point size (or 0).
-void SetFontFrom(HtmlDefaults& defaults, HFONT font);
 // Copies the callbacks the mask selects; false for null or a record of another size.
 bool ApplyCallbackSet(HtmlDefaults& defaults, const HtmlCallbackSet* set);
+
+#ifdef _WIN32
+// The default face and size from a font: fontSize becomes a negative point size (or 0).
+void SetFontFrom(HtmlDefaults& defaults, HFONT font);
 // At library load: the global record takes the default GUI font and the system's bevel colours.
 void LoadSystemDefaults(HtmlDefaults& defaults);
+#endif
