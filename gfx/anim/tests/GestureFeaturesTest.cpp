@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,58 @@ TEST(GestureFeaturesTest, WeightsThatFavourAGestureRecogniseIt)
     EXPECT_STREQ("up", name);
     EXPECT_EQ(0, best[0].index);
     EXPECT_GT(best[0].share, 0.9);
+}
+
+// Two straight legs: count points along (dx1, dy1), then count along (dx2, dy2).
+std::vector<StrokePoint> TwoLegs(int32_t count, int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2)
+{
+    std::vector<StrokePoint> points = Line(count, dx1, dy1);
+    const StrokePoint turn = points.back();
+    for (int32_t i = 1; i <= count; ++i)
+        points.push_back({turn.x + i * dx2, turn.y + i * dy2});
+    return points;
+}
+
+TEST(GestureFeaturesTest, SampleWeightsKnowTheStraightStrokes)
+{
+    std::ifstream in(FELBIX_SOURCE_DIR "/data/config/gesture.ml", std::ios::binary);
+    const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(Gesture::kWeightFileSize, file.size());
+    NeuralNet net = Gesture::MakeGestureNet();
+    ASSERT_TRUE(net.ReadWeights(file.data(), file.size()));
+
+    const struct {
+        std::vector<StrokePoint> stroke;
+        const char* expected;
+    } cases[] = {
+        {Line(30, 0, -8), "up"},
+        {Line(30, 0, 8), "down"},
+        {Line(30, 8, 0), "right"},
+        {Line(30, -8, 0), "left"},
+        {TwoLegs(20, 0, -8, 0, 8), "up_down"},
+        {TwoLegs(20, 0, 8, 0, -8), "down_up"},
+        {TwoLegs(20, 8, 0, -8, 0), "right_left"},
+        {TwoLegs(20, -8, 0, 8, 0), "left_right"},
+        {Line(30, 6, 6), "down_right"},
+        {Line(30, -6, -6), "up_left"},
+        {Line(30, -6, 6), "down_left"},
+        {Line(30, 6, -6), "up_right"},
+        {TwoLegs(20, 8, 0, 0, 8), nullptr},
+        {TwoLegs(20, 0, -8, -8, 0), nullptr},
+    };
+    for (const auto& c : cases) {
+        GestureFeatures f;
+        ASSERT_TRUE(Gesture::ExtractFeatures(c.stroke, f));
+        GestureResult best[3];
+        const char* name = nullptr;
+        const bool recognised = Gesture::Recognize(net, f, best, name);
+        if (c.expected) {
+            EXPECT_TRUE(recognised) << c.expected;
+            EXPECT_STREQ(c.expected, name);
+        } else {
+            EXPECT_FALSE(recognised) << name;
+        }
+    }
 }
 
 }  // namespace
