@@ -1,11 +1,13 @@
 #include "gfx/server/SceneViewerBase.h"
 
+#include <cstring>
 #include <string>
 
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/sys/SysLibCache.h"
 #include "foundation/sys/SysUtil.h"
+#include "gfx/picture/GfxImage.h"
 
 namespace {
 
@@ -66,6 +68,18 @@ void SceneViewerBase::PushLayeredFrame(int alpha)
     SelectObject(memory, old);
     ReleaseDC(nullptr, screen);
     DeleteDC(memory);
+}
+
+bool SceneViewerBase::CopyPicture(const GfxImage& image)
+{
+    if (picture_.IsEmpty() || image.GetPixels() == nullptr || image.GetWidth() != picture_.Width() ||
+        image.GetHeight() != picture_.Height() || image.GetBpp() != picture_.BytesPerPixel())
+        return false;
+    // The image's rows have no gaps; a 24-bit section's rows are padded to four bytes.
+    const size_t row = size_t(image.GetWidth()) * size_t(image.GetBpp());
+    for (int y = 0; y < image.GetHeight(); ++y)
+        std::memcpy(picture_.Bytes() + size_t(y) * size_t(picture_.Stride()), image.GetPixels() + size_t(y) * row, row);
+    return true;
 }
 
 RECT SceneViewerBase::GetOpaqueBounds() const

@@ -5,6 +5,8 @@
 
 #include "gfx/server/GfxWnd.h"
 
+class GfxImage;
+
 class SceneViewerBase : public GfxWnd {
 public:
     // Destroys the window (a viewer may keep it: the bubble viewer).
@@ -20,6 +22,8 @@ public:
     // Shows the picture, premultiplied blue-green-red-alpha, with that constant alpha on top of
     // its own; only in mode 1 on a system with layered windows.
     void PushLayeredFrame(int alpha);
+    // Copies the image into the picture when both have the same width, height and bytes per pixel.
+    bool CopyPicture(const GfxImage& image);
     // The bounding box of the picture's non-zero pixels as {left, window height - lowest row,
     // right, window height - highest row}, rows counted from the bottom line.
     RECT GetOpaqueBounds() const;

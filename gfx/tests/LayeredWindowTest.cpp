@@ -11,6 +11,7 @@
 #include "testing/gtest.h"
 
 #include "common/native/zlib.h"
+#include "gfx/picture/GfxImage.h"
 #include "gfx/server/DIBSection.h"
 #include "gfx/server/GfxWndSkin.h"
 #include "gfx/server/SceneViewer.h"
@@ -394,6 +395,31 @@ TEST(LayeredViewerTest, OpaqueBoundsCountRowsFromTheBottomLine)
         EXPECT_EQ(r.top, c.bounds.top) << c.what;
         EXPECT_EQ(r.right, c.bounds.right) << c.what;
         EXPECT_EQ(r.bottom, c.bounds.bottom) << c.what;
+    }
+}
+
+TEST(LayeredViewerTest, APictureIsCopiedInOnlyWhenItFits)
+{
+    TestViewer viewer(GfxWnd::kLayeredPerPixel);
+    ASSERT_TRUE(viewer.GetPicture().Create(nullptr, 3, 2, 4));
+    std::memset(viewer.GetPicture().Bytes(), 0, 24);
+    GfxImage image;
+    ASSERT_TRUE(image.Allocate(3, 2, 4));
+    for (int i = 0; i < 24; ++i)
+        image.GetPixels()[i] = uint8_t(i + 1);
+    EXPECT_TRUE(viewer.CopyPicture(image));
+    EXPECT_EQ(std::memcmp(viewer.GetPicture().Bytes(), image.GetPixels(), 24), 0);
+
+    struct Case {
+        int width, height, bytes;
+    };
+    const Case misfits[] = {{2, 3, 4}, {3, 2, 3}, {3, 1, 4}};
+    for (const Case& c : misfits) {
+        GfxImage other;
+        ASSERT_TRUE(other.Allocate(c.width, c.height, c.bytes));
+        std::memset(other.GetPixels(), 0xEE, other.GetByteCount());
+        EXPECT_FALSE(viewer.CopyPicture(other)) << c.width << "x" << c.height << "x" << c.bytes;
+        EXPECT_EQ(std::memcmp(viewer.GetPicture().Bytes(), image.GetPixels(), 24), 0);
     }
 }
 
