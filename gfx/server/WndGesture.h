@@ -52,8 +52,6 @@ protected:
 private:
     void FireEvent(const char* name, WPARAM wParam, LPARAM lParam);
 
-    int32_t segmentCount_ = Gesture::kSegmentCount;
-    int32_t pointCount_ = Gesture::kPointCount;
     NeuralNet net_;
     Gesture::GestureStroke stroke_;
     std::vector<Gesture::StrokePoint> drawn_;
