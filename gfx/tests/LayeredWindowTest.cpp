@@ -15,6 +15,7 @@
 #include "gfx/server/DIBSection.h"
 #include "gfx/server/GfxWndSkin.h"
 #include "gfx/server/SceneViewer.h"
+#include "gfx/server/SceneViewerUI.h"
 #include "gfx/tests/GfxServerFixture.h"
 #include "testing/WaitFor.h"
 
@@ -458,6 +459,18 @@ TEST(SkinWindowTest, TheContentRectangleLiesUnderTheBubble)
     ASSERT_EQ(skin.GetPicture().Height(), 140);
     EXPECT_EQ(skin.GetPicture().Pixels()[139 * 240], 0xFF0000FFu);
     EXPECT_EQ(skin.GetPicture().Pixels()[0], 0xFFFF0000u);
+
+    // A bubble places its skin whenever it moves, and hides it with itself.
+    SceneViewerUI placed;
+    ASSERT_TRUE(placed.Create(nullptr));
+    ASSERT_TRUE(placed.SetSkin(info));
+    placed.SetSize(200, 100);
+    placed.SetPos(300, 400);
+    EXPECT_EQ(placed.GetSkinWnd().GetX(), 280);
+    EXPECT_EQ(placed.GetSkinWnd().GetY(), 380);
+    EXPECT_EQ(placed.GetSkinWnd().GetWidth(), 240);
+    placed.SetHidden(true);
+    EXPECT_TRUE(placed.GetSkinWnd().IsHidden());
 
     // Descriptions that cannot make a skin.
     SkinInfo nameless = info;
