@@ -1,41 +1,29 @@
 #include "gfx/server/DIBSection.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <string>
+#include <utility>
+#include <vector>
 
-#include "foundation/data/DataMgrServer.h"
-#include "foundation/data/Resource.h"
-#include "foundation/data/ResourceMgr.h"
-#include "common/picture/DecodedPicture.h"
+#include "foundation/sys/SysLibCache.h"
+#include "gfx/server/GfxServer.h"
 
 namespace {
 
-// A 32-bit section of that size, top-down unless asked otherwise; its pixels through `bits`.
-HBITMAP MakeSection(HDC dc, int width, int height, uint32_t** bits, bool bottomUp = false)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = bottomUp ? height : -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* pixels = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    *bits = static_cast<uint32_t*>(pixels);
-    return bitmap;
-}
+using UpdateLayeredWindowFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
 
-// The bytes of the entry in whichever data archive holds it.
-bool ReadDataEntry(const char* name, std::string& bytes)
-{
-    DataMgrServer* data = DataMgrServer::Instance();
-    ResourceCommFile file;
-    if (data == nullptr || name == nullptr || !data->GetResourceMgr()->LoadInto(name, &file))
-        return false;
-    bytes.assign(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
-    return true;
-}
+// The bitmap selected into a memory context for one drawing call.
+class Selected {
+public:
+    Selected(HDC memory, HBITMAP bitmap) : memory_(memory), old_(SelectObject(memory, bitmap)) {}
+    ~Selected() { SelectObject(memory_, old_); }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    HDC memory_;
+    HGDIOBJ old_;
+};
 
 }  // namespace
 
@@ -46,93 +34,212 @@ DIBSection::~DIBSection()
 
 void DIBSection::Free()
 {
+    if (memory_ != nullptr)
+        DeleteDC(memory_);
     if (bitmap_ != nullptr)
         DeleteObject(bitmap_);
     bitmap_ = nullptr;
+    memory_ = nullptr;
     bits_ = nullptr;
-    width_ = height_ = 0;
+    width_ = height_ = bytesPerPixel_ = 0;
 }
 
-bool DIBSection::Create(HWND window, int width, int height, int bytesPerPixel)
+bool DIBSection::Make(HWND window, int width, int height, int bytesPerPixel, bool topDown)
 {
     Free();
-    if (width <= 0 || height <= 0 || bytesPerPixel != 4)
+    // Beyond 16384 pixels a side no pet picture is meant; refusing keeps the sizes in range.
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || (bytesPerPixel != 3 && bytesPerPixel != 4))
         return false;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = topDown ? -height : height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bytesPerPixel * 8);
+    info.bmiHeader.biCompression = BI_RGB;
     HDC dc = GetDC(window);
-    bitmap_ = MakeSection(dc, width, height, &bits_, true);
+    memory_ = CreateCompatibleDC(dc);
+    bitmap_ = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
     ReleaseDC(window, dc);
-    if (bitmap_ == nullptr) {
-        bits_ = nullptr;
+    if (bitmap_ == nullptr || bits_ == nullptr || memory_ == nullptr) {
+        Free();
         return false;
     }
     width_ = width;
     height_ = height;
+    bytesPerPixel_ = bytesPerPixel;
+    return true;
+}
+
+bool DIBSection::Create(HWND window, int width, int height, int bytesPerPixel)
+{
+    return Make(window, width, height, bytesPerPixel, false);
+}
+
+bool DIBSection::CreateFromPixels(HWND window, const void* pixels, int width, int height, int bytesPerPixel,
+                                  bool topDown, bool swapRedBlue)
+{
+    if (pixels == nullptr)
+        return false;
+    if (!Make(window, width, height, bytesPerPixel, topDown))
+        return false;
+    const size_t row = size_t(width) * size_t(bytesPerPixel);
+    const auto* from = static_cast<const uint8_t*>(pixels);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* to = Bytes() + size_t(y) * size_t(Stride());
+        std::memcpy(to, from + size_t(y) * row, row);
+        if (swapRedBlue)
+            for (size_t x = 0; x < row; x += size_t(bytesPerPixel))
+                std::swap(to[x], to[x + 2]);
+    }
     return true;
 }
 
 bool DIBSection::LoadImage(HWND window, const char* path)
 {
-    Free();
-    std::string bytes;
-    DecodedPicture picture;
-    if (!ReadDataEntry(path, bytes) || !DecodedPicture::Decode(bytes, picture) || picture.empty())
-        return false;
-    HDC dc = GetDC(window);
-    bitmap_ = MakeSection(dc, picture.width, picture.height, &bits_);
-    ReleaseDC(window, dc);
-    if (bitmap_ == nullptr)
-        return false;
-    width_ = picture.width;
-    height_ = picture.height;
-    // Decoded pixels are premultiplied blue-green-red-alpha already, as AlphaBlend wants them.
-    std::memcpy(bits_, picture.pixels.data(), picture.pixels.size() * sizeof(uint32_t));
-    return true;
+    return GfxServer::LoadPremultipliedToDib(path, window, *this);
+}
+
+bool DIBSection::LoadModelPicture(HWND window, const char* path, int width, int height)
+{
+    return GfxServer::LoadModelPictureToDib(path, window, width, height, *this);
+}
+
+void DIBSection::Draw(HDC dc, int x, int y) const
+{
+    if (dc == nullptr || memory_ == nullptr || bitmap_ == nullptr)
+        return;
+    Selected hold(memory_, bitmap_);
+    BitBlt(dc, x, y, width_, height_, memory_, 0, 0, SRCCOPY);
 }
 
 void DIBSection::AlphaBlendRect(HDC dc, const RECT* destination, const RECT* source, bool grey) const
 {
-    if (bitmap_ == nullptr || destination == nullptr || source == nullptr)
+    if (destination == nullptr || source == nullptr)
         return;
-    RECT src = *source;
-    src.left = src.left < 0 ? 0 : src.left;
-    src.top = src.top < 0 ? 0 : src.top;
-    src.right = src.right > width_ ? width_ : src.right;
-    src.bottom = src.bottom > height_ ? height_ : src.bottom;
-    const int w = src.right - src.left;
-    const int h = src.bottom - src.top;
-    if (w <= 0 || h <= 0)
+    AlphaBlendTo(dc, destination->left, destination->top, destination->right - destination->left,
+                 destination->bottom - destination->top, source->left, source->top, source->right - source->left,
+                 source->bottom - source->top, grey);
+}
+
+void DIBSection::AlphaBlendTo(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, bool grey) const
+{
+    if (dc == nullptr || bitmap_ == nullptr || memory_ == nullptr || bytesPerPixel_ != 4)
+        return;
+    // Keep the source inside the section: AlphaBlend refuses anything outside it.
+    if (sx < 0) {
+        sw += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        sh += sy;
+        sy = 0;
+    }
+    sw = sx + sw > width_ ? width_ - sx : sw;
+    sh = sy + sh > height_ ? height_ - sy : sh;
+    if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0)
         return;
 
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP greyBitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    int x = src.left;
-    int y = src.top;
+    std::vector<uint32_t> saved;
     if (grey) {
-        uint32_t* greyBits = nullptr;
-        greyBitmap = MakeSection(dc, w, h, &greyBits);
-        if (greyBitmap == nullptr) {
-            DeleteDC(memory);
-            return;
+        // The grey copy is blended, then the section's own colours come back.
+        const size_t count = size_t(width_) * size_t(height_);
+        uint32_t* pixels = Pixels();
+        saved.assign(pixels, pixels + count);
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t p = pixels[i];
+            const uint32_t l = GreyOf(p & 0xff, (p >> 8) & 0xff, (p >> 16) & 0xff);
+            pixels[i] = (p & 0xff000000u) | (l << 16) | (l << 8) | l;
         }
-        for (int row = 0; row < h; ++row) {
-            for (int col = 0; col < w; ++col) {
-                const uint32_t p = bits_[(src.top + row) * width_ + src.left + col];
-                const uint32_t b = p & 0xff, g = (p >> 8) & 0xff, r = (p >> 16) & 0xff;
-                const uint32_t l = (r * 30 + g * 59 + b * 11) / 100;
-                greyBits[row * w + col] = (p & 0xff000000u) | (l << 16) | (l << 8) | l;
-            }
-        }
-        old = SelectObject(memory, greyBitmap);
-        x = y = 0;
-    } else {
-        old = SelectObject(memory, bitmap_);
+        GdiFlush();
     }
-    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, destination->left, destination->top, destination->right - destination->left,
-               destination->bottom - destination->top, memory, x, y, w, h, blend);
-    SelectObject(memory, old);
-    if (greyBitmap != nullptr)
-        DeleteObject(greyBitmap);
-    DeleteDC(memory);
+    {
+        Selected hold(memory_, bitmap_);
+        BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        AlphaBlend(dc, x, y, w, h, memory_, sx, sy, sw, sh, blend);
+    }
+    if (grey) {
+        GdiFlush();
+        std::memcpy(Pixels(), saved.data(), saved.size() * sizeof(uint32_t));
+    }
+}
+
+BOOL CallUpdateLayeredWindow(HWND window, HDC screen, POINT* position, SIZE* size, HDC source, POINT* sourcePosition,
+                             COLORREF key, BLENDFUNCTION* blend, DWORD flags)
+{
+    FARPROC proc = GetDllProc("USER32.dll", "UpdateLayeredWindow");
+    if (proc == nullptr)
+        return FALSE;
+    return ProcAs<UpdateLayeredWindowFn>(proc)(window, screen, position, size, source, sourcePosition, key, blend,
+                                               flags);
+}
+
+int DibColorTableSize(const BITMAPINFOHEADER* header)
+{
+    if (header == nullptr)
+        return 0;
+    const int bits = header->biBitCount;
+    const int entries = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
+    if (header->biSize != sizeof(BITMAPINFOHEADER))
+        return entries * 3;  // a core header's table of three-byte entries
+    if (entries == 0)
+        return 0;
+    return header->biClrUsed != 0 ? int(header->biClrUsed) * 4 : entries * 4;
+}
+
+HGLOBAL DibFromBitmap(HBITMAP bitmap, HPALETTE palette)
+{
+    BITMAP info = {};
+    if (bitmap == nullptr || GetObjectA(bitmap, sizeof(info), &info) == 0)
+        return nullptr;
+    if (palette == nullptr)
+        palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    int bits = info.bmPlanes * info.bmBitsPixel;
+    bits = bits <= 1 ? 1 : bits <= 4 ? 4 : bits <= 8 ? 8 : 24;
+
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = info.bmWidth;
+    header.biHeight = info.bmHeight;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bits);
+    header.biCompression = BI_RGB;
+
+    HDC screen = GetDC(nullptr);
+    HPALETTE oldPalette = SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    const SIZE_T tableSize = SIZE_T(DibColorTableSize(&header));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(header) + tableSize);
+    bool ok = false;
+    if (block != nullptr) {
+        auto* head = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+        *head = header;
+        ok = GetDIBits(screen, bitmap, 0, UINT(header.biHeight), nullptr, reinterpret_cast<BITMAPINFO*>(head),
+                       DIB_RGB_COLORS) != 0;
+        header = *head;
+        GlobalUnlock(block);
+        if (ok && header.biSizeImage == 0)
+            header.biSizeImage = DWORD(((bits * header.biWidth + 31) / 32) * 4 * std::abs(header.biHeight));
+        if (ok) {
+            HGLOBAL grown = GlobalReAlloc(block, sizeof(header) + tableSize + header.biSizeImage, GMEM_MOVEABLE);
+            ok = grown != nullptr;
+            if (ok)
+                block = grown;
+        }
+        if (ok) {
+            auto* head2 = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+            *head2 = header;
+            ok = GetDIBits(screen, bitmap, 0, UINT(std::abs(header.biHeight)),
+                           reinterpret_cast<uint8_t*>(head2) + sizeof(header) + tableSize,
+                           reinterpret_cast<BITMAPINFO*>(head2), DIB_RGB_COLORS) != 0;
+            GlobalUnlock(block);
+        }
+        if (!ok) {
+            GlobalFree(block);
+            block = nullptr;
+        }
+    }
+    SelectPalette(screen, oldPalette, FALSE);
+    ReleaseDC(nullptr, screen);
+    return block;
 }

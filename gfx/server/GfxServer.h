@@ -19,6 +19,7 @@
 #include "foundation/core/ServerBase.h"
 #include "gfx/server/SceneSettings.h"
 
+class DIBSection;
 class GfxClip;
 class PeltoPlayer;
 class Renderer3D;
@@ -161,6 +162,16 @@ public:
     // (the model's own size where 0 is given); false when there is no such model.
     bool RenderSwfToImage(std::vector<uint8_t>& image, const char* path, int width, int height, int* outWidth,
                           int* outHeight);
+    // Sections for pictures. From pixels: w × h × bytesPerPixel bytes, rows in memory order; with
+    // flip the rows are the picture's top row first and red and blue trade places.
+    static bool CreateDibFromPixels(const void* pixels, int width, int height, int bytesPerPixel, HWND window,
+                                    bool flip, DIBSection& out);
+    // The current picture of a model resource at w × h (its own size where 0 is given), bottom-up.
+    static bool LoadModelPictureToDib(const char* name, HWND window, int width, int height, DIBSection& out);
+    // A picture resource premultiplied by alpha, top-down. The resource is shared: its own bytes
+    // are never changed, so every user gets the same premultiplied picture.
+    static bool LoadPremultipliedToDib(const char* name, HWND window, DIBSection& out);
+
     // The animation player's exports; a missing library gives null and silence.
     PeltoPlayer* CreatePlayer();
     void EnablePlayerSound(int on);

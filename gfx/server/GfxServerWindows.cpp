@@ -23,6 +23,8 @@ void PutOnTop(HWND window)
 
 void GfxServer::SetPetsVisible(int mode)
 {
+    // A second hide must not overwrite what the first remembered: by then every window is hidden.
+    const bool remember = petsVisible_;
     if (mode == 2)
         petsVisible_ = true;
     else if (mode != 0)
@@ -37,7 +39,8 @@ void GfxServer::SetPetsVisible(int mode)
                 if (entry.visible)
                     viewer->Show(true, true);
             } else {
-                entry.visible = viewer->IsVisible();
+                if (remember)
+                    entry.visible = viewer->IsVisible();
                 viewer->SetHidden(true);
                 viewer->Show(false, true);
             }

@@ -1,5 +1,20 @@
 #include "gfx/server/SceneViewerBase.h"
 
+#include <cstring>
+#include <string>
+
+#include "foundation/data/SystemValues.h"
+#include "foundation/script/ScriptServer.h"
+#include "foundation/sys/SysLibCache.h"
+#include "foundation/sys/SysUtil.h"
+#include "gfx/picture/GfxImage.h"
+
+namespace {
+
+const char kGestureFileDefault[] = "gesture.ml";
+
+}  // namespace
+
 void SceneViewerBase::DestroyWnd()
 {
     Destroy();
@@ -14,8 +29,16 @@ bool SceneViewerBase::Attach(HWND parent, int mode)
 {
     if (!WndObject::Create(parent))
         return false;
-    // Pet windows become layered when they draw; until then they are plain popups.
     layeredMode_ = mode;
+    systemVersion_ = GetOSVersion();
+    if (systemVersion_ == kLayeredSystem && (mode == kLayeredPerPixel || mode == kLayeredConstant)) {
+        if (mode == kLayeredPerPixel)
+            updateLayered_ = ProcAs<UpdateLayeredFn>(GetDllProc("USER32.dll", "UpdateLayeredWindow"));
+        else
+            setLayeredAttributes_ =
+                ProcAs<SetLayeredAttributesFn>(GetDllProc("user32.dll", "SetLayeredWindowAttributes"));
+        SetWindowLongA(GetHwnd(), GWL_EXSTYLE, static_cast<LONG>(WS_EX_LAYERED));
+    }
     RECT rect = {};
     GetWindowRect(GetHwnd(), &rect);
     x_ = rect.left;
@@ -23,6 +46,61 @@ bool SceneViewerBase::Attach(HWND parent, int mode)
     width_ = rect.right - rect.left;
     height_ = rect.bottom - rect.top;
     return true;
+}
+
+void SceneViewerBase::PushLayeredFrame(int alpha)
+{
+    if (picture_.IsEmpty() || layeredMode_ != kLayeredPerPixel || systemVersion_ != kLayeredSystem ||
+        updateLayered_ == nullptr || GetHwnd() == nullptr)
+        return;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, picture_.Bitmap());
+    BITMAP info = {};
+    GetObjectA(picture_.Bitmap(), sizeof(info), &info);
+    RECT window = {};
+    GetWindowRect(GetHwnd(), &window);
+    POINT position = {window.left, window.top};
+    SIZE size = {info.bmWidth, info.bmHeight};
+    POINT source = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
+    updateLayered_(GetHwnd(), screen, &position, &size, memory, &source, 0, &blend, ULW_ALPHA);
+    SelectObject(memory, old);
+    ReleaseDC(nullptr, screen);
+    DeleteDC(memory);
+}
+
+bool SceneViewerBase::CopyPicture(const GfxImage& image)
+{
+    if (picture_.IsEmpty() || image.GetPixels() == nullptr || image.GetWidth() != picture_.Width() ||
+        image.GetHeight() != picture_.Height() || image.GetBpp() != picture_.BytesPerPixel())
+        return false;
+    // The image's rows have no gaps; a 24-bit section's rows are padded to four bytes.
+    const size_t row = size_t(image.GetWidth()) * size_t(image.GetBpp());
+    for (int y = 0; y < image.GetHeight(); ++y)
+        std::memcpy(picture_.Bytes() + size_t(y) * size_t(picture_.Stride()), image.GetPixels() + size_t(y) * row, row);
+    return true;
+}
+
+RECT SceneViewerBase::GetOpaqueBounds() const
+{
+    const int width = picture_.Width();
+    const int height = picture_.Height();
+    if (picture_.BytesPerPixel() != 4 || picture_.Pixels() == nullptr)
+        return RECT{width, height, 0, 0};
+    int left = width, right = 0, low = height, high = 0;
+    const uint32_t* pixels = picture_.Pixels();
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            if (pixels[size_t(row) * size_t(width) + size_t(column)] == 0)
+                continue;
+            left = column < left ? column : left;
+            right = column > right ? column : right;
+            low = row < low ? row : low;
+            high = row > high ? row : high;
+        }
+    }
+    return RECT{left, height_ - low, right, height_ - high};
 }
 
 bool SceneViewerBase::IsVisible() const
@@ -38,5 +116,12 @@ void SceneViewerBase::ApplyRect()
 
 void SceneViewerBase::EnableGestures(bool on)
 {
-    mouseFlags_.Set(kRightGestureBit, on);
+    if (!on) {
+        SetGestures(false);
+        return;
+    }
+    std::string name = kGestureFileDefault;
+    if (ScriptServer* script = ScriptServer::Instance())
+        name = script->GetSysValues().GetString(kSysGestureFile, kGestureFileDefault);
+    LoadWeights(name.c_str());
 }

@@ -1,8 +1,11 @@
 // The base of the pet viewers: a borderless top-level window under the graphics server's parent
-// window, into whose picture a plugged scene draws.
+// window, into whose picture a plugged scene draws and which it pushes to the screen with
+// per-pixel alpha.
 #pragma once
 
 #include "gfx/server/GfxWnd.h"
+
+class GfxImage;
 
 class SceneViewerBase : public GfxWnd {
 public:
@@ -13,12 +16,23 @@ public:
     // The picture's pixels, which scenes draw into; null without a picture.
     virtual void* GetPixels();
 
-    // Creates the window owned by parent with the layered mode to use; false without a window.
+    // Creates the window owned by parent (the desktop when null) and makes it layered in the
+    // given mode where the system has layered windows; false without a window.
     bool Attach(HWND parent, int mode);
+    // Shows the picture, premultiplied blue-green-red-alpha, with that constant alpha on top of
+    // its own; only in mode 1 on a system with layered windows.
+    void PushLayeredFrame(int alpha);
+    // Copies the image into the picture when both have the same width, height and bytes per pixel.
+    bool CopyPicture(const GfxImage& image);
+    // The bounding box of the picture's non-zero pixels as {left, window height - lowest row,
+    // right, window height - highest row}, rows counted from the bottom line.
+    RECT GetOpaqueBounds() const;
     bool IsVisible() const;
+    void SetPosFrom(const POINT& point) { SetPos(point.x, point.y); }
     // Moves the window to the stored rectangle, with repaint.
     void ApplyRect();
-    // Right-button gestures of the main pet window.
+    // Right-button gestures: on loads the network's weights named by the system values; off
+    // switches them off and keeps the weights.
     void EnableGestures(bool on);
-    bool GesturesEnabled() const { return mouseFlags_.Test(kRightGestureBit); }
+    int GetSystemVersion() const { return systemVersion_; }
 };

@@ -1,5 +1,6 @@
 // A graphics server over a data folder of its own: "config.zip" with a "config.txt" made for the
-// test, a started data manager, a script server to register with, a recording HTML-renderer link
+// test and the gesture weights "gesture.ml" (zeros unless the test gives its own), a started data
+// manager, a script server to register with, a recording HTML-renderer link
 // and the renderer FELBIX.dll beside the test program. Also fake scenes that write their calls
 // into a shared log.
 #pragma once
@@ -111,14 +112,19 @@ struct GfxServerFixture {
     RecordingVantro vantro{log};
     std::unique_ptr<GfxServer> server;
 
-    // config: the text of "config.txt"; null leaves it out of "config.zip".
-    explicit GfxServerFixture(const char* config = kSceneConfig)
+    // config: the text of "config.txt"; null leaves it out of "config.zip". gestureWeights: the
+    // bytes of "gesture.ml".
+    explicit GfxServerFixture(const char* config = kSceneConfig, const std::string& gestureWeights = ZeroWeights(),
+                              const std::vector<std::pair<std::string, std::string>>& moreEntries = {})
     {
         CreateDir(dir.Path() + "data");
         CreateDir(dir.Path() + "app");
         FillSystemValues(values, dir.Path() + "app\\", dir.Path(), "user");
         ZipBuilder zip;
         zip.Add("images/face.png", "not really a picture");
+        zip.Add("gesture.ml", gestureWeights);
+        for (const auto& entry : moreEntries)
+            zip.Add(entry.first, entry.second);
         if (config)
             zip.Add("config.txt", config, ZipBuilder::kDeflated, DataMgrServer::kDefaultArchivePassword);
         zip.Save(dir.Native("data\\config.zip"));
@@ -134,6 +140,8 @@ struct GfxServerFixture {
         }
         data->Shutdown();
     }
+
+    static std::string ZeroWeights() { return std::string(8052, '\0'); }
 
     // A ready timeline of the given scenes at the given times.
     static GfxClip* Clip(std::vector<std::pair<float, Scene*>> keys)

@@ -60,13 +60,14 @@ TEST_F(GfxWindowServices, HidingRemembersWhatWasVisible)
     EXPECT_EQ(Visible(f), (std::vector<bool>{true, false, true, false}));
 }
 
-TEST_F(GfxWindowServices, HidingTwiceForgetsWhatWasVisible)
+TEST_F(GfxWindowServices, HidingTwiceKeepsWhatTheFirstHideRemembered)
 {
     Viewer(0, 0)->Show(true, false);
     f.server->SetPetsVisible(3);
+    // The second hide sees every window hidden; it must not forget the pets.
     f.server->SetPetsVisible(3);
     f.server->SetPetsVisible(2);
-    EXPECT_EQ(Visible(f), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(Visible(f), (std::vector<bool>{true, false, false, false}));
     // Mode 0 puts the windows on top and leaves the flag alone.
     f.server->SetPetsVisible(0);
     EXPECT_TRUE(f.server->ArePetsVisible());

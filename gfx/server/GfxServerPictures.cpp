@@ -1,0 +1,79 @@
+// The graphics server's sections for pictures: from pixels, from a picture resource, from a model
+// resource at a size.
+#include <vector>
+
+#include "common/picture/DecodedPicture.h"
+#include "foundation/data/DataMgrServer.h"
+#include "foundation/data/Resource.h"
+#include "foundation/data/ResourceMgr.h"
+#include "gfx/server/DIBSection.h"
+#include "gfx/server/GfxServer.h"
+
+namespace {
+
+// Decodes the picture resource of that name: premultiplied blue-green-red-alpha, top row first.
+// The resource's bytes are only read.
+bool DecodeResource(const char* name, DecodedPicture& picture)
+{
+    DataMgrServer* data = DataMgrServer::Instance();
+    if (data == nullptr || name == nullptr)
+        return false;
+    ResourceMgr* resources = data->GetResourceMgr();
+    const auto decode = [&picture](const ResourceCommFile& file) {
+        const std::string_view bytes(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
+        return DecodedPicture::Decode(bytes, picture) && !picture.empty();
+    };
+    // A shared resource when a loader keeps pictures by name, else the entry's bytes read afresh.
+    if (Resource* resource = resources->Get(name)) {
+        const auto* file = dynamic_cast<const ResourceCommFile*>(resource);
+        const bool decoded = file != nullptr && decode(*file);
+        resources->Release(resource);
+        return decoded;
+    }
+    ResourceCommFile file;
+    return resources->LoadInto(name, &file) && decode(file);
+}
+
+}  // namespace
+
+bool GfxServer::CreateDibFromPixels(const void* pixels, int width, int height, int bytesPerPixel, HWND window,
+                                    bool flip, DIBSection& out)
+{
+    return out.CreateFromPixels(window, pixels, width, height, bytesPerPixel, flip, flip);
+}
+
+bool GfxServer::LoadPremultipliedToDib(const char* name, HWND window, DIBSection& out)
+{
+    DecodedPicture picture;
+    if (!DecodeResource(name, picture)) {
+        out.Free();
+        return false;
+    }
+    return out.CreateFromPixels(window, picture.pixels.data(), picture.width, picture.height, 4, true, false);
+}
+
+bool GfxServer::LoadModelPictureToDib(const char* name, HWND window, int width, int height, DIBSection& out)
+{
+    DecodedPicture picture;
+    if (!DecodeResource(name, picture)) {
+        out.Free();
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        width = picture.width;
+        height = picture.height;
+    }
+    if (!out.Create(window, width, height, 4))
+        return false;
+    // Rendered at the asked size, nearest pixel, into the bottom-up rows of the section.
+    uint32_t* to = out.Pixels();
+    for (int y = 0; y < height; ++y) {
+        const int sourceRow = int(int64_t(height - 1 - y) * picture.height / height);
+        for (int x = 0; x < width; ++x) {
+            const int sourceColumn = int(int64_t(x) * picture.width / width);
+            to[size_t(y) * size_t(width) + size_t(x)] =
+                picture.pixels[size_t(sourceRow) * size_t(picture.width) + size_t(sourceColumn)];
+        }
+    }
+    return true;
+}

@@ -1,0 +1,72 @@
+#include "gfx/server/GfxWndSkin.h"
+
+#include <cmath>
+
+GfxWndSkin::GfxWndSkin() = default;
+
+GfxWndSkin::~GfxWndSkin()
+{
+    Destroy();
+}
+
+bool GfxWndSkin::Create(HWND parent)
+{
+    if (!Attach(parent, kLayeredPerPixel))
+        return false;
+    // Borderless, so that the window's size is the picture's.
+    SetWindowLongA(GetHwnd(), GWL_STYLE, static_cast<LONG>(WS_POPUP));
+    return true;
+}
+
+bool GfxWndSkin::SetSkin(const SkinInfo& skin)
+{
+    // Copied first: the description may be this window's own.
+    const SkinInfo copy = skin;
+    skin_ = copy;
+    if (skin_.name.empty() || skin_.path.empty())
+        return false;
+    // A skin that cannot be found leaves the picture empty; nothing is drawn then.
+    picture_.LoadModelPicture(GetHwnd(), skin_.path.c_str(), width_, height_);
+    if (GetHwnd())
+        EnableWindow(GetHwnd(), TRUE);
+    SetDragLeft(false);
+    return true;
+}
+
+float GfxWndSkin::FitAround(const GfxWnd& viewer)
+{
+    if (skin_.name.empty() || skin_.path.empty())
+        return 0.0f;
+    const int contentWidth = skin_.right - skin_.left;
+    const int contentHeight = skin_.bottom - skin_.top;
+    // A skin from the data files with an empty content rectangle cannot be fitted.
+    if (contentWidth <= 0 || contentHeight <= 0 || viewer.GetWidth() <= 0 || viewer.GetHeight() <= 0)
+        return 0.0f;
+    fittedWidth_ = float(viewer.GetWidth());
+    fittedHeight_ = float(viewer.GetHeight());
+    const float sx = fittedWidth_ / float(contentWidth);
+    const float sy = fittedHeight_ / float(contentHeight);
+    const int width = int(std::trunc(float(skin_.width) * sx));
+    const int height = int(std::trunc(float(skin_.height) * sy));
+    const int x = int(std::trunc(float(viewer.GetX()) - sx * float(skin_.left)));
+    const int y = int(std::trunc(float(viewer.GetY()) - sy * float(skin_.top)));
+    StoreRect(x, y, width, height);
+    if (GetHwnd())
+        MoveWindow(GetHwnd(), x, y, width, height, TRUE);
+    SetSkin(skin_);
+    return sy / sx;
+}
+
+bool GfxWndSkin::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (msg == WM_SIZE) {
+        const int width = LOWORD(lParam);
+        const int height = HIWORD(lParam);
+        if (width != width_ || height != height_) {
+            width_ = width;
+            height_ = height;
+            SetSkin(skin_);
+        }
+    }
+    return WndGesture::OnMessage(msg, wParam, lParam, result);
+}
