@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/UICanvasHelper.h"
-#include "common/native/zlib.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ScriptValInt.h"
 #include "foundation/sys/SysFiles.h"
@@ -16,55 +15,9 @@
 #include "testing/TempFolder.h"
 #include "data/ZipBuilder.h"
 #include "testing/gtest.h"
+#include "testing/PngFixture.h"
 
 namespace {
-
-void PutBE32(std::string& out, uint32_t v)
-{
-    out += static_cast<char>(v >> 24);
-    out += static_cast<char>(v >> 16);
-    out += static_cast<char>(v >> 8);
-    out += static_cast<char>(v);
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data)
-{
-    PutBE32(out, static_cast<uint32_t>(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    out += body;
-    PutBE32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                               static_cast<uInt>(body.size()))));
-}
-
-// A PNG of straight (not premultiplied) RGBA pixels, 0xAARRGGBB each.
-std::string MakePng(int width, int height, const std::vector<uint32_t>& argb)
-{
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = argb[y * width + x];
-            raw += static_cast<char>(p >> 16);
-            raw += static_cast<char>(p >> 8);
-            raw += static_cast<char>(p);
-            raw += static_cast<char>(p >> 24);
-        }
-    }
-    uLongf size = compressBound(raw.size());
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
-    packed.resize(size);
-
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    PutBE32(header, static_cast<uint32_t>(width));
-    PutBE32(header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x06\x00\x00\x00", 5);
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", std::string());
-    return png;
-}
 
 // A strip of `cells` cells, all opaque blue, but cell 3 opaque red with its right half red at
 // half alpha.
@@ -75,7 +28,7 @@ std::string IconStrip(int cells)
     for (int y = 0; y < UICanvasHelper::kCell; ++y)
         for (int x = 72; x < 96 && x < width; ++x)
             argb[y * width + x] = x < 84 ? 0xffff0000u : 0x80ff0000u;
-    return MakePng(width, UICanvasHelper::kCell, argb);
+    return felbix_test::EncodePng(width, UICanvasHelper::kCell, argb);
 }
 
 // A white 24 x 24 canvas in a memory device context.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "testing/gtest.h"
+#include "testing/PngFixture.h"
 
-#include "common/native/zlib.h"
 #include "gfx/picture/GfxImage.h"
 #include "gfx/server/DIBSection.h"
 #include "gfx/server/GfxWndSkin.h"
@@ -20,50 +20,6 @@
 #include "testing/WaitFor.h"
 
 namespace {
-
-void PutBE32(std::string& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>(v >> shift);
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data)
-{
-    PutBE32(out, static_cast<uint32_t>(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    out += body;
-    PutBE32(out, static_cast<uint32_t>(
-                     crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
-
-// A PNG of straight (not premultiplied) pixels 0xAARRGGBB, top row first.
-std::string MakePng(int width, int height, const std::vector<uint32_t>& argb)
-{
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = argb[size_t(y * width + x)];
-            raw += static_cast<char>(p >> 16);
-            raw += static_cast<char>(p >> 8);
-            raw += static_cast<char>(p);
-            raw += static_cast<char>(p >> 24);
-        }
-    }
-    uLongf size = compressBound(raw.size());
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
-    packed.resize(size);
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    PutBE32(header, static_cast<uint32_t>(width));
-    PutBE32(header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x06\x00\x00\x00", 5);
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", std::string());
-    return png;
-}
 
 // A viewer of either layered mode whose protected state the tests may set.
 class TestViewer : public SceneViewerBase {
@@ -427,7 +383,7 @@ TEST(LayeredViewerTest, APictureIsCopiedInOnlyWhenItFits)
 TEST(SkinWindowTest, TheContentRectangleLiesUnderTheBubble)
 {
     GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(),
-                       {{"images/skin.png", MakePng(2, 2, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x00000000u})}});
+                       {{"images/skin.png", felbix_test::EncodePng(2, 2, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x00000000u})}});
     GfxWndSkin skin;
     ASSERT_TRUE(skin.Create(nullptr));
     TestViewer bubble(GfxWnd::kLayeredConstant);
@@ -492,7 +448,7 @@ TEST(SharedPictureTest, APictureResourceIsPremultipliedOnceForEveryUser)
 {
     // Top row: white at half alpha and an opaque colour; bottom row: transparent red, opaque blue.
     GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(),
-                       {{"images/pet.png", MakePng(2, 2, {0x80FFFFFFu, 0xFF102030u, 0x00FF0000u, 0xFF0000FFu})}});
+                       {{"images/pet.png", felbix_test::EncodePng(2, 2, {0x80FFFFFFu, 0xFF102030u, 0x00FF0000u, 0xFF0000FFu})}});
     DIBSection first, second;
     ASSERT_TRUE(first.LoadImage(nullptr, "images/pet.png"));
     ASSERT_TRUE(second.LoadImage(nullptr, "images/pet.png"));

@@ -1,6 +1,6 @@
 #include "outside/pelto/tests/PeltoFixtures.h"
 
-#include "common/native/zlib.h"
+#include "testing/PngFixture.h"
 
 namespace pelto_test {
 
@@ -39,41 +39,9 @@ std::string RawSequence(uint32_t width, uint32_t height, uint32_t frameMs,
     return s;
 }
 
-namespace {
-
-std::string Be32(uint32_t v)
-{
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                       static_cast<char>(v)};
-}
-
-std::string Chunk(const std::string& type, const std::string& data)
-{
-    const std::string typed = type + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
-    return Be32(static_cast<uint32_t>(data.size())) + typed + Be32(static_cast<uint32_t>(crc));
-}
-
-}  // namespace
-
 std::string EncodePng(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb)
 {
-    std::string rows;
-    for (uint32_t y = 0; y < height; ++y) {
-        rows += '\0';  // no filter
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t p = argb[y * width + x];
-            rows += {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p),
-                     static_cast<char>(p >> 24)};
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::string packed(packedSize, '\0');
-    compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-             static_cast<uLong>(rows.size()));
-    packed.resize(packedSize);
-    const std::string ihdr = Be32(width) + Be32(height) + std::string{8, 6, 0, 0, 0};  // 8-bit RGBA
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", packed) + Chunk("IEND", "");
+    return felbix_test::EncodePng(static_cast<int>(width), static_cast<int>(height), argb);
 }
 
 std::string TwoFrameSequence()
