@@ -1,5 +1,6 @@
-// Tables as the builder makes them: rows of cells, each cell a flow with its background, edge
-// colours, alignment and span.
+// Tables: rows of cells, each cell a flow with its background, edge colours, alignment and span.
+// Laying out places the table's and the cells' background boxes and the cells' flows in columns
+// that HtmlColumnWidths sizes; the column measures are kept until ResetMeasure.
 #pragma once
 
 #include <memory>
@@ -36,9 +37,12 @@ public:
                      int32_t padding, const HtmlBackgroundStyle& background, COLORREF dark, COLORREF light);
 
     void ResetMeasure() override;
+    void Layout(HtmlLayoutContext& context) override;
     HtmlTableRow* NewRow();
     HtmlTableRow* CurrentRow() const { return rows.empty() ? nullptr : rows.back().get(); }
     void AddCell(HtmlTableCell* cell);
+    // The number of rows and the largest number of cells in a row.
+    void Size(int* rowCount, int* columnCount) const;
 
     int32_t width;
     int32_t height;
@@ -51,4 +55,12 @@ public:
     COLORREF darkColour;
     COLORREF lightColour;
     std::vector<std::unique_ptr<HtmlTableRow>> rows;
+
+    // The column measures (see HtmlColumnWidths), valid while measured is set.
+    bool measured = false;
+    std::vector<int32_t> fixedWidths;
+    std::vector<int32_t> minimumWidths;
+    std::vector<int32_t> maximumWidths;
+    std::vector<int32_t> finalWidths;
+    std::vector<uint8_t> noWrapColumns;
 };

@@ -1,0 +1,195 @@
+#include "vantro/document/HtmlColumnWidths.h"
+
+#include <algorithm>
+
+#include "vantro/document/HtmlDocument.h"
+#include "vantro/document/HtmlLayoutContext.h"
+#include "vantro/document/HtmlTableElement.h"
+#include "vantro/paint/HtmlDefaults.h"
+
+namespace {
+
+// The column of each cell of a row: rows of single cells put cell i in column i; a spanning cell
+// moves the cells after it on by its span.
+template <typename Visit>
+void ForEachCell(HtmlTableRow& row, int columns, Visit visit)
+{
+    int column = 0;
+    for (auto& cell : row.cells) {
+        if (column >= columns)
+            break;
+        visit(*cell, column);
+        column += std::max(cell->colspan, 1);
+    }
+}
+
+}  // namespace
+
+HtmlColumnWidths::HtmlColumnWidths(HtmlTableElement& table, HtmlLayoutContext& context)
+    : table_(table), context_(context), available_(context.blockRight - context.blockLeft)
+{
+    table_.Size(&rows_, &columns_);
+    const auto n = static_cast<size_t>(columns_);
+    // Rows appended since the last measuring change the columns: measure anew.
+    if (table_.measured && table_.minimumWidths.size() != n)
+        table_.measured = false;
+    if (!table_.measured) {
+        table_.fixedWidths.assign(n, 0);
+        table_.minimumWidths.assign(n, 0);
+        table_.maximumWidths.assign(n, 0);
+        table_.finalWidths.assign(n, 0);
+        table_.noWrapColumns.assign(n, 0);
+    }
+    Solve();
+}
+
+int HtmlColumnWidths::Scaled(int value)
+{
+    return context_.dc.ScaleX(value);
+}
+
+std::pair<int, int> HtmlColumnWidths::MeasureContent(HtmlTableCell& cell, int width)
+{
+    HtmlDocument scratch(g_htmlDefaults);
+    HtmlLayoutContext measuring(&scratch, context_.dc, 0, 0, width, 0, true, context_.zoom, nullptr, &context_);
+    measuring.LayoutBlock(cell);
+    return {measuring.widestRight, measuring.y};
+}
+
+void HtmlColumnWidths::MeasureCell(HtmlTableCell& cell, int column)
+{
+    const auto j = static_cast<size_t>(column);
+    if (cell.noWrap)
+        table_.noWrapColumns[j] = 1;
+    if (!table_.measured) {
+        const int span = std::max(cell.colspan, 1);
+        const int narrowest = MeasureContent(cell, cell.noWrap ? kMeasuringWidth : 1).first / span;
+        table_.minimumWidths[j] = std::max(table_.minimumWidths[j], narrowest);
+    }
+    if (table_.width != 0 || table_.noWrapColumns[j]) {
+        table_.maximumWidths[j] = table_.minimumWidths[j];
+        return;
+    }
+    int w;
+    if (cell.width > 0)
+        w = cell.width;
+    else if (cell.width == -100)
+        w = available_;
+    else if (cell.width < 0)
+        w = -cell.width * available_ / 100;
+    else
+        w = kMeasuringWidth;
+    table_.maximumWidths[j] = std::max(table_.maximumWidths[j], MeasureContent(cell, w).first);
+}
+
+void HtmlColumnWidths::ComputeColumnBounds()
+{
+    table_.maximumWidths.resize(static_cast<size_t>(columns_), 0);
+    for (auto& row : table_.rows)
+        ForEachCell(*row, columns_, [this](HtmlTableCell& cell, int column) { MeasureCell(cell, column); });
+    table_.measured = true;
+
+    int overhead = Scaled(table_.cellSpacing * (columns_ + 1) + 2 * (table_.border + columns_ * table_.cellPadding));
+    if (table_.border != 0)
+        overhead += Scaled(2 * columns_);
+    minimumSum_ = overhead;
+    maximumSum_ = overhead;
+    for (int j = 0; j < columns_; ++j) {
+        minimumSum_ += table_.minimumWidths[static_cast<size_t>(j)];
+        maximumSum_ += std::max(table_.maximumWidths[static_cast<size_t>(j)], 0);
+    }
+}
+
+void HtmlColumnWidths::Solve()
+{
+    ComputeColumnBounds();
+    std::vector<int32_t>& minimum = table_.minimumWidths;
+    std::vector<int32_t>& fixed = table_.fixedWidths;
+    std::vector<int32_t>& final = table_.finalWidths;
+    const int w = table_.width;
+
+    if (available_ == kMeasuringWidth && w < 0) {
+        target_ = -1;
+        final = minimum;
+        return;
+    }
+    if (w == 0 && maximumSum_ <= available_) {
+        target_ = maximumSum_;
+        final = table_.maximumWidths;
+        return;
+    }
+    if (w == -100 || w == 0)
+        target_ = available_;
+    else if (w < 0)
+        target_ = std::min(static_cast<int>(static_cast<float>(-w) * static_cast<float>(available_) * 0.01f), available_);
+    else
+        target_ = Scaled(w);
+    target_ = std::max(target_, minimumSum_);
+
+    // Cell widths fix their columns, for the target of this layout.
+    std::fill(fixed.begin(), fixed.end(), 0);
+    for (auto& row : table_.rows) {
+        ForEachCell(*row, columns_, [&](HtmlTableCell& cell, int column) {
+            const int cw = cell.width;
+            if (cw == 0)
+                return;
+            int a;
+            if (cw > 0)
+                a = std::min(Scaled(cw), target_);
+            else if (cw == -100)
+                a = target_;
+            else
+                a = std::min(static_cast<int>(static_cast<float>(-cw) * static_cast<float>(target_) * 0.01f), target_);
+            const auto j = static_cast<size_t>(column);
+            a = std::max(a, minimum[j]);
+            fixed[j] = std::max(fixed[j], a);
+        });
+    }
+
+    int64_t extra = 0;
+    for (int j = 0; j < columns_; ++j) {
+        if (fixed[static_cast<size_t>(j)] != 0)
+            extra += fixed[static_cast<size_t>(j)] - minimum[static_cast<size_t>(j)];
+    }
+    const int64_t room = static_cast<int64_t>(target_) - minimumSum_;
+    final = minimum;
+    if (room < extra) {
+        // Too narrow for the fixed widths: they share the room in proportion.
+        for (int j = 0; j < columns_; ++j) {
+            const auto i = static_cast<size_t>(j);
+            if (fixed[i] != 0)
+                final[i] += static_cast<int32_t>(room * (fixed[i] - minimum[i]) / extra);
+        }
+        return;
+    }
+    for (int j = 0; j < columns_; ++j) {
+        if (fixed[static_cast<size_t>(j)] != 0)
+            final[static_cast<size_t>(j)] = fixed[static_cast<size_t>(j)];
+    }
+    const int64_t rest = room - extra;
+    if (rest <= 0 || columns_ == 0)
+        return;
+    int k = 0;
+    for (int j = 0; j < columns_; ++j) {
+        if (fixed[static_cast<size_t>(j)] == 0)
+            ++k;
+    }
+    int64_t b;
+    if (k > 0) {
+        b = std::max<int64_t>(rest / k, 1);
+        for (int j = 0; j < columns_; ++j) {
+            if (fixed[static_cast<size_t>(j)] == 0)
+                final[static_cast<size_t>(j)] += static_cast<int32_t>(b);
+        }
+    } else {
+        k = columns_;
+        b = std::max<int64_t>(rest / k, 1);
+        for (int j = 0; j < columns_; ++j)
+            final[static_cast<size_t>(j)] += static_cast<int32_t>(b);
+    }
+    if (b * k < rest) {
+        const int64_t more = rest % k;
+        for (int64_t j = 0; j < more; ++j)
+            final[static_cast<size_t>(j)] += 1;
+    }
+}
