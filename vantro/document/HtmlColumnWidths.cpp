@@ -43,6 +43,8 @@ HtmlColumnWidths::HtmlColumnWidths(HtmlTableElement& table, HtmlLayoutContext& c
     Solve();
 }
 
+HtmlColumnWidths::~HtmlColumnWidths() = default;
+
 int HtmlColumnWidths::Scaled(int value)
 {
     return context_.dc.ScaleX(value);
@@ -50,10 +52,17 @@ int HtmlColumnWidths::Scaled(int value)
 
 std::pair<int, int> HtmlColumnWidths::MeasureContent(HtmlTableCell& cell, int width)
 {
-    HtmlDocument scratch(g_htmlDefaults);
-    HtmlLayoutContext measuring(&scratch, context_.dc, 0, 0, width, 0, true, context_.zoom, nullptr, &context_);
-    measuring.LayoutBlock(cell);
-    return {measuring.widestRight, measuring.y};
+    if (!scratch_)
+        scratch_ = std::make_unique<HtmlDocument>(g_htmlDefaults);
+    std::pair<int, int> reached;
+    {
+        HtmlLayoutContext measuring(scratch_.get(), context_.dc, 0, 0, width, 0, true, context_.zoom, nullptr,
+                                    &context_);
+        measuring.LayoutBlock(cell);
+        reached = {measuring.widestRight, measuring.y};
+    }
+    scratch_->ClearDocument();
+    return reached;
 }
 
 void HtmlColumnWidths::MeasureCell(HtmlTableCell& cell, int column)

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
+class HtmlDocument;
 class HtmlLayoutContext;
 class HtmlTableCell;
 class HtmlTableElement;
@@ -14,6 +16,7 @@ class HtmlColumnWidths {
 public:
     // Measures (unless the table is measured already) and solves at once.
     HtmlColumnWidths(HtmlTableElement& table, HtmlLayoutContext& context);
+    ~HtmlColumnWidths();
 
     // The table's width: at least the minimum sum; -1 in a measuring pass of a percentage table.
     int TargetWidth() const { return target_; }
@@ -30,6 +33,8 @@ private:
     void Solve();
     int Scaled(int value);
 
+    // The throw-away document cells are measured in, emptied between measures.
+    std::unique_ptr<HtmlDocument> scratch_;
     HtmlTableElement& table_;
     HtmlLayoutContext& context_;
     int available_;
