@@ -18,6 +18,7 @@
 #include "vantro/document/HtmlTextElement.h"
 #include "vantro/document/tests/FixedMeasure.h"
 #include "vantro/paint/HtmlDefaults.h"
+#include "vantro/paint/HtmlPicture.h"
 #include "vantro/paint/HtmlTextFile.h"
 #include "vantro/sections/HtmlListElement.h"
 #include "vantro/sections/HtmlRuleElement.h"
@@ -495,6 +496,102 @@ TEST_F(DocumentFixture, OtherFormsGoToTheCallbackWithTheSubmitPairLast)
 
     RecordingDocument empty(defaults);
     EXPECT_FALSE(SubmitFormByName(empty, "f", "OK"));
+}
+
+// Frames of given delays, 10 × 10 pixels.
+class FramesPicture final : public HtmlPicture {
+public:
+    explicit FramesPicture(std::vector<int> delays) : delays_(std::move(delays)) {}
+    bool WINAPI Draw(int, HDC, int, int) override { return true; }
+    bool WINAPI Stretch(int, HDC, int, int, int, int) override { return true; }
+    unsigned WINAPI FrameCount() override { return static_cast<unsigned>(delays_.size()); }
+    const int* WINAPI Size() override { return size_; }
+    int WINAPI FrameDelay(int frame) override { return delays_[static_cast<size_t>(frame)]; }
+    void WINAPI Release() override { delete this; }
+
+private:
+    std::vector<int> delays_;
+    int size_[2] = {10, 10};
+};
+
+// What stands above a document in a window: it keeps the timers.
+class TimerHost : public HtmlBoxContainer {
+public:
+    int StartTimer(HtmlSection*, int ms) override
+    {
+        delays.push_back(ms);
+        return ++lastId;
+    }
+    void StopTimer(int id) override { stopped.push_back(id); }
+    std::vector<int> delays;
+    std::vector<int> stopped;
+    int lastId = 0;
+};
+
+TEST(HtmlAnimation, TheBackgroundPictureStepsThroughItsFramesOnItsTimer)
+{
+    HtmlDefaults defaults;
+    TimerHost host;
+    auto* document = new HtmlDocument(defaults);
+    host.Add(document);
+    auto root = std::make_unique<HtmlContent>(defaults);
+    root->backgroundPicture = new FramesPicture({100, 200, 300});
+    document->SetRoot(std::move(root));
+    EXPECT_EQ(host.delays, std::vector<int>{100});
+    const int first = document->AnimationTimer();
+    document->OnTimer(first);
+    EXPECT_EQ(document->AnimationFrame(), 1);
+    EXPECT_EQ(host.delays, (std::vector<int>{100, 200}));
+    document->OnTimer(document->AnimationTimer());
+    document->OnTimer(document->AnimationTimer());
+    EXPECT_EQ(document->AnimationFrame(), 0);  // wrapped
+    EXPECT_EQ(host.stopped.size(), 3u);
+    // A transparent document stands still; a load stops the timer.
+    document->SetTransparent(true);
+    document->OnTimer(document->AnimationTimer());
+    EXPECT_EQ(document->AnimationFrame(), 0);
+    const int running = document->AnimationTimer();
+    document->LoadString("text");
+    EXPECT_EQ(host.stopped.back(), running);
+    EXPECT_EQ(document->AnimationTimer(), -1);
+
+    // Still frames start no timer.
+    auto still = std::make_unique<HtmlContent>(defaults);
+    still->backgroundPicture = new FramesPicture({0, 0});
+    const size_t started = host.delays.size();
+    document->SetRoot(std::move(still));
+    EXPECT_EQ(host.delays.size(), started);
+}
+
+TEST(HtmlAnimation, APictureBoxKeepsItsFrameAndTimerAcrossLayouts)
+{
+    HtmlDefaults defaults;
+    defaults.marginLeft = defaults.marginTop = defaults.marginRight = defaults.marginBottom = 0;
+    TimerHost host;
+    auto* document = new HtmlDocument(defaults);
+    host.Add(document);
+    auto root = std::make_unique<HtmlContent>(defaults);
+    auto* picture = new FramesPicture({50, 60});
+    root->AddPicture("anim", picture);
+    auto* paragraph = new HtmlParagraph(0, 0, 1);
+    root->AppendParagraph(paragraph);
+    paragraph->AddElement(new HtmlImageElement(0, 0, 0, HtmlString("anim"), 6, picture, HtmlString("alt"), 1));
+    document->SetRoot(std::move(root));
+    FixedMeasure measure;
+    document->Layout(RECT{0, 0, 100, 100}, measure);
+    ASSERT_EQ(document->Count(), 1);
+    auto* box = dynamic_cast<HtmlImageSection*>(document->Child(0));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(host.delays, std::vector<int>{50});
+    box->OnTimer(box->animationTimer);
+    EXPECT_EQ(box->frame, 1);
+    EXPECT_EQ(std::string(box->Title().Text()), "alt");
+
+    document->Layout(RECT{0, 0, 60, 100}, measure);
+    ASSERT_EQ(document->Count(), 1);
+    EXPECT_EQ(document->Child(0), box);
+    EXPECT_EQ(box->frame, 1);
+    EXPECT_EQ(host.delays, (std::vector<int>{50, 60}));
 }
 
 }  // namespace
