@@ -34,6 +34,7 @@ HtmlColumnWidths::HtmlColumnWidths(HtmlTableElement& table, HtmlLayoutContext& c
     if (table_.measured && table_.minimumWidths.size() != n)
         table_.measured = false;
     if (!table_.measured) {
+        table_.naturalWidths.clear();
         table_.fixedWidths.assign(n, 0);
         table_.minimumWidths.assign(n, 0);
         table_.maximumWidths.assign(n, 0);
@@ -93,10 +94,26 @@ void HtmlColumnWidths::MeasureCell(HtmlTableCell& cell, int column)
 
 void HtmlColumnWidths::ComputeColumnBounds()
 {
-    table_.maximumWidths.resize(static_cast<size_t>(columns_), 0);
-    for (auto& row : table_.rows)
-        ForEachCell(*row, columns_, [this](HtmlTableCell& cell, int column) { MeasureCell(cell, column); });
-    table_.measured = true;
+    const auto n = static_cast<size_t>(columns_);
+    auto& cache = table_.naturalWidths;
+    auto known = cache.end();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->available == available_ && it->widths.size() == n)
+            known = it;
+    }
+    if (table_.measured && known != cache.end()) {
+        table_.maximumWidths = known->widths;
+    } else {
+        // The natural widths of this available width only.
+        table_.maximumWidths.assign(n, 0);
+        for (auto& row : table_.rows)
+            ForEachCell(*row, columns_, [this](HtmlTableCell& cell, int column) { MeasureCell(cell, column); });
+        table_.measured = true;
+        constexpr size_t kKept = 6;
+        if (cache.size() >= kKept)
+            cache.erase(cache.begin());
+        cache.push_back({available_, table_.maximumWidths});
+    }
 
     int overhead = Scaled(table_.cellSpacing * (columns_ + 1) + 2 * (table_.border + columns_ * table_.cellPadding));
     if (table_.border != 0)

@@ -41,6 +41,7 @@ HtmlTableElement::HtmlTableElement(int32_t w, int32_t h, int32_t b, int32_t a, i
 void HtmlTableElement::ResetMeasure()
 {
     measured = false;
+    naturalWidths.clear();
     for (auto& row : rows) {
         for (auto& cell : row->cells)
             cell->ResetMeasure();

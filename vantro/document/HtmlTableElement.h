@@ -63,4 +63,11 @@ public:
     std::vector<int32_t> maximumWidths;
     std::vector<int32_t> finalWidths;
     std::vector<uint8_t> noWrapColumns;
+    // The natural column widths measured for the last few available widths, so a table nested
+    // in cells is not measured again for every measuring of the cells around it.
+    struct NaturalWidths {
+        int available;
+        std::vector<int32_t> widths;
+    };
+    std::vector<NaturalWidths> naturalWidths;
 };
