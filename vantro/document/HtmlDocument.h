@@ -9,10 +9,10 @@
 
 #include "vantro/document/HtmlScrollContainer.h"
 #include "vantro/document/HtmlMeasureDC.h"
+#include "vantro/paint/HtmlDefaults.h"
 #include "vantro/sections/HtmlContent.h"
 
 class HtmlLink;
-struct HtmlDefaults;
 
 class HtmlDocument : public HtmlScrollContainer {
 public:
@@ -51,6 +51,11 @@ public:
     void SetMargins(int left, int top, int right, int bottom);
     HtmlString GetTitle() const;
     void SetResourceModule(HMODULE module) { resourceModule_ = module; }
+    // The host's callbacks go into the defaults record the document reads.
+    void SetImageCallback(HtmlImageCallback callback) { defaults_->imageCallback = callback; }
+    void SetBitmapCallback(HtmlBitmapCallback callback) { defaults_->bitmapCallback = callback; }
+    void SetGlobalCallback(HtmlGlobalCallback callback) { defaults_->globalCallback = callback; }
+    void SetSubmitCallback(HtmlSubmitCallback callback) { defaults_->submitCallback = callback; }
     HMODULE ResourceModule() const { return resourceModule_; }
     int AnimationTimer() const { return animationTimer_; }
     int AnimationFrame() const { return animationFrame_; }

@@ -95,6 +95,21 @@ TEST(HtmlDocumentWin, BodyGradientsAndTableBevelsArePainted)
     EXPECT_EQ(drawn.canvas.At(r.right - 2, r.bottom - 2), 0x00FFFFu);
 }
 
+TEST(HtmlDocumentWin, ResourcesOfEitherTypeLoadAndAMissingOneKeepsTheDocument)
+{
+    HtmlDefaults defaults;
+    HtmlDocument document(defaults);
+    HMODULE module = GetModuleHandleA(nullptr);
+    ASSERT_TRUE(document.LoadResource(module, "WIDEPAGE"));
+    EXPECT_STREQ(document.Source().Text(), "<b>typed</b>");
+    ASSERT_TRUE(document.LoadResource(module, "RAWPAGE"));
+    EXPECT_STREQ(document.Source().Text(), "<i>raw</i>");
+    HtmlContent* root = document.Root();
+    EXPECT_FALSE(document.LoadResource(module, "NOPAGE"));
+    EXPECT_EQ(document.Root(), root);
+    EXPECT_STREQ(document.Source().Text(), "<i>raw</i>");
+}
+
 // A control window as the sections see it: a real window and a timer book.
 class TipHost : public HtmlBoxContainer {
 public:
@@ -192,6 +207,45 @@ TEST_F(HoverTip, ShowsTheTitleOnceThePointerRestsAndGoesWithTheLeave)
     box->OnMouseLeave();
     EXPECT_EQ(state.tipWindow, nullptr);
     EXPECT_FALSE(IsWindow(tip));
+}
+
+// Holding Ctrl down in this thread's key state.
+void SetCtrl(bool down)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+TEST_F(HoverTip, HoldingCtrlKeepsTheTipOpenAndClicksReachItsBoxes)
+{
+    HtmlSectionState& state = TheSectionState();
+    box->SetTitle(HtmlString("<a href=\"#top\">link</a>"));
+    box->OnMouseEnter();
+    state.lastMouseMove = HtmlMessageTime() - 2 * kTipDelay;
+    box->OnTimer(box->tipTimer);
+    ASSERT_NE(state.tipWindow, nullptr);
+    HWND tip = state.tipWindow->Window();
+
+    SetCtrl(true);
+    DestroyTip();
+    box->OnMouseLeave();
+    EXPECT_TRUE(IsWindow(tip));
+    // The click lands on the link's box: it is pressed, not the tip closed.
+    HtmlDocument* document = state.tipWindow->Document();
+    ASSERT_GT(document->Count(), 0);
+    const RECT r = document->Child(0)->rect;
+    SendMessageA(tip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 1, r.top + 1));
+    EXPECT_TRUE(IsWindow(tip));
+    EXPECT_EQ(state.pressed, document->Child(0));
+    SendMessageA(tip, WM_LBUTTONUP, 0, MAKELPARAM(r.left + 1, r.top + 1));
+    EXPECT_EQ(state.pressed, nullptr);
+
+    SetCtrl(false);
+    SendMessageA(tip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 1, r.top + 1));
+    EXPECT_FALSE(IsWindow(tip));
+    EXPECT_EQ(state.tipWindow, nullptr);
 }
 
 TEST_F(HoverTip, ASectionWithoutTitleStartsNoTimer)
