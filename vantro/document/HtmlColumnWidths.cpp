@@ -147,7 +147,8 @@ void HtmlColumnWidths::Solve()
     if (w == -100 || w == 0)
         target_ = available_;
     else if (w < 0)
-        target_ = std::min(static_cast<int>(static_cast<float>(-w) * static_cast<float>(available_) * 0.01f), available_);
+        target_ =
+            std::min(static_cast<int>(static_cast<float>(-w) * static_cast<float>(available_) * 0.01f), available_);
     else
         target_ = Scaled(w);
     target_ = std::max(target_, minimumSum_);

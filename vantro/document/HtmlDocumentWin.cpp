@@ -122,7 +122,8 @@ void HtmlDocument::Draw(HtmlDC& dc)
         HtmlPicture* picture = root_ ? root_->backgroundPicture : nullptr;
         if (picture && picture->FrameCount() != 0) {
             HRGN clip = ClipTo(dc, rect);
-            TileImage(rect.left - ScrollX(), rect.top - ScrollY(), std::max(ContentWidth(), int(rect.right - rect.left)),
+            TileImage(rect.left - ScrollX(), rect.top - ScrollY(),
+                      std::max(ContentWidth(), int(rect.right - rect.left)),
                       std::max(ContentHeight(), int(rect.bottom - rect.top)), dc.hdc, picture, animationFrame_);
             Unclip(dc, clip);
         }

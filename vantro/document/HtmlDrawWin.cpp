@@ -51,9 +51,9 @@ void HtmlBackgroundBox::Draw(HtmlDC& dc)
     const RECT inner = {r.left + bx, r.top + by, r.right - bx, r.bottom - by};
     PaintBackground(dc, background, inner);
     if (bx > 1) {
-        const POINT light[6] = {{r.left, r.bottom},      {r.left, r.top},         {r.right, r.top},
+        const POINT light[6] = {{r.left, r.bottom},       {r.left, r.top},         {r.right, r.top},
                                 {inner.right, inner.top}, {inner.left, inner.top}, {inner.left, inner.bottom}};
-        const POINT dark[6] = {{r.right, r.top},           {r.right, r.bottom},        {r.left, r.bottom},
+        const POINT dark[6] = {{r.right, r.top},           {r.right, r.bottom},         {r.left, r.bottom},
                                {inner.left, inner.bottom}, {inner.right, inner.bottom}, {inner.right, inner.top}};
         const struct {
             const POINT* points;

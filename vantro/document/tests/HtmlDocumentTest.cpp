@@ -141,9 +141,7 @@ TEST(HtmlTextFile, Utf16IsToldFromNarrowText)
         std::string bytes;
         bool utf16;
     } cases[] = {
-        {std::string("\xFF\xFE", 2), true},
-        {std::string("a\0b\0c\0", 6), true},
-        {"abcd", false},
+        {std::string("\xFF\xFE", 2), true}, {std::string("a\0b\0c\0", 6), true}, {"abcd", false},
         {"\xC4\xE3\xBA\xC3", false},  // GBK
         {std::string("\0a\0b", 4), false},
     };
@@ -166,13 +164,17 @@ TEST_F(DocumentFixture, FilesLoadAndUtf16FilesBecomeUtf8)
     TempFolder folder;
     folder.WriteFile("empty.htm", "");
     // A byte-order mark, "a", U+4F60 and a surrogate pair (U+1F600).
-    folder.WriteFile("wide.htm", std::string("\xFF\xFE" "a\0\x60\x4F\x3D\xD8\x00\xDE", 10));
+    folder.WriteFile("wide.htm", std::string("\xFF\xFE"
+                                             "a\0\x60\x4F\x3D\xD8\x00\xDE",
+                                             10));
     folder.WriteFile("narrow.htm", "<b>\xC4\xE3</b>");
 
     EXPECT_FALSE(document.LoadFile((Base(folder) + "missing.htm").c_str()));
     EXPECT_FALSE(document.LoadFile((Base(folder) + "empty.htm").c_str()));
     ASSERT_TRUE(document.LoadFile((Base(folder) + "wide.htm").c_str()));
-    EXPECT_EQ(std::string(document.Source().Text()), "\xEF\xBB\xBF" "a\xE4\xBD\xA0\xF0\x9F\x98\x80");
+    EXPECT_EQ(std::string(document.Source().Text()),
+              "\xEF\xBB\xBF"
+              "a\xE4\xBD\xA0\xF0\x9F\x98\x80");
     ASSERT_TRUE(document.LoadFile((Base(folder) + "narrow.htm").c_str()));
     EXPECT_EQ(std::string(document.Source().Text()), "<b>\xC4\xE3</b>");
 
@@ -291,8 +293,9 @@ TEST_F(DocumentFixture, OrderedListMarkersAreRightAlignedInTheirColumn)
 
 TEST_F(DocumentFixture, ListItemsNumberFromTheirValueAndKind)
 {
-    Load("<ol><li>x<li value=5>x<li>x</ol><ol type=i><li>x<li>x<li>x<li>x</ol><ul type=square><li>x</ul>"
-         "<ol type=square><li>x</ol><ul type=\"\"><li>x</ul>");
+    Load(
+        "<ol><li>x<li value=5>x<li>x</ol><ol type=i><li>x<li>x<li>x<li>x</ol><ul type=square><li>x</ul>"
+        "<ol type=square><li>x</ol><ul type=\"\"><li>x</ul>");
     Layout(300);
     std::string markers;
     for (HtmlTextBox* box : TextBoxes()) {
@@ -359,7 +362,10 @@ TEST_F(DocumentFixture, ColumnWidthsFollowTheTableAndCellWidths)
         {"fixed below minimum", "<table width=400><tr><td width=10>aaaaa<td>bbbbb</table>", 800, {50, 350}, 400},
         {"percent cell", "<table width=400><tr><td width=25%>a<td>b</table>", 800, {100, 300}, 400},
         {"every column fixed", "<table width=300><tr><td width=100>a<td width=100>b</table>", 800, {150, 150}, 300},
-        {"shrink in proportion", "<table width=200><tr><td width=170>aaaaa<td width=90>bbbbb</table>", 800, {125, 75},
+        {"shrink in proportion",
+         "<table width=200><tr><td width=170>aaaaa<td width=90>bbbbb</table>",
+         800,
+         {125, 75},
          200},
         {"minimums exceed the table", "<table width=50><tr><td>aaaaa<td>bbbbb</table>", 800, {50, 50}, 100},
         {"percent table", "<table width=50%><tr><td>a<td>b</table>", 400, {100, 100}, 200},
@@ -406,8 +412,9 @@ TEST_F(DocumentFixture, TablesWithoutCellsPlaceNothing)
 
 TEST_F(DocumentFixture, ALeftTableFloatsAndTextRunsBesideIt)
 {
-    Load("<table align=left border=3 cellspacing=0 cellpadding=0><tr><td>aa<tr><td>b<tr><td>c</table>"
-         "xx yy zz");
+    Load(
+        "<table align=left border=3 cellspacing=0 cellpadding=0><tr><td>aa<tr><td>b<tr><td>c</table>"
+        "xx yy zz");
     Layout(100);
     std::vector<HtmlBackgroundBox*> boxes = BoxesOf<HtmlBackgroundBox>();
     ASSERT_FALSE(boxes.empty());
@@ -431,8 +438,9 @@ TEST_F(DocumentFixture, ALeftTableFloatsAndTextRunsBesideIt)
 
 TEST_F(DocumentFixture, CellsAlignTheirContentInTheRow)
 {
-    Load("<table cellspacing=0 cellpadding=0><tr><td valign=bottom>a<td valign=middle>m<td valign=top>t<td>b<br>c<br>"
-         "d<br>e</table>");
+    Load(
+        "<table cellspacing=0 cellpadding=0><tr><td valign=bottom>a<td valign=middle>m<td valign=top>t<td>b<br>c<br>"
+        "d<br>e</table>");
     Layout(300);
     EXPECT_TRUE(BoxesOf<HtmlBackgroundBox>().empty());
     HtmlTextBox* a = BoxWithText("a");
@@ -469,9 +477,10 @@ int WINAPI RecordSubmit(HWND, const HtmlSubmitRecord* record, int userValue)
 
 TEST_F(DocumentFixture, GetFormsGoToTheirActionWithTheFieldsAsQuery)
 {
-    Load("<form name=ask action=page.htm><input name=q value=\"x y\"><input type=checkbox name=c value=1>"
-         "<input type=hidden name=k value=v><input name=off value=z disabled></form>"
-         "<form name=Empty action=go.htm method=get></form>");
+    Load(
+        "<form name=ask action=page.htm><input name=q value=\"x y\"><input type=checkbox name=c value=1>"
+        "<input type=hidden name=k value=v><input name=off value=z disabled></form>"
+        "<form name=Empty action=go.htm method=get></form>");
     EXPECT_TRUE(SubmitFormByName(document, "ASK", "OK"));
     EXPECT_TRUE(SubmitFormByName(document, "empty", "a b"));
     EXPECT_FALSE(SubmitFormByName(document, "other", "OK"));
@@ -480,8 +489,9 @@ TEST_F(DocumentFixture, GetFormsGoToTheirActionWithTheFieldsAsQuery)
 
 TEST_F(DocumentFixture, OtherFormsGoToTheCallbackWithTheSubmitPairLast)
 {
-    Load("<form name=f action=act method=POST><input name=q value=1><input type=password name=p value=s></form>"
-         "<form name=g></form>");
+    Load(
+        "<form name=f action=act method=POST><input name=q value=1><input type=password name=p value=s></form>"
+        "<form name=g></form>");
     g_submitCalls = 0;
     EXPECT_TRUE(SubmitFormByName(document, "f", "OK"));
     EXPECT_EQ(g_submitCalls, 0);  // no callback: nothing happens

@@ -78,8 +78,9 @@ TEST(HtmlDocumentWin, ATransparentDocumentDrawsOnlyItsBoxes)
 
 TEST(HtmlDocumentWin, BodyGradientsAndTableBevelsArePainted)
 {
-    Drawn drawn("<body bgcolorleft=#FF0000 bgcolorright=#0000FF>"
-                "<table border=4 bordercolorlight=#FFFF00 bordercolordark=#00FFFF><tr><td>x</table>");
+    Drawn drawn(
+        "<body bgcolorleft=#FF0000 bgcolorright=#0000FF>"
+        "<table border=4 bordercolorlight=#FFFF00 bordercolordark=#00FFFF><tr><td>x</table>");
     // Red on the left edge, blue towards the right.
     EXPECT_EQ(drawn.canvas.At(0, 40) & 0xFF0000, 0xFF0000u);
     EXPECT_GT(drawn.canvas.At(199, 40) & 0xFF, 0xE0u);
