@@ -1,6 +1,7 @@
 #include "vantro/document/HtmlColumnWidths.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "vantro/document/HtmlDocument.h"
 #include "vantro/document/HtmlLayoutContext.h"
@@ -24,6 +25,11 @@ void ForEachCell(HtmlTableRow& row, int columns, Visit visit)
 }
 
 }  // namespace
+
+int BoundedTableValue(int value)
+{
+    return std::max(-kMeasuringWidth, std::min(value, kMeasuringWidth));
+}
 
 HtmlColumnWidths::HtmlColumnWidths(HtmlTableElement& table, HtmlLayoutContext& context)
     : table_(table), context_(context), available_(context.blockRight - context.blockLeft)
@@ -80,13 +86,14 @@ void HtmlColumnWidths::MeasureCell(HtmlTableCell& cell, int column)
         table_.maximumWidths[j] = table_.minimumWidths[j];
         return;
     }
+    const int cw = BoundedTableValue(cell.width);
     int w;
-    if (cell.width > 0)
-        w = cell.width;
-    else if (cell.width == -100)
+    if (cw > 0)
+        w = cw;
+    else if (cw == -100)
         w = available_;
-    else if (cell.width < 0)
-        w = -cell.width * available_ / 100;
+    else if (cw < 0)
+        w = static_cast<int>(-int64_t{cw} * available_ / 100);
     else
         w = kMeasuringWidth;
     table_.maximumWidths[j] = std::max(table_.maximumWidths[j], MeasureContent(cell, w).first);
@@ -115,7 +122,11 @@ void HtmlColumnWidths::ComputeColumnBounds()
         cache.push_back({available_, table_.maximumWidths});
     }
 
-    int overhead = Scaled(table_.cellSpacing * (columns_ + 1) + 2 * (table_.border + columns_ * table_.cellPadding));
+    const int64_t spacing = std::max(0, BoundedTableValue(table_.cellSpacing));
+    const int64_t padding = std::max(0, BoundedTableValue(table_.cellPadding));
+    const int64_t border = std::max(0, BoundedTableValue(table_.border));
+    int overhead = Scaled(static_cast<int>(std::min<int64_t>(
+        spacing * (columns_ + 1) + 2 * (border + columns_ * padding), std::numeric_limits<int>::max() / 4)));
     if (table_.border != 0)
         overhead += Scaled(2 * columns_);
     minimumSum_ = overhead;
@@ -132,7 +143,7 @@ void HtmlColumnWidths::Solve()
     std::vector<int32_t>& minimum = table_.minimumWidths;
     std::vector<int32_t>& fixed = table_.fixedWidths;
     std::vector<int32_t>& final = table_.finalWidths;
-    const int w = table_.width;
+    const int w = BoundedTableValue(table_.width);
 
     if (available_ == kMeasuringWidth && w < 0) {
         target_ = -1;
@@ -157,7 +168,7 @@ void HtmlColumnWidths::Solve()
     std::fill(fixed.begin(), fixed.end(), 0);
     for (auto& row : table_.rows) {
         ForEachCell(*row, columns_, [&](HtmlTableCell& cell, int column) {
-            const int cw = cell.width;
+            const int cw = BoundedTableValue(cell.width);
             if (cw == 0)
                 return;
             int a;

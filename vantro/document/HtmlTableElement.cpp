@@ -109,6 +109,10 @@ void HtmlTableElement::Layout(HtmlLayoutContext& c)
         return;
     HtmlMeasureDC& dc = c.dc;
     int avail = c.lineRight - c.lineLeft;
+    // Hostile sizes are cut, so no coordinate overflows.
+    const int border = std::max(0, BoundedTableValue(this->border));
+    const int cellSpacing = std::max(0, BoundedTableValue(this->cellSpacing));
+    const int cellPadding = std::max(0, BoundedTableValue(this->cellPadding));
     const HtmlColumnWidths widths(*this, c);
     const int tableWidth = widths.TargetWidth();
     const int columns = widths.Columns();
@@ -197,8 +201,9 @@ void HtmlTableElement::Layout(HtmlLayoutContext& c)
             placed.push_back({box, first, c.BoxCount(), bottom, cell->valign});
             if (bottom > rowBottom) {
                 rowBottom = bottom;
-                if (bottom - rowTop < dc.ScaleY(row->height))
-                    rowBottom = rowTop + dc.ScaleY(row->height);
+                const int rowHeight = dc.ScaleY(BoundedTableValue(row->height));
+                if (bottom - rowTop < rowHeight)
+                    rowBottom = rowTop + rowHeight;
             }
         }
         c.y = rowBottom + b + cellPadding;
