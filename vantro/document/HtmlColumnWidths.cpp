@@ -59,6 +59,10 @@ int HtmlColumnWidths::Scaled(int value)
 
 std::pair<int, int> HtmlColumnWidths::MeasureContent(HtmlTableCell& cell, int width)
 {
+    for (const HtmlTableCell::Measure& known : cell.measures) {
+        if (known.width == width && known.zoom == context_.zoom)
+            return {known.reached, known.height};
+    }
     if (!scratch_)
         scratch_ = std::make_unique<HtmlDocument>(g_htmlDefaults);
     std::pair<int, int> reached;
@@ -69,6 +73,7 @@ std::pair<int, int> HtmlColumnWidths::MeasureContent(HtmlTableCell& cell, int wi
         reached = {measuring.widestRight, measuring.y};
     }
     scratch_->ClearDocument();
+    cell.measures.push_back({width, context_.zoom, reached.first, reached.second});
     return reached;
 }
 

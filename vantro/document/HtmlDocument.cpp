@@ -114,7 +114,9 @@ void HtmlDocument::OnTimer(int id)
 
 void HtmlDocument::LoadText(const char* bytes, uint32_t length, const char* baseFolder)
 {
-    source_.AssignBytes(bytes, length);
+    // The bytes may be the source itself (a reload).
+    const HtmlString text(bytes, length);
+    source_.Assign(text);
     HtmlParser parser(source_.Text(), source_.Length(), resourceModule_, baseFolder, *defaults_);
     std::unique_ptr<HtmlContent> made(parser.Parse(nullptr));
     if (made) {
@@ -132,12 +134,14 @@ void HtmlDocument::LoadString(const char* text)
 void HtmlDocument::AppendString(const char* text)
 {
     const auto length = static_cast<uint32_t>(std::strlen(text));
-    source_.AppendBytes(text, length);
     // The builder reads the appended text alone and continues the tree.
     const HtmlString appended(text, length);
+    source_.Append(appended);
     HtmlParser parser(appended.Text(), appended.Length(), resourceModule_, nullptr, *defaults_);
     if (root_) {
         parser.Parse(root_.get());
+        // Cells may have grown: their measures are measured anew.
+        root_->ResetMeasure();
     } else {
         root_.reset(parser.Parse(nullptr));
     }

@@ -43,8 +43,10 @@ void HtmlTableElement::ResetMeasure()
     measured = false;
     naturalWidths.clear();
     for (auto& row : rows) {
-        for (auto& cell : row->cells)
+        for (auto& cell : row->cells) {
+            cell->measures.clear();
             cell->ResetMeasure();
+        }
     }
 }
 

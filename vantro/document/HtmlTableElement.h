@@ -22,6 +22,16 @@ public:
     COLORREF lightColour;
     int32_t valign;
     int32_t colspan;
+
+    // What measuring the flow at a width gave (widest right, height), kept until ResetMeasure:
+    // the same cell is measured at the same widths by every layout of the tables around it.
+    struct Measure {
+        int width;
+        int zoom;
+        int reached;
+        int height;
+    };
+    std::vector<Measure> measures;
 };
 
 struct HtmlTableRow {

@@ -123,6 +123,16 @@ TEST_F(DocumentFixture, AppendedTextContinuesTheTree)
     EXPECT_NE(BoxWithText("two"), nullptr);
 }
 
+TEST_F(DocumentFixture, ReloadingItsOwnSourceKeepsTheText)
+{
+    Load("<b>again</b>");
+    document.LoadText(document.Source().Text(), document.Source().Length(), nullptr);
+    document.AppendString(document.Source().Text());
+    EXPECT_EQ(std::string(document.Source().Text()), "<b>again</b><b>again</b>");
+    Layout(300);
+    EXPECT_EQ(TextBoxes().size(), 2u);
+}
+
 TEST_F(DocumentFixture, MarginsAndTitleComeFromTheTree)
 {
     int l, t, r, b;
