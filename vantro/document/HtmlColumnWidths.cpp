@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "vantro/document/HtmlAttributeValues.h"
 #include "vantro/document/HtmlDocument.h"
 #include "vantro/document/HtmlLayoutContext.h"
 #include "vantro/document/HtmlTableElement.h"
@@ -25,11 +26,6 @@ void ForEachCell(HtmlTableRow& row, int columns, Visit visit)
 }
 
 }  // namespace
-
-int BoundedTableValue(int value)
-{
-    return std::max(-kMeasuringWidth, std::min(value, kMeasuringWidth));
-}
 
 HtmlColumnWidths::HtmlColumnWidths(HtmlTableElement& table, HtmlLayoutContext& context)
     : table_(table), context_(context), available_(context.blockRight - context.blockLeft)
@@ -91,7 +87,7 @@ void HtmlColumnWidths::MeasureCell(HtmlTableCell& cell, int column)
         table_.maximumWidths[j] = table_.minimumWidths[j];
         return;
     }
-    const int cw = BoundedTableValue(cell.width);
+    const int cw = BoundedPixels(cell.width);
     int w;
     if (cw > 0)
         w = cw;
@@ -127,9 +123,9 @@ void HtmlColumnWidths::ComputeColumnBounds()
         cache.push_back({available_, table_.maximumWidths});
     }
 
-    const int64_t spacing = std::max(0, BoundedTableValue(table_.cellSpacing));
-    const int64_t padding = std::max(0, BoundedTableValue(table_.cellPadding));
-    const int64_t border = std::max(0, BoundedTableValue(table_.border));
+    const int64_t spacing = std::max(0, BoundedPixels(table_.cellSpacing));
+    const int64_t padding = std::max(0, BoundedPixels(table_.cellPadding));
+    const int64_t border = std::max(0, BoundedPixels(table_.border));
     int overhead = Scaled(static_cast<int>(std::min<int64_t>(
         spacing * (columns_ + 1) + 2 * (border + columns_ * padding), std::numeric_limits<int>::max() / 4)));
     if (table_.border != 0)
@@ -148,7 +144,7 @@ void HtmlColumnWidths::Solve()
     std::vector<int32_t>& minimum = table_.minimumWidths;
     std::vector<int32_t>& fixed = table_.fixedWidths;
     std::vector<int32_t>& final = table_.finalWidths;
-    const int w = BoundedTableValue(table_.width);
+    const int w = BoundedPixels(table_.width);
 
     if (available_ == kMeasuringWidth && w < 0) {
         target_ = -1;
@@ -173,7 +169,7 @@ void HtmlColumnWidths::Solve()
     std::fill(fixed.begin(), fixed.end(), 0);
     for (auto& row : table_.rows) {
         ForEachCell(*row, columns_, [&](HtmlTableCell& cell, int column) {
-            const int cw = BoundedTableValue(cell.width);
+            const int cw = BoundedPixels(cell.width);
             if (cw == 0)
                 return;
             int a;

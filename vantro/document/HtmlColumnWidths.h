@@ -47,7 +47,3 @@ private:
 
 // The widest a measuring layout can be: a table laid out at it is being measured.
 constexpr int kMeasuringWidth = 0x7FFF;
-
-// Table and cell sizes (pixels or percents) are taken at most this large either way, so no sum
-// of them overflows.
-int BoundedTableValue(int value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "vantro/document/HtmlAttributeValues.h"
 #include "vantro/document/HtmlBackgroundBox.h"
 #include "vantro/document/HtmlColumnWidths.h"
 #include "vantro/document/HtmlDocument.h"
@@ -112,9 +113,9 @@ void HtmlTableElement::Layout(HtmlLayoutContext& c)
     HtmlMeasureDC& dc = c.dc;
     int avail = c.lineRight - c.lineLeft;
     // Hostile sizes are cut, so no coordinate overflows.
-    const int border = std::max(0, BoundedTableValue(this->border));
-    const int cellSpacing = std::max(0, BoundedTableValue(this->cellSpacing));
-    const int cellPadding = std::max(0, BoundedTableValue(this->cellPadding));
+    const int border = std::max(0, BoundedPixels(this->border));
+    const int cellSpacing = std::max(0, BoundedPixels(this->cellSpacing));
+    const int cellPadding = std::max(0, BoundedPixels(this->cellPadding));
     const HtmlColumnWidths widths(*this, c);
     const int tableWidth = widths.TargetWidth();
     const int columns = widths.Columns();
@@ -203,7 +204,7 @@ void HtmlTableElement::Layout(HtmlLayoutContext& c)
             placed.push_back({box, first, c.BoxCount(), bottom, cell->valign});
             if (bottom > rowBottom) {
                 rowBottom = bottom;
-                const int rowHeight = dc.ScaleY(BoundedTableValue(row->height));
+                const int rowHeight = dc.ScaleY(BoundedPixels(row->height));
                 if (bottom - rowTop < rowHeight)
                     rowBottom = rowTop + rowHeight;
             }
