@@ -137,3 +137,9 @@ int HtmlFontHeightForDpi(int size, int zoom, int dpi)
 {
     return -HtmlMulDiv(HtmlFontPoints(size, zoom), dpi, 72);
 }
+
+int BoundedPixels(int value)
+{
+    constexpr int kLimit = 0x7FFF;
+    return value > kLimit ? kLimit : (value < -kLimit ? -kLimit : value);
+}

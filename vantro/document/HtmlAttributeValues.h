@@ -18,3 +18,7 @@ int HtmlFontPoints(int size, int zoom);
 int HtmlFontHeightForDpi(int size, int zoom, int dpi);
 // a * b / c rounded to the nearest integer, as the system's MulDiv; -1 when c is 0.
 int HtmlMulDiv(int a, int b, int c);
+
+// A size from an attribute (pixels, or a negative percent) cut to at most 0x7FFF either way, so
+// layout arithmetic on it never overflows.
+int BoundedPixels(int value);

@@ -1,5 +1,6 @@
-// Tables as the builder makes them: rows of cells, each cell a flow with its background, edge
-// colours, alignment and span.
+// Tables: rows of cells, each cell a flow with its background, edge colours, alignment and span.
+// Laying out places the table's and the cells' background boxes and the cells' flows in columns
+// that HtmlColumnWidths sizes; the column measures are kept until ResetMeasure.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,16 @@ public:
     COLORREF lightColour;
     int32_t valign;
     int32_t colspan;
+
+    // What measuring the flow at a width gave (widest right, height), kept until ResetMeasure:
+    // the same cell is measured at the same widths by every layout of the tables around it.
+    struct Measure {
+        int width;
+        int zoom;
+        int reached;
+        int height;
+    };
+    std::vector<Measure> measures;
 };
 
 struct HtmlTableRow {
@@ -36,9 +47,12 @@ public:
                      int32_t padding, const HtmlBackgroundStyle& background, COLORREF dark, COLORREF light);
 
     void ResetMeasure() override;
+    void Layout(HtmlLayoutContext& context) override;
     HtmlTableRow* NewRow();
     HtmlTableRow* CurrentRow() const { return rows.empty() ? nullptr : rows.back().get(); }
     void AddCell(HtmlTableCell* cell);
+    // The number of rows and the largest number of cells in a row.
+    void Size(int* rowCount, int* columnCount) const;
 
     int32_t width;
     int32_t height;
@@ -51,4 +65,19 @@ public:
     COLORREF darkColour;
     COLORREF lightColour;
     std::vector<std::unique_ptr<HtmlTableRow>> rows;
+
+    // The column measures (see HtmlColumnWidths), valid while measured is set.
+    bool measured = false;
+    std::vector<int32_t> fixedWidths;
+    std::vector<int32_t> minimumWidths;
+    std::vector<int32_t> maximumWidths;
+    std::vector<int32_t> finalWidths;
+    std::vector<uint8_t> noWrapColumns;
+    // The natural column widths measured for the last few available widths, so a table nested
+    // in cells is not measured again for every measuring of the cells around it.
+    struct NaturalWidths {
+        int available;
+        std::vector<int32_t> widths;
+    };
+    std::vector<NaturalWidths> naturalWidths;
 };

@@ -102,6 +102,20 @@ HtmlTextBox::HtmlTextBox(HtmlDocument* doc, const char* bytes, int length, HtmlF
     charset = font ? font->charset : 1;
 }
 
+HtmlTextBox::HtmlTextBox(HtmlDocument* doc, const char* bytes, int length, HtmlFontRecord* record, COLORREF colour)
+    : HtmlItemSection(doc, HtmlSectionKind::Text),
+      text(bytes, static_cast<uint32_t>(length)),
+      font(record),
+      colourGiven(1),
+      textColour(colour),
+      hasBackground(false),
+      backgroundColour(0)
+{
+    RetainFontRecord(font);
+    SetTransparent(true);
+    charset = font ? font->charset : 1;
+}
+
 HtmlTextBox::~HtmlTextBox()
 {
     ReleaseFontRecord(font);

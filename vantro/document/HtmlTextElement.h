@@ -35,6 +35,8 @@ class HtmlTextBox : public HtmlItemSection {
 public:
     HtmlTextBox(HtmlDocument* document, const char* text, int length, HtmlFontRecord* font,
                 const HtmlTextElement& from);
+    // A box of its own colour and no background (list markers).
+    HtmlTextBox(HtmlDocument* document, const char* text, int length, HtmlFontRecord* font, COLORREF colour);
     ~HtmlTextBox() override;
 
     void Draw(HtmlDC& dc) override;

@@ -32,6 +32,8 @@ struct HFONT__;
 typedef HFONT__* HFONT;
 struct HRGN__;
 typedef HRGN__* HRGN;
+struct HBRUSH__;
+typedef HBRUSH__* HBRUSH;
 typedef void* HGLOBAL;
 #ifndef WINAPI
 #define WINAPI

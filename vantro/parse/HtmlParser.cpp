@@ -6,6 +6,7 @@
 #include "vantro/paint/HtmlDefaults.h"
 #include "vantro/paint/HtmlPicture.h"
 #include "vantro/paint/HtmlStream.h"
+#include "vantro/paint/HtmlTextFile.h"
 #include "vantro/parse/HtmlParserTables.h"
 #include "vantro/parse/HtmlStyleParsers.h"
 #include "vantro/sections/HtmlColorTables.h"
@@ -100,17 +101,8 @@ bool HtmlParser::LoadFile(const char* relativePath, HtmlString& text)
     if (last != '\\' && last != '/')
         path.AppendChar(kSeparator);
     path.AppendText(relativePath);
-    HtmlFileStream file;
-    if (!file.Open(path.Text()))
-        return false;
-    const int size = file.Size();
-    if (size <= 0)
-        return false;
-    std::vector<char> bytes(static_cast<size_t>(size));
-    if (!file.Read(bytes.data(), size))
-        return false;
-    text.AssignBytes(bytes.data(), static_cast<uint32_t>(size));
-    return true;
+    // UTF-16 files are read as UTF-8, like a loaded document.
+    return LoadTextFile(path.Text(), text);
 }
 
 HtmlFontStyle* HtmlParser::InternFormatStyle()

@@ -65,6 +65,11 @@ void HtmlForm::AddBinding(HtmlFormBinding* binding)
         bindings.push_back(binding);
 }
 
+void HtmlForm::RemoveBinding(HtmlFormBinding* binding)
+{
+    bindings.erase(std::remove(bindings.begin(), bindings.end(), binding), bindings.end());
+}
+
 void HtmlForm::ResetAll()
 {
     for (HtmlFormBinding* binding : bindings) {

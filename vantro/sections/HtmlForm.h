@@ -92,6 +92,8 @@ public:
     void AddField(HtmlFieldElement* field);
     // A binding already held is not added again.
     void AddBinding(HtmlFormBinding* binding);
+    // A control that goes takes its binding away, so the form never calls a dead one.
+    void RemoveBinding(HtmlFormBinding* binding);
     void ResetAll();
     void StoreAll();
     void Collect(std::vector<HtmlFormPair>& pairs);

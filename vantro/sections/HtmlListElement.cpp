@@ -1,8 +1,14 @@
 #include "vantro/sections/HtmlListElement.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "vantro/document/HtmlAttributeValues.h"
+#include "vantro/document/HtmlDocument.h"
+#include "vantro/document/HtmlLayoutContext.h"
 #include "vantro/document/HtmlText.h"
+#include "vantro/document/HtmlTextElement.h"
+#include "vantro/paint/HtmlDefaults.h"
 
 namespace {
 
@@ -95,4 +101,100 @@ void HtmlListElement::ResetMeasure()
 {
     for (auto& item : items)
         item->ResetMeasure();
+}
+
+namespace {
+
+// The marker's style: the item's own font for numbers and letters; the symbol face for the
+// bullets, measured plain and drawn bold.
+HtmlFontStyle MarkerStyle(const HtmlListElement& list, const HtmlListItem& item, int symbolSize, bool placing)
+{
+    HtmlFontStyle style;
+    if (list.ordered) {
+        style.face = item.markerFace;
+        style.size = item.markerSize;
+        style.weight = item.markerBold ? 700 : 400;
+        style.italic = item.markerItalic;
+        style.underline = item.markerUnderline;
+        style.strikeOut = item.markerStrikeOut;
+    } else {
+        style.face.Assign("Symbol");
+        style.size = symbolSize;
+        style.weight = placing ? 700 : 400;
+    }
+    return style;
+}
+
+}  // namespace
+
+void HtmlListElement::Layout(HtmlLayoutContext& c)
+{
+    const HtmlDefaults& d = g_htmlDefaults;
+    const int dpi = c.dc.PixelsPerInchX();
+    int symbolSize = 2;
+    if (!ordered && !items.empty() && !items[0]->isItem)
+        symbolSize = items[0]->markerSize;
+    int column = HtmlMulDiv(compact ? d.listIndentB / 2 : d.listIndentB, dpi, 1000);
+    const int gap = HtmlMulDiv(compact ? d.listIndentA / 4 : d.listIndentA / 2, dpi, 1000);
+    c.lineBottom += c.dc.LineHeight();
+
+    // The marker column is as wide as the widest marker.
+    uint32_t running = 1;
+    for (auto& item : items) {
+        c.ParagraphBreak(0, 0, 1);
+        if (!item->isItem)
+            continue;
+        const uint32_t number = item->hasValue ? static_cast<uint32_t>(item->value) : running;
+        running = number + 1;
+        const HtmlString text = HtmlMarkerText(marker, number);
+        HtmlFontRecord* record = c.GetFontRecord(MarkerStyle(*this, *item, symbolSize, false));
+        c.dc.SelectFont(*record);
+        column = std::max(column, c.dc.TextWidth(text.Text(), static_cast<int>(text.Length())));
+    }
+
+    running = 1;
+    for (auto& item : items) {
+        c.ParagraphBreak(0, 0, 1);
+        const int left = c.penX + column + gap;
+        if (!item->isItem) {
+            int bottom;
+            {
+                HtmlLayoutContext nested(c.document, c.dc, c.y, left, c.lineRight, c.inheritedColour, c.measureOnly,
+                                         c.zoom, c.currentLink, &c);
+                nested.LayoutBlock(*item);
+                bottom = nested.y;
+            }
+            c.y = std::max(bottom, 0) + 1;
+            continue;
+        }
+        const uint32_t number = item->hasValue ? static_cast<uint32_t>(item->value) : running;
+        running = number + 1;
+        const HtmlString text = HtmlMarkerText(marker, number);
+        HtmlFontRecord* record = c.GetFontRecord(MarkerStyle(*this, *item, symbolSize, true));
+        const COLORREF colour = item->markerColour.set ? item->markerColour.colour : c.document->Defaults().textColor;
+        auto* box = new HtmlTextBox(c.document, text.Text(), static_cast<int>(text.Length()), record, colour);
+        const int before = c.BoxCount();
+        c.AddBox(box);
+        c.dc.SelectFont(*record);
+        const int width = c.dc.TextWidth(text.Text(), static_cast<int>(text.Length()));
+        const int right = c.penX + column;
+        const int markerTop = c.y;
+        const int markerBottom = markerTop + c.dc.LineHeight();
+        box->SetRect(RECT{right - width, markerTop, right, markerBottom});
+        int bottom;
+        {
+            HtmlLayoutContext nested(c.document, c.dc, c.y, left, c.lineRight, c.inheritedColour, c.measureOnly, c.zoom,
+                                     c.currentLink, &c);
+            nested.LayoutBlock(*item);
+            bottom = nested.y;
+        }
+        c.y = std::max(bottom, markerBottom) + 1;
+        // The marker stands level with the middle of the item's first box.
+        if (c.BoxCount() > before + 1) {
+            const RECT& next = c.document->Child(before + 1)->rect;
+            const int shift = ((next.bottom - next.top) - (markerBottom - markerTop)) / 2;
+            if (shift != 0)
+                box->OffsetY(shift);
+        }
+    }
 }

@@ -47,6 +47,8 @@ public:
     void SetType(std::string_view type);
     void AddItem(HtmlListItem* item) { items.emplace_back(item); }
     void ResetMeasure() override;
+    // Markers right-aligned in a column on the left, each item's flow to the right of it.
+    void Layout(HtmlLayoutContext& context) override;
 
     std::vector<std::unique_ptr<HtmlListItem>> items;
     bool ordered;

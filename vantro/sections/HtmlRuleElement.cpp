@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vantro/document/HtmlAttributeValues.h"
 #include "vantro/document/HtmlDocument.h"
 #include "vantro/document/HtmlLayoutContext.h"
 #include "vantro/paint/HtmlDefaults.h"
@@ -10,6 +11,8 @@
 void HtmlRuleElement::Layout(HtmlLayoutContext& c)
 {
     const int lineWidth = c.lineRight - c.lineLeft;
+    // Hostile sizes are cut, so no coordinate overflows.
+    const int width = BoundedPixels(this->width);
     int w;
     if (width > 0)
         w = width;
@@ -24,7 +27,7 @@ void HtmlRuleElement::Layout(HtmlLayoutContext& c)
         else if (alignment == 3)
             x = c.lineRight - w;
     }
-    const int h = c.dc.ScaleY(size);
+    const int h = c.dc.ScaleY(BoundedPixels(size));
     auto* section = new HtmlRuleSection(c.document, noShade, colour);
     c.AddBox(section);
     section->SetRect(RECT{x, c.y, x + w, c.y + h});
@@ -48,6 +51,12 @@ void HtmlImageElement::Layout(HtmlLayoutContext& c)
         w = c.dc.ScaleX(size[0]);
         h = c.dc.ScaleY(size[1]);
     }
+    // Hostile sizes are cut, so no coordinate overflows.
+    const int width = BoundedPixels(this->width);
+    const int height = BoundedPixels(this->height);
+    const int border = BoundedPixels(this->border);
+    w = BoundedPixels(w);
+    h = BoundedPixels(h);
     if (width < 0)
         w = c.lineRight - c.lineLeft;
     else if (width > 0)

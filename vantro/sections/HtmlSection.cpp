@@ -14,6 +14,11 @@ HtmlSection::HtmlSection(HtmlSectionKind kind) : kind_(kind) {}
 HtmlSection::~HtmlSection()
 {
     HtmlSectionState& state = TheSectionState();
+    // A tip timer outlives no section.
+    if (tipTimer != -1 && parent) {
+        parent->StopTimer(tipTimer);
+        tipTimer = -1;
+    }
     if (state.hovered == this) {
         OnMouseLeave();
         state.hovered = nullptr;
@@ -69,16 +74,36 @@ bool HtmlSection::SetCursorAt(POINT p)
     return false;
 }
 
-// Tips come with the scrolling container and its hover tips.
-void HtmlSection::Detach() {}
+void HtmlSection::Detach()
+{
+    if (TheSectionState().tipOwner == this)
+        DestroyTip();
+    StartTipTimer(false);
+}
+
+void HtmlSection::StartTipTimer(bool start)
+{
+    if (TheSectionState().tipOwner)
+        DestroyTip();
+    if (tipTimer != -1) {
+        StopTimer(tipTimer);
+        tipTimer = -1;
+    }
+    if (start && !GetTipText().IsEmpty()) {
+        const int id = StartTimer(this, kTipDelay);
+        tipTimer = id ? id : -1;
+    }
+}
 
 void HtmlSection::OnMouseEnter()
 {
     hover = true;
+    StartTipTimer(true);
 }
 
 void HtmlSection::OnMouseLeave()
 {
+    StartTipTimer(false);
     hover = false;
 }
 
@@ -88,7 +113,22 @@ void HtmlSection::OnMouseWheel(int delta)
         parent->OnMouseWheel(delta);
 }
 
-void HtmlSection::OnTimer(int) {}
+void HtmlSection::OnTimer(int id)
+{
+    if (id == -1 || id != tipTimer)
+        return;
+    HtmlSectionState& state = TheSectionState();
+    // The tip waits while a button is held, the pointer is elsewhere or still moving, or a tip shows.
+    if (state.pressed || !hover || HtmlMessageTime() - state.lastMouseMove < kTipDelay || state.tipWindow)
+        return;
+    StartTipTimer(false);
+    const HtmlString text = GetTipText();
+    if (HtmlCtrlDown() || text.IsEmpty() || !CanShowTip())
+        return;
+    state.tipWindow = CreateTip(text.Text(), HtmlCursorPosition());
+    if (state.tipWindow)
+        state.tipOwner = this;
+}
 
 bool HtmlSection::ExtentChanged(HtmlSection* who, int bar)
 {
@@ -127,11 +167,6 @@ void HtmlSection::SetTitle(const HtmlString& text)
     title = text;
 }
 
-HtmlTipWindow* HtmlSection::CreateTip(const char*, POINT)
-{
-    return nullptr;
-}
-
 bool HtmlSection::CanShowTip()
 {
     return parent ? parent->CanShowTip() : true;
@@ -162,7 +197,10 @@ void HtmlSection::Offset(int dx, int dy)
     rect.bottom += dy;
 }
 
-void HtmlSection::HideTip() {}
+void HtmlSection::HideTip()
+{
+    DestroyTip();
+}
 
 HWND HtmlSection::GetWindow()
 {

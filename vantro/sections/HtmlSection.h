@@ -80,6 +80,9 @@ public:
     virtual void StopTimer(int id);
 
     void InvalidateSelf() { Invalidate(&rect); }
+    // Ends the current tip when any is shown, stops this section's tip timer and, when start is
+    // set and the section has a title, starts it again (the pointer must rest for kTipDelay).
+    void StartTipTimer(bool start);
     bool NotifyExtentChanged(int bar, HtmlSection* who);
 
     HtmlSectionKind Kind() const { return kind_; }
@@ -102,16 +105,31 @@ private:
     HtmlSectionKind kind_;
 };
 
+// How long the pointer rests on a section before its tip shows, in milliseconds.
+constexpr int kTipDelay = 400;
+
 // The process-wide pointer state of the sections (one GUI thread).
 struct HtmlSectionState {
     HtmlSection* hovered = nullptr;
     HtmlSection* pressed = nullptr;
+    // The one tip shown and the section whose title it shows.
+    HtmlTipWindow* tipWindow = nullptr;
     HtmlSection* tipOwner = nullptr;
     long lastMouseMove = 0;
+    unsigned long tipShownTick = 0;
     // Boxes report their titles as tooltips (on at library load).
     bool showLinkTitles = true;
 };
 HtmlSectionState& TheSectionState();
+
+// Closes the tip shown, unless Ctrl is held (which keeps tips open).
+void DestroyTip();
+
+// What the tips ask of the system (nothing natively): the time of the message being handled,
+// whether Ctrl is down and where the pointer is on the screen.
+long HtmlMessageTime();
+bool HtmlCtrlDown();
+POINT HtmlCursorPosition();
 
 // Everything that can hold the keyboard focus: links and boxes. The operations in their order.
 class HtmlFocusItem {

@@ -18,3 +18,31 @@ void HtmlItemSection::Draw(HtmlDC&) {}
 void HtmlRuleSection::Draw(HtmlDC&) {}
 
 void HtmlImageSection::Draw(HtmlDC&) {}
+
+// No window system: no tips.
+HtmlTipWindow* HtmlSection::CreateTip(const char*, POINT)
+{
+    return nullptr;
+}
+
+void DestroyTip()
+{
+    HtmlSectionState& state = TheSectionState();
+    state.tipWindow = nullptr;
+    state.tipOwner = nullptr;
+}
+
+long HtmlMessageTime()
+{
+    return 0;
+}
+
+bool HtmlCtrlDown()
+{
+    return false;
+}
+
+POINT HtmlCursorPosition()
+{
+    return POINT{0, 0};
+}

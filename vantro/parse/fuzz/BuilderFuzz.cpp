@@ -1,13 +1,16 @@
 // HTML-lite text from hostile bytes built into a content tree, laid out at a width the input
 // picks against fixed font measures, then laid out again at another width (recycled boxes come
-// back) and torn down. Every box must lie on the document's list and every link's box must be
-// one of them.
+// back), extended by an appended text, scrolled, sent to an anchor, its first form submitted,
+// and torn down. Every box must lie on the document's list and every link's box must be one of
+// them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "testing/FuzzSupport.h"
 #include "vantro/document/HtmlDocument.h"
+#include "vantro/document/HtmlFormSubmit.h"
 #include "vantro/document/HtmlLink.h"
 #include "vantro/paint/HtmlDefaults.h"
 #include "vantro/parse/HtmlParser.h"
@@ -73,5 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document.PreviousItem();
     document.Layout(RECT{0, 0, width / 2 + 1, 100}, measure);
     CheckLinks(document);
+
+    // The second half again, appended to the tree; then scrolling, anchors and the first form.
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    document.AppendString(text.substr(text.size() / 2).c_str());
+    document.Layout(RECT{0, 0, width, 60}, measure);
+    CheckLinks(document);
+    document.ScrollBy(0, data[0]);
+    document.SetFocus(document.FocusCount() ? document.FocusAt(0) : nullptr, true);
+    document.GoToAnchor("#top");
+    felbix_fuzz::Check(document.ScrollY() == 0);
+    if (document.Root() && document.Root()->FormCount() != 0)
+        SubmitForm(document, *document.Root()->Form(0), "ok");
     return 0;
 }
