@@ -10,9 +10,9 @@
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
 
-using FrameControl::FilterParams;
 using FilterSteps::Share;
 using FilterSteps::WholeStep;
+using FrameControl::FilterParams;
 
 namespace {
 
@@ -278,8 +278,10 @@ void FilterMoveTo::Apply(int32_t frame, GfxServer* server, SceneViewerBase* view
             // The window's centre heads for the point; the main pet's visible box is what lines up.
             const SceneViewerBase* main = MainViewerOf(server, viewer);
             const RECT box = main ? main->GetOpaqueBounds() : RECT{};
-            tx = static_cast<float>(r.right - r.left) * Share(percentX_) + static_cast<float>(r.left - (box.right - box.left) / 2);
-            ty = static_cast<float>(r.bottom - r.top) * Share(percentY_) + static_cast<float>(r.top - (box.bottom - box.top) / 2);
+            tx = static_cast<float>(r.right - r.left) * Share(percentX_) +
+                 static_cast<float>(r.left - (box.right - box.left) / 2);
+            ty = static_cast<float>(r.bottom - r.top) * Share(percentY_) +
+                 static_cast<float>(r.top - (box.bottom - box.top) / 2);
         } else {
             tx = FilterSteps::SpanTarget(percentX_, r.left, r.right, w);
             ty = FilterSteps::SpanTarget(percentY_, r.top, r.bottom, h);
@@ -397,7 +399,8 @@ bool FilterMoveWindow::FirstCall(SceneViewerBase* partner, const RECT& area)
     return true;
 }
 
-void FilterMoveWindow::Apply(int32_t frame, GfxServer* server, SceneViewerBase* viewer, DIBSection*, const FilterParams&)
+void FilterMoveWindow::Apply(int32_t frame, GfxServer* server, SceneViewerBase* viewer, DIBSection*,
+                             const FilterParams&)
 {
     const int32_t n = end_ - frame - 1;
     if (!viewer || n <= 0)

@@ -132,8 +132,8 @@ TEST_F(MovementFilters, MoveToReachesItsTargetOnTheLastFrameButOne)
     }
     const int cx = 100 + w / 2;
     EXPECT_EQ(centres[0].x, cx + (tx - cx) / 8);  // an eighth of the way at frame 11
-    EXPECT_NE(centres[6].x, tx);                   // frame 17
-    for (int i = 7; i < 10; ++i) {                 // 18 on, and no more steps after
+    EXPECT_NE(centres[6].x, tx);                  // frame 17
+    for (int i = 7; i < 10; ++i) {                // 18 on, and no more steps after
         EXPECT_EQ(centres[i].x, tx) << i;
         EXPECT_EQ(centres[i].y, ty) << i;
     }
@@ -308,7 +308,8 @@ TEST_F(MovementFilters, MoveWindowMovesTheForegroundWindowOfAnotherProgram)
 
     RECT area = {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    const int step = static_cast<int>(static_cast<float>(static_cast<int>((area.right - area.left) * 0.1f + area.left)) / 10.0f);
+    const int step =
+        static_cast<int>(static_cast<float>(static_cast<int>((area.right - area.left) * 0.1f + area.left)) / 10.0f);
     ASSERT_GT(step, 0);
     user.ApplyFilter(1, viewer, nullptr, moving);
     EXPECT_TRUE(felbix_test::WaitUntil([&] { return WindowRect(foreign.window).left == before.left + step; }, Pump));
@@ -323,4 +324,28 @@ TEST_F(MovementFilters, MoveWindowMovesTheForegroundWindowOfAnotherProgram)
     ASSERT_TRUE(foreign.Close());
     user.ApplyFilter(2, viewer, nullptr, moving);
     EXPECT_EQ(viewer->GetX(), 400 + step);
+}
+
+TEST_F(MovementFilters, MoveWindowForTheBuddyMovesThePartnerPet)
+{
+    SceneViewerBase* viewer = Viewer(1, 1);
+    SceneViewerBase* partner = Viewer(2, 0);
+    Place(viewer, 300, 300);
+    Place(partner, 500, 400);
+    RECT area = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    const int step =
+        static_cast<int>(static_cast<float>(static_cast<int>((area.right - area.left) * 0.1f + area.left)) / 10.0f);
+    const FilterParams* buddy = Record("filter[fx:movewindow s:0 e:10 x:10 align:screen dst:buddy]");
+    user.ApplyFilter(1, viewer, nullptr, buddy);
+    EXPECT_EQ(partner->GetX(), 500 + step);
+    EXPECT_EQ(partner->GetY(), 400);
+    EXPECT_EQ(WindowRect(partner->GetHwnd()).left, 500 + step);
+    EXPECT_EQ(viewer->GetX(), 300 + step);
+
+    // Row 0 has no partner: nothing moves.
+    SceneViewerBase* lonely = Viewer(0, 1);
+    Place(lonely, 300, 300);
+    user.ApplyFilter(1, lonely, nullptr, buddy);
+    EXPECT_EQ(lonely->GetX(), 300);
 }

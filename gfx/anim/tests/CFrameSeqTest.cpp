@@ -46,33 +46,33 @@ TEST(CFrameSeq, AcceptsAndRefusesTexts)
         {" ; ;", true},
         {"move[10 0]", true},
         {" move [ 10 0 ] ; rotate[90]", true},
-        {"move[10 0 0 5];move[5 0 3 8]", false},  // overlapping move ranges
-        {"move[10 0 0 5];move[5 0 5 8]", true},   // touching half-open ranges
+        {"move[10 0 0 5];move[5 0 3 8]", false},     // overlapping move ranges
+        {"move[10 0 0 5];move[5 0 5 8]", true},      // touching half-open ranges
         {"move[10 0 0 -1];move[5 0 30 40]", false},  // an open end overlaps everything after it
-        {"move[10 0 0 5];rotate[90 0 5]", true},  // ranges count per command
-        {"Move[1 2]", false},                     // command words compare with case
+        {"move[10 0 0 5];rotate[90 0 5]", true},     // ranges count per command
+        {"Move[1 2]", false},                        // command words compare with case
         {"jump[1 2]", false},
-        {"move[10]", false},                      // move, moveto and alpha need two numbers
+        {"move[10]", false},  // move, moveto and alpha need two numbers
         {"moveto[10]", false},
         {"alpha[10]", false},
         {"rotate[90]", true},
         {"repeat[2]", true},
-        {"move[1 2 3 4 5 6]", false},             // at most five numbers
-        {"rotate[90 0 5 0 7]", true},             // a fifth number is ignored
-        {"move[1 2", false},                      // no closing bracket
-        {"move 1 2]", false},                     // no opening bracket
+        {"move[1 2 3 4 5 6]", false},  // at most five numbers
+        {"rotate[90 0 5 0 7]", true},  // a fifth number is ignored
+        {"move[1 2", false},           // no closing bracket
+        {"move 1 2]", false},          // no opening bracket
         {"move[]", false},
-        {"move[[1 2]", true},                     // the empty piece between the brackets is dropped
+        {"move[[1 2]", true},  // the empty piece between the brackets is dropped
         {"move[1[2]", false},
-        {"move[1 2 -1 5]", false},                // negative start
-        {"move[1 2 5 5]", false},                 // empty range
+        {"move[1 2 -1 5]", false},  // negative start
+        {"move[1 2 5 5]", false},   // empty range
         {"move[1 2 6 5]", false},
-        {"filter[s:1 e:3]", false},               // no fx
-        {"filter[fx]", false},                    // no pair at all
+        {"filter[s:1 e:3]", false},  // no fx
+        {"filter[fx]", false},       // no pair at all
         {"filter[fx:move s:1 e:3 x:10]", true},
         {"filter[fx:move s:0 e:9];filter[fx:top s:0 e:9]", true},  // filter keys may overlap
-        {"filter[fx:move s:9 e:3]", true},        // filter keys skip the range checks
-        {"move[a b]", true},                      // numbers that do not parse count as 0
+        {"filter[fx:move s:9 e:3]", true},                         // filter keys skip the range checks
+        {"move[a b]", true},                                       // numbers that do not parse count as 0
     };
     for (const auto& c : cases) {
         CFrameSeq seq;

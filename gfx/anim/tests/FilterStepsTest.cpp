@@ -17,11 +17,9 @@ TEST(FilterSteps, MoveCarriesFractions)
         int32_t span;
         std::vector<int32_t> steps;
     } cases[] = {
-        {1000, 10, 20, {5, 5, 5, 5}},
-        {30, 10, 4, {0, 1, 1, 1}},      // 0.75 a call
-        {30, -10, 4, {0, -1, -1, -1}},  // towards zero, both ways
-        {1000, 0, 4, {0, 0}},
-        {1000, 10, 0, {0, 0}},          // an empty span moves nothing
+        {1000, 10, 20, {5, 5, 5, 5}},  {30, 10, 4, {0, 1, 1, 1}},  // 0.75 a call
+        {30, -10, 4, {0, -1, -1, -1}},                             // towards zero, both ways
+        {1000, 0, 4, {0, 0}},          {1000, 10, 0, {0, 0}},      // an empty span moves nothing
         {9, 100, 2, {4, 5}},
     };
     for (const auto& c : cases) {
@@ -113,11 +111,9 @@ TEST(HslColor, ToneColoursFromText)
         bool read;
         uint8_t r, g, b;
     } cases[] = {
-        {"255000128", true, 255, 0, 128},
-        {"255 0 128", true, 255, 0, 128},
+        {"255000128", true, 255, 0, 128}, {"255 0 128", true, 255, 0, 128},
         {"999-5 7", true, 255, 0, 7},  // each kept inside a byte
-        {"12", false, 0, 0, 0},
-        {"", false, 0, 0, 0},
+        {"12", false, 0, 0, 0},           {"", false, 0, 0, 0},
         {"red", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -151,8 +147,8 @@ TEST(HslColor, ToneKeepsAlphaAndLightness)
               (std::vector<uint8_t>{255, 255, 255, 255, 0, 0, 0, 40}));
     EXPECT_EQ(pixels[11], 200);
     EXPECT_EQ(pixels[15], 0);
-    EXPECT_GT(pixels[10], 250);           // red
-    EXPECT_EQ(pixels[8], pixels[9]);      // blue = green
+    EXPECT_GT(pixels[10], 250);       // red
+    EXPECT_EQ(pixels[8], pixels[9]);  // blue = green
     EXPECT_LT(pixels[9], 5);
 
     // A grey tone leaves every pixel its grey value.
