@@ -9,6 +9,8 @@
 
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/sys/SysLibCache.h"
+#include "gfx/scene/Model2D.h"
+#include "gfx/scene/Scene2D.h"
 #include "gfx/server/GfxObjCreator.h"
 #include "gfx/server/GfxResourceLoader.h"
 #include "gfx/server/SceneViewerUI.h"
@@ -152,16 +154,23 @@ TEST(GfxServer, CreatorAndLoaderKnowOnlyWhatExists)
         const char* name;
         bool isServer;
         bool isClip;
+        bool isScene2D;
     };
     const Case cases[] = {
-        {"GfxServer", true, false}, {"gfxserver", true, false}, {"GFXSERVER", true, false}, {"GfxClip", false, true},
-        {"gfxclip", false, false},  {"Scene2D", false, false},  {"scene2d", false, false},  {"", false, false},
+        {"GfxServer", true, false, false}, {"gfxserver", true, false, false}, {"GFXSERVER", true, false, false},
+        {"GfxClip", false, true, false},   {"gfxclip", false, false, false},  {"Scene2D", false, false, true},
+        {"scene2d", false, false, false},  {"Scene3D", false, false, false},  {"", false, false, false},
     };
     for (const Case& c : cases) {
         ObjBase* made = f.script.CreateObj(c.name);
         EXPECT_EQ(made == f.server.get(), c.isServer) << c.name;
         EXPECT_EQ(dynamic_cast<GfxClip*>(made) != nullptr, c.isClip) << c.name;
-        if (c.isClip) {
+        auto* scene = dynamic_cast<Scene2D*>(made);
+        EXPECT_EQ(scene != nullptr, c.isScene2D) << c.name;
+        if (scene) {
+            EXPECT_EQ(scene->GetKind(), 0) << "a scene made by name is never plugged";
+        }
+        if (c.isClip || c.isScene2D) {
             delete made;
         } else if (!c.isServer) {
             EXPECT_EQ(made, nullptr) << c.name;
@@ -172,8 +181,13 @@ TEST(GfxServer, CreatorAndLoaderKnowOnlyWhatExists)
     EXPECT_EQ(creator.GetMethodAddress(""), nullptr);
 
     GfxServer::GfxResourceLoader loader;
-    for (const char* name : {"face.PNG", "face.png", "pet.cfg", "a.b.cfg", "box.smf", "clip.swf", "noext", ""})
+    for (const char* name : {"face.PNG", "face.png", "pet.cfg", "a.b.cfg", "box.smf", "clip.SWF", "swf", "noext", ""})
         EXPECT_EQ(loader.Create(name), nullptr) << name;
+    for (const char* name : {"clip.swf", "a.b.swf", "effects\\boom.swf"}) {
+        Resource* made = loader.Create(name);
+        EXPECT_NE(dynamic_cast<Model2D*>(made), nullptr) << name;
+        delete made;
+    }
 }
 
 TEST(GfxServer, ASecondSceneOfTheSameKindUnplugsTheFirst)
