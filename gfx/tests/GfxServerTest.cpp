@@ -228,6 +228,43 @@ TEST(GfxServer, TimelinePlugsOnlyTheScenesWhoseTimeHasCome)
     EXPECT_EQ(f.Entry(2, 3).scene, middle);
 }
 
+TEST(GfxServer, EvaluationBetweenKeysPlugsEachSceneOnceWhenItsTimeComes)
+{
+    GfxServerFixture f;
+    ASSERT_TRUE(f.server->Init());
+    auto* first = new FakeScene(f.log, "first", 1);
+    auto* second = new FakeScene(f.log, "second", 4);
+    auto* third = new FakeScene(f.log, "third", 1);
+    std::unique_ptr<GfxClip> clip(GfxServerFixture::Clip({{1.0f, second}, {0.5f, first}, {2.0f, third}}));
+    ASSERT_TRUE(f.server->PlayClip(clip.get(), 0));
+    const struct {
+        float t;
+        int pending;
+        const char* plugged;  // what this evaluation attached, in order
+        Scene* in2D;
+    } steps[] = {
+        {0.0f, 3, "", nullptr},         {0.49f, 3, "", nullptr},          {0.5f, 2, "first", first},
+        {0.75f, 2, "", first},          {0.999f, 2, "", first},           {1.0f, 1, "second", first},
+        {1.5f, 1, "", first},           {2.0f, 0, "third", third},        {9.0f, 0, "", third},
+    };
+    size_t firstUnplugged = 0;
+    for (const auto& step : steps) {
+        f.log.clear();
+        clip->Evaluate(step.t);
+        firstUnplugged += f.Count("first.OnUnplug");
+        std::string plugged;
+        for (const std::string& line : f.log)
+            if (line.size() > 7 && line.compare(line.size() - 7, 7, ".Attach") == 0)
+                plugged += (plugged.empty() ? "" : " ") + line.substr(0, line.size() - 7);
+        EXPECT_EQ(plugged, step.plugged) << step.t;
+        EXPECT_EQ(clip->PendingCount(), step.pending) << step.t;
+        EXPECT_EQ(f.Entry(0, 1).scene, step.in2D) << step.t;
+    }
+    EXPECT_EQ(f.Entry(0, 3).scene, second);
+    // A later scene of the same kind replaced the first.
+    EXPECT_EQ(firstUnplugged, 1u);
+}
+
 TEST(GfxServer, AFinishedTimelineLeavesItsRowIdle)
 {
     GfxServerFixture f;
