@@ -197,9 +197,6 @@ void Scene2D::ApplyFilters(const FrameControl::FrameRecord& record, int32_t posi
     if (record.filters.empty())
         return;
     const FrameControl::CFrameSeq& seq = frame_.GetSeq();
-    // Filters that move windows work without a picture too: they get an empty one.
-    GfxImage picture;
-    WrapPicture(viewer, picture);
     // The viewer's own filters first, then those that act on the active window; indices that name
     // no filter record are dropped on the way.
     std::vector<const FrameControl::FilterParams*> left;
@@ -212,7 +209,7 @@ void Scene2D::ApplyFilters(const FrameControl::FrameRecord& record, int32_t posi
             if (params->targetKind != kind)
                 rest.push_back(params);
             else
-                RunFilter(position, viewer, picture, *params);
+                RunFilter(position, viewer, &viewer->GetPicture(), *params);
         }
         left.swap(rest);
     }
@@ -229,13 +226,13 @@ void Scene2D::ApplyFilters(const FrameControl::FrameRecord& record, int32_t posi
         saved.Assign(partnerPicture.GetPixels(), partnerPicture.GetWidth(), partnerPicture.GetHeight(), 4);
     for (const FrameControl::FilterParams* params : left)
         if (params->targetKind == FrameControl::kTargetBuddy)
-            RunFilter(position, partner, partnerPicture, *params);
+            RunFilter(position, partner, &partner->GetPicture(), *params);
     partner->PushLayeredFrame(255);
     if (saved.GetPixels())
         partner->CopyPicture(saved);
 }
 
-void Scene2D::RunFilter(int32_t, SceneViewerBase*, GfxImage&, const FrameControl::FilterParams&) {}
+void Scene2D::RunFilter(int32_t, SceneViewerBase*, DIBSection*, const FrameControl::FilterParams&) {}
 
 void Scene2D::OnUnplug()
 {

@@ -11,7 +11,7 @@
 
 #include "gfx/scene/Scene.h"
 
-class GfxImage;
+class DIBSection;
 class Model2D;
 
 namespace FrameControl {
@@ -52,8 +52,9 @@ public:
     bool Prepare(HWND window) override;
 
 protected:
-    // Runs one movement filter on a viewer's picture for the frame at that play position.
-    virtual void RunFilter(int32_t position, SceneViewerBase* viewer, GfxImage& picture,
+    // Runs one movement filter on a viewer and its picture for the frame at that play position;
+    // the filters themselves are not part of the scene (nothing runs here until they are).
+    virtual void RunFilter(int32_t position, SceneViewerBase* viewer, DIBSection* picture,
                            const FrameControl::FilterParams& params);
 
 private:

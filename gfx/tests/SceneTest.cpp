@@ -81,10 +81,10 @@ public:
     std::vector<Run> runs;
 
 protected:
-    void RunFilter(int32_t position, SceneViewerBase* viewer, GfxImage& picture,
+    void RunFilter(int32_t position, SceneViewerBase* viewer, DIBSection* picture,
                    const FrameControl::FilterParams& params) override
     {
-        runs.push_back(Run{position, viewer, params.name, picture.GetWidth()});
+        runs.push_back(Run{position, viewer, params.name, picture ? picture->Width() : -1});
     }
 };
 
