@@ -35,9 +35,8 @@ void Model2D::Render(int32_t width, int32_t height, int32_t bytesPerPixel, void*
     targetOwner_ = nullptr;
     if (!player_)
         return;
-    const uint64_t size = width > 0 && height > 0 && bytesPerPixel > 0
-                              ? uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel)
-                              : 0;
+    const uint64_t size =
+        width > 0 && height > 0 && bytesPerPixel > 0 ? uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel) : 0;
     if (!pixels || size == 0 || size > UINT32_MAX) {
         // No usable buffer: the player keeps none either.
         player_->SetTarget(0, 0, bytesPerPixel, nullptr, 0);

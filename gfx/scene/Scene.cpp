@@ -69,7 +69,8 @@ bool Scene::Serialize(Archive& archive)
 {
     if (!archive.IsReading()) {
         WriteString(archive, text_);
-        return WriteU32(archive, longFlag_ != 0 ? 1 : 0) && WriteU32(archive, static_cast<uint32_t>(Truncate(width_))) &&
+        return WriteU32(archive, longFlag_ != 0 ? 1 : 0) &&
+               WriteU32(archive, static_cast<uint32_t>(Truncate(width_))) &&
                WriteU32(archive, static_cast<uint32_t>(Truncate(height_)));
     }
     std::string text;

@@ -127,9 +127,8 @@ int Scene2D::Attach(SceneViewerBase* viewer)
     model_->Play(1);
     cleared_ = false;
     if (mirrored_)
-        spare_.assign(size_t(std::max(0, viewer->GetPicture().Stride())) *
-                          size_t(std::max(0, viewer->GetPicture().Height())),
-                      0);
+        spare_.assign(
+            size_t(std::max(0, viewer->GetPicture().Stride())) * size_t(std::max(0, viewer->GetPicture().Height())), 0);
 
     PeltoInfo info;
     model_->GetInfo(info);

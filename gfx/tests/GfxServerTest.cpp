@@ -243,9 +243,9 @@ TEST(GfxServer, EvaluationBetweenKeysPlugsEachSceneOnceWhenItsTimeComes)
         const char* plugged;  // what this evaluation attached, in order
         Scene* in2D;
     } steps[] = {
-        {0.0f, 3, "", nullptr},         {0.49f, 3, "", nullptr},          {0.5f, 2, "first", first},
-        {0.75f, 2, "", first},          {0.999f, 2, "", first},           {1.0f, 1, "second", first},
-        {1.5f, 1, "", first},           {2.0f, 0, "third", third},        {9.0f, 0, "", third},
+        {0.0f, 3, "", nullptr}, {0.49f, 3, "", nullptr},   {0.5f, 2, "first", first},
+        {0.75f, 2, "", first},  {0.999f, 2, "", first},    {1.0f, 1, "second", first},
+        {1.5f, 1, "", first},   {2.0f, 0, "third", third}, {9.0f, 0, "", third},
     };
     size_t firstUnplugged = 0;
     for (const auto& step : steps) {

@@ -100,7 +100,9 @@ public:
 
 class Scenes : public ::testing::Test {
 protected:
-    Scenes() : f(kSceneConfig, GfxServerFixture::ZeroWeights(), {{kMovie, SolidMovie(4, 2, {kRed, kGreen, kBlue})}, {"bad.swf", "not a movie"}})
+    Scenes()
+        : f(kSceneConfig, GfxServerFixture::ZeroWeights(),
+            {{kMovie, SolidMovie(4, 2, {kRed, kGreen, kBlue})}, {"bad.swf", "not a movie"}})
     {
     }
     void SetUp() override
@@ -308,9 +310,9 @@ TEST_F(Scenes, FiltersRunOnTheViewerThenTheActiveWindowThenTheBuddy)
         SceneViewerBase* viewer;
         const char* name;
     } expected[] = {
-        {1, own, "towindow"}, {1, partner, "tobuddy"},                       // record 0
-        {2, own, "tome"},     {2, own, "towindow"},   {2, partner, "tobuddy"},  // record 1
-        {3, own, "tome"},                                                     // record 2
+        {1, own, "towindow"}, {1, partner, "tobuddy"},                           // record 0
+        {2, own, "tome"},     {2, own, "towindow"},    {2, partner, "tobuddy"},  // record 1
+        {3, own, "tome"},                                                        // record 2
     };
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(scene->runs[i].position, expected[i].position) << i;
