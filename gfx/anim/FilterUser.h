@@ -1,0 +1,35 @@
+// What a scene that plays a frame sequence inherits to run its movement filters: for every filter
+// record a frame names, the filter made for that record (once, on first use) runs on the viewer.
+// Wine only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gfx/anim/CFrameSeq.h"
+#include "gfx/anim/FilterBase.h"
+
+class DIBSection;
+class SceneViewerBase;
+
+class FilterUser {
+public:
+    FilterUser() = default;
+    virtual ~FilterUser();
+    FilterUser(const FilterUser&) = delete;
+    FilterUser& operator=(const FilterUser&) = delete;
+
+    // The filter of the record: an existing one of the same name (in lower case), span and
+    // target, else a new one, set up from the record. Null when the name is no filter.
+    FilterBase* GetFilter(const FrameControl::FilterParams& params);
+    // Runs the record's filter when frame lies in [start, end], both included (scenes pass the play
+    // position after taking the frame, so the last frame of a span arrives as its end).
+    void ApplyFilter(int32_t frame, SceneViewerBase* viewer, DIBSection* picture,
+                     const FrameControl::FilterParams* params);
+
+    size_t GetFilterCount() const { return filters_.size(); }
+
+private:
+    std::vector<std::unique_ptr<FilterBase>> filters_;
+};
