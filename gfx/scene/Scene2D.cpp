@@ -231,7 +231,11 @@ void Scene2D::ApplyFilters(const FrameControl::FrameRecord& record, int32_t posi
         partner->CopyPicture(saved);
 }
 
-void Scene2D::RunFilter(int32_t, SceneViewerBase*, DIBSection*, const FrameControl::FilterParams&) {}
+void Scene2D::RunFilter(int32_t position, SceneViewerBase* viewer, DIBSection* picture,
+                        const FrameControl::FilterParams& params)
+{
+    ApplyFilter(position, viewer, picture, &params);
+}
 
 void Scene2D::OnUnplug()
 {

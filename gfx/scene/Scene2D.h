@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "gfx/anim/FilterUser.h"
 #include "gfx/scene/Scene.h"
 
 class DIBSection;
 class Model2D;
 
-namespace FrameControl {
-struct FilterParams;
-struct FrameRecord;
-}  // namespace FrameControl
-
-class Scene2D : public Scene {
+class Scene2D : public Scene, public FilterUser {
 public:
     explicit Scene2D(int kind = 0);
     // Releases the model.
@@ -52,8 +48,8 @@ public:
     bool Prepare(HWND window) override;
 
 protected:
-    // Runs one movement filter on a viewer and its picture for the frame at that play position;
-    // the filters themselves are not part of the scene (nothing runs here until they are).
+    // Runs one movement filter (made on first use, kept with the scene) on a viewer and its
+    // picture for the frame at that play position.
     virtual void RunFilter(int32_t position, SceneViewerBase* viewer, DIBSection* picture,
                            const FrameControl::FilterParams& params);
 

@@ -435,3 +435,25 @@ TEST_F(Scenes, ABubbleSceneEndsWithTheViewersAnswer)
     EXPECT_EQ(scene.GetViewer(), nullptr);
     bubble.DestroyWnd();
 }
+
+TEST_F(Scenes, AFrameSequencesFilterActsOnTheScenesViewer)
+{
+    GfxClip clip;
+    auto* scene = dynamic_cast<Scene2D*>(clip.AddScene2D(0.0f, "locked.2d"));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->LoadModel(kMovie));
+    scene->SetLength(600.0f);
+    scene->GetAnimatorFrame().SetSequence("filter[fx:LOCK s:0 e:2]");
+    clip.Start();
+    ASSERT_TRUE(f.server->PlayClip(&clip, 0));
+    f.server->Update();
+    const SceneViewerBase* viewer = f.Entry(0, 1).viewer;
+    EXPECT_TRUE(viewer->CanDragLeft());
+    const bool draggable[] = {false, true, true};  // locked from the span's first frame to its end
+    for (bool expected : draggable) {
+        Tick();
+        f.server->Update();
+        EXPECT_EQ(viewer->CanDragLeft(), expected);
+    }
+    EXPECT_EQ(scene->GetFilterCount(), 1u);
+}
