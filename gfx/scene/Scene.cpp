@@ -1,6 +1,90 @@
 #include "gfx/scene/Scene.h"
 
+#include <cmath>
+
+#include "foundation/data/Archive.h"
+#include "foundation/sys/SysPath.h"
+#include "gfx/scene/Scene2D.h"
+#include "gfx/scene/SceneUI.h"
+#include "gfx/server/GfxServer.h"
+
+namespace {
+
+// Numbers of the serialised form are 4 little-endian bytes.
+bool WriteU32(Archive& archive, uint32_t value)
+{
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    return archive.Write(bytes, 4);
+}
+
+bool ReadU32(Archive& archive, uint32_t& value)
+{
+    unsigned char bytes[4];
+    if (!archive.Read(bytes, 4))
+        return false;
+    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    return true;
+}
+
+// A size truncated towards zero; NaN and sizes past the 32-bit range cannot be stored as they are.
+int32_t Truncate(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
 Scene::Scene(int kind) : kind_(static_cast<uint8_t>(kind)) {}
+
+Scene* Scene::CreateScene(const char* name)
+{
+    if (!name)
+        return nullptr;
+    const std::string extension = GetExtFromPath(name);
+    Scene* scene = nullptr;
+    if (extension == ".2d")
+        scene = new Scene2D(GfxServer::kKind2D);
+    else if (extension == ".ui")
+        scene = new SceneUI;
+    else if (extension == ".ef")
+        scene = new Scene2D(GfxServer::kKindEffect);
+    if (scene)
+        scene->SetText(name);
+    return scene;
+}
+
+bool Scene::IsReady()
+{
+    return true;
+}
+
+bool Scene::Serialize(Archive& archive)
+{
+    if (!archive.IsReading()) {
+        WriteString(archive, text_);
+        return WriteU32(archive, longFlag_ != 0 ? 1 : 0) &&
+               WriteU32(archive, static_cast<uint32_t>(Truncate(width_))) &&
+               WriteU32(archive, static_cast<uint32_t>(Truncate(height_)));
+    }
+    std::string text;
+    uint32_t flag = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (!ReadString(archive, text) || !ReadU32(archive, flag) || !ReadU32(archive, width) || !ReadU32(archive, height))
+        return false;
+    text_ = text;
+    longFlag_ = flag;
+    width_ = static_cast<float>(static_cast<int32_t>(width));
+    height_ = static_cast<float>(static_cast<int32_t>(height));
+    return true;
+}
 
 int Scene::FrameTiming()
 {
@@ -59,6 +143,12 @@ const void* Scene::GetFramePixels()
 std::string Scene::GetCachePath()
 {
     return std::string();
+}
+
+float Scene::GetDuration() const
+{
+    // No drawable is timed yet: the range stays as wide open as it starts.
+    return kNoDuration;
 }
 
 void Scene::SetSize(float width, float height)

@@ -19,6 +19,8 @@ void Discard(Scene* scene)
 
 GfxClip::~GfxClip()
 {
+    // A late completion message must not reach a timeline half torn down.
+    Destroy();
     for (Key& key : keys_)
         Discard(key.scene);
     keys_.clear();
@@ -30,6 +32,55 @@ void GfxClip::AddScene(float time, Scene* scene)
     auto after =
         std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& key) { return t < key.time; });
     keys_.insert(after, Key{time, scene});
+}
+
+Scene* GfxClip::AddScene2D(float time, const char* description)
+{
+    Scene* scene = Scene::CreateScene(description);
+    if (scene)
+        AddScene(time, scene);
+    return scene;
+}
+
+void GfxClip::Start()
+{
+    GfxServer* server = GfxServer::Instance();
+    Create(server ? server->GetParentWindow() : nullptr);
+    state_ = kPreparing;
+    PrepareNext();
+}
+
+void GfxClip::PrepareNext()
+{
+    state_ = kReady;
+    for (const Key& key : keys_) {
+        Scene* scene = key.scene;
+        if (!scene || scene->IsPrepared())
+            continue;
+        if (!scene->Prepare(GetHwnd())) {
+            state_ = kWaiting;
+            break;
+        }
+        if (!scene->IsPrepared())
+            state_ = kPreparing;
+    }
+    if (state_ == kReady)
+        Destroy();
+}
+
+bool GfxClip::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (msg == kPrepareNextMessage)
+        PrepareNext();
+    return WndObject::OnMessage(msg, wParam, lParam, result);
+}
+
+void GfxClip::ComputeDuration()
+{
+    duration_ = 0.0f;
+    for (const Key& key : keys_)
+        if (key.scene)
+            duration_ = std::max(duration_, key.scene->GetDuration());
 }
 
 bool GfxClip::Play()
@@ -106,7 +157,7 @@ void GfxClip::SetScenesFlag(uint8_t flag)
 {
     for (Key& key : keys_)
         if (key.scene)
-            key.scene->SetFlag(flag);
+            key.scene->SetSkipCopies(flag);
 }
 
 bool GfxClip::AllScenesFlagged() const

@@ -1,6 +1,8 @@
 // A timeline: scenes keyed by their start time in seconds, which a pet row plays from the moment
 // the graphics server starts it. The timeline owns its scenes. While it plays, the keys not yet
 // plugged stay pending; Evaluate plugs every pending scene whose time has come.
+// Before it plays, Start prepares its scenes; a 3D scene that renders its frame cache first reports
+// completion by the message 0x501 to the timeline's hidden window, which prepares the next ones.
 // States: 0 waiting, 1 preparing, 2 ready, 3 playing, 4 finished.
 #pragma once
 
@@ -19,14 +21,19 @@ class GfxClip : public ObjBase, public WndObject {
 public:
     enum : int32_t { kWaiting = 0, kPreparing = 1, kReady = 2, kPlaying = 3, kFinished = 4 };
 
+    // A scene whose preparation finished asks for the next ones with this message.
+    enum : UINT { kPrepareNextMessage = WM_USER + 257 };
+
     struct Key {
         float time;
         Scene* scene;
     };
 
     GfxClip() = default;
-    // Every scene is reset and deleted.
+    // The hidden window goes first, then every scene is reset and deleted.
     ~GfxClip() override;
+
+    bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     void SetName(const std::string& name) { name_ = name; }
     const std::string& GetName() const { return name_; }
@@ -39,6 +46,19 @@ public:
 
     // Takes the scene and keeps the keys sorted by time (a key joins after those of equal time).
     void AddScene(float time, Scene* scene);
+    // A new scene of the kind the description's extension gives, added at that time; null (and
+    // nothing added) when the extension makes no scene.
+    Scene* AddScene2D(float time, const char* description);
+
+    // Makes the hidden window (under the graphics server's parent window), then prepares.
+    void Start();
+    // Prepares every scene not yet prepared, in time order: ready (2) when all are, preparing (1)
+    // while one still works in the background, waiting (0) when one refused, which ends the pass.
+    // The hidden window goes once the timeline is ready.
+    void PrepareNext();
+    // The longest duration of the scenes, at least 0.
+    void ComputeDuration();
+    float GetDuration() const { return duration_; }
     const std::vector<Key>& GetKeys() const { return keys_; }
     const std::vector<Key>& GetPending() const { return pending_; }
 
@@ -58,6 +78,7 @@ public:
     Scene* FindSceneByKind(int kind, bool reverse) const;
     // Resets, deletes and removes every scene of that kind.
     void RemoveScenesOfKind(int kind);
+    // The skip byte every scene steps its frame sequence with.
     void SetScenesFlag(uint8_t flag);
     // True when every scene's byte flag is set (also for no scene at all).
     bool AllScenesFlagged() const;
@@ -68,5 +89,6 @@ private:
     int32_t row_ = 0;
     std::vector<Key> keys_;
     std::vector<Key> pending_;
+    float duration_ = 0.0f;
     int32_t state_ = kWaiting;
 };

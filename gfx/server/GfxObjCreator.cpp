@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "gfx/scene/Scene2D.h"
 #include "gfx/server/GfxClip.h"
 
 namespace {
@@ -14,6 +15,8 @@ struct ClassRow {
 
 // In the order the names are tried; the drawables, animators and scenes join as they are built.
 const ClassRow kClasses[] = {
+    // A scene made by name keeps kind 0: only the factory by extension gives one a row's kind.
+    {"Scene2D", []() -> ObjBase* { return new Scene2D; }},
     {"GfxClip", []() -> ObjBase* { return new GfxClip; }},
 };
 

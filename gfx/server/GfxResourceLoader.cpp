@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foundation/sys/SysPath.h"
+#include "gfx/scene/Model2D.h"
 
 namespace {
 
@@ -12,8 +13,10 @@ struct ModelRow {
 };
 
 // Extensions and the model kinds that load them; the kinds join as they are built (".cfg"
-// skeletal models, ".smf" static meshes, ".png" pictures, ".swf" animations).
-const std::array<ModelRow, 0> kModels{};
+// skeletal models, ".smf" static meshes and ".png" pictures are still to come).
+const std::array<ModelRow, 1> kModels{{
+    {".swf", []() -> Resource* { return new Model2D; }},
+}};
 
 }  // namespace
 

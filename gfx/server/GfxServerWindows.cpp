@@ -2,11 +2,14 @@
 // frame observers, pictures of models and the animation player's exports.
 #include "gfx/server/GfxServer.h"
 
+#include <new>
+
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/sys/FundLock.h"
 #include "foundation/sys/SysLibCache.h"
+#include "gfx/scene/Model2D.h"
 #include "gfx/server/SceneViewerBase.h"
 #include "outside/pelto/PeltoPlayer.h"
 
@@ -184,22 +187,49 @@ void GfxServer::FeedFrameObservers(Scene*, const void* pixels, int width, int he
     }
 }
 
-bool GfxServer::RenderSwfToImage(std::vector<uint8_t>& image, const char* path, int, int, int* outWidth, int* outHeight)
+bool GfxServer::RenderSwfToImage(std::vector<uint8_t>& image, const char* path, int width, int height, int* outWidth,
+                                 int* outHeight)
 {
     image.clear();
     DataMgrServer* data = DataMgrServer::Instance();
     if (!data || !path)
         return false;
-    Resource* resource = data->GetResourceMgr()->Get(path);
+    ResourceMgr* resources = data->GetResourceMgr();
+    Resource* resource = resources->Get(path);
     if (!resource)
         return false;
-    // No model kind draws pictures yet: whatever the name loaded as, nothing can be rendered.
-    data->GetResourceMgr()->Release(resource);
+    auto* model = dynamic_cast<Model2D*>(resource);
+    if (!model) {
+        resources->Release(resource);
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        PeltoInfo info;
+        model->GetInfo(info);
+        width = info.width;
+        height = info.height;
+    }
+    const uint64_t bytes = uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0) * 4;
+    if (bytes == 0 || bytes > UINT32_MAX) {
+        resources->Release(resource);
+        return false;
+    }
+    try {
+        image.assign(static_cast<size_t>(bytes), 0);
+    } catch (const std::bad_alloc&) {
+        resources->Release(resource);
+        return false;
+    }
+    model->Render(width, height, 4, image.data());
+    // The model is shared and its player would go on drawing into the caller's picture: it keeps
+    // no target that outlives this call.
+    model->Render(0, 0, 4, nullptr);
     if (outWidth)
-        *outWidth = 0;
+        *outWidth = width;
     if (outHeight)
-        *outHeight = 0;
-    return false;
+        *outHeight = height;
+    resources->Release(resource);
+    return true;
 }
 
 PeltoPlayer* GfxServer::CreatePlayer()

@@ -9,6 +9,8 @@
 
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/sys/SysLibCache.h"
+#include "gfx/scene/Model2D.h"
+#include "gfx/scene/Scene2D.h"
 #include "gfx/server/GfxObjCreator.h"
 #include "gfx/server/GfxResourceLoader.h"
 #include "gfx/server/SceneViewerUI.h"
@@ -152,16 +154,23 @@ TEST(GfxServer, CreatorAndLoaderKnowOnlyWhatExists)
         const char* name;
         bool isServer;
         bool isClip;
+        bool isScene2D;
     };
     const Case cases[] = {
-        {"GfxServer", true, false}, {"gfxserver", true, false}, {"GFXSERVER", true, false}, {"GfxClip", false, true},
-        {"gfxclip", false, false},  {"Scene2D", false, false},  {"scene2d", false, false},  {"", false, false},
+        {"GfxServer", true, false, false}, {"gfxserver", true, false, false}, {"GFXSERVER", true, false, false},
+        {"GfxClip", false, true, false},   {"gfxclip", false, false, false},  {"Scene2D", false, false, true},
+        {"scene2d", false, false, false},  {"Scene3D", false, false, false},  {"", false, false, false},
     };
     for (const Case& c : cases) {
         ObjBase* made = f.script.CreateObj(c.name);
         EXPECT_EQ(made == f.server.get(), c.isServer) << c.name;
         EXPECT_EQ(dynamic_cast<GfxClip*>(made) != nullptr, c.isClip) << c.name;
-        if (c.isClip) {
+        auto* scene = dynamic_cast<Scene2D*>(made);
+        EXPECT_EQ(scene != nullptr, c.isScene2D) << c.name;
+        if (scene) {
+            EXPECT_EQ(scene->GetKind(), 0) << "a scene made by name is never plugged";
+        }
+        if (c.isClip || c.isScene2D) {
             delete made;
         } else if (!c.isServer) {
             EXPECT_EQ(made, nullptr) << c.name;
@@ -172,8 +181,13 @@ TEST(GfxServer, CreatorAndLoaderKnowOnlyWhatExists)
     EXPECT_EQ(creator.GetMethodAddress(""), nullptr);
 
     GfxServer::GfxResourceLoader loader;
-    for (const char* name : {"face.PNG", "face.png", "pet.cfg", "a.b.cfg", "box.smf", "clip.swf", "noext", ""})
+    for (const char* name : {"face.PNG", "face.png", "pet.cfg", "a.b.cfg", "box.smf", "clip.SWF", "swf", "noext", ""})
         EXPECT_EQ(loader.Create(name), nullptr) << name;
+    for (const char* name : {"clip.swf", "a.b.swf", "effects\\boom.swf"}) {
+        Resource* made = loader.Create(name);
+        EXPECT_NE(dynamic_cast<Model2D*>(made), nullptr) << name;
+        delete made;
+    }
 }
 
 TEST(GfxServer, ASecondSceneOfTheSameKindUnplugsTheFirst)
@@ -212,6 +226,43 @@ TEST(GfxServer, TimelinePlugsOnlyTheScenesWhoseTimeHasCome)
     EXPECT_EQ(clip->GetPending()[0].scene, late);
     EXPECT_EQ(f.Entry(2, 1).scene, early);
     EXPECT_EQ(f.Entry(2, 3).scene, middle);
+}
+
+TEST(GfxServer, EvaluationBetweenKeysPlugsEachSceneOnceWhenItsTimeComes)
+{
+    GfxServerFixture f;
+    ASSERT_TRUE(f.server->Init());
+    auto* first = new FakeScene(f.log, "first", 1);
+    auto* second = new FakeScene(f.log, "second", 4);
+    auto* third = new FakeScene(f.log, "third", 1);
+    std::unique_ptr<GfxClip> clip(GfxServerFixture::Clip({{1.0f, second}, {0.5f, first}, {2.0f, third}}));
+    ASSERT_TRUE(f.server->PlayClip(clip.get(), 0));
+    const struct {
+        float t;
+        int pending;
+        const char* plugged;  // what this evaluation attached, in order
+        Scene* in2D;
+    } steps[] = {
+        {0.0f, 3, "", nullptr}, {0.49f, 3, "", nullptr},   {0.5f, 2, "first", first},
+        {0.75f, 2, "", first},  {0.999f, 2, "", first},    {1.0f, 1, "second", first},
+        {1.5f, 1, "", first},   {2.0f, 0, "third", third}, {9.0f, 0, "", third},
+    };
+    size_t firstUnplugged = 0;
+    for (const auto& step : steps) {
+        f.log.clear();
+        clip->Evaluate(step.t);
+        firstUnplugged += f.Count("first.OnUnplug");
+        std::string plugged;
+        for (const std::string& line : f.log)
+            if (line.size() > 7 && line.compare(line.size() - 7, 7, ".Attach") == 0)
+                plugged += (plugged.empty() ? "" : " ") + line.substr(0, line.size() - 7);
+        EXPECT_EQ(plugged, step.plugged) << step.t;
+        EXPECT_EQ(clip->PendingCount(), step.pending) << step.t;
+        EXPECT_EQ(f.Entry(0, 1).scene, step.in2D) << step.t;
+    }
+    EXPECT_EQ(f.Entry(0, 3).scene, second);
+    // A later scene of the same kind replaced the first.
+    EXPECT_EQ(firstUnplugged, 1u);
 }
 
 TEST(GfxServer, AFinishedTimelineLeavesItsRowIdle)
