@@ -1,0 +1,59 @@
+// The loader of the game tables: each Load reads one entry of the data archives and fills one
+// table of a WorldMgr; each Parse does the same work over a text already read (tests, fuzzing).
+// WorldMgr::Init makes one for the duration of start-up, the behaviour host one per NPC load.
+//
+// Reading rules shared by every loader: "read from an archive" is CTextRes over that archive
+// (its failure counts as a missing entry); "read by name" asks the resource manager, which
+// fetches the entry from whichever indexed archive holds it. Lines are cut with
+// SplitByDelimiters (empty pieces dropped) and cleaned with StripLines; numbers are the C
+// conversions (leading digits, 0 when there are none).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "world/MeshRecords.h"
+
+class WorldMgr;
+
+// "stand" 0, "sit" 1, "sleep" 2, "stand2sit" 3, "stand2sleep" 4, "sit2stand" 5, "sit2sleep" 6,
+// "sleep2sit" 7, "sleep2stand" 8; any other name -1.
+int PostureIdOf(const std::string& name);
+
+class GfxConfig {
+public:
+    virtual ~GfxConfig() = default;
+
+    // --- Reading entries ---
+    // The text of an entry of an archive of the data folder; false when it cannot be read.
+    static bool ReadArchiveText(const char* archive, const std::string& entry, std::string& text);
+    // The text of an entry of whichever indexed archive holds it; false when none does.
+    static bool ReadByName(const std::string& entry, std::string& text);
+
+    // --- Pets and models (GfxConfig.cpp) ---
+    // "level.txt": ascending experience thresholds, the last made the largest int. False when the
+    // entry is missing or holds no value.
+    bool LoadLevels(WorldMgr& world, const std::string& entry);
+    bool ParseLevels(WorldMgr& world, const std::string& text);
+    // "Actions.txt": a posture and seven names per line. A line that is not eight columns is
+    // reported and skipped; false only when the entry is missing.
+    bool LoadActions(WorldMgr& world, const std::string& entry);
+    bool ParseActions(WorldMgr& world, const std::string& entry, const std::string& text);
+    // "Models.txt": rows appended to the model table, each with the "mesh" lines of its model
+    // entry. False when the entry is missing.
+    bool LoadModels(WorldMgr& world, const std::string& entry);
+    bool ParseModels(WorldMgr& world, const std::string& text);
+    // "MeshID%i.txt": blocks of ten lines per pet type (tag, scale, eight colour slots) for one
+    // age group. False when the entry is missing or a tag is out of range.
+    bool LoadMeshIds(WorldMgr& world, const std::string& entry, int ageGroup);
+    bool ParseMeshIds(WorldMgr& world, const std::string& entry, const std::string& text, int ageGroup);
+    // "RegPet.txt": blocks of ten lines per species (tag, six key lines, three colour sets).
+    void LoadRegPets(WorldMgr& world, const std::string& entry);
+    void ParseRegPets(WorldMgr& world, const std::string& entry, const std::string& text);
+
+    // --- Items, skills, events, emotions and NPCs (GfxConfigItems.cpp, GfxConfigEmotions.cpp,
+    // GfxConfigNpc.cpp) ---
+
+    // --- end of the item, emotion and NPC loaders ---
+};
