@@ -72,13 +72,6 @@ void ForEachModelSection(const std::string& text, Body body)
 
 }  // namespace
 
-void ModelMeshInfo::SetName(const std::string& text)
-{
-    const size_t n = std::min(text.size(), sizeof(name) - 1);
-    std::memcpy(name, text.data(), n);
-    name[n] = '\0';
-}
-
 int EmotionIdOf(const std::string& name)
 {
     static const char* const kNames[] = {"sad", "smile", "angry", "mild", "boring"};
@@ -159,8 +152,8 @@ void ParseEmotions(const std::string& text, const EmoImage& image, std::vector<M
         } else {
             for (const ClipFrame& entry : found->second) {
                 ModelMeshInfo mesh;
-                mesh.SetName(entry.name);
-                mesh.color = static_cast<uint32_t>(entry.value);
+                mesh.SetMeshName(entry.name);
+                mesh.colour = static_cast<uint32_t>(entry.value);
                 row.meshes.push_back(mesh);
             }
         }
@@ -208,8 +201,8 @@ void ParseItemMeshes(const std::string& text, std::vector<MeshSetRow>& rows)
         row.model = model;
         for (size_t i = 1; i + 3 < n; i += 4) {
             ModelMeshInfo mesh;
-            mesh.SetName(pieces[i]);
-            mesh.color = Rgb(TableInt(pieces[i + 1]), TableInt(pieces[i + 2]), TableInt(pieces[i + 3]));
+            mesh.SetMeshName(pieces[i]);
+            mesh.colour = Rgb(TableInt(pieces[i + 1]), TableInt(pieces[i + 2]), TableInt(pieces[i + 3]));
             row.meshes.push_back(mesh);
         }
         rows.push_back(std::move(row));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "world/MeshSetRow.h"
+#include "world/MeshRecords.h"
 
 // The mesh sets of "emo.img" by their exact name.
 using EmoImage = std::map<std::string, std::vector<ClipFrame>>;
@@ -31,6 +31,9 @@ void ParseEmotionClips(const std::string& text, std::vector<EmotionClip>& clips)
 // Empties `rows`, then reads the sections that begin at each "model": the pet type, then lines
 // "<item id> <mesh> <red> <green> <blue> ..." of at least 5 words, one mesh per four words.
 void ParseItemMeshes(const std::string& text, std::vector<MeshSetRow>& rows);
+
+// "sad" 0, "smile" 1, "angry" 2, "mild" 3, "boring" 4; any other name -1 (exact comparison).
+int EmotionIdOf(const std::string& name);
 
 // ASCII letters in lower case; the second byte of a GBK character is left as it is.
 std::string LowerAsciiGbk(const std::string& text);

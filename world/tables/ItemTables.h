@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "world/ItemInfo.h"
-#include "world/SpellInfo.h"
+#include "world/ItemRecords.h"
 
 class CTableCSV;
 class Evt2Emotion;

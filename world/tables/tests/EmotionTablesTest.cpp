@@ -114,9 +114,9 @@ TEST(EmotionsTest, ModelLinesSwitchTheModelOfTheRowsAfterThem)
     EXPECT_EQ(rows[1].model, 3);
     EXPECT_EQ(rows[1].key, 1);
     ASSERT_EQ(rows[1].meshes.size(), 2u);
-    EXPECT_STREQ(rows[1].meshes[0].name, "eye_happy");
-    EXPECT_EQ(rows[1].meshes[0].color, 0x0000FFu);
-    EXPECT_EQ(rows[1].meshes[1].color, 0x00FF00u);
+    EXPECT_STREQ(rows[1].meshes[0].meshName, "eye_happy");
+    EXPECT_EQ(rows[1].meshes[0].colour, 0x0000FFu);
+    EXPECT_EQ(rows[1].meshes[1].colour, 0x00FF00u);
     EXPECT_TRUE(rows[1].text.empty());
     EXPECT_EQ(rows[2].model, 5);
     EXPECT_EQ(rows[2].key, -1);
@@ -157,7 +157,7 @@ TEST(EmotionsTest, LongMeshNamesAreCutTo63Characters)
     std::vector<MeshSetRow> rows;
     ParseEmotions("angry long\r\n", image, rows);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(std::string(rows[0].meshes[0].name), std::string(63, 'm'));
+    EXPECT_EQ(std::string(rows[0].meshes[0].meshName), std::string(63, 'm'));
 }
 
 TEST(EmotionsTest, LowerCasingLeavesTheSecondByteOfAGbkCharacter)
@@ -220,13 +220,13 @@ TEST(ItemMeshesTest, ReadsGroupsOfFourAndKeepsTheLowBitsOfEachColour)
     EXPECT_EQ(rows[0].key, 1001);
     EXPECT_EQ(rows[0].model, 0);
     ASSERT_EQ(rows[0].meshes.size(), 2u);
-    EXPECT_STREQ(rows[0].meshes[0].name, "hat");
-    EXPECT_EQ(rows[0].meshes[0].color, 0x0000FFu);
-    EXPECT_EQ(rows[0].meshes[1].color, 0x00012C00u);  // 300 counts as 44
+    EXPECT_STREQ(rows[0].meshes[0].meshName, "hat");
+    EXPECT_EQ(rows[0].meshes[0].colour, 0x0000FFu);
+    EXPECT_EQ(rows[0].meshes[1].colour, 0x00012C00u);  // 300 counts as 44
     ASSERT_EQ(rows[1].meshes.size(), 1u);
-    EXPECT_EQ(rows[1].meshes[0].color, 0x030201u);
+    EXPECT_EQ(rows[1].meshes[0].colour, 0x030201u);
     EXPECT_EQ(rows[2].model, 1);
-    EXPECT_EQ(rows[2].meshes[0].color, 0xFF0000u);
+    EXPECT_EQ(rows[2].meshes[0].colour, 0xFF0000u);
 }
 
 }  // namespace

@@ -42,12 +42,12 @@ TEST(ItemTableTest, ReadsEveryColumnOfARow)
     EXPECT_FALSE(item.flag9);
     EXPECT_EQ(item.text10, "t10");
     EXPECT_EQ(item.values11to16[0], 11);
-    EXPECT_EQ(item.RequiredLevel(), 16);
+    EXPECT_EQ(item.values11to16[5], 16);
     EXPECT_EQ(item.list17, (std::vector<int32_t>{3, 5}));
     EXPECT_EQ(item.values18to20[0], 18);
     EXPECT_EQ(item.values18to20[2], 20);
     EXPECT_EQ(item.texts21to25[0], "t21");
-    EXPECT_EQ(item.EffectText(), "加十点体力");
+    EXPECT_EQ(item.texts21to25[1], "加十点体力");
     EXPECT_EQ(item.texts21to25[4], "t25");
 }
 
