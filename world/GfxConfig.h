@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "world/MeshRecords.h"
+#include "world/tables/EmotionTables.h"
 
 class WorldMgr;
 
@@ -54,6 +55,42 @@ public:
 
     // --- Items, skills, events, emotions and NPCs (GfxConfigItems.cpp, GfxConfigEmotions.cpp,
     // GfxConfigNpc.cpp) ---
+    // The text of each entry goes through the readers of world/tables.
+
+    // "Items.txt" (by name): rows of exactly 25 cells after the header, keyed by item id, the first
+    // of a repeated id kept. False when the entry is missing or is not CSV.
+    bool LoadItems(WorldMgr& world, const std::string& entry);
+    // "spell.txt" of "config.zip": rows appended by column name, then sorted by skill id.
+    void LoadSpells(WorldMgr& world, const std::string& entry);
+    // "skevent.txt" of "config.zip": "name, condition" lines; the first condition of a name kept.
+    void LoadSkillEvents(WorldMgr& world, const std::string& entry);
+    // "evtdefine.txt" (by name): a name and seven numbers per line into the event table.
+    bool LoadEventDefs(WorldMgr& world, const std::string& entry);
+
+    // The mesh sets of "emo.img" in "emofiles.zip"; empty (with a red line) when it is missing.
+    void ReadEmoImage(EmoImage& image);
+    // An emotions file ("emotions.txt" of "config.zip", or an NPC's of "npc.zip"): rows appended.
+    bool LoadEmotions(WorldMgr& world, const char* archive, const std::string& entry);
+    // "demotions.txt" (by name): the emotion clips, replacing the table.
+    bool LoadEmotionClips(WorldMgr& world, const std::string& entry);
+    // "itemmesh.txt" (by name): the item meshes per pet type, replacing the table.
+    bool LoadItemMeshes(WorldMgr& world, const std::string& entry);
+
+    // NPC 100 to 999 from "npc<id>.npc" of "npc.zip" and the files its "[npc]" section names:
+    // widens age group 7 and the action columns as far as this id, then appends its emotion rows
+    // and model row and fills its action column, colour slots and scale. True when the profile
+    // was read (whatever its files gave) or the NPC was loaded before.
+    bool LoadNpc(WorldMgr& world, int npcId);
+    // Appends the NPC's model row (age group 7, its id as pet type) with the "mesh" lines of the
+    // profile's model file. Always true.
+    bool LoadNpcModel(WorldMgr& world, const std::map<std::string, std::string>& profile, int npcId);
+    // The NPC's action column: one line "<posture> <action> <npc action>" per action row.
+    bool LoadNpcActions(WorldMgr& world, const std::string& entry, int npcId);
+    bool ParseNpcActions(WorldMgr& world, const std::string& entry, const std::string& text, int npcId);
+    // The NPC's skin: line 2 its scale, lines 3 to 10 colour slots 0 to 7 (part name, red, green,
+    // blue, up to five meshes).
+    bool LoadNpcSkin(WorldMgr& world, const std::string& entry, int npcId);
+    void ParseNpcSkin(WorldMgr& world, const std::string& text, int npcId);
 
     // --- end of the item, emotion and NPC loaders ---
 };
