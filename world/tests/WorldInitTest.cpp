@@ -1,0 +1,144 @@
+#include <climits>
+#include <utility>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/data/tests/DataMgrFixture.h"
+#include "testing/gtest.h"
+#include "world/WorldMgr.h"
+
+namespace {
+
+// Copies a packed archive of the sample data into the fixture's data folder.
+bool CopySample(DataMgrFixture& f, const std::string& archive)
+{
+    std::ifstream in(std::string(FELBIX_SAMPLE_DATA_DIR) + "/" + archive, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(f.Data(archive), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// The step names of the "[CPP]   X loaded : N ms" lines, in order.
+std::vector<std::string> StepLines(const std::string& printed)
+{
+    std::vector<std::string> steps;
+    std::istringstream lines(printed);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, 8, "[CPP]   ") != 0)
+            continue;
+        const size_t colon = line.rfind(" : ");
+        EXPECT_NE(colon, std::string::npos) << line;
+        EXPECT_EQ(line.substr(line.size() - 3), " ms") << line;
+        steps.push_back(line.substr(8, colon - 8));
+    }
+    return steps;
+}
+
+const std::vector<std::string> kSteps = {
+    "level.txt loaded",    "Actions.txt loaded",   "Models.txt loaded",   "MeshIDs.txt loaded", "RegPet.txt loaded",
+    "Items.txt loaded",    "emotions.txt loaded",  "demotions.txt loaded", "evtdefine.txt loaded",
+    "itemmesh.txt loaded", "skevent.txt loaded",   "spell.txt loaded",    "wordattr.htm loaded", "ui.txt loaded",
+    "tlk BuildDB",
+};
+
+}  // namespace
+
+TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
+{
+    DataMgrFixture f;
+    for (const char* archive : {"config.zip", "model.zip", "emofiles.zip"})
+        ASSERT_TRUE(CopySample(f, archive)) << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
+    f.Start();
+
+    WorldMgr world;
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    const bool ready = world.Init();
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(StepLines(printed), kSteps) << printed;
+    // No loader of the pet tables complained: each entry shows up first in its own step line.
+    const std::pair<const char*, const char*> entries[] = {{"level.txt", "level.txt loaded"},
+                                                           {"Actions.txt", "Actions.txt loaded"},
+                                                           {"Models.txt", "Models.txt loaded"},
+                                                           {"MeshID", "MeshIDs.txt loaded"},
+                                                           {"RegPet.txt", "RegPet.txt loaded"},
+                                                           {".cfg", "no such line"}};
+    for (const auto& e : entries)
+        EXPECT_EQ(printed.find(e.first), printed.find(e.second)) << e.first << "\n" << printed;
+
+    // Levels: 69 thresholds and the closing one.
+    ASSERT_EQ(world.levels.size(), 70u);
+    EXPECT_EQ(world.levels.back(), INT_MAX);
+    EXPECT_EQ(world.LevelOfExp(0), 0);
+    EXPECT_EQ(world.LevelOfExp(world.levels[9]), 10);
+    EXPECT_EQ(world.LevelOfExp(INT_MAX - 1), 69);
+
+    // A dozen actions and their cat variants.
+    EXPECT_GE(world.actions.size(), 12u);
+    EXPECT_EQ(world.FindAction("sitidle"), 1);
+    EXPECT_EQ(world.FindAction("sleeping"), 2);
+    EXPECT_EQ(world.GetActionVariant("idle", 0), "cat_idle");
+    EXPECT_EQ(world.GetActionVariant("idle", 3), "idle");
+    for (const ActionRow& row : world.actions) {
+        EXPECT_GE(row.posture, 0) << row.names[0];
+        EXPECT_EQ(row.names.size(), 7u) << row.names[0];
+    }
+
+    // One species, a model row per age group with its meshes; its parts and scales.
+    for (int age = 0; age < 7; ++age) {
+        const ModelBasicInfo* model = world.GetModelBasicInfo(0, age);
+        ASSERT_NE(model, nullptr) << age;
+        EXPECT_FALSE(model->meshes.empty()) << model->modelEntry;
+        EXPECT_GT(world.modelScales[age][0], 0.1f);
+        EXPECT_EQ(world.FindMeshId(age, 0, "tail.cmf"), 5) << age;
+        EXPECT_EQ(world.FindMeshId(age, 0, "paw_br.cmf"), 6) << age;
+        for (int slot = 0; slot < 8; ++slot)
+            EXPECT_FALSE(world.meshParts[age][0][slot].name.empty()) << age << " " << slot;
+    }
+    EXPECT_EQ(world.GetModelBasicInfo(0, 6)->meshes.back(), "belly.cmf");
+
+    const RegPetInfo* cat = world.GetRegPetInfo(0);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->skin, "cat_bg.swf");
+    EXPECT_EQ(cat->modelA, "cat_adult.cfg");
+    EXPECT_FALSE(cat->intro.empty());
+    EXPECT_EQ(cat->colourSets[0][0], 250u + 256u * 200u + 65536u * 120u);
+    EXPECT_EQ(cat->colourSets[2][7], 250u + 256u * 250u + 65536u * 250u);
+
+    EXPECT_GT(world.GetTalkDB().GetFileCount(), 0);
+
+    world.Clear();
+    EXPECT_TRUE(world.actions.empty());
+    EXPECT_EQ(world.levels.size(), 70u);
+}
+
+// Without any archive every step still runs and prints its line; the tables stay empty.
+TEST(WorldInit, MissingArchivesLeaveEmptyTables)
+{
+    DataMgrFixture f;
+    f.Start();
+    WorldMgr world;
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(world.Init());
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(StepLines(printed), kSteps) << printed;
+    EXPECT_NE(printed.find("[CFG] cant find level.txt"), std::string::npos) << printed;
+    EXPECT_TRUE(world.levels.empty());
+    EXPECT_TRUE(world.actions.empty());
+    EXPECT_TRUE(world.models.empty());
+    EXPECT_TRUE(world.regPets.empty());
+    EXPECT_TRUE(world.uiText.empty());
+    EXPECT_EQ(world.LevelOfExp(1000), 0);
+}
