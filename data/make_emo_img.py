@@ -10,15 +10,15 @@ import struct
 import sys
 
 SETS = [
-    ("smile_pet0", [("eye_happy", 0x000000), ("mouth_smile", 0x3030C0)]),
-    ("grin_pet0", [("eye_happy", 0x000000), ("mouth_open", 0x3030C0), ("cheek_blush", 0x8080FF)]),
-    ("sad_pet0", [("eye_tear", 0xFFC080), ("mouth_down", 0x3030C0)]),
-    ("angry_pet0", [("eye_angry", 0x000000), ("mouth_shout", 0x2020A0), ("cheek_red", 0x0000FF)]),
-    ("mild_pet0", [("eye_open", 0x000000), ("mouth_closed", 0x3030C0)]),
-    ("boring_pet0", [("eye_half", 0x000000), ("mouth_flat", 0x3030C0)]),
-    ("sleepy_pet0", [("eye_closed", 0x000000), ("mouth_open", 0x3030C0)]),
-    ("smile_npc", [("npc_eye_happy", 0x000000), ("npc_mouth_smile", 0x2060C0)]),
-    ("sad_npc", [("npc_eye_sad", 0x000000), ("npc_mouth_down", 0x2060C0)]),
+    ("smile_pet0", [("eye_l.cmf", 0x202020), ("eye_r.cmf", 0x202020), ("nose.cmf", 0x8080FF)]),
+    ("grin_pet0", [("eye_l.cmf", 0x101010), ("eye_r.cmf", 0x101010), ("nose.cmf", 0x6060FF), ("head.cmf", 0xC0D0FF)]),
+    ("sad_pet0", [("eye_l.cmf", 0xFFC080), ("eye_r.cmf", 0xFFC080), ("nose.cmf", 0x806060)]),
+    ("angry_pet0", [("eye_l.cmf", 0x0000C0), ("eye_r.cmf", 0x0000C0), ("head.cmf", 0x8080FF)]),
+    ("mild_pet0", [("eye_l.cmf", 0x404040), ("eye_r.cmf", 0x404040)]),
+    ("boring_pet0", [("eye_l.cmf", 0x808080), ("eye_r.cmf", 0x808080), ("nose.cmf", 0x707070)]),
+    ("sleepy_pet0", [("eye_l.cmf", 0x303030), ("eye_r.cmf", 0x303030)]),
+    ("smile_npc", [("npc_head.cmf", 0xA0C0FF)]),
+    ("sad_npc", [("npc_head.cmf", 0x806060)]),
 ]
 
 

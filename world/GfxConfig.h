@@ -31,6 +31,13 @@ public:
     static bool ReadArchiveText(const char* archive, const std::string& entry, std::string& text);
     // The text of an entry of whichever indexed archive holds it; false when none does.
     static bool ReadByName(const std::string& entry, std::string& text);
+    // The leading decimal number of the text (after blanks, with a sign), 0 when there is none;
+    // values beyond the int range are clamped.
+    static int ToInt(const std::string& text);
+    static float ToFloat(const std::string& text);
+    // Lines of the text cut at CR and LF, stripped and without those starting with the comment
+    // character.
+    static std::vector<std::string> CleanLines(const std::string& text, char comment);
 
     // --- Pets and models (GfxConfig.cpp) ---
     // "level.txt": ascending experience thresholds, the last made the largest int. False when the

@@ -7,9 +7,9 @@
 
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/TextSplit.h"
+#include "foundation/core/TrimBlanks.h"
 #include "foundation/data/IniSection.h"
 #include "world/WorldMgr.h"
-#include "world/tables/TableNumbers.h"
 
 namespace {
 
@@ -25,20 +25,6 @@ std::string TrimRight(const std::string& s)
 {
     size_t end = s.find_last_not_of(kBlanks);
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
-std::string Trim(const std::string& s)
-{
-    size_t begin = s.find_first_not_of(kBlanks);
-    return begin == std::string::npos ? std::string() : TrimRight(s.substr(begin));
-}
-
-std::vector<std::string> CleanedLines(const std::string& text, char comment)
-{
-    std::vector<std::string> lines;
-    SplitByDelimiters(lines, text, "\r\n");
-    StripLines(lines, comment);
-    return lines;
 }
 
 bool IsNpcId(int id)
@@ -102,7 +88,7 @@ bool GfxConfig::LoadNpcModel(WorldMgr& world, const std::map<std::string, std::s
     row.modelEntry = ProfileValue(profile, "model");
     std::string text;
     if (ReadArchiveText(kNpcArchive, row.modelEntry, text)) {
-        for (const std::string& line : CleanedLines(text, '#')) {
+        for (const std::string& line : GfxConfig::CleanLines(text, '#')) {
             std::vector<std::string> pieces;
             if (SplitByDelimiters(pieces, line, "=;\t") >= 2 && pieces[0] == "mesh")
                 row.meshes.push_back(pieces[1]);
@@ -127,7 +113,7 @@ bool GfxConfig::ParseNpcActions(WorldMgr& world, const std::string& entry, const
 {
     if (!IsNpcId(npcId))
         return false;
-    const std::vector<std::string> lines = CleanedLines(text, '/');
+    const std::vector<std::string> lines = GfxConfig::CleanLines(text, '/');
     if (lines.size() != world.actions.size()) {
         ConsoleColor color(ConsoleColor::kBrightRed);
         std::printf("[CPP] npc action kfg file mis-matching with actors : %s, actor : %i, npc : %i\n", entry.c_str(),
@@ -179,9 +165,9 @@ void GfxConfig::ParseNpcSkin(WorldMgr& world, const std::string& text, int npcId
     if (index >= parts.size() || index >= scales.size())
         return;
     std::vector<MeshPartRow>& slots = parts[index];
-    const std::vector<std::string> lines = CleanedLines(text, '/');
+    const std::vector<std::string> lines = GfxConfig::CleanLines(text, '/');
     if (lines.size() >= 2)
-        scales[index] = TableFloat(lines[1]);
+        scales[index] = GfxConfig::ToFloat(lines[1]);
     for (size_t i = 2; i < lines.size() && i - 2 < static_cast<size_t>(WorldMgr::kColourSlots) && i - 2 < slots.size();
          ++i) {
         MeshPartRow& row = slots[i - 2];
@@ -193,9 +179,9 @@ void GfxConfig::ParseNpcSkin(WorldMgr& world, const std::string& text, int npcId
         row.name = TrimRight(pieces[0]);
         if (n <= 3)
             continue;
-        row.colour = uint32_t(TableInt(pieces[1])) + 256u * uint32_t(TableInt(pieces[2])) +
-                     65536u * uint32_t(TableInt(pieces[3]));
+        row.colour = uint32_t(GfxConfig::ToInt(pieces[1])) + 256u * uint32_t(GfxConfig::ToInt(pieces[2])) +
+                     65536u * uint32_t(GfxConfig::ToInt(pieces[3]));
         for (size_t m = 0; m < static_cast<size_t>(MeshPartRow::kMeshCount) && 4 + m < n; ++m)
-            row.meshes[m] = Trim(pieces[4 + m]);
+            row.meshes[m] = TrimBlanks(pieces[4 + m]);
     }
 }
