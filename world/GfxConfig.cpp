@@ -1,10 +1,8 @@
 #include "world/GfxConfig.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/TextSplit.h"
