@@ -13,6 +13,7 @@
 #include "testing/gtest.h"
 #include "world/GfxConfig.h"
 #include "world/WorldMgr.h"
+#include "world/WorldProgram.h"
 
 namespace {
 
@@ -214,4 +215,49 @@ TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
     EXPECT_NE(world.FindModelRow(101, "smile"), nullptr);
     EXPECT_EQ(world.FindMeshId(7, 102, "npc_hat102.cmf"), 2);
     EXPECT_FLOAT_EQ(world.modelScales[7][1], 0.4f);
+}
+
+// The shell's view of the tables through the world's face.
+TEST(WorldInit, TheFaceAnswersFromTheTables)
+{
+    DataMgrFixture f;
+    for (const char* archive : {"config.zip", "model.zip", "emofiles.zip"})
+        ASSERT_TRUE(CopySample(f, archive)) << archive;
+    f.Start();
+
+    WorldProgram program;
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    const bool ready = program.InitWorld();
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ready);
+
+    WorldFace::EventDef event;
+    ASSERT_TRUE(program.FindEventDef("playwithme", &event));
+    EXPECT_EQ(event.name, "playwithme");
+    EXPECT_EQ(event.priority, 3);
+    EXPECT_EQ(event.addType, 1);
+    EXPECT_FALSE(program.FindEventDef("no such event", &event));
+
+    std::string typeName;
+    std::string sexText;
+    ASSERT_TRUE(program.GetModelTexts(0, 0, &typeName, &sexText));
+    EXPECT_EQ(typeName, "\xd0\xa1\xc3\xa8") << "the species' name, in GBK";
+    EXPECT_EQ(sexText, "1");
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(program.GetModelTexts(5, 0, &typeName, &sexText));
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+
+    const int top = program.GetWorldMgr().levels[68];
+    EXPECT_EQ(program.LevelOfExp(top), 69);
+    EXPECT_EQ(program.SkillEvents().count("night"), 1u);
+    EXPECT_EQ(program.ReadWorldText("ui.txt"), program.GetWorldMgr().uiText);
+    EXPECT_NE(program.ReadWorldText("config.txt").find("[scene]"), std::string::npos);
+    EXPECT_EQ(program.ReadWorldText("absent.txt"), "");
+
+    program.ClearWorld();
+    EXPECT_TRUE(program.GetWorldMgr().models.empty());
 }
