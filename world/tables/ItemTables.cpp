@@ -59,8 +59,7 @@ bool ParseItemTable(const std::string& text, std::map<int, ItemInfo>& items)
     items.clear();
     CParserCSV parser;
     CParserCSV::Table rows;
-    if (!parser.SetText(text.data(), static_cast<int>(std::min<size_t>(text.size(), INT32_MAX))) ||
-        !parser.Parse(rows))
+    if (!parser.SetText(text.data(), static_cast<int>(std::min<size_t>(text.size(), INT32_MAX))) || !parser.Parse(rows))
         return false;
     for (size_t i = 1; i < rows.size(); ++i) {
         if (rows[i].size() != kItemColumns)

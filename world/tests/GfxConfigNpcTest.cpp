@@ -43,7 +43,14 @@ protected:
             .Add("wide.txt", "stand stand a\r\nsit sit b c\r\n", ZipBuilder::kDeflated, kPassword);
         ASSERT_TRUE(npc.Save(f.Data("npc.zip")));
         // One set "smile_a" of one mesh "eye" with the value 5.
-        static const char kImage[] = "\x01\x00\x00\x00" "\x07\x00" "smile_a" "\x01\x00" "\x03\x00" "eye" "\x05\x00\x00\x00";
+        static const char kImage[] =
+            "\x01\x00\x00\x00"
+            "\x07\x00"
+            "smile_a"
+            "\x01\x00"
+            "\x03\x00"
+            "eye"
+            "\x05\x00\x00\x00";
         const std::string image(kImage, sizeof(kImage) - 1);
         ASSERT_TRUE(ZipBuilder().Add("emo.img", image).Save(f.Data("emofiles.zip")));
         f.Start();

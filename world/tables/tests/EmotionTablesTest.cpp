@@ -103,12 +103,13 @@ EmoImage SampleImage()
 TEST(EmotionsTest, ModelLinesSwitchTheModelOfTheRowsAfterThem)
 {
     std::vector<MeshSetRow> rows(1);  // appended to, not replaced
-    ParseEmotions("// comment\r\n"
-                  "model 3\r\n"
-                  "smile SMILE_A\r\n"
-                  "model\t5\r\n"
-                  "wink;smile_a;text;11;-12\r\n",
-                  SampleImage(), rows);
+    ParseEmotions(
+        "// comment\r\n"
+        "model 3\r\n"
+        "smile SMILE_A\r\n"
+        "model\t5\r\n"
+        "wink;smile_a;text;11;-12\r\n",
+        SampleImage(), rows);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].name, "smile");
     EXPECT_EQ(rows[1].model, 3);
@@ -171,15 +172,16 @@ TEST(EmotionsTest, LowerCasingLeavesTheSecondByteOfAGbkCharacter)
 TEST(EmotionClipsTest, ReadsSectionsAndFramePairs)
 {
     std::vector<EmotionClip> clips(2);
-    ParseEmotionClips("stray line\r\nmodel 2\r\n"
-                      "blink loop eye_a 1 eye_b 2 // two frames\r\n"
-                      "nod once head 5 tail\r\n"
-                      "lonely loop\r\n"
-                      "// nothing\r\n"
-                      "model x\r\n"
-                      "yawn once mouth 3\r\n"
-                      "model 4\r\n",
-                      clips);
+    ParseEmotionClips(
+        "stray line\r\nmodel 2\r\n"
+        "blink loop eye_a 1 eye_b 2 // two frames\r\n"
+        "nod once head 5 tail\r\n"
+        "lonely loop\r\n"
+        "// nothing\r\n"
+        "model x\r\n"
+        "yawn once mouth 3\r\n"
+        "model 4\r\n",
+        clips);
     ASSERT_EQ(clips.size(), 3u);
     EXPECT_EQ(clips[0].name, "blink");
     EXPECT_EQ(clips[0].model, 2);
@@ -208,13 +210,14 @@ TEST(EmotionClipsTest, AClipNamedWithModelSplitsItsSection)
 TEST(ItemMeshesTest, ReadsGroupsOfFourAndKeepsTheLowBitsOfEachColour)
 {
     std::vector<MeshSetRow> rows(1);
-    ParseItemMeshes("model 0\r\n"
-                    "1001 hat 255 0 0 bow 0 300 1\r\n"
-                    "1002 scarf 1 2 3 extra 9 9\r\n"
-                    "1003 shoe 1 2\r\n"
-                    "model 1\r\n"
-                    "1001 hat1 0 0 255\r\n",
-                    rows);
+    ParseItemMeshes(
+        "model 0\r\n"
+        "1001 hat 255 0 0 bow 0 300 1\r\n"
+        "1002 scarf 1 2 3 extra 9 9\r\n"
+        "1003 shoe 1 2\r\n"
+        "model 1\r\n"
+        "1001 hat1 0 0 255\r\n",
+        rows);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].name, "1001");
     EXPECT_EQ(rows[0].key, 1001);

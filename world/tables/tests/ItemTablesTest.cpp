@@ -78,8 +78,13 @@ TEST(TableNumbersTest, ReadsLikeTheCLibraryAndHoldsAtTheLimits)
     const struct {
         const char* text;
         int32_t value;
-    } cases[] = {{"42", 42}, {"  -7x", -7}, {"abc", 0}, {"", 0}, {"+3", 3},
-                 {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}};
+    } cases[] = {{"42", 42},
+                 {"  -7x", -7},
+                 {"abc", 0},
+                 {"", 0},
+                 {"+3", 3},
+                 {"99999999999", INT32_MAX},
+                 {"-99999999999", INT32_MIN}};
     for (const auto& c : cases)
         EXPECT_EQ(TableInt(c.text), c.value) << c.text;
     EXPECT_FLOAT_EQ(TableFloat("0.35abc"), 0.35f);
@@ -137,13 +142,14 @@ TEST(SpellTableTest, AMissingColumnIsReportedPerRowAndLeavesTheFieldZero)
 TEST(SkillEventTest, ReadsNameAndConditionLines)
 {
     std::map<std::string, std::string> events{{"old", "1"}};
-    ParseSkillEvents("// comment\r\n"
-                     "hungry  ,  food < 10 \r\n"
-                     "two,commas,here\r\n"
-                     "nocomma\r\n"
-                     "hungry, food < 99\r\n"
-                     "tired,energy<5",
-                     events);
+    ParseSkillEvents(
+        "// comment\r\n"
+        "hungry  ,  food < 10 \r\n"
+        "two,commas,here\r\n"
+        "nocomma\r\n"
+        "hungry, food < 99\r\n"
+        "tired,energy<5",
+        events);
     EXPECT_EQ(events, (std::map<std::string, std::string>{{"hungry", "food < 10"}, {"tired", "energy<5"}}));
 }
 
@@ -151,12 +157,13 @@ TEST(EventDefTest, ReadsLinesOfAtLeastEightWords)
 {
     Evt2Emotion table;
     table.Add("kept", EventDef{"kept", 9, 9, 9, 9, 9, 9, 9});
-    ParseEventDefs("name prio type sad smile angry mild boring\r\n"
-                   "feed 5 1 -2 10 0 3 -4\r\n"
-                   "short 1 2 3 4 5 6\r\n"
-                   "long 1 2 3 4 5 6 7 ignored\r\n"
-                   "feed 6 2 0 0 0 0 0",
-                   table);
+    ParseEventDefs(
+        "name prio type sad smile angry mild boring\r\n"
+        "feed 5 1 -2 10 0 3 -4\r\n"
+        "short 1 2 3 4 5 6\r\n"
+        "long 1 2 3 4 5 6 7 ignored\r\n"
+        "feed 6 2 0 0 0 0 0",
+        table);
     const EventDef header = table.Find("name");
     EXPECT_EQ(header.name, "name");
     EXPECT_EQ(header.evtprio, 0);
