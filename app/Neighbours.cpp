@@ -10,7 +10,7 @@
 #include "gfx/GfxProgram.h"
 #include "im/IMNotBuilt.h"
 #include "ui/UINotBuilt.h"
-#include "world/WorldNotBuilt.h"
+#include "world/WorldProgram.h"
 
 namespace Neighbours {
 namespace {
@@ -36,7 +36,7 @@ Face& Choose(Face& program)
 // when it is built.
 WorldFace& World()
 {
-    static WorldNotBuilt program;
+    static WorldProgram program;
     return Choose<WorldFace>(program);
 }
 

@@ -30,7 +30,7 @@ std::string Lower(std::string s)
 
 bool IsText(const std::string& ext)
 {
-    static const char* const kText[] = {".txt", ".ini", ".htm", ".tlk", ".emo", ".cfg", ".csv"};
+    static const char* const kText[] = {".txt", ".ini", ".htm", ".tlk", ".emo", ".cfg", ".csv", ".npc"};
     return std::find_if(std::begin(kText), std::end(kText), [&](const char* e) { return ext == e; }) != std::end(kText);
 }
 

@@ -6,7 +6,7 @@ import struct
 import sys
 import zipfile
 
-TEXT = {".txt", ".ini", ".htm", ".tlk", ".emo", ".cfg", ".csv"}
+TEXT = {".txt", ".ini", ".htm", ".tlk", ".emo", ".cfg", ".csv", ".npc"}
 
 
 def expected(path):

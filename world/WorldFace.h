@@ -1,6 +1,6 @@
 // What the shell asks of the game world: the game tables (WorldMgr), the pets on the desktop
-// (MBehControl and its avatars) and the two-pet session. WorldMgr implements it; until the world is
-// built, WorldNotBuilt stands in.
+// (MBehControl and its avatars) and the two-pet session. WorldProgram, over the program's WorldMgr,
+// implements it.
 #pragma once
 
 #include <map>

@@ -1,13 +1,17 @@
-// The game world's face until the world is built: it logs "not built yet" where the shell asks for
-// work and answers that there are no tables and no pets.
+// The game world's face to the shell: the game tables are the program's WorldMgr; the pets on the
+// desktop and the two-pet session are not built yet, and log "not built yet" where the shell asks
+// for them, answering that there are no pets.
 #pragma once
 
 #include "world/WorldFace.h"
+#include "world/WorldMgr.h"
 
-class WorldNotBuilt : public WorldFace {
+class WorldProgram : public WorldFace {
 public:
+    WorldMgr& GetWorldMgr() { return world_; }
+
     bool InitWorld() override;
-    void ClearWorld() override {}
+    void ClearWorld() override;
     int LevelOfExp(int experience) override;
     std::string ReadWorldText(const char* name) override;
     bool FindEventDef(const std::string& name, EventDef* row) override;
@@ -36,4 +40,7 @@ public:
     void RemoveAllNpcs() override {}
 
     void RespondToChallenge(bool accept) override;
+
+private:
+    WorldMgr world_;
 };

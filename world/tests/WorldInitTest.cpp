@@ -1,0 +1,263 @@
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <utility>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/data/tests/DataMgrFixture.h"
+#include "testing/gtest.h"
+#include "world/GfxConfig.h"
+#include "world/WorldMgr.h"
+#include "world/WorldProgram.h"
+
+namespace {
+
+// Copies a packed archive of the sample data into the fixture's data folder.
+bool CopySample(DataMgrFixture& f, const std::string& archive)
+{
+    std::ifstream in(std::string(FELBIX_SAMPLE_DATA_DIR) + "/" + archive, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(f.Data(archive), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// The step names of the "[CPP]   X loaded : N ms" lines, in order.
+std::vector<std::string> StepLines(const std::string& printed)
+{
+    std::vector<std::string> steps;
+    std::istringstream lines(printed);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, 8, "[CPP]   ") != 0)
+            continue;
+        const size_t colon = line.rfind(" : ");
+        EXPECT_NE(colon, std::string::npos) << line;
+        EXPECT_EQ(line.substr(line.size() - 3), " ms") << line;
+        steps.push_back(line.substr(8, colon - 8));
+    }
+    return steps;
+}
+
+const std::vector<std::string> kSteps = {
+    "level.txt loaded",    "Actions.txt loaded",   "Models.txt loaded",   "MeshIDs.txt loaded", "RegPet.txt loaded",
+    "Items.txt loaded",    "emotions.txt loaded",  "demotions.txt loaded", "evtdefine.txt loaded",
+    "itemmesh.txt loaded", "skevent.txt loaded",   "spell.txt loaded",    "wordattr.htm loaded", "ui.txt loaded",
+    "tlk BuildDB",
+};
+
+}  // namespace
+
+TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
+{
+    DataMgrFixture f;
+    for (const char* archive : {"config.zip", "model.zip", "emofiles.zip"})
+        ASSERT_TRUE(CopySample(f, archive)) << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
+    f.Start();
+
+    WorldMgr world;
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    const bool ready = world.Init();
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(StepLines(printed), kSteps) << printed;
+    // No loader of the pet tables complained: each entry shows up first in its own step line.
+    const std::pair<const char*, const char*> entries[] = {{"level.txt", "level.txt loaded"},
+                                                           {"Actions.txt", "Actions.txt loaded"},
+                                                           {"Models.txt", "Models.txt loaded"},
+                                                           {"MeshID", "MeshIDs.txt loaded"},
+                                                           {"RegPet.txt", "RegPet.txt loaded"},
+                                                           {".cfg", "no such line"}};
+    for (const auto& e : entries)
+        EXPECT_EQ(printed.find(e.first), printed.find(e.second)) << e.first << "\n" << printed;
+
+    // Levels: 69 thresholds and the closing one.
+    ASSERT_EQ(world.levels.size(), 70u);
+    EXPECT_EQ(world.levels.back(), INT_MAX);
+    EXPECT_EQ(world.LevelOfExp(0), 0);
+    EXPECT_EQ(world.LevelOfExp(world.levels[9]), 10);
+    EXPECT_EQ(world.LevelOfExp(INT_MAX - 1), 69);
+
+    // A dozen actions and their cat variants.
+    EXPECT_GE(world.actions.size(), 12u);
+    EXPECT_EQ(world.FindAction("sitidle"), 1);
+    EXPECT_EQ(world.FindAction("sleeping"), 2);
+    EXPECT_EQ(world.GetActionVariant("idle", 0), "cat_idle");
+    EXPECT_EQ(world.GetActionVariant("idle", 3), "idle");
+    for (const ActionRow& row : world.actions) {
+        EXPECT_GE(row.posture, 0) << row.names[0];
+        EXPECT_EQ(row.names.size(), 7u) << row.names[0];
+    }
+
+    // One species, a model row per age group with its meshes; its parts and scales.
+    for (int age = 0; age < 7; ++age) {
+        const ModelBasicInfo* model = world.GetModelBasicInfo(0, age);
+        ASSERT_NE(model, nullptr) << age;
+        EXPECT_FALSE(model->meshes.empty()) << model->modelEntry;
+        EXPECT_GT(world.modelScales[age][0], 0.1f);
+        EXPECT_EQ(world.FindMeshId(age, 0, "tail.cmf"), 5) << age;
+        EXPECT_EQ(world.FindMeshId(age, 0, "paw_br.cmf"), 6) << age;
+        for (int slot = 0; slot < 8; ++slot)
+            EXPECT_FALSE(world.meshParts[age][0][slot].name.empty()) << age << " " << slot;
+    }
+    EXPECT_EQ(world.GetModelBasicInfo(0, 6)->meshes.back(), "belly.cmf");
+
+    const RegPetInfo* cat = world.GetRegPetInfo(0);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->skin, "cat_bg.swf");
+    EXPECT_EQ(cat->modelA, "cat_adult.cfg");
+    EXPECT_FALSE(cat->intro.empty());
+    EXPECT_EQ(cat->colourSets[0][0], 250u + 256u * 200u + 65536u * 120u);
+    EXPECT_EQ(cat->colourSets[2][7], 250u + 256u * 250u + 65536u * 250u);
+
+    EXPECT_GT(world.GetTalkDB().GetFileCount(), 0);
+
+    world.Clear();
+    EXPECT_TRUE(world.actions.empty());
+    EXPECT_EQ(world.levels.size(), 70u);
+}
+
+// Without any archive every step still runs and prints its line; the tables stay empty.
+TEST(WorldInit, MissingArchivesLeaveEmptyTables)
+{
+    DataMgrFixture f;
+    f.Start();
+    WorldMgr world;
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(world.Init());
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(StepLines(printed), kSteps) << printed;
+    EXPECT_NE(printed.find("[CFG] cant find level.txt"), std::string::npos) << printed;
+    EXPECT_TRUE(world.levels.empty());
+    EXPECT_TRUE(world.actions.empty());
+    EXPECT_TRUE(world.models.empty());
+    EXPECT_TRUE(world.regPets.empty());
+    EXPECT_TRUE(world.uiText.empty());
+    EXPECT_EQ(world.LevelOfExp(1000), 0);
+}
+
+// The sample items, skills, events, emotions and NPCs load without a complaint and answer.
+TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
+{
+    DataMgrFixture f;
+    for (const char* archive : {"config.zip", "model.zip", "emofiles.zip", "npc.zip"})
+        ASSERT_TRUE(CopySample(f, archive)) << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
+    f.Start();
+
+    WorldMgr world;
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    world.Init();
+    GfxConfig config;
+    const bool npcs = config.LoadNpc(world, 101) && config.LoadNpc(world, 102);
+    std::fflush(stdout);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(npcs);
+    // The sample set has no word table yet.
+    const std::string noWords = "[CFG] word table cant be found : talktemplate.zip, wordattr.htm\n";
+    if (printed.find(noWords) != std::string::npos)
+        printed.erase(printed.find(noWords), noWords.size());
+    for (const char* complaint : {"[CFG]", "[CSV]", "parsing error", "cant find", "mis-matching", "needed to be"})
+        EXPECT_EQ(printed.find(complaint), std::string::npos) << complaint << "\n" << printed;
+
+    // A few items of each package category.
+    std::set<int> types;
+    for (const auto& item : world.items)
+        types.insert(item.second.type);
+    EXPECT_EQ(types, (std::set<int>{1, 2, 3, 4, 5, 10, 11, 12, 13}));
+    ItemInfo hat;
+    ASSERT_TRUE(world.GetItemInfo(3001, hat));
+    EXPECT_EQ(hat.subKind, 1);
+    EXPECT_EQ(world.FindItemInfo(4002)->list17, (std::vector<int32_t>{4001, 4001, 4001}));
+
+    ASSERT_NE(world.FindSpell(201), nullptr);
+    EXPECT_EQ(world.FindSpell(201)->req_skillid, 101);
+    EXPECT_FALSE(WorldMgr::GetSpellTextByValue(*world.FindSpell(201), 100).empty());
+    EXPECT_FALSE(world.skillEvents.empty());
+
+    // Events the shell raises move the emotions.
+    for (const char* name : {"levelup", "playwithme", "doubleclickme", "skevent", "gesture"})
+        EXPECT_EQ(world.GetEventTable().Find(name).name, name);
+    EXPECT_GT(world.GetEventTable().Find("levelup").smile, 0);
+
+    // Every emotion of the cat has meshes of its model; the clips and item meshes are the cat's.
+    const ModelBasicInfo* cat = world.GetModelBasicInfo(0, 6);
+    ASSERT_NE(cat, nullptr);
+    for (const char* emotion : {"sad", "smile", "angry", "mild", "boring"}) {
+        const std::vector<ModelMeshInfo>* meshes = world.FindModelMeshes(0, emotion);
+        ASSERT_NE(meshes, nullptr) << emotion;
+        ASSERT_FALSE(meshes->empty()) << emotion;
+        for (const ModelMeshInfo& mesh : *meshes)
+            EXPECT_NE(std::find(cat->meshes.begin(), cat->meshes.end(), mesh.meshName), cat->meshes.end())
+                << emotion << " " << mesh.meshName;
+    }
+    EXPECT_EQ(world.GetModelName(1), "smile");
+    ASSERT_NE(world.FindEmotionClip(0, "blink"), nullptr);
+    ASSERT_NE(world.FindItemMesh(0, 3002), nullptr);
+    EXPECT_EQ(world.FindItemMesh(0, 3002)->size(), 2u);
+
+    // The two NPCs: their columns, models, emotions and skins.
+    EXPECT_EQ(world.GetActionVariant("idle", 101), "npc101_idle");
+    EXPECT_EQ(world.GetActionVariant("wakeup", 102), "npc102_wakeup");
+    ASSERT_NE(world.GetModelBasicInfo(102, 7), nullptr);
+    EXPECT_EQ(world.GetModelBasicInfo(102, 7)->meshes.size(), 3u);
+    EXPECT_NE(world.FindModelRow(101, "smile"), nullptr);
+    EXPECT_EQ(world.FindMeshId(7, 102, "npc_hat102.cmf"), 2);
+    EXPECT_FLOAT_EQ(world.modelScales[7][1], 0.4f);
+}
+
+// The shell's view of the tables through the world's face.
+TEST(WorldInit, TheFaceAnswersFromTheTables)
+{
+    DataMgrFixture f;
+    for (const char* archive : {"config.zip", "model.zip", "emofiles.zip"})
+        ASSERT_TRUE(CopySample(f, archive)) << archive;
+    f.Start();
+
+    WorldProgram program;
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    const bool ready = program.InitWorld();
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ready);
+
+    WorldFace::EventDef event;
+    ASSERT_TRUE(program.FindEventDef("playwithme", &event));
+    EXPECT_EQ(event.name, "playwithme");
+    EXPECT_EQ(event.priority, 3);
+    EXPECT_EQ(event.addType, 1);
+    EXPECT_FALSE(program.FindEventDef("no such event", &event));
+
+    std::string typeName;
+    std::string sexText;
+    ASSERT_TRUE(program.GetModelTexts(0, 0, &typeName, &sexText));
+    EXPECT_EQ(typeName, "\xd0\xa1\xc3\xa8") << "the species' name, in GBK";
+    EXPECT_EQ(sexText, "1");
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(program.GetModelTexts(5, 0, &typeName, &sexText));
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+
+    const int top = program.GetWorldMgr().levels[68];
+    EXPECT_EQ(program.LevelOfExp(top), 69);
+    EXPECT_EQ(program.SkillEvents().count("night"), 1u);
+    EXPECT_EQ(program.ReadWorldText("ui.txt"), program.GetWorldMgr().uiText);
+    EXPECT_NE(program.ReadWorldText("config.txt").find("[scene]"), std::string::npos);
+    EXPECT_EQ(program.ReadWorldText("absent.txt"), "");
+
+    program.ClearWorld();
+    EXPECT_TRUE(program.GetWorldMgr().models.empty());
+}
