@@ -312,11 +312,15 @@ TEST_F(MovementFilters, MoveWindowMovesTheForegroundWindowOfAnotherProgram)
         static_cast<int>(static_cast<float>(static_cast<int>((area.right - area.left) * 0.1f + area.left)) / 10.0f);
     ASSERT_GT(step, 0);
     user.ApplyFilter(1, viewer, nullptr, moving);
-    EXPECT_TRUE(felbix_test::WaitUntil([&] { return WindowRect(foreign.window).left == before.left + step; }, Pump));
-    const RECT after = WindowRect(foreign.window);
-    EXPECT_EQ(after.top, before.top);
-    EXPECT_EQ(after.right - after.left, before.right - before.left);
-    EXPECT_EQ(GetWindowLongA(foreign.window, GWL_STYLE) & WS_MAXIMIZE, 0);
+    // The other process applies the move and the style on its own thread, and its window system
+    // may resize a window that stopped being maximised: wait for both, and do not hold the size.
+    EXPECT_TRUE(felbix_test::WaitUntil(
+        [&] {
+            return WindowRect(foreign.window).left == before.left + step &&
+                   (GetWindowLongA(foreign.window, GWL_STYLE) & WS_MAXIMIZE) == 0;
+        },
+        Pump));
+    EXPECT_EQ(WindowRect(foreign.window).top, before.top);
     EXPECT_EQ(viewer->GetX(), 400 + step);
     EXPECT_EQ(viewer->GetY(), 300);
 
