@@ -59,7 +59,8 @@ TEST_F(FormControlsFixture, EachFieldKindMeasuresItselfInItsFont)
         int width;
         int height;
     };
-    // Scroll bars are 16 pixels wide without a window system.
+    // The scroll bar is the system's (16 pixels without a window system).
+    const int bar = HtmlScrollBarWidth();
     const Case cases[] = {
         {"<input name=a size=5>", HtmlSectionKind::Edit, 5 * 10 + 12, 16 + 6},
         {"<input type=password size=3>", HtmlSectionKind::Edit, 3 * 10 + 12, 16 + 6},
@@ -67,9 +68,9 @@ TEST_F(FormControlsFixture, EachFieldKindMeasuresItselfInItsFont)
         {"<input type=radio name=r>", HtmlSectionKind::Button, 12 + 2, 12 + 2},
         {"<input type=submit value=Go>", HtmlSectionKind::Button, 20 + 12, 16 + 8},
         {"<input type=reset>", HtmlSectionKind::Button, 50 + 12, 16 + 8},
-        {"<textarea cols=4 rows=3>x</textarea>", HtmlSectionKind::Edit, 4 * 10 + 12 + 16, 3 * 16 + 4},
-        {"<select><option>aa</option><option>bbbb</option></select>", HtmlSectionKind::Combo, 40 + 12 + 16, 16 + 8},
-        {"<select multiple size=3><option>x</option><option>yy</option></select>", HtmlSectionKind::ListBox, 20 + 12 + 16, 3 * 16 + 4},
+        {"<textarea cols=4 rows=3>x</textarea>", HtmlSectionKind::Edit, 4 * 10 + 12 + bar, 3 * 16 + 4},
+        {"<select><option>aa</option><option>bbbb</option></select>", HtmlSectionKind::Combo, 40 + 12 + bar, 16 + 8},
+        {"<select multiple size=3><option>x</option><option>yy</option></select>", HtmlSectionKind::ListBox, 20 + 12 + bar, 3 * 16 + 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.html);
@@ -185,11 +186,18 @@ TEST_F(FormControlsFixture, ACustomControlTakesItsSizeInItsUnits)
         int width;
         int height;
     };
-    // The line is 300 pixels; 96 pixels per inch; dialog units of 8 by 16 without a window system;
-    // without a height the control is one line of its font (12 pixels at the default size).
+    // The line is 300 pixels; 96 pixels per inch; the system's dialog base units (8 by 16 without
+    // a window system); without a height the control is one line of its font (12 pixels at the
+    // default size).
+    const long units = HtmlDialogBaseUnits();
+    const int unitX = static_cast<int>(units & 0xFFFF);
+    const int unitY = static_cast<int>((units >> 16) & 0xFFFF);
     const Case cases[] = {
-        {"width=50% height=20", 150, 20},   {"width=120", 120, 12},      {"width=36pt height=18pt", 48, 24},
-        {"width=10dlu height=8dlu", 80, 14}, {"width=400% height=5", 300, 5},
+        {"width=50% height=20", 150, 20},
+        {"width=120", 120, 12},
+        {"width=36pt height=18pt", 48, 24},
+        {"width=10dlu height=8dlu", 10 * unitX, (unitY - 2) * 8 / 8},
+        {"width=400% height=5", 300, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
