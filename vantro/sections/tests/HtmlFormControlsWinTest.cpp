@@ -103,8 +103,6 @@ protected:
         RegisterClasses();
         host = CreateWindowExA(0, "VantroFormTestHost", "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 480,
                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ShowWindow(host, SW_SHOW);
-        SetForegroundWindow(host);
         section = new HostSection(host);
         defaults.submitCallback = &RecordSubmit;
         document = new HtmlDocument(defaults);
