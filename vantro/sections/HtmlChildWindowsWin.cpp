@@ -2,6 +2,7 @@
 
 #include "vantro/document/HtmlBoxContainer.h"
 #include "vantro/document/HtmlDocument.h"
+#include "vantro/sections/HtmlFormControls.h"
 
 void SetBoxProperty(HWND window, void* value)
 {
@@ -52,6 +53,9 @@ LRESULT CALLBACK FormControlWndProc(HWND window, UINT message, WPARAM wParam, LP
         RemovePropA(window, kOldProcProperty);
         RemovePropA(window, kDocumentProperty);
         RemovePropA(window, kFocusProperty);
+        RemovePropA(window, kBoxProperty);
+        if (auto* box = dynamic_cast<HtmlWindowBox*>(item); box && box->window == window)
+            box->ForgetWindow();
         break;
     case WM_SETFOCUS:
         if (document && item) {

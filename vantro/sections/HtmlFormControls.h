@@ -54,6 +54,10 @@ public:
     // The rectangle the window takes for the box's rectangle.
     virtual RECT WindowRect() const { return rect; }
 
+    // The window was destroyed from outside (its parent went first): the box forgets it, so it
+    // never destroys a handle that may name another window by then.
+    void ForgetWindow() { window = nullptr; }
+
     // Registers the binding with the form (once) and remembers it, so the box can leave it.
     void JoinForm(HtmlForm* form);
     HtmlForm* Form() const { return form_; }

@@ -338,6 +338,26 @@ TEST_F(FormWindows, ACustomControlMakesAChildOfItsRegisteredClassThatIsRestoredW
     EXPECT_TRUE(g_ownProcedureBackAtDestroy);
 }
 
+TEST_F(FormWindows, ABoxWhoseWindowWentFirstForgetsIt)
+{
+    Load(kForm);
+    Layout(600);
+    const auto boxes = Boxes<HtmlWindowBox>();
+    ASSERT_EQ(boxes.size(), 4u);
+    // The parent's children go before the document does.
+    for (int i = 0; i < 4; ++i) {
+        HWND child = GetWindow(host, GW_CHILD);
+        ASSERT_NE(child, nullptr);
+        DestroyWindow(child);
+    }
+    for (HtmlWindowBox* box : boxes)
+        EXPECT_EQ(box->window, nullptr);
+    // Re-layout, reset and the document's end touch no window.
+    Layout(300);
+    document->Root()->Form(0)->ResetAll();
+    document->ClearDocument();
+}
+
 TEST_F(FormWindows, MeasuringOnlyCreatesNoWindows)
 {
     // A table measures its cells in a scratch document first; only the real pass makes windows.
