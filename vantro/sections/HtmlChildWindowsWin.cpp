@@ -23,8 +23,7 @@ void SubclassFormControl(HWND window, HtmlDocument* document, HtmlFocusItem* ite
 {
     if (!window)
         return;
-    const LONG_PTR previous =
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormControlWndProc));
+    const LONG_PTR previous = SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormControlWndProc));
     SetPropA(window, kOldProcProperty, reinterpret_cast<HANDLE>(previous));
     SetPropA(window, kDocumentProperty, document);
     SetPropA(window, kFocusProperty, item);

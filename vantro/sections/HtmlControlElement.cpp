@@ -17,8 +17,8 @@ int ScaleRounded(int a, int b, int c)
         return 0;
     const int64_t product = static_cast<int64_t>(a) * b;
     const int64_t half = (c < 0 ? -c : c) / 2;
-    const int64_t rounded = ((product < 0) != (c < 0)) ? (product - (c < 0 ? -half : half)) / c
-                                                        : (product + (c < 0 ? -half : half)) / c;
+    const int64_t rounded =
+        ((product < 0) != (c < 0)) ? (product - (c < 0 ? -half : half)) / c : (product + (c < 0 ? -half : half)) / c;
     return static_cast<int>(std::max<int64_t>(std::min<int64_t>(rounded, INT32_MAX), INT32_MIN));
 }
 
@@ -87,9 +87,8 @@ void HtmlControlElement::Layout(HtmlLayoutContext& c)
     switch (heightUnit) {
     case HtmlSizeUnit::Points: h = ScaleRounded(heightValue, c.dc.PixelsPerInchX(), 72); break;
     case HtmlSizeUnit::DialogUnits:
-        h = static_cast<int>((static_cast<uint32_t>(((baseUnits >> 16) & 0xFFFF) - 2) *
-                              static_cast<uint32_t>(heightValue)) >>
-                             3);
+        h = static_cast<int>(
+            (static_cast<uint32_t>(((baseUnits >> 16) & 0xFFFF) - 2) * static_cast<uint32_t>(heightValue)) >> 3);
         break;
     default: h = heightValue; break;
     }

@@ -79,8 +79,7 @@ private:
 class HtmlButtonSection : public HtmlWindowBox, public HtmlCommandSink {
 public:
     // Creates the window when createWindow is set (a real layout on the screen).
-    HtmlButtonSection(HtmlDocument* document, HtmlInputElement* element, const HtmlFontRecord& font,
-                      bool createWindow);
+    HtmlButtonSection(HtmlDocument* document, HtmlInputElement* element, const HtmlFontRecord& font, bool createWindow);
     ~HtmlButtonSection() override;
 
     void Draw(HtmlDC& dc) override;
@@ -116,8 +115,7 @@ public:
 
 class HtmlComboSection : public HtmlWindowBox {
 public:
-    HtmlComboSection(HtmlDocument* document, HtmlSelectElement* element, const HtmlFontRecord& font,
-                     bool createWindow);
+    HtmlComboSection(HtmlDocument* document, HtmlSelectElement* element, const HtmlFontRecord& font, bool createWindow);
 
     void Draw(HtmlDC& dc) override;
     void Reset() override;

@@ -22,6 +22,8 @@
 namespace {
 
 HtmlDocument* g_routed = nullptr;
+// The other key-downs the host received.
+std::vector<WPARAM> g_hostKeys;
 
 bool ShiftHeld()
 {
@@ -37,6 +39,8 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             g_routed->NextItem();
         return 0;
     }
+    if (message == WM_KEYDOWN)
+        g_hostKeys.push_back(wParam);
     if (message == WM_COMMAND && lParam) {
         auto* sink = static_cast<HtmlCommandSink*>(GetBoxProperty(reinterpret_cast<HWND>(lParam)));
         return sink ? sink->OnCommand(message, wParam, lParam) : 0;
@@ -172,7 +176,8 @@ protected:
 
 const char kForm[] =
     "<form method=post action=go><input name=who value=start id=41>"
-    "<input type=checkbox name=tick value=yes><select name=pick><option value=one>one</option><option value=two>two</option></select>"
+    "<input type=checkbox name=tick value=yes><select name=pick><option value=one>one</option><option "
+    "value=two>two</option></select>"
     "<input type=submit value=Send></form>";
 
 TEST_F(FormWindows, TheFieldsBecomeSubclassedChildWindowsWhereTheirBoxesAre)
@@ -203,7 +208,8 @@ TEST_F(FormWindows, TheFieldsBecomeSubclassedChildWindowsWhereTheirBoxesAre)
     EXPECT_EQ(TextOf(boxes[3]->window), "Send");
     EXPECT_EQ(boxes[1]->WindowRect().left, boxes[1]->rect.left + 1);
     // The buttons are found from their windows.
-    EXPECT_EQ(GetBoxProperty(boxes[3]->window), static_cast<HtmlCommandSink*>(static_cast<HtmlButtonSection*>(boxes[3])));
+    EXPECT_EQ(GetBoxProperty(boxes[3]->window),
+              static_cast<HtmlCommandSink*>(static_cast<HtmlButtonSection*>(boxes[3])));
     // A select without a selected option shows its first.
     EXPECT_EQ(SendMessageA(boxes[2]->window, CB_GETCURSEL, 0, 0), 0);
     // ... and storing it marks that option as selected.
@@ -215,8 +221,9 @@ TEST_F(FormWindows, TheFieldsBecomeSubclassedChildWindowsWhereTheirBoxesAre)
 
 TEST_F(FormWindows, AMultipleSelectIsAListBoxWhoseSelectionIsStoredOptionByOption)
 {
-    Load("<form method=post><select multiple size=3 name=m><option selected>a</option><option>b</option>"
-         "<option selected>c</option></select><input type=submit value=ok></form>");
+    Load(
+        "<form method=post><select multiple size=3 name=m><option selected>a</option><option>b</option>"
+        "<option selected>c</option></select><input type=submit value=ok></form>");
     Layout(600);
     const auto lists = Boxes<HtmlListBoxSection>();
     ASSERT_EQ(lists.size(), 1u);
@@ -237,8 +244,9 @@ TEST_F(FormWindows, AMultipleSelectIsAListBoxWhoseSelectionIsStoredOptionByOptio
 
 TEST_F(FormWindows, ADeviceIndependentDrawingMakesNoWindowsAndDrawsPicturesOfTheControls)
 {
-    Load("<form><input type=checkbox checked><input name=a value=abc><select><option selected>one</option>"
-         "</select><control control-class=VantroFormTestCustom width=20 height=10></control></form>");
+    Load(
+        "<form><input type=checkbox checked><input name=a value=abc><select><option selected>one</option>"
+        "</select><control control-class=VantroFormTestCustom width=20 height=10></control></form>");
     Canvas canvas(400, 100, 0xFFFFFF);
     RECT update = {0, 0, 400, 100};
     {
@@ -302,8 +310,9 @@ TEST_F(FormWindows, WhatTheUserEnteredSurvivesReLayoutAndIsSubmitted)
 
 TEST_F(FormWindows, ResetRestoresTheStoredValuesAndRadioButtonsOfOneNameExcludeEachOther)
 {
-    Load("<form><input type=radio name=r value=a checked><input type=radio name=R value=b>"
-         "<input type=radio value=c><input name=t value=orig><input type=reset></form>");
+    Load(
+        "<form><input type=radio name=r value=a checked><input type=radio name=R value=b>"
+        "<input type=radio value=c><input name=t value=orig><input type=reset></form>");
     Layout(600);
     const auto buttons = Boxes<HtmlButtonSection>();
     ASSERT_EQ(buttons.size(), 4u);
@@ -353,6 +362,12 @@ TEST_F(FormWindows, TabAndShiftTabMoveTheFocusThroughTheEmbeddedEdits)
     EXPECT_EQ(GetFocus(), edits[1]->window);
     EXPECT_EQ(document->FocusedItem(), static_cast<HtmlFocusItem*>(edits[1]));
     ReleaseShift();
+
+    // The arrows reach the host as well; Enter and Escape reach neither.
+    g_hostKeys.clear();
+    for (WPARAM key : {VK_DOWN, VK_LEFT, VK_RETURN, VK_ESCAPE, static_cast<int>('A')})
+        SendMessageA(edits[1]->window, WM_KEYDOWN, key, 0);
+    EXPECT_EQ(g_hostKeys, (std::vector<WPARAM>{VK_DOWN, VK_LEFT}));
 }
 
 TEST_F(FormWindows, AnEditWantsTabOnlyWhileTheDocumentHasAnItemThatWay)
