@@ -59,8 +59,9 @@ void HtmlControlElement::Layout(HtmlLayoutContext& c)
 {
     int32_t widthUnit = 0;
     int32_t heightUnit = 0;
-    const int widthValue = ParseSizeWithUnit(width.Text(), &widthUnit);
-    const int heightValue = ParseSizeWithUnit(height.Text(), &heightUnit);
+    // Hostile sizes are cut first, so no unit conversion overflows.
+    const int widthValue = std::min(ParseSizeWithUnit(width.Text(), &widthUnit), 0x7FFF);
+    const int heightValue = std::min(ParseSizeWithUnit(height.Text(), &heightUnit), 0x7FFF);
 
     auto* box = static_cast<HtmlControlSection*>(c.document->TakeRecycled(id, HtmlSectionKind::Control));
     if (!box) {
@@ -94,7 +95,6 @@ void HtmlControlElement::Layout(HtmlLayoutContext& c)
     }
     if (h == 0)
         h = std::abs(c.dc.FontHeight(font ? font->size : 3, c.zoom));
-    // Hostile sizes are cut, so no coordinate overflows.
     w = std::clamp(w, 0, 0x7FFF);
     h = std::clamp(h, 0, 0x7FFF);
 
