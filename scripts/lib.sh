@@ -54,6 +54,7 @@ configure_build() {
     # The threaded parts and their tests under the thread sanitizer.
     tsan) args+=(-DCMAKE_BUILD_TYPE=Debug -DFELBIX_SANITIZE=OFF -DFELBIX_TSAN=ON) ;;
   esac
+  mkdir -p "$FELBIX_ROOT/build"
   [ -f "$dir/CMakeCache.txt" ] || log "configuring build/$kind"
   cmake "${args[@]}" >"$FELBIX_ROOT/build/$kind.configure.log" 2>&1 || {
     cat "$FELBIX_ROOT/build/$kind.configure.log" >&2
