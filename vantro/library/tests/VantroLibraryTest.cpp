@@ -345,17 +345,42 @@ TEST_F(VantroLibrary, TooltipShowsHtmlBelowRightOfThePointer)
     SetCursorPos(200, 150);
     POINT cursor;
     GetCursorPos(&cursor);
-    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, "<b>word</b>", TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, parent_, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(tip, nullptr);
     EXPECT_NE(GetPropA(tip, "CoolTipPrivate"), nullptr);
-    SetWindowPos(tip, nullptr, 10, 10, 50, 50, SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT r;
-    GetWindowRect(tip, &r);
-    EXPECT_EQ(r.left, cursor.x + 4);
-    EXPECT_EQ(r.top, cursor.y + 22);
-    EXPECT_GT(r.right - r.left, 10);
-    EXPECT_GT(r.bottom - r.top, 5);
+    struct Case {
+        const char* text;
+        bool bold;
+    } cases[] = {{"<b>word</b>", true}, {"word", false}};
+    int widths[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        TTTOOLINFOA tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = parent_;
+        tool.uId = static_cast<UINT_PTR>(i + 1);
+        GetClientRect(parent_, &tool.rect);
+        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        tool.lpszText = const_cast<char*>(cases[i].text);
+        ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
+        // A tracking tooltip shows at once; the HTML procedure places it at the pointer anyway.
+        SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(10, 10));
+        SendMessageA(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+        Pump();
+        RECT r;
+        GetWindowRect(tip, &r);
+        EXPECT_EQ(r.left, cursor.x + 4) << cases[i].text;
+        EXPECT_EQ(r.top, cursor.y + 22) << cases[i].text;
+        EXPECT_GT(r.bottom - r.top, 5) << cases[i].text;
+        widths[i] = r.right - r.left;
+        SendMessageA(tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        SendMessageA(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    // The tags are read, not shown: the bold word is a little wider than the plain one, not
+    // three times as wide.
+    EXPECT_GT(widths[1], 10);
+    EXPECT_GE(widths[0], widths[1]);
+    EXPECT_LT(widths[0], widths[1] * 2);
     DestroyWindow(tip);
 }
 
