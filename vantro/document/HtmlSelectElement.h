@@ -15,6 +15,8 @@ public:
     void AddOption(HtmlOption* option);
     // One pair per selected option, in order.
     bool Collect(std::vector<HtmlFormPair>& pairs) override;
+    // Places a list box or a combo box, reused under the element id.
+    void Layout(HtmlLayoutContext& context) override;
 
     HtmlFontStyle* font;
     int32_t visibleRows = 4;

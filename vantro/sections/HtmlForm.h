@@ -64,6 +64,9 @@ class HtmlInputElement : public HtmlFieldElement {
 public:
     HtmlInputElement(int32_t elementId, HtmlFontStyle* fontStyle) : HtmlFieldElement(elementId), font(fontStyle) {}
     bool Collect(std::vector<HtmlFormPair>& pairs) override;
+    // Text fields and text areas place an edit box, check boxes, radio and push buttons a button
+    // box (reused under the element id); file, hidden and image fields place nothing.
+    void Layout(HtmlLayoutContext& context) override;
 
     HtmlString value;
     int32_t size = 30;

@@ -1,0 +1,95 @@
+#include "vantro/sections/HtmlChildWindows.h"
+
+#include "vantro/document/HtmlBoxContainer.h"
+#include "vantro/document/HtmlDocument.h"
+
+void SetBoxProperty(HWND window, void* value)
+{
+    SetPropA(window, kBoxProperty, value);
+}
+
+void* GetBoxProperty(HWND window)
+{
+    return GetPropA(window, kBoxProperty);
+}
+
+void RemoveBoxProperty(HWND window)
+{
+    RemovePropA(window, kBoxProperty);
+}
+
+void SubclassFormControl(HWND window, HtmlDocument* document, HtmlFocusItem* item)
+{
+    if (!window)
+        return;
+    const LONG_PTR previous =
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormControlWndProc));
+    SetPropA(window, kOldProcProperty, reinterpret_cast<HANDLE>(previous));
+    SetPropA(window, kDocumentProperty, document);
+    SetPropA(window, kFocusProperty, item);
+}
+
+namespace {
+
+bool KeyDown(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK FormControlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, kOldProcProperty));
+    auto* document = static_cast<HtmlDocument*>(GetPropA(window, kDocumentProperty));
+    auto* item = static_cast<HtmlFocusItem*>(GetPropA(window, kFocusProperty));
+    if (!previous)
+        return DefWindowProcA(window, message, wParam, lParam);
+
+    switch (message) {
+    case WM_DESTROY:
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropA(window, kOldProcProperty);
+        RemovePropA(window, kDocumentProperty);
+        RemovePropA(window, kFocusProperty);
+        break;
+    case WM_SETFOCUS:
+        if (document && item) {
+            if (document->FocusedItem() != item)
+                document->SetFocus(item, true);
+            else
+                document->ScrollIntoView(item);
+        }
+        break;
+    case WM_GETDLGCODE: {
+        LRESULT code = CallWindowProcA(previous, window, message, wParam, lParam);
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (!msg || msg->message != WM_KEYDOWN) {
+            code |= DLGC_WANTTAB;
+        } else if (msg->wParam == VK_TAB && document) {
+            const bool travels = KeyDown(VK_SHIFT) ? document->CanTabBackward() : document->CanTabForward();
+            if (travels)
+                code |= DLGC_WANTTAB;
+        }
+        return code;
+    }
+    case WM_KEYDOWN:
+        switch (wParam) {
+        case VK_TAB:
+            if (KeyDown(VK_MENU) || KeyDown(VK_CONTROL))
+                break;
+            SendMessageA(GetParent(window), WM_KEYDOWN, wParam, lParam);
+            return 0;
+        case VK_RETURN:
+        case VK_ESCAPE: return 0;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: SendMessageA(GetParent(window), WM_KEYDOWN, wParam, lParam); break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    return CallWindowProcA(previous, window, message, wParam, lParam);
+}
