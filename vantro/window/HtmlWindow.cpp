@@ -8,6 +8,8 @@
 #include "vantro/document/HtmlFormSubmit.h"
 #include "vantro/document/HtmlLink.h"
 #include "vantro/paint/HtmlDC.h"
+#include "vantro/sections/HtmlChildWindows.h"
+#include "vantro/sections/HtmlFormControls.h"
 #include "vantro/window/HtmlTipWindow.h"
 
 namespace {
@@ -690,8 +692,10 @@ LRESULT HtmlWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC: {
-        // No box of this document owns a child window yet: nobody answers.
-        return 0;
+        HWND child = message == WM_DRAWITEM ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem
+                                            : reinterpret_cast<HWND>(lParam);
+        auto* sink = child ? static_cast<HtmlCommandSink*>(GetBoxProperty(child)) : nullptr;
+        return sink ? static_cast<LRESULT>(sink->OnCommand(message, wParam, lParam)) : 0;
     }
     case WM_GETDLGCODE: {
         if (!document_->HasFocusItems())

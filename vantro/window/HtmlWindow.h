@@ -42,7 +42,7 @@ constexpr UINT HTMLM_NOTIFYSIZE = WM_USER + 21;
 // wParam of HTMLM_APPENDHTML(W): scroll to the end afterwards.
 constexpr WPARAM kHtmlAppendScrollToEnd = 2;
 
-enum HtmlOption : int {
+enum HtmlWindowOption : int {
     HTMLOPT_TIPS = 1,
     HTMLOPT_ZOOM = 2,
     HTMLOPT_MARGINS = 3,

@@ -11,6 +11,7 @@
 #include "testing/PngFixture.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
+#include "vantro/document/HtmlFormSubmit.h"
 #include "vantro/window/HtmlWindow.h"
 
 namespace {
@@ -323,6 +324,44 @@ TEST_F(VantroLibrary, ClickOnEmptyAreaSendsTheClickCode)
     SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 150));
     SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(150, 150));
     EXPECT_EQ(g_parent.codes, std::vector<UINT>{HTMLN_CLICK});
+    DestroyWindow(control);
+}
+
+std::vector<std::pair<std::string, std::string>> g_submitted;
+HWND g_submitWindow = nullptr;
+int WINAPI RecordSubmit(HWND window, const HtmlSubmitRecord* record, int userValue)
+{
+    g_submitWindow = window;
+    g_submitted.clear();
+    for (uint32_t i = 0; i < record->count; ++i)
+        g_submitted.emplace_back(record->pairs[i].name, record->pairs[i].value);
+    g_submitted.emplace_back("user value", std::to_string(userValue));
+    return 0;
+}
+
+TEST_F(VantroLibrary, FormSubmitButtonHandsThePairsToTheCallback)
+{
+    g_submitted.clear();
+    HWND control = Control(300, 150, "<form method=post name=answer>Name: <input name=user value=x>"
+                                     "<input type=submit value=OK></form>");
+    SendMessageA(control, HTMLM_SETOPTION, HTMLOPT_SUBMITCALLBACK, reinterpret_cast<LPARAM>(&RecordSubmit));
+    SendMessageA(control, HTMLM_SETUSERVALUE, 0, 42);
+    HWND edit = FindWindowExA(control, nullptr, "EDIT", nullptr);
+    HWND button = FindWindowExA(control, nullptr, "BUTTON", nullptr);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(button, nullptr);
+    SetWindowTextA(edit, "\xD5\xC5 san");
+    SendMessageA(button, BM_CLICK, 0, 0);
+    ASSERT_TRUE(felbix_test::WaitUntil([] { return !g_submitted.empty(); }, Pump));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"user", "\xD5\xC5 san"}, {"submit", "OK"}, {"user value", "42"}};
+    EXPECT_EQ(g_submitted, expected);
+    EXPECT_EQ(g_submitWindow, control);
+    // The same by message, by the form's name in any case; an unknown name finds nothing.
+    g_submitted.clear();
+    EXPECT_EQ(SendMessageA(control, HTMLM_SUBMITFORM, 0, reinterpret_cast<LPARAM>("ANSWER")), 1);
+    EXPECT_EQ(g_submitted.size(), 3u);
+    EXPECT_EQ(SendMessageA(control, HTMLM_SUBMITFORM, 0, reinterpret_cast<LPARAM>("other")), 0);
     DestroyWindow(control);
 }
 
