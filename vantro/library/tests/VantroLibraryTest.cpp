@@ -101,7 +101,7 @@ protected:
     void SetUp() override
     {
         g_parent = ParentLog{};
-        parent_ = CreateWindowExA(0, "VantroTestParent", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+        parent_ = CreateWindowExA(0, "VantroTestParent", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(parent_, nullptr);
     }
@@ -381,26 +381,37 @@ TEST_F(VantroLibrary, TooltipShowsHtmlBelowRightOfThePointer)
     EXPECT_EQ(enable(), 1);
     INITCOMMONCONTROLSEX init = {sizeof init, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&init);
-    SetCursorPos(200, 150);
-    POINT cursor;
-    GetCursorPos(&cursor);
     HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, parent_, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(tip, nullptr);
     EXPECT_NE(GetPropA(tip, "CoolTipPrivate"), nullptr);
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    // Below right of the pointer; at the right edge it ends 4 pixels inside the work area, at
+    // the bottom it stands above the pointer.
     struct Case {
         const char* text;
-        bool bold;
-    } cases[] = {{"<b>word</b>", true}, {"word", false}};
-    int widths[2] = {};
-    for (int i = 0; i < 2; ++i) {
+        POINT pointer;
+        bool atRight;
+        bool atBottom;
+    } cases[] = {
+        {"<b>word</b>", {200, 150}, false, false},
+        {"word", {200, 150}, false, false},
+        {"<b>word</b>", {work.right - 3, 150}, true, false},
+        {"<b>word</b>", {200, work.bottom - 3}, false, true},
+    };
+    int widths[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const Case& c = cases[i];
+        SetCursorPos(c.pointer.x, c.pointer.y);
+        POINT cursor;
+        GetCursorPos(&cursor);
         TTTOOLINFOA tool = {};
         tool.cbSize = sizeof tool;
         tool.hwnd = parent_;
         tool.uId = static_cast<UINT_PTR>(i + 1);
-        GetClientRect(parent_, &tool.rect);
         tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-        tool.lpszText = const_cast<char*>(cases[i].text);
+        tool.lpszText = const_cast<char*>(c.text);
         ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
         // A tracking tooltip shows at once; the HTML procedure places it at the pointer anyway.
         SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(10, 10));
@@ -408,10 +419,16 @@ TEST_F(VantroLibrary, TooltipShowsHtmlBelowRightOfThePointer)
         Pump();
         RECT r;
         GetWindowRect(tip, &r);
-        EXPECT_EQ(r.left, cursor.x + 4) << cases[i].text;
-        EXPECT_EQ(r.top, cursor.y + 22) << cases[i].text;
-        EXPECT_GT(r.bottom - r.top, 5) << cases[i].text;
         widths[i] = r.right - r.left;
+        EXPECT_GT(r.bottom - r.top, 5) << i;
+        if (c.atRight)
+            EXPECT_EQ(r.right, work.right - 4) << i;
+        else
+            EXPECT_EQ(r.left, cursor.x + 4) << i;
+        if (c.atBottom)
+            EXPECT_EQ(r.bottom, cursor.y) << i;
+        else
+            EXPECT_EQ(r.top, cursor.y + 22) << i;
         SendMessageA(tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
         SendMessageA(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -420,6 +437,23 @@ TEST_F(VantroLibrary, TooltipShowsHtmlBelowRightOfThePointer)
     EXPECT_GT(widths[1], 10);
     EXPECT_GE(widths[0], widths[1]);
     EXPECT_LT(widths[0], widths[1] * 2);
+    DestroyWindow(tip);
+}
+
+TEST_F(VantroLibrary, ShutDownPutsThePlainTooltipsBack)
+{
+    ASSERT_EQ(Ordinal<NoArgsFn>(7)(), 1);
+    EXPECT_EQ(Ordinal<NoArgsFn>(15)(), 1);
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, 0, 0, 10, 10, parent_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(GetPropA(tip, "CoolTipPrivate"), nullptr);
+    DestroyWindow(tip);
+    ASSERT_EQ(Ordinal<InitializeFn>(1)(GetModuleHandleA(nullptr)), 1);
+    ASSERT_EQ(Ordinal<NoArgsFn>(7)(), 1);
+    tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, 0, 0, 10, 10, parent_, nullptr,
+                          GetModuleHandleA(nullptr), nullptr);
+    EXPECT_NE(GetPropA(tip, "CoolTipPrivate"), nullptr);
     DestroyWindow(tip);
 }
 
