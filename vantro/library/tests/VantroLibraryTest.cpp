@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -460,12 +461,28 @@ TEST_F(VantroLibrary, ShutDownPutsThePlainTooltipsBack)
 // Presses the button of the HTML message box once it shows an HTML control.
 std::string g_boxCaption;
 bool g_sawHtml = false;
+int g_htmlWidth = 0;
+int g_buttonSpan = 0;
 void CALLBACK PressNo(HWND, UINT, UINT_PTR id, DWORD)
 {
     HWND box = FindWindowA(nullptr, g_boxCaption.c_str());
     if (!box)
         return;
-    g_sawHtml = FindWindowExA(box, nullptr, kHtmlWindowClass, nullptr) != nullptr;
+    HWND html = FindWindowExA(box, nullptr, kHtmlWindowClass, nullptr);
+    g_sawHtml = html != nullptr;
+    if (html) {
+        RECT r;
+        GetWindowRect(html, &r);
+        g_htmlWidth = r.right - r.left;
+        LONG left = 0x7FFFFFFF;
+        LONG right = -0x7FFFFFFF;
+        for (HWND b = FindWindowExA(box, nullptr, "Button", nullptr); b; b = FindWindowExA(box, b, "Button", nullptr)) {
+            GetWindowRect(b, &r);
+            left = std::min(left, r.left);
+            right = std::max(right, r.right);
+        }
+        g_buttonSpan = right - left;
+    }
     KillTimer(nullptr, id);
     PostMessageA(box, WM_COMMAND, IDNO, 0);
 }
@@ -479,6 +496,9 @@ TEST_F(VantroLibrary, MessageBoxShowsHtmlAndReturnsTheButtonPressed)
     const int result = Ordinal<MessageBoxFn>(11)(parent_, "<b>bold</b> question?", g_boxCaption.c_str(), MB_YESNO);
     EXPECT_EQ(result, IDNO);
     EXPECT_TRUE(g_sawHtml);
+    // A short text never makes the box narrower than its row of buttons.
+    EXPECT_GT(g_buttonSpan, 0);
+    EXPECT_GE(g_htmlWidth, g_buttonSpan);
 }
 
 TEST_F(VantroLibrary, DrawsABubbleIntoAPicture)
