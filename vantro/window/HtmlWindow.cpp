@@ -774,9 +774,8 @@ LRESULT HtmlWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             state.pressed = nullptr;
         }
         state.pressed = ChildAt(p);
+        // Reaches the deepest section under the point.
         OnButtonDown(p);
-        if (HtmlSection* under = state.pressed)
-            under->OnButtonDown(p);
         return 0;
     }
     case WM_LBUTTONUP: {
