@@ -64,7 +64,10 @@ int WINAPI HtmlUninitialize()
     ClearFaceCache();
     ClearParserTables();
     KeepGdiCaches(false);
-    DestroyGdiCaches();
+    // Boxes of documents still alive (a control window the host has not destroyed yet) point into
+    // the shared cache: it then goes with the last of them.
+    if (LiveDocumentCount() == 0)
+        DestroyGdiCaches();
     return 1;
 }
 

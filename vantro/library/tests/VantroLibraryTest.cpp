@@ -444,7 +444,21 @@ TEST_F(VantroLibrary, TooltipShowsHtmlBelowRightOfThePointer)
 TEST_F(VantroLibrary, ShutDownPutsThePlainTooltipsBack)
 {
     ASSERT_EQ(Ordinal<NoArgsFn>(7)(), 1);
+    // A control window that outlives the shutdown still draws and loads.
+    HWND control = Control(200, 100, "<b>still</b> here");
     EXPECT_EQ(Ordinal<NoArgsFn>(15)(), 1);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 100);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    SetWindowTextA(control, "<i>again</i>");
+    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    DestroyWindow(control);
     HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, 0, 0, 10, 10, parent_, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(tip, nullptr);
