@@ -76,12 +76,8 @@ void Place(HWND window, TooltipState& state)
 LRESULT CALLBACK TooltipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CREATE:
-        SetPropA(window, kTooltipProperty, new TooltipState);
-        break;
-    case WM_DESTROY:
-        delete static_cast<TooltipState*>(RemovePropA(window, kTooltipProperty));
-        break;
+    case WM_CREATE: SetPropA(window, kTooltipProperty, new TooltipState); break;
+    case WM_DESTROY: delete static_cast<TooltipState*>(RemovePropA(window, kTooltipProperty)); break;
     case WM_PAINT: {
         TooltipState* state = StateOf(window);
         if (!state)
@@ -145,8 +141,8 @@ int EnableHtmlTooltips(HINSTANCE module)
     HWND tooltip = MakeTooltip(module);
     if (!tooltip)
         return 0;
-    g_savedProc = reinterpret_cast<WNDPROC>(
-        SetClassLongPtrA(tooltip, GCLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TooltipProc)));
+    g_savedProc =
+        reinterpret_cast<WNDPROC>(SetClassLongPtrA(tooltip, GCLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TooltipProc)));
     g_inForce = true;
     return DestroyWindow(tooltip) ? 1 : 0;
 }

@@ -267,9 +267,7 @@ bool HtmlWindow::Load(UINT how, const void* what, HMODULE module)
     bool loaded = true;
     switch (how) {
     case kLoadText: document_->LoadString(what ? static_cast<const char*>(what) : ""); break;
-    case kLoadResource:
-        loaded = what && document_->LoadResource(module, static_cast<const char*>(what));
-        break;
+    case kLoadResource: loaded = what && document_->LoadResource(module, static_cast<const char*>(what)); break;
     default: loaded = what && document_->LoadFile(static_cast<const char*>(what)); break;
     }
     if (loaded)
@@ -456,8 +454,8 @@ void HtmlWindow::NotifyLink(HtmlLink* link)
     // The texts stay with the link even if the parent reloads the control during the call.
     const HtmlString href = link->href;
     const HtmlString title = link->hasTitle ? link->title : HtmlString("");
-    const bool ansi = SendMessageA(parentWindow, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(window), NF_QUERY) ==
-                      NFR_ANSI;
+    const bool ansi =
+        SendMessageA(parentWindow, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(window), NF_QUERY) == NFR_ANSI;
     const std::vector<WCHAR> wideHref = ansi ? std::vector<WCHAR>() : Wide(href.Text());
     const std::vector<WCHAR> wideTitle = ansi ? std::vector<WCHAR>() : Wide(title.Text());
     HtmlLinkNotify notify = {};
@@ -894,8 +892,7 @@ LRESULT HtmlWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case HTMLM_SUBMITFORM:
         return lParam && SubmitFormByName(*document_, reinterpret_cast<const char*>(lParam), "submit") ? 1 : 0;
-    case HTMLM_RESETFORM:
-        return lParam && ResetFormByName(*document_, reinterpret_cast<const char*>(lParam)) ? 1 : 0;
+    case HTMLM_RESETFORM: return lParam && ResetFormByName(*document_, reinterpret_cast<const char*>(lParam)) ? 1 : 0;
     case HTMLM_GETITEMREGION: {
         const char* name = reinterpret_cast<const char*>(lParam);
         if (!name || !*name)

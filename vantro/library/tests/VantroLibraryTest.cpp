@@ -102,8 +102,8 @@ protected:
     void SetUp() override
     {
         g_parent = ParentLog{};
-        parent_ = CreateWindowExA(0, "VantroTestParent", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
-                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        parent_ = CreateWindowExA(0, "VantroTestParent", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(parent_, nullptr);
     }
     void TearDown() override
@@ -114,9 +114,9 @@ protected:
 
     HWND Control(int width, int height, const char* text = nullptr, DWORD style = 0)
     {
-        HWND control = CreateWindowExA(0, kHtmlWindowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, width, height,
-                                       parent_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(77)),
-                                       GetModuleHandleA(nullptr), nullptr);
+        HWND control =
+            CreateWindowExA(0, kHtmlWindowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, width, height, parent_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(77)), GetModuleHandleA(nullptr), nullptr);
         EXPECT_NE(control, nullptr);
         return control;
     }
@@ -195,12 +195,18 @@ TEST_F(VantroLibrary, OptionsRefuseUnusableValues)
         LPARAM value;
         LRESULT result;
     } cases[] = {
-        {HTMLM_SETOPTION, HTMLOPT_ZOOM, 7, 0},     {HTMLM_GETOPTION, HTMLOPT_ZOOM, 0, 2},
-        {HTMLM_SETOPTION, HTMLOPT_ZOOM, 2, 1},     {HTMLM_SETOPTION, HTMLOPT_ZOOM, 3, 1},
-        {HTMLM_GETOPTION, HTMLOPT_ZOOM, 0, 3},     {HTMLM_SETOPTION, HTMLOPT_AUTOSCROLLBARS, 1, 0},
-        {HTMLM_GETOPTION, HTMLOPT_AUTOSCROLLBARS, 0, 0}, {HTMLM_SETOPTION, HTMLOPT_PARENTCOLORS, 5, 1},
-        {HTMLM_GETOPTION, HTMLOPT_PARENTCOLORS, 0, 1}, {HTMLM_SETOPTION, HTMLOPT_MARGINS, 0, 0},
-        {HTMLM_SETOPTION, 99, 1, 0},               {HTMLM_GETOPTION, 99, 0, 0},
+        {HTMLM_SETOPTION, HTMLOPT_ZOOM, 7, 0},
+        {HTMLM_GETOPTION, HTMLOPT_ZOOM, 0, 2},
+        {HTMLM_SETOPTION, HTMLOPT_ZOOM, 2, 1},
+        {HTMLM_SETOPTION, HTMLOPT_ZOOM, 3, 1},
+        {HTMLM_GETOPTION, HTMLOPT_ZOOM, 0, 3},
+        {HTMLM_SETOPTION, HTMLOPT_AUTOSCROLLBARS, 1, 0},
+        {HTMLM_GETOPTION, HTMLOPT_AUTOSCROLLBARS, 0, 0},
+        {HTMLM_SETOPTION, HTMLOPT_PARENTCOLORS, 5, 1},
+        {HTMLM_GETOPTION, HTMLOPT_PARENTCOLORS, 0, 1},
+        {HTMLM_SETOPTION, HTMLOPT_MARGINS, 0, 0},
+        {HTMLM_SETOPTION, 99, 1, 0},
+        {HTMLM_GETOPTION, 99, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SendMessageA(control, c.message, static_cast<WPARAM>(c.option), c.value), c.result)
@@ -264,7 +270,8 @@ TEST_F(VantroLibrary, AppendWideTextArrivesWhole)
 // Clicks the middle of the link whose title is given.
 bool ClickLink(HWND control, const char* title)
 {
-    HRGN region = reinterpret_cast<HRGN>(SendMessageA(control, HTMLM_GETITEMREGION, 0, reinterpret_cast<LPARAM>(title)));
+    HRGN region =
+        reinterpret_cast<HRGN>(SendMessageA(control, HTMLM_GETITEMREGION, 0, reinterpret_cast<LPARAM>(title)));
     if (!region)
         return false;
     RECT box;
@@ -307,7 +314,8 @@ HGLOBAL WINAPI ReplaceContent(const char* href, int)
 
 TEST_F(VantroLibrary, GlobalCallbackReplacesTheContentInsteadOfNotifying)
 {
-    HWND control = Control(300, 100, "<a href=\"swap.htm\" title=\"a\">swap</a> <a href=\"keep.htm\" title=\"b\">keep</a>");
+    HWND control =
+        Control(300, 100, "<a href=\"swap.htm\" title=\"a\">swap</a> <a href=\"keep.htm\" title=\"b\">keep</a>");
     SendMessageA(control, HTMLM_SETOPTION, HTMLOPT_GLOBALCALLBACK, reinterpret_cast<LPARAM>(&ReplaceContent));
     ASSERT_TRUE(ClickLink(control, "b"));
     EXPECT_EQ(g_parent.hrefs, std::vector<std::string>{"keep.htm"});
@@ -343,8 +351,9 @@ int WINAPI RecordSubmit(HWND window, const HtmlSubmitRecord* record, int userVal
 TEST_F(VantroLibrary, FormSubmitButtonHandsThePairsToTheCallback)
 {
     g_submitted.clear();
-    HWND control = Control(300, 150, "<form method=post name=answer>Name: <input name=user value=x>"
-                                     "<input type=submit value=OK></form>");
+    HWND control = Control(300, 150,
+                           "<form method=post name=answer>Name: <input name=user value=x>"
+                           "<input type=submit value=OK></form>");
     SendMessageA(control, HTMLM_SETOPTION, HTMLOPT_SUBMITCALLBACK, reinterpret_cast<LPARAM>(&RecordSubmit));
     SendMessageA(control, HTMLM_SETUSERVALUE, 0, 42);
     HWND edit = FindWindowExA(control, nullptr, "EDIT", nullptr);
@@ -382,8 +391,8 @@ TEST_F(VantroLibrary, TooltipShowsHtmlBelowRightOfThePointer)
     EXPECT_EQ(enable(), 1);
     INITCOMMONCONTROLSEX init = {sizeof init, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&init);
-    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, parent_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, parent_, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(tip, nullptr);
     EXPECT_NE(GetPropA(tip, "CoolTipPrivate"), nullptr);
     RECT work;
@@ -517,8 +526,9 @@ TEST_F(VantroLibrary, MessageBoxShowsHtmlAndReturnsTheButtonPressed)
 
 TEST_F(VantroLibrary, DrawsABubbleIntoAPicture)
 {
-    const char page[] = "<body bgcolor=#FFFFE0><font color=#000080 size=4><b>Hello!</b></font><br>"
-                        "A <a href=\"x\">link</a> and <i>italic</i> text in a speech bubble.</body>";
+    const char page[] =
+        "<body bgcolor=#FFFFE0><font color=#000080 size=4><b>Hello!</b></font><br>"
+        "A <a href=\"x\">link</a> and <i>italic</i> text in a speech bubble.</body>";
     HDC screen = GetDC(nullptr);
     int height = 0;
     ASSERT_EQ(Ordinal<MeasureFn>(13)(screen, page, nullptr, 1, 240, &height), 1);
