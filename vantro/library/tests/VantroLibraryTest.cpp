@@ -139,6 +139,16 @@ TEST_F(VantroLibrary, ExportsOnlyOrdinalsAndTheStubsAnswerAsBefore)
     EXPECT_EQ(Ordinal<FourArgsFn>(6)(1, 2, 3, 4), 0);
 }
 
+TEST_F(VantroLibrary, CarriesItsCursorAndMissingPicture)
+{
+    EXPECT_NE(LoadCursorA(Library(), MAKEINTRESOURCEA(101)), nullptr);
+    HRSRC picture = FindResourceA(Library(), MAKEINTRESOURCEA(102), MAKEINTRESOURCEA(10));
+    ASSERT_NE(picture, nullptr);
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(Library(), picture)));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes, 2), "BM");
+}
+
 TEST_F(VantroLibrary, InitializeTwiceAndMeasure)
 {
     EXPECT_EQ(Ordinal<InitializeFn>(1)(GetModuleHandleA(nullptr)), 1);
