@@ -2,6 +2,7 @@
 
 #include "vantro/document/HtmlBoxContainer.h"
 #include "vantro/document/HtmlDocument.h"
+#include "vantro/sections/HtmlFormControls.h"
 
 void SetBoxProperty(HWND window, void* value)
 {
@@ -22,8 +23,7 @@ void SubclassFormControl(HWND window, HtmlDocument* document, HtmlFocusItem* ite
 {
     if (!window)
         return;
-    const LONG_PTR previous =
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormControlWndProc));
+    const LONG_PTR previous = SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormControlWndProc));
     SetPropA(window, kOldProcProperty, reinterpret_cast<HANDLE>(previous));
     SetPropA(window, kDocumentProperty, document);
     SetPropA(window, kFocusProperty, item);
@@ -52,6 +52,9 @@ LRESULT CALLBACK FormControlWndProc(HWND window, UINT message, WPARAM wParam, LP
         RemovePropA(window, kOldProcProperty);
         RemovePropA(window, kDocumentProperty);
         RemovePropA(window, kFocusProperty);
+        RemovePropA(window, kBoxProperty);
+        if (auto* box = dynamic_cast<HtmlWindowBox*>(item); box && box->window == window)
+            box->ForgetWindow();
         break;
     case WM_SETFOCUS:
         if (document && item) {

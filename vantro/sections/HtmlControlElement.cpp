@@ -17,8 +17,8 @@ int ScaleRounded(int a, int b, int c)
         return 0;
     const int64_t product = static_cast<int64_t>(a) * b;
     const int64_t half = (c < 0 ? -c : c) / 2;
-    const int64_t rounded = ((product < 0) != (c < 0)) ? (product - (c < 0 ? -half : half)) / c
-                                                        : (product + (c < 0 ? -half : half)) / c;
+    const int64_t rounded =
+        ((product < 0) != (c < 0)) ? (product - (c < 0 ? -half : half)) / c : (product + (c < 0 ? -half : half)) / c;
     return static_cast<int>(std::max<int64_t>(std::min<int64_t>(rounded, INT32_MAX), INT32_MIN));
 }
 
@@ -59,8 +59,9 @@ void HtmlControlElement::Layout(HtmlLayoutContext& c)
 {
     int32_t widthUnit = 0;
     int32_t heightUnit = 0;
-    const int widthValue = ParseSizeWithUnit(width.Text(), &widthUnit);
-    const int heightValue = ParseSizeWithUnit(height.Text(), &heightUnit);
+    // Hostile sizes are cut first, so no unit conversion overflows.
+    const int widthValue = std::min(ParseSizeWithUnit(width.Text(), &widthUnit), 0x7FFF);
+    const int heightValue = std::min(ParseSizeWithUnit(height.Text(), &heightUnit), 0x7FFF);
 
     auto* box = static_cast<HtmlControlSection*>(c.document->TakeRecycled(id, HtmlSectionKind::Control));
     if (!box) {
@@ -87,15 +88,13 @@ void HtmlControlElement::Layout(HtmlLayoutContext& c)
     switch (heightUnit) {
     case HtmlSizeUnit::Points: h = ScaleRounded(heightValue, c.dc.PixelsPerInchX(), 72); break;
     case HtmlSizeUnit::DialogUnits:
-        h = static_cast<int>((static_cast<uint32_t>(((baseUnits >> 16) & 0xFFFF) - 2) *
-                              static_cast<uint32_t>(heightValue)) >>
-                             3);
+        h = static_cast<int>(
+            (static_cast<uint32_t>(((baseUnits >> 16) & 0xFFFF) - 2) * static_cast<uint32_t>(heightValue)) >> 3);
         break;
     default: h = heightValue; break;
     }
     if (h == 0)
         h = std::abs(c.dc.FontHeight(font ? font->size : 3, c.zoom));
-    // Hostile sizes are cut, so no coordinate overflows.
     w = std::clamp(w, 0, 0x7FFF);
     h = std::clamp(h, 0, 0x7FFF);
 

@@ -54,6 +54,10 @@ public:
     // The rectangle the window takes for the box's rectangle.
     virtual RECT WindowRect() const { return rect; }
 
+    // The window was destroyed from outside (its parent went first): the box forgets it, so it
+    // never destroys a handle that may name another window by then.
+    void ForgetWindow() { window = nullptr; }
+
     // Registers the binding with the form (once) and remembers it, so the box can leave it.
     void JoinForm(HtmlForm* form);
     HtmlForm* Form() const { return form_; }
@@ -75,8 +79,7 @@ private:
 class HtmlButtonSection : public HtmlWindowBox, public HtmlCommandSink {
 public:
     // Creates the window when createWindow is set (a real layout on the screen).
-    HtmlButtonSection(HtmlDocument* document, HtmlInputElement* element, const HtmlFontRecord& font,
-                      bool createWindow);
+    HtmlButtonSection(HtmlDocument* document, HtmlInputElement* element, const HtmlFontRecord& font, bool createWindow);
     ~HtmlButtonSection() override;
 
     void Draw(HtmlDC& dc) override;
@@ -112,8 +115,7 @@ public:
 
 class HtmlComboSection : public HtmlWindowBox {
 public:
-    HtmlComboSection(HtmlDocument* document, HtmlSelectElement* element, const HtmlFontRecord& font,
-                     bool createWindow);
+    HtmlComboSection(HtmlDocument* document, HtmlSelectElement* element, const HtmlFontRecord& font, bool createWindow);
 
     void Draw(HtmlDC& dc) override;
     void Reset() override;

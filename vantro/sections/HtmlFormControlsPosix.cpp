@@ -95,8 +95,7 @@ void HtmlComboSection::Store() {}
 
 void HtmlComboSection::Draw(HtmlDC&) {}
 
-HtmlListBoxSection::HtmlListBoxSection(HtmlDocument* doc, HtmlSelectElement* select, const HtmlFontRecord& record,
-                                       bool)
+HtmlListBoxSection::HtmlListBoxSection(HtmlDocument* doc, HtmlSelectElement* select, const HtmlFontRecord& record, bool)
     : HtmlWindowBox(doc, HtmlSectionKind::ListBox, record), element(select)
 {
 }
@@ -113,8 +112,8 @@ long HtmlDialogBaseUnits()
     return (16L << 16) | 8L;
 }
 
-HtmlControlSection::HtmlControlSection(HtmlDocument* doc, const HtmlFontRecord& record, const char*, uint32_t,
-                                       uint32_t, int, int)
+HtmlControlSection::HtmlControlSection(HtmlDocument* doc, const HtmlFontRecord& record, const char*, uint32_t, uint32_t,
+                                       int, int)
     : HtmlWindowBox(doc, HtmlSectionKind::Control, record)
 {
 }

@@ -250,8 +250,8 @@ HtmlEditSection::HtmlEditSection(HtmlDocument* doc, HtmlInputElement* input, con
         style |= ES_PASSWORD;
     if (element->readOnly)
         style |= ES_READONLY;
-    window = CreateChild(document, WS_EX_STATICEDGE, "EDIT", element->value.Text(), style,
-                         ControlIdOf(element->controlId));
+    window =
+        CreateChild(document, WS_EX_STATICEDGE, "EDIT", element->value.Text(), style, ControlIdOf(element->controlId));
     AfterCreate(element->disabled);
     if (!window)
         return;
@@ -309,10 +309,10 @@ HtmlComboSection::HtmlComboSection(HtmlDocument* doc, HtmlSelectElement* select,
 {
     if (!createWindow)
         return;
-    window = CreateChild(document, WS_EX_STATICEDGE, "COMBOBOX", nullptr,
-                         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | CBS_DISABLENOSCROLL | CBS_NOINTEGRALHEIGHT |
-                             CBS_DROPDOWNLIST,
-                         ControlIdOf(element->controlId));
+    window = CreateChild(
+        document, WS_EX_STATICEDGE, "COMBOBOX", nullptr,
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | CBS_DISABLENOSCROLL | CBS_NOINTEGRALHEIGHT | CBS_DROPDOWNLIST,
+        ControlIdOf(element->controlId));
     AfterCreate(element->disabled);
     if (!window)
         return;

@@ -70,7 +70,8 @@ TEST_F(FormControlsFixture, EachFieldKindMeasuresItselfInItsFont)
         {"<input type=reset>", HtmlSectionKind::Button, 50 + 12, 16 + 8},
         {"<textarea cols=4 rows=3>x</textarea>", HtmlSectionKind::Edit, 4 * 10 + 12 + bar, 3 * 16 + 4},
         {"<select><option>aa</option><option>bbbb</option></select>", HtmlSectionKind::Combo, 40 + 12 + bar, 16 + 8},
-        {"<select multiple size=3><option>x</option><option>yy</option></select>", HtmlSectionKind::ListBox, 20 + 12 + bar, 3 * 16 + 4},
+        {"<select multiple size=3><option>x</option><option>yy</option></select>", HtmlSectionKind::ListBox,
+         20 + 12 + bar, 3 * 16 + 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.html);
@@ -109,8 +110,9 @@ TEST_F(FormControlsFixture, AControlThatDoesNotFitStartsANewLine)
 
 TEST_F(FormControlsFixture, ReLayoutReusesEveryBoxAndRegistersEachBindingOnce)
 {
-    Load("<form><input name=a><input type=checkbox name=b checked><select name=s><option>one</option></select>"
-         "<control control-class=Nothing id=7></control></form>");
+    Load(
+        "<form><input name=a><input type=checkbox name=b checked><select name=s><option>one</option></select>"
+        "<control control-class=Nothing id=7></control></form>");
     Layout(800);
     const auto first = Boxes<HtmlWindowBox>();
     ASSERT_EQ(first.size(), 4u);
@@ -165,11 +167,11 @@ TEST(ParseSizeWithUnit, ReadsTheNumberAndItsUnit)
         int32_t unit;
     };
     const Case cases[] = {
-        {"120", 120, HtmlSizeUnit::Pixels},   {"50%", 50, HtmlSizeUnit::Percent},
-        {"10pt", 10, HtmlSizeUnit::Points},   {"10PT", 10, HtmlSizeUnit::Points},
+        {"120", 120, HtmlSizeUnit::Pixels},      {"50%", 50, HtmlSizeUnit::Percent},
+        {"10pt", 10, HtmlSizeUnit::Points},      {"10PT", 10, HtmlSizeUnit::Points},
         {" 4dlu", 4, HtmlSizeUnit::DialogUnits}, {"4DLU", 4, HtmlSizeUnit::DialogUnits},
-        {"-5", 0, HtmlSizeUnit::Pixels},      {"", 0, HtmlSizeUnit::Pixels},
-        {"7em", 7, HtmlSizeUnit::Pixels},     {"99999999999%", 2147483647, HtmlSizeUnit::Percent},
+        {"-5", 0, HtmlSizeUnit::Pixels},         {"", 0, HtmlSizeUnit::Pixels},
+        {"7em", 7, HtmlSizeUnit::Pixels},        {"99999999999%", 2147483647, HtmlSizeUnit::Percent},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -193,10 +195,8 @@ TEST_F(FormControlsFixture, ACustomControlTakesItsSizeInItsUnits)
     const int unitX = static_cast<int>(units & 0xFFFF);
     const int unitY = static_cast<int>((units >> 16) & 0xFFFF);
     const Case cases[] = {
-        {"width=50% height=20", 150, 20},
-        {"width=120", 120, 12},
-        {"width=36pt height=18pt", 48, 24},
-        {"width=10dlu height=8dlu", 10 * unitX, (unitY - 2) * 8 / 8},
+        {"width=50% height=20", 150, 20},   {"width=120", 120, 12},
+        {"width=36pt height=18pt", 48, 24}, {"width=10dlu height=8dlu", 10 * unitX, (unitY - 2) * 8 / 8},
         {"width=400% height=5", 300, 5},
     };
     for (const Case& c : cases) {

@@ -10,9 +10,11 @@
 #include "vantro/document/HtmlDCMeasure.h"
 #include "vantro/document/HtmlDocument.h"
 #include "vantro/document/HtmlFormSubmit.h"
+#include "vantro/document/HtmlSelectElement.h"
 #include "vantro/paint/HtmlDC.h"
 #include "vantro/paint/HtmlDefaults.h"
 #include "vantro/paint/HtmlGdiCache.h"
+#include "vantro/paint/tests/Canvas.h"
 #include "vantro/sections/HtmlChildWindows.h"
 #include "vantro/sections/HtmlControlElement.h"
 #include "vantro/sections/HtmlFormControls.h"
@@ -20,6 +22,8 @@
 namespace {
 
 HtmlDocument* g_routed = nullptr;
+// The other key-downs the host received.
+std::vector<WPARAM> g_hostKeys;
 
 bool ShiftHeld()
 {
@@ -35,6 +39,8 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             g_routed->NextItem();
         return 0;
     }
+    if (message == WM_KEYDOWN)
+        g_hostKeys.push_back(wParam);
     if (message == WM_COMMAND && lParam) {
         auto* sink = static_cast<HtmlCommandSink*>(GetBoxProperty(reinterpret_cast<HWND>(lParam)));
         return sink ? sink->OnCommand(message, wParam, lParam) : 0;
@@ -170,7 +176,8 @@ protected:
 
 const char kForm[] =
     "<form method=post action=go><input name=who value=start id=41>"
-    "<input type=checkbox name=tick value=yes><select name=pick><option value=one>one</option><option value=two>two</option></select>"
+    "<input type=checkbox name=tick value=yes><select name=pick><option value=one>one</option><option "
+    "value=two>two</option></select>"
     "<input type=submit value=Send></form>";
 
 TEST_F(FormWindows, TheFieldsBecomeSubclassedChildWindowsWhereTheirBoxesAre)
@@ -201,9 +208,75 @@ TEST_F(FormWindows, TheFieldsBecomeSubclassedChildWindowsWhereTheirBoxesAre)
     EXPECT_EQ(TextOf(boxes[3]->window), "Send");
     EXPECT_EQ(boxes[1]->WindowRect().left, boxes[1]->rect.left + 1);
     // The buttons are found from their windows.
-    EXPECT_EQ(GetBoxProperty(boxes[3]->window), static_cast<HtmlCommandSink*>(static_cast<HtmlButtonSection*>(boxes[3])));
+    EXPECT_EQ(GetBoxProperty(boxes[3]->window),
+              static_cast<HtmlCommandSink*>(static_cast<HtmlButtonSection*>(boxes[3])));
     // A select without a selected option shows its first.
     EXPECT_EQ(SendMessageA(boxes[2]->window, CB_GETCURSEL, 0, 0), 0);
+    // ... and storing it marks that option as selected.
+    boxes[2]->Store();
+    auto* select = static_cast<HtmlComboSection*>(boxes[2])->element;
+    EXPECT_TRUE(select->options[0]->selected);
+    EXPECT_FALSE(select->options[1]->selected);
+}
+
+TEST_F(FormWindows, AMultipleSelectIsAListBoxWhoseSelectionIsStoredOptionByOption)
+{
+    Load(
+        "<form method=post><select multiple size=3 name=m><option selected>a</option><option>b</option>"
+        "<option selected>c</option></select><input type=submit value=ok></form>");
+    Layout(600);
+    const auto lists = Boxes<HtmlListBoxSection>();
+    ASSERT_EQ(lists.size(), 1u);
+    HWND list = lists[0]->window;
+    ASSERT_TRUE(IsWindow(list));
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_GT(SendMessageA(list, LB_GETSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETSEL, 1, 0), 0);
+    EXPECT_GT(SendMessageA(list, LB_GETSEL, 2, 0), 0);
+
+    SendMessageA(list, LB_SETSEL, FALSE, 0);
+    SendMessageA(list, LB_SETSEL, TRUE, 1);
+    g_submitted.clear();
+    SendMessageA(Boxes<HtmlButtonSection>().at(0)->window, BM_CLICK, 0, 0);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"m", "b"}, {"m", "c"}, {"submit", "ok"}};
+    EXPECT_EQ(g_submitted, expected);
+}
+
+TEST_F(FormWindows, ADeviceIndependentDrawingMakesNoWindowsAndDrawsPicturesOfTheControls)
+{
+    Load(
+        "<form><input type=checkbox checked><input name=a value=abc><select><option selected>one</option>"
+        "</select><control control-class=VantroFormTestCustom width=20 height=10></control></form>");
+    Canvas canvas(400, 100, 0xFFFFFF);
+    RECT update = {0, 0, 400, 100};
+    {
+        HtmlDC dc(&update, canvas.dc(), true);
+        HtmlDCMeasure measure(dc);
+        document->Layout(RECT{0, 0, 400, 100}, measure);
+        document->Draw(dc);
+    }
+    const auto boxes = Boxes<HtmlWindowBox>();
+    ASSERT_EQ(boxes.size(), 4u);
+    // A custom control makes its window with its box whatever the drawing; form fields never
+    // make one off the screen.
+    EXPECT_EQ(GetWindow(host, GW_CHILD), boxes[3]->window);
+    EXPECT_EQ(GetWindow(boxes[3]->window, GW_HWNDNEXT), nullptr);
+    for (HtmlWindowBox* box : boxes) {
+        SCOPED_TRACE(static_cast<int>(box->Kind()));
+        if (box->Kind() != HtmlSectionKind::Control) {
+            EXPECT_EQ(box->window, nullptr);
+        }
+        int changed = 0;
+        for (int y = box->rect.top; y < box->rect.bottom; ++y) {
+            for (int x = box->rect.left; x < box->rect.right; ++x)
+                changed += canvas.At(x, y) != 0xFFFFFFu;
+        }
+        EXPECT_GT(changed, 10);
+    }
+    // The custom control's placeholder is red.
+    const RECT& placeholder = boxes[3]->rect;
+    EXPECT_EQ(canvas.At((placeholder.left + placeholder.right) / 2, (placeholder.top + placeholder.bottom) / 2),
+              0xFF0000u);
 }
 
 TEST_F(FormWindows, WhatTheUserEnteredSurvivesReLayoutAndIsSubmitted)
@@ -237,8 +310,9 @@ TEST_F(FormWindows, WhatTheUserEnteredSurvivesReLayoutAndIsSubmitted)
 
 TEST_F(FormWindows, ResetRestoresTheStoredValuesAndRadioButtonsOfOneNameExcludeEachOther)
 {
-    Load("<form><input type=radio name=r value=a checked><input type=radio name=R value=b>"
-         "<input type=radio value=c><input name=t value=orig><input type=reset></form>");
+    Load(
+        "<form><input type=radio name=r value=a checked><input type=radio name=R value=b>"
+        "<input type=radio value=c><input name=t value=orig><input type=reset></form>");
     Layout(600);
     const auto buttons = Boxes<HtmlButtonSection>();
     ASSERT_EQ(buttons.size(), 4u);
@@ -288,6 +362,12 @@ TEST_F(FormWindows, TabAndShiftTabMoveTheFocusThroughTheEmbeddedEdits)
     EXPECT_EQ(GetFocus(), edits[1]->window);
     EXPECT_EQ(document->FocusedItem(), static_cast<HtmlFocusItem*>(edits[1]));
     ReleaseShift();
+
+    // The arrows reach the host as well; Enter and Escape reach neither.
+    g_hostKeys.clear();
+    for (WPARAM key : {VK_DOWN, VK_LEFT, VK_RETURN, VK_ESCAPE, static_cast<int>('A')})
+        SendMessageA(edits[1]->window, WM_KEYDOWN, key, 0);
+    EXPECT_EQ(g_hostKeys, (std::vector<WPARAM>{VK_DOWN, VK_LEFT}));
 }
 
 TEST_F(FormWindows, AnEditWantsTabOnlyWhileTheDocumentHasAnItemThatWay)
@@ -336,6 +416,26 @@ TEST_F(FormWindows, ACustomControlMakesAChildOfItsRegisteredClassThatIsRestoredW
     EXPECT_FALSE(IsWindow(window));
     EXPECT_TRUE(g_propertiesGoneAtDestroy);
     EXPECT_TRUE(g_ownProcedureBackAtDestroy);
+}
+
+TEST_F(FormWindows, ABoxWhoseWindowWentFirstForgetsIt)
+{
+    Load(kForm);
+    Layout(600);
+    const auto boxes = Boxes<HtmlWindowBox>();
+    ASSERT_EQ(boxes.size(), 4u);
+    // The parent's children go before the document does.
+    for (int i = 0; i < 4; ++i) {
+        HWND child = GetWindow(host, GW_CHILD);
+        ASSERT_NE(child, nullptr);
+        DestroyWindow(child);
+    }
+    for (HtmlWindowBox* box : boxes)
+        EXPECT_EQ(box->window, nullptr);
+    // Re-layout, reset and the document's end touch no window.
+    Layout(300);
+    document->Root()->Form(0)->ResetAll();
+    document->ClearDocument();
 }
 
 TEST_F(FormWindows, MeasuringOnlyCreatesNoWindows)
