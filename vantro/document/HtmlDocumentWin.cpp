@@ -16,7 +16,8 @@
 
 void ReleaseSharedPainting()
 {
-    ClearGdiCaches();
+    if (!GdiCachesKept())
+        ClearGdiCaches();
 }
 
 HMODULE ProcessModule()

@@ -121,3 +121,17 @@ void ClearGdiCaches()
     if (g_call)
         g_call->Empty();
 }
+
+namespace {
+bool g_kept = false;
+}  // namespace
+
+void KeepGdiCaches(bool keep)
+{
+    g_kept = keep;
+}
+
+bool GdiCachesKept()
+{
+    return g_kept;
+}

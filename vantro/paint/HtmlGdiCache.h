@@ -69,3 +69,7 @@ void CreateGdiCaches();
 void DestroyGdiCaches();
 // Empties both caches without destroying them; for when the last document is gone.
 void ClearGdiCaches();
+// While the library is initialised the caches outlive every document (the stateless calls would
+// otherwise make every font anew); ReleaseSharedPainting leaves them alone then.
+void KeepGdiCaches(bool keep);
+bool GdiCachesKept();

@@ -26,3 +26,5 @@ bool LoadMissingPicture(HtmlImage& image);
 
 // The module this library's code runs in.
 HMODULE HtmlLibraryModule();
+// The library's hand cursor (a cursor group resource), for systems without one.
+constexpr int kHandCursorResource = 101;

@@ -6,6 +6,7 @@
 #include "vantro/document/HtmlLink.h"
 #include "vantro/paint/HtmlDefaults.h"
 #include "vantro/paint/HtmlPicture.h"
+#include "vantro/paint/HtmlPictureLoader.h"
 #include "vantro/paint/HtmlDC.h"
 #include "vantro/sections/HtmlRuleElement.h"
 #include "vantro/sections/HtmlSection.h"
@@ -38,8 +39,12 @@ void HtmlSection::OnClick(POINT)
 void HtmlSection::ApplyCursor()
 {
     HCURSOR shape = nullptr;
-    if (cursor == kHandCursor)
+    if (cursor == kHandCursor) {
         shape = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
+        // Systems without a hand cursor get the library's own.
+        if (!shape)
+            shape = LoadCursorA(HtmlLibraryModule(), MAKEINTRESOURCEA(kHandCursorResource));
+    }
     if (!shape)
         shape = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     SetCursor(shape);

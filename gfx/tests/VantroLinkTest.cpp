@@ -1,0 +1,16 @@
+// The program's own link finds the renderer library by the name it ships under and binds its
+// start and stop ordinals.
+#include <windows.h>
+
+#include "gfx/server/VantroLink.h"
+#include "testing/gtest.h"
+
+TEST(VantroLink, TheProgramsLinkStartsAndStopsTheLibrary)
+{
+    VantroLink& link = VantroLink::Program();
+    ASSERT_TRUE(link.Initialize(GetModuleHandleA(nullptr)));
+    // The control window's class now exists for the program's module.
+    WNDCLASSA found;
+    EXPECT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "RICH_Window_Class_001", &found));
+    link.Uninitialize();
+}
