@@ -91,17 +91,20 @@ TEST(SingleInstance, SecondInstanceBringsTheFirstForwardAndExitsWithMinusOne)
     HWND panel = MakeTopWindow("Felbix");
     HWND other = MakeTopWindow("other");
     ASSERT_NE(panel, nullptr);
-    SetForegroundWindow(other);
-
-    Process second(launch);
-    ASSERT_TRUE(second.started);
-    EXPECT_EQ(second.Wait(15000), static_cast<DWORD>(-1));
-    // Activation reaches a window through its own thread's queue: pump it until it arrives.
+    // Activation reaches a window through its own thread's queue: pump it until it arrives. The
+    // other window must have the foreground before the second instance starts, or its late
+    // activation could land after the panel's.
     const auto pump = [] {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
     };
+    SetForegroundWindow(other);
+    ASSERT_TRUE(felbix_test::WaitUntil([&] { return GetForegroundWindow() == other; }, pump));
+
+    Process second(launch);
+    ASSERT_TRUE(second.started);
+    EXPECT_EQ(second.Wait(15000), static_cast<DWORD>(-1));
     felbix_test::WaitUntil([&] { return GetForegroundWindow() == panel; }, pump);
     EXPECT_EQ(GetForegroundWindow(), panel);
     EXPECT_TRUE(IsWindow(firstDialog));

@@ -12,6 +12,7 @@
 #include "vantro/paint/HtmlDefaults.h"
 #include "vantro/paint/HtmlGdiCache.h"
 #include "vantro/paint/HtmlPicture.h"
+#include "vantro/paint/HtmlResStream.h"
 #include "vantro/parse/HtmlParser.h"
 
 void ReleaseSharedPainting()
@@ -27,20 +28,8 @@ HMODULE ProcessModule()
 
 bool HtmlDocument::LoadResource(HMODULE module, const char* name)
 {
-    HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10));
-    if (!found)
-        found = FindResourceA(module, name, MAKEINTRESOURCEA(23));
-    if (!found)
+    if (!HtmlLoadResourceText(module, name, source_))
         return false;
-    HGLOBAL loaded = ::LoadResource(module, found);
-    const DWORD size = SizeofResource(module, found);
-    const auto* bytes = static_cast<const char*>(loaded ? LockResource(loaded) : nullptr);
-    if (!bytes)
-        return false;
-    DWORD length = 0;
-    while (length < size && bytes[length] != 0)
-        ++length;
-    source_.AssignBytes(bytes, length);
     HtmlParser parser(source_.Text(), source_.Length(), module, nullptr, *defaults_);
     std::unique_ptr<HtmlContent> made(parser.Parse(nullptr));
     if (!made)

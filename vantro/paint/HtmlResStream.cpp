@@ -40,3 +40,23 @@ bool HtmlResStream::Open(HMODULE module, const char* name, const char* type)
     memory_.Attach(data, static_cast<int>(size));
     return true;
 }
+
+bool HtmlLoadResourceText(HMODULE module, const char* name, HtmlString& text)
+{
+    HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10));
+    if (!found)
+        found = FindResourceA(module, name, MAKEINTRESOURCEA(23));
+    if (!found)
+        return false;
+    HGLOBAL loaded = ::LoadResource(module, found);
+    const DWORD size = SizeofResource(module, found);
+    const auto* bytes = static_cast<const char*>(loaded ? LockResource(loaded) : nullptr);
+    if (!bytes)
+        return false;
+    DWORD length = 0;
+    while (length < size && bytes[length] != 0)
+        ++length;
+    text.AssignBytes(bytes, length);
+    return true;
+}
+

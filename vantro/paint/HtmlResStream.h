@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "vantro/document/HtmlString.h"
 #include "vantro/paint/HtmlStream.h"
 
 class HtmlResStream : public HtmlStream {
@@ -30,3 +31,7 @@ private:
     HRSRC resource_ = nullptr;
     HGLOBAL loaded_ = nullptr;
 };
+
+// The text of a document resource (type 10, else 23) up to its first zero byte; false when the
+// module has no such resource.
+bool HtmlLoadResourceText(HMODULE module, const char* name, HtmlString& text);
