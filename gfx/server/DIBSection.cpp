@@ -5,12 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/sys/SysLibCache.h"
 #include "gfx/server/GfxServer.h"
 
 namespace {
-
-using UpdateLayeredWindowFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
 
 // The bitmap selected into a memory context for one drawing call.
 class Selected {
@@ -162,16 +159,6 @@ void DIBSection::AlphaBlendTo(HDC dc, int x, int y, int w, int h, int sx, int sy
         GdiFlush();
         std::memcpy(Pixels(), saved.data(), saved.size() * sizeof(uint32_t));
     }
-}
-
-BOOL CallUpdateLayeredWindow(HWND window, HDC screen, POINT* position, SIZE* size, HDC source, POINT* sourcePosition,
-                             COLORREF key, BLENDFUNCTION* blend, DWORD flags)
-{
-    FARPROC proc = GetDllProc("USER32.dll", "UpdateLayeredWindow");
-    if (proc == nullptr)
-        return FALSE;
-    return ProcAs<UpdateLayeredWindowFn>(proc)(window, screen, position, size, source, sourcePosition, key, blend,
-                                               flags);
 }
 
 int DibColorTableSize(const BITMAPINFOHEADER* header)

@@ -67,10 +67,6 @@ inline uint32_t GreyOf(uint32_t blue, uint32_t green, uint32_t red)
     return (11 * blue + 59 * green + 30 * red) / 100;
 }
 
-// UpdateLayeredWindow of "USER32.dll", bound by name on every call; 0 when it cannot be bound.
-BOOL CallUpdateLayeredWindow(HWND window, HDC screen, POINT* position, SIZE* size, HDC source, POINT* sourcePosition,
-                             COLORREF key, BLENDFUNCTION* blend, DWORD flags);
-
 // A packed device-independent bitmap (header, colour table, bits) of the bitmap in movable global
 // memory, or null; the default palette when none is given. The caller frees the block.
 HGLOBAL DibFromBitmap(HBITMAP bitmap, HPALETTE palette);
