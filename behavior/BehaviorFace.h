@@ -1,11 +1,14 @@
 // What the shell asks of pet behaviour: the behaviour server (BehaviorServer), its event board
-// and context, the talk scripts' previews, timed news and the desktop watcher. Until behaviour is
-// built, BehaviorNotBuilt stands in.
+// and context, the talk scripts' previews, timed news and the desktop watcher. The program's
+// answer is BehaviorProgram.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "behavior/board/DashBoardBase.h"
+
+class BehControl;
 class ScriptVal;
 class ServerBase;
 
@@ -13,12 +16,13 @@ class BehaviorFace {
 public:
     virtual ~BehaviorFace() = default;
 
-    // The behaviour server the framework starts, owns and ticks; null when there is none.
-    virtual ServerBase* NewServer() = 0;
-    // On the live server: the talk script that previews use, the talk-script executor, and a
-    // compiled script run from an entry.
+    // The behaviour server the framework starts, owns and ticks, over the host of the pets on the
+    // desktop; null when there is none.
+    virtual ServerBase* NewServer(BehControl* host) = 0;
+    // On the live server: the talk script that previews use, the talk-script executor (the board
+    // owns it; deleted when there is no server), and a compiled script run from an entry.
     virtual void SetPreviewFile(const char* file) = 0;
-    virtual void AddTalkExecutor() = 0;
+    virtual void AddTalkExecutor(DashBoardBase::Executor* executor) = 0;
     virtual bool RunScriptFile(const char* file, const char* entry) = 0;
 
     // Offers the event to the event board: true when it took it (and owns it now).

@@ -42,6 +42,10 @@ public:
     virtual Evt2Emotion* GetEventTable() = 0;
     virtual TalkScriptDb* GetTalkDb() = 0;
     virtual WordTable* GetWordTable() = 0;
+    // Non-player pets that talk scripts call in (ids 100 to 999): bring one onto the desktop, and
+    // take them all off again when a behaviour that called them finishes. Nothing by default.
+    virtual void LoadNpc(int npcId);
+    virtual void RemoveAllNpcs();
 
 protected:
     // The host is never deleted through this interface.

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "behavior/board/BehUIHelper.h"
 #include "behavior/board/tests/BoardFakes.h"
 #include "testing/gtest.h"
 
@@ -52,18 +51,6 @@ TEST(BehControlTest, InspectorsAreAskedInOrderUntilOneRefuses)
     control.RemoveInspector(&no);
     EXPECT_TRUE(control.OnAddBeh(nullptr));
     EXPECT_EQ(log, (std::vector<std::string>{"yes asked", "later asked"}));
-}
-
-TEST(BehControlTest, WidgetHelperFillsThePetBoardAndPlaysNothingYet)
-{
-    board_test::FakeHost host;
-    DashBoard board(&host);
-    BehUIHelper helper(board);
-    helper.GetDashboardVars()->SetString("message", "hello");
-    EXPECT_STREQ(board.GetVars().GetString("message", ""), "hello");
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(helper.PlayWidget(BehUIHelper::kPetMessage));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("not built yet"), std::string::npos);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // from "uicontrol.tlk" by its conditions and queued as a behaviour.
 #pragma once
 
+#include "behavior/talkdb/CPkScriptMgr.h"
+
 class DashBoard;
 class ScriptVal;
+class TalkScriptDb;
 
 class BehUIHelper {
 public:
@@ -18,16 +21,19 @@ public:
         kPetMessage = 100,
     };
 
-    explicit BehUIHelper(DashBoard& board) : board_(board) {}
+    // The picker's conditions read the board's values after its own variables.
+    explicit BehUIHelper(DashBoard& board);
     virtual ~BehUIHelper() = default;
 
+    // Binds the picker to "uicontrol.tlk" of the database (again after a rebuild).
+    void Attach(const TalkScriptDb* db);
     // The pet board's values, which the window fills before it plays a widget.
     ScriptVal* GetDashboardVars();
-    // Queues the widget script whose condition holds; false when none does or it does not load.
-    // The script picker and the behaviours come with the behaviour server: until then it says so
-    // and plays nothing.
+    // Queues the widget script whose condition holds (priority 100, the Widget flag); false when
+    // none does or it does not load.
     bool PlayWidget(int widget);
 
 private:
     DashBoard& board_;
+    CPkScriptMgr picker_;
 };

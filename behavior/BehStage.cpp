@@ -1,0 +1,98 @@
+#include "behavior/BehStage.h"
+
+#include <cstdlib>
+
+#include "behavior/CFI.h"
+
+namespace {
+
+BehStage* g_stage = nullptr;
+
+// Clips without graphics: ready as soon as they start, never played.
+class InertClip : public BehClip {
+public:
+    int GetState() const override { return state_; }
+    void SetState(int state) override { state_ = state; }
+    void Start() override { state_ = kReady; }
+    void SetStartPercent(int percent) override { percent_ = percent; }
+    int GetStartPercent() const override { return percent_; }
+    void ComputeDuration() override {}
+    float GetDuration() const override { return 0.0f; }
+    void SetName(const std::string&) override {}
+    Scene* AddScene2D(float, const std::string&) override { return nullptr; }
+    bool HasSceneOfKind(int) const override { return false; }
+    void RemoveScenesOfKind(int) override {}
+    void SetScenesFlag(bool) override {}
+    bool AllScenesFlagged() const override { return true; }
+    std::string GetAnswer() const override { return std::string(); }
+    void AddEffect(const SceneEffect&) override {}
+
+private:
+    int state_ = kWaiting;
+    int percent_ = 100;
+};
+
+class InertStage : public BehStage {
+public:
+    std::unique_ptr<BehClip> NewClip() override { return std::make_unique<InertClip>(); }
+    bool PlayClip(BehClip*, int) override { return false; }
+    void StopRow(int) override {}
+    void ForgetClip(BehClip*) override {}
+    void HideRowExtras(int) override {}
+    void AddGlobalEffect(const SceneEffect&) override {}
+    bool PlayGlobalClip(int) override { return false; }
+    void FinishGlobalClip() override {}
+};
+
+float ParamFloat(const FsmScript::ActorAction& action, const char* name, float fallback)
+{
+    auto found = action.params.find(name);
+    return found == action.params.end() ? fallback : static_cast<float>(std::atof(found->second.c_str()));
+}
+
+int ParamInt(const FsmScript::ActorAction& action, const char* name, int fallback)
+{
+    auto found = action.params.find(name);
+    return found == action.params.end() ? fallback : std::atoi(found->second.c_str());
+}
+
+}  // namespace
+
+SceneEffect SceneEffect::FromAction(const FsmScript::ActorAction& effect)
+{
+    SceneEffect out;
+    out.name = effect.name;
+    out.start = ParamFloat(effect, "start", 0.0f);
+    // Without "end" the model plays its own length.
+    if (effect.params.count("end"))
+        out.length = ParamFloat(effect, "end", 0.0f) - out.start;
+    // An end before the start is no length at all: the model's own.
+    if (out.length < 0.0f)
+        out.length = 0.0f;
+    out.scale = ParamFloat(effect, "scale", 1.0f);
+    out.keepLastFrame = ParamInt(effect, "keepon", 0) != 0;
+    out.mirrored = ParamInt(effect, "flip", 0) != 0;
+    out.slot = effect.params.count("slot") ? ParamInt(effect, "slot", -1) : -1;
+    auto control = effect.params.find("control");
+    if (control != effect.params.end()) {
+        out.hasControl = true;
+        out.control = control->second;
+    }
+    return out;
+}
+
+void BehStage::Install(BehStage* stage)
+{
+    g_stage = stage;
+}
+
+BehStage& BehStage::Current()
+{
+    static InertStage inert;
+    return g_stage ? *g_stage : inert;
+}
+
+bool BehStage::IsInstalled()
+{
+    return g_stage != nullptr;
+}

@@ -1,0 +1,102 @@
+#include "behavior/BehaviorProgram.h"
+
+#include "behavior/Behavior.h"
+#include "behavior/BehaviorServer.h"
+#include "behavior/GfxObjHelperNotBuilt.h"
+#include "behavior/conditions/ConditionEvaluator.h"
+#include "foundation/core/NotBuiltYet.h"
+
+namespace {
+
+GfxObjHelperNotBuilt& Builder()
+{
+    static GfxObjHelperNotBuilt builder;
+    return builder;
+}
+
+}  // namespace
+
+BehaviorProgram::BehaviorProgram() = default;
+
+BehaviorProgram::~BehaviorProgram() = default;
+
+ServerBase* BehaviorProgram::NewServer(BehControl* host)
+{
+    auto* server = new BehaviorServer(&Builder(), host);
+    // Its conditions read the new server's board.
+    skillEvents_ = std::make_unique<Behavior>(BehaviorServer::kBehaviorActorSlots);
+    return server;
+}
+
+void BehaviorProgram::SetPreviewFile(const char* file)
+{
+    if (BehaviorServer* server = BehaviorServer::Instance())
+        server->SetPreviewFile(file);
+}
+
+void BehaviorProgram::AddTalkExecutor(DashBoardBase::Executor* executor)
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (server)
+        server->GetDashboard()->AddExecutor(executor);
+    else
+        delete executor;
+}
+
+bool BehaviorProgram::RunScriptFile(const char* file, const char* entry)
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    return server && server->RunScriptFile(file, entry);
+}
+
+bool BehaviorProgram::AddDashboardEvent(ScriptVal* event)
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    return server && server->GetDashboard()->AddEvent(event);
+}
+
+bool BehaviorProgram::ReadContextInt(const char* name, int* value)
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (!server || !name || !value || !server->GetCtxVar()->Find(ic_string(name)))
+        return false;
+    *value = server->GetCtxVar()->GetInt(name, 0);
+    return true;
+}
+
+bool BehaviorProgram::EvaluateCondition(const std::string& condition, int* result)
+{
+    if (!skillEvents_ || !BehaviorServer::Instance())
+        return false;
+    ConditionEvaluator evaluator;
+    return evaluator.EvaluateExpression(condition.c_str(), result, skillEvents_->GetVarStore(),
+                                        ConditionEvaluator::kTalkContext);
+}
+
+ScriptVal* BehaviorProgram::DashboardRecord()
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    return server ? &server->GetDashboard()->GetVars() : nullptr;
+}
+
+void BehaviorProgram::ShowPetTip(const char* tipId, int)
+{
+    LogNotBuiltYet((std::string("ShowPetMessage ") + tipId).c_str());
+}
+
+bool BehaviorProgram::RequestNews()
+{
+    LogNotBuiltYet("CNews::RequestNews (news)");
+    return false;
+}
+
+void BehaviorProgram::TickDesktopWatcher()
+{
+    LogNotBuiltYet("DesktopWatcher::Tick (pet behaviour)");
+}
+
+uint32_t BehaviorProgram::RecycleBinValue()
+{
+    LogNotBuiltYet("DesktopWatcher recycle bin (pet behaviour)");
+    return 0;
+}

@@ -1,0 +1,37 @@
+// Pet behaviour's face to the shell: it makes the behaviour server over the host the shell gives
+// it and the drawable builder, and answers the shell from the live server (its board, its context
+// variables, its talk-script executor). Timed news, the desktop watcher and the pet's tips are not
+// built yet and say so.
+#pragma once
+
+#include <memory>
+
+#include "behavior/BehaviorFace.h"
+
+class Behavior;
+
+class BehaviorProgram : public BehaviorFace {
+public:
+    BehaviorProgram();
+    ~BehaviorProgram() override;
+
+    ServerBase* NewServer(BehControl* host) override;
+    void SetPreviewFile(const char* file) override;
+    void AddTalkExecutor(DashBoardBase::Executor* executor) override;
+    bool RunScriptFile(const char* file, const char* entry) override;
+    bool AddDashboardEvent(ScriptVal* event) override;
+    bool ReadContextInt(const char* name, int* value) override;
+    bool EvaluateCondition(const std::string& condition, int* result) override;
+    ScriptVal* DashboardRecord() override;
+    void ShowPetTip(const char* tipId, int value) override;
+    void NewsTick() override {}
+    bool RequestNews() override;
+    void LoadDesktopWatcher() override {}
+    void DeleteDesktopWatcher() override {}
+    void TickDesktopWatcher() override;
+    uint32_t RecycleBinValue() override;
+
+private:
+    // The variable context of skill-event conditions.
+    std::unique_ptr<Behavior> skillEvents_;
+};

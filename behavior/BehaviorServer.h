@@ -1,0 +1,174 @@
+// The server that decides what the pets play. It owns the queue of behaviours and schedules them
+// by channel and priority every tick, puts a posture transition ("_tran") before a behaviour whose
+// actors must first turn or change posture, lets the action models propose a behaviour every tick,
+// and owns the pet's event board, the widget player and the context variables ("Context.dat"). It
+// registers the script natives through which compiled scripts reach the board, the server and the
+// action models. One instance, published through Instance() while it lives.
+//
+// Channels: new behaviours have channel 1; a behaviour that needs a transition waits in channel 2
+// while the transition plays in channel 3. A higher channel holds every lower one back while
+// anything is queued in it.
+#pragma once
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "behavior/ActorCtxMgr.h"
+#include "behavior/BehUIHelper.h"
+#include "behavior/VariableMgr.h"
+#include "behavior/board/BoardConditionWords.h"
+#include "behavior/board/BoardHost.h"
+#include "behavior/board/DashBoard.h"
+#include "foundation/core/ServerBase.h"
+#include "foundation/data/ResourceLoader.h"
+#include "foundation/script/ScriptServer.h"
+
+class ActionModel;
+class BehClip;
+class Behavior;
+class BehControl;
+class Scene;
+
+class BehaviorServer : public ServerBase, public ActorCtxMgr, public BoardHost {
+public:
+    static constexpr int kMaxQueued = 10;
+    static constexpr int kServerActorSlots = 3;
+    static constexpr int kBehaviorActorSlots = 8;
+
+    // What behaviours need of the drawable builder: postures, the names of clips and transition
+    // actions, and filling an actor's clip and a speech bubble.
+    class GfxObjHelper {
+    public:
+        virtual ~GfxObjHelper() = default;
+        // The actor's drawable, animators and effects for the action into the clip's scene; the
+        // end context gets the actor, posture and rotation the action ends in. False when the
+        // actor has no drawable.
+        virtual bool BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* scene, int actor,
+                                    const std::string& action, const std::map<std::string, std::string>& params,
+                                    const std::string& effect, ActorCtx& end) = 0;
+        // Fills a bubble scene for "say", "choose" or "input".
+        virtual void BuildBubble(Scene* scene, int actor, const std::string& command,
+                                 const std::vector<std::string>& params) = 0;
+        virtual void GetClipFileName(std::string& out, const ActorCtx& start, int actor, const std::string& action,
+                                     const std::map<std::string, std::string>& params,
+                                     const std::string& prefix) = 0;
+        // The action moving the actor from one posture to another; empty when there is none.
+        virtual void GetPostureActionName(std::string& out, int actor, int fromPosture, int toPosture) = 0;
+        // The posture id of the action (0 when unknown), and the postures a posture id starts and
+        // ends in.
+        virtual int GetActionPosture(int actor, const std::string& action) = 0;
+        virtual int GetTransitionStart(int postureId) = 0;
+        virtual int GetTransitionEnd(int postureId) = 0;
+        // The emotion-table name of an emotion (model) index; empty when none.
+        virtual void GetEmotionName(std::string& out, int emotionId) = 0;
+    };
+
+    // Script objects by class name ("ActionModel", "BehaviorServer") and the server's natives.
+    class BehaviorObjCreator : public ScriptServer::ScriptObjCreator {
+    public:
+        explicit BehaviorObjCreator(BehaviorServer* server);
+        ObjBase* CreateObject(const char* className) override;
+
+    private:
+        BehaviorServer* server_;
+    };
+
+    // Fuzzy models (".fcl") by resource name; null for any other name, so the next loader is asked.
+    class BehResourceLoader : public ResourceLoader {
+    public:
+        Resource* Create(const std::string& name) override;
+    };
+
+    // The board as compiled scripts hold it ("Dash_..." natives).
+    class BoardObject : public ObjBase {
+    public:
+        explicit BoardObject(BehaviorServer& server) : server_(server) {}
+        int GetEvtCount();
+        ScriptVal* GetVal();
+        ScriptVal* GetEvt();
+        bool SetEvt(ScriptVal* event);
+        int CanWeGenBeh();
+
+    private:
+        BehaviorServer& server_;
+    };
+
+    BehaviorServer(GfxObjHelper* builder, BehControl* host);
+    ~BehaviorServer() override;
+    BehaviorServer(const BehaviorServer&) = delete;
+    BehaviorServer& operator=(const BehaviorServer&) = delete;
+
+    static BehaviorServer* Instance();
+
+    // ServerBase: Init, the tick (Update) and the shut-down (Clear).
+    bool Init() override;
+    void Tick() override { Update(); }
+    bool Shutdown() override { return Clear(); }
+    virtual void Update();
+    virtual bool Clear();
+
+    // Takes the behaviour: queues it or destroys it.
+    void AddBeh(Behavior* behavior, bool atFront = false);
+    int GetQueueSize() const { return static_cast<int>(queue_.size()); }
+    const std::list<Behavior*>& GetQueue() const { return queue_; }
+
+    // EventQueue::Behaviours.
+    void DropBehaviors(int eventPrio, int addType) override;
+    int CountBehaviorsAbove(int prio) override;
+
+    // BoardHost.
+    DashBoardBase* PetBoard() override { return &board_; }
+    void ReleaseActor(int actor) override;
+    BehControl* Control() override { return host_; }
+    ScriptVal* ContextVars() override { return &contextVars_; }
+    LearnedWords& Words() override;
+
+    // Stops the actor's row, removes every behaviour with an action of the actor, resets its
+    // context.
+    void RemoveActor(int actor);
+    // Runs the function "main" of a compiled script of the data archives (entry not empty); false
+    // when it is missing or fails.
+    bool RunScriptFile(const char* file, const char* entry);
+    void SetPreviewFile(const char* name) { previewFile_ = name ? name : ""; }
+    const std::string& GetPreviewFile() const { return previewFile_; }
+
+    BehUIHelper* GetBehUIHelper() { return &uiHelper_; }
+    BehControl* GetBehControl() { return host_; }
+    GfxObjHelper* GetGfxObjHelper() { return builder_; }
+    DashBoard* GetDashboard() { return &board_; }
+    VariableMgr* GetCtxVar() { return &contextVars_; }
+    BoardObject* GetBoardObject() { return &boardObject_; }
+    // The server owns the model from now on (null is ignored).
+    void AddActionModel(ActionModel* model);
+
+    // The steps of Update.
+    void Play(Behavior* behavior);
+    // The "_tran" behaviour that brings the actors into the postures and rotations the behaviour
+    // starts with; null when none is needed or it does not compile.
+    Behavior* Transition(Behavior* behavior);
+    void ScheduleChannel(int channel);
+    void SelectAction();
+
+private:
+    // Deletes the behaviour, or later when the server is in the middle of a tick or a command
+    // (the behaviour may be the one running).
+    void Destroy(Behavior* behavior);
+    void DestroyDeferred();
+    void StopActorRow(int actor);
+
+    GfxObjHelper* builder_;
+    BehControl* host_;
+    DashBoard board_;
+    BehUIHelper uiHelper_;
+    BoardObject boardObject_;
+    std::list<Behavior*> queue_;
+    std::vector<ActionModel*> models_;
+    std::string previewFile_;
+    VariableMgr contextVars_;
+    std::unique_ptr<BoardConditionWords> conditionWords_;
+    int busy_ = 0;
+    std::vector<Behavior*> doomed_;
+};
