@@ -3,6 +3,17 @@
 #include "foundation/core/NotBuiltYet.h"
 #include "world/GfxConfig.h"
 
+WorldProgram::WorldProgram()
+{
+    AvatarSources::Install(&sources_);
+}
+
+WorldProgram::~WorldProgram()
+{
+    if (AvatarSources::Current() == &sources_)
+        AvatarSources::Install(nullptr);
+}
+
 bool WorldProgram::InitWorld()
 {
     return world_.Init();
@@ -60,8 +71,10 @@ std::map<std::string, std::string> WorldProgram::SkillEvents()
     return world_.skillEvents;
 }
 
-void WorldProgram::SetOwnPet(unsigned)
+void WorldProgram::SetOwnPet(unsigned id)
 {
+    // The shell passes the user's hash: it tells the own pet from a buddy's.
+    sources_.SetUserHash(static_cast<int>(id));
     LogNotBuiltYet("MBehControl::SetOwnPet (pets)");
 }
 

@@ -3,11 +3,18 @@
 // for them, answering that there are no pets.
 #pragma once
 
+#include "world/AvatarSourcesProgram.h"
 #include "world/WorldFace.h"
 #include "world/WorldMgr.h"
 
 class WorldProgram : public WorldFace {
 public:
+    // Installs the desktop pets' sources over this world's tables while it lives.
+    WorldProgram();
+    ~WorldProgram() override;
+    WorldProgram(const WorldProgram&) = delete;
+    WorldProgram& operator=(const WorldProgram&) = delete;
+
     WorldMgr& GetWorldMgr() { return world_; }
 
     bool InitWorld() override;
@@ -43,4 +50,5 @@ public:
 
 private:
     WorldMgr world_;
+    AvatarSourcesProgram sources_{world_};
 };
