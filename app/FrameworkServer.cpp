@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/DBExecutorTLK.h"
 #include "app/DesktopFace.h"
 #include "app/FoundationServers.h"
 #include "app/Neighbours.h"
@@ -16,6 +17,7 @@
 #include "foundation/script/ScriptServer.h"
 #include "foundation/data/ScriptVal.h"
 #include "foundation/sys/SysUtil.h"
+#include "foundation/core/CmdObject.h"
 #include "foundation/core/SystemServer.h"
 #include "foundation/data/SystemValues.h"
 #include "gfx/server/GfxServer.h"
@@ -144,8 +146,9 @@ bool FrameworkServer::Init()
     std::printf("[CPP] Init GfxServer : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
+    Neighbours::World().SetPetHostLinks(this);
     Neighbours::World().ResetAvatars();
-    behavior_ = Neighbours::Behavior().NewServer();
+    behavior_ = Neighbours::Behavior().NewServer(Neighbours::World().GetBehControl());
     if (behavior_ == nullptr)
         return false;
     const bool behaviorReady = behavior_->Init();
@@ -153,7 +156,7 @@ bool FrameworkServer::Init()
     Neighbours::Behavior().SetPreviewFile("Preview.tlk");
     if (!behaviorReady)
         return false;
-    Neighbours::Behavior().AddTalkExecutor();
+    Neighbours::Behavior().AddTalkExecutor(new DBExecutorTLK);
     std::printf("[CPP] Init BehaviorServer : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
@@ -248,6 +251,7 @@ void FrameworkServer::ShutdownServers()
     ShutdownAndDelete(dataMgr_);
     ShutdownAndDelete(system_);
     ShutdownAndDelete(script_);
+    Neighbours::World().SetPetHostLinks(nullptr);
 }
 
 bool FrameworkServer::SwitchUser(const std::string& user)
@@ -285,6 +289,45 @@ bool FrameworkServer::HasOwnAvatar() const
 uint32_t FrameworkServer::GetUserHash() const
 {
     return Crc32(userName_);
+}
+
+void FrameworkServer::FireUIEvent(const char* name)
+{
+    UIHelper::FireEvent(name);
+}
+
+void FrameworkServer::DispatchChannelCommand(const char* name)
+{
+    if (CmdDispatcher* dispatcher = GetCmdDispatcher())
+        dispatcher->OnCmd(new CmdObject(name, kCmdChannel));
+}
+
+void FrameworkServer::PublishMyInfo()
+{
+    Neighbours::IM().PublishMyInfo();
+}
+
+bool FrameworkServer::IsRosterBuddy(int userId)
+{
+    PetInfo record;
+    return Neighbours::IM().FindBuddyRecord(userId, &record);
+}
+
+void FrameworkServer::WatchBuddy(int userId, int operation)
+{
+    Neighbours::IM().WatchBuddy(userId, operation);
+}
+
+std::string FrameworkServer::VisitPartnerAddress()
+{
+    PetInfo partner;
+    return Neighbours::IM().PartnerRecord(&partner) ? partner.jid : std::string();
+}
+
+void FrameworkServer::HideRowExtras(int row)
+{
+    if (gfx_ != nullptr)
+        gfx_->HideRowExtras(row);
 }
 
 CmdDispatcher* FrameworkServer::GetCmdDispatcher()

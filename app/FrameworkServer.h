@@ -1,5 +1,6 @@
 // The hub that creates, owns, ticks and shuts down every other server of the program, in fixed
-// orders, and connects the game-server client to the account server.
+// orders, and connects the game-server client to the account server. While its servers run it is
+// also what the host of the pets on the desktop asks of the shell, IM and graphics.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include "foundation/core/ServerBase.h"
 #include "app/DashboardPush.h"
 #include "net/ProtocolDispatcher.h"
+#include "world/PetHostLinks.h"
 
 class CmdDispatcher;
 class DataMgrServer;
@@ -18,7 +20,7 @@ class ScriptServer;
 class SystemServer;
 class chann_mgr_t;
 
-class FrameworkServer : public ServerBase {
+class FrameworkServer : public ServerBase, public PetHostLinks {
 public:
     // The servers and neighbours come from the faces in use (Neighbours, FoundationServers).
     FrameworkServer();
@@ -48,7 +50,7 @@ public:
     bool RequestNews();
 
     // The dashboard push when due, and the profile texts taken into its cache (see DashboardPush).
-    void UpdateDashboard(bool force);
+    void UpdateDashboard(bool force) override;
     void SyncProfile();
     const ProfileCache& GetProfileCache() const { return dashboard_.GetProfileCache(); }
 
@@ -60,6 +62,16 @@ public:
     ProtocolDispatcher& GetReplyDispatcher() { return replyDispatcher_; }
     IMServer* GetIMServer() { return im_; }
     GfxServer* GetGfxServer() { return gfx_; }
+
+    // What the host of the pets asks (installed in the world from Init to Term).
+    bool IsFrameworkInitialized() override { return initialised_; }
+    void FireUIEvent(const char* name) override;
+    void DispatchChannelCommand(const char* name) override;
+    void PublishMyInfo() override;
+    bool IsRosterBuddy(int userId) override;
+    void WatchBuddy(int userId, int operation) override;
+    std::string VisitPartnerAddress() override;
+    void HideRowExtras(int row) override;
 
 private:
     // The updater's settings: only a missing "dir" folder with a drive is created.

@@ -5,7 +5,7 @@
 #include "app/Neighbours.h"
 
 #include "app/ProgramDesktop.h"
-#include "behavior/BehaviorNotBuilt.h"
+#include "behavior/BehaviorProgram.h"
 #include "game/GameWindowsNotBuilt.h"
 #include "gfx/GfxProgram.h"
 #include "im/IMNotBuilt.h"
@@ -42,7 +42,7 @@ WorldFace& World()
 
 BehaviorFace& Behavior()
 {
-    static BehaviorNotBuilt program;
+    static BehaviorProgram program;
     return Choose<BehaviorFace>(program);
 }
 

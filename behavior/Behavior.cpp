@@ -190,12 +190,12 @@ bool Behavior::Compile()
     varRefs_.clear();
     Reset();
     actionClips_.clear();
-    actors_.clear();
+    actorList_.clear();
     commandNames_.clear();
     std::vector<FsmScript::ActorAction> actions;
     bool compiled = false;
     try {
-        compiled = interpreter_->Compile(entry_ ? entry_->name : name_, &actions, &varRefs_, &commandNames_, &actors_);
+        compiled = interpreter_->Compile(entry_ ? entry_->name : name_, &actions, &varRefs_, &commandNames_, &actorList_);
     } catch (...) {
         compiled = false;
     }
@@ -502,7 +502,7 @@ bool Behavior::CheckNetable() const
     for (const std::string& command : commandNames_)
         if (command != "say" && command != "scene")
             return false;
-    return std::find(actors_.begin(), actors_.end(), 0) == actors_.end();
+    return std::find(actorList_.begin(), actorList_.end(), 0) == actorList_.end();
 }
 
 bool Behavior::UsesActor(int actor) const
@@ -515,7 +515,7 @@ bool Behavior::UsesActor(int actor) const
 
 bool Behavior::UsesOnlyNpcActors() const
 {
-    for (int actor : actors_)
+    for (int actor : actorList_)
         if (actor != 0 && !IsNpc(actor))
             return false;
     return true;

@@ -65,6 +65,7 @@ public:
     bool IsLocal() const { return local_; }
     void SetLocal(bool local) { local_ = local; }
     bool TestFlag(Flag flag) const { return flags_.Test(flag); }
+    bool GetFlag(Flag flag) const { return flags_.Test(flag); }
     void SetFlag(Flag flag, bool on = true) { flags_.Set(flag, on); }
     bool IsFinished() const { return finished_; }
 
@@ -80,7 +81,7 @@ public:
     // A script of the host's talk-script database, read from "tlk.zip" and compiled.
     bool Load(const TlkScriptEntry& entry);
     // Load again from the kept entry; false without one.
-    bool Reload();
+    virtual bool Reload();
     bool CompileText(const std::string& text, const std::string& name, bool keepScene);
     // The script `script` of the talk file `file` in the data archive `archive`; false when the
     // database does not list it, the archive cannot be read or the script does not compile.
@@ -100,7 +101,7 @@ public:
     bool UsesActor(int actor) const;
     bool UsesOnlyNpcActors() const;
     // One entry per command of the script: the actor it names.
-    const std::vector<int>& GetActors() const { return actors_; }
+    const std::vector<int>& GetActors() const { return actorList_; }
     const std::vector<ActionClip>& GetActionClips() const { return actionClips_; }
     bool OwnsClip(const BehClip* clip) const;
 
@@ -117,6 +118,11 @@ public:
                    const FsmScript::ActorAction* action, const FsmScript::ActorAction* effect) override;
     std::string ResolveText(const FsmScript::VarRef& reference) override;
     bool IsOutsideText(const FsmScript::VarRef& reference) override;
+
+protected:
+    std::string name_;
+    // One entry per command of the script: the actor it names.
+    std::vector<int> actorList_;
 
 private:
     bool LoadFrom(const char* archive, const TlkFileEntry& file, const TlkScriptEntry& entry);
@@ -135,7 +141,6 @@ private:
     fund::BitMask flags_;
     std::unique_ptr<DashBoardNet> netBoard_;
     bool finished_ = false;
-    std::string name_;
     // The talk file's name of a received behaviour whose script the database lacks.
     std::string netFile_;
     std::string netScript_;
@@ -152,7 +157,6 @@ private:
     int state_ = kQueued;
     std::unique_ptr<FsmScript::CLex> lexer_;
     std::unique_ptr<FsmScript::CInterpreter> interpreter_;
-    std::vector<int> actors_;
     std::vector<FsmScript::VarRef> varRefs_;
     std::vector<std::string> commandNames_;
     std::vector<ActionClip> actionClips_;

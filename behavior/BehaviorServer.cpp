@@ -63,6 +63,7 @@ BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host)
       boardObject_(*this)
 {
     g_instance = this;
+    BehaviorQueue::SetInstance(this);
 }
 
 BehaviorServer::~BehaviorServer()
@@ -71,6 +72,8 @@ BehaviorServer::~BehaviorServer()
         ConditionWords::Install(nullptr);
     if (g_instance == this)
         g_instance = nullptr;
+    if (BehaviorQueue::Instance() == this)
+        BehaviorQueue::SetInstance(nullptr);
 }
 
 BehaviorServer* BehaviorServer::Instance()

@@ -20,7 +20,7 @@
 #include "behavior/BehUIHelper.h"
 #include "behavior/VariableMgr.h"
 #include "behavior/board/BoardConditionWords.h"
-#include "behavior/board/BoardHost.h"
+#include "behavior/board/BehaviorQueue.h"
 #include "behavior/board/DashBoard.h"
 #include "foundation/core/ServerBase.h"
 #include "foundation/data/ResourceLoader.h"
@@ -32,7 +32,7 @@ class Behavior;
 class BehControl;
 class Scene;
 
-class BehaviorServer : public ServerBase, public ActorCtxMgr, public BoardHost {
+class BehaviorServer : public ServerBase, public ActorCtxMgr, public BehaviorQueue {
 public:
     static constexpr int kMaxQueued = 10;
     static constexpr int kServerActorSlots = 3;
@@ -111,7 +111,8 @@ public:
     virtual bool Clear();
 
     // Takes the behaviour: queues it or destroys it.
-    void AddBeh(Behavior* behavior, bool atFront = false);
+    void AddBeh(Behavior* behavior, bool atFront = false) override;
+    int QueueSize() override { return GetQueueSize(); }
     int GetQueueSize() const { return static_cast<int>(queue_.size()); }
     const std::list<Behavior*>& GetQueue() const { return queue_; }
 
@@ -128,7 +129,7 @@ public:
 
     // Stops the actor's row, removes every behaviour with an action of the actor, resets its
     // context.
-    void RemoveActor(int actor);
+    void RemoveActor(int actor) override;
     // Runs the function "main" of a compiled script of the data archives (entry not empty); false
     // when it is missing or fails.
     bool RunScriptFile(const char* file, const char* entry);

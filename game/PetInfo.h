@@ -35,5 +35,31 @@ struct PetInfo {
     std::string ownerTexts[8];
 
     const std::string& PetName() const { return cardTexts[0]; }
+
+    // The cleared state: type, experience, presence and every number 0, texts empty, level 1,
+    // owner code '0'. The pet id and the IM address stay.
+    void Clear()
+    {
+        presence = 0;
+        displayName.clear();
+        petType = 0;
+        experience = 0;
+        for (std::string& text : cardTexts)
+            text.clear();
+        level = 1;
+        for (int32_t& value : colours)
+            value = 0;
+        for (int32_t& value : equippedItems)
+            value = 0;
+        for (int32_t& value : attributes)
+            value = 0;
+        for (int32_t& value : extraValues)
+            value = 0;
+        for (int32_t& value : secondExtraValues)
+            value = 0;
+        ownerCode = '0';
+        for (std::string& text : ownerTexts)
+            text.clear();
+    }
     const std::string& OwnerNick() const { return cardTexts[1]; }
 };

@@ -7,7 +7,9 @@ namespace {
 im_manager_t* gInstance = nullptr;
 }
 
-im_manager_t::im_manager_t() = default;
+im_manager_t::im_manager_t() : spare_(new PetInfo)
+{
+}
 
 im_manager_t::~im_manager_t()
 {
@@ -87,4 +89,28 @@ std::string im_manager_t::GetVisitState() const
 void im_manager_t::SendBoxMsg(const std::string&, const char*, const std::string&)
 {
     LogNotBuiltYet("im_manager_t::SendBoxMsg (IM)");
+}
+
+PetInfo* im_manager_t::GetOnlinePartner()
+{
+    // No partner is ever set until visits exist.
+    return nullptr;
+}
+
+PetInfo* im_manager_t::GetSparePetInfo()
+{
+    spare_->Clear();
+    return spare_.get();
+}
+
+PetInfo* im_manager_t::GetNpcPetInfo(int id)
+{
+    if (id < 100 || id > 999)
+        return nullptr;
+    std::unique_ptr<PetInfo>& record = npcs_[id];
+    if (!record)
+        record.reset(new PetInfo);
+    record->Clear();
+    record->petType = static_cast<uint8_t>(id & 0xff);
+    return record.get();
 }

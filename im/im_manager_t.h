@@ -1,6 +1,8 @@
 // The IM controller: one process-wide instance, made by the main dialog when it initialises.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
 struct PetInfo;
@@ -38,4 +40,16 @@ public:
     PetInfo* GetPartner();
     // The roster buddy with that user id, null when none.
     PetInfo* FindBuddy(int userId);
+    // The visit partner's record while logged in and a partner is set; else null (no log line:
+    // the desktop pets ask on every refresh).
+    PetInfo* GetOnlinePartner();
+    // The spare record, cleared, for previews and the placeholder pet.
+    PetInfo* GetSparePetInfo();
+    // The cached record of an NPC id 100 to 999, cleared, its pet type the id's low byte; null for
+    // another id.
+    PetInfo* GetNpcPetInfo(int id);
+
+private:
+    std::unique_ptr<PetInfo> spare_;
+    std::map<int, std::unique_ptr<PetInfo>> npcs_;
 };

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+class BehControl;
+class PetHostLinks;
 struct PetInfo;
 
 class WorldFace {
@@ -34,7 +36,10 @@ public:
     // The skill events: condition text by name.
     virtual std::map<std::string, std::string> SkillEvents() = 0;
 
-    // The pets on the desktop.
+    // The pets on the desktop. Their host is what the behaviour server is made with; it reaches
+    // the shell through the links the framework installs while it runs (null: none).
+    virtual BehControl* GetBehControl() = 0;
+    virtual void SetPetHostLinks(PetHostLinks* links) = 0;
     virtual void ResetAvatars() = 0;
     virtual void ClearAvatars() = 0;
     virtual bool HasOwnAvatar() = 0;

@@ -1,7 +1,19 @@
 #include "world/WorldProgram.h"
 
 #include "foundation/core/NotBuiltYet.h"
+#include "game/PetInfo.h"
 #include "world/GfxConfig.h"
+
+WorldProgram::WorldProgram()
+{
+    AvatarSources::Install(&sources_);
+}
+
+WorldProgram::~WorldProgram()
+{
+    if (AvatarSources::Current() == &sources_)
+        AvatarSources::Install(nullptr);
+}
 
 bool WorldProgram::InitWorld()
 {
@@ -60,73 +72,83 @@ std::map<std::string, std::string> WorldProgram::SkillEvents()
     return world_.skillEvents;
 }
 
-void WorldProgram::SetOwnPet(unsigned)
+void WorldProgram::SetOwnPet(unsigned id)
 {
-    LogNotBuiltYet("MBehControl::SetOwnPet (pets)");
+    // The shell passes the user's hash: it tells the own pet from a buddy's.
+    sources_.SetUserHash(static_cast<int>(id));
+    host_.SetOwnPet(static_cast<int>(id));
 }
 
-bool WorldProgram::GetOwnPet(PetInfo*)
+void WorldProgram::MakeDefaultPet()
 {
-    LogNotBuiltYet("MBehControl::GetOwnAvatar (pets)");
-    return false;
+    if (Avatar* spare = host_.FindAvatar(0))
+        spare->MakeDefaultPet();
+}
+
+bool WorldProgram::OwnPetCanPK()
+{
+    const Avatar* own = host_.GetOwnAvatar();
+    return own != nullptr && own->CanPK();
+}
+
+bool WorldProgram::GetOwnPet(PetInfo* record)
+{
+    const Avatar* own = host_.GetOwnAvatar();
+    if (own == nullptr || own->GetPetInfo() == nullptr)
+        return false;
+    if (record != nullptr)
+        *record = *own->GetPetInfo();
+    return true;
 }
 
 int WorldProgram::OwnAvatarLevel()
 {
-    LogNotBuiltYet("Avatar::GetLevel (pets)");
-    return 0;
+    const Avatar* own = host_.GetOwnAvatar();
+    return own != nullptr ? own->GetLevel() : 0;
 }
 
-void WorldProgram::SetOwnAvatarLevel(int)
+void WorldProgram::SetOwnAvatarLevel(int level)
 {
-    LogNotBuiltYet("Avatar::SetLevel (pets)");
+    if (Avatar* own = host_.GetOwnAvatar())
+        own->SetLevel(level);
 }
 
 int WorldProgram::OwnAvatarAgeGroup()
 {
-    LogNotBuiltYet("Avatar::GetAgeGroup (pets)");
-    return 0;
+    const Avatar* own = host_.GetOwnAvatar();
+    return own != nullptr ? own->GetAgeGroup() : 0;
 }
 
-bool WorldProgram::GetBuddyPet(PetInfo*, int*)
+bool WorldProgram::GetBuddyPet(PetInfo* record, int* ageGroup)
 {
-    LogNotBuiltYet("MBehControl::GetBuddyAvatar (pets)");
+    const Avatar* buddy = host_.GetAvatars().FindActor(2);
+    if (buddy == nullptr || buddy->GetPetInfo() == nullptr)
+        return false;
+    if (record != nullptr)
+        *record = *buddy->GetPetInfo();
+    if (ageGroup != nullptr)
+        *ageGroup = buddy->GetAgeGroup();
+    return true;
+}
+
+bool WorldProgram::PetCanPK(int petId)
+{
+    const Avatar* avatar = host_.FindAvatar(petId);
+    return avatar != nullptr && avatar->CanPK();
+}
+
+bool WorldProgram::PetOwnsItem(int itemType)
+{
+    Avatar* own = host_.GetOwnAvatar();
+    if (own == nullptr)
+        return false;
+    // Category 0 with a sub-kind that picks none: every type of the category.
+    for (const PackageItem& entry : own->GetPackage().GetItems(0, -1)) {
+        ItemInfo item;
+        if (world_.GetItemInfo(entry.itemId, item) && item.type == itemType)
+            return true;
+    }
     return false;
-}
-
-int WorldProgram::CountPlayerPets()
-{
-    LogNotBuiltYet("MBehControl::CountPlayerPets (pets)");
-    return 0;
-}
-
-int WorldProgram::PetIdInRow(int)
-{
-    LogNotBuiltYet("MBehControl::GetIdInRow (pets)");
-    return 0;
-}
-
-int WorldProgram::RowOfKind(int)
-{
-    LogNotBuiltYet("MBehControl::GetRowOfKind (pets)");
-    return 0;
-}
-
-bool WorldProgram::PetCanPK(int)
-{
-    LogNotBuiltYet("Avatar::CanPK (pets)");
-    return false;
-}
-
-bool WorldProgram::PetOwnsItem(int)
-{
-    LogNotBuiltYet("CPackage::GetItems (pets)");
-    return false;
-}
-
-void WorldProgram::LoadNpc(int)
-{
-    LogNotBuiltYet("MBehControl::LoadNpc (pets)");
 }
 
 void WorldProgram::RespondToChallenge(bool)

@@ -1,13 +1,21 @@
-// The game world's face to the shell: the game tables are the program's WorldMgr; the pets on the
-// desktop and the two-pet session are not built yet, and log "not built yet" where the shell asks
-// for them, answering that there are no pets.
+// The game world's face to the shell: the game tables are the program's WorldMgr, the pets on the
+// desktop its MBehControl with the avatars; the two-pet session is not built yet and logs "not
+// built yet" where the shell asks for it.
 #pragma once
 
+#include "world/AvatarSourcesProgram.h"
+#include "world/MBehControl.h"
 #include "world/WorldFace.h"
 #include "world/WorldMgr.h"
 
 class WorldProgram : public WorldFace {
 public:
+    // Installs the desktop pets' sources over this world's tables while it lives.
+    WorldProgram();
+    ~WorldProgram() override;
+    WorldProgram(const WorldProgram&) = delete;
+    WorldProgram& operator=(const WorldProgram&) = delete;
+
     WorldMgr& GetWorldMgr() { return world_; }
 
     bool InitWorld() override;
@@ -18,29 +26,34 @@ public:
     bool GetModelTexts(int type, int ageGroup, std::string* typeName, std::string* sexText) override;
     std::map<std::string, std::string> SkillEvents() override;
 
-    void ResetAvatars() override {}
-    void ClearAvatars() override {}
-    bool HasOwnAvatar() override { return false; }
+    BehControl* GetBehControl() override { return &host_; }
+    void SetPetHostLinks(PetHostLinks* links) override { host_.SetLinks(links); }
+    void ResetAvatars() override { host_.ResetAvatars(); }
+    void ClearAvatars() override { host_.ClearAvatars(); }
+    bool HasOwnAvatar() override { return host_.GetOwnAvatar() != nullptr; }
     void SetOwnPet(unsigned id) override;
-    void MakeDefaultPet() override {}
-    bool OwnPetCanPK() override { return false; }
+    void MakeDefaultPet() override;
+    bool OwnPetCanPK() override;
     bool GetOwnPet(PetInfo* record) override;
     int OwnAvatarLevel() override;
     void SetOwnAvatarLevel(int level) override;
     int OwnAvatarAgeGroup() override;
     bool GetBuddyPet(PetInfo* record, int* ageGroup) override;
-    int CountPlayerPets() override;
-    int PetIdInRow(int row) override;
-    int RowOfKind(int kind) override;
+    int CountPlayerPets() override { return host_.CountPlayerPets(); }
+    int PetIdInRow(int row) override { return host_.GetIdInRow(row); }
+    int RowOfKind(int kind) override { return host_.GetActorRow(kind); }
     bool PetCanPK(int petId) override;
     bool PetOwnsItem(int itemType) override;
-    void LoadNpc(int id) override;
-    // There is never a non-player pet to remove.
-    void RemoveNpc(int) override {}
-    void RemoveAllNpcs() override {}
+    void LoadNpc(int id) override { host_.LoadNpc(id); }
+    void RemoveNpc(int id) override { host_.RemoveNpc(id); }
+    void RemoveAllNpcs() override { host_.RemoveAllNpcs(); }
+
+    MBehControl& GetHost() { return host_; }
 
     void RespondToChallenge(bool accept) override;
 
 private:
     WorldMgr world_;
+    AvatarSourcesProgram sources_{world_};
+    MBehControl host_{world_};
 };

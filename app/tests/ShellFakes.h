@@ -97,6 +97,8 @@ public:
     std::map<std::pair<int, int>, std::pair<std::string, std::string>> models;
     int playerPets = 1;
     std::map<std::string, std::string> skillEvents;
+    // What the framework installed for the host of the pets.
+    PetHostLinks* petHostLinks = nullptr;
 
     bool InitWorld() override;
     void ClearWorld() override { log_.Record("ClearWorld"); }
@@ -106,6 +108,8 @@ public:
     bool FindEventDef(const std::string& name, EventDef* row) override;
     bool GetModelTexts(int type, int ageGroupIn, std::string* typeName, std::string* sexText) override;
     std::map<std::string, std::string> SkillEvents() override { return skillEvents; }
+    BehControl* GetBehControl() override { return nullptr; }
+    void SetPetHostLinks(PetHostLinks* links) override { petHostLinks = links; }
     void ResetAvatars() override { log_.Record("ResetAvatars"); }
     void ClearAvatars() override { log_.Record("ClearAvatars"); }
     bool HasOwnAvatar() override { return ownAvatar; }
@@ -147,9 +151,13 @@ public:
     ScriptVal dashboard;
     uint32_t recycleBin = 0;
 
-    ServerBase* NewServer() override;
+    ServerBase* NewServer(BehControl* host) override;
     void SetPreviewFile(const char* file) override { log_.Record(std::string("SetPreviewFile ") + file); }
-    void AddTalkExecutor() override { log_.Record("AddTalkExecutor"); }
+    void AddTalkExecutor(DashBoardBase::Executor* executor) override
+    {
+        log_.Record("AddTalkExecutor");
+        delete executor;
+    }
     bool RunScriptFile(const char* file, const char* entry) override;
     bool AddDashboardEvent(ScriptVal* event) override;
     bool ReadContextInt(const char* name, int* value) override;
