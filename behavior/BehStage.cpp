@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "behavior/CFI.h"
+#include "foundation/core/NotBuiltYet.h"
 
 namespace {
 
@@ -35,7 +36,15 @@ private:
 class InertStage : public BehStage {
 public:
     std::unique_ptr<BehClip> NewClip() override { return std::make_unique<InertClip>(); }
-    bool PlayClip(BehClip*, int) override { return false; }
+    bool PlayClip(BehClip*, int) override
+    {
+        // Said once: every behaviour would repeat it.
+        static bool said = false;
+        if (!said)
+            LogNotBuiltYet("graphics stage of the behaviours (clips on the pet windows)");
+        said = true;
+        return false;
+    }
     void StopRow(int) override {}
     void ForgetClip(BehClip*) override {}
     void HideRowExtras(int) override {}
