@@ -2,9 +2,7 @@
 
 #include "foundation/core/NotBuiltYet.h"
 
-Behavior::Behavior(int actorSlots) : actorSlots_(actorSlots)
-{
-}
+Behavior::Behavior(int actorSlots) : actorSlots_(actorSlots) {}
 
 Behavior::~Behavior() = default;
 
