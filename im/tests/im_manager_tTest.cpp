@@ -23,7 +23,7 @@ TEST(im_manager_tTest, TheSpareRecordIsClearedOnEveryCall)
     EXPECT_TRUE(spare->ownerTexts[7].empty());
     EXPECT_EQ(spare->level, 1);
     EXPECT_EQ(spare->ownerCode, '0');
-    EXPECT_EQ(spare->petId, 42);   // clearing keeps the pet id
+    EXPECT_EQ(spare->petId, 42);  // clearing keeps the pet id
 }
 
 TEST(im_manager_tTest, NpcRecordsAreCachedPerIdWithTheIdsLowByteAsType)
@@ -33,7 +33,8 @@ TEST(im_manager_tTest, NpcRecordsAreCachedPerIdWithTheIdsLowByteAsType)
         int id;
         bool exists;
         int type;
-    } cases[] = {{100, true, 100}, {300, true, 44}, {999, true, 0xE7}, {99, false, 0}, {1000, false, 0}, {-100, false, 0}};
+    } cases[] = {{100, true, 100}, {300, true, 44},  {999, true, 0xE7},
+                 {99, false, 0},   {1000, false, 0}, {-100, false, 0}};
     for (const auto& c : cases) {
         PetInfo* record = im.GetNpcPetInfo(c.id);
         EXPECT_EQ(record != nullptr, c.exists) << c.id;

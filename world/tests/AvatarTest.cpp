@@ -45,14 +45,10 @@ TEST(AvatarTest, BindPetChoosesTheRecordByPetId)
         int petId;
         PetInfo* record;
     } cases[] = {
-        {0, &sources.own},
-        {4711, &sources.own},
-        {12345, &sources.partner},
-        {-5, &sources.partner},   // negative ids are outside the NPC range
-        {99, &sources.partner},
-        {1000, &sources.partner},
-        {100, &sources.npc},
-        {999, &sources.npc},
+        {0, &sources.own},         {4711, &sources.own},
+        {12345, &sources.partner}, {-5, &sources.partner},  // negative ids are outside the NPC range
+        {99, &sources.partner},    {1000, &sources.partner},
+        {100, &sources.npc},       {999, &sources.npc},
     };
     for (const auto& c : cases) {
         Avatar avatar;
@@ -114,7 +110,7 @@ TEST(AvatarTest, TheSpareAvatarGetsRandomColoursBelow255PerChannel)
     std::srand(7);
     Avatar avatar;
     avatar.SetActor(0);
-    avatar.Refresh();   // the spare avatar is never bound
+    avatar.Refresh();  // the spare avatar is never bound
     EXPECT_EQ(avatar.GetPetInfo(), nullptr);
     avatar.MakeDefaultPet();
     ASSERT_EQ(avatar.GetPetInfo(), &sources.spare);
@@ -170,7 +166,7 @@ TEST(AvatarTest, CanPKNeedsLevelPowerAndForTheOwnPetStamina)
         const char* name;
         bool own;
         int exp;
-        int a2;           // attribute 2 alone sets the power: half of it
+        int a2;  // attribute 2 alone sets the power: half of it
         int stamina, limit;
         bool hasRole;
         bool canFight;
@@ -209,8 +205,8 @@ TEST(AvatarTest, ItemsAreSortedIntoCategoriesFromTheUsersPackage)
     sources.AddItem(1, 1, false);
     sources.AddItem(5, 5, true);
     sources.AddItem(13, 13, false);
-    sources.role->package = {Entry(10, 1, 1, 1), Entry(11, 13, 0, 1), Entry(12, 5, 1, 3), Entry(13, 13, 2, 1),
-                             Entry(14, 777, 1, 1), Entry(15, 1, 0, 1)};
+    sources.role->package = {Entry(10, 1, 1, 1),  Entry(11, 13, 0, 1),  Entry(12, 5, 1, 3),
+                             Entry(13, 13, 2, 1), Entry(14, 777, 1, 1), Entry(15, 1, 0, 1)};
     Avatar avatar;
     EXPECT_EQ(Keys(avatar.GetItemsByCategory(0)), (std::vector<int>{10, 15}));
     EXPECT_EQ(Keys(avatar.GetItemsByCategory(1)), (std::vector<int>{12}));
@@ -233,7 +229,7 @@ TEST(AvatarTest, ItemsAreSortedIntoCategoriesFromTheUsersPackage)
     EXPECT_EQ(found.count, 3);
     EXPECT_FALSE(avatar.FindItem(found, 5));
     sources.role->package.clear();
-    EXPECT_TRUE(avatar.FindItem(found, 12));   // not rebuilt
+    EXPECT_TRUE(avatar.FindItem(found, 12));  // not rebuilt
     avatar.OnItemListChanged();
     EXPECT_FALSE(avatar.FindItem(found, 12));
 }

@@ -35,9 +35,9 @@ protected:
         for (int type = 1; type <= 13; ++type)
             sources.AddItem(100 + type, type, true, type == 5 ? 1 : 0);
         sources.AddItem(205, 5, true, 3);
-        sources.role->package = {Entry(10, 110, 1), Entry(12, 112, 1), Entry(1, 101, 1), Entry(11, 111, 1),
-                                 Entry(5, 105, 1),  Entry(55, 205, 1), Entry(2, 102, 1), Entry(3, 103, 1),
-                                 Entry(4, 104, 1),  Entry(6, 106, 1),  Entry(7, 107, 1), Entry(8, 108, 1),
+        sources.role->package = {Entry(10, 110, 1), Entry(12, 112, 1), Entry(1, 101, 1),  Entry(11, 111, 1),
+                                 Entry(5, 105, 1),  Entry(55, 205, 1), Entry(2, 102, 1),  Entry(3, 103, 1),
+                                 Entry(4, 104, 1),  Entry(6, 106, 1),  Entry(7, 107, 1),  Entry(8, 108, 1),
                                  Entry(9, 109, 1),  Entry(13, 113, 1), Entry(99, 999, 1), Entry(111, 111, 1)};
     }
 
@@ -58,7 +58,7 @@ TEST_F(CPackageTest, GetItemsListsByCategoryAndSubKind)
         {0, 2, {3}},
         {0, 3, {4}},
         {0, 4, {12}},
-        {0, 5, {11, 111, 10}},   // type 11 first, then type 10
+        {0, 5, {11, 111, 10}},  // type 11 first, then type 10
         {0, 6, clothes},
         {0, -1, clothes},
         {1, 3, {55}},
@@ -100,7 +100,7 @@ TEST_F(CPackageTest, CountsPiecesOfStackableItemsAndEntriesOfOthers)
     package.GetItems(-1, 0);
     EXPECT_EQ(package.CountItem(300), 8);
     EXPECT_EQ(package.CountItem(301), 3);
-    EXPECT_EQ(package.CountItem(302), 6);   // unknown items count as stackable
+    EXPECT_EQ(package.CountItem(302), 6);  // unknown items count as stackable
     EXPECT_EQ(package.CountItem(303), 0);
 
     sources.role->package = {Entry(1, 300, INT32_MAX), Entry(2, 300, 5)};
@@ -118,12 +118,9 @@ TEST_F(CPackageTest, ConsumeRemovesOnePiece)
         bool remains;
         int countAfter;
     } cases[] = {
-        {"stackable of 4", Entry(1, 300, 4), true, 3},
-        {"stackable of 2", Entry(1, 300, 2), true, 1},
-        {"stackable of 1", Entry(1, 300, 1), false, 0},
-        {"stackable of 0", Entry(1, 300, 0), false, 0},
-        {"unknown item of 3", Entry(1, 777, 3), true, 2},
-        {"not stackable", Entry(1, 301, 5), false, 0},
+        {"stackable of 4", Entry(1, 300, 4), true, 3},    {"stackable of 2", Entry(1, 300, 2), true, 1},
+        {"stackable of 1", Entry(1, 300, 1), false, 0},   {"stackable of 0", Entry(1, 300, 0), false, 0},
+        {"unknown item of 3", Entry(1, 777, 3), true, 2}, {"not stackable", Entry(1, 301, 5), false, 0},
         {"type 13 is kept", Entry(1, 313, 4), true, 4},
     };
     for (const auto& c : cases) {
@@ -185,7 +182,7 @@ TEST_F(CPackageTest, FollowsTheCurrentUserAcrossLogoutAndSwitch)
     // Another user logs in: the next listing binds that user's list.
     sources.role.reset(new RoleRecord);
     sources.role->package = {Entry(70, 101, 2)};
-    EXPECT_FALSE(package.GetItem(70, out));   // not bound since the logout
+    EXPECT_FALSE(package.GetItem(70, out));  // not bound since the logout
     EXPECT_EQ(Keys(package.GetItems(-1, 0)), std::vector<int>{70});
     ASSERT_TRUE(package.GetItem(70, out));
 

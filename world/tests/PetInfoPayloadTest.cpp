@@ -16,17 +16,17 @@ std::string Zeros(size_t count)
 std::string EmptyRecordFixture()
 {
     std::string bytes;
-    bytes += '\x03';                               // 0: pet type
-    bytes += std::string("\x04\x03\x02\x01", 4);   // 1: experience
-    bytes += std::string("\xFE\xFF\xFF\xFF", 4);   // 5: pet id
-    bytes += Zeros(4 * 2);                         // 9: four empty card texts
-    bytes += std::string("\x08\x00", 2) + Zeros(8 * 4);     // colours
-    bytes += std::string("\x10\x00", 2) + Zeros(16 * 4);    // equipped items
-    bytes += std::string("\x0C\x00", 2) + Zeros(12 * 4);    // attributes
-    bytes += std::string("\x04\x00", 2) + Zeros(4 * 4);     // extra values
-    bytes += std::string("\x05\x00", 2) + Zeros(5 * 4);     // second extra values
-    bytes += 'M';                                  // owner code
-    bytes += Zeros(8 * 2);                         // eight empty owner texts
+    bytes += '\x03';                                      // 0: pet type
+    bytes += std::string("\x04\x03\x02\x01", 4);          // 1: experience
+    bytes += std::string("\xFE\xFF\xFF\xFF", 4);          // 5: pet id
+    bytes += Zeros(4 * 2);                                // 9: four empty card texts
+    bytes += std::string("\x08\x00", 2) + Zeros(8 * 4);   // colours
+    bytes += std::string("\x10\x00", 2) + Zeros(16 * 4);  // equipped items
+    bytes += std::string("\x0C\x00", 2) + Zeros(12 * 4);  // attributes
+    bytes += std::string("\x04\x00", 2) + Zeros(4 * 4);   // extra values
+    bytes += std::string("\x05\x00", 2) + Zeros(5 * 4);   // second extra values
+    bytes += 'M';                                         // owner code
+    bytes += Zeros(8 * 2);                                // eight empty owner texts
     return bytes;
 }
 
@@ -38,7 +38,7 @@ PetInfo FullRecord()
     record.experience = 2500;
     for (int i = 0; i < 4; ++i)
         record.cardTexts[i] = "card" + std::to_string(i);
-    record.cardTexts[0] = "\xB0\xA2\xC3\xA8";   // a GBK pet name
+    record.cardTexts[0] = "\xB0\xA2\xC3\xA8";  // a GBK pet name
     for (int i = 0; i < 8; ++i)
         record.colours[i] = 0x010203 * (i + 1);
     for (int i = 0; i < 16; ++i)
@@ -97,7 +97,7 @@ TEST(PetInfoPayloadTest, AnEmptyRecordIs224BytesBothWays)
     ASSERT_TRUE(DecodePetInfo(decoded, fixture, "friend@im.example"));
     ExpectSamePayloadFields(decoded, record);
     EXPECT_EQ(decoded.jid, "friend@im.example");
-    EXPECT_EQ(decoded.level, 70);   // 16909060 experience: the top level
+    EXPECT_EQ(decoded.level, 70);  // 16909060 experience: the top level
 }
 
 TEST(PetInfoPayloadTest, ATextIsItsLittleEndianLengthAndItsBytes)
@@ -160,7 +160,7 @@ TEST(PetInfoPayloadTest, ArraysLongerThanTheirFieldsAreRefused)
         std::string bytes = fixture;
         ASSERT_EQ(bytes[c.offset], c.count - 1) << c.offset;
         bytes[c.offset] = c.count;
-        bytes.insert(c.offset + 2, 4, '\x7F');   // the extra value is there: only the count is wrong
+        bytes.insert(c.offset + 2, 4, '\x7F');  // the extra value is there: only the count is wrong
         PetInfo record;
         record.colours[0] = 42;
         EXPECT_FALSE(DecodePetInfo(record, bytes, "x@y")) << c.offset;

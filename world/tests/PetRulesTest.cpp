@@ -20,7 +20,7 @@ TEST(PetRulesTest, HashStringIsTheStandardCrc32AsASignedInt)
         {"123456789", static_cast<int>(0xCBF43926u)},
         {"a", static_cast<int>(0xE8B7BE43u)},
         {"abc", 0x352441C2},
-        {"\xB3\xE8\xCE\xEF", static_cast<int>(0xECBEBA59u)},   // a GBK pet name
+        {"\xB3\xE8\xCE\xEF", static_cast<int>(0xECBEBA59u)},  // a GBK pet name
         {"user#mail.com", 0x5D34FAB4},
     };
     for (const auto& c : cases)
@@ -71,8 +71,7 @@ TEST(PetRulesTest, LevelCountsTheThresholdsAtOrBelowTheExperience)
         int exp;
         int level;
     } cases[] = {
-        {INT_MIN, 0}, {-1, 0}, {0, 0}, {99, 0}, {100, 1}, {199, 1}, {200, 2},
-        {6999, 69}, {7000, 70}, {INT_MAX - 1, 70},
+        {INT_MIN, 0}, {-1, 0}, {0, 0}, {99, 0}, {100, 1}, {199, 1}, {200, 2}, {6999, 69}, {7000, 70}, {INT_MAX - 1, 70},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LevelOfExp(c.exp), c.level) << c.exp;
@@ -86,13 +85,16 @@ TEST(PetRulesTest, LevelSpanGivesWhatIsStillNeededAndTheLevelsWidth)
         int exp;
         int stillNeeded, span;
     } cases[] = {
-        {100, 150, 150},   // a threshold starts its level
+        // A threshold starts its level.
+        {100, 150, 150},
         {200, 50, 150},
         {250, 200, 200},
         {449, 1, 200},
-        {450, 0, 450},     // the top level: nothing more, the last real threshold
+        // The top level: nothing more is needed; the span is the last real threshold.
+        {450, 0, 450},
         {INT_MAX - 1, 0, 450},
-        {40, 60, 100},     // level 0 counts from 0
+        // Level 0 counts from 0.
+        {40, 60, 100},
     };
     for (const auto& c : cases) {
         int stillNeeded = -1, span = -1;
@@ -109,10 +111,9 @@ TEST(PetRulesTest, AgeGroupGoesByTensOfLevelsAndIsSevenForNpcIds)
         int exp, id;
         int group;
     } cases[] = {
-        {0, 0, 0},        {950, 0, 0},       {1000, 0, 1},      {1999, 0, 1},
-        {2000, 0, 2},     {3500, 0, 3},      {4000, 0, 4},      {5999, 0, 5},
-        {6000, 0, 6},     {7000, 0, 6},      {0, 100, 7},       {6500, 999, 7},
-        {1000, 99, 1},    {1000, 1000, 1},   {0, -5, 0},        {2500, INT_MIN, 2},
+        {0, 0, 0},     {950, 0, 0},     {1000, 0, 1}, {1999, 0, 1},       {2000, 0, 2}, {3500, 0, 3},
+        {4000, 0, 4},  {5999, 0, 5},    {6000, 0, 6}, {7000, 0, 6},       {0, 100, 7},  {6500, 999, 7},
+        {1000, 99, 1}, {1000, 1000, 1}, {0, -5, 0},   {2500, INT_MIN, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AgeGroupOf(c.exp, c.id), c.group) << c.exp << " " << c.id;
@@ -135,8 +136,8 @@ TEST(PetRulesTest, ItemCategoryFollowsTheItemType)
         int type;
         int category;
     } cases[] = {
-        {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 1}, {8, 2}, {13, 3}, {7, 4}, {6, 5},
-        {9, 6}, {10, 6}, {11, 6}, {12, 6}, {0, 6}, {14, 6},
+        {1, 0}, {2, 0}, {3, 0},  {4, 0},  {5, 1},  {8, 2}, {13, 3}, {7, 4},
+        {6, 5}, {9, 6}, {10, 6}, {11, 6}, {12, 6}, {0, 6}, {14, 6},
     };
     for (const auto& c : cases) {
         sources.AddItem(500 + c.type, c.type, true);
