@@ -147,8 +147,8 @@ bool Avatar::CanPK() const
         const RoleRecord* role = sources->OwnRole();
         if (role == nullptr || role->values[kStaminaLimitValue] == 0)
             return false;
-        const float ratio = static_cast<float>(role->values[kStaminaValue]) /
-                            static_cast<float>(role->values[kStaminaLimitValue]);
+        const float ratio =
+            static_cast<float>(role->values[kStaminaValue]) / static_cast<float>(role->values[kStaminaLimitValue]);
         if (ratio < kMinStaminaRatio)
             return false;
     }
@@ -169,20 +169,13 @@ int Avatar::ItemCategoryOf(int itemId)
     case 1:
     case 2:
     case 3:
-    case 4:
-        return 0;
-    case 5:
-        return 1;
-    case 8:
-        return 2;
-    case 13:
-        return 3;
-    case 7:
-        return 4;
-    case 6:
-        return 5;
-    default:
-        return kOtherCategory;
+    case 4: return 0;
+    case 5: return 1;
+    case 8: return 2;
+    case 13: return 3;
+    case 7: return 4;
+    case 6: return 5;
+    default: return kOtherCategory;
     }
 }
 

@@ -62,9 +62,7 @@ const std::vector<PackageItem>& CPackage::GetItems(int category, int subKind)
     }
     static const int kClothes[] = {1, 2, 3, 4, 12, 11, 10};
     switch (category) {
-    case -1:
-        result_ = *list;
-        break;
+    case -1: result_ = *list; break;
     case 0:
         if (subKind >= 0 && subKind <= 4) {
             static const int kBySubKind[] = {1, 2, 3, 4, 12};
@@ -77,24 +75,12 @@ const std::vector<PackageItem>& CPackage::GetItems(int category, int subKind)
                 AppendType(type, 0, false);
         }
         break;
-    case 1:
-        AppendType(5, subKind, subKind >= 0 && subKind <= 15);
-        break;
-    case 2:
-        AppendType(8, 0, false);
-        break;
-    case 3:
-        AppendType(13, 0, false);
-        break;
-    case 4:
-        AppendType(7, 0, false);
-        break;
-    case 5:
-        AppendType(6, 0, false);
-        break;
-    case 6:
-        AppendType(9, 0, false);
-        break;
+    case 1: AppendType(5, subKind, subKind >= 0 && subKind <= 15); break;
+    case 2: AppendType(8, 0, false); break;
+    case 3: AppendType(13, 0, false); break;
+    case 4: AppendType(7, 0, false); break;
+    case 5: AppendType(6, 0, false); break;
+    case 6: AppendType(9, 0, false); break;
     default:
         for (int type : kClothes)
             AppendType(type, 0, false);

@@ -33,9 +33,7 @@ std::string BareAddress(const std::string& address)
 
 }  // namespace
 
-MBehControl::MBehControl(WorldMgr& world) : world_(world)
-{
-}
+MBehControl::MBehControl(WorldMgr& world) : world_(world) {}
 
 MBehControl::~MBehControl() = default;
 

@@ -207,6 +207,33 @@ TEST_F(FrameworkServerTest, SwitchUserBindsTheOwnPetOnlyOnceStarted)
     EXPECT_EQ(framework->GetUserHash(), Crc32("alice"));
 }
 
+// The host of the pets reaches the shell, IM and graphics through the framework while its servers
+// run, and never after.
+TEST_F(FrameworkServerTest, IsTheLinkOfThePetHostWhileItsServersRun)
+{
+    EXPECT_EQ(fakes.world.petHostLinks, nullptr);
+    Start();
+    ASSERT_TRUE(started);
+    PetHostLinks* links = fakes.world.petHostLinks;
+    ASSERT_EQ(links, static_cast<PetHostLinks*>(framework.get()));
+    EXPECT_TRUE(links->IsFrameworkInitialized());
+
+    fakes.im.partnerAddress = "pal@pets.example/felbix";
+    EXPECT_EQ(links->VisitPartnerAddress(), "pal@pets.example/felbix");
+    fakes.im.partnerAddress.clear();
+    EXPECT_EQ(links->VisitPartnerAddress(), "");
+    fakes.im.roster[7] = MakeRecord("seven@pets.example", 1);
+    EXPECT_TRUE(links->IsRosterBuddy(7));
+    EXPECT_FALSE(links->IsRosterBuddy(8));
+    fakes.log.lines.clear();
+    links->WatchBuddy(8, 0);
+    links->PublishMyInfo();
+    EXPECT_EQ(fakes.log.lines, (Lines{"WatchBuddy 8 0", "PublishMyInfo"}));
+
+    framework->Term();
+    EXPECT_EQ(fakes.world.petHostLinks, nullptr);
+}
+
 // "update.cfg" beside the program names the account dispatcher; one in the working folder does not.
 TEST_F(FrameworkServerTest, ConnectsToTheAccountDispatcherOfTheProgramsUpdateCfg)
 {

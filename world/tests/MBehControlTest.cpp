@@ -190,11 +190,8 @@ TEST_F(MBehControlTest, EveryKindOfAvatarHasItsActorAndRow)
         const PetInfo* record;
     };
     const Case cases[] = {
-        {0, 0, 0, &sources.spare},
-        {kOwn, 1, 1, &sources.own},
-        {kBuddy, 2, 2, &sources.partner},
-        {100, 100, 3, &sources.npcs[0]},
-        {205, 205, 4, &sources.npcs[105]},
+        {0, 0, 0, &sources.spare},       {kOwn, 1, 1, &sources.own},        {kBuddy, 2, 2, &sources.partner},
+        {100, 100, 3, &sources.npcs[0]}, {205, 205, 4, &sources.npcs[105]},
     };
     ASSERT_EQ(host.GetAvatars().List().size(), std::size(cases));
     for (const Case& c : cases) {
@@ -244,8 +241,7 @@ TEST_F(MBehControlTest, TheHostVetoesBehavioursByWhoIsOnTheDesktop)
         {"own pet alone: inspectors not asked", kOwnOnly, {1, 2}, {false}, true, {}},
         {"with a buddy, all accept", kOwnAndBuddy, {1}, {true, true}, true, {"first added", "second added"}},
         {"with a buddy, the first refusal wins", kOwnAndBuddy, {1}, {false, true}, false, {"first added"}},
-        {"with a buddy, the second refuses", kOwnAndBuddy, {1}, {true, false, true}, false,
-         {"first added", "second added"}},
+        {"with a buddy, the second no", kOwnAndBuddy, {1}, {true, false, true}, false, {"first added", "second added"}},
         {"with a buddy, no inspector", kOwnAndBuddy, {1}, {}, true, {}},
     };
     const char* names[] = {"first", "second", "third"};
@@ -355,7 +351,8 @@ TEST_F(MBehControlTest, ABuddysPetComesAndGoes)
     EXPECT_TRUE(server.calls.empty());
 
     host.OnBuddyDisconnect(kBuddy);
-    EXPECT_EQ(links.calls, (std::vector<std::string>{"watch " + std::to_string(kBuddy) + " 1", "command buddydisconn"}));
+    EXPECT_EQ(links.calls,
+              (std::vector<std::string>{"watch " + std::to_string(kBuddy) + " 1", "command buddydisconn"}));
     EXPECT_EQ(server.calls, std::vector<std::string>{"remove 2"});
     EXPECT_EQ(host.GetActorOfPet(kBuddy), -1);
     EXPECT_EQ(host.GetBuddyPetId(), 0);

@@ -1,0 +1,53 @@
+#include "testing/gtest.h"
+#include "game/PetInfo.h"
+#include "im/im_manager_t.h"
+
+namespace {
+
+TEST(im_manager_tTest, TheSpareRecordIsClearedOnEveryCall)
+{
+    im_manager_t im;
+    PetInfo* spare = im.GetSparePetInfo();
+    ASSERT_NE(spare, nullptr);
+    spare->petId = 42;
+    spare->experience = 900;
+    spare->colours[7] = 5;
+    spare->cardTexts[0] = "name";
+    spare->ownerTexts[7] = "x";
+    spare->level = 9;
+
+    EXPECT_EQ(im.GetSparePetInfo(), spare);
+    EXPECT_EQ(spare->experience, 0);
+    EXPECT_EQ(spare->colours[7], 0);
+    EXPECT_TRUE(spare->cardTexts[0].empty());
+    EXPECT_TRUE(spare->ownerTexts[7].empty());
+    EXPECT_EQ(spare->level, 1);
+    EXPECT_EQ(spare->ownerCode, '0');
+    EXPECT_EQ(spare->petId, 42);  // clearing keeps the pet id
+}
+
+TEST(im_manager_tTest, NpcRecordsAreCachedPerIdWithTheIdsLowByteAsType)
+{
+    im_manager_t im;
+    const struct {
+        int id;
+        bool exists;
+        int type;
+    } cases[] = {{100, true, 100}, {300, true, 44},  {999, true, 0xE7},
+                 {99, false, 0},   {1000, false, 0}, {-100, false, 0}};
+    for (const auto& c : cases) {
+        PetInfo* record = im.GetNpcPetInfo(c.id);
+        EXPECT_EQ(record != nullptr, c.exists) << c.id;
+        if (record != nullptr) {
+            EXPECT_EQ(record->petType, c.type) << c.id;
+        }
+    }
+    PetInfo* first = im.GetNpcPetInfo(300);
+    first->colours[0] = 7;
+    EXPECT_EQ(im.GetNpcPetInfo(300), first);
+    EXPECT_EQ(first->colours[0], 0);
+    EXPECT_NE(im.GetNpcPetInfo(301), first);
+    EXPECT_EQ(im.GetOnlinePartner(), nullptr);
+}
+
+}  // namespace
