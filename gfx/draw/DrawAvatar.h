@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/draw/DrawObj.h"
+#include "gfx/scene/ModelMeshInfo.h"
 
 class ModelCal;
 class ModelCalInst;
@@ -18,12 +19,7 @@ public:
     static constexpr uint32_t kKindItemMesh = 2;  // set by SetItemMeshes
 
     // One worn mesh; 76 bytes, stored raw in the serialised form.
-    struct ModelMeshInfo {
-        char name[64];  // NUL-terminated
-        uint32_t colour;
-        uint32_t useColour;
-        uint32_t kind;
-    };
+    using ModelMeshInfo = ::ModelMeshInfo;
     using MeshList = std::vector<ModelMeshInfo>;
 
     DrawAvatar() = default;
@@ -65,5 +61,3 @@ private:
     ModelCalInst* instance_ = nullptr;
     MeshList meshes_;
 };
-
-static_assert(sizeof(DrawAvatar::ModelMeshInfo) == 76, "a mesh entry is stored as 76 raw bytes");
