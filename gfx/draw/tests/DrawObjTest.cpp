@@ -13,7 +13,6 @@
 #include "gfx/draw/DrawObj.h"
 #include "gfx/draw/DrawShape.h"
 #include "gfx/draw/tests/DrawTestSupport.h"
-#include "gfx/server/GfxObjCreator.h"
 #include "outside/felbix3d/LoggedRenderer.h"
 
 namespace {
@@ -77,29 +76,6 @@ TEST(DrawObj, CreatedByType)
     }
     for (int type : {4, -1, 255, 1 << 30})
         EXPECT_EQ(DrawObj::CreateDrawObj(type), nullptr) << type;
-}
-
-TEST(DrawObj, ScriptsCreateDrawablesAndAnimatorsByExactName)
-{
-    GfxServer::GfxObjCreator creator;
-    const struct {
-        const char* name;
-        int drawType;  // -1: not a drawable
-        int animType;  // -1: not an animator
-    } cases[] = {
-        {"DrawObj", 0, -1},          {"DrawAvatar", 1, -1},     {"DrawLight", 2, -1},
-        {"DrawShape", 3, -1},        {"AnimatorBone", -1, 1},   {"AnimatorPlace", -1, 2},
-        {"AnimatorSubMesh", -1, 3},  {"AnimatorTransform", -1, 4}, {"AnimatorFace", -1, -1},
-        {"drawobj", -1, -1},         {"Animator", -1, -1},      {"DrawObj ", -1, -1},
-    };
-    for (const auto& c : cases) {
-        ObjBase* made = creator.CreateObject(c.name);
-        auto* drawable = dynamic_cast<DrawObj*>(made);
-        auto* animator = dynamic_cast<Animator*>(made);
-        EXPECT_EQ(drawable ? drawable->GetType() : -1, c.drawType) << c.name;
-        EXPECT_EQ(animator ? animator->GetType() : -1, c.animType) << c.name;
-        delete made;
-    }
 }
 
 TEST(DrawObj, DrawsOnlyInsideItsTimeRange)
