@@ -450,10 +450,9 @@ TEST(GfxServer, ScriptsCreateDrawablesAndAnimatorsByExactName)
         int drawType;  // -1: not a drawable
         int animType;  // -1: not an animator
     } cases[] = {
-        {"DrawObj", 0, -1},         {"DrawAvatar", 1, -1},        {"DrawLight", 2, -1},
-        {"DrawShape", 3, -1},       {"AnimatorBone", -1, 1},      {"AnimatorPlace", -1, 2},
-        {"AnimatorSubMesh", -1, 3}, {"AnimatorTransform", -1, 4}, {"AnimatorFace", -1, -1},
-        {"drawobj", -1, -1},        {"Animator", -1, -1},         {"DrawObj ", -1, -1},
+        {"DrawObj", 0, -1},       {"DrawAvatar", 1, -1},    {"DrawLight", 2, -1},       {"DrawShape", 3, -1},
+        {"AnimatorBone", -1, 1},  {"AnimatorPlace", -1, 2}, {"AnimatorSubMesh", -1, 3}, {"AnimatorTransform", -1, 4},
+        {"AnimatorFace", -1, -1}, {"drawobj", -1, -1},      {"Animator", -1, -1},       {"DrawObj ", -1, -1},
     };
     for (const auto& c : cases) {
         ObjBase* made = creator.CreateObject(c.name);
