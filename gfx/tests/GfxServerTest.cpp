@@ -9,10 +9,15 @@
 
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/sys/SysLibCache.h"
+#include "gfx/draw/Animator.h"
+#include "gfx/draw/DrawObj.h"
 #include "gfx/scene/Model2D.h"
 #include "gfx/scene/Scene2D.h"
 #include "gfx/server/GfxObjCreator.h"
 #include "gfx/server/GfxResourceLoader.h"
+#include "gfx/scene/ModelCal.h"
+#include "gfx/scene/ModelImg.h"
+#include "gfx/scene/ModelN2.h"
 #include "gfx/server/SceneViewerUI.h"
 #include "gfx/tests/GfxServerFixture.h"
 #include "outside/felbix3d/Renderer3D.h"
@@ -181,11 +186,22 @@ TEST(GfxServer, CreatorAndLoaderKnowOnlyWhatExists)
     EXPECT_EQ(creator.GetMethodAddress(""), nullptr);
 
     GfxServer::GfxResourceLoader loader;
-    for (const char* name : {"face.PNG", "face.png", "pet.cfg", "a.b.cfg", "box.smf", "clip.SWF", "swf", "noext", ""})
+    for (const char* name : {"face.PNG", "pet.CFG", "box.Smf", "clip.SWF", "swf", "noext", "", "pet.cmf"})
         EXPECT_EQ(loader.Create(name), nullptr) << name;
-    for (const char* name : {"clip.swf", "a.b.swf", "effects\\boom.swf"}) {
-        Resource* made = loader.Create(name);
-        EXPECT_NE(dynamic_cast<Model2D*>(made), nullptr) << name;
+    struct Kind {
+        const char* name;
+        bool (*is)(Resource*);
+    };
+    const Kind kinds[] = {
+        {"clip.swf", [](Resource* r) { return dynamic_cast<Model2D*>(r) != nullptr; }},
+        {"effects\\boom.swf", [](Resource* r) { return dynamic_cast<Model2D*>(r) != nullptr; }},
+        {"a.b.cfg", [](Resource* r) { return dynamic_cast<ModelCal*>(r) != nullptr; }},
+        {"box.smf", [](Resource* r) { return dynamic_cast<ModelN2*>(r) != nullptr; }},
+        {"images/face.png", [](Resource* r) { return dynamic_cast<ModelImg*>(r) != nullptr; }},
+    };
+    for (const Kind& kind : kinds) {
+        Resource* made = loader.Create(kind.name);
+        EXPECT_TRUE(kind.is(made)) << kind.name;
         delete made;
     }
 }
@@ -424,4 +440,26 @@ TEST(GfxServer, GlobalScenesGoStraightToTheirSlot)
     EXPECT_EQ(f.log, expected);
     EXPECT_EQ(f.server->GetGlobalViewers()[1].scene, nullptr);
     EXPECT_TRUE(global->GetKeys().empty());
+}
+
+TEST(GfxServer, ScriptsCreateDrawablesAndAnimatorsByExactName)
+{
+    GfxServer::GfxObjCreator creator;
+    const struct {
+        const char* name;
+        int drawType;  // -1: not a drawable
+        int animType;  // -1: not an animator
+    } cases[] = {
+        {"DrawObj", 0, -1},       {"DrawAvatar", 1, -1},    {"DrawLight", 2, -1},       {"DrawShape", 3, -1},
+        {"AnimatorBone", -1, 1},  {"AnimatorPlace", -1, 2}, {"AnimatorSubMesh", -1, 3}, {"AnimatorTransform", -1, 4},
+        {"AnimatorFace", -1, -1}, {"drawobj", -1, -1},      {"Animator", -1, -1},       {"DrawObj ", -1, -1},
+    };
+    for (const auto& c : cases) {
+        ObjBase* made = creator.CreateObject(c.name);
+        auto* drawable = dynamic_cast<DrawObj*>(made);
+        auto* animator = dynamic_cast<Animator*>(made);
+        EXPECT_EQ(drawable ? drawable->GetType() : -1, c.drawType) << c.name;
+        EXPECT_EQ(animator ? animator->GetType() : -1, c.animType) << c.name;
+        delete made;
+    }
 }
