@@ -39,8 +39,15 @@ public:
     CalModel* GetCalModel() const { return cal_.get(); }
 
 private:
+    // (Re)makes the library's model with the meshes attached so far.
+    void Build();
+    // The id of an animation that may start now (loading it when needed), or -1.
+    int Animation(const std::string& name);
+
     ModelCal* model_;
     std::unique_ptr<CalModel> cal_;
     int current_ = -1;
     float actionDelay_ = 0.0f;
+    int animationsAtBuild_ = 0;
+    std::vector<int> attached_;
 };

@@ -11,7 +11,6 @@
 #include "gfx/scene/Model.h"
 
 class CalCoreModel;
-class CalModel;
 
 class ModelN2 : public Model {
 public:
@@ -31,6 +30,5 @@ public:
 
 private:
     std::unique_ptr<CalCoreModel> core_;
-    std::unique_ptr<CalModel> model_;
     int meshId_ = -1;
 };

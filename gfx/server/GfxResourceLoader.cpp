@@ -4,6 +4,9 @@
 
 #include "foundation/sys/SysPath.h"
 #include "gfx/scene/Model2D.h"
+#include "gfx/scene/ModelCal.h"
+#include "gfx/scene/ModelImg.h"
+#include "gfx/scene/ModelN2.h"
 
 namespace {
 
@@ -12,9 +15,11 @@ struct ModelRow {
     Resource* (*make)();
 };
 
-// Extensions and the model kinds that load them; the kinds join as they are built (".cfg"
-// skeletal models, ".smf" static meshes and ".png" pictures are still to come).
-const std::array<ModelRow, 1> kModels{{
+// Extensions and the model kinds that load them.
+const std::array<ModelRow, 4> kModels{{
+    {".cfg", []() -> Resource* { return new ModelCal; }},
+    {".smf", []() -> Resource* { return new ModelN2; }},
+    {".png", []() -> Resource* { return new ModelImg; }},
     {".swf", []() -> Resource* { return new Model2D; }},
 }};
 

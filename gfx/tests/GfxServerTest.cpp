@@ -13,6 +13,9 @@
 #include "gfx/scene/Scene2D.h"
 #include "gfx/server/GfxObjCreator.h"
 #include "gfx/server/GfxResourceLoader.h"
+#include "gfx/scene/ModelCal.h"
+#include "gfx/scene/ModelImg.h"
+#include "gfx/scene/ModelN2.h"
 #include "gfx/server/SceneViewerUI.h"
 #include "gfx/tests/GfxServerFixture.h"
 #include "outside/felbix3d/Renderer3D.h"
@@ -181,11 +184,22 @@ TEST(GfxServer, CreatorAndLoaderKnowOnlyWhatExists)
     EXPECT_EQ(creator.GetMethodAddress(""), nullptr);
 
     GfxServer::GfxResourceLoader loader;
-    for (const char* name : {"face.PNG", "face.png", "pet.cfg", "a.b.cfg", "box.smf", "clip.SWF", "swf", "noext", ""})
+    for (const char* name : {"face.PNG", "pet.CFG", "box.Smf", "clip.SWF", "swf", "noext", "", "pet.cmf"})
         EXPECT_EQ(loader.Create(name), nullptr) << name;
-    for (const char* name : {"clip.swf", "a.b.swf", "effects\\boom.swf"}) {
-        Resource* made = loader.Create(name);
-        EXPECT_NE(dynamic_cast<Model2D*>(made), nullptr) << name;
+    struct Kind {
+        const char* name;
+        bool (*is)(Resource*);
+    };
+    const Kind kinds[] = {
+        {"clip.swf", [](Resource* r) { return dynamic_cast<Model2D*>(r) != nullptr; }},
+        {"effects\\boom.swf", [](Resource* r) { return dynamic_cast<Model2D*>(r) != nullptr; }},
+        {"a.b.cfg", [](Resource* r) { return dynamic_cast<ModelCal*>(r) != nullptr; }},
+        {"box.smf", [](Resource* r) { return dynamic_cast<ModelN2*>(r) != nullptr; }},
+        {"images/face.png", [](Resource* r) { return dynamic_cast<ModelImg*>(r) != nullptr; }},
+    };
+    for (const Kind& kind : kinds) {
+        Resource* made = loader.Create(kind.name);
+        EXPECT_TRUE(kind.is(made)) << kind.name;
         delete made;
     }
 }
