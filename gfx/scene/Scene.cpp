@@ -62,7 +62,7 @@ Scene* Scene::CreateScene(const char* name)
 
 bool Scene::IsReady()
 {
-    return true;
+    return root_.IsReady();
 }
 
 bool Scene::Serialize(Archive& archive)
@@ -71,13 +71,15 @@ bool Scene::Serialize(Archive& archive)
         WriteString(archive, text_);
         return WriteU32(archive, longFlag_ != 0 ? 1 : 0) &&
                WriteU32(archive, static_cast<uint32_t>(Truncate(width_))) &&
-               WriteU32(archive, static_cast<uint32_t>(Truncate(height_)));
+               WriteU32(archive, static_cast<uint32_t>(Truncate(height_))) && root_.Serialize(archive);
     }
     std::string text;
     uint32_t flag = 0;
     uint32_t width = 0;
     uint32_t height = 0;
     if (!ReadString(archive, text) || !ReadU32(archive, flag) || !ReadU32(archive, width) || !ReadU32(archive, height))
+        return false;
+    if (!root_.Serialize(archive))
         return false;
     text_ = text;
     longFlag_ = flag;
@@ -119,6 +121,7 @@ int Scene::GetKind()
 
 void Scene::Reset()
 {
+    root_.Unload();
     for (int32_t& param : params_)
         param = 0;
 }
@@ -145,10 +148,18 @@ std::string Scene::GetCachePath()
     return std::string();
 }
 
-float Scene::GetDuration() const
+float Scene::GetDuration()
 {
-    // No drawable is timed yet: the range stays as wide open as it starts.
-    return kNoDuration;
+    // Without timed drawables the range stays as it starts, (+65535, -65535).
+    float start = DrawObj::kRangeStart;
+    float end = DrawObj::kRangeEnd;
+    root_.TimeRange(start, end);
+    return end - start;
+}
+
+void Scene::AddDrawObj(DrawObj* child)
+{
+    root_.AddChild(child);
 }
 
 void Scene::SetSize(float width, float height)

@@ -4,7 +4,8 @@
 // 2 3D, 3 bubble, 4 2D effect), calls Update on every tick with the seconds since it was plugged
 // and unplugs it when Update returns 0. This base holds what every kind shares: the flag the
 // timeline reads, eight parameters, the frame sequence, the size, the text and the skip byte the
-// frame sequence is stepped with; the kinds override the virtual operations.
+// frame sequence is stepped with, and the root of the drawables a 3D scene renders; the kinds
+// override the virtual operations.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "foundation/core/WindowTypes.h"
 
 #include "foundation/core/ObjBase.h"
+#include "gfx/draw/DrawObj.h"
 #include "gfx/scene/AnimatorFrame.h"
 
 class Archive;
@@ -33,11 +35,12 @@ public:
     // ".drw" included while there are no 3D scenes. Its text is the whole name; nothing is read.
     static Scene* CreateScene(const char* name);
 
-    // Whether everything the scene draws has loaded; true here.
+    // Whether everything the scene draws has loaded: the root drawable and all below it.
     virtual bool IsReady();
     // Writes the scene, or reads it back when the archive reads: the text, the 32-bit flag as 0 or
-    // 1, then width and height truncated to integers. False when a read ran out of bytes; the
-    // scene is then unchanged.
+    // 1, width and height truncated to integers, then the root drawable's tree. False when a read
+    // ran out of bytes or holds a tree that cannot be read; the scene's own fields are then
+    // unchanged and its drawables are gone.
     virtual bool Serialize(Archive& archive);
     // Milliseconds per frame (2D) or frames per second (3D); 0 here.
     virtual int FrameTiming();
@@ -50,7 +53,8 @@ public:
     virtual int Update(SceneViewerBase* viewer, float seconds);
     virtual bool IsPrepared();
     virtual int GetKind();
-    // The parameters back to 0.
+    // The drawables released (animators, children and model of the root) and the parameters back
+    // to 0.
     virtual void Reset();
     // Ready to be filled again; nothing here.
     virtual void Restart();
@@ -62,8 +66,11 @@ public:
     virtual const void* GetFramePixels();
     virtual std::string GetCachePath();
 
-    // End minus start of the time the scene's drawables cover.
-    float GetDuration() const;
+    // End minus start of the time the scene's drawables cover; kNoDuration without timed ones.
+    float GetDuration();
+    // Appends a drawable below the root (adding a reference).
+    void AddDrawObj(DrawObj* child);
+    DrawObj& GetRootDrawObj() { return root_; }
 
     void SetSize(float width, float height);
     float GetWidth() const { return width_; }
@@ -97,4 +104,5 @@ protected:
     uint8_t skipCopies_ = 0;
     int32_t slot_ = 0;
     SceneViewerBase* viewer_ = nullptr;
+    DrawObj root_;
 };

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <strings.h>
 
+#include "gfx/draw/Animator.h"
+#include "gfx/draw/DrawAvatar.h"
+#include "gfx/draw/DrawLight.h"
+#include "gfx/draw/DrawShape.h"
 #include "gfx/scene/Scene2D.h"
 #include "gfx/server/GfxClip.h"
 
@@ -13,8 +17,16 @@ struct ClassRow {
     ObjBase* (*make)();
 };
 
-// In the order the names are tried; the drawables, animators and scenes join as they are built.
+// In the order the names are tried; the 3D scene joins when it is built.
 const ClassRow kClasses[] = {
+    {"DrawObj", []() -> ObjBase* { return new DrawObj; }},
+    {"DrawShape", []() -> ObjBase* { return new DrawShape; }},
+    {"DrawLight", []() -> ObjBase* { return new DrawLight; }},
+    {"DrawAvatar", []() -> ObjBase* { return new DrawAvatar; }},
+    {"AnimatorTransform", []() -> ObjBase* { return new AnimatorTransform; }},
+    {"AnimatorBone", []() -> ObjBase* { return new AnimatorBone; }},
+    {"AnimatorSubMesh", []() -> ObjBase* { return new AnimatorSubMesh; }},
+    {"AnimatorPlace", []() -> ObjBase* { return new AnimatorPlace; }},
     // A scene made by name keeps kind 0: only the factory by extension gives one a row's kind.
     {"Scene2D", []() -> ObjBase* { return new Scene2D; }},
     {"GfxClip", []() -> ObjBase* { return new GfxClip; }},

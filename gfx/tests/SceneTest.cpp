@@ -11,6 +11,8 @@
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/sys/SysLibCache.h"
 #include "gfx/anim/CFrameSeq.h"
+#include "gfx/draw/Animator.h"
+#include "gfx/draw/DrawObj.h"
 #include "gfx/picture/GfxImage.h"
 #include "gfx/scene/Model2D.h"
 #include "gfx/scene/Scene2D.h"
@@ -43,6 +45,24 @@ std::string SolidMovie(uint32_t width, uint32_t height, const std::vector<uint32
 }
 
 const char kMovie[] = "anims/run.swf";
+
+// The stored form of a root drawable with nothing below it: no model ("null"), the stored value,
+// the transform as after Reset (angles, flags, identity matrix, quaternion w first, pivot, offset,
+// scale, anchor, position), no animators and no children.
+std::string EmptyRoot()
+{
+    auto f32 = [](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        return Le32(bits);
+    };
+    std::string bytes = Le32(4) + "null" + Le32(0) + Le32(0) + Le32(0) + Le32(0) + std::string(1, '\0');
+    for (int i = 0; i < 16; ++i)
+        bytes += f32(i % 5 == 0 ? 1.0f : 0.0f);
+    bytes += f32(1) + std::string(3 * 4, '\0');  // quaternion
+    bytes += std::string(6 * 4, '\0') + f32(1) + f32(1) + f32(1) + std::string(6 * 4, '\0');
+    return bytes + Le32(0) + Le32(0);
+}
 
 // The player's clock, stepped by the tests.
 void SetPlayerClock(DWORD ms)
@@ -345,7 +365,7 @@ TEST_F(Scenes, SerialisedScenesReadBackTheSame)
     plain.SetText("pets/a.2d");
     plain.SetSize(64.9f, 32.2f);
     const std::vector<uint8_t> bytes = Serialized(plain);
-    const std::string expected = Le32(9) + "pets/a.2d" + Le32(0) + Le32(64) + Le32(32);
+    const std::string expected = Le32(9) + "pets/a.2d" + Le32(0) + Le32(64) + Le32(32) + EmptyRoot();
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
 
     Scene back;
@@ -356,13 +376,14 @@ TEST_F(Scenes, SerialisedScenesReadBackTheSame)
     EXPECT_EQ(Serialized(back), bytes);
 
     // The 32-bit flag only comes from a serialised form, and is written back as 0 or 1.
-    const std::string flagged = Le32(1) + "x" + Le32(7) + Le32(uint32_t(-3)) + Le32(5);
+    const std::string flagged = Le32(1) + "x" + Le32(7) + Le32(uint32_t(-3)) + Le32(5) + EmptyRoot();
     Scene withFlag;
     ASSERT_TRUE(ReadBack(withFlag, std::vector<uint8_t>(flagged.begin(), flagged.end())));
     EXPECT_EQ(withFlag.GetLongFlag(), 7u);
     EXPECT_EQ(withFlag.GetWidth(), -3.0f);
     const std::vector<uint8_t> again = Serialized(withFlag);
-    EXPECT_EQ(std::string(again.begin(), again.end()), Le32(1) + "x" + Le32(1) + Le32(uint32_t(-3)) + Le32(5));
+    EXPECT_EQ(std::string(again.begin(), again.end()),
+              Le32(1) + "x" + Le32(1) + Le32(uint32_t(-3)) + Le32(5) + EmptyRoot());
 
     // Every cut short form fails and leaves the scene as it was.
     for (size_t length = 0; length < bytes.size(); ++length) {
@@ -374,13 +395,70 @@ TEST_F(Scenes, SerialisedScenesReadBackTheSame)
     }
 }
 
+TEST(SceneDrawables, TheRootTimesReadiesAndResetsTheScene)
+{
+    Scene scene(2);
+    EXPECT_EQ(scene.GetDuration(), Scene::kNoDuration);
+    EXPECT_TRUE(scene.IsReady());
+
+    DrawObj timed;
+    timed.AddRef();  // the test's own reference
+    timed.AddAnimator(new AnimatorPlace(1, 3));
+    scene.AddDrawObj(&timed);
+    EXPECT_EQ(timed.GetRefCount(), 2);
+    EXPECT_EQ(scene.GetDuration(), 2.0f);
+
+    auto* missing = new DrawObj;
+    scene.AddDrawObj(missing);
+    missing->LoadModel("no/such/model.smf");
+    EXPECT_FALSE(scene.IsReady());
+
+    scene.SetParam(4, 77);
+    scene.Reset();
+    EXPECT_EQ(timed.GetRefCount(), 1);
+    EXPECT_EQ(scene.GetRootDrawObj().GetChildCount(), 0u);
+    EXPECT_TRUE(scene.IsReady());
+    EXPECT_EQ(scene.GetParam(4), 0);
+    EXPECT_EQ(scene.GetDuration(), Scene::kNoDuration);
+}
+
+TEST(SceneDrawables, ScenesDifferingOnlyInAnAnimatorSerialiseApart)
+{
+    auto bytesWith = [](float end) {
+        Scene scene(2);
+        scene.SetText("pet.drw");
+        auto* node = new DrawObj;
+        node->AddAnimator(new AnimatorPlace(0, end));
+        scene.AddDrawObj(node);
+        return Serialized(scene);
+    };
+    EXPECT_EQ(bytesWith(1), bytesWith(1));
+    EXPECT_NE(bytesWith(1), bytesWith(2));
+
+    // Read back, the tree is there again; a tree that cannot be read leaves the scene's fields.
+    const std::vector<uint8_t> bytes = bytesWith(2);
+    Scene back;
+    ASSERT_TRUE(ReadBack(back, bytes));
+    EXPECT_EQ(back.GetDuration(), 2.0f);
+    std::vector<uint8_t> badType = bytes;
+    // The form ends with the child's place animator (type, start, end) and its empty child list.
+    const size_t placeType = bytes.size() - 4 - 8 - 4;
+    ASSERT_EQ(badType[placeType], 2);
+    badType[placeType] = 9;
+    Scene refused;
+    refused.SetText("kept");
+    EXPECT_FALSE(ReadBack(refused, badType));
+    EXPECT_EQ(refused.GetText(), "kept");
+    EXPECT_EQ(refused.GetRootDrawObj().GetChildCount(), 0u);
+}
+
 TEST_F(Scenes, TwoDimensionalScenesWriteTheirModelFirstAndBubblesNothing)
 {
     Scene2D scene(1);
     scene.SetText("run.2d");
     ASSERT_TRUE(scene.LoadModel(kMovie));
     const std::vector<uint8_t> bytes = Serialized(scene);
-    const std::string expected = Le32(13) + kMovie + Le32(6) + "run.2d" + Le32(0) + Le32(4) + Le32(2);
+    const std::string expected = Le32(13) + kMovie + Le32(6) + "run.2d" + Le32(0) + Le32(4) + Le32(2) + EmptyRoot();
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
 
     Scene2D back(1);
@@ -392,7 +470,7 @@ TEST_F(Scenes, TwoDimensionalScenesWriteTheirModelFirstAndBubblesNothing)
     EXPECT_EQ(Serialized(back), bytes);
 
     // A model name that loads nothing leaves the scene without a model.
-    const std::string missing = Le32(7) + "nothing" + Le32(1) + "y" + Le32(0) + Le32(1) + Le32(1);
+    const std::string missing = Le32(7) + "nothing" + Le32(1) + "y" + Le32(0) + Le32(1) + Le32(1) + EmptyRoot();
     Scene2D none(1);
     ASSERT_TRUE(ReadBack(none, std::vector<uint8_t>(missing.begin(), missing.end())));
     EXPECT_EQ(none.GetModel(), nullptr);
