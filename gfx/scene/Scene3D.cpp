@@ -95,6 +95,10 @@ std::string Scene3D::CachePathFor(uint32_t contentCrc)
     std::string folder;
     if (ScriptServer* script = ScriptServer::Instance())
         folder = script->GetSysValues().GetString(kSysCacheFolder, "");
+    // Without the cache folder there is nowhere to keep frames: never a name relative to
+    // whatever the current folder is.
+    if (folder.empty())
+        return std::string();
     return folder + std::to_string(contentCrc) + ".dat";
 }
 
@@ -128,10 +132,13 @@ bool Scene3D::Prepare(HWND window)
     // The cache is named after the content, so scenes of one text but other drawables never
     // share, overwrite or keep rendering each other's file.
     const uint32_t crc = ContentCrc();
-    job_.SetIdentity(CachePathFor(crc), crc);
+    const std::string path = CachePathFor(crc);
+    if (path.empty())
+        return false;
+    job_.SetIdentity(path, crc);
     job_.SetSleepRatio(server->GetPrerenderSleepRatio());
 
-    if (cache_.Open(GetCachePath(), true, crc)) {
+    if (cache_.Open(path, true, crc)) {
         if (server->HasRowFrameObserver(GetRow())) {
             std::vector<uint8_t> first(cache_.FrameSize());
             if (cache_.ReadNextFrame(first.data(), first.size()))

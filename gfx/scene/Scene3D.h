@@ -83,7 +83,7 @@ public:
 
     // The CRC-32 of the scene's serialised form: its content.
     uint32_t ContentCrc();
-    // "<cache folder><crc>.dat".
+    // "<cache folder><crc>.dat"; empty when the program has no cache folder.
     static std::string CachePathFor(uint32_t contentCrc);
     // A preparation failed (render stopped or failed, renderer never free); Prepare then refuses
     // until Restart.
