@@ -3,7 +3,8 @@
 // Text files are converted from UTF-8 (the sources) to GBK (what the program reads). Entries that
 // the program reads as password-protected texts (*.txt, *.tlk) are encrypted with the password
 // read from --password-file; the password is never printed. The talk files of <src>/tlk/ are
-// indexed into "tlk.img" of emofiles.zip.
+// indexed into "tlk.img" of emofiles.zip. With --generated DIR, the files of DIR/<archive>/ (made
+// by the build, such as the sample pet's model files) join the archive of that name.
 #include <iconv.h>
 
 #include <algorithm>
@@ -126,20 +127,26 @@ bool SaveZip(const ZipBuilder& zip, const fs::path& archive)
     return true;
 }
 
-bool PackFolder(const fs::path& folder, const fs::path& archive, const std::string& password,
-                const std::vector<ExtraEntry>& extra)
+// Packs the files below `folder`, and below `generated` when that folder exists (files the build
+// made for the same archive), into one archive.
+bool PackFolder(const fs::path& folder, const fs::path& generated, const fs::path& archive,
+                const std::string& password, const std::vector<ExtraEntry>& extra)
 {
-    std::vector<fs::path> files;
-    for (const auto& item : fs::recursive_directory_iterator(folder)) {
-        if (item.is_regular_file())
-            files.push_back(item.path());
+    std::vector<std::pair<fs::path, fs::path>> files;
+    for (const fs::path& base : {folder, generated}) {
+        if (base.empty() || !fs::is_directory(base))
+            continue;
+        for (const auto& item : fs::recursive_directory_iterator(base)) {
+            if (item.is_regular_file())
+                files.emplace_back(fs::relative(item.path(), base), item.path());
+        }
     }
     std::sort(files.begin(), files.end());
     ZipBuilder zip;
     for (const ExtraEntry& entry : extra)
         zip.Add(entry.name, entry.data);
-    for (const fs::path& file : files) {
-        std::string name = fs::relative(file, folder).generic_string();
+    for (const auto& [relative, file] : files) {
+        std::string name = relative.generic_string();
         if (name.find("..") != std::string::npos || name.find(':') != std::string::npos) {
             std::fprintf(stderr, "datapack: entry name %s refused\n", name.c_str());
             return false;
@@ -157,7 +164,7 @@ bool PackFolder(const fs::path& folder, const fs::path& archive, const std::stri
 
 int main(int argc, char** argv)
 {
-    fs::path src, out, passwordFile;
+    fs::path src, out, passwordFile, generated;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
         if (key == "--src")
@@ -166,9 +173,11 @@ int main(int argc, char** argv)
             out = argv[i + 1];
         else if (key == "--password-file")
             passwordFile = argv[i + 1];
+        else if (key == "--generated")
+            generated = argv[i + 1];
     }
     if (src.empty() || out.empty() || passwordFile.empty()) {
-        std::fprintf(stderr, "usage: datapack --src DIR --out DIR --password-file FILE\n");
+        std::fprintf(stderr, "usage: datapack --src DIR --out DIR --password-file FILE [--generated DIR]\n");
         return 2;
     }
     std::string password;
@@ -194,7 +203,8 @@ int main(int argc, char** argv)
     for (const fs::path& item : items) {
         if (fs::is_directory(item)) {
             const bool emofiles = item.filename() == "emofiles";
-            if (!PackFolder(item, out / (item.filename().string() + ".zip"), password,
+            const fs::path made = generated.empty() ? fs::path() : generated / item.filename();
+            if (!PackFolder(item, made, out / (item.filename().string() + ".zip"), password,
                             emofiles ? indexEntry : std::vector<ExtraEntry>()))
                 return 1;
             indexPacked = indexPacked || emofiles;

@@ -199,7 +199,8 @@ TEST(ModelCalInst, MeshesOfTheListAreAttachedAndColoured)
     const float body[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1};
     for (int i = 0; i < 12; ++i)
         EXPECT_FLOAT_EQ((&renderer.materials[0].ambient[0])[i], body[i]) << i;
-    // Without the colour flag the material colours it, its bytes taken blue first.
+    // Without the colour flag the material colours it, its red, green, blue bytes taken in the
+    // renderer's order, blue first.
     EXPECT_FLOAT_EQ(renderer.materials[1].diffuse[0], 20 / 255.0f);
     EXPECT_FLOAT_EQ(renderer.materials[1].diffuse[1], 10 / 255.0f);
     EXPECT_FLOAT_EQ(renderer.materials[1].diffuse[2], 200 / 255.0f);
@@ -240,13 +241,14 @@ TEST(ModelCalInst, AColourEntryDrawsInItsColourThroughTheRenderer)
     renderer.End();
     EXPECT_EQ(renderer.Calls(),
               "SetTarget Begin BeginFrame SetTransform SetLight SetTransform SetMaterial DrawMesh EndFrame End");
-    int blue = 0;
+    // 255 is red in the colour sets' 0x00BBGGRR.
+    int red = 0;
     for (size_t p = 0; p < pixels.size(); p += 4) {
+        EXPECT_EQ(pixels[p], 0) << p;
         EXPECT_EQ(pixels[p + 1], 0) << p;
-        EXPECT_EQ(pixels[p + 2], 0) << p;
-        blue += pixels[p] > 0 ? 1 : 0;
+        red += pixels[p + 2] > 0 ? 1 : 0;
     }
-    EXPECT_GT(blue, 0);
+    EXPECT_GT(red, 0);
 }
 
 TEST(ModelCalInst, ACharacterWithoutSkeletonDrawsNothing)

@@ -38,8 +38,9 @@ struct RenderLight {
     float one;          // 1.0
 };
 
-// The material of the next mesh: {0, 0, 0, 1, diffuse[4], 0, 0, 0, 1}. The shape drawable passes a
-// longer record that starts the same way.
+// The material of the next mesh: {0, 0, 0, 1, diffuse[4], 0, 0, 0, 1}, the diffuse colour blue,
+// green, red, alpha (the pixels' order). The shape drawable passes a longer record that starts the
+// same way.
 struct RenderMaterial {
     float ambient[4];
     float diffuse[4];

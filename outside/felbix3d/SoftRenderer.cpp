@@ -142,7 +142,8 @@ void SoftRenderer::SetMaterial(const RenderMaterial* material)
 {
     if (material == nullptr)
         return;
-    diffuse_ = {Clamp01(material->diffuse[0]), Clamp01(material->diffuse[1]), Clamp01(material->diffuse[2])};
+    // Blue, green, red, alpha, like the pixels (and like the 0x00BBGGRR colours the avatars pass).
+    diffuse_ = {Clamp01(material->diffuse[2]), Clamp01(material->diffuse[1]), Clamp01(material->diffuse[0])};
 }
 
 void SoftRenderer::SetLight(const RenderLight* light)

@@ -9,7 +9,8 @@
 // filled with a depth test per pixel (the depth buffer is cleared at BeginFrame; the colour is not:
 // the caller clears the buffer when it wants).
 //
-// Lighting is diffuse: the material's diffuse colour x (kAmbient + the sum over the lights set since
+// Lighting is diffuse: the material's diffuse colour (blue, green, red, alpha, the order of the
+// pixels) x (kAmbient + the sum over the lights set since
 // BeginFrame of colour x power x max(0, N.L)); a light sits at the translation of the transform set
 // before SetLight. Normals face the eye (both sides of a triangle are lit alike). "smooth" non-zero
 // lights each vertex with its normal (transformed, normalised; a missing or zero normal takes the

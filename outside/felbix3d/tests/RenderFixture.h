@@ -151,9 +151,10 @@ private:
 inline const float kUnitTriangle[9] = {-0.5f, 0, 0, 0.5f, 0, 0, 0, 0, 0.8f};
 inline const int kOneFace[3] = {0, 1, 2};
 
+// The renderer takes the diffuse colour blue first.
 inline RenderMaterial Material(float red, float green, float blue)
 {
-    return RenderMaterial{{0, 0, 0, 1}, {red, green, blue, 1}, {0, 0, 0, 1}};
+    return RenderMaterial{{0, 0, 0, 1}, {blue, green, red, 1}, {0, 0, 0, 1}};
 }
 
 inline RenderLight Light(float red, float green, float blue, float power = 1.0f)

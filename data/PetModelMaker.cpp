@@ -1,0 +1,413 @@
+// Writes the sample pet's character files with the skeletal library's own saver: a small cat
+// (body, belly, head with ears, eyes and nose, four legs ending in paws, a tail) on a skeleton of
+// eight bones, its materials, the animations "idle.caf", "walk.caf" and "wave.caf", and a static
+// prop "bowl.smf". The build runs it and packs its output into model.zip beside data/model/.
+//
+// Our scenes are seen with "up" along -z (the cameras' up vector is (0, 0, -1)): the cat is built
+// standing on a floor with z up, about four units long, its head towards +x, then turned a little
+// towards the default camera (which looks along +y, so that a plain scene shows it three-quarters
+// on) and flipped onto the scenes' -z up, its paws at z = kGround and its ear tips near z = 0.8, around
+// the default camera's target. Mesh names are the mesh list's ("body.cmf", "paw_fl.cmf", ...), so
+// the pet's colour set colours them.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/native/cal3d.h"
+#include "gfx/scene/SmfMesh.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kYaw = -35.0f * kPi / 180.0f;  // the turn towards the camera
+
+struct V3 {
+    float x, y, z;
+};
+
+V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator*(V3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
+
+V3 Normalised(V3 v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0 ? v * (1.0f / length) : V3{0, 0, 1};
+}
+
+V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+constexpr float kGround = 5.2f;
+constexpr float kSize = 1.25f;  // built at 1, shown a quarter larger
+
+// A direction of the built cat in the scenes: turned about z, then z flipped.
+V3 Turn(V3 v)
+{
+    const float c = std::cos(kYaw), s = std::sin(kYaw);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, -v.z};
+}
+
+// A distance of the built cat in the scenes.
+V3 Offset(V3 v)
+{
+    return Turn(v) * kSize;
+}
+
+// A point of the built cat in the scenes.
+V3 Place(V3 v)
+{
+    const V3 moved = Offset(v);
+    return {moved.x, moved.y, moved.z + kGround};
+}
+
+enum Bone { kBody, kHead, kTail, kLegFL, kLegFR, kLegBL, kLegBR, kTailTip, kBoneCount };
+
+struct BoneDef {
+    const char* name;
+    int parent;
+    V3 at;  // rest position, before the turn
+};
+
+const BoneDef kBones[kBoneCount] = {
+    {"body", -1, {0.0f, 0.0f, 1.6f}},     {"head", kBody, {1.3f, 0.0f, 2.2f}},
+    {"tail", kBody, {-1.4f, 0.0f, 1.9f}}, {"leg_fl", kBody, {0.9f, 0.45f, 1.2f}},
+    {"leg_fr", kBody, {0.9f, -0.45f, 1.2f}}, {"leg_bl", kBody, {-0.9f, 0.45f, 1.2f}},
+    {"leg_br", kBody, {-0.9f, -0.45f, 1.2f}}, {"tail_tip", kTail, {-1.9f, 0.0f, 2.7f}},
+};
+
+// Material threads: 0 fur, 1 eyes, 2 nose, 3 belly.
+struct Part {
+    const char* name;
+    int thread;
+    std::vector<V3> positions;
+    std::vector<V3> normals;
+    std::vector<int> bones;
+    std::vector<int> faces;
+
+    int Add(V3 p, V3 n, int bone)
+    {
+        positions.push_back(p);
+        normals.push_back(n);
+        bones.push_back(bone);
+        return int(positions.size()) - 1;
+    }
+};
+
+void Ellipsoid(Part& part, V3 c, V3 r, int bone, int rings = 10, int sides = 14)
+{
+    const int first = int(part.positions.size());
+    for (int i = 0; i <= rings; ++i) {
+        const float theta = kPi * float(i) / float(rings);
+        for (int j = 0; j < sides; ++j) {
+            const float phi = 2 * kPi * float(j) / float(sides);
+            const V3 unit{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+            part.Add(c + V3{unit.x * r.x, unit.y * r.y, unit.z * r.z},
+                     Normalised({unit.x / r.x, unit.y / r.y, unit.z / r.z}), bone);
+        }
+    }
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < sides; ++j) {
+            const int a = first + i * sides + j, b = first + i * sides + (j + 1) % sides;
+            const int c2 = a + sides, d = b + sides;
+            part.faces.insert(part.faces.end(), {a, c2, b, b, c2, d});
+        }
+}
+
+// A tube through the points with the given radii, closed at both ends; each ring follows its bone.
+void Tube(Part& part, const std::vector<V3>& points, const std::vector<float>& radii, const std::vector<int>& bones,
+          int sides = 10)
+{
+    const int first = int(part.positions.size());
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const V3 along = Normalised(i + 1 < n ? points[i + 1] - points[i] : points[i] - points[i - 1]);
+        const V3 side = Normalised(Cross(along, std::fabs(along.z) < 0.9f ? V3{0, 0, 1} : V3{1, 0, 0}));
+        const V3 up = Cross(side, along);
+        for (int j = 0; j < sides; ++j) {
+            const float phi = 2 * kPi * float(j) / float(sides);
+            const V3 out = side * std::cos(phi) + up * std::sin(phi);
+            part.Add(points[i] + out * radii[i], out, bones[i]);
+        }
+    }
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (int j = 0; j < sides; ++j) {
+            const int a = first + int(i) * sides + j, b = first + int(i) * sides + (j + 1) % sides;
+            part.faces.insert(part.faces.end(), {a, a + sides, b, b, a + sides, b + sides});
+        }
+    for (int end = 0; end < 2; ++end) {
+        const size_t ring = end ? n - 1 : 0;
+        const V3 along = Normalised(points[n - 1] - points[0]) * (end ? 1.0f : -1.0f);
+        const int centre = part.Add(points[ring], along, bones[ring]);
+        for (int j = 0; j < sides; ++j)
+            part.faces.insert(part.faces.end(),
+                              {centre, first + int(ring) * sides + j, first + int(ring) * sides + (j + 1) % sides});
+    }
+}
+
+// A pointed ear: a cone from a round base to its tip.
+void Cone(Part& part, V3 base, V3 tip, float radius, int bone, int sides = 10)
+{
+    Tube(part, {base, base + (tip - base) * 0.5f, tip}, {radius, radius * 0.55f, 0.01f}, {bone, bone, bone}, sides);
+}
+
+std::vector<Part> MakeParts()
+{
+    std::vector<Part> parts;
+    auto part = [&](const char* name, int thread) -> Part& {
+        parts.push_back(Part{name, thread, {}, {}, {}, {}});
+        return parts.back();
+    };
+    Ellipsoid(part("body.cmf", 0), {0.0f, 0.0f, 1.6f}, {1.45f, 0.72f, 0.68f}, kBody);
+    Ellipsoid(part("belly.cmf", 3), {0.1f, 0.0f, 1.28f}, {1.05f, 0.56f, 0.42f}, kBody);
+    Ellipsoid(part("head.cmf", 0), {1.6f, 0.0f, 2.45f}, {0.68f, 0.72f, 0.62f}, kHead);
+    Cone(part("ear_l.cmf", 0), {1.5f, 0.4f, 2.85f}, {1.45f, 0.62f, 3.5f}, 0.24f, kHead);
+    Cone(part("ear_r.cmf", 0), {1.5f, -0.4f, 2.85f}, {1.45f, -0.62f, 3.5f}, 0.24f, kHead);
+    Ellipsoid(part("eye_l.cmf", 1), {2.12f, 0.3f, 2.6f}, {0.1f, 0.13f, 0.16f}, kHead, 6, 8);
+    Ellipsoid(part("eye_r.cmf", 1), {2.12f, -0.3f, 2.6f}, {0.1f, 0.13f, 0.16f}, kHead, 6, 8);
+    Ellipsoid(part("nose.cmf", 2), {2.27f, 0.0f, 2.38f}, {0.08f, 0.11f, 0.08f}, kHead, 6, 8);
+    Tube(part("tail.cmf", 0), {{-1.25f, 0.0f, 1.8f}, {-1.7f, 0.0f, 2.1f}, {-1.95f, 0.0f, 2.6f}, {-1.95f, 0.0f, 3.2f}},
+         {0.16f, 0.15f, 0.13f, 0.09f}, {kTail, kTail, kTailTip, kTailTip});
+    const struct {
+        const char* name;
+        int bone;
+    } legs[] = {{"paw_fl.cmf", kLegFL}, {"paw_fr.cmf", kLegFR}, {"paw_bl.cmf", kLegBL}, {"paw_br.cmf", kLegBR}};
+    for (const auto& leg : legs) {
+        Part& p = part(leg.name, 0);
+        const V3 hip = kBones[leg.bone].at;
+        Tube(p, {hip, {hip.x, hip.y, 0.2f}}, {0.2f, 0.17f}, {leg.bone, leg.bone});
+        Ellipsoid(p, {hip.x + 0.08f, hip.y, 0.14f}, {0.26f, 0.2f, 0.14f}, leg.bone, 6, 10);
+    }
+    return parts;
+}
+
+// A rotation of the built cat in the scenes. The flip is a mirror, under which an axis turns the
+// other way round: the axis is taken as flipped and negated.
+CalQuaternion Rotation(V3 axis, float degrees)
+{
+    const V3 turned = Normalised(Turn(axis)) * -1.0f;
+    const float half = degrees * kPi / 360.0f;
+    const float s = std::sin(half);
+    return CalQuaternion(turned.x * s, turned.y * s, turned.z * s, std::cos(half));
+}
+
+V3 Relative(int bone)
+{
+    const int parent = kBones[bone].parent;
+    return parent < 0 ? kBones[bone].at : kBones[bone].at - kBones[parent].at;
+}
+
+bool SaveSkeleton(const std::string& path)
+{
+    CalCoreSkeletonPtr skeleton(new CalCoreSkeleton);
+    for (int b = 0; b < kBoneCount; ++b) {
+        CalCoreBone* bone = new CalCoreBone(kBones[b].name);
+        const V3 local = kBones[b].parent < 0 ? Place(Relative(b)) : Offset(Relative(b));
+        const V3 absolute = Place(kBones[b].at);
+        bone->setParentId(kBones[b].parent);
+        bone->setTranslation(CalVector(local.x, local.y, local.z));
+        bone->setRotation(CalQuaternion(0, 0, 0, 1));
+        bone->setTranslationBoneSpace(CalVector(-absolute.x, -absolute.y, -absolute.z));
+        bone->setRotationBoneSpace(CalQuaternion(0, 0, 0, 1));
+        bone->setCoreSkeleton(skeleton.get());
+        skeleton->addCoreBone(bone);
+        skeleton->mapCoreBoneName(b, kBones[b].name);
+    }
+    for (int b = 0; b < kBoneCount; ++b)
+        if (kBones[b].parent >= 0)
+            skeleton->getCoreBone(kBones[b].parent)->addChildId(b);
+    return CalSaver::saveCoreSkeleton(path, skeleton.get());
+}
+
+bool SaveMesh(const std::string& path, const Part& part)
+{
+    CalCoreMeshPtr mesh(new CalCoreMesh);
+    CalCoreSubmesh* sub = new CalCoreSubmesh;
+    const int vertices = int(part.positions.size()), faces = int(part.faces.size() / 3);
+    sub->reserve(vertices, 0, faces, 0);
+    sub->setCoreMaterialThreadId(part.thread);
+    sub->setLodCount(0);
+    for (int v = 0; v < vertices; ++v) {
+        CalCoreSubmesh::Vertex vertex;
+        const V3 p = Place(part.positions[size_t(v)]), n = Turn(part.normals[size_t(v)]);
+        vertex.position = CalVector(p.x, p.y, p.z);
+        vertex.normal = CalVector(n.x, n.y, n.z);
+        vertex.collapseId = -1;
+        vertex.faceCollapseCount = 0;
+        vertex.vectorInfluence.push_back({part.bones[size_t(v)], 1.0f});
+        sub->setVertex(v, vertex);
+    }
+    for (int f = 0; f < faces; ++f) {
+        CalCoreSubmesh::Face face;
+        for (int k = 0; k < 3; ++k)
+            face.vertexId[k] = part.faces[size_t(f) * 3 + size_t(k)];
+        sub->setFace(f, face);
+    }
+    mesh->addCoreSubmesh(sub);
+    return CalSaver::saveCoreMesh(path, mesh.get());
+}
+
+bool SaveMaterial(const std::string& path, unsigned char r, unsigned char g, unsigned char b)
+{
+    CalCoreMaterialPtr material(new CalCoreMaterial);
+    CalCoreMaterial::Color colour{r, g, b, 255};
+    material->setAmbientColor(colour);
+    material->setDiffuseColor(colour);
+    material->setSpecularColor(CalCoreMaterial::Color{0, 0, 0, 255});
+    material->setShininess(0.0f);
+    material->reserve(0);
+    return CalSaver::saveCoreMaterial(path, material.get());
+}
+
+// Keys of one bone: its rest translation (plus an offset) and a rotation at each time.
+struct Key {
+    float time;
+    V3 offset;
+    CalQuaternion rotation;
+};
+
+bool SaveAnimation(const std::string& path, float duration, const std::vector<std::vector<Key>>& perBone)
+{
+    CalCoreAnimationPtr animation(new CalCoreAnimation);
+    animation->setDuration(duration);
+    for (int b = 0; b < kBoneCount; ++b) {
+        CalCoreTrack* track = new CalCoreTrack;
+        track->create();
+        track->setCoreBoneId(b);
+        std::vector<Key> keys = perBone[size_t(b)];
+        if (keys.empty())
+            keys = {{0.0f, {0, 0, 0}, CalQuaternion(0, 0, 0, 1)}, {duration, {0, 0, 0}, CalQuaternion(0, 0, 0, 1)}};
+        for (const Key& key : keys) {
+            CalCoreKeyframe* frame = new CalCoreKeyframe;
+            frame->create();
+            frame->setTime(key.time);
+            const V3 at = kBones[b].parent < 0 ? Place(Relative(b) + key.offset) : Offset(Relative(b) + key.offset);
+            frame->setTranslation(CalVector(at.x, at.y, at.z));
+            frame->setRotation(key.rotation);
+            track->addCoreKeyframe(frame);
+        }
+        animation->addCoreTrack(track);
+    }
+    const bool saved = CalSaver::saveCoreAnimation(path, animation.get());
+    for (CalCoreTrack* track : animation->getListCoreTrack()) {
+        track->destroy();
+        delete track;
+    }
+    animation->getListCoreTrack().clear();
+    return saved;
+}
+
+// Keys at `steps` even times over the duration from a function of the phase (0..1).
+template <typename F>
+std::vector<Key> Sampled(float duration, int steps, F at)
+{
+    std::vector<Key> keys;
+    for (int i = 0; i <= steps; ++i) {
+        const float phase = float(i) / float(steps);
+        Key key = at(phase);
+        key.time = duration * phase;
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+const V3 kSideways{0, 1, 0};  // the axis legs swing about
+const V3 kUp{0, 0, 1};
+const V3 kForward{1, 0, 0};
+
+bool SaveAnimations(const std::string& folder)
+{
+    auto wave = [](float phase, float degrees) { return std::sin(2 * kPi * phase) * degrees; };
+    std::vector<std::vector<Key>> idle(kBoneCount), walk(kBoneCount), hello(kBoneCount);
+
+    // Idle: breathing, a slow tail swish and a small nod.
+    idle[kBody] = Sampled(2.0f, 8, [&](float p) {
+        return Key{0, {0, 0, 0.04f * std::sin(2 * kPi * p)}, CalQuaternion(0, 0, 0, 1)};
+    });
+    idle[kTail] = Sampled(2.0f, 8, [&](float p) { return Key{0, {0, 0, 0}, Rotation(kUp, wave(p, 25))}; });
+    idle[kTailTip] = Sampled(2.0f, 8, [&](float p) { return Key{0, {0, 0, 0}, Rotation(kUp, wave(p - 0.1f, 20))}; });
+    idle[kHead] = Sampled(2.0f, 8, [&](float p) { return Key{0, {0, 0, 0}, Rotation(kSideways, wave(p, 5))}; });
+
+    // Walk: diagonal legs together, the body bobbing twice a stride, the tail and head swaying.
+    const float stride = 1.0f;
+    auto leg = [&](float offset) {
+        return Sampled(stride, 12,
+                       [=](float p) { return Key{0, {0, 0, 0}, Rotation(kSideways, wave(p + offset, 32))}; });
+    };
+    walk[kLegFL] = leg(0.0f);
+    walk[kLegBR] = leg(0.0f);
+    walk[kLegFR] = leg(0.5f);
+    walk[kLegBL] = leg(0.5f);
+    walk[kBody] = Sampled(stride, 12, [&](float p) {
+        return Key{0, {0, 0, 0.08f * std::fabs(std::sin(2 * kPi * p))}, CalQuaternion(0, 0, 0, 1)};
+    });
+    walk[kTail] = Sampled(stride, 12, [&](float p) { return Key{0, {0, 0, 0}, Rotation(kUp, wave(p, 15))}; });
+    walk[kHead] = Sampled(stride, 12, [&](float p) { return Key{0, {0, 0, 0}, Rotation(kUp, wave(p, 6))}; });
+
+    // Wave: the near front leg lifts forward and waves, the head tilts towards it.
+    hello[kLegFR] = Sampled(1.6f, 16, [&](float p) {
+        const float lift = std::sin(kPi * p);
+        const CalQuaternion raise = Rotation(kSideways, 75.0f * lift);
+        CalQuaternion shake = Rotation(kForward, 25.0f * lift * std::sin(6 * kPi * p));
+        shake *= raise;
+        return Key{0, {0, 0, 0}, shake};
+    });
+    hello[kHead] = Sampled(1.6f, 16, [&](float p) {
+        return Key{0, {0, 0, 0}, Rotation(kForward, 12.0f * std::sin(kPi * p))};
+    });
+    hello[kTail] = Sampled(1.6f, 16, [&](float p) { return Key{0, {0, 0, 0}, Rotation(kUp, wave(p * 2, 20))}; });
+
+    return SaveAnimation(folder + "/idle.caf", 2.0f, idle) && SaveAnimation(folder + "/walk.caf", stride, walk) &&
+           SaveAnimation(folder + "/wave.caf", 1.6f, hello);
+}
+
+// A food bowl: a ring with a sloping outer wall and a flat floor.
+bool SaveBowl(const std::string& path)
+{
+    SmfSubmesh sub;
+    const int sides = 24;
+    const float rings[4][2] = {{0.7f, 0.0f}, {0.95f, 0.45f}, {0.8f, 0.45f}, {0.6f, 0.12f}};
+    for (const auto& ring : rings)
+        for (int j = 0; j < sides; ++j) {
+            const float phi = 2 * kPi * float(j) / float(sides);
+            sub.positions.insert(sub.positions.end(), {ring[0] * std::cos(phi), ring[0] * std::sin(phi), ring[1]});
+        }
+    for (int r = 0; r < 3; ++r)
+        for (int j = 0; j < sides; ++j) {
+            const int a = r * sides + j, b = r * sides + (j + 1) % sides;
+            sub.faces.insert(sub.faces.end(), {a, a + sides, b, b, a + sides, b + sides});
+        }
+    const int centre = int(sub.positions.size() / 3);
+    sub.positions.insert(sub.positions.end(), {0.0f, 0.0f, 0.12f});
+    for (int j = 0; j < sides; ++j)
+        sub.faces.insert(sub.faces.end(), {centre, 3 * sides + j, 3 * sides + (j + 1) % sides});
+    SmfMesh mesh;
+    mesh.submeshes.push_back(sub);
+    const std::string bytes = mesh.Write();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: petmodel OUTPUT-FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    bool ok = SaveSkeleton(folder + "/cat.csf") && SaveAnimations(folder);
+    for (const Part& part : MakeParts())
+        ok = ok && SaveMesh(folder + "/" + part.name, part);
+    ok = ok && SaveMaterial(folder + "/fur.crf", 240, 160, 80) && SaveMaterial(folder + "/eyes.crf", 30, 30, 30) &&
+         SaveMaterial(folder + "/nose.crf", 240, 120, 140) && SaveMaterial(folder + "/belly.crf", 250, 230, 200) &&
+         SaveBowl(folder + "/bowl.smf");
+    if (!ok) {
+        std::fprintf(stderr, "petmodel: cannot write the model into %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}
