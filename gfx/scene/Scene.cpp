@@ -55,7 +55,7 @@ Scene* Scene::CreateScene(const char* name)
     else if (extension == ".ui")
         scene = new SceneUI;
     else if (extension == ".drw")
-        scene = new Scene3D;
+        scene = new Scene3D(GfxServer::kKind3D);
     else if (extension == ".ef")
         scene = new Scene2D(GfxServer::kKindEffect);
     if (scene)

@@ -66,7 +66,7 @@ void Scene3D::SetHealthSource(HealthSource* source)
     g_health = source;
 }
 
-Scene3D::Scene3D() : Scene(GfxServer::kKind3D) {}
+Scene3D::Scene3D(int kind) : Scene(kind) {}
 
 Scene3D::~Scene3D()
 {

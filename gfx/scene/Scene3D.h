@@ -58,7 +58,8 @@ public:
     };
     static void SetHealthSource(HealthSource* source);
 
-    Scene3D();
+    // kind: the factory's 2; a scene made by name keeps 0 and is never plugged.
+    explicit Scene3D(int kind = 0);
     ~Scene3D() override;
 
     int FrameTiming() override;
