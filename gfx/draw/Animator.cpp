@@ -31,18 +31,12 @@ void WidenByKeys(float first, float last, float& start, float& end)
 Animator* Animator::CreateAnimator(int type)
 {
     switch (type) {
-    case kTypeBone:
-        return new AnimatorBone;
-    case kTypePlace:
-        return new AnimatorPlace;
-    case kTypeSubMesh:
-        return new AnimatorSubMesh;
-    case kTypeTransform:
-        return new AnimatorTransform;
-    case kTypeFace:
-        return new AnimatorFace;
-    default:
-        return nullptr;
+    case kTypeBone: return new AnimatorBone;
+    case kTypePlace: return new AnimatorPlace;
+    case kTypeSubMesh: return new AnimatorSubMesh;
+    case kTypeTransform: return new AnimatorTransform;
+    case kTypeFace: return new AnimatorFace;
+    default: return nullptr;
     }
 }
 

@@ -84,16 +84,11 @@ DrawObj::~DrawObj()
 DrawObj* DrawObj::CreateDrawObj(int type)
 {
     switch (type) {
-    case kTypeObj:
-        return new DrawObj;
-    case kTypeAvatar:
-        return new DrawAvatar;
-    case kTypeLight:
-        return new DrawLight;
-    case kTypeShape:
-        return new DrawShape;
-    default:
-        return nullptr;
+    case kTypeObj: return new DrawObj;
+    case kTypeAvatar: return new DrawAvatar;
+    case kTypeLight: return new DrawLight;
+    case kTypeShape: return new DrawShape;
+    default: return nullptr;
     }
 }
 

@@ -11,8 +11,8 @@ struct RenderContext {
     float dt = 0.0f;        // seconds since the previous frame, 0 for the first
     float duration = 0.0f;  // end minus start of the scene's time range
     int32_t frameCount = 0;
-    float time = 0.0f;      // seconds since the first frame
-    Transform transform;    // the parent's world transform
+    float time = 0.0f;    // seconds since the first frame
+    Transform transform;  // the parent's world transform
 };
 
 // The context's matrix := context matrix x local matrix, marked current: the child's own transform

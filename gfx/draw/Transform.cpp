@@ -73,10 +73,22 @@ const float* Transform::GetMatrix()
         }
     } else {
         const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
-        const float q[16] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z),     2 * (x * z - w * y),     0,
-                             2 * (x * y - w * z),     1 - 2 * (x * x + z * z), 2 * (y * z + w * x),     0,
-                             2 * (x * z + w * y),     2 * (y * z - w * x),     1 - 2 * (x * x + y * y), 0,
-                             0,                       0,                       0,                       1};
+        const float q[16] = {1 - 2 * (y * y + z * z),
+                             2 * (x * y + w * z),
+                             2 * (x * z - w * y),
+                             0,
+                             2 * (x * y - w * z),
+                             1 - 2 * (x * x + z * z),
+                             2 * (y * z + w * x),
+                             0,
+                             2 * (x * z + w * y),
+                             2 * (y * z - w * x),
+                             1 - 2 * (x * x + y * y),
+                             0,
+                             0,
+                             0,
+                             0,
+                             1};
         MultiplyMatrix(m, q, m);
     }
     if (flags & kPivot)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/draw/Transform.h"
 #include "outside/felbix3d/Renderer3D.h"
 
 class DrawAvatar;
@@ -14,8 +15,11 @@ class GfxServer;
 
 class AvatarPreview {
 public:
-    // Takes the drawable; Release deletes it.
-    AvatarPreview(GfxServer* server, DrawAvatar* avatar);
+    // Milliseconds of a steady clock; the multimedia timer unless the owner gives another.
+    typedef uint32_t (*Clock)();
+
+    // Takes the drawable (one reference); Release lets it go.
+    AvatarPreview(GfxServer* server, DrawAvatar* avatar, Clock clock = nullptr);
     ~AvatarPreview();
     AvatarPreview(const AvatarPreview&) = delete;
     AvatarPreview& operator=(const AvatarPreview&) = delete;
@@ -29,19 +33,21 @@ public:
     void SetRotation(float degrees);
     // Jumps to a time, wrapped into the animation.
     void Seek(float seconds);
-    // Draws a frame when one is due and the renderer is free: 1 when a frame was drawn.
+    // Draws a frame when one is due and the renderer is free: 1 when a frame was drawn. Without
+    // a buffer, a drawable or a renderer nothing is drawn.
     int RenderIfDue();
     void Release();
 
     int GetWidth() const { return static_cast<int>(target_.width); }
     int GetHeight() const { return static_cast<int>(target_.height); }
-    float GetCurrentTime() const { return currentTime_; }
+    float GetTime() const { return currentTime_; }
     float GetDuration() const { return duration_; }
     float GetRotation() const { return angle_; }
 
 private:
     GfxServer* server_;
     DrawAvatar* avatar_;
+    Clock clock_;
     RenderTarget target_{};
     float angle_ = 0.0f;
     uint32_t due_ = 0;
@@ -50,5 +56,5 @@ private:
     float duration_ = 0.0f;
     int32_t frameCount_ = 1;
     float currentTime_ = 0.0f;
-    float parent_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Transform parent_;
 };

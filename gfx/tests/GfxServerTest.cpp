@@ -9,6 +9,8 @@
 
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/sys/SysLibCache.h"
+#include "gfx/draw/Animator.h"
+#include "gfx/draw/DrawObj.h"
 #include "gfx/scene/Model2D.h"
 #include "gfx/scene/Scene2D.h"
 #include "gfx/scene/Scene3D.h"
@@ -442,4 +444,26 @@ TEST(GfxServer, GlobalScenesGoStraightToTheirSlot)
     EXPECT_EQ(f.log, expected);
     EXPECT_EQ(f.server->GetGlobalViewers()[1].scene, nullptr);
     EXPECT_TRUE(global->GetKeys().empty());
+}
+
+TEST(GfxServer, ScriptsCreateDrawablesAndAnimatorsByExactName)
+{
+    GfxServer::GfxObjCreator creator;
+    const struct {
+        const char* name;
+        int drawType;  // -1: not a drawable
+        int animType;  // -1: not an animator
+    } cases[] = {
+        {"DrawObj", 0, -1},       {"DrawAvatar", 1, -1},    {"DrawLight", 2, -1},       {"DrawShape", 3, -1},
+        {"AnimatorBone", -1, 1},  {"AnimatorPlace", -1, 2}, {"AnimatorSubMesh", -1, 3}, {"AnimatorTransform", -1, 4},
+        {"AnimatorFace", -1, -1}, {"drawobj", -1, -1},      {"Animator", -1, -1},       {"DrawObj ", -1, -1},
+    };
+    for (const auto& c : cases) {
+        ObjBase* made = creator.CreateObject(c.name);
+        auto* drawable = dynamic_cast<DrawObj*>(made);
+        auto* animator = dynamic_cast<Animator*>(made);
+        EXPECT_EQ(drawable ? drawable->GetType() : -1, c.drawType) << c.name;
+        EXPECT_EQ(animator ? animator->GetType() : -1, c.animType) << c.name;
+        delete made;
+    }
 }

@@ -80,9 +80,9 @@ TEST(AnimKeyArray, WrapKeyTime)
         bool loop, result;
         float expected;
     } cases[] = {
-        {1, 0, 0, false, false, 0},       {1, 0, -1, true, false, 0},  {0.5f, 1, 3, false, true, 1},
-        {3, 1, 3, false, true, 2.999f},   {2, 1, 3, false, true, 2},   {7, 0, 5, true, true, 2},
-        {5, 0, 5, true, true, 0},         {-1, 0, 5, true, true, 4},   {1e30f, 0, 5, false, true, 4.999f},
+        {1, 0, 0, false, false, 0},     {1, 0, -1, true, false, 0}, {0.5f, 1, 3, false, true, 1},
+        {3, 1, 3, false, true, 2.999f}, {2, 1, 3, false, true, 2},  {7, 0, 5, true, true, 2},
+        {5, 0, 5, true, true, 0},       {-1, 0, 5, true, true, 4},  {1e30f, 0, 5, false, true, 4.999f},
     };
     for (const auto& c : cases) {
         float out = -42;
@@ -118,8 +118,8 @@ TEST(AnimKeyArray, StringKeysStoredForm)
     StringKeyArray keys;
     keys.Add({2.0f, "wave"});
     keys.Add({0.0f, "a"});
-    const std::vector<uint8_t> expected = {2, 0, 0, 0,                              // count
-                                           0, 0, 0, 0, 1, 0, 0, 0, 'a',             // 0.0, "a"
+    const std::vector<uint8_t> expected = {2, 0, 0, 0,                                      // count
+                                           0, 0, 0, 0,    1, 0, 0, 0, 'a',                  // 0.0, "a"
                                            0, 0, 0, 0x40, 4, 0, 0, 0, 'w', 'a', 'v', 'e'};  // 2.0, "wave"
     const std::vector<uint8_t> bytes = Write(keys);
     EXPECT_EQ(bytes, expected);

@@ -140,8 +140,8 @@ TEST(AnimatorTransform, StoredFormIsPositionRotationScale)
     ArchiveMem out;
     out.Open(nullptr, false, 0);
     ASSERT_TRUE(keys.Serialize(out));
-    const std::string expected = Le32(1) + Floats({1, 1, 2, 3}) + Le32(1) + Floats({3, 0, 0, 0}) + Le32(1) +
-                                 Floats({2, 4, 5, 6});
+    const std::string expected =
+        Le32(1) + Floats({1, 1, 2, 3}) + Le32(1) + Floats({3, 0, 0, 0}) + Le32(1) + Floats({2, 4, 5, 6});
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.Data()), out.Length()), expected);
 
     AnimatorTransform back;
@@ -175,9 +175,16 @@ TEST(AnimatorFace, ChoosesTheKeyAtOrAfterTheTimeOnce)
         float t;
         const char* worn;  // nullptr: nothing set
     } cases[] = {
-        {false, 0.0f, "k0"}, {false, 0.5f, "k1"}, {false, 1.0f, "k1"}, {false, 1.5f, "k2"},
-        {false, 2.0f, "k2"}, {false, 2.5f, nullptr}, {true, 2.5f, "k1"}, {true, 4.0f, "k2"},
-        {true, 1e9f, "k2"},  // far past the end, looped in one step
+        {false, 0.0f, "k0"},
+        {false, 0.5f, "k1"},
+        {false, 1.0f, "k1"},
+        {false, 1.5f, "k2"},
+        {false, 2.0f, "k2"},
+        {false, 2.5f, nullptr},
+        {true, 2.5f, "k1"},
+        {true, 4.0f, "k2"},
+        {true, 1e9f, "k2"},  // far past the end,
+                             // looped in one step
         {false, -1.0f, "k0"},
     };
     for (const auto& c : cases) {

@@ -13,7 +13,6 @@
 #include "gfx/draw/DrawObj.h"
 #include "gfx/draw/DrawShape.h"
 #include "gfx/draw/tests/DrawTestSupport.h"
-#include "gfx/server/GfxObjCreator.h"
 #include "outside/felbix3d/LoggedRenderer.h"
 
 namespace {
@@ -27,8 +26,8 @@ const std::string kIdentity = Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 
 // these flags and position with every other part as after Reset.
 std::string NodeHead(uint8_t flags, _vector3 position)
 {
-    return Str("null") + Le32(0) + Floats({0, 0, 0}) + std::string(1, char(flags)) + kIdentity +
-           Floats({1, 0, 0, 0}) + Floats({0, 0, 0, 0, 0, 0}) + Floats({1, 1, 1}) + Floats({0, 0, 0}) +
+    return Str("null") + Le32(0) + Floats({0, 0, 0}) + std::string(1, char(flags)) + kIdentity + Floats({1, 0, 0, 0}) +
+           Floats({0, 0, 0, 0, 0, 0}) + Floats({1, 1, 1}) + Floats({0, 0, 0}) +
            Floats({position.x, position.y, position.z});
 }
 
@@ -79,37 +78,14 @@ TEST(DrawObj, CreatedByType)
         EXPECT_EQ(DrawObj::CreateDrawObj(type), nullptr) << type;
 }
 
-TEST(DrawObj, ScriptsCreateDrawablesAndAnimatorsByExactName)
-{
-    GfxServer::GfxObjCreator creator;
-    const struct {
-        const char* name;
-        int drawType;  // -1: not a drawable
-        int animType;  // -1: not an animator
-    } cases[] = {
-        {"DrawObj", 0, -1},          {"DrawAvatar", 1, -1},     {"DrawLight", 2, -1},
-        {"DrawShape", 3, -1},        {"AnimatorBone", -1, 1},   {"AnimatorPlace", -1, 2},
-        {"AnimatorSubMesh", -1, 3},  {"AnimatorTransform", -1, 4}, {"AnimatorFace", -1, -1},
-        {"drawobj", -1, -1},         {"Animator", -1, -1},      {"DrawObj ", -1, -1},
-    };
-    for (const auto& c : cases) {
-        ObjBase* made = creator.CreateObject(c.name);
-        auto* drawable = dynamic_cast<DrawObj*>(made);
-        auto* animator = dynamic_cast<Animator*>(made);
-        EXPECT_EQ(drawable ? drawable->GetType() : -1, c.drawType) << c.name;
-        EXPECT_EQ(animator ? animator->GetType() : -1, c.animType) << c.name;
-        delete made;
-    }
-}
-
 TEST(DrawObj, DrawsOnlyInsideItsTimeRange)
 {
     const struct {
         float start, end, time;
         bool drawn;
     } cases[] = {
-        {1, 3, 0.5f, false}, {1, 3, 1, true}, {1, 3, 2, true}, {1, 3, 3, true}, {1, 3, 3.5f, false},
-        {-2, 0, -1, false},  // a range that ends at 0 draws nothing
+        {1, 3, 0.5f, false}, {1, 3, 1, true},     {1, 3, 2, true},
+        {1, 3, 3, true},     {1, 3, 3.5f, false}, {-2, 0, -1, false},  // a range that ends at 0 draws nothing
         {0, 0, 0, false},
     };
     for (const auto& c : cases) {
@@ -117,8 +93,8 @@ TEST(DrawObj, DrawsOnlyInsideItsTimeRange)
         light.AddAnimator(new AnimatorPlace(c.start, c.end));
         LoggedRenderer renderer;
         light.Render(&renderer, At(c.time));
-        EXPECT_EQ(renderer.Calls(), c.drawn ? "SetTransform SetLight" : "") << c.start << ".." << c.end << " at "
-                                                                                 << c.time;
+        EXPECT_EQ(renderer.Calls(), c.drawn ? "SetTransform SetLight" : "")
+            << c.start << ".." << c.end << " at " << c.time;
     }
     // Without animators and children the range stays empty: nothing is drawn at any time.
     DrawLight bare;
@@ -174,8 +150,8 @@ TEST(DrawObj, SerialisedTreeBytesAreStableAndReadBack)
     light->SetPower(2);
     root.AddChild(light);
 
-    const std::string expected = NodeHead(0x01, {1, 2, 3}) + Le32(2) +  //
-                                 Le32(2) + Floats({0.5f, 2}) +           // the place animator
+    const std::string expected = NodeHead(0x01, {1, 2, 3}) + Le32(2) +                           //
+                                 Le32(2) + Floats({0.5f, 2}) +                                   // the place animator
                                  Le32(4) + Le32(1) + Floats({1, 4, 5, 6}) + Le32(0) + Le32(0) +  // position keys
                                  Le32(1) +                                                       // one child
                                  Le32(2) + NodeHead(0, {0, 0, 0}) + Le32(0) + Le32(0) + F32(2) +

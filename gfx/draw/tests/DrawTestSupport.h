@@ -32,8 +32,8 @@ public:
     {
         std::vector<float> values;
         if (light) {
-            values = {float(light->reserved), light->power, light->colour[0], light->colour[1], light->colour[2],
-                      light->one};
+            values = {float(light->reserved), light->power,     light->colour[0],
+                      light->colour[1],       light->colour[2], light->one};
         }
         calls.push_back({"SetLight", values});
     }

@@ -33,6 +33,7 @@ TEST(Transform, MatrixFromParts)
         _vector3 scale, pivot, offset, anchor, position;
         _vector3 point, expected;
     } cases[] = {
+        // clang-format off
         {"euler quarter turn about z, then moved", 0x03, {0, 0, kPi / 2}, {0, 0, 0, 1}, {1, 1, 1}, {}, {}, {},
          {1, 0, 0}, {1, 0, 0}, {1, 1, 0}},
         {"euler quarter turn about x", 0x03, {kPi / 2, 0, 0}, {0, 0, 0, 1}, {1, 1, 1}, {}, {}, {}, {}, {0, 1, 0},
@@ -55,6 +56,7 @@ TEST(Transform, MatrixFromParts)
          {0, 0, 0}, {1, 0, 0}},
         {"scaled then turned then moved", 0x03, {0, 0, kPi / 2}, {0, 0, 0, 1}, {2, 1, 1}, {}, {}, {}, {0, 0, 1},
          {1, 0, 0}, {0, 2, 1}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         Transform t;
