@@ -1,6 +1,7 @@
 """Checks the packed sample data with Python's own zip reader: every file of data/<archive>/ is in
 <out>/<archive>.zip, *.txt and *.tlk entries are encrypted and open with the password, text
-entries hold the GBK form of their UTF-8 source, and the loose .ini files are copied as GBK."""
+entries hold the GBK form of their UTF-8 source, the loose .ini files are copied as GBK, and every
+file a model description names is in model.zip."""
 import pathlib
 import struct
 import sys
@@ -61,6 +62,23 @@ def check_talk_index(src, out):
     return failures
 
 
+def check_model_parts(src, out):
+    """Every entry a character description names (skeleton, meshes, materials, animations) is in
+    model.zip, where the build packs the files it generates."""
+    folder = src / "model"
+    if not folder.is_dir():
+        return []
+    failures = []
+    with zipfile.ZipFile(out / "model.zip") as archive:
+        names = set(archive.namelist())
+        for cfg in sorted(folder.glob("*.cfg")):
+            for line in cfg.read_text(encoding="utf-8").splitlines():
+                key, _, value = (part.strip() for part in line.partition("="))
+                if key in {"skeleton", "mesh", "material", "animation"} and value not in names:
+                    failures.append(f"{cfg.name}: {key} {value} is not in model.zip")
+    return failures
+
+
 def main(src, out, password_file):
     src, out = pathlib.Path(src), pathlib.Path(out)
     password = pathlib.Path(password_file).read_bytes().rstrip(b"\r\n")
@@ -79,6 +97,7 @@ def main(src, out, password_file):
         if (out / ini.name).read_bytes() != expected(ini):
             failures.append(f"{ini.name}: copy differs")
     failures += check_talk_index(src, out)
+    failures += check_model_parts(src, out)
     for failure in failures:
         print(failure)
     return 1 if failures else 0
