@@ -27,9 +27,18 @@ struct V3 {
     float x, y, z;
 };
 
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
+V3 operator+(V3 a, V3 b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator-(V3 a, V3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V3 operator*(V3 a, float k)
+{
+    return {a.x * k, a.y * k, a.z * k};
+}
 
 V3 Normalised(V3 v)
 {
@@ -37,7 +46,10 @@ V3 Normalised(V3 v)
     return length > 0 ? v * (1.0f / length) : V3{0, 0, 1};
 }
 
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 Cross(V3 a, V3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 constexpr float kGround = 5.2f;
 constexpr float kSize = 1.25f;  // built at 1, shown a quarter larger
@@ -71,9 +83,9 @@ struct BoneDef {
 };
 
 const BoneDef kBones[kBoneCount] = {
-    {"body", -1, {0.0f, 0.0f, 1.6f}},     {"head", kBody, {1.3f, 0.0f, 2.2f}},
-    {"tail", kBody, {-1.4f, 0.0f, 1.9f}}, {"leg_fl", kBody, {0.9f, 0.45f, 1.2f}},
-    {"leg_fr", kBody, {0.9f, -0.45f, 1.2f}}, {"leg_bl", kBody, {-0.9f, 0.45f, 1.2f}},
+    {"body", -1, {0.0f, 0.0f, 1.6f}},         {"head", kBody, {1.3f, 0.0f, 2.2f}},
+    {"tail", kBody, {-1.4f, 0.0f, 1.9f}},     {"leg_fl", kBody, {0.9f, 0.45f, 1.2f}},
+    {"leg_fr", kBody, {0.9f, -0.45f, 1.2f}},  {"leg_bl", kBody, {-0.9f, 0.45f, 1.2f}},
     {"leg_br", kBody, {-0.9f, -0.45f, 1.2f}}, {"tail_tip", kTail, {-1.9f, 0.0f, 2.7f}},
 };
 
@@ -332,8 +344,9 @@ bool SaveAnimations(const std::string& folder)
     // Walk: diagonal legs together, the body bobbing twice a stride, the tail and head swaying.
     const float stride = 1.0f;
     auto leg = [&](float offset) {
-        return Sampled(stride, 12,
-                       [=](float p) { return Key{0, {0, 0, 0}, Rotation(kSideways, wave(p + offset, 32))}; });
+        return Sampled(stride, 12, [=](float p) {
+            return Key{0, {0, 0, 0}, Rotation(kSideways, wave(p + offset, 32))};
+        });
     };
     walk[kLegFL] = leg(0.0f);
     walk[kLegBR] = leg(0.0f);

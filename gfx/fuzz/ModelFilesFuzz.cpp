@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (kind) {
     case 0:
         for (const ModelCfgLine& line : ParseModelCfg(std::string(reinterpret_cast<const char*>(data), size)))
-            if (line.key.find_first_of(" \t=\r\n") != std::string::npos || line.value.find_first_of(" \t=\r\n") != std::string::npos)
+            if (line.key.find_first_of(" \t=\r\n") != std::string::npos ||
+                line.value.find_first_of(" \t=\r\n") != std::string::npos)
                 __builtin_trap();
         break;
     case 1: {

@@ -171,8 +171,7 @@ bool Animation(const uint8_t* data, size_t size, int boneCount, std::string& why
     return true;
 }
 
-bool Mesh(const uint8_t* data, size_t size, int boneCount, int32_t firstVersion, int32_t lastVersion,
-          std::string& why)
+bool Mesh(const uint8_t* data, size_t size, int boneCount, int32_t firstVersion, int32_t lastVersion, std::string& why)
 {
     Walk walk(data, size);
     if (!Header(walk, data, size, "CMF", firstVersion, lastVersion, why))
@@ -183,8 +182,8 @@ bool Mesh(const uint8_t* data, size_t size, int boneCount, int32_t firstVersion,
     for (uint32_t s = 0; s < submeshes; ++s) {
         int32_t thread;
         uint32_t vertices, faces, lods, springs, maps;
-        if (!walk.I32(thread) || !walk.U32(vertices) || !walk.U32(faces) || !walk.U32(lods) ||
-            !walk.U32(springs) || !walk.U32(maps))
+        if (!walk.I32(thread) || !walk.U32(vertices) || !walk.U32(faces) || !walk.U32(lods) || !walk.U32(springs) ||
+            !walk.U32(maps))
             return Fail(why, "submesh cut short");
         if (vertices > uint32_t(MeshBuffers::kMaxVertices) || faces > uint32_t(MeshBuffers::kMaxFaces))
             return Fail(why, "submesh larger than the mesh buffers");

@@ -25,8 +25,7 @@ bool Animation(const uint8_t* data, size_t size, int boneCount, std::string& why
 // Influences must name bones below boneCount (boneCount < 0: not checked, for meshes that are
 // never skinned); submeshes must fit the mesh buffers and their faces their vertices. The version
 // must lie in [firstVersion, lastVersion].
-bool Mesh(const uint8_t* data, size_t size, int boneCount, int32_t firstVersion, int32_t lastVersion,
-          std::string& why);
+bool Mesh(const uint8_t* data, size_t size, int boneCount, int32_t firstVersion, int32_t lastVersion, std::string& why);
 bool Material(const uint8_t* data, size_t size, std::string& why);
 
 }  // namespace CalFileCheck

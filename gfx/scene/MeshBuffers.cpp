@@ -25,10 +25,25 @@ std::vector<int>& Ints(int which)
 
 }  // namespace
 
-float* AvatarPositions() { return Floats(0).data(); }
-float* AvatarNormals() { return Floats(1).data(); }
-int* AvatarFaces() { return Ints(0).data(); }
-float* ShapePositions() { return Floats(2).data(); }
-int* ShapeFaces() { return Ints(1).data(); }
+float* AvatarPositions()
+{
+    return Floats(0).data();
+}
+float* AvatarNormals()
+{
+    return Floats(1).data();
+}
+int* AvatarFaces()
+{
+    return Ints(0).data();
+}
+float* ShapePositions()
+{
+    return Floats(2).data();
+}
+int* ShapeFaces()
+{
+    return Ints(1).data();
+}
 
 }  // namespace MeshBuffers

@@ -50,7 +50,8 @@ const char kFrame[] = "SetTarget Begin BeginFrame SetTransform SetLight SetTrans
 // A graphics server whose data holds a small character: a skeleton of two bones, a one-triangle
 // body and two animations.
 struct PreviewFixture {
-    GfxServerFixture f{kSceneConfig, GfxServerFixture::ZeroWeights(),
+    GfxServerFixture f{kSceneConfig,
+                       GfxServerFixture::ZeroWeights(),
                        {{"pet.cfg", "skeleton=pet.csf\nmesh=body.cmf\nanimation=idle.caf\n"},
                         {"pet.csf", Skeleton({{"root", -1, {0, 0, 0}}, {"tail", 0, {0, 1, 0}}})},
                         {"body.cmf", Mesh({Triangle(0)})},

@@ -52,8 +52,9 @@ inline std::string Skeleton(const std::vector<Bone>& bones, int32_t version = 11
         const Bone& bone = bones[i];
         b.S(bone.name);
         for (int k = 0; k < 3; ++k)
-            b.F(bone.parent >= 0 && size_t(bone.parent) < bones.size() ? bone.position[k] - bones[size_t(bone.parent)].position[k]
-                                                                 : bone.position[k]);
+            b.F(bone.parent >= 0 && size_t(bone.parent) < bones.size()
+                    ? bone.position[k] - bones[size_t(bone.parent)].position[k]
+                    : bone.position[k]);
         b.F(0).F(0).F(0).F(1);
         for (int k = 0; k < 3; ++k)
             b.F(-bone.position[k]);
@@ -130,8 +131,8 @@ inline std::string Animation(float duration, const std::vector<std::pair<int32_t
 inline std::string Material(uint8_t r, uint8_t g, uint8_t bl, uint8_t a, int32_t version = 1100)
 {
     Bytes b("CRF", version);
-    const char colours[12] = {char(r), char(g), char(bl), char(a), char(r), char(g),
-                              char(bl), char(a), 0, 0, 0, char(255)};
+    const char colours[12] = {char(r),  char(g), char(bl), char(a), char(r), char(g),
+                              char(bl), char(a), 0,        0,       0,       char(255)};
     b.out.append(colours, 12);
     b.F(0.5f).I(0);
     return b.out;

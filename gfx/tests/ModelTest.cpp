@@ -39,8 +39,8 @@ public:
     void Unused9() override {}
     void DrawMesh(const float* vertices, int vertexCount, const float*, const int* faces, int faceCount, int) override
     {
-        meshes.push_back({std::vector<float>(vertices, vertices + vertexCount * 3),
-                          std::vector<int>(faces, faces + faceCount * 3)});
+        meshes.push_back(
+            {std::vector<float>(vertices, vertices + vertexCount * 3), std::vector<int>(faces, faces + faceCount * 3)});
     }
 
     struct Drawn {
@@ -304,8 +304,8 @@ TEST(CalFileCheck, RefusesFilesThatLie)
     Submesh faceBeyond = Triangle(0);
     faceBeyond.faces[2] = 3;
     EXPECT_FALSE(mesh(Mesh({faceBeyond}), 2));
-    EXPECT_FALSE(mesh(Mesh({Triangle(2)}), 2));   // influence of a bone the skeleton lacks
-    EXPECT_TRUE(mesh(Mesh({Triangle(2)}), -1));   // never skinned: not checked
+    EXPECT_FALSE(mesh(Mesh({Triangle(2)}), 2));  // influence of a bone the skeleton lacks
+    EXPECT_TRUE(mesh(Mesh({Triangle(2)}), -1));  // never skinned: not checked
     EXPECT_FALSE(mesh(Mesh({Triangle(0)}, 698), 2));
     // A vertex count far beyond the bytes.
     std::string huge = Mesh({Triangle(0)});
@@ -432,7 +432,8 @@ TEST(ModelN2, ReadsItsMeshFromEitherFormat)
 TEST(ModelImg, DecodesAPictureBottomUp)
 {
     // Two rows: red on top, blue below.
-    ModelArchive archive({{"pic.png", felbix_test::EncodePng(1, 2, {0xFFFF0000, 0xFF0000FF})}, {"bad.png", "\x89PNG broken"}});
+    ModelArchive archive(
+        {{"pic.png", felbix_test::EncodePng(1, 2, {0xFFFF0000, 0xFF0000FF})}, {"bad.png", "\x89PNG broken"}});
     ModelImg picture;
     ASSERT_TRUE(picture.Load("pic.png", archive.Path(), &archive.index));
     EXPECT_EQ(picture.GetWidth(), 1);

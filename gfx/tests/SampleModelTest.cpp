@@ -19,12 +19,15 @@
 
 namespace {
 
-const char* const kMeshes[] = {"body.cmf",  "head.cmf",   "ear_l.cmf",  "ear_r.cmf",  "eye_l.cmf",
-                               "eye_r.cmf", "nose.cmf",   "tail.cmf",   "paw_fl.cmf", "paw_fr.cmf",
+const char* const kMeshes[] = {"body.cmf",   "head.cmf",   "ear_l.cmf", "ear_r.cmf",  "eye_l.cmf",
+                               "eye_r.cmf",  "nose.cmf",   "tail.cmf",  "paw_fl.cmf", "paw_fr.cmf",
                                "paw_bl.cmf", "paw_br.cmf", "belly.cmf"};
 
 // The first colour set of the sample species, per mesh (0x00BBGGRR): fur, white eyes, nose, belly.
-uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
+uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b)
+{
+    return r | g << 8 | b << 16;
+}
 
 struct SampleModel {
     TempFolder dir;
@@ -52,9 +55,9 @@ std::vector<ModelMeshInfo> MeshList(bool coloured)
         std::snprintf(info.name, sizeof(info.name), "%s", name);
         const std::string mesh = name;
         info.colour = mesh.compare(0, 3, "eye") == 0 ? Rgb(40, 40, 40)
-                      : mesh == "nose.cmf"             ? Rgb(255, 150, 160)
-                      : mesh == "belly.cmf"            ? Rgb(250, 235, 210)
-                                                       : Rgb(240, 160, 80);
+                      : mesh == "nose.cmf"           ? Rgb(255, 150, 160)
+                      : mesh == "belly.cmf"          ? Rgb(250, 235, 210)
+                                                     : Rgb(240, 160, 80);
         info.useColour = coloured ? 1 : 0;
         list.push_back(info);
     }
@@ -162,7 +165,8 @@ TEST(SampleModel, TheWalkMovesTheCatsLegsFrameByFrame)
             EXPECT_GT(Differing(frames[i - 1], frames[i]), size_t(100)) << i;
 #ifndef _WIN32
         for (int i = 0; i < 4; ++i)
-            SavePng(frames[size_t(i)], size, std::string(coloured ? "walk" : "walk-materials") + std::to_string(i) + ".png");
+            SavePng(frames[size_t(i)], size,
+                    std::string(coloured ? "walk" : "walk-materials") + std::to_string(i) + ".png");
 #endif
     }
 #ifndef _WIN32
