@@ -79,7 +79,7 @@ private:
     bool writeFailed_ = false;
     GfxBufferHeader header_;
     bool valid_ = false;
-    uint32_t framesRead_ = 0;     // frames taken from the entry so far
+    uint32_t framesRead_ = 0;  // frames taken from the entry so far
     uint32_t framesWritten_ = 0;
     uint32_t spilled_ = 0;
     std::FILE* spill_ = nullptr;

@@ -116,7 +116,8 @@ bool PreRenderJob::Run(Drawing& drawing, Renderer3D* renderer, const SceneSettin
         rendered_.store(i + 1);
         const float ratio = sleepRatio_.load();
         if (ratio > 0.0f) {
-            const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+            const double took =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
             const double pause = std::trunc(took * double(ratio));
             // A share of the frame's own time, never more than a second however the ratio was set.
             if (pause >= 1.0)

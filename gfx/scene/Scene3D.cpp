@@ -39,8 +39,10 @@ Shadow& TheShadow()
     if (!bytes)
         return shadow;
     if (size >= 8) {
-        const uint32_t w = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-        const uint32_t h = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 | uint32_t(bytes[7]) << 24;
+        const uint32_t w =
+            uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+        const uint32_t h =
+            uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 | uint32_t(bytes[7]) << 24;
         if (uint64_t(w) * h == uint64_t(size) - 8 && w > 0 && h > 0) {
             shadow.width = static_cast<int>(w);
             shadow.height = static_cast<int>(h);
@@ -142,8 +144,8 @@ bool Scene3D::Prepare(HWND window)
         if (server->HasRowFrameObserver(GetRow())) {
             std::vector<uint8_t> first(cache_.FrameSize());
             if (cache_.ReadNextFrame(first.data(), first.size()))
-                server->FeedFrameObservers(this, first.data(), int(cache_.Header().width),
-                                           int(cache_.Header().height), 4);
+                server->FeedFrameObservers(this, first.data(), int(cache_.Header().width), int(cache_.Header().height),
+                                           4);
         }
         cache_.Close();
         prepared_ = true;

@@ -99,8 +99,8 @@ TEST(GfxBufferTest, OnlyAFileOfTheExpectedContentAndExactSizeOpens)
     const size_t frameBytes = w * h * 4;
     struct Case {
         const char* what;
-        std::string entry;         // the bytes of the entry named like the file
-        const char* entryName;     // null: named like the file
+        std::string entry;      // the bytes of the entry named like the file
+        const char* entryName;  // null: named like the file
         uint32_t expectedCrc;
         bool opens;
     } cases[] = {

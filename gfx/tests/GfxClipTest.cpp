@@ -183,10 +183,9 @@ TEST(GfxClip, AddsScenesByTheExtensionOfTheirDescription)
         bool is2D;
     };
     const Case cases[] = {
-        {"pets/jump.2d", 1, true}, {"boom.ef", 4, true},       {"say.ui", 3, false},  {"two.dots.2d", 1, true},
-        {"walk.2D", 0, false},     {"walk.EF", 0, false},      {"pet.drw", 2, false}, {"pet.DRW", 0, false},
-        {"two.dots.drw", 2, false},
-        {"noext", 0, false},       {"dir.2d\\file", 0, false}, {"", 0, false},
+        {"pets/jump.2d", 1, true},  {"boom.ef", 4, true},  {"say.ui", 3, false},       {"two.dots.2d", 1, true},
+        {"walk.2D", 0, false},      {"walk.EF", 0, false}, {"pet.drw", 2, false},      {"pet.DRW", 0, false},
+        {"two.dots.drw", 2, false}, {"noext", 0, false},   {"dir.2d\\file", 0, false}, {"", 0, false},
     };
     for (const Case& c : cases) {
         GfxClip clip;

@@ -110,9 +110,9 @@ TEST(PreRenderJobTest, FrameCountsOfTimeRanges)
         int32_t fps;
         uint32_t frames;
     } cases[] = {
-        {0.0f, 2.0f, 8, 17},  {0.0f, 0.0f, 8, 1},       {0.5f, 1.0f, 12, 7},
+        {0.0f, 2.0f, 8, 17},         {0.0f, 0.0f, 8, 1}, {0.5f, 1.0f, 12, 7},
         {65535.0f, -65535.0f, 8, 0},  // nothing timed: the range stays empty
-        {0.0f, 2.0f, -8, 0},  {nan, 1.0f, 8, 0},        {0.0f, 1e30f, 8, 0},
+        {0.0f, 2.0f, -8, 0},         {nan, 1.0f, 8, 0},  {0.0f, 1e30f, 8, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.frames, PreRenderJob::FrameCount(c.start, c.end, c.fps)) << c.start << " " << c.end << " " << c.fps;

@@ -139,8 +139,8 @@ TEST_F(Scenes3D, ASceneRendersSeventeenFramesAt192OnItsThreadAndASecondPrepareFi
     EXPECT_FALSE(again->IsRendering());
     EXPECT_FALSE(f.server->IsRendererLent());
     MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, waiter.GetHwnd(), GfxClip::kPrepareNextMessage, GfxClip::kPrepareNextMessage,
-                             PM_NOREMOVE));
+    ASSERT_TRUE(
+        PeekMessageA(&msg, waiter.GetHwnd(), GfxClip::kPrepareNextMessage, GfxClip::kPrepareNextMessage, PM_NOREMOVE));
     EXPECT_EQ(1u, msg.wParam);
     EXPECT_EQ(reinterpret_cast<LPARAM>(again.get()), msg.lParam);
     EXPECT_EQ(0, second->draws.load());
@@ -250,7 +250,8 @@ TEST_F(Scenes3D, ASceneThatFindsTheRendererLentWaitsForItInsteadOfStallingItsTim
     std::unique_ptr<Scene3D> scene(NewScene("pet/wait.drw", 1.0f));
     ASSERT_TRUE(scene->Prepare(waiter.GetHwnd()));
     EXPECT_FALSE(scene->IsPrepared());
-    EXPECT_TRUE(felbix_test::KeepsHolding([&] { return waiter.prepared.empty(); }, std::chrono::milliseconds(300), Pump));
+    EXPECT_TRUE(
+        felbix_test::KeepsHolding([&] { return waiter.prepared.empty(); }, std::chrono::milliseconds(300), Pump));
     // Asked again while it waits, it is still at work.
     EXPECT_TRUE(scene->Prepare(waiter.GetHwnd()));
     f.server->ReleaseRenderer();
@@ -289,8 +290,8 @@ TEST(Scene3DDrawing, TheHealthBarIsDrawnInsideThePictureOnly)
         float ratio;
         bool drawn;
     } cases[] = {
-        {192, 192, 1.5f, true}, {192, 192, 0.25f, true}, {192, 192, -1.0f, false}, {192, 192, -3.0f, false},
-        {50, 50, 1.0f, false},  {60, 175, 0.5f, true},    {192, 192, std::nanf(""), false},
+        {192, 192, 1.5f, true}, {192, 192, 0.25f, true}, {192, 192, -1.0f, false},         {192, 192, -3.0f, false},
+        {50, 50, 1.0f, false},  {60, 175, 0.5f, true},   {192, 192, std::nanf(""), false},
     };
     const uint32_t guard = 0xDEADBEEFu;
     for (const Case& c : cases) {
