@@ -8,7 +8,7 @@ set(FELBIX_GTEST_LIBS /usr/lib/x86_64-linux-gnu/libgmock.a /usr/lib/x86_64-linux
 # UI thread); kalvent: the handle table's lock; foundation/script: the script libraries'
 # catalogue lock; outside/htmlayout: the picture decoder's lock. The target "thread_checks" builds
 # them and the loopback game server their fixture starts.
-set(FELBIX_TSAN_TESTS net_tests foundation_data_tests foundation_sys_tests foundation_script_tests kalvent_tests
+set(FELBIX_TSAN_TESTS net_tests foundation_data_tests foundation_sys_tests foundation_script_tests kalvent_tests gfx_tests
   htmlayout_tests)
 if(FELBIX_TSAN)
   add_custom_target(thread_checks)

@@ -28,7 +28,19 @@ public:
     void ApplyFilter(int32_t frame, SceneViewerBase* viewer, DIBSection* picture,
                      const FrameControl::FilterParams* params);
 
+    // A frame's filters in three passes: those on the viewer itself, then those on the active
+    // window (indices that name no filter record are dropped), then, when a partner viewer
+    // exists, the buddy's filters on the partner's picture, pushed and restored at once so they
+    // show for this tick only.
+    void ApplyFrameFilters(const FrameControl::CFrameSeq& seq, const FrameControl::FrameRecord& record,
+                           int32_t position, SceneViewerBase* viewer);
+
     size_t GetFilterCount() const { return filters_.size(); }
+
+protected:
+    // Runs one filter record on a viewer and its picture for the frame at that play position.
+    virtual void RunFilter(int32_t position, SceneViewerBase* viewer, DIBSection* picture,
+                           const FrameControl::FilterParams& params);
 
 private:
     std::vector<std::unique_ptr<FilterBase>> filters_;

@@ -5,6 +5,7 @@
 #include "foundation/data/Archive.h"
 #include "foundation/sys/SysPath.h"
 #include "gfx/scene/Scene2D.h"
+#include "gfx/scene/Scene3D.h"
 #include "gfx/scene/SceneUI.h"
 #include "gfx/server/GfxServer.h"
 
@@ -53,6 +54,8 @@ Scene* Scene::CreateScene(const char* name)
         scene = new Scene2D(GfxServer::kKind2D);
     else if (extension == ".ui")
         scene = new SceneUI;
+    else if (extension == ".drw")
+        scene = new Scene3D(GfxServer::kKind3D);
     else if (extension == ".ef")
         scene = new Scene2D(GfxServer::kKindEffect);
     if (scene)

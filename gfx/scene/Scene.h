@@ -31,8 +31,8 @@ public:
     ~Scene() override = default;
 
     // A new scene of the kind the name's extension gives (case counts): ".2d" a 2D scene (kind 1),
-    // ".ef" a 2D effect (kind 4), ".ui" a speech bubble (kind 3); null for any other extension,
-    // ".drw" included while there are no 3D scenes. Its text is the whole name; nothing is read.
+    // ".ef" a 2D effect (kind 4), ".ui" a speech bubble (kind 3), ".drw" a 3D scene (kind 2); null
+    // for any other extension. Its text is the whole name; nothing is read.
     static Scene* CreateScene(const char* name);
 
     // Whether everything the scene draws has loaded: the root drawable and all below it.
@@ -89,6 +89,10 @@ public:
     // The global viewer (0 to 2) a scene of the global timeline goes to.
     void SetSlot(int32_t slot) { slot_ = slot; }
     int32_t GetSlot() const { return slot_; }
+    // The pet row whose timeline holds the scene, set by the timeline before it prepares it; a 3D
+    // scene's first frame goes to that row's frame observers only.
+    void SetRow(int32_t row) { row_ = row; }
+    int32_t GetRow() const { return row_; }
     SceneViewerBase* GetViewer() const { return viewer_; }
     AnimatorFrame& GetAnimatorFrame() { return frame_; }
 
@@ -103,6 +107,7 @@ protected:
     std::string text_;
     uint8_t skipCopies_ = 0;
     int32_t slot_ = 0;
+    int32_t row_ = 0;
     SceneViewerBase* viewer_ = nullptr;
     DrawObj root_;
 };

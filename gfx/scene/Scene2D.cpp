@@ -193,42 +193,7 @@ void Scene2D::Push(SceneViewerBase* viewer)
 
 void Scene2D::ApplyFilters(const FrameControl::FrameRecord& record, int32_t position, SceneViewerBase* viewer)
 {
-    if (record.filters.empty())
-        return;
-    const FrameControl::CFrameSeq& seq = frame_.GetSeq();
-    // The viewer's own filters first, then those that act on the active window; indices that name
-    // no filter record are dropped on the way.
-    std::vector<const FrameControl::FilterParams*> left;
-    for (int32_t index : record.filters)
-        if (const FrameControl::FilterParams* params = seq.GetFilterParams(index))
-            left.push_back(params);
-    for (int32_t kind : {FrameControl::kTargetMe, FrameControl::kTargetActWnd}) {
-        std::vector<const FrameControl::FilterParams*> rest;
-        for (const FrameControl::FilterParams* params : left) {
-            if (params->targetKind != kind)
-                rest.push_back(params);
-            else
-                RunFilter(position, viewer, &viewer->GetPicture(), *params);
-        }
-        left.swap(rest);
-    }
-    if (left.empty())
-        return;
-    // The buddy's filters show on the partner's window for this tick only.
-    GfxServer* server = GfxServer::Instance();
-    SceneViewerBase* partner = server ? server->GetPartnerViewer(viewer) : nullptr;
-    if (!partner)
-        return;
-    GfxImage partnerPicture;
-    GfxImage saved;
-    if (WrapPicture(partner, partnerPicture))
-        saved.Assign(partnerPicture.GetPixels(), partnerPicture.GetWidth(), partnerPicture.GetHeight(), 4);
-    for (const FrameControl::FilterParams* params : left)
-        if (params->targetKind == FrameControl::kTargetBuddy)
-            RunFilter(position, partner, &partner->GetPicture(), *params);
-    partner->PushLayeredFrame(255);
-    if (saved.GetPixels())
-        partner->CopyPicture(saved);
+    ApplyFrameFilters(frame_.GetSeq(), record, position, viewer);
 }
 
 void Scene2D::RunFilter(int32_t position, SceneViewerBase* viewer, DIBSection* picture,

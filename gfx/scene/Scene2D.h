@@ -50,8 +50,8 @@ public:
 protected:
     // Runs one movement filter (made on first use, kept with the scene) on a viewer and its
     // picture for the frame at that play position.
-    virtual void RunFilter(int32_t position, SceneViewerBase* viewer, DIBSection* picture,
-                           const FrameControl::FilterParams& params);
+    void RunFilter(int32_t position, SceneViewerBase* viewer, DIBSection* picture,
+                   const FrameControl::FilterParams& params) override;
 
 private:
     void ApplyFilters(const FrameControl::FrameRecord& record, int32_t position, SceneViewerBase* viewer);

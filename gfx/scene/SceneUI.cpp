@@ -30,6 +30,7 @@ int SceneUI::Attach(SceneViewerBase* viewer)
     answer_.clear();
     viewer_ = viewer;
     if (SceneViewerUI* bubble = Bubble()) {
+        bubble->MeasureHtml(this, content_, seconds_);
         float fade = 0.0f;
         if (ScriptServer* script = ScriptServer::Instance())
             fade = script->GetSysValues().GetFloat(kSysBubbleFloat, 0.0f);
@@ -44,6 +45,7 @@ int SceneUI::Update(SceneViewerBase* viewer, float)
     // Only a bubble viewer can show a bubble: anywhere else it is over at once.
     if (!bubble)
         return 0;
+    bubble->Refresh();
     if (!bubble->IsDone())
         return 2;
     answer_ = bubble->GetAnswer();
@@ -59,6 +61,9 @@ void SceneUI::OnUnplug()
 
 void SceneUI::Reset()
 {
+    // The viewer drops the text: nothing of this bubble stays on screen or answers later.
+    if (SceneViewerUI* bubble = Bubble())
+        bubble->MeasureHtml(nullptr, std::string(), 0.0f);
     viewer_ = nullptr;
     Scene::Reset();
 }

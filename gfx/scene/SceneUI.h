@@ -21,9 +21,10 @@ public:
 
     // A bubble is nothing on its own: it writes and reads nothing.
     bool Serialize(Archive& archive) override;
-    // Clears the answer and fades the bubble viewer in; 0.
+    // Clears the answer, shows the content in the bubble viewer (measured, for its display time)
+    // and fades the viewer in; 0.
     int Attach(SceneViewerBase* viewer) override;
-    // 2 while the bubble viewer is not done; then the answer is taken and the scene is over.
+    // Refreshes the viewer; 2 while it is not done; then the answer is taken and the scene is over.
     int Update(SceneViewerBase* viewer, float seconds) override;
     // Fades the viewer out at once and forgets it.
     void OnUnplug() override;

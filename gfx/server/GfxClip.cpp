@@ -57,6 +57,7 @@ void GfxClip::PrepareNext()
         Scene* scene = key.scene;
         if (!scene || scene->IsPrepared())
             continue;
+        scene->SetRow(row_);
         if (!scene->Prepare(GetHwnd())) {
             state_ = kWaiting;
             break;

@@ -8,6 +8,7 @@
 #include "gfx/draw/DrawLight.h"
 #include "gfx/draw/DrawShape.h"
 #include "gfx/scene/Scene2D.h"
+#include "gfx/scene/Scene3D.h"
 #include "gfx/server/GfxClip.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct ClassRow {
     ObjBase* (*make)();
 };
 
-// In the order the names are tried; the 3D scene joins when it is built.
+// In the order the names are tried.
 const ClassRow kClasses[] = {
     {"DrawObj", []() -> ObjBase* { return new DrawObj; }},
     {"DrawShape", []() -> ObjBase* { return new DrawShape; }},
@@ -28,6 +29,7 @@ const ClassRow kClasses[] = {
     {"AnimatorSubMesh", []() -> ObjBase* { return new AnimatorSubMesh; }},
     {"AnimatorPlace", []() -> ObjBase* { return new AnimatorPlace; }},
     // A scene made by name keeps kind 0: only the factory by extension gives one a row's kind.
+    {"Scene3D", []() -> ObjBase* { return new Scene3D; }},
     {"Scene2D", []() -> ObjBase* { return new Scene2D; }},
     {"GfxClip", []() -> ObjBase* { return new GfxClip; }},
 };

@@ -244,7 +244,9 @@ void GfxServer::UpdateRows(float now)
             const int result = scene->Update(entry.viewer, now - entry.plugTime);
             if (entry.observer && scene->GetKind() == kKind3D) {
                 if (result == 2) {
-                    entry.observer->OnFrameData(scene->GetFrameNumber(), scene->GetFramePixels());
+                    // A tick that drew no frame has nothing to show.
+                    if (const void* pixels = scene->GetFramePixels())
+                        entry.observer->OnFrameData(scene->GetFrameNumber(), pixels);
                 } else if (result == 0) {
                     entry.observer->OnFrameInfo(scene->GetText().c_str(), static_cast<int>(scene->GetWidth()),
                                                 static_cast<int>(scene->GetHeight()), 4, false, true);

@@ -10,6 +10,7 @@
 #include "foundation/sys/FundLock.h"
 #include "foundation/sys/SysLibCache.h"
 #include "gfx/scene/Model2D.h"
+#include "gfx/scene/Scene.h"
 #include "gfx/server/SceneViewerBase.h"
 #include "outside/pelto/PeltoPlayer.h"
 
@@ -173,12 +174,16 @@ bool GfxServer::HasRowFrameObserver(int row) const
     return main && main->observer;
 }
 
-void GfxServer::FeedFrameObservers(Scene*, const void* pixels, int width, int height, int bytesPerPixel)
+void GfxServer::FeedFrameObservers(Scene* scene, const void* pixels, int width, int height, int bytesPerPixel)
 {
-    fund::lock::scoped_lock<fund::lock::critical_section> hold(*lock_);
-    if (GetRowCount() < 1)
+    // Only real frames, and only to the observers of the row the scene is made for.
+    if (!pixels || width <= 0 || height <= 0)
         return;
-    for (ViewerEntry& entry : rows_[0].viewers) {
+    const int row = scene ? scene->GetRow() : 0;
+    fund::lock::scoped_lock<fund::lock::critical_section> hold(*lock_);
+    if (row < 0 || row >= GetRowCount())
+        return;
+    for (ViewerEntry& entry : rows_[row].viewers) {
         if (entry.kind != kKind3D || !entry.observer)
             continue;
         entry.observer->OnFrameInfo("", width, height, bytesPerPixel, true, false);

@@ -1,5 +1,39 @@
 #include "gfx/server/SceneViewerUI.h"
 
+#include <shellapi.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "gfx/server/VantroLink.h"
+#include "vantro/document/HtmlFormSubmit.h"
+#include "vantro/sections/HtmlSection.h"
+#include "vantro/window/HtmlWindow.h"
+
+namespace {
+
+const LONG kStrippedStyle = WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL;
+// The width a text is first laid out at: wide enough for any line.
+const int kMeasureWidth = 12288;
+
+// The texts handed from the form callback to a bubble and not yet taken. Only these are taken:
+// the submit message carries an address, and any program can post a message to our windows.
+std::set<char*>& PendingTexts()
+{
+    static std::set<char*> texts;
+    return texts;
+}
+
+void StripStyle(HWND window)
+{
+    const LONG style = GetWindowLongA(window, GWL_STYLE) & ~kStrippedStyle;
+    SetWindowLongA(window, GWL_STYLE, style);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+}  // namespace
+
 SceneViewerUI::SceneViewerUI()
 {
     width_ = 100;
@@ -19,6 +53,8 @@ void SceneViewerUI::Show(bool show, bool fromVisibility)
         return;
     skin_.Show(show, fromVisibility);
     GfxWnd::Show(show, fromVisibility);
+    if (!fromVisibility && !show)
+        KillTimer(kDisplayTimer);
 }
 
 void SceneViewerUI::SetPos(int x, int y)
@@ -37,19 +73,179 @@ void SceneViewerUI::SetHidden(bool hidden)
 
 bool SceneViewerUI::Create(HWND parent)
 {
-    if (!Attach(parent, 2))
+    if (!Attach(parent, kLayeredConstant))
         return false;
-    LONG style = GetWindowLongA(GetHwnd(), GWL_STYLE);
-    style &= ~static_cast<LONG>(WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL);
+    LONG style = GetWindowLongA(GetHwnd(), GWL_STYLE) & ~kStrippedStyle;
     SetWindowLongA(GetHwnd(), GWL_STYLE, style | static_cast<LONG>(WS_POPUP));
     SetWindowPos(GetHwnd(), nullptr, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOZORDER);
     // The skin window, owned by the bubble, with the bubble's style.
     if (skin_.Create(GetHwnd()))
         SetWindowLongA(skin_.GetHwnd(), GWL_STYLE, style | static_cast<LONG>(WS_POPUP));
+    html_ = CreateWindowExA(0, kHtmlWindowClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, GetHwnd(), nullptr,
+                            GetModuleHandleA(nullptr), this);
+    if (!html_)
+        return false;
+    StripStyle(html_);
+    SendMessageA(html_, HTMLM_SETOPTION, HTMLOPT_SUBMITCALLBACK, reinterpret_cast<LPARAM>(&BubbleFormSubmitted));
+    SendMessageA(html_, HTMLM_SETOPTION, HTMLOPT_AUTOSCROLLBARS, 0);
     return true;
 }
 
 bool SceneViewerUI::SetSkin(const SkinInfo& skin)
 {
     return skin_.SetSkin(skin);
+}
+
+void SceneViewerUI::MeasureHtml(void*, const std::string& text, float seconds)
+{
+    // Each measure starts from 1, which stays where the text cannot be laid out.
+    int m1 = 1, m2 = 1, m3 = 1;
+    if (html_) {
+        HDC dc = GetDC(html_);
+        VantroLink::Measure(dc, text.c_str(), kMeasureWidth, &m1);
+        VantroLink::Measure(dc, text.c_str(), m1, &m2);
+        const uint32_t area = 5u * static_cast<uint32_t>(m1) * static_cast<uint32_t>(m2);
+        const int width = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(area)))) + 1;
+        VantroLink::Measure(dc, text.c_str(), width, &m3);
+        ReleaseDC(html_, dc);
+        SetSize(width, m3 + 1);
+    } else {
+        SetSize(static_cast<int>(std::ceil(std::sqrt(5.0f))) + 1, m3 + 1);
+    }
+    if (GetHwnd())
+        MoveWindow(GetHwnd(), x_, y_, width_, height_, TRUE);
+    skin_.FitAround(*this);
+    if (html_) {
+        MoveWindow(html_, 0, 0, width_, height_, FALSE);
+        SendMessageA(html_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    KillTimer(kDisplayTimer);
+    const UINT milliseconds =
+        seconds > 0.0f ? static_cast<UINT>(seconds * 1000.0f) : static_cast<UINT>(kDefaultDisplayMilliseconds);
+    SetTimer(kDisplayTimer, milliseconds);
+    done_ = false;
+    answer_.clear();
+    if (html_) {
+        SetWindowPos(html_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SendMessageA(html_, HTMLM_SETOPTION, HTMLOPT_AUTOSCROLLBARS, 0);
+    }
+}
+
+void SceneViewerUI::Refresh()
+{
+    PushLayeredFrame(255);
+    skin_.PushLayeredFrame(255);
+}
+
+void SceneViewerUI::OnPaint(WPARAM)
+{
+    Refresh();
+}
+
+void SceneViewerUI::OnTimer(int id)
+{
+    GfxWnd::OnTimer(id);
+    if (id == static_cast<int>(kDisplayTimer)) {
+        answer_.clear();
+        done_ = true;
+        KillTimer(kDisplayTimer);
+    }
+}
+
+bool SceneViewerUI::IsOpenableLink(const char* href)
+{
+    if (!href)
+        return false;
+    const size_t length = std::strlen(href);
+    // The scheme and at least one character of address after it.
+    for (const char* scheme : {"http://", "https://"}) {
+        const size_t n = std::strlen(scheme);
+        if (length > n && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, href, static_cast<int>(n), scheme,
+                                         static_cast<int>(n)) == CSTR_EQUAL)
+            return true;
+    }
+    return false;
+}
+
+void SceneViewerUI::OpenLink(const char* href)
+{
+    ShellExecuteA(GetHwnd(), "open", href, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void SceneViewerUI::OnNotify(const NMHDR* header)
+{
+    if (header->code == HTMLN_LINK) {
+        // The control keeps the link to us: nothing is opened but what this bubble opens.
+        auto* link = const_cast<HtmlLinkNotify*>(reinterpret_cast<const HtmlLinkNotify*>(header));
+        link->openExternally = 0;
+        const char* href = static_cast<const char*>(link->href);
+        answer_ = href ? href : "";
+        if (IsOpenableLink(answer_.c_str()))
+            OpenLink(answer_.c_str());
+    } else if (header->code == static_cast<UINT>(HTMLN_CLICK)) {
+        answer_.clear();
+    }
+    done_ = true;
+}
+
+void SceneViewerUI::OnSubmitted(WPARAM wParam)
+{
+    char* text = reinterpret_cast<char*>(wParam);
+    auto found = PendingTexts().find(text);
+    if (found == PendingTexts().end())
+        return;
+    PendingTexts().erase(found);
+    answer_ = text;
+    done_ = true;
+    delete[] text;
+}
+
+bool SceneViewerUI::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (msg) {
+    case kSubmittedMessage: OnSubmitted(wParam); break;
+    case WM_NOTIFYFORMAT:
+        // The control's notices come with narrow (GBK) texts.
+        *result = NFR_ANSI;
+        return true;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header && html_ && header->hwndFrom == html_)
+            OnNotify(header);
+        break;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(GetHwnd(), &paint);
+        OnPaint(reinterpret_cast<WPARAM>(paint.hdc));
+        EndPaint(GetHwnd(), &paint);
+        *result = 0;
+        return true;
+    }
+    case WM_LBUTTONUP: *result = 0; return true;
+    default: break;
+    }
+    return SceneViewerBase::OnMessage(msg, wParam, lParam, result);
+}
+
+int WINAPI SceneViewerUI::BubbleFormSubmitted(HWND control, const HtmlSubmitRecord* record, int)
+{
+    char* text = new char[kMaxSubmitted + 1];
+    text[0] = 0;
+    if (record) {
+        for (uint32_t i = 0; i < record->count; ++i) {
+            if (record->pairs[i].value) {
+                std::strncpy(text, record->pairs[i].value, kMaxSubmitted);
+                text[kMaxSubmitted] = 0;
+                break;
+            }
+        }
+    }
+    PendingTexts().insert(text);
+    if (!PostMessageRetry(GetParent(control), kSubmittedMessage, reinterpret_cast<WPARAM>(text), 0)) {
+        PendingTexts().erase(text);
+        delete[] text;
+        return 0;
+    }
+    return 1;
 }

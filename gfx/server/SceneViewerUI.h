@@ -1,6 +1,8 @@
-// The window of a pet row's speech bubble (constant alpha, faded in and out), with the skin window
-// around it, the user's answer and whether the bubble is done; the HTML text comes with the bubble
-// scenes.
+// The window of a pet row's speech bubble: a constant-alpha window (faded in and out) holding
+// Vantro's HTML control, shaped about five times as wide as high around its text, with the skin
+// window around it. It closes itself after its display time and collects the user's answer: a
+// clicked link's address, a submitted form value, or nothing (a click on the bubble itself or the
+// time running out); the bubble scene reads the answer once the viewer is done.
 #pragma once
 
 #include <string>
@@ -9,20 +11,43 @@
 #include "gfx/server/SceneViewerBase.h"
 #include "gfx/server/SkinInfo.h"
 
+struct HtmlSubmitRecord;
+
 class SceneViewerUI : public SceneViewerBase {
 public:
+    // The display-time timer and the time a bubble shows without one.
+    enum : UINT { kDisplayTimer = 2, kDefaultDisplayMilliseconds = 30000 };
+    // The message that hands a submitted form value to the bubble (wParam: the text).
+    static constexpr UINT kSubmittedMessage = WM_USER + 100;
+    // The longest answer a form gives, in bytes.
+    static constexpr size_t kMaxSubmitted = 1023;
+
     SceneViewerUI();
     ~SceneViewerUI() override;
 
-    // With fromVisibility (the user's show/hide of all pets) a done bubble is not shown again.
+    void OnTimer(int id) override;
+    // Refreshes the layered pictures.
+    void OnPaint(WPARAM wParam) override;
+    bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // With fromVisibility (the user's show/hide of all pets) a done bubble is not shown again;
+    // otherwise hiding also stops the display time.
     void Show(bool show, bool fromVisibility) override;
     // Stores, moves the window and fits the skin around it again.
     void SetPos(int x, int y) override;
     void SetHidden(bool hidden) override;
+    // The bubble window, its skin window and the HTML control in it; false without the control
+    // (Vantro's window class is not registered).
     bool Create(HWND parent) override;
     // The window stays until the viewer goes.
     void DestroyWnd() override {}
     void* GetPixels() override { return nullptr; }
+
+    // Shows a new text: measured at its natural height, then at that height as width, the bubble
+    // becomes about five times as wide as high; shown for `seconds` (30 s when not above 0); the
+    // answer is cleared. The scene is not used.
+    void MeasureHtml(void* scene, const std::string& text, float seconds);
+    // Pushes the layered pictures of the bubble and its skin.
+    void Refresh();
 
     // The skin window's; false when the description has no name or no picture.
     bool SetSkin(const SkinInfo& skin);
@@ -30,9 +55,25 @@ public:
     GfxWndSkin& GetSkinWnd() { return skin_; }
     std::string GetAnswer() const { return answer_; }
     bool IsDone() const { return done_; }
+    HWND GetHtmlWindow() const { return html_; }
+
+    // Links the bubble hands to the shell: http and https addresses only, so a text can never make
+    // the bubble open a local file or start a program.
+    static bool IsOpenableLink(const char* href);
+    // The HTML control's form-submit callback: the first pair's value that has one (at most 1023
+    // bytes) goes to the bubble as kSubmittedMessage.
+    static int WINAPI BubbleFormSubmitted(HWND control, const HtmlSubmitRecord* record, int userValue);
 
 protected:
+    // Hands an openable link to the shell.
+    virtual void OpenLink(const char* href);
+
     std::string answer_;
     bool done_ = false;
+    HWND html_ = nullptr;
     GfxWndSkin skin_;
+
+private:
+    void OnNotify(const NMHDR* header);
+    void OnSubmitted(WPARAM text);
 };

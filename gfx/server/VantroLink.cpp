@@ -9,11 +9,15 @@ namespace {
 
 typedef BOOL(WINAPI* HtmlInitializeFn)(HINSTANCE module);
 typedef BOOL(WINAPI* HtmlUninitializeFn)();
+typedef int(WINAPI* HtmlMeasureFn)(HDC dc, const char* source, HINSTANCE module, UINT flags, int width, int* height);
 
 const char kVantroDll[] = "Vantro.dll";
 // Ordinals, as GetProcAddress takes them.
 const char* const kHtmlInitialize = MAKEINTRESOURCEA(1);
 const char* const kHtmlUninitialize = MAKEINTRESOURCEA(15);
+const char* const kHtmlMeasure = MAKEINTRESOURCEA(13);
+// The source flag of the measure call: the text is HTML.
+const UINT kSourceText = 1;
 
 void LogMissing(const char* what)
 {
@@ -66,4 +70,16 @@ VantroLink& VantroLink::Program()
 {
     static ProgramVantro program;
     return program;
+}
+
+bool VantroLink::Measure(HDC dc, const char* html, int width, int* height)
+{
+    static HtmlMeasureFn measure = nullptr;
+    if (!measure) {
+        FARPROC proc = GetDllProc(kVantroDll, kHtmlMeasure);
+        if (!proc)
+            return false;
+        measure = ProcAs<HtmlMeasureFn>(proc);
+    }
+    return measure(dc, html, nullptr, kSourceText, width, height) != 0;
 }

@@ -1,7 +1,8 @@
 // The HTML renderer's start and stop as the graphics server calls them: ordinal 1
 // (HtmlInitialize, with the program's module) when the server starts and ordinal 15
 // (HtmlUninitialize) when it stops. The program's link loads "Vantro.dll" and binds both ordinals
-// at run time; a missing library or ordinal makes Initialize fail with a "[CPP]" line.
+// at run time; a missing library or ordinal makes Initialize fail with a "[CPP]" line. The speech
+// bubbles measure their text through ordinal 13 (HtmlMeasure), bound the same way.
 #pragma once
 
 #include <windows.h>
@@ -14,4 +15,8 @@ public:
 
     // The program's link, bound on first use and kept for the rest of the run.
     static VantroLink& Program();
+
+    // The height of the HTML text laid out `width` pixels wide on dc, into *height; false (and
+    // *height unchanged) when the library or its ordinal is missing or the text cannot be laid out.
+    static bool Measure(HDC dc, const char* html, int width, int* height);
 };

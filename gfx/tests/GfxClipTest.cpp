@@ -6,6 +6,7 @@
 #include "testing/gtest.h"
 
 #include "gfx/scene/Scene2D.h"
+#include "gfx/scene/Scene3D.h"
 #include "gfx/scene/SceneUI.h"
 #include "gfx/server/SceneViewer.h"
 #include "gfx/tests/GfxServerFixture.h"
@@ -182,9 +183,9 @@ TEST(GfxClip, AddsScenesByTheExtensionOfTheirDescription)
         bool is2D;
     };
     const Case cases[] = {
-        {"pets/jump.2d", 1, true}, {"boom.ef", 4, true},       {"say.ui", 3, false},  {"two.dots.2d", 1, true},
-        {"walk.2D", 0, false},     {"walk.EF", 0, false},      {"pet.drw", 0, false}, {"pet.DRW", 0, false},
-        {"noext", 0, false},       {"dir.2d\\file", 0, false}, {"", 0, false},
+        {"pets/jump.2d", 1, true},  {"boom.ef", 4, true},  {"say.ui", 3, false},       {"two.dots.2d", 1, true},
+        {"walk.2D", 0, false},      {"walk.EF", 0, false}, {"pet.drw", 2, false},      {"pet.DRW", 0, false},
+        {"two.dots.drw", 2, false}, {"noext", 0, false},   {"dir.2d\\file", 0, false}, {"", 0, false},
     };
     for (const Case& c : cases) {
         GfxClip clip;
@@ -197,7 +198,8 @@ TEST(GfxClip, AddsScenesByTheExtensionOfTheirDescription)
         ASSERT_NE(scene, nullptr) << c.description;
         EXPECT_EQ(scene->GetKind(), c.kind) << c.description;
         EXPECT_EQ(dynamic_cast<Scene2D*>(scene) != nullptr, c.is2D) << c.description;
-        EXPECT_EQ(dynamic_cast<SceneUI*>(scene) != nullptr, !c.is2D) << c.description;
+        EXPECT_EQ(dynamic_cast<SceneUI*>(scene) != nullptr, c.kind == 3) << c.description;
+        EXPECT_EQ(dynamic_cast<Scene3D*>(scene) != nullptr, c.kind == 2) << c.description;
         EXPECT_EQ(scene->GetText(), c.description);
         ASSERT_EQ(clip.GetKeys().size(), 1u);
         EXPECT_EQ(clip.GetKeys()[0].scene, scene);

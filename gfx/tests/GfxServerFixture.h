@@ -1,7 +1,8 @@
 // A graphics server over a data folder of its own: "config.zip" with a "config.txt" made for the
 // test and the gesture weights "gesture.ml" (zeros unless the test gives its own), a started data
-// manager, a script server to register with, a recording HTML-renderer link
-// and the renderer FELBIX.dll beside the test program. Also fake scenes that write their calls
+// manager, a script server to register with, a recording HTML-renderer link (which starts the
+// real Vantro.dll too, so that bubble viewers get their HTML control) and the renderer FELBIX.dll
+// beside the test program. Also fake scenes that write their calls
 // into a shared log.
 #pragma once
 
@@ -39,12 +40,31 @@ public:
     bool Initialize(HINSTANCE module) override
     {
         log_.push_back(module == GetModuleHandleA(nullptr) ? "Vantro.Initialize program" : "Vantro.Initialize other");
+        started_ = starts && VantroLink::Program().Initialize(module);
         return starts;
     }
-    void Uninitialize() override { log_.push_back("Vantro.Uninitialize"); }
+    void Uninitialize() override
+    {
+        log_.push_back("Vantro.Uninitialize");
+        if (started_)
+            VantroLink::Program().Uninitialize();
+        started_ = false;
+    }
 
 private:
     CallLog& log_;
+    bool started_ = false;
+};
+
+// Vantro.dll started for the program's module while it lives: its HTML control's class exists.
+struct VantroStarted {
+    VantroStarted() { started = VantroLink::Program().Initialize(GetModuleHandleA(nullptr)); }
+    ~VantroStarted()
+    {
+        if (started)
+            VantroLink::Program().Uninitialize();
+    }
+    bool started = false;
 };
 
 // A scene of any kind that lives for `frames` updates returning 2, then returns 0.

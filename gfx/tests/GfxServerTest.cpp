@@ -13,6 +13,7 @@
 #include "gfx/draw/DrawObj.h"
 #include "gfx/scene/Model2D.h"
 #include "gfx/scene/Scene2D.h"
+#include "gfx/scene/Scene3D.h"
 #include "gfx/server/GfxObjCreator.h"
 #include "gfx/server/GfxResourceLoader.h"
 #include "gfx/scene/ModelCal.h"
@@ -160,22 +161,25 @@ TEST(GfxServer, CreatorAndLoaderKnowOnlyWhatExists)
         bool isServer;
         bool isClip;
         bool isScene2D;
+        bool isScene3D;
     };
     const Case cases[] = {
-        {"GfxServer", true, false, false}, {"gfxserver", true, false, false}, {"GFXSERVER", true, false, false},
-        {"GfxClip", false, true, false},   {"gfxclip", false, false, false},  {"Scene2D", false, false, true},
-        {"scene2d", false, false, false},  {"Scene3D", false, false, false},  {"", false, false, false},
+        {"GfxServer", true, false, false, false}, {"gfxserver", true, false, false, false},
+        {"GFXSERVER", true, false, false, false}, {"GfxClip", false, true, false, false},
+        {"gfxclip", false, false, false, false},  {"Scene2D", false, false, true, false},
+        {"scene2d", false, false, false, false},  {"Scene3D", false, false, false, true},
+        {"scene3d", false, false, false, false},  {"", false, false, false, false},
     };
     for (const Case& c : cases) {
         ObjBase* made = f.script.CreateObj(c.name);
         EXPECT_EQ(made == f.server.get(), c.isServer) << c.name;
         EXPECT_EQ(dynamic_cast<GfxClip*>(made) != nullptr, c.isClip) << c.name;
-        auto* scene = dynamic_cast<Scene2D*>(made);
-        EXPECT_EQ(scene != nullptr, c.isScene2D) << c.name;
-        if (scene) {
+        EXPECT_EQ(dynamic_cast<Scene2D*>(made) != nullptr, c.isScene2D) << c.name;
+        EXPECT_EQ(dynamic_cast<Scene3D*>(made) != nullptr, c.isScene3D) << c.name;
+        if (auto* scene = dynamic_cast<Scene*>(made)) {
             EXPECT_EQ(scene->GetKind(), 0) << "a scene made by name is never plugged";
         }
-        if (c.isClip || c.isScene2D) {
+        if (c.isClip || c.isScene2D || c.isScene3D) {
             delete made;
         } else if (!c.isServer) {
             EXPECT_EQ(made, nullptr) << c.name;

@@ -417,6 +417,8 @@ TEST(SkinWindowTest, TheContentRectangleLiesUnderTheBubble)
     EXPECT_EQ(skin.GetPicture().Pixels()[0], 0xFFFF0000u);
 
     // A bubble places its skin whenever it moves, and hides it with itself.
+    VantroStarted vantro;
+    ASSERT_TRUE(vantro.started);
     SceneViewerUI placed;
     ASSERT_TRUE(placed.Create(nullptr));
     ASSERT_TRUE(placed.SetSkin(info));

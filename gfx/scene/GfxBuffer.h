@@ -1,0 +1,87 @@
+// The frame cache of one 3D scene: a zip archive holding exactly one deflated entry, named like the
+// file without its folder ("12345.dat" holds "12345.dat"), whose bytes are a 20-byte header of
+// five little-endian u32 (content CRC, width, height, frame count, frames per second) followed by
+// the frames, each width × height × 4 bytes of bottom-up BGRA pixels, in order.
+//
+// A file is valid for a scene when the header's CRC is the expected one (0 expects any) and the
+// entry holds exactly the header and all its frames; anything else (missing, cut short by a
+// stopped render, damaged, made for other content) is refused and the scene renders it again.
+//
+// Frames are read forwards straight from the entry; for random access the frames read so far are
+// spilled into a temporary file, so going back costs one file read. Windows-free.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "foundation/data/ArchiveZip.h"
+
+struct GfxBufferHeader {
+    uint32_t crc = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t frames = 0;
+    uint32_t fps = 0;
+};
+
+class GfxBuffer {
+public:
+    static constexpr uint32_t kHeaderSize = 20;
+    // Largest width or height a cache holds; a frame then still fits one 32-bit read.
+    static constexpr uint32_t kMaxSide = 4096;
+
+    GfxBuffer() = default;
+    ~GfxBuffer();
+    GfxBuffer(const GfxBuffer&) = delete;
+    GfxBuffer& operator=(const GfxBuffer&) = delete;
+
+    // Reading: the file must be valid (expectedCrc 0 skips the CRC test); the entry is then open at
+    // the first frame. Writing: replaces any file, starts the entry and writes the header given to
+    // SetHeader; refused for a header whose frames the format cannot hold (a side of 0 or above
+    // kMaxSide, an entry past 4 GB).
+    bool Open(const std::string& path, bool forReading, uint32_t expectedCrc);
+    void SetHeader(const GfxBufferHeader& header) { header_ = header; }
+    const GfxBufferHeader& Header() const { return header_; }
+    bool IsValid() const { return valid_; }
+    // width × height × 4 of the header.
+    uint64_t FrameSize() const;
+
+    // Appends one frame; false (nothing written) unless size is the frame size and the file is
+    // open for writing.
+    bool WriteFrame(const void* pixels, uint64_t size);
+    // The next frame of the entry; false at the end, on a damaged entry or a wrong size.
+    bool ReadNextFrame(void* pixels, uint64_t size);
+    // Creates (replacing) the temporary file at path for random access and owns it: it is deleted
+    // when the cache closes.
+    bool CreateSpillFile(const std::string& path);
+    // Frame index: from the spill file when it was read before, else read forwards from the entry,
+    // spilling every frame passed. False for a null buffer, a wrong size, an index past the last
+    // frame, or without a spill file.
+    bool ReadFrame(uint32_t index, void* pixels, uint64_t size);
+    // Ends reading or writing (writing: the archive is finished; false when that failed) and
+    // deletes the spill file.
+    bool Close();
+
+    // The file name without its folder ('\' or '/').
+    static std::string EntryName(const std::string& path);
+    // The size of the entry that holds `header` completely.
+    static uint64_t EntrySize(const GfxBufferHeader& header);
+
+private:
+    bool OpenForReading(const std::string& path, uint32_t expectedCrc);
+    bool OpenForWriting(const std::string& path);
+    void CloseSpill();
+
+    ArchiveZip zip_;
+    bool open_ = false;
+    bool writing_ = false;
+    bool writeFailed_ = false;
+    GfxBufferHeader header_;
+    bool valid_ = false;
+    uint32_t framesRead_ = 0;  // frames taken from the entry so far
+    uint32_t framesWritten_ = 0;
+    uint32_t spilled_ = 0;
+    std::FILE* spill_ = nullptr;
+    std::string spillPath_;
+};
