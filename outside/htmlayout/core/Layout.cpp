@@ -265,51 +265,14 @@ bool Clips(const litehtml::element::ptr& e)
     return e->get_overflow() != litehtml::overflow_visible;
 }
 
-bool InContentBox(const litehtml::element::ptr& e, int x, int y)
-{
-    const litehtml::position p = e->get_placement();
-    return x >= p.x && y >= p.y && x < p.x + p.width && y < p.y + p.height;
-}
-
-bool InBorderBox(const litehtml::element::ptr& e, int x, int y)
-{
-    const litehtml::position p = e->get_placement();
-    return x >= p.x - e->padding_left() - e->border_left() && y >= p.y - e->padding_top() - e->border_top() &&
-           x < p.x + p.width + e->padding_right() + e->border_right() &&
-           y < p.y + p.height + e->padding_bottom() + e->border_bottom();
-}
-
-// The deepest element with a uid at the point, later siblings first, never inside a clipping
-// element away from its content box.
-litehtml::element::ptr HitClipped(const litehtml::element::ptr& e, int x, int y, int depth)
-{
-    if (!e || e->get_display() == litehtml::display_none || depth > 512)
-        return nullptr;
-    const bool clips = Clips(e);
-    if (!clips || InContentBox(e, x, y)) {
-        for (size_t i = e->get_children_count(); i-- > 0;) {
-            if (litehtml::element::ptr hit = HitClipped(e->get_child(static_cast<int>(i)), x, y, depth + 1))
-                return hit;
-        }
-    }
-    return UidOf(e) && InBorderBox(e, x, y) ? e : nullptr;
-}
-
 }  // namespace
 
 uint32_t Layout::HitTest(int x, int y) const
 {
     if (!doc_ || !doc_->root())
         return 0;
+    // litehtml leaves out what a clipping element hides.
     litehtml::element::ptr e = doc_->root()->get_element_by_point(x, y, x, y);
-    // litehtml knows nothing of clipping: what it found inside a clipping element but away from
-    // that element's content box is hidden there, so the point is looked up again with clips.
-    for (litehtml::element::ptr p = e ? e->parent() : nullptr; p; p = p->parent()) {
-        if (Clips(p) && !InContentBox(p, x, y)) {
-            e = HitClipped(doc_->root(), x, y, 0);
-            break;
-        }
-    }
     for (; e; e = e->parent()) {
         if (const uint32_t uid = UidOf(e))
             return uid;

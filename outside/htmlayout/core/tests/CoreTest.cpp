@@ -725,6 +725,21 @@ TEST(Layout, OverflowingElementsScrollTheirContent)
     EXPECT_EQ(s.top, 0);
 }
 
+TEST(Layout, RowsScrolledAboveTheBoxDoNotCoverWhatLiesThere)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load("<body style='margin:0'><div id=head style='height:40px'>head</div>" +
+              ScrollingList("auto").substr(std::string("<body style='margin:0'>").size()));
+    Layout layout;
+    layout.Update(page, 300, 300);
+    const uint32_t list = ById(page, "list")->uid();
+    EXPECT_EQ(layout.HitTest(20, 45), ById(page, "r0")->uid());
+    layout.ScrollTo(list, 100);  // rows 0 to 4 now lie over the head
+    EXPECT_EQ(layout.HitTest(20, 30), ById(page, "head")->uid());
+    EXPECT_EQ(layout.HitTest(20, 45), ById(page, "r5")->uid());
+}
+
 TEST(Layout, ScrollBarTrackAndThumbFollowTheOffset)
 {
     FakeHost host;
