@@ -1196,7 +1196,7 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
             return;
         }
     }
-    if (msg == WM_LBUTTONDOWN && PressScrollBar(doc))
+    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && PressScrollBar(doc))
         return;
     switch (msg) {
     case WM_MOUSEMOVE:
