@@ -110,6 +110,39 @@ TEST_F(HtmlWindowTest, TitleIndexPicksTheTitleAndStaysInsideTheTable)
     }
 }
 
+// A class that prepares its page text itself and starts from a place of its own; its position
+// says: keep where the window was made.
+class PreparedPageWindow : public CWinHtmlT<PreparedPageWindow> {
+public:
+    using Base = CWinHtmlT<PreparedPageWindow>;
+    PreparedPageWindow() : Base("unused.htm") { SetPosition(kKeepPosition, 0); }
+
+    BEGIN_MSG_MAP(PreparedPageWindow)
+        MESSAGE_HANDLER(WM_CREATE, OnCreateWindow)
+        CHAIN_MSG_MAP(Base)
+    END_MSG_MAP()
+
+private:
+    LRESULT OnCreateWindow(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        ::SetWindowPos(m_hWnd, nullptr, 333, 222, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        std::string text = FixturePage();
+        text.replace(text.find("<button id=ok>"), 14, "<button id=prepared>");
+        return OnCreate(&text);
+    }
+};
+
+TEST_F(HtmlWindowTest, ClassPreparesItsPageAndKeepsThePlaceItWasMadeAt)
+{
+    PreparedPageWindow window;
+    ASSERT_NE(window.Create(nullptr, 0), nullptr);
+    EXPECT_EQ(R(window.m_hWnd), (Rect{333, 222, 240, 160}));
+    EXPECT_EQ(R(window.GetPageWindow()->m_hWnd), (Rect{353, 252, 200, 110}));
+    EXPECT_NE(ById(window.GetPageWindow()->m_hWnd, "prepared"), nullptr);
+    EXPECT_EQ(window.GetLoadCount(), 1);
+    window.DestroyWindow();
+}
+
 TEST_F(HtmlWindowTest, DraggingTheSkinOrTheTitleMovesAllThree)
 {
     TestWindow window("test.htm");
