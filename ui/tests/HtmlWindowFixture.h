@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,11 +56,19 @@ struct HtmlWindowFixture {
     ScriptValInt values;
     std::unique_ptr<DataMgrServer> data;
 
-    HtmlWindowFixture()
+    // With a sample archive's path, that "ui.zip" is served instead of the test's own.
+    explicit HtmlWindowFixture(const char* sampleArchive = nullptr)
     {
         CreateDir(dir.Path() + "data");
         CreateDir(dir.Path() + "app");
         FillSystemValues(values, dir.Path() + "app\\", dir.Path(), "user");
+        if (sampleArchive) {
+            std::ifstream in(sampleArchive, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::ofstream(dir.Native("data\\ui.zip"), std::ios::binary).write(bytes.data(), bytes.size());
+            Start();
+            return;
+        }
         ZipBuilder zip;
         zip.Add("test.htm", FixturePage());
         zip.Add("plain.htm", FixturePage(""));
@@ -68,6 +78,10 @@ struct HtmlWindowFixture {
         zip.Add("skin/title.png", SkinPng(120, 24, 0xFFE0A000));
         zip.Add("skin/title2.png", SkinPng(80, 20, 0xFF20A040));
         zip.Save(dir.Native("data\\ui.zip"));
+        Start();
+    }
+    void Start()
+    {
         data = std::make_unique<DataMgrServer>(&values);
         data->Init();
     }

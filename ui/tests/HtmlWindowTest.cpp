@@ -468,5 +468,32 @@ TEST_F(HtmlWindowTest, ScreenshotOfASkinnedWindow)
     window.DestroyWindow();
 }
 
+TEST(SampleHtmlWindow, MessageBoxPageOpensSkinned)
+{
+    HtmlWindowFixture fixture(FELBIX_SAMPLE_DATA_DIR "/ui.zip");
+    TestWindow window("DlgOK.htm", 500, 300);
+    ASSERT_NE(window.Create(nullptr, 0), nullptr);
+    ASSERT_NE(window.SkinDC(), nullptr);
+    const SkinPart& background = window.GetPageWindow()->Skin().background;
+    EXPECT_EQ(R(window.GetPageWindow()->m_hWnd),
+              (Rect{500 + background.x, 300 + background.y, background.width, background.height}));
+    EXPECT_TRUE(window.GetCloseButton().IsCreated());
+    EXPECT_NE(ById(window.GetPageWindow()->m_hWnd, "OK"), nullptr);
+    ShowWindow(window.m_hWnd, SW_SHOWNOACTIVATE);
+    const RECT skin = WindowRect(window.m_hWnd);
+    const RECT area{skin.left - 10, skin.top - 10, skin.right + 10, skin.bottom + 10};
+    std::vector<uint32_t> pixels;
+    // The page's own background in its left padding, inside the skin's panel.
+    const int x = background.x + 2 + 10;
+    const int y = background.y + background.height / 2 + 10;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            SaveScreen(area, FELBIX_SHOT_DIR "/ui-dlgok.png", &pixels);
+            return (pixels[static_cast<size_t>(y) * (area.right - area.left) + x] & 0xFFFFFFu) == 0xE2ECFCu;
+        },
+        Pump));
+    window.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace ui_test
