@@ -647,5 +647,33 @@ TEST_F(PageView, WheelEventsReachElementHandlersFirst)
     HTMLayoutDetachEventHandler(ById("r2"), &RecordWheel, &seen);
 }
 
+
+TEST_F(PageView, ScrollingToAnElementScrollsTheListItSitsIn)
+{
+    std::string html = ScrollingList();
+    html.replace(html.find(">row 15<"), 8, "><button id=deep>buy</button><");
+    html.replace(html.find(">row 1<"), 7, "><input id=name style='height:16px'><");
+    Load(html);
+    HWND edit = FirstEdit(page);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(IsWindowVisible(edit));
+    HTMLayoutScrollToView(ById("deep"), 0);
+    EXPECT_FALSE(IsWindowVisible(edit)) << "an edit control scrolled out of its list is hidden";
+    const RECT deep = Box("deep");
+    EXPECT_GE(deep.top, 0);
+    EXPECT_LE(deep.bottom, 100);
+    EXPECT_EQ(Box("list").top, 0);  // the page itself did not move
+    Click(Center("deep"));
+    ASSERT_EQ(Of(BUTTON_CLICK).size(), 1u);
+    EXPECT_EQ(Of(BUTTON_CLICK)[0].target, u"deep");
+    SendMessageW(page, WM_KEYDOWN, VK_HOME, 0);  // the list the focus is in
+    EXPECT_TRUE(IsWindowVisible(edit));
+    RECT shown{};
+    GetWindowRect(edit, &shown);
+    POINT origin{0, 0};
+    ClientToScreen(page, &origin);
+    EXPECT_GE(shown.top - origin.y, 20);
+}
+
 }  // namespace
 }  // namespace htmlayout_test
