@@ -647,7 +647,6 @@ TEST_F(PageView, WheelEventsReachElementHandlersFirst)
     HTMLayoutDetachEventHandler(ById("r2"), &RecordWheel, &seen);
 }
 
-
 TEST_F(PageView, ScrollingToAnElementScrollsTheListItSitsIn)
 {
     std::string html = ScrollingList();
