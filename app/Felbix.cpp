@@ -11,6 +11,7 @@
 #include "foundation/script/KalventLink.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
+#include "ui/HtmlWindowSupport.h"
 
 WTL::CAppModule _Module;
 
@@ -35,6 +36,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_COOL_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     _Module.Init(nullptr, instance);
+    // The HTML windows add their message filters to the loops this module keeps.
+    SetHtmlWindowModule(&_Module);
     HTMLayoutAppendMasterCSS(reinterpret_cast<LPCBYTE>(kMasterCss), sizeof kMasterCss - 1);
     // Bound at start, as an imported library would be: a missing DLL shows on the log at once.
     KalventLink::Get();
@@ -44,6 +47,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
 
     if (richEdit != nullptr)
         FreeLibrary(richEdit);
+    SetHtmlWindowModule(nullptr);
     _Module.Term();
     CoUninitialize();
     return result;

@@ -104,7 +104,14 @@ void EditControls::Sync(hl::Page& page, const hl::Layout& layout, int ox, int oy
     for (hl::Node* n : wanted) {
         const uint32_t kind = hl::ControlKindOf(n);
         hl::ElementBoxes b;
-        const bool placed = layout.BoxesOf(n, b) && b.padding.width > 0 && b.padding.height > 0;
+        bool placed = layout.BoxesOf(n, b) && b.padding.width > 0 && b.padding.height > 0;
+        // A control that a scrolling element has moved out of its box, even partly, is hidden:
+        // a window cannot be clipped by the page's drawing.
+        hl::Box clip;
+        if (placed && layout.ClipOf(n, clip))
+            placed = b.padding.x >= clip.x && b.padding.y >= clip.y &&
+                     b.padding.x + b.padding.width <= clip.x + clip.width &&
+                     b.padding.y + b.padding.height <= clip.y + clip.height;
         Entry& e = edits_[n->uid()];
         if (!e.hwnd || !IsWindow(e.hwnd)) {
             DWORD style = WS_CHILD | WS_TABSTOP;

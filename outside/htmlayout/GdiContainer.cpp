@@ -429,6 +429,21 @@ void GdiContainer::DrawControls(hl::Page& page, const hl::Layout& layout, int ox
         hl::ElementBoxes b;
         if (!layout.BoxesOf(n, b) || b.border.width <= 0 || b.border.height <= 0)
             return false;
+        // Inside a scrolling or clipping element the control shows only within its box.
+        hl::Box clip;
+        const bool clipped = layout.ClipOf(n, clip);
+        const int saved = clipped ? SaveDC(dc) : 0;
+        if (clipped)
+            IntersectClipRect(dc, clip.x + ox, clip.y + oy, clip.x + clip.width + ox, clip.y + clip.height + oy);
+        struct Restore {
+            HDC dc;
+            int saved;
+            ~Restore()
+            {
+                if (saved)
+                    RestoreDC(dc, saved);
+            }
+        } restore{dc, saved};
         const bool disabled = (n->state() & hl::STATE_DISABLED) != 0;
         const COLORREF ink = disabled ? RGB(160, 160, 160) : RGB(32, 32, 32);
         const RECT box{b.border.x + ox, b.border.y + oy, b.border.x + ox + b.border.width,

@@ -60,7 +60,7 @@ enum MOUSE_EVENTS : UINT {
     MOUSE_UP = 3,
     MOUSE_DOWN = 4,
     MOUSE_DCLICK = 5,
-    MOUSE_WHEEL = 6,
+    MOUSE_WHEEL = 6,  // button_state: the wheel delta (WHEEL_DELTA a notch, positive away from the user)
     MOUSE_TICK = 7,
     MOUSE_IDLE = 8,
     MOUSE_CLICK = 0xFF,

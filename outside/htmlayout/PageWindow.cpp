@@ -190,12 +190,64 @@ void PageWindow::ScrollIntoView(hl::Node* n)
     hl::ElementBoxes b;
     if (!LaidOut().BoxesOf(n, b))
         return;
+    // The scrolling elements around it first, innermost out.
+    for (uint32_t uid = layout_.ScrollerFor(n ? n->parent() : nullptr); uid; uid = OuterScroller(uid)) {
+        hl::ScrollState s;
+        if (!layout_.ScrollOf(uid, s) || !layout_.BoxesOf(n, b))
+            break;
+        if (b.border.y < s.view.y)
+            ScrollElementTo(uid, s.top - (s.view.y - b.border.y));
+        else if (b.border.y + b.border.height > s.view.y + s.view.height)
+            ScrollElementTo(
+                uid, s.top + std::min(b.border.y - s.view.y, b.border.y + b.border.height - s.view.y - s.view.height));
+    }
+    if (!layout_.BoxesOf(n, b))
+        return;
     RECT rc{};
     GetClientRect(hwnd_, &rc);
     if (b.border.y < scroll_.y)
         ScrollTo(b.border.y);
     else if (b.border.y + b.border.height > scroll_.y + rc.bottom)
         ScrollTo(b.border.y + b.border.height - rc.bottom);
+}
+
+uint32_t PageWindow::OuterScroller(uint32_t uid) const
+{
+    const hl::Node* n = page_.FindByUid(uid);
+    return n ? layout_.ScrollerFor(n->parent()) : 0;
+}
+
+bool PageWindow::ScrollElementTo(uint32_t uid, int top)
+{
+    LaidOut();
+    if (!layout_.ScrollTo(uid, top))
+        return false;
+    edits_.Sync(page_, layout_, -scroll_.x, -scroll_.y, container_.ControlFont());
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    return true;
+}
+
+void PageWindow::DrawElementScrollBars(HDC dc)
+{
+    for (const uint32_t uid : layout_.Scrollers()) {
+        hl::Box track, thumb;
+        if (!layout_.ScrollBar(uid, track, thumb))
+            continue;
+        const int saved = SaveDC(dc);
+        hl::Box clip;
+        if (layout_.ClipOf(page_.FindByUid(uid), clip))
+            IntersectClipRect(dc, clip.x - scroll_.x, clip.y - scroll_.y, clip.x + clip.width - scroll_.x,
+                              clip.y + clip.height - scroll_.y);
+        auto fill = [&](const hl::Box& b, COLORREF colour) {
+            const RECT r{b.x - scroll_.x, b.y - scroll_.y, b.x + b.width - scroll_.x, b.y + b.height - scroll_.y};
+            HBRUSH brush = CreateSolidBrush(colour);
+            FillRect(dc, &r, brush);
+            DeleteObject(brush);
+        };
+        fill(track, RGB(240, 240, 240));
+        fill(hl::Box{thumb.x + 2, thumb.y + 1, thumb.width - 4, thumb.height - 2}, RGB(192, 192, 192));
+        RestoreDC(dc, saved);
+    }
 }
 
 void PageWindow::Render(HDC dc, const RECT& area)
@@ -207,6 +259,7 @@ void PageWindow::Render(HDC dc, const RECT& area)
            hl::Box{area.left, area.top, area.right - area.left, area.bottom - area.top});
     container_.DrawControls(page_, l, -scroll_.x, -scroll_.y);
     container_.EndDraw();
+    DrawElementScrollBars(dc);
 }
 
 void PageWindow::Paint()
@@ -316,6 +369,9 @@ bool PageWindow::LoadBytes(const BYTE* bytes, size_t length)
     activeChain_.clear();
     pressed_ = hl::NodeRef();
     scroll_ = POINT{0, 0};
+    layout_.ResetScroll();
+    barDrag_ = 0;
+    keyScroller_ = 0;
     container_.ForgetPictures();
     container_.missing_images().clear();
     layout_.Invalidate();
@@ -661,7 +717,7 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled)
         *handled = TRUE;
         return 0;
     case WM_MOUSEWHEEL:
-        ScrollTo(scroll_.y - GET_WHEEL_DELTA_WPARAM(wParam) * 48 / WHEEL_DELTA);
+        OnWheel(wParam, lParam);
         *handled = TRUE;
         return 0;
     case WM_VSCROLL: {
@@ -713,6 +769,7 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled)
         if (reinterpret_cast<HWND>(lParam) != hwnd_) {
             page_.set_capture(nullptr);
             buttonCapture_ = false;
+            barDrag_ = 0;
             pressed_ = hl::NodeRef();
             SetActiveChain(nullptr);
         }
@@ -976,6 +1033,8 @@ bool PageWindow::DefaultKey(UINT key, UINT alt)
     }
     default: break;
     }
+    if (KeyScrollElement(key))
+        return true;
     RECT rc{};
     GetClientRect(hwnd_, &rc);
     if (layout_.height() <= rc.bottom)
@@ -989,6 +1048,79 @@ bool PageWindow::DefaultKey(UINT key, UINT alt)
     case VK_END: ScrollTo(layout_.height()); return true;
     default: return false;
     }
+}
+
+bool PageWindow::KeyScrollElement(UINT key)
+{
+    LaidOut();
+    hl::ScrollState s;
+    uint32_t uid = layout_.ScrollerFor(page_.focus());
+    if (!uid && layout_.ScrollOf(keyScroller_, s))
+        uid = keyScroller_;
+    // An element that cannot move further that way leaves the key to the one around it.
+    for (; uid; uid = OuterScroller(uid)) {
+        if (!layout_.ScrollOf(uid, s))
+            return false;
+        int top = s.top;
+        switch (key) {
+        case VK_UP: top -= 16; break;
+        case VK_DOWN: top += 16; break;
+        case VK_PRIOR: top -= s.view.height; break;
+        case VK_NEXT: top += s.view.height; break;
+        case VK_HOME: top = 0; break;
+        case VK_END: top = s.Most(); break;
+        default: return false;
+        }
+        if (ScrollElementTo(uid, top))
+            return true;
+    }
+    return false;
+}
+
+bool PageWindow::PressScrollBar(POINT doc)
+{
+    LaidOut();
+    const uint32_t uid = layout_.ScrollBarAt(doc.x, doc.y);
+    hl::Box track, thumb;
+    hl::ScrollState s;
+    if (!uid || !layout_.ScrollBar(uid, track, thumb) || !layout_.ScrollOf(uid, s))
+        return false;
+    keyScroller_ = uid;
+    if (GetCapture() != hwnd_)
+        ::SetCapture(hwnd_);
+    buttonCapture_ = true;
+    if (thumb.Contains(doc.x, doc.y)) {
+        barDrag_ = uid;
+        barGrab_ = doc.y - thumb.y;
+    } else {
+        ScrollElementTo(uid, doc.y < thumb.y ? s.top - s.view.height : s.top + s.view.height);
+    }
+    return true;
+}
+
+void PageWindow::OnWheel(WPARAM wParam, LPARAM lParam)
+{
+    Busy busy(this);
+    POINT client{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(hwnd_, &client);
+    const POINT doc{client.x + scroll_.x, client.y + scroll_.y};
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    hl::NodeRef hit(HitElement(client));
+    // Handlers hear the wheel's delta (WHEEL_DELTA a notch, positive away from the user) in
+    // button_state; one that handles it keeps the page where it is.
+    if (SendMouse(hit.get(), MOUSE_WHEEL, static_cast<UINT>(delta), AltState(), doc) || doomed_)
+        return;
+    const int step = delta * 48 / WHEEL_DELTA;
+    if (page_.Owns(hit.get())) {
+        for (uint32_t uid = layout_.ScrollerFor(hit.get()); uid; uid = OuterScroller(uid)) {
+            hl::ScrollState s;
+            if (layout_.ScrollOf(uid, s) && ScrollElementTo(uid, s.top - step)) {
+                keyScroller_ = uid;
+                return;
+            }
+        }
+    }
+    ScrollTo(scroll_.y - step);
 }
 
 void PageWindow::MarkChain(std::vector<hl::NodeRef>& chain, hl::Node* from, uint32_t bit)
@@ -1050,6 +1182,22 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         button = PROP_MOUSE_BUTTON;
     if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP)
         button = MIDDLE_MOUSE_BUTTON;
+    // The thumb of an element's scroll bar keeps the mouse while it is dragged.
+    if (barDrag_) {
+        if (msg == WM_MOUSEMOVE) {
+            ScrollElementTo(barDrag_, layout_.ThumbToTop(barDrag_, doc.y - barGrab_));
+            return;
+        }
+        if (msg == WM_LBUTTONUP) {
+            barDrag_ = 0;
+            buttonCapture_ = false;
+            if (!page_.capture() && GetCapture() == hwnd_)
+                ::ReleaseCapture();
+            return;
+        }
+    }
+    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && PressScrollBar(doc))
+        return;
     switch (msg) {
     case WM_MOUSEMOVE:
         if (!tracking_) {
@@ -1074,6 +1222,7 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
             return;
         hl::Node* control = ControlOf(hit.get());
         if (button == MAIN_MOUSE_BUTTON) {
+            keyScroller_ = layout_.ScrollerFor(hit.get());
             SetActiveChain(hit.get());
             pressed_ = hl::NodeRef(control && Enabled(control) ? control : nullptr);
             hl::Node* focus = nullptr;

@@ -50,9 +50,12 @@ public:
     // Where the page's origin is in the window (scrolling moves it up).
     POINT Origin() const { return POINT{-scroll_.x, -scroll_.y}; }
     EditControls& edits() { return edits_; }
-    // Scrolls the page (vertically, within its height) to `y`, or so that the element shows.
+    // Scrolls the page (vertically, within its height) to `y`, or so that the element shows
+    // (scrolling the elements it sits in first).
     void ScrollTo(int y);
     void ScrollIntoView(hl::Node* n);
+    // Scrolls an element with "overflow: auto" or "scroll" (uid) to `top`; true when it moved.
+    bool ScrollElementTo(uint32_t uid, int top);
     void SetCallback(LPHTMLAYOUT_NOTIFY cb, LPVOID param)
     {
         callback_ = cb;
@@ -103,6 +106,18 @@ private:
     LRESULT Notify(NMHDR* nm);
     void Paint();
     void UpdateScrollBar();
+    void DrawElementScrollBars(HDC dc);
+    // The wheel: element handlers first (MOUSE_WHEEL), then the scrolling elements under the
+    // cursor from the innermost out, then the page.
+    void OnWheel(WPARAM wParam, LPARAM lParam);
+    // A press on an element's scroll bar: the thumb is dragged, the track pages. True when the
+    // point was on a bar.
+    bool PressScrollBar(POINT doc);
+    // Scrolls the element the keys scroll (around the focus, else the one last clicked or
+    // wheeled in); true when it moved.
+    bool KeyScrollElement(UINT key);
+    // The next scrolling element above the one given (0 for the innermost at the element).
+    uint32_t OuterScroller(uint32_t uid) const;
     void OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
     void UpdateHover(hl::Node* deepest, POINT doc);
     void ClearHover();
@@ -142,7 +157,12 @@ private:
     hl::NodeRef pressed_;
     bool tracking_ = false;
     bool buttonCapture_ = false;
-    SIZE scrollRange_{-1, -1};  // (content height, view height) the scroll bar was last set for
+    SIZE scrollRange_{-1, -1};
+    // Element scrolling: the element whose thumb is dragged, where the thumb was grabbed, and the
+    // element the keys scroll when the focus is in none.
+    uint32_t barDrag_ = 0;
+    int barGrab_ = 0;
+    uint32_t keyScroller_ = 0;  // (content height, view height) the scroll bar was last set for
     LPHTMLAYOUT_NOTIFY callback_ = nullptr;
     LPVOID callbackParam_ = nullptr;
     // The request HLN_LOAD_DATA is asking about while the host answers.

@@ -1,5 +1,6 @@
 #include "outside/htmlayout/core/Layout.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -127,6 +128,7 @@ bool Layout::Update(const Page& page, int width, int height)
         container_->page = &page;
         ApplyStates(states);
         doc_->render(width);
+        ApplyScrolls();
         CollectBoxes();
         return true;
     }
@@ -170,6 +172,7 @@ bool Layout::Update(const Page& page, int width, int height)
     }
     ApplyStates(states);
     doc_->render(width);
+    ApplyScrolls();
     CollectBoxes();
     return true;
 }
@@ -255,10 +258,20 @@ void Layout::Draw(uintptr_t surface, int x, int y, const Box& clip) const
     doc_->draw(surface, x, y, &pos);
 }
 
+namespace {
+
+bool Clips(const litehtml::element::ptr& e)
+{
+    return e->get_overflow() != litehtml::overflow_visible;
+}
+
+}  // namespace
+
 uint32_t Layout::HitTest(int x, int y) const
 {
     if (!doc_ || !doc_->root())
         return 0;
+    // litehtml leaves out what a clipping element hides.
     litehtml::element::ptr e = doc_->root()->get_element_by_point(x, y, x, y);
     for (; e; e = e->parent()) {
         if (const uint32_t uid = UidOf(e))
@@ -266,6 +279,163 @@ uint32_t Layout::HitTest(int x, int y) const
     }
     // Outside every box the page itself is under the point.
     return UidOf(doc_->root());
+}
+
+void Layout::ApplyScrolls()
+{
+    scrolls_.clear();
+    for (const auto& [uid, e] : elements_) {
+        const litehtml::overflow overflow = e->get_overflow();
+        if ((overflow != litehtml::overflow_auto && overflow != litehtml::overflow_scroll) ||
+            e->get_display() == litehtml::display_none)
+            continue;
+        ScrollState s;
+        const litehtml::position p = e->get_placement();
+        s.view = Box{p.x, p.y, p.width, p.height};
+        for (size_t i = 0; i < e->get_children_count(); ++i) {
+            const litehtml::element::ptr c = e->get_child(static_cast<int>(i));
+            if (c->get_display() != litehtml::display_none)
+                s.content = std::max(s.content, c->bottom());
+        }
+        if (overflow == litehtml::overflow_auto && s.content <= s.view.height)
+            continue;
+        if (s.view.height <= 0)
+            continue;
+        auto wanted = wantedTop_.find(uid);
+        s.top = std::clamp(wanted == wantedTop_.end() ? 0 : wanted->second, 0, s.Most());
+        for (size_t i = 0; i < e->get_children_count(); ++i)
+            e->get_child(static_cast<int>(i))->get_position().y -= s.top;
+        scrolls_[uid] = s;
+    }
+    // Views inside a scrolled element moved with it.
+    for (auto& [uid, s] : scrolls_) {
+        const litehtml::position p = elements_[uid]->get_placement();
+        s.view.x = p.x;
+        s.view.y = p.y;
+    }
+}
+
+bool Layout::ScrollOf(uint32_t uid, ScrollState& out) const
+{
+    auto it = scrolls_.find(uid);
+    if (it == scrolls_.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+uint32_t Layout::ScrollerFor(const Node* n) const
+{
+    for (; n; n = n->parent()) {
+        if (scrolls_.count(n->uid()))
+            return n->uid();
+    }
+    return 0;
+}
+
+bool Layout::ScrollTo(uint32_t uid, int top)
+{
+    auto it = scrolls_.find(uid);
+    if (it == scrolls_.end() || !doc_)
+        return false;
+    ScrollState& s = it->second;
+    top = std::clamp(top, 0, s.Most());
+    wantedTop_[uid] = top;
+    if (top == s.top)
+        return false;
+    const litehtml::element::ptr& e = elements_[uid];
+    for (size_t i = 0; i < e->get_children_count(); ++i)
+        e->get_child(static_cast<int>(i))->get_position().y -= top - s.top;
+    s.top = top;
+    for (auto& [other, o] : scrolls_) {
+        const litehtml::position p = elements_[other]->get_placement();
+        o.view.x = p.x;
+        o.view.y = p.y;
+    }
+    CollectBoxes();
+    return true;
+}
+
+bool Layout::ScrollBar(uint32_t uid, Box& track, Box& thumb) const
+{
+    auto it = scrolls_.find(uid);
+    auto el = elements_.find(uid);
+    if (it == scrolls_.end() || el == elements_.end())
+        return false;
+    const ScrollState& s = it->second;
+    const litehtml::element::ptr& e = el->second;
+    // Down the right edge of the padding box.
+    const int top = s.view.y - e->padding_top();
+    const int height = s.view.height + e->padding_top() + e->padding_bottom();
+    const int right = s.view.x + s.view.width + e->padding_right();
+    const int width = std::min(kScrollBarWidth, s.view.width + e->padding_left() + e->padding_right());
+    track = Box{right - width, top, width, height};
+    thumb = track;
+    if (s.content > 0 && s.content > s.view.height) {
+        thumb.height =
+            std::clamp(static_cast<int>(int64_t(height) * s.view.height / s.content), std::min(16, height), height);
+        thumb.y = top + static_cast<int>(int64_t(height - thumb.height) * s.top / s.Most());
+    }
+    return true;
+}
+
+uint32_t Layout::ScrollBarAt(int x, int y) const
+{
+    // Inner elements are drawn over outer ones: the deepest bar under the point wins.
+    uint32_t found = 0;
+    for (const auto& [uid, s] : scrolls_) {
+        Box track, thumb;
+        if (!ScrollBar(uid, track, thumb) || !track.Contains(x, y))
+            continue;
+        Box clip;
+        const Node* n = page_ ? page_->FindByUid(uid) : nullptr;
+        if (n && ClipOf(n, clip) && !clip.Contains(x, y))
+            continue;
+        if (!found || (n && page_->FindByUid(found) && page_->FindByUid(found)->IsAncestorOf(n)))
+            found = uid;
+    }
+    return found;
+}
+
+int Layout::ThumbToTop(uint32_t uid, int thumbY) const
+{
+    Box track, thumb;
+    ScrollState s;
+    if (!ScrollOf(uid, s) || !ScrollBar(uid, track, thumb) || track.height <= thumb.height)
+        return 0;
+    const int free = track.height - thumb.height;
+    const int at = std::clamp(thumbY - track.y, 0, free);
+    return static_cast<int>((int64_t(at) * s.Most() + free / 2) / free);
+}
+
+std::vector<uint32_t> Layout::Scrollers() const
+{
+    std::vector<uint32_t> out;
+    for (const auto& [uid, s] : scrolls_)
+        out.push_back(uid);
+    return out;
+}
+
+bool Layout::ClipOf(const Node* n, Box& out) const
+{
+    bool clipped = false;
+    for (const Node* p = n ? n->parent() : nullptr; p; p = p->parent()) {
+        auto it = elements_.find(p->uid());
+        if (it == elements_.end() || !Clips(it->second))
+            continue;
+        const litehtml::position c = it->second->get_placement();
+        const Box box{c.x, c.y, c.width, c.height};
+        if (!clipped) {
+            out = box;
+            clipped = true;
+            continue;
+        }
+        const int left = std::max(out.x, box.x), top = std::max(out.y, box.y);
+        const int right = std::min(out.x + out.width, box.x + box.width);
+        const int bottom = std::min(out.y + out.height, box.y + box.height);
+        out = Box{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    return clipped;
 }
 
 }  // namespace hl

@@ -3,11 +3,16 @@
 // pseudo-classes of its elements. A layout is redone only when the markup, the view size or the
 // medium changed, or on demand; a change of states alone re-styles and re-flows the document
 // litehtml already holds.
+// Elements whose style says "overflow: auto" or "overflow: scroll" scroll their content
+// vertically inside their content box: the offset moves their children's boxes up, survives
+// re-layouts under the element's uid, and the element draws a scroll bar (its track and thumb
+// are here, so that the window layer and the tests agree on them).
 #pragma once
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "outside/htmlayout/core/Node.h"
 
@@ -24,6 +29,13 @@ class PageContainer;
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
     bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+};
+
+struct ScrollState {
+    Box view;         // the content box the children show through (page coordinates)
+    int content = 0;  // height of the children from the view's top, unscrolled
+    int top = 0;      // how far the children are moved up
+    int Most() const { return content > view.height ? content - view.height : 0; }
 };
 
 struct ElementBoxes {
@@ -54,8 +66,32 @@ public:
     // Draws the laid-out page onto the container's surface with the page's origin at (x, y);
     // `clip` is in surface coordinates.
     void Draw(uintptr_t surface, int x, int y, const Box& clip) const;
-    // Uid of the deepest element at a point of the page; 0 where there is none.
+    // Uid of the deepest element at a point of the page; 0 where there is none. Content that a
+    // scrolling (or otherwise clipping) element hides is not hit.
     uint32_t HitTest(int x, int y) const;
+
+    // Scrolling elements. Width of the bar drawn at the right edge of the padding box.
+    static constexpr int kScrollBarWidth = 12;
+    // The element with that uid scrolls: "overflow: scroll", or "auto" with more content than
+    // fits.
+    bool ScrollOf(uint32_t uid, ScrollState& out) const;
+    // The nearest scrolling element at or above the element; 0 when there is none.
+    uint32_t ScrollerFor(const Node* n) const;
+    // Scrolls the element to `top` (held within its range); true when the content moved.
+    bool ScrollTo(uint32_t uid, int top);
+    // Track and thumb of the element's scroll bar, page coordinates.
+    bool ScrollBar(uint32_t uid, Box& track, Box& thumb) const;
+    // The scrolling element whose bar is at the point; 0 when none.
+    uint32_t ScrollBarAt(int x, int y) const;
+    // The offset of the bar's thumb that shows the content at `top`, and back.
+    int ThumbToTop(uint32_t uid, int thumbY) const;
+    // Every scrolling element, in document order of their uids.
+    std::vector<uint32_t> Scrollers() const;
+    // Where the element can be seen: its clipping ancestors' content boxes intersected. False
+    // when nothing clips it.
+    bool ClipOf(const Node* n, Box& out) const;
+    // Forgets every offset (a new page).
+    void ResetScroll() { wantedTop_.clear(); }
 
 private:
     std::unique_ptr<PageContainer> own_;
@@ -66,6 +102,10 @@ private:
     // States of the elements as the document has them (uid -> styled state bits, none when 0).
     void ApplyStates(const std::map<uint32_t, uint32_t>& states);
     void CollectBoxes();
+    // After every render: finds the scrolling elements and moves their content by their offsets.
+    void ApplyScrolls();
+    std::map<uint32_t, ScrollState> scrolls_;
+    std::map<uint32_t, int> wantedTop_;  // the offsets asked for, kept across layouts
     std::map<uint32_t, std::shared_ptr<litehtml::element>> elements_;
     std::map<uint32_t, uint32_t> states_;
     int width_ = 0;

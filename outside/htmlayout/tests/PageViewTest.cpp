@@ -534,5 +534,145 @@ TEST_F(PageView, OverflowingPagesScroll)
     EXPECT_EQ(Of(BUTTON_CLICK)[0].target, u"last");
 }
 
+// Twenty 20-pixel rows in a 100-pixel box that scrolls, and a block below it.
+std::string ScrollingList()
+{
+    std::string html = "<body style='margin:0'><div id=list style='overflow:auto;height:100px;width:200px'>";
+    for (int i = 0; i < 20; ++i)
+        html += "<div id=r" + std::to_string(i) + " style='height:20px'>row " + std::to_string(i) + "</div>";
+    return html + "</div><div id=after style='height:20px'>after</div></body>";
+}
+
+LPARAM ScreenPoint(HWND page, POINT client)
+{
+    ClientToScreen(page, &client);
+    return MAKELPARAM(client.x, client.y);
+}
+
+WPARAM Wheel(int notches)
+{
+    return MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(notches * WHEEL_DELTA)));
+}
+
+TEST_F(PageView, LongListsInAScrollingElementScrollByWheelBarAndKeys)
+{
+    Load(ScrollingList());
+    EXPECT_EQ(Box("r3").top, 60);
+    // The wheel over the list scrolls the list, not the page.
+    SendMessageW(page, WM_MOUSEWHEEL, Wheel(-1), ScreenPoint(page, Center("list")));
+    EXPECT_EQ(Box("r3").top, 60 - 48);
+    EXPECT_EQ(Box("list").top, 0);
+    EXPECT_EQ(Box("after").top, 100);
+
+    // The bar is drawn down the list's right edge: track, and the thumb a quarter of it long.
+    Show();
+    const Shot shot = Grab(page);
+    const int barX = 200 - 6;
+    EXPECT_EQ(shot.At(barX, 5), RGB(240, 240, 240));  // the track above the thumb (at 12 to 37)
+    EXPECT_EQ(shot.At(barX, 20), RGB(192, 192, 192));
+    EXPECT_EQ(shot.At(barX, 60), RGB(240, 240, 240));
+
+    // A press on the track below the thumb pages down; it raises nothing on the rows.
+    SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(barX, 90));
+    SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(barX, 90));
+    EXPECT_EQ(Box("r0").top, -148);
+    // Dragging the thumb (now at 37 to 62) to the track's end shows the last rows.
+    SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(barX, 40));
+    EXPECT_EQ(GetCapture(), page);
+    SendMessageW(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(barX, 40 + 38));
+    EXPECT_EQ(Box("r19").top, 80);
+    SendMessageW(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(barX, 400));  // held at the end
+    EXPECT_EQ(Box("r19").top, 80);
+    SendMessageW(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(barX, 3));
+    EXPECT_EQ(Box("r0").top, 0);
+    SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(barX, 3));
+    EXPECT_NE(GetCapture(), page);
+    SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(barX, 80));  // no longer dragging
+    EXPECT_EQ(Box("r0").top, 0);
+
+    // Keys scroll the list last pressed on.
+    const std::pair<UINT, int> keys[] = {{VK_DOWN, -16}, {VK_NEXT, -116},  {VK_END, -300},
+                                         {VK_UP, -284},  {VK_PRIOR, -184}, {VK_HOME, 0}};
+    for (const auto& [key, top] : keys) {
+        SendMessageW(page, WM_KEYDOWN, key, 0);
+        EXPECT_EQ(Box("r0").top, top) << key;
+    }
+
+    // A click lands on the row shown under the mouse.
+    SendMessageW(page, WM_KEYDOWN, VK_END, 0);
+    SeenMouse seen;
+    HTMLayoutAttachEventHandlerEx(ById("list"), &RecordMouseDown, &seen, HANDLE_MOUSE);
+    HTMLayoutAttachEventHandlerEx(ById("after"), &RecordMouseDown, &seen, HANDLE_MOUSE);
+    Click(POINT{50, 85});
+    EXPECT_EQ(seen.target, u"r19");
+    // Scrolled back to the top, row 5 lies hidden behind the block below the list.
+    SendMessageW(page, WM_KEYDOWN, VK_HOME, 0);
+    Click(POINT{50, 110});
+    EXPECT_EQ(seen.target, u"after");
+    HTMLayoutDetachEventHandler(ById("list"), &RecordMouseDown, &seen);
+    HTMLayoutDetachEventHandler(ById("after"), &RecordMouseDown, &seen);
+}
+
+struct SeenWheel {
+    bool handle = false;
+    std::vector<std::pair<std::u16string, int>> calls;  // (handling element, delta)
+};
+
+BOOL CALLBACK RecordWheel(LPVOID tag, HELEMENT he, UINT group, LPVOID params)
+{
+    auto* p = static_cast<MOUSE_PARAMS*>(params);
+    if (group != HANDLE_MOUSE || p->cmd != MOUSE_WHEEL)
+        return FALSE;
+    auto* s = static_cast<SeenWheel*>(tag);
+    s->calls.emplace_back(Attr(he, "id"), static_cast<int>(p->button_state));
+    return s->handle;
+}
+
+TEST_F(PageView, WheelEventsReachElementHandlersFirst)
+{
+    Load(ScrollingList());
+    SeenWheel seen;
+    HTMLayoutAttachEventHandlerEx(ById("r2"), &RecordWheel, &seen, HANDLE_MOUSE);
+    seen.handle = true;
+    SendMessageW(page, WM_MOUSEWHEEL, Wheel(-2), ScreenPoint(page, Center("r2")));
+    ASSERT_EQ(seen.calls.size(), 1u);
+    EXPECT_EQ(seen.calls[0].first, u"r2");
+    EXPECT_EQ(seen.calls[0].second, -2 * WHEEL_DELTA);
+    EXPECT_EQ(Box("r2").top, 40);  // handled: nothing scrolls
+
+    seen.handle = false;
+    SendMessageW(page, WM_MOUSEWHEEL, Wheel(-1), ScreenPoint(page, Center("r2")));
+    ASSERT_EQ(seen.calls.size(), 2u);
+    EXPECT_EQ(Box("r2").top, 40 - 48);
+    HTMLayoutDetachEventHandler(ById("r2"), &RecordWheel, &seen);
+}
+
+TEST_F(PageView, ScrollingToAnElementScrollsTheListItSitsIn)
+{
+    std::string html = ScrollingList();
+    html.replace(html.find(">row 15<"), 8, "><button id=deep>buy</button><");
+    html.replace(html.find(">row 1<"), 7, "><input id=name style='height:16px'><");
+    Load(html);
+    HWND edit = FirstEdit(page);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(IsWindowVisible(edit));
+    HTMLayoutScrollToView(ById("deep"), 0);
+    EXPECT_FALSE(IsWindowVisible(edit)) << "an edit control scrolled out of its list is hidden";
+    const RECT deep = Box("deep");
+    EXPECT_GE(deep.top, 0);
+    EXPECT_LE(deep.bottom, 100);
+    EXPECT_EQ(Box("list").top, 0);  // the page itself did not move
+    Click(Center("deep"));
+    ASSERT_EQ(Of(BUTTON_CLICK).size(), 1u);
+    EXPECT_EQ(Of(BUTTON_CLICK)[0].target, u"deep");
+    SendMessageW(page, WM_KEYDOWN, VK_HOME, 0);  // the list the focus is in
+    EXPECT_TRUE(IsWindowVisible(edit));
+    RECT shown{};
+    GetWindowRect(edit, &shown);
+    POINT origin{0, 0};
+    ClientToScreen(page, &origin);
+    EXPECT_GE(shown.top - origin.y, 20);
+}
+
 }  // namespace
 }  // namespace htmlayout_test

@@ -669,6 +669,122 @@ TEST(Layout, HitTestFindsTheDeepestElementAndHiddenOnesHaveNoBoxes)
     EXPECT_FALSE(layout.BoxesOf(ById(page, "below"), box));
 }
 
+// A list of twenty 20-pixel rows in a 100-pixel box that scrolls, with a row below the box.
+std::string ScrollingList(const char* overflow)
+{
+    std::string rows;
+    for (int i = 0; i < 20; ++i)
+        rows += "<div id=r" + std::to_string(i) + " style='height:20px'>row</div>";
+    return std::string("<body style='margin:0'><div id=list style='overflow:") + overflow +
+           ";height:100px;width:200px;padding:0'>" + rows +
+           "</div><div id=after style='height:20px'>after</div></body>";
+}
+
+TEST(Layout, OverflowingElementsScrollTheirContent)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(ScrollingList("auto"));
+    Layout layout;
+    layout.Update(page, 300, 300);
+    const uint32_t list = ById(page, "list")->uid();
+    ScrollState s;
+    ASSERT_TRUE(layout.ScrollOf(list, s));
+    EXPECT_EQ(s.content, 400);
+    EXPECT_EQ(s.view.height, 100);
+    EXPECT_EQ(s.Most(), 300);
+    EXPECT_EQ(layout.ScrollerFor(ById(page, "r5")), list);
+    EXPECT_EQ(layout.ScrollerFor(ById(page, "after")), 0u);
+
+    // Rows move up by the offset; what lies outside the box is hidden from the mouse.
+    EXPECT_TRUE(layout.ScrollTo(list, 50));
+    ElementBoxes r3, after;
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "r3"), r3));
+    EXPECT_EQ(r3.border.y, 10);
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "after"), after));
+    EXPECT_EQ(after.border.y, 100);  // the box keeps its height
+    EXPECT_EQ(layout.HitTest(20, 15), ById(page, "r3")->uid());
+    EXPECT_EQ(layout.HitTest(20, 105), ById(page, "after")->uid());  // not row 7 behind the box's edge
+
+    // Held within the range, and kept across a new layout of the same page.
+    EXPECT_TRUE(layout.ScrollTo(list, 1000));
+    ASSERT_TRUE(layout.ScrollOf(list, s));
+    EXPECT_EQ(s.top, 300);
+    EXPECT_FALSE(layout.ScrollTo(list, 300));
+    ById(page, "r0")->set_state(ById(page, "r0")->state() | STATE_HOVER);
+    layout.Update(page, 300, 300);
+    ASSERT_TRUE(layout.ScrollOf(list, s));
+    EXPECT_EQ(s.top, 300);
+    ElementBoxes last;
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "r19"), last));
+    EXPECT_EQ(last.border.y, 80);
+    layout.Update(page, 280, 300);  // laid out anew
+    ASSERT_TRUE(layout.ScrollOf(list, s));
+    EXPECT_EQ(s.top, 300);
+    EXPECT_TRUE(layout.ScrollTo(list, -5));
+    ASSERT_TRUE(layout.ScrollOf(list, s));
+    EXPECT_EQ(s.top, 0);
+}
+
+TEST(Layout, RowsScrolledAboveTheBoxDoNotCoverWhatLiesThere)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load("<body style='margin:0'><div id=head style='height:40px'>head</div>" +
+              ScrollingList("auto").substr(std::string("<body style='margin:0'>").size()));
+    Layout layout;
+    layout.Update(page, 300, 300);
+    const uint32_t list = ById(page, "list")->uid();
+    EXPECT_EQ(layout.HitTest(20, 45), ById(page, "r0")->uid());
+    layout.ScrollTo(list, 100);  // rows 0 to 4 now lie over the head
+    EXPECT_EQ(layout.HitTest(20, 30), ById(page, "head")->uid());
+    EXPECT_EQ(layout.HitTest(20, 45), ById(page, "r5")->uid());
+}
+
+TEST(Layout, ScrollBarTrackAndThumbFollowTheOffset)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(ScrollingList("scroll"));
+    Layout layout;
+    layout.Update(page, 300, 300);
+    const uint32_t list = ById(page, "list")->uid();
+    Box track, thumb;
+    ASSERT_TRUE(layout.ScrollBar(list, track, thumb));
+    EXPECT_EQ(track.x, 200 - Layout::kScrollBarWidth);
+    EXPECT_EQ(track.width, Layout::kScrollBarWidth);
+    EXPECT_EQ(track.y, 0);
+    EXPECT_EQ(track.height, 100);
+    EXPECT_EQ(thumb.height, 25);  // a quarter of the content shows
+    EXPECT_EQ(thumb.y, 0);
+    EXPECT_EQ(layout.ScrollBarAt(195, 50), list);
+    EXPECT_EQ(layout.ScrollBarAt(100, 50), 0u);
+    EXPECT_EQ(layout.ScrollBarAt(195, 150), 0u);
+
+    layout.ScrollTo(list, 150);
+    ASSERT_TRUE(layout.ScrollBar(list, track, thumb));
+    EXPECT_EQ(thumb.y, 37);  // halfway along the free 75 pixels
+    EXPECT_EQ(layout.ThumbToTop(list, 75), 300);
+    EXPECT_EQ(layout.ThumbToTop(list, 0), 0);
+    EXPECT_EQ(layout.ThumbToTop(list, 500), 300);
+
+    // "auto" without overflow does not scroll; "hidden" never does, but it clips.
+    page.Load(
+        "<body style='margin:0'><div id=a style='overflow:auto;height:100px'><p id=p style='margin:0'>x</p>"
+        "</div><div id=h style='overflow:hidden;height:10px'><div id=tall style='height:50px'>t</div></div>"
+        "</body>");
+    layout.Update(page, 300, 300);
+    ScrollState s;
+    EXPECT_FALSE(layout.ScrollOf(ById(page, "a")->uid(), s));
+    EXPECT_FALSE(layout.ScrollOf(ById(page, "h")->uid(), s));
+    EXPECT_TRUE(layout.Scrollers().empty());
+    Box clip;
+    ASSERT_TRUE(layout.ClipOf(ById(page, "tall"), clip));
+    EXPECT_EQ(clip.height, 10);
+    EXPECT_FALSE(layout.ClipOf(ById(page, "h"), clip));
+    EXPECT_NE(layout.HitTest(5, 30), ById(page, "tall")->uid());
+}
+
 TEST(Layout, ChineseTextWrapsBetweenCharacters)
 {
     FakeHost host;

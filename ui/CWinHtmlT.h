@@ -1,0 +1,392 @@
+// The template of every free-floating HTML window. Three windows make one: the skin window, a
+// layered popup showing the page skin's background picture with its skin buttons ("closebtn",
+// "page") painted in; above it the page window (CHtmlCtrl), an ordinary popup over the rectangle
+// the background part reserves for the page; and, when the page has "title" parts, a layered
+// title window (CHtmlTitleT). The three move, show and hide together; the page window stays on
+// top, the title next, the skin under both.
+//
+// T is the concrete window. Its message map handles its own messages and chains the rest here
+// (CHAIN_MSG_MAP(CWinHtmlT<T>)); it may provide OnBehaviorEvent for the page's behaviour events,
+// OnCloseButton and OnPageButton for the skin buttons, its own WM_CREATE handler calling OnCreate
+// first, and OnFinalMessage (a window made for one use deletes itself there, after the common
+// part; a kept window can be created again and opens where it was closed).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/core/NotBuiltYet.h"
+#include "outside/atlwtl/CMessageLoop.h"
+#include "outside/atlwtl/CWindowImpl.h"
+#include "ui/CHtmlCtrl.h"
+#include "ui/CHtmlTitleT.h"
+#include "ui/HtmlWindowSupport.h"
+#include "ui/OpenWindowSet.h"
+#include "ui/SkinButton.h"
+
+// Posted among the HTML windows as a refresh broadcast; windows that do not handle it drop it.
+constexpr UINT kHtmlRefreshMessage = 0x1401;
+
+template <class T, class TCtrl = CHtmlCtrl<T>, class TBase = ATL::CWindow,
+          class TWinTraits = ATL::CWinTraits<0x86000000, 0x80000>>
+class CWinHtmlT : public ATL::CWindowImpl<T, TBase, TWinTraits>, public WTL::CMessageFilter, public SkinButtonOwner {
+public:
+    using WindowImpl = ATL::CWindowImpl<T, TBase, TWinTraits>;
+    using TitleWindow = CHtmlTitleT<T>;
+    // The next create keeps the window where it was made while position x holds this.
+    static constexpr int32_t kKeepPosition = -0x8000;
+
+    explicit CWinHtmlT(const char* pageName) : pageName_(pageName ? pageName : "")
+    {
+        OpenWindowSet::Instance().Insert(&this->m_hWnd);
+    }
+    ~CWinHtmlT() override
+    {
+        OpenWindowSet::Instance().Erase(&this->m_hWnd);
+        // An object that goes with its window still up takes the window along first.
+        if (this->m_hWnd && IsWindow(this->m_hWnd))
+            ::DestroyWindow(this->m_hWnd);
+        ReleaseAll();
+    }
+    CWinHtmlT(const CWinHtmlT&) = delete;
+    CWinHtmlT& operator=(const CWinHtmlT&) = delete;
+
+    BEGIN_MSG_MAP(CWinHtmlT)
+        MESSAGE_HANDLER(WM_CREATE, OnCreateMessage)
+        MESSAGE_HANDLER(WM_MOVE, OnMove)
+        MESSAGE_HANDLER(WM_CLOSE, OnClose)
+        MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
+        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnMouse)
+        MESSAGE_HANDLER(WM_LBUTTONUP, OnMouse)
+        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouse)
+        MESSAGE_HANDLER(kHtmlRefreshMessage, OnRefresh)
+    END_MSG_MAP()
+
+    // Makes the skin window owned by the parent (the main window); the title part at titleIndex
+    // becomes the title window. The window is not shown.
+    HWND Create(HWND parent, unsigned titleIndex)
+    {
+        titleIndex_ = titleIndex;
+        return WindowImpl::Create(parent, ATL::CWindow::rcDefault, nullptr,
+                                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_LAYERED);
+    }
+
+    // The create sequence: the page window, the page and its skin, the skin window's size and
+    // place, the buttons, the title window, the message filter. T's WM_CREATE handler calls it
+    // with a page text it prepared, or null to load the page by name.
+    LRESULT OnCreate(const std::string* pageText)
+    {
+        loadCount_ = 0;
+        FreePageWindow();
+        pageWindow_ = new TCtrl(static_cast<T*>(this));
+        RECT empty{0, 0, 0, 0};
+        if (!pageWindow_->Create(this->m_hWnd, empty, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
+            delete pageWindow_;
+            pageWindow_ = nullptr;
+        } else {
+            if (pageText)
+                pageWindow_->LoadHtml(*pageText);
+            else
+                pageWindow_->LoadPageFromArchive(pageName_.c_str());
+            BuildSkin();
+        }
+        if (WTL::CMessageLoop* loop = CurrentMessageLoop())
+            loop->AddMessageFilter(this);
+        return 0;
+    }
+
+    // Pushes the skin to the screen: one UpdateLayeredWindow of the skin memory DC.
+    void UpdateLayered() override
+    {
+        if (!skinDC_ || !this->m_hWnd)
+            return;
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(this->m_hWnd, &placement);
+        const RECT& rc = placement.rcNormalPosition;
+        POINT position{rc.left, rc.top};
+        SIZE size{rc.right - rc.left, rc.bottom - rc.top};
+        POINT source{0, 0};
+        BLENDFUNCTION blend = SkinBlend();
+        HDC dc = GetDC(this->m_hWnd);
+        CallUpdateLayeredWindow(this->m_hWnd, dc, &position, &size, skinDC_, &source, 0, &blend, ULW_ALPHA);
+        ReleaseDC(this->m_hWnd, dc);
+    }
+
+    // Page window on top, the title window under it, the skin window under both.
+    void KeepZOrder()
+    {
+        if (!IsWindowVisible(this->m_hWnd) || !pageWindow_ || !pageWindow_->m_hWnd)
+            return;
+        const UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE;
+        SetWindowPos(this->m_hWnd, pageWindow_->m_hWnd, 0, 0, 0, 0, flags);
+        if (HWND title = TitleHandle())
+            SetWindowPos(title, pageWindow_->m_hWnd, 0, 0, 0, 0, flags);
+    }
+
+    void PostToOtherWindows(UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        OpenWindowSet::Instance().PostToAll(this->m_hWnd, msg, wParam, lParam);
+    }
+
+    // Closes the window, but only once its page has completed loading.
+    void PostClose()
+    {
+        if (loadCount_ > 0)
+            PostMessageA(this->m_hWnd, WM_CLOSE, 0, 0);
+    }
+
+    // The skin buttons' actions; T may give its own.
+    void OnCloseButton() override { PostClose(); }
+    void OnPageButton() override
+    {
+        // Generic windows on a page and address come with the game windows.
+        LogNotBuiltYet("OpenHtmlWindow");
+    }
+
+    // The page's behaviour events; T handles them.
+    BOOL OnBehaviorEvent(HELEMENT, HELEMENT, UINT, UINT) { return FALSE; }
+
+    // The common part of the window's end: filter, buttons, skin, page and title windows.
+    void OnFinalMessage(HWND) override { ReleaseAll(); }
+
+    // Tab, while the page has the keyboard focus, goes straight to the page window.
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if ((msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) && msg->wParam == VK_TAB && pageWindow_ &&
+            pageWindow_->m_hWnd && GetFocus() == pageWindow_->m_hWnd) {
+            SendMessageA(pageWindow_->m_hWnd, msg->message, VK_TAB, msg->lParam);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    // Called by the page window on each completed document.
+    void NoteDocumentComplete() { ++loadCount_; }
+    void ShowPageWindow()
+    {
+        if (pageWindow_ && pageWindow_->m_hWnd)
+            ShowWindow(pageWindow_->m_hWnd, SW_SHOW);
+    }
+
+    // SkinButtonOwner.
+    HWND SkinWindow() const override { return this->m_hWnd; }
+    HDC SkinDC() const override { return skinDC_; }
+
+    TCtrl* GetPageWindow() const { return pageWindow_; }
+    TitleWindow* GetTitleWindow() const { return titleWindow_; }
+    HWND TitleHandle() const { return titleWindow_ && IsWindow(titleWindow_->m_hWnd) ? titleWindow_->m_hWnd : nullptr; }
+    int32_t GetLoadCount() const { return loadCount_; }
+    const std::string& GetPageName() const { return pageName_; }
+    void SetPageName(const char* name) { pageName_ = name ? name : ""; }
+    POINT GetPosition() const { return POINT{positionX_, positionY_}; }
+    void SetPosition(int32_t x, int32_t y)
+    {
+        positionX_ = x;
+        positionY_ = y;
+    }
+    const SkinButton& GetCloseButton() const { return closeButton_; }
+    const SkinButton& GetPageButton() const { return pageButton_; }
+    // Windows that follow the skin window, with their offsets from its top-left corner.
+    void Attach(HWND window, int32_t x, int32_t y) { attached_.push_back({window, POINT{x, y}}); }
+    const std::vector<std::pair<HWND, POINT>>& GetAttached() const { return attached_; }
+
+protected:
+    // Steps 4 to 12 of the create sequence: nothing without a background picture.
+    void BuildSkin()
+    {
+        PageSkin& skin = pageWindow_->Skin();
+        HBITMAP bitmap = LoadSkinBitmap(skin.background.image);
+        if (!bitmap)
+            return;
+        HDC screen = GetDC(this->m_hWnd);
+        skinDC_ = CreateCompatibleDC(screen);
+        oldSkinBitmap_ = SelectObject(skinDC_, bitmap);
+        skinBitmap_ = bitmap;
+        BITMAP info{};
+        GetObjectA(bitmap, sizeof info, &info);
+        RECT rc{0, 0, info.bmWidth, info.bmHeight};
+        AdjustWindowRect(&rc, static_cast<DWORD>(GetWindowLongA(this->m_hWnd, GWL_STYLE)), FALSE);
+        POINT origin{positionX_, positionY_};
+        if (positionX_ == kKeepPosition) {
+            RECT current{};
+            GetWindowRect(this->m_hWnd, &current);
+            origin = POINT{current.left, current.top};
+        }
+        OffsetRect(&rc, origin.x, origin.y);
+        const UINT flags = SWP_NOCOPYBITS | SWP_NOREDRAW | SWP_NOZORDER;
+        SetWindowPos(this->m_hWnd, nullptr, rc.left, rc.top, info.bmWidth, info.bmHeight, flags);
+        const SkinPart& background = skin.background;
+        SetWindowPos(pageWindow_->m_hWnd, nullptr, origin.x + background.x, origin.y + background.y, background.width,
+                     background.height, flags);
+        if (skin.closeButton.IsUsable())
+            closeButton_.Create(this, &skin.closeButton);
+        if (skin.page.IsUsable())
+            pageButton_.Create(this, &skin.page);
+        Attach(pageWindow_->m_hWnd, background.x, background.y);
+        UpdateLayered();
+        if (!skin.titles.empty()) {
+            // An index outside the page's titles gives no title window.
+            if (const SkinPart* part = skin.Title(titleIndex_)) {
+                titleWindow_ = new TitleWindow;
+                if (titleWindow_->Create(static_cast<T*>(this), *part)) {
+                    titleWindow_->UpdateLayered();
+                    Attach(titleWindow_->m_hWnd, part->x, part->y);
+                } else {
+                    delete titleWindow_;
+                    titleWindow_ = nullptr;
+                }
+            } else {
+                std::printf("[CPP] %s: title %u outside the page's %u titles\n", pageName_.c_str(), titleIndex_,
+                            static_cast<unsigned>(skin.titles.size()));
+            }
+        }
+        ReleaseDC(this->m_hWnd, screen);
+    }
+
+    LRESULT OnCreateMessage(UINT, WPARAM, LPARAM, BOOL&) { return CWinHtmlT::OnCreate(nullptr); }
+
+    LRESULT OnMove(UINT, WPARAM, LPARAM, BOOL& handled)
+    {
+        handled = FALSE;
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(this->m_hWnd, &placement);
+        const POINT origin{placement.rcNormalPosition.left, placement.rcNormalPosition.top};
+        for (const auto& [window, offset] : attached_)
+            SetWindowPos(window, nullptr, origin.x + offset.x, origin.y + offset.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        return 0;
+    }
+
+    LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        RECT rc{};
+        GetWindowRect(this->m_hWnd, &rc);
+        positionX_ = rc.left;
+        positionY_ = rc.top;
+        this->DestroyWindow();
+        return 0;
+    }
+
+    LRESULT OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = FALSE;
+        // The skin window itself shows or hides as its caller asked once this returns; the
+        // others follow it here.
+        if (wParam) {
+            if (HWND title = TitleHandle())
+                ShowWindow(title, SW_SHOW);
+            if (pageWindow_ && pageWindow_->m_hWnd)
+                ShowWindow(pageWindow_->m_hWnd, SW_SHOW);
+        } else {
+            if (pageWindow_ && pageWindow_->m_hWnd)
+                ShowWindow(pageWindow_->m_hWnd, SW_HIDE);
+            if (HWND title = TitleHandle())
+                ShowWindow(title, SW_HIDE);
+        }
+        return 0;
+    }
+
+    LRESULT OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&)
+    {
+        if (!skinDC_)
+            return 0;
+        if (closeButton_.IsCreated() && closeButton_.OnMouse(uMsg, wParam, lParam))
+            return 1;
+        if (pageButton_.IsCreated() && pageButton_.OnMouse(uMsg, wParam, lParam))
+            return 1;
+        POINT cursor{MouseX(lParam), MouseY(lParam)};
+        switch (uMsg) {
+        case WM_LBUTTONDOWN: {
+            dragging_ = 1;
+            SetCapture(this->m_hWnd);
+            ClientToScreen(this->m_hWnd, &cursor);
+            WINDOWPLACEMENT placement{};
+            placement.length = sizeof placement;
+            GetWindowPlacement(this->m_hWnd, &placement);
+            dragX_ = placement.rcNormalPosition.left - cursor.x;
+            dragY_ = placement.rcNormalPosition.top - cursor.y;
+            return 1;
+        }
+        case WM_MOUSEMOVE:
+            if (!dragging_)
+                return 0;
+            ClientToScreen(this->m_hWnd, &cursor);
+            SetWindowPos(this->m_hWnd, nullptr, cursor.x + dragX_, cursor.y + dragY_, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOCOPYBITS);
+            return 1;
+        case WM_LBUTTONUP:
+            if (!dragging_)
+                return 0;
+            dragging_ = 0;
+            ReleaseCapture();
+            ShowPageWindow();
+            return 1;
+        default: return 0;
+        }
+    }
+
+    LRESULT OnRefresh(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
+
+    void FreePageWindow()
+    {
+        if (!pageWindow_)
+            return;
+        if (pageWindow_->m_hWnd && IsWindow(pageWindow_->m_hWnd))
+            ::DestroyWindow(pageWindow_->m_hWnd);
+        delete pageWindow_;
+        pageWindow_ = nullptr;
+    }
+
+    void ReleaseAll()
+    {
+        if (WTL::CMessageLoop* loop = CurrentMessageLoop())
+            loop->RemoveMessageFilter(this);
+        closeButton_.Release();
+        pageButton_.Release();
+        if (skinDC_) {
+            SelectObject(skinDC_, oldSkinBitmap_);
+            DeleteDC(skinDC_);
+            skinDC_ = nullptr;
+            oldSkinBitmap_ = nullptr;
+        }
+        if (skinBitmap_) {
+            DeleteObject(skinBitmap_);
+            skinBitmap_ = nullptr;
+        }
+        FreePageWindow();
+        if (titleWindow_) {
+            if (titleWindow_->m_hWnd && IsWindow(titleWindow_->m_hWnd))
+                ::DestroyWindow(titleWindow_->m_hWnd);
+            delete titleWindow_;
+            titleWindow_ = nullptr;
+        }
+        attached_.clear();
+        dragging_ = 0;
+    }
+
+    TCtrl* pageWindow_ = nullptr;
+    HDC skinDC_ = nullptr;
+    std::string pageName_;
+    int32_t dragX_ = 0;
+    int32_t dragY_ = 0;
+    int32_t dragging_ = 0;
+    int32_t positionX_ = kKeepPosition;
+    int32_t positionY_ = 0;
+    uint32_t titleIndex_ = 0;
+    TitleWindow* titleWindow_ = nullptr;
+    SkinButton closeButton_;
+    SkinButton pageButton_;
+    std::vector<std::pair<HWND, POINT>> attached_;
+    int32_t loadCount_ = 0;
+
+private:
+    HBITMAP skinBitmap_ = nullptr;
+    HGDIOBJ oldSkinBitmap_ = nullptr;
+};

@@ -1,0 +1,50 @@
+// What every HTML window shares: the layered push of a skin, the page's media type, elements by
+// id, and the application module whose per-thread message loops the windows add their filters to.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "outside/htmlayout/HtmlayoutApi.h"
+
+namespace WTL {
+class CAppModule;
+class CMessageLoop;
+}  // namespace WTL
+
+// The signed client coordinates of a mouse message.
+inline int MouseX(LPARAM lParam)
+{
+    return static_cast<short>(LOWORD(lParam));
+}
+inline int MouseY(LPARAM lParam)
+{
+    return static_cast<short>(HIWORD(lParam));
+}
+
+// UpdateLayeredWindow of the system, bound by name on first use; 0 when the system has none.
+BOOL CallUpdateLayeredWindow(HWND window, HDC destination, POINT* position, SIZE* size, HDC source, POINT* sourcePoint,
+                             COLORREF colorKey, BLENDFUNCTION* blend, DWORD flags);
+
+// The blend of every skin: the source's own per-pixel alpha, at full constant alpha.
+inline BLENDFUNCTION SkinBlend()
+{
+    BLENDFUNCTION blend{};
+    blend.BlendOp = AC_SRC_OVER;
+    blend.SourceConstantAlpha = 255;
+    blend.AlphaFormat = AC_SRC_ALPHA;
+    return blend;
+}
+
+// "contrast-screen" while the system runs in high contrast, else "screen".
+LPCWSTR PageMediaType();
+
+// For each id of the list (commas and blanks between, empty pieces dropped) the first element
+// below the root whose "id" is that text, or an empty handle; the number of ids. 0 without a root.
+int CollectElementsById(std::vector<HELEMENT>& out, HELEMENT root, const char* ids);
+
+// The program's application module (the shell installs it at start-up; null before).
+void SetHtmlWindowModule(WTL::CAppModule* module);
+// The message loop of the calling thread, looked up under the module's lock; null without one.
+WTL::CMessageLoop* CurrentMessageLoop();

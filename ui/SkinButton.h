@@ -1,0 +1,69 @@
+// Skin pictures and the clickable buttons painted into a layered window's skin.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/SkinPart.h"
+
+// The picture of that "ui.zip" entry, decoded by the animation player, as a bottom-up 32-bit DIB
+// section with premultiplied alpha (ready for AlphaBlend and UpdateLayeredWindow); null when the
+// entry is missing or the player cannot read it. The caller owns the bitmap.
+HBITMAP LoadSkinBitmap(const std::string& imageName);
+
+// What a skin button needs of the window whose skin it is drawn into (the HTML window or dialog).
+class SkinButtonOwner {
+public:
+    virtual HWND SkinWindow() const = 0;
+    // The memory DC holding the skin bitmap.
+    virtual HDC SkinDC() const = 0;
+    // Pushes the skin memory DC to the screen.
+    virtual void UpdateLayered() = 0;
+    // The "closebtn" action.
+    virtual void OnCloseButton() = 0;
+    // The "page" action: open the page skin's link.
+    virtual void OnPageButton() = 0;
+
+protected:
+    ~SkinButtonOwner() = default;
+};
+
+// A button of one skin part. It keeps its picture and the skin pixels under it, so pressing draws
+// the picture one pixel right and down and releasing restores it; it has no hover look.
+class SkinButton {
+public:
+    SkinButton() = default;
+    ~SkinButton();
+    SkinButton(const SkinButton&) = delete;
+    SkinButton& operator=(const SkinButton&) = delete;
+
+    // Loads the part's picture, sets the part's size to the picture's (the hit area follows the
+    // image), keeps the skin under it and draws it on the owner's skin. False without a picture.
+    bool Create(SkinButtonOwner* owner, SkinPart* part);
+    // The picture alpha-blended onto dc at (x, y).
+    void Draw(HDC dc, int x, int y);
+    // Mouse messages of the owner in its client coordinates; true when the button used it.
+    BOOL OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Frees the DCs and bitmaps; the button is then no longer created.
+    void Release();
+
+    bool IsCreated() const { return owner_ != nullptr; }
+    bool IsPressed() const { return pressed_ != 0; }
+    const SkinPart* Part() const { return part_; }
+
+private:
+    bool HitTest(int x, int y) const;
+    // The skin under the button back, the picture at the offset, the owner redrawn.
+    void Redraw(int offset);
+
+    SkinButtonOwner* owner_ = nullptr;
+    SkinPart* part_ = nullptr;
+    HDC imageDC_ = nullptr;
+    HBITMAP imageBitmap_ = nullptr;
+    HGDIOBJ imageOld_ = nullptr;
+    HDC backgroundDC_ = nullptr;
+    HBITMAP backgroundBitmap_ = nullptr;
+    HGDIOBJ backgroundOld_ = nullptr;
+    int32_t pressed_ = 0;
+};

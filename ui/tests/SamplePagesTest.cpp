@@ -1,0 +1,135 @@
+// The message-box pages of the packed sample data: their skins name pictures that are in
+// "ui.zip", the page is GBK, and the elements the message box fills and listens to are there.
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/data/CTextRes.h"
+#include "foundation/data/ResourceMgr.h"
+#include "foundation/data/tests/DataMgrFixture.h"
+#include "outside/htmlayout/core/Node.h"
+#include "outside/htmlayout/core/Page.h"
+#include "outside/htmlayout/core/Utf.h"
+#include "testing/gtest.h"
+#include "ui/SkinPart.h"
+#ifdef _WIN32
+#include "ui/SkinButton.h"
+#endif
+
+namespace {
+
+class NoHost : public hl::PageHost {
+public:
+    bool LoadData(const std::string&, hl::DataType, std::string&) override { return false; }
+    void AttachBehavior(hl::Node*, const std::string&) override {}
+    void DocumentComplete() override {}
+};
+
+bool CopySample(DataMgrFixture& f, const std::string& archive)
+{
+    std::ifstream in(std::string(FELBIX_SAMPLE_DATA_DIR) + "/" + archive, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(f.Data(archive), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+const hl::Node* FindId(const hl::Page& page, const std::string& id)
+{
+    const std::u16string want = hl::Utf8ToUtf16(id);
+    const hl::Node* found = nullptr;
+    hl::ForEachElementBelow(page.root(), [&](hl::Node* n) {
+        const std::u16string* value = n->GetAttribute("id");
+        if (value && *value == want)
+            found = n;
+        return found != nullptr;
+    });
+    return found;
+}
+
+bool InArchive(const std::string& entry)
+{
+    int size = 0;
+    std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry("ui.zip", entry.c_str(), &size));
+    return bytes != nullptr && size > 0;
+}
+
+TEST(SamplePages, MessageBoxPagesHoldTheirSkinAndElements)
+{
+    DataMgrFixture f;
+    ASSERT_TRUE(CopySample(f, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
+    f.Start();
+
+    struct Case {
+        const char* page;
+        std::vector<std::string> buttons;
+    };
+    for (const Case& c : {Case{"DlgOK.htm", {"OK"}}, Case{"DlgYesNo.htm", {"OK", "Cancel"}}}) {
+        SCOPED_TRACE(c.page);
+        std::string text;
+        ASSERT_NO_THROW({
+            CTextRes res("ui.zip", c.page);
+            text = res.GetText();
+            res.Release();
+        });
+        EXPECT_EQ(hl::DetectPageCharset(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                  hl::PageCharset::Gbk);
+        EXPECT_NE(text.find("\xC8\xB7\xB6\xA8"), std::string::npos) << "the GBK bytes of the button text";
+
+        PageSkin skin;
+        skin.Parse(text, UrlTable());
+        EXPECT_TRUE(skin.background.IsUsable());
+        EXPECT_TRUE(InArchive(skin.background.image)) << skin.background.image;
+        EXPECT_TRUE(skin.closeButton.IsUsable());
+        EXPECT_TRUE(InArchive(skin.closeButton.image)) << skin.closeButton.image;
+
+        NoHost host;
+        hl::Page page(&host);
+        page.Load(text);
+        EXPECT_NE(FindId(page, "title"), nullptr);
+        EXPECT_NE(FindId(page, "msg"), nullptr);
+        for (const std::string& id : c.buttons) {
+            const hl::Node* button = FindId(page, id);
+            ASSERT_NE(button, nullptr) << id;
+            const std::u16string* name = button->GetAttribute("name");
+            ASSERT_NE(name, nullptr) << id;
+            EXPECT_EQ(hl::Utf16ToUtf8(*name), id);  // clicks arrive by id and by name
+        }
+        EXPECT_EQ(FindId(page, "Cancel") != nullptr, c.buttons.size() == 2);
+    }
+}
+
+#ifdef _WIN32
+TEST(SamplePages, SkinPicturesDecodeWithTransparentCorners)
+{
+    DataMgrFixture f;
+    ASSERT_TRUE(CopySample(f, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
+    f.Start();
+    struct Case {
+        const char* image;
+        int width, height;
+    };
+    for (const Case& c : {Case{"skin/dlg_bg.png", 260, 150}, Case{"skin/win_bg.png", 320, 400},
+                          Case{"skin/close.png", 16, 16}, Case{"skin/title.png", 120, 26}}) {
+        SCOPED_TRACE(c.image);
+        HBITMAP bitmap = LoadSkinBitmap(c.image);
+        ASSERT_NE(bitmap, nullptr);
+        DIBSECTION dib = {};
+        GetObject(bitmap, sizeof(dib), &dib);
+        EXPECT_EQ(dib.dsBmih.biWidth, c.width);
+        EXPECT_EQ(dib.dsBmih.biHeight, c.height);
+        const auto* px = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+        const size_t middle = size_t(c.height / 2) * size_t(c.width) + size_t(c.width / 2);
+        const size_t topLeft = size_t(c.height - 1) * size_t(c.width);  // rows bottom-up
+        EXPECT_EQ(px[topLeft] >> 24, 0u);                               // a rounded corner: nothing there
+        EXPECT_EQ(px[middle] >> 24, 255u);
+        DeleteObject(bitmap);
+    }
+}
+#endif
+
+}  // namespace
