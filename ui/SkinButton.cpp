@@ -133,8 +133,7 @@ BOOL SkinButton::OnMouse(UINT msg, WPARAM, LPARAM lParam)
         SetCapture(owner_->SkinWindow());
         Redraw(1);
         return TRUE;
-    case WM_MOUSEMOVE:
-        return pressed_ != 0;
+    case WM_MOUSEMOVE: return pressed_ != 0;
     case WM_LBUTTONUP: {
         if (pressed_ == 0)
             return FALSE;
@@ -149,8 +148,7 @@ BOOL SkinButton::OnMouse(UINT msg, WPARAM, LPARAM lParam)
         }
         return TRUE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -18,7 +18,7 @@
 struct SkinPart {
     static constexpr int32_t kUnset = 0xFFFF;
 
-    std::string image;  // entry name of the picture in "ui.zip" (see above for avatar and page)
+    std::string image;   // entry name of the picture in "ui.zip" (see above for avatar and page)
     int32_t x = kUnset;  // the rectangle on the skin window: top-left corner and size
     int32_t y = kUnset;
     int32_t width = kUnset;

@@ -198,8 +198,8 @@ void PageWindow::ScrollIntoView(hl::Node* n)
         if (b.border.y < s.view.y)
             ScrollElementTo(uid, s.top - (s.view.y - b.border.y));
         else if (b.border.y + b.border.height > s.view.y + s.view.height)
-            ScrollElementTo(uid, s.top + std::min(b.border.y - s.view.y,
-                                                  b.border.y + b.border.height - s.view.y - s.view.height));
+            ScrollElementTo(
+                uid, s.top + std::min(b.border.y - s.view.y, b.border.y + b.border.height - s.view.y - s.view.height));
     }
     if (!layout_.BoxesOf(n, b))
         return;
@@ -1196,7 +1196,7 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
             return;
         }
     }
-    if (msg == WM_LBUTTONDOWN && PressScrollBar(doc))
+    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && PressScrollBar(doc))
         return;
     switch (msg) {
     case WM_MOUSEMOVE:

@@ -125,7 +125,7 @@ TEST(SamplePages, SkinPicturesDecodeWithTransparentCorners)
         const auto* px = static_cast<const uint32_t*>(dib.dsBm.bmBits);
         const size_t middle = size_t(c.height / 2) * size_t(c.width) + size_t(c.width / 2);
         const size_t topLeft = size_t(c.height - 1) * size_t(c.width);  // rows bottom-up
-        EXPECT_EQ(px[topLeft] >> 24, 0u);  // a rounded corner: nothing there
+        EXPECT_EQ(px[topLeft] >> 24, 0u);                               // a rounded corner: nothing there
         EXPECT_EQ(px[middle] >> 24, 255u);
         DeleteObject(bitmap);
     }

@@ -24,15 +24,15 @@ struct BlockCase {
 const BlockCase kBlocks[] = {
     {"minimal", "#elem { image: url(bg.png); client: 0 0 300 200; type: background }", true, "bg.png", 0, 0, 300, 200,
      "background"},
-    {"blanks inside url", "#elem{image:url(  close.png  );client:270 4 20 16;type:closebtn}", true, "close.png", 270,
-     4, 20, 16, "closebtn"},
+    {"blanks inside url", "#elem{image:url(  close.png  );client:270 4 20 16;type:closebtn}", true, "close.png", 270, 4,
+     20, 16, "closebtn"},
     {"tabs between numbers, keys padded", "#elem {\n\t image : url(t.png) ;\n client:\t5\t6 7\t8 ; type :  title }",
      true, "t.png", 5, 6, 7, 8, "title"},
     {"unknown key ignored, unknown type kept", "#elem { colour: red; client: 1 2 3 4; type: sparkle }", true, "", 1, 2,
      3, 4, "sparkle"},
     {"negative position", "#elem { client: -5 -6 10 10; type: title }", true, "", -5, -6, 10, 10, "title"},
-    {"commas are not separators", "#elem { image: url(a.png); client: 0,0,300,200; type: background }", false,
-     "a.png", U, U, U, U, "background"},
+    {"commas are not separators", "#elem { image: url(a.png); client: 0,0,300,200; type: background }", false, "a.png",
+     U, U, U, U, "background"},
     {"three numbers", "#elem { client: 0 0 300; type: background }", false, "", U, U, U, U, "background"},
     {"five numbers", "#elem { client: 0 0 300 200 1; type: background }", false, "", U, U, U, U, "background"},
     {"zero width", "#elem { client: 0 0 0 200; type: background }", false, "", 0, 0, 0, 200, "background"},
@@ -151,10 +151,10 @@ TEST(PageSkinTest, AvatarDefaults)
         {"offset from the image", "#elem { image: url(12, 34); client: 1 2 30 40; type: avatar }", 1, 2, 30, 40, 12,
          34},
         {"offset with blanks", "#elem { image: url( -5\t6 ); client: 1 2 30 40; type: avatar }", 1, 2, 30, 40, -5, 6},
-        {"three numbers keep the default offset", "#elem { image: url(1,2,3); client: 1 2 30 40; type: avatar }", 1,
-         2, 30, 40, 10, 10},
-        {"incomplete avatar gets the default rectangle",
-         "#elem { image: url(12, 34); client: 1 2 0 40; type: avatar }", 15, 3, 220, 220, 10, 10},
+        {"three numbers keep the default offset", "#elem { image: url(1,2,3); client: 1 2 30 40; type: avatar }", 1, 2,
+         30, 40, 10, 10},
+        {"incomplete avatar gets the default rectangle", "#elem { image: url(12, 34); client: 1 2 0 40; type: avatar }",
+         15, 3, 220, 220, 10, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +175,7 @@ TEST(PageLinkTest, SplitsAndResolvesNamedAddresses)
     const UrlTable urls{{"#home!", "http://127.0.0.1/felbix/"}, {"#x!", "X"}};
     struct Case {
         const char* spec;
-        const char* image, *page, *address;
+        const char *image, *page, *address;
     };
     const Case cases[] = {
         {"go.png shop.htm http://a/b", "go.png", "shop.htm", "http://a/b"},

@@ -372,8 +372,8 @@ bool Layout::ScrollBar(uint32_t uid, Box& track, Box& thumb) const
     track = Box{right - width, top, width, height};
     thumb = track;
     if (s.content > 0 && s.content > s.view.height) {
-        thumb.height = std::clamp(static_cast<int>(int64_t(height) * s.view.height / s.content), std::min(16, height),
-                                  height);
+        thumb.height =
+            std::clamp(static_cast<int>(int64_t(height) * s.view.height / s.content), std::min(16, height), height);
         thumb.y = top + static_cast<int>(int64_t(height - thumb.height) * s.top / s.Most());
     }
     return true;

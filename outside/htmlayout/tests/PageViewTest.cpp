@@ -534,7 +534,6 @@ TEST_F(PageView, OverflowingPagesScroll)
     EXPECT_EQ(Of(BUTTON_CLICK)[0].target, u"last");
 }
 
-
 // Twenty 20-pixel rows in a 100-pixel box that scrolls, and a block below it.
 std::string ScrollingList()
 {
@@ -592,7 +591,7 @@ TEST_F(PageView, LongListsInAScrollingElementScrollByWheelBarAndKeys)
     EXPECT_EQ(Box("r0").top, 0);
 
     // Keys scroll the list last pressed on.
-    const std::pair<UINT, int> keys[] = {{VK_DOWN, -16}, {VK_NEXT, -116}, {VK_END, -300},
+    const std::pair<UINT, int> keys[] = {{VK_DOWN, -16}, {VK_NEXT, -116},  {VK_END, -300},
                                          {VK_UP, -284},  {VK_PRIOR, -184}, {VK_HOME, 0}};
     for (const auto& [key, top] : keys) {
         SendMessageW(page, WM_KEYDOWN, key, 0);

@@ -676,7 +676,8 @@ std::string ScrollingList(const char* overflow)
     for (int i = 0; i < 20; ++i)
         rows += "<div id=r" + std::to_string(i) + " style='height:20px'>row</div>";
     return std::string("<body style='margin:0'><div id=list style='overflow:") + overflow +
-           ";height:100px;width:200px;padding:0'>" + rows + "</div><div id=after style='height:20px'>after</div></body>";
+           ";height:100px;width:200px;padding:0'>" + rows +
+           "</div><div id=after style='height:20px'>after</div></body>";
 }
 
 TEST(Layout, OverflowingElementsScrollTheirContent)
@@ -768,9 +769,10 @@ TEST(Layout, ScrollBarTrackAndThumbFollowTheOffset)
     EXPECT_EQ(layout.ThumbToTop(list, 500), 300);
 
     // "auto" without overflow does not scroll; "hidden" never does, but it clips.
-    page.Load("<body style='margin:0'><div id=a style='overflow:auto;height:100px'><p id=p style='margin:0'>x</p>"
-              "</div><div id=h style='overflow:hidden;height:10px'><div id=tall style='height:50px'>t</div></div>"
-              "</body>");
+    page.Load(
+        "<body style='margin:0'><div id=a style='overflow:auto;height:100px'><p id=p style='margin:0'>x</p>"
+        "</div><div id=h style='overflow:hidden;height:10px'><div id=tall style='height:50px'>t</div></div>"
+        "</body>");
     layout.Update(page, 300, 300);
     ScrollState s;
     EXPECT_FALSE(layout.ScrollOf(ById(page, "a")->uid(), s));
