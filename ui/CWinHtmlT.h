@@ -154,6 +154,13 @@ public:
 
     // The common part of the window's end: filter, buttons, skin, page and title windows.
     void OnFinalMessage(HWND) override { ReleaseAll(); }
+    // The end of a window made with new for one use: the common part, then the object goes.
+    // T's OnFinalMessage calls it last.
+    void DeleteOnFinalMessage(HWND window)
+    {
+        CWinHtmlT::OnFinalMessage(window);
+        delete static_cast<T*>(this);
+    }
 
     // Tab, while the page has the keyboard focus, goes straight to the page window.
     BOOL PreTranslateMessage(MSG* msg) override

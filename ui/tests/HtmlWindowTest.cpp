@@ -358,6 +358,32 @@ TEST_F(HtmlWindowTest, ObjectsLeaveTheOpenWindowSet)
     EXPECT_FALSE(OpenWindowSet::Instance().Contains(slot));
 }
 
+// A window made with new for one use.
+class OneUseWindow : public CWinHtmlT<OneUseWindow> {
+public:
+    explicit OneUseWindow(int& deleted) : CWinHtmlT<OneUseWindow>("test.htm"), deleted_(deleted) {}
+    ~OneUseWindow() override { ++deleted_; }
+    void OnFinalMessage(HWND window) override { DeleteOnFinalMessage(window); }
+
+private:
+    int& deleted_;
+};
+
+TEST_F(HtmlWindowTest, OneUseWindowDeletesItselfWhenClosed)
+{
+    int deleted = 0;
+    auto* window = new OneUseWindow(deleted);
+    HWND* slot = &window->m_hWnd;
+    ASSERT_NE(window->Create(nullptr, 0), nullptr);
+    HWND skin = window->m_hWnd;
+    HWND page = window->GetPageWindow()->m_hWnd;
+    PostMessageA(skin, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return deleted == 1; }, Pump));
+    EXPECT_FALSE(IsWindow(skin));
+    EXPECT_FALSE(IsWindow(page));
+    EXPECT_FALSE(OpenWindowSet::Instance().Contains(slot));
+}
+
 TEST(CollectElementsById, FindsEachIdOrAnEmptyHandle)
 {
     HtmlWindowFixture fixture;
