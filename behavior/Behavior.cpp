@@ -77,21 +77,6 @@ std::vector<std::string> SplitReference(const std::string& name)
     return pieces;
 }
 
-void WriteU32(Archive& archive, uint32_t value)
-{
-    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-    archive.Write(bytes, 4);
-}
-
-bool ReadU32(Archive& archive, uint32_t& value)
-{
-    uint8_t bytes[4];
-    if (!archive.Read(bytes, 4))
-        return false;
-    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-    return true;
-}
-
 }  // namespace
 
 Behavior::Behavior(int actorSlots) : ActorCtxMgr(actorSlots), flags_(0, 31)

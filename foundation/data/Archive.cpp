@@ -12,6 +12,22 @@ void Archive::Seek(int, int)
 {
 }
 
+bool WriteU32(Archive& stream, uint32_t value)
+{
+    unsigned char bytes[4];
+    PutLe32(bytes, value);
+    return stream.Write(bytes, 4);
+}
+
+bool ReadU32(Archive& stream, uint32_t& value)
+{
+    unsigned char bytes[4];
+    if (!stream.Read(bytes, 4))
+        return false;
+    value = GetLe32(bytes);
+    return true;
+}
+
 void WriteString(Archive& stream, const std::string& text)
 {
     unsigned char bytes[4];

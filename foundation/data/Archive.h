@@ -32,6 +32,10 @@ protected:
     bool read = true;
 };
 
+// A 32-bit little-endian number; the read is false when the stream ends first.
+bool WriteU32(Archive& stream, uint32_t value);
+bool ReadU32(Archive& stream, uint32_t& value);
+
 // A text as a 32-bit little-endian length and its bytes, no terminator.
 void WriteString(Archive& stream, const std::string& text);
 // False when the length or the text bytes cannot be read in full; the text is then unchanged.

@@ -8,11 +8,9 @@
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
 
-namespace {
+FilterUser::~FilterUser() = default;
 
-// The picture a viewer's scene draws into, as an image over the section's own bytes (32-bit rows
-// have no padding).
-bool WrapPicture(SceneViewerBase* viewer, GfxImage& image)
+bool FilterUser::WrapPicture(SceneViewerBase* viewer, GfxImage& image)
 {
     DIBSection& picture = viewer->GetPicture();
     if (picture.IsEmpty() || picture.Bytes() == nullptr || picture.BytesPerPixel() != 4)
@@ -21,10 +19,6 @@ bool WrapPicture(SceneViewerBase* viewer, GfxImage& image)
     image.Swap(wrapped);
     return true;
 }
-
-}  // namespace
-
-FilterUser::~FilterUser() = default;
 
 FilterBase* FilterUser::GetFilter(const FrameControl::FilterParams& params)
 {

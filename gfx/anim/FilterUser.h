@@ -11,6 +11,7 @@
 #include "gfx/anim/FilterBase.h"
 
 class DIBSection;
+class GfxImage;
 class SceneViewerBase;
 
 class FilterUser {
@@ -38,6 +39,10 @@ public:
     size_t GetFilterCount() const { return filters_.size(); }
 
 protected:
+    // The picture a viewer's scene draws into, as an image over the section's own bytes (32-bit
+    // rows have no padding); false when the viewer has no 32-bit picture.
+    static bool WrapPicture(SceneViewerBase* viewer, GfxImage& image);
+
     // Runs one filter record on a viewer and its picture for the frame at that play position.
     virtual void RunFilter(int32_t position, SceneViewerBase* viewer, DIBSection* picture,
                            const FrameControl::FilterParams& params);

@@ -44,7 +44,7 @@ bool VectorKeyArray::Evaluate(float t, bool loop, _vector3& out) const
 bool SerializeKeys(Archive& archive, StringKeyArray& keys)
 {
     if (!archive.IsReading()) {
-        bool ok = DrawSerial::WriteU32(archive, static_cast<uint32_t>(keys.GetCount()));
+        bool ok = WriteU32(archive, static_cast<uint32_t>(keys.GetCount()));
         for (const StringKey& key : keys.GetKeys()) {
             ok = ok && DrawSerial::WriteFloat(archive, key.time);
             if (ok)
@@ -54,7 +54,7 @@ bool SerializeKeys(Archive& archive, StringKeyArray& keys)
     }
     keys.Clear();
     uint32_t count = 0;
-    if (!DrawSerial::ReadU32(archive, count))
+    if (!ReadU32(archive, count))
         return false;
     // Every key takes bytes of the stream, so a corrupt count ends with the stream.
     for (uint32_t i = 0; i < count; ++i) {
@@ -73,7 +73,7 @@ bool SerializeKeys(Archive& archive, StringKeyArray& keys)
 bool SerializeKeys(Archive& archive, VectorKeyArray& keys)
 {
     if (!archive.IsReading()) {
-        bool ok = DrawSerial::WriteU32(archive, static_cast<uint32_t>(keys.GetCount()));
+        bool ok = WriteU32(archive, static_cast<uint32_t>(keys.GetCount()));
         for (const VectorKey& key : keys.GetKeys()) {
             const float values[4] = {key.time, key.value.x, key.value.y, key.value.z};
             ok = ok && DrawSerial::WriteFloats(archive, values, 4);
@@ -82,7 +82,7 @@ bool SerializeKeys(Archive& archive, VectorKeyArray& keys)
     }
     keys.Clear();
     uint32_t count = 0;
-    if (!DrawSerial::ReadU32(archive, count))
+    if (!ReadU32(archive, count))
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         float values[4];

@@ -223,10 +223,10 @@ bool AnimatorFace::Serialize(Archive& archive)
 {
     // Each key stores how many entries follow it, so the form can be read back in step.
     if (!archive.IsReading()) {
-        bool ok = DrawSerial::WriteU32(archive, static_cast<uint32_t>(keys_.GetCount()));
+        bool ok = WriteU32(archive, static_cast<uint32_t>(keys_.GetCount()));
         for (const auto& key : keys_.GetKeys()) {
             ok = ok && DrawSerial::WriteFloat(archive, key.time) &&
-                 DrawSerial::WriteU32(archive, static_cast<uint32_t>(key.value.size()));
+                 WriteU32(archive, static_cast<uint32_t>(key.value.size()));
             for (const DrawAvatar::ModelMeshInfo& entry : key.value)
                 ok = ok && archive.Write(&entry, sizeof(entry));
         }
@@ -235,12 +235,12 @@ bool AnimatorFace::Serialize(Archive& archive)
     keys_.Clear();
     current_ = -1;
     uint32_t count = 0;
-    if (!DrawSerial::ReadU32(archive, count))
+    if (!ReadU32(archive, count))
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         AnimKey<DrawAvatar::MeshList> key{};
         uint32_t entries = 0;
-        bool ok = DrawSerial::ReadFloat(archive, key.time) && DrawSerial::ReadU32(archive, entries);
+        bool ok = DrawSerial::ReadFloat(archive, key.time) && ReadU32(archive, entries);
         for (uint32_t e = 0; ok && e < entries; ++e) {
             DrawAvatar::ModelMeshInfo entry;
             ok = archive.Read(&entry, sizeof(entry));

@@ -109,13 +109,13 @@ bool DrawAvatar::SerializeExtra(Archive& archive)
 {
     // The mesh list follows the subtree with its count, so the form reads back in step.
     if (!archive.IsReading()) {
-        bool ok = DrawSerial::WriteU32(archive, static_cast<uint32_t>(meshes_.size()));
+        bool ok = WriteU32(archive, static_cast<uint32_t>(meshes_.size()));
         for (const ModelMeshInfo& entry : meshes_)
             ok = ok && archive.Write(&entry, sizeof(entry));
         return ok;
     }
     uint32_t count = 0;
-    if (!DrawSerial::ReadU32(archive, count))
+    if (!ReadU32(archive, count))
         return false;
     MeshList read;
     for (uint32_t i = 0; i < count; ++i) {

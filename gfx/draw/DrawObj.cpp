@@ -171,14 +171,14 @@ bool DrawObj::SerializeAt(Archive& archive, int depth)
 {
     if (!archive.IsReading()) {
         WriteString(archive, model_ ? model_->GetName() : std::string(kNoModel));
-        bool ok = DrawSerial::WriteU32(archive, storedValue_) && SerializeTransform(archive, transform_) &&
-                  DrawSerial::WriteU32(archive, static_cast<uint32_t>(animators_.size()));
+        bool ok = WriteU32(archive, storedValue_) && SerializeTransform(archive, transform_) &&
+                  WriteU32(archive, static_cast<uint32_t>(animators_.size()));
         for (Animator* animator : animators_)
-            ok = ok && DrawSerial::WriteU32(archive, static_cast<uint32_t>(animator->GetType())) &&
+            ok = ok && WriteU32(archive, static_cast<uint32_t>(animator->GetType())) &&
                  animator->Serialize(archive);
-        ok = ok && DrawSerial::WriteU32(archive, static_cast<uint32_t>(children_.size()));
+        ok = ok && WriteU32(archive, static_cast<uint32_t>(children_.size()));
         for (DrawObj* child : children_)
-            ok = ok && DrawSerial::WriteU32(archive, static_cast<uint32_t>(child->GetType())) &&
+            ok = ok && WriteU32(archive, static_cast<uint32_t>(child->GetType())) &&
                  child->SerializeAt(archive, depth + 1);
         return ok && SerializeExtra(archive);
     }
@@ -186,7 +186,7 @@ bool DrawObj::SerializeAt(Archive& archive, int depth)
     Unload();
     std::string name;
     uint32_t stored = 0;
-    if (depth > kMaxReadDepth || !ReadString(archive, name) || !DrawSerial::ReadU32(archive, stored))
+    if (depth > kMaxReadDepth || !ReadString(archive, name) || !ReadU32(archive, stored))
         return false;
     if (name == kNoModel)
         ready_ = 1;
@@ -195,11 +195,11 @@ bool DrawObj::SerializeAt(Archive& archive, int depth)
     storedValue_ = stored;
     bool ok = SerializeTransform(archive, transform_);
     uint32_t count = 0;
-    ok = ok && DrawSerial::ReadU32(archive, count);
+    ok = ok && ReadU32(archive, count);
     // Each animator and child takes bytes of the form, so a corrupt count ends with the form.
     for (uint32_t i = 0; ok && i < count; ++i) {
         uint32_t type = 0;
-        Animator* animator = DrawSerial::ReadU32(archive, type) && type <= 0xFF
+        Animator* animator = ReadU32(archive, type) && type <= 0xFF
                                  ? Animator::CreateAnimator(static_cast<int>(type))
                                  : nullptr;
         if (!animator) {
@@ -210,11 +210,11 @@ bool DrawObj::SerializeAt(Archive& archive, int depth)
         AddAnimator(animator);
         ok = animator->Serialize(archive);
     }
-    ok = ok && DrawSerial::ReadU32(archive, count);
+    ok = ok && ReadU32(archive, count);
     for (uint32_t i = 0; ok && i < count; ++i) {
         uint32_t type = 0;
         DrawObj* child =
-            DrawSerial::ReadU32(archive, type) && type <= 0xFF ? CreateDrawObj(static_cast<int>(type)) : nullptr;
+            ReadU32(archive, type) && type <= 0xFF ? CreateDrawObj(static_cast<int>(type)) : nullptr;
         if (!child) {
             ok = false;
             break;

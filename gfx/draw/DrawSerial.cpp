@@ -6,22 +6,6 @@
 
 namespace DrawSerial {
 
-bool WriteU32(Archive& archive, uint32_t value)
-{
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    return archive.Write(bytes, 4);
-}
-
-bool ReadU32(Archive& archive, uint32_t& value)
-{
-    unsigned char bytes[4];
-    if (!archive.Read(bytes, 4))
-        return false;
-    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-    return true;
-}
-
 bool WriteFloat(Archive& archive, float value)
 {
     uint32_t bits;

@@ -1,15 +1,14 @@
-// The numbers of the drawables' and animators' serialised forms: 32-bit little-endian integers and
-// floats as their four bytes. Each read is false when the archive ends first.
+// The floats of the drawables' and animators' serialised forms, as their four bytes in little-endian
+// order (the integers are the archive's `WriteU32`/`ReadU32`). Each read is false when the archive
+// ends first.
 #pragma once
 
 #include <cstdint>
 
-class Archive;
+#include "foundation/data/Archive.h"
 
 namespace DrawSerial {
 
-bool WriteU32(Archive& archive, uint32_t value);
-bool ReadU32(Archive& archive, uint32_t& value);
 bool WriteFloat(Archive& archive, float value);
 bool ReadFloat(Archive& archive, float& value);
 bool WriteFloats(Archive& archive, const float* values, int count);

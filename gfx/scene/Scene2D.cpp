@@ -18,18 +18,6 @@ namespace {
 // A still picture has no frame time; its length is counted in ticks of the graphics server.
 constexpr float kStillFrameSeconds = 0.1f;
 
-// The picture a viewer's scene draws into, as an image over the section's own bytes (32-bit rows
-// have no padding).
-bool WrapPicture(SceneViewerBase* viewer, GfxImage& image)
-{
-    DIBSection& picture = viewer->GetPicture();
-    if (picture.IsEmpty() || picture.Bytes() == nullptr || picture.BytesPerPixel() != 4)
-        return false;
-    GfxImage wrapped(picture.Bytes(), picture.Width(), picture.Height(), 4);
-    image.Swap(wrapped);
-    return true;
-}
-
 // Every row reversed left to right.
 void MirrorRows(uint32_t* pixels, int width, int height)
 {

@@ -27,17 +27,6 @@ public:
     void DocumentComplete() override {}
 };
 
-bool CopySample(DataMgrFixture& f, const std::string& archive)
-{
-    std::ifstream in(std::string(FELBIX_SAMPLE_DATA_DIR) + "/" + archive, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ofstream out(f.Data(archive), std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 const hl::Node* FindId(const hl::Page& page, const std::string& id)
 {
     const std::u16string want = hl::Utf8ToUtf16(id);
@@ -61,7 +50,7 @@ bool InArchive(const std::string& entry)
 TEST(SamplePages, MessageBoxPagesHoldTheirSkinAndElements)
 {
     DataMgrFixture f;
-    ASSERT_TRUE(CopySample(f, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
+    ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
     f.Start();
 
     struct Case {
@@ -107,7 +96,7 @@ TEST(SamplePages, MessageBoxPagesHoldTheirSkinAndElements)
 TEST(SamplePages, SkinPicturesDecodeWithTransparentCorners)
 {
     DataMgrFixture f;
-    ASSERT_TRUE(CopySample(f, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
+    ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
     f.Start();
     struct Case {
         const char* image;

@@ -17,18 +17,6 @@
 
 namespace {
 
-// Copies a packed archive of the sample data into the fixture's data folder.
-bool CopySample(DataMgrFixture& f, const std::string& archive)
-{
-    std::ifstream in(std::string(FELBIX_SAMPLE_DATA_DIR) + "/" + archive, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ofstream out(f.Data(archive), std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 // The step names of the "[CPP]   X loaded : N ms" lines, in order.
 std::vector<std::string> StepLines(const std::string& printed)
 {
@@ -59,7 +47,7 @@ TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
 {
     DataMgrFixture f;
     for (const char* archive : {"config.zip", "model.zip", "emofiles.zip"})
-        ASSERT_TRUE(CopySample(f, archive)) << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
+        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
     f.Start();
 
     WorldMgr world;
@@ -152,7 +140,7 @@ TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
 {
     DataMgrFixture f;
     for (const char* archive : {"config.zip", "model.zip", "emofiles.zip", "npc.zip"})
-        ASSERT_TRUE(CopySample(f, archive)) << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
+        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
     f.Start();
 
     WorldMgr world;
@@ -222,7 +210,7 @@ TEST(WorldInit, TheFaceAnswersFromTheTables)
 {
     DataMgrFixture f;
     for (const char* archive : {"config.zip", "model.zip", "emofiles.zip"})
-        ASSERT_TRUE(CopySample(f, archive)) << archive;
+        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive;
     f.Start();
 
     WorldProgram program;
