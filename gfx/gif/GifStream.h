@@ -21,6 +21,8 @@ struct GifColor {
 };
 
 constexpr uint32_t kGifUnmapped = 256;
+// Largest image (width × height) that is decoded.
+constexpr size_t kGifMaxPixels = size_t{1} << 26;
 
 struct GifColormap {
     std::vector<GifColor> colors;
