@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "behavior/board/BehaviorQueue.h"
+#include "behavior/board/LearnedWords.h"
 #include "common/native/devil.h"
 #include "outside/flash/FlashControl.h"
 #include "outside/flash/FlashControlRegistration.h"
@@ -16,6 +17,13 @@
 using namespace ShockwaveFlashObjects;
 
 namespace {
+
+class NoWords : public LearnedWords {
+public:
+    int64_t FindWordIds(const std::string&) override { return 0; }
+    std::string FindLearnedWord(std::vector<int32_t>&) override { return std::string(); }
+    bool SaveWord(const std::string&, std::vector<int32_t>&) override { return false; }
+};
 
 // A behaviour server as far as the Flash window asks: that one exists.
 class PresentBehaviorServer : public BehaviorQueue {
@@ -28,10 +36,13 @@ public:
     void ReleaseActor(int) override {}
     BehControl* Control() override { return nullptr; }
     ScriptVal* ContextVars() override { return nullptr; }
-    LearnedWords& Words() override { return *static_cast<LearnedWords*>(nullptr); }
+    LearnedWords& Words() override { return words_; }
     void AddBeh(Behavior*, bool) override {}
     int QueueSize() override { return 0; }
     void RemoveActor(int) override {}
+
+private:
+    NoWords words_;
 };
 
 struct Command {
