@@ -6,6 +6,7 @@
 
 #include "testing/gtest.h"
 
+#include "common/picture/DecodedPicture.h"
 #include "foundation/sys/SysFiles.h"
 #include "gfx/gif/GifAnimationExport.h"
 #include "gfx/gif/GifExporter.h"
@@ -189,6 +190,16 @@ TEST(GifExporter, ExportedClipShowsEveryFrameWithItsDelay)
             }
         EXPECT_EQ(0u, mismatches) << "frame " << i;
     }
+
+    // DevIL shows the first frame as we do.
+    DecodedPicture decoded;
+    ASSERT_TRUE(DecodedPicture::Decode(std::string(bytes.begin(), bytes.end()), decoded));
+    ASSERT_EQ(192, decoded.width);
+    ASSERT_EQ(192, decoded.height);
+    size_t differ = 0;
+    for (size_t k = 0; k < shown[0].size(); ++k)
+        differ += shown[0][k] == 0 ? (decoded.pixels[k] >> 24) != 0 : decoded.pixels[k] != shown[0][k];
+    EXPECT_EQ(0u, differ);
 }
 
 TEST(GifExporter, DelayFollowsTheRate)
