@@ -202,7 +202,7 @@ void BM_AssembleFrameFiles(benchmark::State& state)
 }
 BENCHMARK(BM_AssembleFrameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// gifsicle -O2 on the same frame files with the same settings (a process per export, as a
+// gifsicle -O2 on the same frame files with the same settings and comment (a process per export, as a
 // program calling it would pay).
 void BM_GifsicleO2(benchmark::State& state)
 {
@@ -212,7 +212,9 @@ void BM_GifsicleO2(benchmark::State& state)
         return;
     }
     const std::string out = Folder().Add("gifsicle.gif");
-    std::string command = "gifsicle -O2 --colors 255 --loopcount=0 --delay 12 --disposal background";
+    // The same comment as ours, so that the sizes compare the pictures.
+    std::string command = std::string("gifsicle -w -O2 --colors 255 --loopcount=0 --delay 12 --disposal background") +
+                          " --comment '" + kGifExportComment + "'";
     for (const auto& f : clip.frameFiles)
         command += " '" + f + "'";
     command += " -o '" + out + "'";

@@ -285,7 +285,7 @@ bool EncodeGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_
 
         out.reserve(800 + w * h / 2);
         const char* sig = "GIF89a";
-        out.insert(out.end(), sig, sig + 6);
+        out.assign(sig, sig + 6);
         PutU16(out, static_cast<uint32_t>(width));
         PutU16(out, static_cast<uint32_t>(height));
         out.push_back(0xE7);

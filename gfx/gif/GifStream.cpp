@@ -408,7 +408,7 @@ bool WriteGifBytes(GifStream& stream, std::vector<uint8_t>& out)
                 (im->comment && !im->comment->strings.empty()))
                 gif89 = true;
         const char* sig = gif89 ? "GIF89a" : "GIF87a";
-        out.insert(out.end(), sig, sig + 6);
+        out.assign(sig, sig + 6);
         CalculateScreenSize(stream);
         PutU16(out, stream.screenWidth);
         PutU16(out, stream.screenHeight);
