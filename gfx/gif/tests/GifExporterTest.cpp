@@ -74,7 +74,7 @@ private:
     int32_t side_, frames_, index_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(GifExporter, IdenticalFrameIsStoredAsOnePixel)
 {
