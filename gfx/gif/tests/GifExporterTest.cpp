@@ -239,3 +239,28 @@ TEST(GifExporter, FailsWhenNothingIsWritten)
     ASSERT_EQ(1u, items.size());
     EXPECT_EQ("small.gif", items[0].name);
 }
+
+TEST(GifExporter, GreyTableMapsByLuminance)
+{
+    // Black and white win the two places; green is nearer black by distance but brighter than
+    // half, so it becomes white.
+    GifStream stream;
+    stream.globalColormap = std::make_shared<GifColormap>();
+    stream.globalColormap->colors.resize(3);
+    stream.globalColormap->colors[1].red = stream.globalColormap->colors[1].green =
+        stream.globalColormap->colors[1].blue = 255;
+    stream.globalColormap->colors[2].green = 255;
+    auto im = std::make_shared<GifImage>();
+    im->width = 16;
+    im->height = 1;
+    im->pixels = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2};
+    stream.images.push_back(im);
+    ReduceColors(stream, 2);
+    ASSERT_EQ(2u, stream.globalColormap->colors.size());
+    const GifColor& green = stream.globalColormap->colors[im->pixels[15]];
+    EXPECT_EQ(255, green.red);
+    EXPECT_EQ(255, green.blue);
+    const GifColor& black = stream.globalColormap->colors[im->pixels[0]];
+    EXPECT_EQ(0, black.green);
+    EXPECT_FALSE(im->localColormap);
+}
