@@ -35,8 +35,8 @@ bool ExportAnimatedGifFrames(GifFrameSource& source, double framesPerSecond, con
                 written = FlattenOnColor(frame, 0xFFFFFFFF, flat) &&
                           EncodeGifImage(flat.GetPixels(), flat.GetWidth(), flat.GetHeight(), 3, 0xFFFFFF, true, bytes);
             } else if (frame.GetBpp() == 3 && frame.GetPixels()) {
-                written = EncodeGifImage(frame.GetPixels(), frame.GetWidth(), frame.GetHeight(), 3, 0xFFFFFF, false,
-                                         bytes);
+                written =
+                    EncodeGifImage(frame.GetPixels(), frame.GetWidth(), frame.GetHeight(), 3, 0xFFFFFF, false, bytes);
             }
             // A frame that cannot be made is skipped.
             if (written)

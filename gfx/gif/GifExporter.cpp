@@ -116,8 +116,8 @@ public:
             }
             if (newTransparent < 0 && target->colors.size() < 256) {
                 // One past the last entry, kept inside the table as a placeholder.
-                GifColor c = static_cast<size_t>(transparent) < n ? table->colors[static_cast<size_t>(transparent)]
-                                                                  : GifColor{};
+                GifColor c =
+                    static_cast<size_t>(transparent) < n ? table->colors[static_cast<size_t>(transparent)] : GifColor{};
                 c.flag = 2;
                 c.value = 0;
                 newTransparent = static_cast<int32_t>(target->colors.size());
@@ -214,7 +214,7 @@ private:
     {
         auto& colors = out_.globalColormap->colors;
         const size_t former = colors.size();
-        std::vector<std::pair<size_t, uint8_t>> flagged; // output entries whose flag changed
+        std::vector<std::pair<size_t, uint8_t>> flagged;  // output entries whose flag changed
         std::vector<size_t> mappedNow;
         identity = true;
         for (size_t i = 0; i < table.colors.size(); ++i) {
@@ -343,7 +343,7 @@ int32_t NearestIn(const std::vector<GifColor>& table, const GifColor& c, bool gr
     return index;
 }
 
-} // namespace
+}  // namespace
 
 void ReduceColors(GifStream& stream, int32_t limit)
 {
@@ -405,7 +405,8 @@ void ReduceColors(GifStream& stream, int32_t limit)
     size_t target = std::min<size_t>(static_cast<size_t>(limit), entries);
     if (pseudo && target > 2 && target < entries && entries <= 265)
         --target;
-    std::stable_sort(list.begin(), list.end(), [](const HistEntry& a, const HistEntry& b) { return a.count > b.count; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const HistEntry& a, const HistEntry& b) { return a.count > b.count; });
     std::vector<GifColor> table = ChooseColors(list, target);
     for (auto& c : table) {
         c.flag = 0;
@@ -419,9 +420,8 @@ void ReduceColors(GifStream& stream, int32_t limit)
     // 4.-5. Map every image, then find its transparent index.
     std::unordered_map<uint32_t, int32_t> cache;
     std::vector<uint64_t> useCount;
-    const GifColor oldBackground = global && stream.background < global->colors.size()
-                                       ? global->colors[stream.background]
-                                       : GifColor{};
+    const GifColor oldBackground =
+        global && stream.background < global->colors.size() ? global->colors[stream.background] : GifColor{};
     for (auto& ip : stream.images) {
         GifImage& im = *ip;
         const GifColormap* old = TableOf(stream, im);
@@ -443,8 +443,9 @@ void ReduceColors(GifStream& stream, int32_t limit)
                 ++uses[static_cast<size_t>(map[p])];
         int32_t newTransparent = -1;
         if (oldTransparent >= 0) {
-            const GifColor tc = static_cast<size_t>(oldTransparent) < oldSize ? old->colors[static_cast<size_t>(oldTransparent)]
-                                                                              : GifColor{};
+            const GifColor tc = static_cast<size_t>(oldTransparent) < oldSize
+                                    ? old->colors[static_cast<size_t>(oldTransparent)]
+                                    : GifColor{};
             for (size_t i = 0; i < table.size(); ++i)
                 if (uses[i] == 0 && SameRgb(table[i], tc)) {
                     newTransparent = static_cast<int32_t>(i);

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int32_t kC0 = 64; // blue cells
-constexpr int32_t kC1 = 64; // green cells
-constexpr int32_t kC2 = 32; // red cells
+constexpr int32_t kC0 = 64;  // blue cells
+constexpr int32_t kC1 = 64;  // green cells
+constexpr int32_t kC2 = 32;  // red cells
 constexpr int32_t kMaxColors = 256;
 
 inline size_t Cell(int32_t c0, int32_t c1, int32_t c2)
@@ -209,10 +209,10 @@ void PutU16(std::vector<uint8_t>& out, uint32_t v)
     out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
 }
 
-} // namespace
+}  // namespace
 
-bool EncodeGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
-                    uint32_t keyColor, bool transparent, std::vector<uint8_t>& out)
+bool EncodeGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel, uint32_t keyColor,
+                    bool transparent, std::vector<uint8_t>& out)
 {
     out.clear();
     if (!pixels || bytesPerPixel != 3 || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
@@ -285,7 +285,7 @@ bool EncodeGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_
 
         out.reserve(800 + w * h / 2);
         const char* sig = "GIF89a";
-        out.insert(out.end(), sig, sig + 6);
+        out.assign(sig, sig + 6);
         PutU16(out, static_cast<uint32_t>(width));
         PutU16(out, static_cast<uint32_t>(height));
         out.push_back(0xE7);
@@ -300,8 +300,8 @@ bool EncodeGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_
                 out.insert(out.end(), 3, 0);
             }
         }
-        const uint8_t gce[] = {0x21, 0xF9, 4, static_cast<uint8_t>(transparentIndex >= 0 ? 0x09 : 0x08), 0, 0,
-                               indexByte, 0};
+        const uint8_t gce[] = {0x21, 0xF9, 4,         static_cast<uint8_t>(transparentIndex >= 0 ? 0x09 : 0x08),
+                               0,    0,    indexByte, 0};
         out.insert(out.end(), gce, gce + sizeof gce);
         out.push_back(0x2C);
         PutU16(out, 0);
@@ -320,8 +320,8 @@ bool EncodeGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_
     }
 }
 
-bool WriteGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
-                   uint32_t keyColor, bool transparent, const std::string& fileName)
+bool WriteGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel, uint32_t keyColor,
+                   bool transparent, const std::string& fileName)
 {
     std::vector<uint8_t> bytes;
     if (!EncodeGifImage(pixels, width, height, bytesPerPixel, keyColor, transparent, bytes))

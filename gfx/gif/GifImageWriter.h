@@ -13,10 +13,10 @@
 // the key colour nothing is transparent. The caller's pixels are only read. False (out left
 // empty) for a picture without pixels, a size a GIF cannot hold, other than 3 bytes per pixel, or
 // when memory runs out.
-bool EncodeGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
-                    uint32_t keyColor, bool transparent, std::vector<uint8_t>& out);
+bool EncodeGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel, uint32_t keyColor,
+                    bool transparent, std::vector<uint8_t>& out);
 
 // EncodeGifImage written to fileName (replacing it); true only when the whole file was written.
 // Nothing is left behind when writing fails.
-bool WriteGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
-                   uint32_t keyColor, bool transparent, const std::string& fileName);
+bool WriteGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel, uint32_t keyColor,
+                   bool transparent, const std::string& fileName);

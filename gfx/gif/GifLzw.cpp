@@ -54,10 +54,9 @@ private:
     int32_t bits_ = 0;
 };
 
-} // namespace
+}  // namespace
 
-void LzwEncode(const uint8_t* pixels, size_t count, int32_t minCodeSize, size_t blockSize,
-               std::vector<uint8_t>& out)
+void LzwEncode(const uint8_t* pixels, size_t count, int32_t minCodeSize, size_t blockSize, std::vector<uint8_t>& out)
 {
     minCodeSize = std::clamp(minCodeSize, 2, 8);
     blockSize = std::clamp<size_t>(blockSize, 1, 255);

@@ -22,8 +22,8 @@ struct Rect {
 
 struct Record {
     Rect rect;
-    int32_t kind = 1; // 1 normal, 2 cleared after display
-    std::vector<uint8_t> marks; // per combined colour: 0 not needed, 1 present unchanged, 2 needed
+    int32_t kind = 1;            // 1 normal, 2 cleared after display
+    std::vector<uint8_t> marks;  // per combined colour: 0 not needed, 1 present unchanged, 2 needed
     int32_t needed = 0;
     int64_t tablePenalty = 1;
     int64_t activePenalty = 1;
@@ -361,7 +361,7 @@ private:
 
     // Index of a needed colour in the table tried, or kNoIndex.
     struct TableChoice {
-        std::vector<int32_t> index; // per combined colour
+        std::vector<int32_t> index;  // per combined colour
         int32_t transparent = -1;
         std::shared_ptr<GifColormap> local;
     };
@@ -613,7 +613,7 @@ private:
     std::vector<std::shared_ptr<GifColormap>> inputTables_;
 };
 
-} // namespace
+}  // namespace
 
 bool OptimizeAnimation(GifStream& stream, int32_t level)
 {

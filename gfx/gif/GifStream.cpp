@@ -160,7 +160,7 @@ void PutExtension(std::vector<uint8_t>& out, const GifExtension& ext)
     PutBlocks(out, ext.data.data(), ext.data.size());
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<GifColormap> CopyColormap(const GifColormap& source)
 {
@@ -408,7 +408,7 @@ bool WriteGifBytes(GifStream& stream, std::vector<uint8_t>& out)
                 (im->comment && !im->comment->strings.empty()))
                 gif89 = true;
         const char* sig = gif89 ? "GIF89a" : "GIF87a";
-        out.insert(out.end(), sig, sig + 6);
+        out.assign(sig, sig + 6);
         CalculateScreenSize(stream);
         PutU16(out, stream.screenWidth);
         PutU16(out, stream.screenHeight);
@@ -423,7 +423,8 @@ bool WriteGifBytes(GifStream& stream, std::vector<uint8_t>& out)
         if (global && !global->colors.empty())
             PutColormap(out, *global);
         if (stream.loopCount >= 0) {
-            const uint8_t head[] = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01};
+            const uint8_t head[] = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S',  'C',
+                                    'A',  'P',  'E',  '2', '.', '0', 0x03, 0x01};
             out.insert(out.end(), head, head + sizeof head);
             PutU16(out, static_cast<uint32_t>(stream.loopCount));
             out.push_back(0);

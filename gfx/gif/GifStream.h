@@ -37,10 +37,10 @@ struct GifComment {
 
 // An extension the model does not interpret, written back before the image it stood before.
 struct GifExtension {
-    int32_t kind = 0; // the label; -1: not written
-    std::string applicationName; // kind 255 only
+    int32_t kind = 0;             // the label; -1: not written
+    std::string applicationName;  // kind 255 only
     std::vector<uint8_t> data;
-    size_t position = 0; // index of the image it stands before
+    size_t position = 0;  // index of the image it stands before
 };
 
 struct GifImage {
@@ -49,8 +49,8 @@ struct GifImage {
     std::shared_ptr<GifComment> comment;
     std::shared_ptr<GifColormap> localColormap;
     int16_t transparent = -1;
-    uint16_t delay = 0; // hundredths of a second
-    uint8_t disposal = 0; // 0 none, 1 keep, 2 restore to background, 3 restore to previous
+    uint16_t delay = 0;    // hundredths of a second
+    uint8_t disposal = 0;  // 0 none, 1 keep, 2 restore to background, 3 restore to previous
     uint16_t left = 0;
     uint16_t top = 0;
     uint16_t width = 0;
@@ -71,7 +71,7 @@ struct GifStream {
     uint8_t background = 0;
     uint16_t screenWidth = 0;
     uint16_t screenHeight = 0;
-    int32_t loopCount = -1; // -1 none, 0 for ever, n repetitions
+    int32_t loopCount = -1;  // -1 none, 0 for ever, n repetitions
     GifComment endComment;
     std::vector<std::shared_ptr<GifImage>> images;
     std::vector<GifExtension> extensions;

@@ -6,6 +6,7 @@
 
 #include "testing/gtest.h"
 
+#include "common/picture/DecodedPicture.h"
 #include "foundation/sys/SysFiles.h"
 #include "gfx/gif/GifAnimationExport.h"
 #include "gfx/gif/GifExporter.h"
@@ -73,7 +74,7 @@ private:
     int32_t side_, frames_, index_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(GifExporter, IdenticalFrameIsStoredAsOnePixel)
 {
@@ -189,6 +190,16 @@ TEST(GifExporter, ExportedClipShowsEveryFrameWithItsDelay)
             }
         EXPECT_EQ(0u, mismatches) << "frame " << i;
     }
+
+    // DevIL shows the first frame as we do.
+    DecodedPicture decoded;
+    ASSERT_TRUE(DecodedPicture::Decode(std::string(bytes.begin(), bytes.end()), decoded));
+    ASSERT_EQ(192, decoded.width);
+    ASSERT_EQ(192, decoded.height);
+    size_t differ = 0;
+    for (size_t k = 0; k < shown[0].size(); ++k)
+        differ += shown[0][k] == 0 ? (decoded.pixels[k] >> 24) != 0 : decoded.pixels[k] != shown[0][k];
+    EXPECT_EQ(0u, differ);
 }
 
 TEST(GifExporter, DelayFollowsTheRate)
@@ -227,4 +238,29 @@ TEST(GifExporter, FailsWhenNothingIsWritten)
     ASSERT_TRUE(ListFolder(folder.Path(), "*.*", items));
     ASSERT_EQ(1u, items.size());
     EXPECT_EQ("small.gif", items[0].name);
+}
+
+TEST(GifExporter, GreyTableMapsByLuminance)
+{
+    // Black and white win the two places; green is nearer black by distance but brighter than
+    // half, so it becomes white.
+    GifStream stream;
+    stream.globalColormap = std::make_shared<GifColormap>();
+    stream.globalColormap->colors.resize(3);
+    stream.globalColormap->colors[1].red = stream.globalColormap->colors[1].green =
+        stream.globalColormap->colors[1].blue = 255;
+    stream.globalColormap->colors[2].green = 255;
+    auto im = std::make_shared<GifImage>();
+    im->width = 16;
+    im->height = 1;
+    im->pixels = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2};
+    stream.images.push_back(im);
+    ReduceColors(stream, 2);
+    ASSERT_EQ(2u, stream.globalColormap->colors.size());
+    const GifColor& green = stream.globalColormap->colors[im->pixels[15]];
+    EXPECT_EQ(255, green.red);
+    EXPECT_EQ(255, green.blue);
+    const GifColor& black = stream.globalColormap->colors[im->pixels[0]];
+    EXPECT_EQ(0, black.green);
+    EXPECT_FALSE(im->localColormap);
 }

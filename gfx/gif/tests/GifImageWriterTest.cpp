@@ -26,7 +26,7 @@ std::vector<std::pair<int32_t, int32_t>> ReadCodes(const std::vector<uint8_t>& b
         bytes.insert(bytes.end(), blocks.begin() + i, blocks.begin() + i + n);
         i += n;
     }
-    std::vector<std::pair<int32_t, int32_t>> codes; // code, width
+    std::vector<std::pair<int32_t, int32_t>> codes;  // code, width
     const int32_t clear = 1 << minCode;
     int32_t width = minCode + 1, next = clear + 2;
     bool first = true;
@@ -54,11 +54,11 @@ std::vector<std::pair<int32_t, int32_t>> ReadCodes(const std::vector<uint8_t>& b
     return codes;
 }
 
-} // namespace
+}  // namespace
 
 TEST(GifImageWriter, OnePixelFileIsExact)
 {
-    Picture24 pic(1, 1, 0x1E140A); // red 30, green 20, blue 10
+    Picture24 pic(1, 1, 0x1E140A);  // red 30, green 20, blue 10
     std::vector<uint8_t> gif;
     ASSERT_TRUE(EncodeGifImage(pic.bytes.data(), 1, 1, 3, 0xFFFFFF, false, gif));
 
@@ -85,8 +85,8 @@ TEST(GifImageWriter, OneColourPictureUsesOnePaletteEntry)
     for (uint8_t p : stream->images[0]->pixels)
         EXPECT_EQ(0, p);
     const GifColor& c = stream->globalColormap->colors[0];
-    EXPECT_EQ(0x84, c.red); // centre 132 of red cell 16
-    EXPECT_EQ(0x80, c.green); // centre 130, low bits cleared
+    EXPECT_EQ(0x84, c.red);    // centre 132 of red cell 16
+    EXPECT_EQ(0x80, c.green);  // centre 130, low bits cleared
     EXPECT_EQ(0x80, c.blue);
 }
 

@@ -43,7 +43,7 @@ size_t Find(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> wh
     return std::string::npos;
 }
 
-} // namespace
+}  // namespace
 
 TEST(GifStream, ReadsBackWhatItWrote)
 {
@@ -89,7 +89,7 @@ TEST(GifStream, ReadsBackWhatItWrote)
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         GifImage& im = *back->images[i];
-        EXPECT_TRUE(im.pixels.empty()); // kept compressed until needed
+        EXPECT_TRUE(im.pixels.empty());  // kept compressed until needed
         ASSERT_TRUE(UncompressImage(im));
         EXPECT_EQ(want[i]->pixels, im.pixels);
         EXPECT_EQ(want[i]->left, im.left);
@@ -201,7 +201,7 @@ TEST(GifStream, ScreenAndClipping)
     stream.screenHeight = 5;
     stream.images = {Image(30, 2, 10, 10, 0)};
     CalculateScreenSize(stream);
-    EXPECT_EQ(50, stream.screenWidth); // never shrinks
+    EXPECT_EQ(50, stream.screenWidth);  // never shrinks
     EXPECT_EQ(12, stream.screenHeight);
 
     GifImage& im = *stream.images[0];

@@ -74,4 +74,4 @@ inline std::vector<std::vector<uint32_t>> RenderFrames(GifStream& stream)
     return frames;
 }
 
-} // namespace giftest
+}  // namespace giftest
