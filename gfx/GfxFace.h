@@ -17,7 +17,6 @@ public:
     virtual bool ArePetsVisible() = 0;
     virtual void SetPetsVisible(int how) = 0;
     virtual void EnablePlayerSound(int on) = 0;
-    // Puts the picture of the pet in that scene row on the clipboard, with the watermark when it
-    // could be rendered.
+    // Puts the picture of the pet in that scene row on the clipboard.
     virtual void CopyRowSnapshot(int row) = 0;
 };

@@ -1,6 +1,7 @@
 #include "gfx/GfxProgram.h"
 
-#include "foundation/core/NotBuiltYet.h"
+#include <string>
+
 #include "gfx/server/GfxServer.h"
 
 GfxServer* GfxProgram::NewServer(HWND mainWindow, int petRows)
@@ -26,7 +27,9 @@ void GfxProgram::EnablePlayerSound(int on)
         gfx->EnablePlayerSound(on);
 }
 
-void GfxProgram::CopyRowSnapshot(int)
+void GfxProgram::CopyRowSnapshot(int row)
 {
-    LogNotBuiltYet("GfxServer::SaveRowSnapshot (pet snapshots)");
+    // An empty name puts the picture on the clipboard.
+    if (GfxServer* gfx = GfxServer::Instance())
+        gfx->SaveRowSnapshot(row, std::string(), nullptr);
 }

@@ -10,6 +10,8 @@ FELBIX_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   liblitehtml-dev libgumbo-dev libpcre2-dev
   fonts-wqy-microhei imagemagick liblua5.4-dev
+  # Benchmark comparison only: bench/GifBench.cpp times it beside our animated GIF export.
+  gifsicle
 )
 
 log() { printf '\033[1;36m==> %s\033[0m\n' "$*" >&2; }

@@ -147,7 +147,7 @@ bool Animation(const uint8_t* data, size_t size, int boneCount, std::string& why
     Walk walk(data, size);
     if (!Header(walk, data, size, "CAF", kFirstVersion, kLastVersion, why))
         return false;
-    uint32_t raw;
+    uint32_t raw = 0;
     walk.U32(raw);
     float duration;
     std::memcpy(&duration, &raw, 4);
@@ -212,7 +212,7 @@ bool Mesh(const uint8_t* data, size_t size, int boneCount, int32_t firstVersion,
         if (faces > walk.Left() / 12)
             return Fail(why, "faces cut short");
         for (uint32_t f = 0; f < faces * 3; ++f) {
-            int32_t index;
+            int32_t index = 0;
             walk.I32(index);
             if (index < 0 || index >= int32_t(vertices))
                 return Fail(why, "face index beyond the vertices");

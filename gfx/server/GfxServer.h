@@ -21,6 +21,7 @@
 
 class DIBSection;
 class GfxClip;
+class GfxImage;
 class PeltoPlayer;
 class Renderer3D;
 class Scene;
@@ -157,6 +158,14 @@ public:
     bool HasRowFrameObserver(int row) const;
     // A 3D scene's first frame for the observers of row 0 (any thread).
     void FeedFrameObservers(Scene* scene, const void* pixels, int width, int height, int bytesPerPixel);
+
+    // Snapshots of a row's main viewer (gfx/picture/PictureSaving.h): its current picture saved
+    // under fileName (an empty name: to the clipboard, false), or the animated GIF of the frame
+    // cache of the 3D scene it shows. The backdrop goes under the pet when given. The animation
+    // works at the cache's own size: scale is not used. False for a row without a main viewer
+    // or a picture, and when nothing was written.
+    bool SaveRowSnapshot(int row, const std::string& fileName, const GfxImage* backdrop);
+    bool SaveRowAnimationGif(int row, const std::string& fileName, const GfxImage* backdrop, float scale);
 
     // The picture of a model resource rendered into a new buffer of width × height × 4 bytes
     // (the model's own size where 0 is given); false when there is no such model.

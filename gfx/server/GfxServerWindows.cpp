@@ -1,5 +1,5 @@
 // The graphics server's services over its pet windows: visibility, following, lookups, events,
-// frame observers, pictures of models and the animation player's exports.
+// frame observers, snapshots, pictures of models and the animation player's exports.
 #include "gfx/server/GfxServer.h"
 
 #include <new>
@@ -9,6 +9,7 @@
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/sys/FundLock.h"
 #include "foundation/sys/SysLibCache.h"
+#include "gfx/picture/PictureSaving.h"
 #include "gfx/scene/Model2D.h"
 #include "gfx/scene/Scene.h"
 #include "gfx/server/SceneViewerBase.h"
@@ -247,4 +248,23 @@ void GfxServer::EnablePlayerSound(int on)
 {
     if (FARPROC enable = GetDllProc(kPlayerDll, "EnableSound"))
         ProcAs<PeltoEnableSoundFn>(enable)(on);
+}
+
+bool GfxServer::SaveRowSnapshot(int row, const std::string& fileName, const GfxImage* backdrop)
+{
+    const ViewerEntry* main = MainEntry(row);
+    if (main == nullptr || main->viewer == nullptr)
+        return false;
+    const DIBSection& picture = main->viewer->GetPicture();
+    if (picture.IsEmpty() || picture.Bytes() == nullptr || picture.BytesPerPixel() != 4)
+        return false;
+    return SaveCompositedImage(picture.Bytes(), picture.Width(), picture.Height(), 4, fileName, backdrop);
+}
+
+bool GfxServer::SaveRowAnimationGif(int row, const std::string& fileName, const GfxImage* backdrop, float)
+{
+    const ViewerEntry* main = MainEntry(row);
+    if (main == nullptr)
+        return false;
+    return ExportAnimatedGif(main->cachePath, fileName, backdrop);
 }

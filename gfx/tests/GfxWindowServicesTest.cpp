@@ -5,6 +5,10 @@
 
 #include "testing/gtest.h"
 
+#include "common/picture/DecodedPicture.h"
+#include "gfx/gif/GifStream.h"
+#include "gfx/picture/GfxImage.h"
+#include "gfx/scene/GfxBuffer.h"
 #include "gfx/server/SceneViewerUI.h"
 #include "outside/pelto/PeltoPlayer.h"
 #include "gfx/tests/GfxServerFixture.h"
@@ -30,6 +34,54 @@ std::vector<bool> Visible(const GfxServerFixture& f)
     for (const auto& e : f.server->GetRow(0)->viewers)
         visible.push_back(e.viewer->IsVisible());
     return visible;
+}
+
+// A 3D scene that plays from a frame cache of the test's making.
+class CachedScene : public FakeScene {
+public:
+    CachedScene(CallLog& log, const std::string& cachePath)
+        : FakeScene(log, "cached", GfxServer::kKind3D), path_(cachePath)
+    {
+    }
+    std::string GetCachePath() override { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Frames of 8 × 6 at 8 per second: frame i is filled with the grey i × 60, opaque.
+bool WriteGreyCache(const std::string& path, uint32_t frames)
+{
+    GfxBufferHeader header;
+    header.width = 8;
+    header.height = 6;
+    header.frames = frames;
+    header.fps = 8;
+    GfxBuffer cache;
+    cache.SetHeader(header);
+    if (!cache.Open(path, false, 0))
+        return false;
+    for (uint32_t i = 0; i < frames; ++i) {
+        std::vector<uint8_t> frame(8 * 6 * 4, static_cast<uint8_t>(i * 60));
+        for (size_t p = 3; p < frame.size(); p += 4)
+            frame[p] = 255;
+        if (!cache.WriteFrame(frame.data(), frame.size()))
+            return false;
+    }
+    return cache.Close();
+}
+
+std::string ReadNative(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, got);
+        std::fclose(file);
+    }
+    return bytes;
 }
 
 class GfxWindowServices : public ::testing::Test {
@@ -221,4 +273,72 @@ TEST_F(GfxWindowServices, PlayersComeFromTheAnimationPlayerLibrary)
     player->Release();
     f.server->EnablePlayerSound(1);
     f.server->EnablePlayerSound(0);
+}
+
+TEST_F(GfxWindowServices, SnapshotSavesTheMainViewersPicture)
+{
+    SceneViewerBase* main = f.server->FindViewerByKind(1, GfxServer::kKind3D);
+    ASSERT_NE(main, nullptr);
+    // Before anything gave the viewer its size it has no picture to save.
+    EXPECT_FALSE(f.server->SaveRowSnapshot(1, f.dir.Path() + "empty.png", nullptr));
+    main->SetSize(12, 8);
+    DIBSection& picture = main->GetPicture();
+    ASSERT_FALSE(picture.IsEmpty());
+    const int width = picture.Width(), height = picture.Height();
+    // The pet: an opaque red bottom row, the rest clear.
+    std::fill(picture.Bytes(), picture.Bytes() + static_cast<size_t>(width) * height * 4, 0);
+    for (int x = 0; x < width; ++x) {
+        picture.Bytes()[x * 4 + 2] = 255;
+        picture.Bytes()[x * 4 + 3] = 255;
+    }
+    ASSERT_TRUE(f.server->SaveRowSnapshot(1, f.dir.Path() + "pet.png", nullptr));
+    DecodedPicture saved;
+    ASSERT_TRUE(DecodedPicture::Decode(ReadNative(f.dir.Native("pet.png")), saved));
+    ASSERT_EQ(saved.width, width);
+    ASSERT_EQ(saved.height, height);
+    EXPECT_EQ(saved.pixels[static_cast<size_t>(height - 1) * width], 0xFFFF0000u);
+    EXPECT_EQ(saved.pixels[0], 0u);
+
+    // Over a backdrop of another size the pet still shows, the backdrop around it.
+    GfxImage backdrop;
+    ASSERT_TRUE(backdrop.Allocate(20, 10, 4));
+    for (size_t i = 0; i < backdrop.GetByteCount(); i += 4) {
+        backdrop.GetPixels()[i] = 255;
+        backdrop.GetPixels()[i + 1] = 0;
+        backdrop.GetPixels()[i + 2] = 0;
+        backdrop.GetPixels()[i + 3] = 255;
+    }
+    ASSERT_TRUE(f.server->SaveRowSnapshot(1, f.dir.Path() + "photo.png", &backdrop));
+    ASSERT_TRUE(DecodedPicture::Decode(ReadNative(f.dir.Native("photo.png")), saved));
+    EXPECT_EQ(saved.pixels[static_cast<size_t>(height - 1) * width], 0xFFFF0000u);
+    EXPECT_EQ(saved.pixels[0], 0xFF0000FFu);
+
+    // Rows that do not exist have nothing to save.
+    EXPECT_FALSE(f.server->SaveRowSnapshot(9, f.dir.Path() + "none.png", nullptr));
+    EXPECT_FALSE(f.server->SaveRowAnimationGif(9, f.dir.Path() + "none.gif", nullptr, 1.0f));
+}
+
+TEST_F(GfxWindowServices, PlayingRowExportsItsAnimation)
+{
+    const std::string cache = f.dir.Path() + "4242.dat";
+    ASSERT_TRUE(WriteGreyCache(cache, 4));
+    // Before a 3D scene plays in the row there is no cache to export.
+    EXPECT_FALSE(f.server->SaveRowAnimationGif(1, f.dir.Path() + "early.gif", nullptr, 1.0f));
+
+    auto* scene = new CachedScene(f.log, cache);
+    std::unique_ptr<GfxClip> clip(GfxServerFixture::Clip({{0.0f, scene}}));
+    ASSERT_TRUE(f.server->PlayClip(clip.get(), 1));
+    f.server->Update();
+    ASSERT_EQ(f.Entry(1, 0).scene, scene);
+
+    ASSERT_TRUE(f.server->SaveRowAnimationGif(1, f.dir.Path() + "pet.gif", nullptr, 1.0f));
+    auto stream = ReadGifFile(f.dir.Path() + "pet.gif");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->screenWidth, 8);
+    EXPECT_EQ(stream->screenHeight, 6);
+    EXPECT_EQ(stream->loopCount, 0);
+    ASSERT_EQ(stream->images.size(), 4u);
+    for (const auto& image : stream->images)
+        EXPECT_EQ(image->delay, 12);
+    f.server->StopRow(1);
 }

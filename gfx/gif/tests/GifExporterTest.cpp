@@ -1,0 +1,266 @@
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testing/gtest.h"
+
+#include "common/picture/DecodedPicture.h"
+#include "foundation/sys/SysFiles.h"
+#include "gfx/gif/GifAnimationExport.h"
+#include "gfx/gif/GifExporter.h"
+#include "gfx/gif/GifImageWriter.h"
+#include "gfx/gif/tests/GifTestFrames.h"
+#include "gfx/picture/GfxImage.h"
+#include "testing/TempFolder.h"
+
+using giftest::Picture24;
+using giftest::RenderFrames;
+
+namespace {
+
+std::vector<uint8_t> Encode(const Picture24& pic)
+{
+    std::vector<uint8_t> gif;
+    EXPECT_TRUE(EncodeGifImage(pic.bytes.data(), pic.width, pic.height, 3, 0xFFFFFF, false, gif));
+    return gif;
+}
+
+std::vector<uint8_t> ReadAll(const std::string& native)
+{
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen(native.c_str(), "rb");
+    if (!f)
+        return bytes;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+    return bytes;
+}
+
+// A clip of 32-bit frames: a disc in three colours moving over a transparent background.
+class DiscClip : public GifFrameSource {
+public:
+    DiscClip(int32_t side, int32_t frames) : side_(side), frames_(frames) {}
+
+    bool NextFrame(GfxImage& frame) override
+    {
+        if (index_ >= frames_)
+            return false;
+        if (!frame.Allocate(side_, side_, 4))
+            return false;
+        const double cx = side_ / 4.0 + index_ * (side_ / 2.0) / frames_, cy = side_ / 2.0, r = side_ / 5.0;
+        for (int32_t row = 0; row < side_; ++row)
+            for (int32_t x = 0; x < side_; ++x) {
+                uint8_t* p = frame.GetPixels() + (static_cast<size_t>(row) * side_ + x) * 4;
+                const double d = std::hypot(x - cx, row - cy);
+                p[0] = p[1] = p[2] = p[3] = 0;
+                if (d < r) {
+                    // Colours at the centres of their quantiser cells: exact in the file.
+                    const uint32_t rgb = d < r / 3 ? 0xB42A6A : d < r * 2 / 3 ? 0x54820E : 0x0C0602;
+                    p[0] = rgb & 0xFF;
+                    p[1] = (rgb >> 8) & 0xFF;
+                    p[2] = (rgb >> 16) & 0xFF;
+                    p[3] = 255;
+                }
+            }
+        ++index_;
+        return true;
+    }
+
+private:
+    int32_t side_, frames_, index_ = 0;
+};
+
+}  // namespace
+
+TEST(GifExporter, IdenticalFrameIsStoredAsOnePixel)
+{
+    Picture24 pic(12, 9, 0x54820E);
+    pic.Set(3, 3, 0xB42A6A);
+    Picture24 changed = pic;
+    changed.Set(6, 4, 0x0C0602);
+    struct Case {
+        const char* what;
+        const Picture24* second;
+        uint16_t left, top;
+        uint32_t shownAt64;
+    };
+    const Case cases[] = {{"identical", &pic, 0, 0, 0xFF54800Cu}, {"one pixel changed", &changed, 6, 4, 0xFF0C0400u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t disposal : {0, 1}) {
+            GifExporter exporter;
+            exporter.Begin();
+            exporter.SetOptions(2, 255, 0);
+            const auto first = Encode(pic), second = Encode(*c.second);
+            ASSERT_TRUE(exporter.AddFrameBytes(first.data(), first.size(), 10, disposal));
+            ASSERT_TRUE(exporter.AddFrameBytes(second.data(), second.size(), 10, disposal));
+            std::vector<uint8_t> out;
+            ASSERT_TRUE(exporter.WriteBytes(out));
+            EXPECT_EQ(0u, exporter.FrameCount());
+            auto stream = ReadGifBytes(out.data(), out.size());
+            ASSERT_TRUE(stream);
+            ASSERT_EQ(2u, stream->images.size());
+            const GifImage& im = *stream->images[1];
+            EXPECT_EQ(1, im.width);
+            EXPECT_EQ(1, im.height);
+            EXPECT_EQ(c.left, im.left);
+            EXPECT_EQ(c.top, im.top);
+            // What is shown is what was given.
+            auto shown = RenderFrames(*stream);
+            ASSERT_EQ(2u, shown.size());
+            EXPECT_EQ(c.shownAt64, shown[1][4 * 12 + 6]);
+            EXPECT_EQ(0xFFB42868u, shown[1][3 * 12 + 3]);
+            EXPECT_EQ(0xFF54800Cu, shown[1][0]);
+        }
+    }
+}
+
+TEST(GifExporter, ManyColoursEndInOneGlobalTableOf255)
+{
+    // Three frames of 300 colours each, different in every frame.
+    GifExporter exporter;
+    exporter.Begin();
+    exporter.SetOptions(2, 255, 0);
+    for (int32_t f = 0; f < 3; ++f) {
+        Picture24 pic(20, 15);
+        for (int32_t i = 0; i < 300; ++i) {
+            const uint32_t red = static_cast<uint32_t>(i % 20) * 12 + static_cast<uint32_t>(f) * 4 + 4;
+            const uint32_t green = static_cast<uint32_t>(i / 20) * 16 + 2;
+            const uint32_t blue = static_cast<uint32_t>(f) * 80 + 2;
+            pic.Set(i % 20, i / 20, (red << 16) | (green << 8) | blue);
+        }
+        const auto gif = Encode(pic);
+        ASSERT_TRUE(exporter.AddFrameBytes(gif.data(), gif.size(), 12, 1));
+    }
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(exporter.WriteBytes(out));
+    auto stream = ReadGifBytes(out.data(), out.size());
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(stream->globalColormap);
+    std::set<uint32_t> shownColours;
+    for (const auto& frame : RenderFrames(*stream))
+        for (uint32_t p : frame)
+            shownColours.insert(p);
+    for (auto& im : stream->images)
+        EXPECT_FALSE(im->localColormap);
+    EXPECT_LE(shownColours.size(), 255u);
+    EXPECT_GT(shownColours.size(), 200u);
+}
+
+TEST(GifExporter, ExportedClipShowsEveryFrameWithItsDelay)
+{
+    TempFolder folder;
+    DiscClip clip(192, 17);
+    const std::string name = folder.Path() + "clip.gif";
+    ASSERT_TRUE(ExportAnimatedGifFrames(clip, 8.0, name));
+
+    const auto bytes = ReadAll(folder.Native("clip.gif"));
+    auto stream = ReadGifBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(0, stream->loopCount);
+    EXPECT_EQ(192, stream->screenWidth);
+    ASSERT_EQ(1u, stream->endComment.strings.size());
+    EXPECT_EQ(kGifExportComment, stream->endComment.strings[0]);
+    ASSERT_EQ(17u, stream->images.size());
+    for (size_t i = 0; i < 17; ++i) {
+        EXPECT_EQ(12, stream->images[i]->delay) << i;
+        EXPECT_FALSE(stream->images[i]->localColormap) << i;
+        // Every frame but the last clears what must go before the next one.
+        EXPECT_EQ(i + 1 < 17 ? 2 : 1, stream->images[i]->disposal) << i;
+    }
+
+    // Each frame as shown equals the frame written alone.
+    DiscClip again(192, 17);
+    const auto shown = RenderFrames(*stream);
+    ASSERT_EQ(17u, shown.size());
+    GfxImage frame;
+    for (size_t i = 0; i < 17; ++i) {
+        ASSERT_TRUE(again.NextFrame(frame));
+        size_t mismatches = 0;
+        for (int32_t y = 0; y < 192; ++y)
+            for (int32_t x = 0; x < 192; ++x) {
+                const uint8_t* p = frame.GetPixels() + (static_cast<size_t>(191 - y) * 192 + x) * 4;
+                const uint32_t want =
+                    p[3] == 0 ? 0u : 0xFF000000u | ((uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]) & 0xFCFCFC);
+                mismatches += shown[i][static_cast<size_t>(y) * 192 + x] != want;
+            }
+        EXPECT_EQ(0u, mismatches) << "frame " << i;
+    }
+
+    // DevIL shows the first frame as we do.
+    DecodedPicture decoded;
+    ASSERT_TRUE(DecodedPicture::Decode(std::string(bytes.begin(), bytes.end()), decoded));
+    ASSERT_EQ(192, decoded.width);
+    ASSERT_EQ(192, decoded.height);
+    size_t differ = 0;
+    for (size_t k = 0; k < shown[0].size(); ++k)
+        differ += shown[0][k] == 0 ? (decoded.pixels[k] >> 24) != 0 : decoded.pixels[k] != shown[0][k];
+    EXPECT_EQ(0u, differ);
+}
+
+TEST(GifExporter, DelayFollowsTheRate)
+{
+    struct Case {
+        double fps;
+        uint16_t delay;
+    };
+    const Case cases[] = {{8, 12}, {3, 33}, {10, 10}, {0, 0}, {-1, 0}, {0.001, 65535}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.delay, GifDelayForRate(c.fps)) << c.fps;
+}
+
+TEST(GifExporter, FailsWhenNothingIsWritten)
+{
+    TempFolder folder;
+    DiscClip none(16, 0);
+    EXPECT_FALSE(ExportAnimatedGifFrames(none, 8, folder.Path() + "none.gif"));
+    EXPECT_FALSE(PathExists(folder.Path() + "none.gif"));
+
+    DiscClip clip(16, 3);
+    EXPECT_FALSE(ExportAnimatedGifFrames(clip, 8, folder.Path() + "no such folder\\clip.gif"));
+
+    GifExporter exporter;
+    exporter.Begin();
+    const std::string junk = "GIF89a not really";
+    EXPECT_FALSE(exporter.AddFrameBytes(reinterpret_cast<const uint8_t*>(junk.data()), junk.size(), 1, 1));
+    EXPECT_FALSE(exporter.AddFrame(folder.Path() + "missing.gif", 1, 1));
+    EXPECT_FALSE(exporter.Write(folder.Path() + "empty.gif"));
+    EXPECT_FALSE(PathExists(folder.Path() + "empty.gif"));
+
+    // The export leaves nothing but its result in the folder.
+    DiscClip small(16, 2);
+    ASSERT_TRUE(ExportAnimatedGifFrames(small, 8, folder.Path() + "small.gif"));
+    std::vector<SysDirItem> items;
+    ASSERT_TRUE(ListFolder(folder.Path(), "*.*", items));
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ("small.gif", items[0].name);
+}
+
+TEST(GifExporter, GreyTableMapsByLuminance)
+{
+    // Black and white win the two places; green is nearer black by distance but brighter than
+    // half, so it becomes white.
+    GifStream stream;
+    stream.globalColormap = std::make_shared<GifColormap>();
+    stream.globalColormap->colors.resize(3);
+    stream.globalColormap->colors[1].red = stream.globalColormap->colors[1].green =
+        stream.globalColormap->colors[1].blue = 255;
+    stream.globalColormap->colors[2].green = 255;
+    auto im = std::make_shared<GifImage>();
+    im->width = 16;
+    im->height = 1;
+    im->pixels = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2};
+    stream.images.push_back(im);
+    ReduceColors(stream, 2);
+    ASSERT_EQ(2u, stream.globalColormap->colors.size());
+    const GifColor& green = stream.globalColormap->colors[im->pixels[15]];
+    EXPECT_EQ(255, green.red);
+    EXPECT_EQ(255, green.blue);
+    const GifColor& black = stream.globalColormap->colors[im->pixels[0]];
+    EXPECT_EQ(0, black.green);
+    EXPECT_FALSE(im->localColormap);
+}
