@@ -236,15 +236,14 @@ bool GfxObjHelper::PlanAvatar(int petId, int rotation, const std::string& effect
             }
         }
     }
-    if (ageGroup >= 0 && ageGroup <= WorldMgr::kNpcAgeGroup &&
-        ageGroup < static_cast<int>(world_.modelScales.size())) {
+    if (ageGroup >= 0 && ageGroup <= WorldMgr::kNpcAgeGroup && ageGroup < static_cast<int>(world_.modelScales.size())) {
         const int column = petType >= WorldMgr::kFirstNpcId && petType <= WorldMgr::kLastNpcId
                                ? petType - WorldMgr::kFirstNpcId
                                : petType;
         const std::vector<float>& scales = world_.modelScales[ageGroup];
         plan.scaled = true;
-        plan.scale = column >= 0 && column < static_cast<int>(scales.size()) ? scales[column]
-                                                                              : WorldMgr::kDefaultModelScale;
+        plan.scale =
+            column >= 0 && column < static_cast<int>(scales.size()) ? scales[column] : WorldMgr::kDefaultModelScale;
         plan.turnRadians = static_cast<float>(rotation) * 3.1415927f / 180.0f;
     }
     return true;

@@ -142,7 +142,8 @@ bool GfxObjHelper::BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* s
         if (from != start.posture) {
             std::string transition;
             GetPostureActionName(transition, actor, start.posture, from);
-            const std::string transitionVariant = transition.empty() ? std::string() : ActionVariant(transition, petType);
+            const std::string transitionVariant =
+                transition.empty() ? std::string() : ActionVariant(transition, petType);
             if (!transitionVariant.empty() && drawable->LoadAnimation(transitionVariant.c_str()))
                 bone->AppendAnimation(transitionVariant.c_str());
         }
@@ -153,9 +154,9 @@ bool GfxObjHelper::BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* s
         bone->GetTimeRange(first, last);
 
         auto rotate = params.find("rotate");
-        const float target = rotate == params.end()
-                                 ? -static_cast<float>(start.rotation)
-                                 : static_cast<float>(std::atof(rotate->second.c_str())) - static_cast<float>(start.rotation);
+        const float target = rotate == params.end() ? -static_cast<float>(start.rotation)
+                                                    : static_cast<float>(std::atof(rotate->second.c_str())) -
+                                                          static_cast<float>(start.rotation);
         if (target != 0.0f) {
             auto* turn = new AnimatorTransform;
             turn->AddRotationKey(first, 0.0f, 0.0f, 0.0f);

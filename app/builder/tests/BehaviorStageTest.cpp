@@ -56,7 +56,8 @@ protected:
     {
         ASSERT_TRUE(CreateDir(dir.Path() + "data"));
         ASSERT_TRUE(CreateDir(dir.Path() + "app"));
-        for (const char* archive : {"config.zip", "model.zip", "ui.zip", "emofiles.zip", "tlk.zip", "npc.zip", "talktemplate.zip"})
+        for (const char* archive :
+             {"config.zip", "model.zip", "ui.zip", "emofiles.zip", "tlk.zip", "npc.zip", "talktemplate.zip"})
             ASSERT_TRUE(CopySample(archive)) << archive;
         FillSystemValues(script.GetSysValues(), dir.Path() + "app\\", dir.Path(), "user");
         data = std::make_unique<DataMgrServer>(&script.GetSysValues());
@@ -136,7 +137,8 @@ TEST_F(Stage, TheGraphicsServerInstallsItsStageWhileItRuns)
 
 TEST_F(Stage, ABehaviourRendersPlaysOnTheOwnRowWithItsBubbleBesideThePetAndEnds)
 {
-    Behavior* behavior = Compiled("greet", "#say param=actor=1 param=action=wave param=text=你好，主人！今天天气真好。\r\n}");
+    Behavior* behavior =
+        Compiled("greet", "#say param=actor=1 param=action=wave param=text=你好，主人！今天天气真好。\r\n}");
     ASSERT_NE(behavior, nullptr);
     behaviors->AddBeh(behavior);
     ASSERT_EQ(behaviors->GetQueueSize(), 1);
@@ -169,8 +171,8 @@ TEST_F(Stage, ABehaviourRendersPlaysOnTheOwnRowWithItsBubbleBesideThePetAndEnds)
     EXPECT_LE(text.top, pet.bottom) << "the bubble is not below the pet";
 
     // Played to its end: the behaviour finishes and leaves the queue, the row lets go.
-    ASSERT_TRUE(WaitUntil([&] { return behaviors->GetQueueSize() == 0; }, [&] { Tick(); },
-                          std::chrono::milliseconds(60000)));
+    ASSERT_TRUE(
+        WaitUntil([&] { return behaviors->GetQueueSize() == 0; }, [&] { Tick(); }, std::chrono::milliseconds(60000)));
     EXPECT_EQ(gfx->GetRow(1)->clip, nullptr);
 }
 
@@ -181,7 +183,8 @@ TEST_F(Stage, TheActorsDrawableWearsTheColouredCatAndTurnsTheShortWay)
     ASSERT_NE(scene, nullptr);
     ActorCtx start{1, 0, 90, clip.get(), false};
     ActorCtx end = start;
-    ASSERT_TRUE(world->Builder().BuildActorClip(clip.get(), start, scene, 1, "wave", {{"rotate", "270"}}, "smile", end));
+    ASSERT_TRUE(
+        world->Builder().BuildActorClip(clip.get(), start, scene, 1, "wave", {{"rotate", "270"}}, "smile", end));
     EXPECT_EQ(end.actor, 1);
     EXPECT_EQ(end.rotation, 270);
     EXPECT_EQ(end.posture, 0);

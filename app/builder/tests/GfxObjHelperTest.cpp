@@ -106,9 +106,36 @@ TEST_F(Builder, ClipFileNamesJoinPetTypeRotationPostureActionAndTheTurn)
         std::string prefix, expected;
     };
     const Case cases[] = {
-        {4000000000u, 90, 1, {}, "", "4000000000" "2" "90" "1" "sit.drw"},
-        {4000000000u, 90, 1, {{"rotate", "90"}, {"face", "smile"}}, "", "4000000000" "2" "90" "1" "sit-rotate=90.drw"},
-        {7, 0, 0, {{"rotatex", "90"}}, "smile", "smile-7" "2" "0" "0" "sit.drw"},
+        {4000000000u,
+         90,
+         1,
+         {},
+         "",
+         "4000000000"
+         "2"
+         "90"
+         "1"
+         "sit.drw"},
+        {4000000000u,
+         90,
+         1,
+         {{"rotate", "90"}, {"face", "smile"}},
+         "",
+         "4000000000"
+         "2"
+         "90"
+         "1"
+         "sit-rotate=90.drw"},
+        {7,
+         0,
+         0,
+         {{"rotatex", "90"}},
+         "smile",
+         "smile-7"
+         "2"
+         "0"
+         "0"
+         "sit.drw"},
     };
     sources.own.petType = kCat;
     for (const Case& c : cases) {
@@ -132,8 +159,11 @@ TEST_F(Builder, CacheKeysAreTheCrcOfPetTypeNameAndParameters)
     const std::string type("\x02\0\0\0", 4);
     EXPECT_EQ(helper.GetClipCacheKey(1, "sit", {}), expected(type + std::string("\x03\0\0\0sit", 7)));
     EXPECT_EQ(helper.GetClipCacheKey(1, "sit", {{"rotate", "90"}}),
-              expected(type + std::string("\x03\0\0\0sit\x06\0\0\0rotate\x02\0\0\0" "90", 23)));
-    EXPECT_NE(helper.GetClipCacheKey(1, "sit", {{"rotate", "90"}}), helper.GetClipCacheKey(1, "sit", {{"rotate", "9"}}));
+              expected(type + std::string("\x03\0\0\0sit\x06\0\0\0rotate\x02\0\0\0"
+                                          "90",
+                                          23)));
+    EXPECT_NE(helper.GetClipCacheKey(1, "sit", {{"rotate", "90"}}),
+              helper.GetClipCacheKey(1, "sit", {{"rotate", "9"}}));
 }
 
 TEST_F(Builder, PosturesAndTransitionsFollowTheTable)
@@ -204,7 +234,7 @@ TEST_F(Builder, ThePetsDrawableWearsItsColouredPartsItsFaceAndItsItems)
         int kind;
     };
     const Expected expected[] = {
-        {"body", 0x0000FF, true, 0},    {"ear", 0x00FF00, true, 0},   {"tail", 0, false, 0},
+        {"body", 0x0000FF, true, 0},        {"ear", 0x00FF00, true, 0}, {"tail", 0, false, 0},
         {"mouth_smile", 0x112233, true, 2}, {"hat", 0xABCDEF, true, 1}, {"feather", 0, false, 1},
     };
     ASSERT_EQ(plan.meshes.size(), std::size(expected));
