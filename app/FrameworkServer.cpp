@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/DBExecutorTLK.h"
+#include "app/builder/GfxObjHelper.h"
 #include "app/DesktopFace.h"
 #include "app/FoundationServers.h"
 #include "app/Neighbours.h"
@@ -27,6 +28,7 @@
 #include "gfx/GfxFace.h"
 #include "im/IMFace.h"
 #include "net/GameClientFace.h"
+#include "world/MBehControl.h"
 #include "world/WorldFace.h"
 
 namespace {
@@ -148,7 +150,9 @@ bool FrameworkServer::Init()
     start = timeGetTime();
     Neighbours::World().SetPetHostLinks(this);
     Neighbours::World().ResetAvatars();
-    behavior_ = Neighbours::Behavior().NewServer(Neighbours::World().GetBehControl());
+    if (auto* host = dynamic_cast<MBehControl*>(Neighbours::World().GetBehControl()))
+        builder_ = std::make_unique<GfxObjHelper>(host->GetWorld(), *host);
+    behavior_ = Neighbours::Behavior().NewServer(Neighbours::World().GetBehControl(), builder_.get());
     if (behavior_ == nullptr)
         return false;
     const bool behaviorReady = behavior_->Init();
@@ -244,6 +248,7 @@ void FrameworkServer::ShutdownServers()
     channelMgr_ = nullptr;
     ShutdownAndDelete(im_);
     ShutdownAndDelete(behavior_);
+    builder_.reset();
     Neighbours::World().ClearAvatars();
     if (gfx_ != nullptr)
         gfx_->SetCmdInspector(nullptr);

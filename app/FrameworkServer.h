@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
+#include "behavior/BehaviorServer.h"
 #include "foundation/core/ServerBase.h"
 #include "app/DashboardPush.h"
 #include "net/ProtocolDispatcher.h"
@@ -82,6 +84,8 @@ private:
     GfxServer* gfx_ = nullptr;
     ScriptServer* script_ = nullptr;
     ServerBase* behavior_ = nullptr;
+    // The behaviours' drawable builder, made over the world's tables before the behaviour server.
+    std::unique_ptr<BehaviorServer::GfxObjHelper> builder_;
     IMServer* im_ = nullptr;
     HWND mainWindow_ = nullptr;
     chann_mgr_t* channelMgr_ = nullptr;

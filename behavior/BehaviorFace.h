@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "behavior/BehaviorServer.h"
 #include "behavior/board/DashBoardBase.h"
 
 class BehControl;
@@ -18,7 +19,7 @@ public:
 
     // The behaviour server the framework starts, owns and ticks, over the host of the pets on the
     // desktop; null when there is none.
-    virtual ServerBase* NewServer(BehControl* host) = 0;
+    virtual ServerBase* NewServer(BehControl* host, BehaviorServer::GfxObjHelper* builder) = 0;
     // On the live server: the talk script that previews use, the talk-script executor (the board
     // owns it; deleted when there is no server), and a compiled script run from an entry.
     virtual void SetPreviewFile(const char* file) = 0;

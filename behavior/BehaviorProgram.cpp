@@ -20,9 +20,9 @@ BehaviorProgram::BehaviorProgram() = default;
 
 BehaviorProgram::~BehaviorProgram() = default;
 
-ServerBase* BehaviorProgram::NewServer(BehControl* host)
+ServerBase* BehaviorProgram::NewServer(BehControl* host, BehaviorServer::GfxObjHelper* builder)
 {
-    auto* server = new BehaviorServer(&Builder(), host);
+    auto* server = new BehaviorServer(builder ? builder : &Builder(), host);
     // Its conditions read the new server's board.
     skillEvents_ = std::make_unique<Behavior>(BehaviorServer::kBehaviorActorSlots);
     return server;

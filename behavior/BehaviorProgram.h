@@ -15,7 +15,8 @@ public:
     BehaviorProgram();
     ~BehaviorProgram() override;
 
-    ServerBase* NewServer(BehControl* host) override;
+    // A null builder: the pets keep still and bubbles stay empty (GfxObjHelperNotBuilt).
+    ServerBase* NewServer(BehControl* host, BehaviorServer::GfxObjHelper* builder) override;
     void SetPreviewFile(const char* file) override;
     void AddTalkExecutor(DashBoardBase::Executor* executor) override;
     bool RunScriptFile(const char* file, const char* entry) override;

@@ -43,6 +43,8 @@ public:
     TalkScriptDb* GetTalkDb() override;
     WordTable* GetWordTable() override;
 
+    WorldMgr& GetWorld() { return world_; }
+
     // --- The avatars --- Pointers stay valid until the next avatar is added or removed.
     Avatars& GetAvatars() { return avatars_; }
     Avatar* FindAvatar(int petId);

@@ -190,7 +190,7 @@ bool FakeWorld::GetBuddyPet(PetInfo* record, int* ageGroupOut)
     return true;
 }
 
-ServerBase* FakeBehavior::NewServer(BehControl*)
+ServerBase* FakeBehavior::NewServer(BehControl*, BehaviorServer::GfxObjHelper*)
 {
     log_.Record("new BehaviorServer");
     return new Recorded<ServerBase>(log_, "BehaviorServer");

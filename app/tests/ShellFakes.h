@@ -151,7 +151,7 @@ public:
     ScriptVal dashboard;
     uint32_t recycleBin = 0;
 
-    ServerBase* NewServer(BehControl* host) override;
+    ServerBase* NewServer(BehControl* host, BehaviorServer::GfxObjHelper* builder) override;
     void SetPreviewFile(const char* file) override { log_.Record(std::string("SetPreviewFile ") + file); }
     void AddTalkExecutor(DashBoardBase::Executor* executor) override
     {

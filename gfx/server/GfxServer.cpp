@@ -13,6 +13,7 @@
 #include "foundation/sys/SysLibCache.h"
 #include "foundation/sys/SysUtil.h"
 #include "gfx/scene/Scene.h"
+#include "gfx/server/GfxBehStage.h"
 #include "gfx/server/GfxClip.h"
 #include "gfx/server/GfxObjCreator.h"
 #include "gfx/server/GfxResourceLoader.h"
@@ -60,6 +61,8 @@ GfxServer::GfxServer(HWND parentWindow, int rowCount, VantroLink* vantro)
 
 GfxServer::~GfxServer()
 {
+    if (stage_)
+        stage_->Uninstall();
     // A server that was never shut down still owns its windows.
     DestroyViewers(global_);
     for (PetRow& row : rows_)
@@ -99,6 +102,9 @@ bool GfxServer::Init()
     globalClip_ = std::make_unique<GfxClip>();
     globalClip_->SetState(GfxClip::kReady);
     globalStart_ = Now();
+    // From now on behaviours play on these rows.
+    stage_ = std::make_unique<GfxBehStage>(*this);
+    stage_->Install();
 
     SetPetsVisible(0);
     petsVisible_ = true;
@@ -140,6 +146,10 @@ bool GfxServer::CreateRenderer()
 
 bool GfxServer::Shutdown()
 {
+    if (stage_) {
+        stage_->Uninstall();
+        stage_.reset();
+    }
     if (globalClip_) {
         ForgetClip(globalClip_.get());
         DestroyViewers(global_);

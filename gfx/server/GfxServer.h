@@ -20,6 +20,7 @@
 #include "gfx/server/SceneSettings.h"
 
 class DIBSection;
+class GfxBehStage;
 class GfxClip;
 class GfxImage;
 class PeltoPlayer;
@@ -206,6 +207,8 @@ private:
     std::vector<PetRow> rows_;
     std::vector<ViewerEntry> global_;
     std::unique_ptr<GfxClip> globalClip_;
+    // The behaviours' stage over this server, installed from Init to Shutdown.
+    std::unique_ptr<GfxBehStage> stage_;
     float globalStart_ = 0.0f;
     Renderer3D* renderer_ = nullptr;
     bool lent_ = false;

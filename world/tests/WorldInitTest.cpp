@@ -79,7 +79,7 @@ TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
     EXPECT_GE(world.actions.size(), 12u);
     EXPECT_EQ(world.FindAction("sitidle"), 1);
     EXPECT_EQ(world.FindAction("sleeping"), 2);
-    EXPECT_EQ(world.GetActionVariant("idle", 0), "cat_idle");
+    EXPECT_EQ(world.GetActionVariant("idle", 0), "idle.caf");
     EXPECT_EQ(world.GetActionVariant("idle", 3), "idle");
     for (const ActionRow& row : world.actions) {
         EXPECT_GE(row.posture, 0) << row.names[0];

@@ -1,0 +1,259 @@
+// The drawable side of the builder: plans become drawables, animators and scenes.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/builder/GfxObjHelper.h"
+#include "behavior/BehStage.h"
+#include "behavior/CHtmlTemplate.h"
+#include "foundation/core/ConsoleColor.h"
+#include "foundation/data/SystemValues.h"
+#include "foundation/script/ScriptServer.h"
+#include "gfx/draw/Animator.h"
+#include "gfx/draw/DrawAvatar.h"
+#include "gfx/scene/Scene.h"
+#include "gfx/scene/Scene2D.h"
+#include "gfx/scene/SceneUI.h"
+#include "gfx/server/GfxServer.h"
+
+namespace {
+
+DrawAvatar::ModelMeshInfo MeshOf(const GfxObjHelper::MeshPick& pick)
+{
+    DrawAvatar::ModelMeshInfo mesh = {};
+    const size_t n = pick.name.size() < sizeof(mesh.name) - 1 ? pick.name.size() : sizeof(mesh.name) - 1;
+    pick.name.copy(mesh.name, n);
+    mesh.name[n] = '\0';
+    mesh.colour = pick.colour;
+    mesh.useColour = pick.colourValid ? 1 : 0;
+    mesh.kind = static_cast<uint32_t>(pick.kind);
+    return mesh;
+}
+
+DrawAvatar::MeshList MeshesOf(const std::vector<GfxObjHelper::MeshPick>& picks)
+{
+    DrawAvatar::MeshList list;
+    for (const GfxObjHelper::MeshPick& pick : picks)
+        list.push_back(MeshOf(pick));
+    return list;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+AnimatorFace* FaceOf(const std::vector<GfxObjHelper::FaceKey>& keys, bool loop)
+{
+    auto* face = new AnimatorFace;
+    face->SetLoop(loop);
+    for (const GfxObjHelper::FaceKey& key : keys)
+        face->AddKey(key.time, MeshesOf(key.meshes));
+    return face;
+}
+
+int SystemInt(int key, int fallback)
+{
+    ScriptServer* script = ScriptServer::Instance();
+    return script ? script->GetSysValues().GetInt(key, fallback) : fallback;
+}
+
+}  // namespace
+
+float GfxObjHelper::Fps()
+{
+    GfxServer* server = GfxServer::Instance();
+    const int fps = server ? server->GetConfig().fps : 0;
+    return fps > 0 ? static_cast<float>(fps) : 8.0f;
+}
+
+DrawAvatar* GfxObjHelper::MakeDrawable(const AvatarPlan& plan)
+{
+    auto* drawable = new DrawAvatar;
+    for (const MeshPick& pick : plan.meshes)
+        drawable->GetMeshInfos().push_back(MeshOf(pick));
+    if (!plan.modelFile.empty())
+        drawable->LoadModel(plan.modelFile.c_str());
+    if (plan.hasFace && !plan.faceKeys.empty())
+        drawable->AddAnimator(FaceOf(plan.faceKeys, plan.faceLoop));
+    if (plan.scaled) {
+        Transform& transform = drawable->GetTransform();
+        transform.scale = {plan.scale, plan.scale, plan.scale};
+        transform.offset = {0.0f, 0.0f, 0.0f};
+        transform.pivot = {0.0f, 0.0f, 0.0f};
+        transform.angles.z = plan.turnRadians;
+        transform.flags |= Transform::kEuler | Transform::kOutOfDate;
+    }
+    return drawable;
+}
+
+void GfxObjHelper::AddEffectScenes(BehClip* clip, const std::vector<EffectPlan>& effects)
+{
+    for (const EffectPlan& effect : effects) {
+        auto* scene = static_cast<Scene2D*>(clip->AddScene2D(effect.time, effect.text + ".ef"));
+        if (!scene)
+            continue;
+        scene->SetScale(1.0f);
+        scene->LoadModel(effect.text + ".swf");
+        scene->SetLength(effect.length);
+        scene->SetKeepLastFrame(false);
+        char sequence[160];
+        std::snprintf(sequence, sizeof(sequence),
+                      "filter[fx:initpos2 x:%d y:%d align:me];filter[fx:lock];filter[fx:top]", effect.offsetX,
+                      effect.offsetY);
+        scene->GetAnimatorFrame().SetSequence(sequence);
+    }
+}
+
+bool GfxObjHelper::BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* scene, int actor,
+                                  const std::string& action, const std::map<std::string, std::string>& params,
+                                  const std::string& effect, ActorCtx& end)
+{
+    const int petId = PetIdOf(actor);
+    AvatarPlan plan;
+    int petType = 0;
+    if (!scene || !PlanAvatar(petId, start.rotation, effect, plan, petType))
+        return false;
+    DrawAvatar* drawable = MakeDrawable(plan);
+
+    if (clip)
+        AddEffectScenes(clip, PlanEffects(petType, effect));
+    if (GfxServer* server = GfxServer::Instance())
+        scene->SetSize(static_cast<float>(server->GetConfig().width), static_cast<float>(server->GetConfig().height));
+    scene->SetParam(4, petId);
+
+    end.posture = start.posture;
+    end.rotation = start.rotation;
+    const std::string variant = ActionVariant(action, petType);
+    // An action the model cannot play is no animation at all: the pet holds still for a second
+    // instead of leaving a scene without a time range, which would never end.
+    if (!variant.empty() && drawable->LoadAnimation(variant.c_str())) {
+        const int posture = GetActionPosture(actor, action);
+        const int from = GetTransitionStart(posture);
+        auto* bone = new AnimatorBone;
+        bone->SetTarget(drawable);
+        if (from != start.posture) {
+            std::string transition;
+            GetPostureActionName(transition, actor, start.posture, from);
+            const std::string transitionVariant =
+                transition.empty() ? std::string() : ActionVariant(transition, petType);
+            if (!transitionVariant.empty() && drawable->LoadAnimation(transitionVariant.c_str()))
+                bone->AppendAnimation(transitionVariant.c_str());
+        }
+        bone->AppendAnimation(variant.c_str());
+        drawable->AddAnimator(bone);
+        float first = 0.0f;
+        float last = 0.0f;
+        bone->GetTimeRange(first, last);
+
+        auto rotate = params.find("rotate");
+        const float target = rotate == params.end() ? -static_cast<float>(start.rotation)
+                                                    : static_cast<float>(std::atof(rotate->second.c_str())) -
+                                                          static_cast<float>(start.rotation);
+        if (target != 0.0f) {
+            auto* turn = new AnimatorTransform;
+            turn->AddRotationKey(first, 0.0f, 0.0f, 0.0f);
+            turn->AddRotationKey(last, 0.0f, 0.0f, static_cast<float>(TurnFor(target)));
+            drawable->AddAnimator(turn);
+        }
+        end.rotation = EndRotation(params);
+        end.posture = GetTransitionEnd(posture);
+    } else {
+        drawable->AddAnimator(new AnimatorPlace(0.0f, 1.0f));
+    }
+
+    auto control = params.find("control");
+    if (control != params.end()) {
+        std::vector<std::string> parts = Split(control->second, ';');
+        std::string filters;
+        bool faceTaken = false;
+        for (const std::string& part : parts) {
+            if (!faceTaken && part.find("emo[") != std::string::npos) {
+                faceTaken = true;
+                const std::vector<FaceKey> keys = PlanFaceAnimation(petType, part);
+                if (!keys.empty())
+                    drawable->AddAnimator(FaceOf(keys, false));
+                continue;
+            }
+            filters += filters.empty() ? part : ";" + part;
+        }
+        scene->GetAnimatorFrame().SetSequence(filters);
+    }
+
+    scene->AddDrawObj(drawable);
+    end.actor = actor;
+    return true;
+}
+
+void GfxObjHelper::BuildBubble(Scene* scene, int, const std::string& command, const std::vector<std::string>& params)
+{
+    auto* bubble = dynamic_cast<SceneUI*>(scene);
+    std::vector<std::string> rows = params;
+    std::string page = "1.htm";
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        const size_t at = it->find("skin=");
+        if (at == std::string::npos)
+            continue;
+        // The skin's name alone, nothing before it: the page of that skin.
+        const std::string before = it->substr(0, at);
+        const std::string name = it->substr(at + 5);
+        if (before.empty() != name.empty()) {
+            page = (name.empty() ? before : name) + ".htm";
+            rows.erase(it);
+        }
+        break;
+    }
+    bubble_->LoadTemplate(page.c_str());
+    HtmlTemplate::SkinInfo skin;
+    GfxServer* server = GfxServer::Instance();
+    if (server && bubble_->GetSkin(skin)) {
+        SkinInfo& bubbleSkin = server->GetConfig().skin;
+        bubbleSkin.name = skin.name;
+        bubbleSkin.width = static_cast<int32_t>(skin.width);
+        bubbleSkin.height = static_cast<int32_t>(skin.height);
+        bubbleSkin.left = static_cast<int32_t>(skin.left);
+        bubbleSkin.top = static_cast<int32_t>(skin.top);
+        bubbleSkin.right = static_cast<int32_t>(skin.right);
+        bubbleSkin.bottom = static_cast<int32_t>(skin.bottom);
+        bubbleSkin.path = skin.image;
+    }
+
+    if (command == "say") {
+        bubble_->ClearRows();
+        float seconds = static_cast<float>(SystemInt(kSysHelperInt, 6));
+        if (!rows.empty()) {
+            bubble_->AddSayRow(rows[0].c_str());
+            seconds = SayTime(rows[0]);
+        }
+        if (bubble)
+            bubble->SetContent(bubble_->GetPage(), seconds, 1);
+    } else if (command == "choose") {
+        {
+            ConsoleColor color(ConsoleColor::kBrightCyan);
+            std::printf("[TLK] choose \n");
+        }
+        bubble_->ClearRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            i == 0 ? bubble_->AddSayRow(rows[i].c_str()) : bubble_->AddChooseRow(rows[i].c_str());
+        if (bubble)
+            bubble->SetContent(bubble_->GetPage(), 30.0f, 0);
+    } else if (command == "input") {
+        {
+            ConsoleColor color(ConsoleColor::kBrightCyan);
+            std::printf("[TLK] input \n");
+        }
+        bubble_->ClearRows();
+        if (!rows.empty())
+            bubble_->AddSayRow(rows[0].c_str());
+        bubble_->AddInputRow("请输入：");
+        if (bubble)
+            bubble->SetContent(bubble_->GetPage(), 30.0f, 0);
+    }
+}

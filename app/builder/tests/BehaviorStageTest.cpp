@@ -1,0 +1,308 @@
+// Behaviours on the pet windows: a behaviour queued on the behaviour server, built by the drawable
+// builder over the sample data, becomes a timeline on the own pet's row of the real graphics
+// server, its 3D clip renders and plays, its bubble shows beside the main viewer, and it ends. Also
+// the drawable the builder makes for an action, and the stage's effects and global viewers.
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/builder/GfxObjHelper.h"
+#include "app/builder/tests/SampleWorld.h"
+#include "behavior/BehStage.h"
+#include "behavior/Behavior.h"
+#include "behavior/BehaviorServer.h"
+#include "behavior/SceneStage.h"
+#include "foundation/data/DataMgrServer.h"
+#include "foundation/data/SystemValues.h"
+#include "foundation/script/ScriptServer.h"
+#include "foundation/sys/SysFiles.h"
+#include "gfx/draw/Animator.h"
+#include "gfx/draw/DrawAvatar.h"
+#include "gfx/scene/Scene.h"
+#include "gfx/scene/Scene2D.h"
+#include "gfx/scene/SceneUI.h"
+#include "gfx/server/GfxBehStage.h"
+#include "gfx/server/GfxClip.h"
+#include "gfx/server/GfxServer.h"
+#include "gfx/server/SceneViewerBase.h"
+#include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
+#include "testing/gtest.h"
+
+namespace {
+
+using felbix_test::WaitUntil;
+
+constexpr int kOwnPet = 4242;
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// The packed sample data copied into a folder of the test's own, with a user folder beside it,
+// the script and data servers, the world with the own cat, the graphics server (which installs the
+// stage) and the behaviour server made with the real builder.
+class Stage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateDir(dir.Path() + "data"));
+        ASSERT_TRUE(CreateDir(dir.Path() + "app"));
+        for (const char* archive :
+             {"config.zip", "model.zip", "ui.zip", "emofiles.zip", "tlk.zip", "npc.zip", "talktemplate.zip"})
+            ASSERT_TRUE(CopySample(archive)) << archive;
+        FillSystemValues(script.GetSysValues(), dir.Path() + "app\\", dir.Path(), "user");
+        data = std::make_unique<DataMgrServer>(&script.GetSysValues());
+        ASSERT_TRUE(data->Init());
+        world = std::make_unique<SampleWorld>();
+        gfx = std::make_unique<GfxServer>(nullptr, 4);
+        ASSERT_TRUE(gfx->Init());
+        gfx->SetPrerenderSleepRatio(0.0f);
+        behaviors = std::make_unique<BehaviorServer>(&world->Builder(), &world->Host());
+        ASSERT_TRUE(behaviors->Init());
+        world->PlaceOwnPet(kOwnPet);
+    }
+    void TearDown() override
+    {
+        if (behaviors)
+            behaviors->Clear();
+        behaviors.reset();
+        if (gfx)
+            gfx->Shutdown();
+        gfx.reset();
+        world.reset();
+        if (data)
+            data->Shutdown();
+    }
+
+    bool CopySample(const std::string& archive)
+    {
+        std::ifstream in(std::string(FELBIX_SAMPLE_DATA_DIR) + "/" + archive, std::ios::binary);
+        if (!in)
+            return false;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream out(dir.Native("data\\" + archive), std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
+    }
+
+    Behavior* Compiled(const std::string& name, const std::string& body)
+    {
+        auto* behavior = new Behavior(BehaviorServer::kBehaviorActorSlots);
+        behavior->SetPriority(30);
+        if (!behavior->CompileText("@name param=" + name + "\r\n" + body, name, false)) {
+            delete behavior;
+            return nullptr;
+        }
+        return behavior;
+    }
+
+    void Tick()
+    {
+        Pump();
+        behaviors->Update();
+        gfx->Update();
+    }
+
+    TempFolder dir;
+    ScriptServer script{nullptr};
+    std::unique_ptr<DataMgrServer> data;
+    std::unique_ptr<SampleWorld> world;
+    std::unique_ptr<GfxServer> gfx;
+    std::unique_ptr<BehaviorServer> behaviors;
+};
+
+TEST_F(Stage, TheGraphicsServerInstallsItsStageWhileItRuns)
+{
+    EXPECT_TRUE(BehStage::IsInstalled());
+    ASSERT_NE(FsmScript::SceneStage::Installed(), nullptr);
+    EXPECT_EQ(FsmScript::SceneStage::Installed()->GlobalViewerCount(), GfxServer::kGlobalViewers);
+    std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+    EXPECT_NE(dynamic_cast<GfxBehClip*>(clip.get()), nullptr);
+    clip.reset();
+    behaviors->Clear();
+    behaviors.reset();
+    gfx->Shutdown();
+    EXPECT_FALSE(BehStage::IsInstalled());
+    EXPECT_EQ(FsmScript::SceneStage::Installed(), nullptr);
+}
+
+TEST_F(Stage, ABehaviourRendersPlaysOnTheOwnRowWithItsBubbleBesideThePetAndEnds)
+{
+    Behavior* behavior =
+        Compiled("greet", "#say param=actor=1 param=action=wave param=text=你好，主人！今天天气真好。\r\n}");
+    ASSERT_NE(behavior, nullptr);
+    behaviors->AddBeh(behavior);
+    ASSERT_EQ(behaviors->GetQueueSize(), 1);
+
+    // Prepared (the 3D clip rendered into its frame cache), then played on row 1.
+    const GfxServer::PetRow* row = gfx->GetRow(1);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return row->clip != nullptr; }, [&] { Tick(); }, std::chrono::milliseconds(60000)));
+    GfxClip* clip = row->clip;
+    EXPECT_EQ(clip->GetName().substr(clip->GetName().size() - 4), ".drw") << clip->GetName();
+    ASSERT_NE(clip->FindSceneByKind(GfxServer::kKind3D, false), nullptr);
+    auto* bubble = static_cast<SceneUI*>(clip->FindSceneByKind(GfxServer::kKindBubble, false));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_NE(bubble->GetContent().find("你好，主人！"), std::string::npos) << bubble->GetContent();
+    EXPECT_FLOAT_EQ(bubble->GetSeconds(), 3.0f);
+
+    // The pet and its bubble show, the bubble beside the pet window.
+    SceneViewerBase* main = gfx->FindViewerByKind(1, GfxServer::kKind3D);
+    SceneViewerBase* bubbleViewer = gfx->FindViewerByKind(1, GfxServer::kKindBubble);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(bubbleViewer, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main->GetHwnd()) && IsWindowVisible(bubbleViewer->GetHwnd()); },
+                          [&] { Tick(); }));
+    RECT pet = {};
+    RECT text = {};
+    GetWindowRect(main->GetHwnd(), &pet);
+    GetWindowRect(bubbleViewer->GetHwnd(), &text);
+    EXPECT_LT(text.left, pet.right + 200) << "the bubble stays near the pet";
+    EXPECT_GT(text.right, pet.left - 200) << "the bubble stays near the pet";
+    EXPECT_LE(text.top, pet.bottom) << "the bubble is not below the pet";
+
+    // Played to its end: the behaviour finishes and leaves the queue, the row lets go.
+    ASSERT_TRUE(
+        WaitUntil([&] { return behaviors->GetQueueSize() == 0; }, [&] { Tick(); }, std::chrono::milliseconds(60000)));
+    EXPECT_EQ(gfx->GetRow(1)->clip, nullptr);
+}
+
+TEST_F(Stage, TheActorsDrawableWearsTheColouredCatAndTurnsTheShortWay)
+{
+    std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+    Scene* scene = clip->AddScene2D(0.0f, "wave.drw");
+    ASSERT_NE(scene, nullptr);
+    ActorCtx start{1, 0, 90, clip.get(), false};
+    ActorCtx end = start;
+    ASSERT_TRUE(
+        world->Builder().BuildActorClip(clip.get(), start, scene, 1, "wave", {{"rotate", "270"}}, "smile", end));
+    EXPECT_EQ(end.actor, 1);
+    EXPECT_EQ(end.rotation, 270);
+    EXPECT_EQ(end.posture, 0);
+    EXPECT_EQ(scene->GetParam(4), kOwnPet);
+    EXPECT_EQ(scene->GetWidth(), static_cast<float>(gfx->GetConfig().width));
+
+    ASSERT_EQ(scene->GetRootDrawObj().GetChildCount(), 1u);
+    auto* avatar = dynamic_cast<DrawAvatar*>(scene->GetRootDrawObj().GetChild(0));
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_NE(avatar->GetModelCal(), nullptr) << "the sample cat's model loads";
+    ASSERT_FALSE(avatar->GetMeshInfos().empty());
+    EXPECT_EQ(avatar->GetMeshInfos()[0].colour, 0x3080E0u);
+    EXPECT_EQ(avatar->GetMeshInfos()[0].useColour, 1u);
+
+    // The wave's bone animation, and a turn of -180 ... the short way from 90 to 270 is 180.
+    AnimatorBone* bone = nullptr;
+    AnimatorTransform* turn = nullptr;
+    for (size_t i = 0; i < avatar->GetAnimatorCount(); ++i) {
+        if (!bone)
+            bone = dynamic_cast<AnimatorBone*>(avatar->GetAnimator(i));
+        if (!turn)
+            turn = dynamic_cast<AnimatorTransform*>(avatar->GetAnimator(i));
+    }
+    ASSERT_NE(bone, nullptr);
+    EXPECT_GT(bone->GetTotal(), 0.0f);
+    EXPECT_NE(turn, nullptr);
+    EXPECT_GT(scene->GetDuration(), 0.0f);
+}
+
+TEST_F(Stage, AnActionThePetCannotPlayHoldsStillForASecond)
+{
+    std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+    Scene* scene = clip->AddScene2D(0.0f, "dance.drw");
+    ActorCtx start{1, 1, 45, clip.get(), false};
+    ActorCtx end = start;
+    ASSERT_TRUE(world->Builder().BuildActorClip(clip.get(), start, scene, 1, "dance", {}, "", end));
+    EXPECT_EQ(end.posture, 1);
+    EXPECT_EQ(end.rotation, 45);
+    EXPECT_FLOAT_EQ(scene->GetDuration(), 1.0f);
+    // An actor whose pet is not on the desktop has no drawable.
+    behaviors->GetDashboard()->SetActorId(2, 777);
+    EXPECT_FALSE(world->Builder().BuildActorClip(clip.get(), start, scene, 2, "wave", {}, "", end));
+}
+
+TEST_F(Stage, BubblesTakeTheirPageTextAndDisplayTime)
+{
+    struct Case {
+        const char* command;
+        std::vector<std::string> params;
+        float seconds;
+        uint8_t flag;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"say", {std::string(45, 'a')}, 4.0f, 1, "aaaaaaaaaa"},
+        {"say", {}, 6.0f, 1, nullptr},
+        {"choose", {"吃什么？", "鱼", "饼干"}, 30.0f, 0, "饼干"},
+        {"input", {"叫什么名字？"}, 30.0f, 0, "叫什么名字？"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+        auto* scene = static_cast<SceneUI*>(clip->AddScene2D(0.0f, std::string(c.command) + ".ui"));
+        ASSERT_NE(scene, nullptr);
+        world->Builder().BuildBubble(scene, 1, c.command, c.params);
+        EXPECT_FLOAT_EQ(scene->GetSeconds(), c.seconds) << c.command;
+        EXPECT_EQ(scene->GetFlag(), c.flag) << c.command;
+        if (c.text) {
+            EXPECT_NE(scene->GetContent().find(c.text), std::string::npos) << c.command << ": " << scene->GetContent();
+        }
+    }
+}
+
+TEST_F(Stage, EffectsBecome2DScenesAndGlobalEffectsGoToTheirViewer)
+{
+    std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+    SceneEffect effect;
+    effect.name = "stars";
+    effect.start = 0.5f;
+    effect.length = 2.0f;
+    effect.mirrored = true;
+    effect.hasControl = true;
+    effect.control = "filter[fx:top]";
+    clip->AddEffect(effect);
+    EXPECT_TRUE(clip->HasSceneOfKind(BehClip::k2D));
+    GfxClip* timeline = static_cast<GfxBehClip*>(clip.get())->Timeline();
+    ASSERT_EQ(timeline->GetKeys().size(), 1u);
+    EXPECT_FLOAT_EQ(timeline->GetKeys()[0].time, 0.5f);
+    auto* scene = static_cast<Scene2D*>(timeline->GetKeys()[0].scene);
+    EXPECT_EQ(scene->GetText(), "stars.2d");
+    EXPECT_FLOAT_EQ(scene->GetLength(), 2.0f);
+    EXPECT_EQ(scene->GetAnimatorFrame().GetSequence(), "filter[fx:top]");
+
+    // Slot 1 of the global timeline: the scene waits there until the timeline plays, then goes to
+    // the viewer of its slot (a model that does not load ends at once and the scene is gone).
+    effect.slot = 1;
+    BehStage::Current().AddGlobalEffect(effect);
+    GfxClip* global = gfx->GetGlobalClip();
+    ASSERT_EQ(global->GetKeys().size(), 1u);
+    EXPECT_EQ(global->GetKeys()[0].scene->GetText(), "stars.2d");
+    EXPECT_EQ(global->GetKeys()[0].scene->GetSlot(), 1);
+    FsmScript::SceneStage::Installed()->SetGlobalTimelineReady();
+    ASSERT_TRUE(BehStage::Current().PlayGlobalClip(0));
+    ASSERT_TRUE(WaitUntil([&] { return global->GetKeys().empty(); }, [&] { Tick(); }));
+    EXPECT_EQ(gfx->GetGlobalViewers()[1].scene, nullptr);
+    // An effect for no global viewer stays out of the global timeline.
+    effect.slot = 3;
+    BehStage::Current().AddGlobalEffect(effect);
+    EXPECT_TRUE(global->GetKeys().empty());
+    BehStage::Current().FinishGlobalClip();
+    EXPECT_EQ(global->GetState(), GfxClip::kFinished);
+
+    // "scene close=1" hides the viewer; a viewer that does not exist is nothing to close.
+    SceneViewerBase* viewer = gfx->GetGlobalViewers()[1].viewer;
+    ShowWindow(viewer->GetHwnd(), SW_SHOWNOACTIVATE);
+    FsmScript::SceneStage::Installed()->CloseGlobalViewer(1);
+    EXPECT_FALSE(IsWindowVisible(viewer->GetHwnd()));
+    FsmScript::SceneStage::Installed()->CloseGlobalViewer(7);
+    FsmScript::SceneStage::Installed()->CloseGlobalViewer(-1);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "app/builder/tests/SampleWorld.h"
+
+#include "app/builder/GfxObjHelper.h"
+#include "world/MBehControl.h"
+#include "world/WorldMgr.h"
+#include "world/tests/FakeAvatarSources.h"
+
+struct SampleWorld::Parts {
+    FakeAvatarSources sources;
+    MBehControl host{sources.world};
+    GfxObjHelper builder{sources.world, host};
+};
+
+SampleWorld::SampleWorld() : parts_(std::make_unique<Parts>())
+{
+    parts_->sources.world.Init();
+    parts_->sources.own.petType = 0;
+    parts_->sources.own.jid = "owner@im.example";
+    for (int32_t& colour : parts_->sources.own.colours)
+        colour = 0x3080E0;
+    parts_->host.ResetAvatars();
+}
+
+SampleWorld::~SampleWorld() = default;
+
+void SampleWorld::PlaceOwnPet(int petId)
+{
+    parts_->sources.userHash = petId;
+    parts_->host.SetOwnPet(petId);
+}
+
+BehControl& SampleWorld::Host()
+{
+    return parts_->host;
+}
+
+GfxObjHelper& SampleWorld::Builder()
+{
+    return parts_->builder;
+}
