@@ -7,23 +7,8 @@
 #include <vector>
 
 // A mesh of a pet model to show or colour, as the drawables take it.
-struct ModelMeshInfo {
-    static constexpr size_t kNameSize = 64;
+#include "gfx/scene/ModelMeshInfo.h"
 
-    char meshName[kNameSize] = {};
-    // 0x00BBGGRR.
-    uint32_t colour = 0;
-    bool colourValid = false;
-    int32_t kind = 0;
-
-    // Stores at most kNameSize - 1 bytes of the name.
-    void SetMeshName(const std::string& name)
-    {
-        const size_t n = name.size() < kNameSize - 1 ? name.size() : kNameSize - 1;
-        name.copy(meshName, n);
-        meshName[n] = '\0';
-    }
-};
 
 // A row of the emotion mesh sets or of the item meshes.
 struct MeshSetRow {

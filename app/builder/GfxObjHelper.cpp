@@ -32,9 +32,9 @@ std::vector<std::string> Split(const std::string& text, char separator)
 GfxObjHelper::MeshPick PickOf(const ModelMeshInfo& mesh, int kind)
 {
     GfxObjHelper::MeshPick pick;
-    pick.name = mesh.meshName;
+    pick.name = mesh.name;
     pick.colour = mesh.colour;
-    pick.colourValid = mesh.colourValid;
+    pick.colourValid = mesh.useColour != 0;
     pick.kind = kind;
     return pick;
 }

@@ -5,8 +5,7 @@
 // questions of the behaviour server. The framework holds one and makes the behaviour server with it.
 //
 // Two halves: GfxObjHelper.cpp reads the game tables and the pets into plans (AvatarPlan,
-// EffectPlan); GfxObjHelperScenes.cpp turns plans into drawables, animators and scenes. The game
-// tables and the drawables each have a mesh record of their own, so no file includes both.
+// EffectPlan); GfxObjHelperScenes.cpp turns plans into drawables, animators and scenes.
 #pragma once
 
 #include <cstdint>

@@ -152,7 +152,7 @@ void ParseEmotions(const std::string& text, const EmoImage& image, std::vector<M
         } else {
             for (const ClipFrame& entry : found->second) {
                 ModelMeshInfo mesh;
-                mesh.SetMeshName(entry.name);
+                mesh.SetName(entry.name);
                 mesh.colour = static_cast<uint32_t>(entry.value);
                 row.meshes.push_back(mesh);
             }
@@ -201,7 +201,7 @@ void ParseItemMeshes(const std::string& text, std::vector<MeshSetRow>& rows)
         row.model = model;
         for (size_t i = 1; i + 3 < n; i += 4) {
             ModelMeshInfo mesh;
-            mesh.SetMeshName(pieces[i]);
+            mesh.SetName(pieces[i]);
             mesh.colour = Rgb(TableInt(pieces[i + 1]), TableInt(pieces[i + 2]), TableInt(pieces[i + 3]));
             row.meshes.push_back(mesh);
         }

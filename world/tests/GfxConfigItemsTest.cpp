@@ -148,7 +148,7 @@ TEST_F(WorldTablesTest, EmotionMeshesComeFromTheImageAndItemMeshesByPetType)
 {
     LoadAll();
     ASSERT_EQ(world.emotions[0].meshes.size(), 2u);
-    EXPECT_STREQ(world.emotions[0].meshes[1].meshName, "mouth_open");
+    EXPECT_STREQ(world.emotions[0].meshes[1].name, "mouth_open");
     EXPECT_EQ(world.emotions[0].meshes[1].colour, 0xFF00u);
     EXPECT_EQ(world.emotions[2].key, 0);
     EXPECT_EQ(world.GetModelName(1), "smile");
@@ -158,7 +158,7 @@ TEST_F(WorldTablesTest, EmotionMeshesComeFromTheImageAndItemMeshesByPetType)
     const std::vector<ModelMeshInfo>* hat = world.FindItemMesh(1, 2001);
     ASSERT_NE(hat, nullptr);
     ASSERT_EQ(hat->size(), 1u);
-    EXPECT_STREQ((*hat)[0].meshName, "hat1");
+    EXPECT_STREQ((*hat)[0].name, "hat1");
     EXPECT_EQ((*hat)[0].colour, 0x00FF00u);
     EXPECT_EQ(world.FindItemMesh(2, 2001), nullptr);
     EXPECT_EQ(world.FindItemMesh(0, 1001), nullptr);

@@ -187,8 +187,8 @@ TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
         ASSERT_NE(meshes, nullptr) << emotion;
         ASSERT_FALSE(meshes->empty()) << emotion;
         for (const ModelMeshInfo& mesh : *meshes)
-            EXPECT_NE(std::find(cat->meshes.begin(), cat->meshes.end(), mesh.meshName), cat->meshes.end())
-                << emotion << " " << mesh.meshName;
+            EXPECT_NE(std::find(cat->meshes.begin(), cat->meshes.end(), mesh.name), cat->meshes.end())
+                << emotion << " " << mesh.name;
     }
     EXPECT_EQ(world.GetModelName(1), "smile");
     ASSERT_NE(world.FindEmotionClip(0, "blink"), nullptr);

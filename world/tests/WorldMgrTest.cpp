@@ -27,7 +27,7 @@ MeshSetRow EmotionRow(const std::string& name, int model, int key, const std::st
     row.model = model;
     row.key = key;
     ModelMeshInfo info;
-    info.SetMeshName(mesh);
+    info.SetName(mesh);
     row.meshes.push_back(info);
     return row;
 }
@@ -270,7 +270,7 @@ TEST(WorldMgrLookups, RandomPicksAmongMatchingRows)
     EXPECT_EQ(seen.size(), 2u);
     std::vector<ModelMeshInfo>* meshes = world.FindModelMeshes(1, "smile");
     ASSERT_NE(meshes, nullptr);
-    EXPECT_STREQ((*meshes)[0].meshName, "b");
+    EXPECT_STREQ((*meshes)[0].name, "b");
     EXPECT_EQ(world.FindModelRow(2, "smile"), nullptr);
     EXPECT_EQ(world.FindModelMeshes(0, "angry"), nullptr);
     EXPECT_EQ(world.GetModelName(1), "smile");
@@ -301,13 +301,13 @@ TEST(WorldMgrLookups, ItemMeshesAndLongMeshNames)
     world.itemMeshes.push_back(EmotionRow("2001", 0, 2001, "second"));
     world.itemMeshes.push_back(EmotionRow("2001", 1, 2001, "other"));
     ASSERT_NE(world.FindItemMesh(0, 2001), nullptr);
-    EXPECT_STREQ((*world.FindItemMesh(0, 2001))[0].meshName, "hat");
-    EXPECT_STREQ((*world.FindItemMesh(1, 2001))[0].meshName, "other");
+    EXPECT_STREQ((*world.FindItemMesh(0, 2001))[0].name, "hat");
+    EXPECT_STREQ((*world.FindItemMesh(1, 2001))[0].name, "other");
     EXPECT_EQ(world.FindItemMesh(2, 2001), nullptr);
 
     ModelMeshInfo info;
-    info.SetMeshName(std::string(100, 'x'));
-    EXPECT_EQ(std::string(info.meshName), std::string(63, 'x'));
+    info.SetName(std::string(100, 'x'));
+    EXPECT_EQ(std::string(info.name), std::string(63, 'x'));
 }
 
 TEST(WorldMgrLifecycle, ClearEmptiesFourTablesAndKeepsTheRest)

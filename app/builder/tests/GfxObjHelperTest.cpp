@@ -23,9 +23,9 @@ constexpr int kCat = 2;
 ModelMeshInfo Mesh(const std::string& name, uint32_t colour = 0, bool valid = false)
 {
     ModelMeshInfo mesh;
-    mesh.SetMeshName(name);
+    mesh.SetName(name);
     mesh.colour = colour;
-    mesh.colourValid = valid;
+    mesh.useColour = valid ? 1 : 0;
     return mesh;
 }
 

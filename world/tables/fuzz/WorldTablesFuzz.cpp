@@ -16,7 +16,7 @@ namespace {
 void CheckMeshes(const std::vector<ModelMeshInfo>& meshes)
 {
     for (const ModelMeshInfo& mesh : meshes)
-        felbix_fuzz::Check(std::memchr(mesh.meshName, '\0', sizeof(mesh.meshName)) != nullptr);
+        felbix_fuzz::Check(std::memchr(mesh.name, '\0', sizeof(mesh.name)) != nullptr);
 }
 
 }  // namespace

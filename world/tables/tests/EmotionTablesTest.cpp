@@ -115,7 +115,7 @@ TEST(EmotionsTest, ModelLinesSwitchTheModelOfTheRowsAfterThem)
     EXPECT_EQ(rows[1].model, 3);
     EXPECT_EQ(rows[1].key, 1);
     ASSERT_EQ(rows[1].meshes.size(), 2u);
-    EXPECT_STREQ(rows[1].meshes[0].meshName, "eye_happy");
+    EXPECT_STREQ(rows[1].meshes[0].name, "eye_happy");
     EXPECT_EQ(rows[1].meshes[0].colour, 0x0000FFu);
     EXPECT_EQ(rows[1].meshes[1].colour, 0x00FF00u);
     EXPECT_TRUE(rows[1].text.empty());
@@ -158,7 +158,7 @@ TEST(EmotionsTest, LongMeshNamesAreCutTo63Characters)
     std::vector<MeshSetRow> rows;
     ParseEmotions("angry long\r\n", image, rows);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(std::string(rows[0].meshes[0].meshName), std::string(63, 'm'));
+    EXPECT_EQ(std::string(rows[0].meshes[0].name), std::string(63, 'm'));
 }
 
 TEST(EmotionsTest, LowerCasingLeavesTheSecondByteOfAGbkCharacter)
@@ -223,7 +223,7 @@ TEST(ItemMeshesTest, ReadsGroupsOfFourAndKeepsTheLowBitsOfEachColour)
     EXPECT_EQ(rows[0].key, 1001);
     EXPECT_EQ(rows[0].model, 0);
     ASSERT_EQ(rows[0].meshes.size(), 2u);
-    EXPECT_STREQ(rows[0].meshes[0].meshName, "hat");
+    EXPECT_STREQ(rows[0].meshes[0].name, "hat");
     EXPECT_EQ(rows[0].meshes[0].colour, 0x0000FFu);
     EXPECT_EQ(rows[0].meshes[1].colour, 0x00012C00u);  // 300 counts as 44
     ASSERT_EQ(rows[1].meshes.size(), 1u);
