@@ -7,12 +7,12 @@
 
 #include "behavior/ActionModel.h"
 #include "behavior/BehStage.h"
+#include "behavior/CFuzzyModel.h"
 #include "behavior/Behavior.h"
 #include "behavior/board/BehControl.h"
 #include "behavior/board/LearnedWords.h"
 #include "behavior/conditions/ConditionWords.h"
 #include "foundation/core/ConsoleColor.h"
-#include "foundation/core/NotBuiltYet.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceBin.h"
 #include "foundation/data/ResourceMgr.h"
@@ -465,6 +465,5 @@ Resource* BehaviorServer::BehResourceLoader::Create(const std::string& name)
     const size_t dot = name.find_last_of(".\\/");
     if (dot == std::string::npos || name[dot] != '.' || name.compare(dot, std::string::npos, ".fcl") != 0)
         return nullptr;
-    LogNotBuiltYet("CFuzzyModel (fuzzy models)");
-    return nullptr;
+    return new CFuzzyModel;
 }
