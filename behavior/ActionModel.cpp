@@ -1,6 +1,8 @@
 #include "behavior/ActionModel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 

@@ -24,7 +24,7 @@ struct Model {
 std::mutex g_lock;
 std::map<int, Model> g_models;
 int g_nextModel = 0;
-thread_local std::string g_lastError;
+std::string g_lastError;
 
 std::u16string Wide(const std::string& name)
 {
@@ -127,6 +127,7 @@ int ffll_new_model()
 
 int ffll_load_fcl_stream(int model, CMemFileStream* stream)
 {
+    std::lock_guard<std::mutex> hold(g_lock);
     g_lastError.clear();
     std::string text;
     if (!stream) {
@@ -140,7 +141,6 @@ int ffll_load_fcl_stream(int model, CMemFileStream* stream)
         g_lastError = "refused: " + why;
         return -1;
     }
-    std::lock_guard<std::mutex> hold(g_lock);
     Model* m = Find(model);
     if (!m || m->engine) {
         g_lastError = "no such empty model";
@@ -224,7 +224,8 @@ int ffll_close_model(int model)
     return g_models.erase(model) ? 0 : -1;
 }
 
-const std::string& ffll_last_error()
+std::string ffll_last_error()
 {
+    std::lock_guard<std::mutex> hold(g_lock);
     return g_lastError;
 }

@@ -30,5 +30,5 @@ double ffll_get_output_value(int model, int child);
 // Frees the model and its children: 0, or -1 when it is unknown.
 int ffll_close_model(int model);
 
-// Why the last load of this thread failed (empty after a successful load); for log lines.
-const std::string& ffll_last_error();
+// Why the last load failed (empty after a successful load); for log lines.
+std::string ffll_last_error();
