@@ -182,10 +182,10 @@ bool ActionModel::RunLogic(const char* fuzzyModel)
         return false;
     }
     constexpr float kLow = static_cast<float>(std::numeric_limits<int>::min());
-    constexpr float kHigh = 2147483520.0f;   // the largest float below 2^31
-    const int value = output <= kLow ? std::numeric_limits<int>::min()
-        : output >= kHigh            ? std::numeric_limits<int>::max()
-                                     : static_cast<int>(output);
+    constexpr float kHigh = 2147483648.0f;  // 2^31, the first value beyond int
+    const int value = output <= kLow    ? std::numeric_limits<int>::min()
+                      : output >= kHigh ? std::numeric_limits<int>::max()
+                                        : static_cast<int>(output);
     SetInt(model->OutputName(), value);
     return true;
 }

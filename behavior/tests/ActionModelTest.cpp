@@ -177,10 +177,51 @@ TEST_F(ActionModelTest, AFuzzyModelThatIsMissingOrDoesNotParseLeavesTheVariables
     EXPECT_EQ(fresh.GetInt("BehPoss", -1), 10);
 }
 
+TEST_F(ActionModelTest, OutputsBeyondAnIntegerAreClampedAndNoOutputStoresNothing)
+{
+    std::string pet = ReadSource("data/config/pet.fcl");
+    auto variant = [&pet](const std::string& what, const std::string& with) {
+        std::string text = pet;
+        const size_t at = text.find(what);
+        EXPECT_NE(at, std::string::npos) << what;
+        return text.replace(at, what.size(), with);
+    };
+    ZipBuilder config;
+    config.Add("model.bin", Assembled(kModelScript))
+        .Add("huge.fcl", variant("TERM high := 95;", "TERM high := 1e12;"))
+        .Add("deep.fcl", variant("TERM high := 95;", "TERM high := -1e12;"));
+    // Without a default, an interval of 30 s and no "short" leave nothing fired.
+    pet = variant("    DEFAULT := 0;\n", "");
+    config.Add("silent.fcl", variant("TERM short := (0, 1) (60, 1) (120, 0);", "TERM short := (0, 0) (1, 0);"));
+    Start(config);
+    struct Case {
+        const char* model;
+        int interval;
+        bool stored;
+        int possibility;
+    } cases[] = {
+        {"huge.fcl", 600, true, 2147483647},
+        {"deep.fcl", 600, true, -2147483647 - 1},
+        {"silent.fcl", 30, false, 7},
+    };
+    for (const Case& c : cases) {
+        ActionModel model;
+        model.SetInt("BehInterval", c.interval);
+        model.SetInt("emotion", 4);
+        model.SetInt("BehPoss", 7);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(model.RunLogic(c.model), c.stored) << c.model;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(model.GetInt("BehPoss", 0), c.possibility) << c.model;
+    }
+}
+
 TEST_F(ActionModelTest, GeneratesABehaviourWithThePickedScriptAndCountsThePick)
 {
-    AddTalkFiles({{"idle.tlk", "1", {{"hello", "counter < 5", "#say param=actor=1 param=text=hi\r\n}\r\n"},
-                                     {"never", "", "#say param=actor=1 param=text=no\r\n}\r\n"}}}});
+    AddTalkFiles({{"idle.tlk",
+                   "1",
+                   {{"hello", "counter < 5", "#say param=actor=1 param=text=hi\r\n}\r\n"},
+                    {"never", "", "#say param=actor=1 param=text=no\r\n}\r\n"}}}});
     StartWithModel();
     auto model = Model();
     model->SetInt("prio", 30);

@@ -7,9 +7,27 @@ namespace FclDialect {
 namespace {
 
 const char* const kStatementWords[] = {
-    "FUNCTION_BLOCK", "END_FUNCTION_BLOCK", "VAR_INPUT", "VAR_OUTPUT", "END_VAR", "FUZZIFY", "END_FUZZIFY",
-    "DEFUZZIFY", "END_DEFUZZIFY", "RULEBLOCK", "END_RULEBLOCK", "TERM", "RANGE", "METHOD", "ACCU", "ACT",
-    "AND", "OR", "DEFAULT", "LOCK", "RULE",
+    "FUNCTION_BLOCK",
+    "END_FUNCTION_BLOCK",
+    "VAR_INPUT",
+    "VAR_OUTPUT",
+    "END_VAR",
+    "FUZZIFY",
+    "END_FUZZIFY",
+    "DEFUZZIFY",
+    "END_DEFUZZIFY",
+    "RULEBLOCK",
+    "END_RULEBLOCK",
+    "TERM",
+    "RANGE",
+    "METHOD",
+    "ACCU",
+    "ACT",
+    "AND",
+    "OR",
+    "DEFAULT",
+    "LOCK",
+    "RULE",
 };
 // Statements whose value after ':' names an operator or a method.
 const char* const kOperatorStatements[] = {"METHOD", "ACCU", "ACT", "AND", "OR"};
@@ -49,7 +67,7 @@ std::string NormaliseLine(const std::string& line)
 {
     std::string out;
     out.reserve(line.size());
-    std::string statement;   // upper-case statement keyword of the line, once seen
+    std::string statement;  // upper-case statement keyword of the line, once seen
     bool first = true;
     bool afterColon = false;
     bool operatorDone = false;

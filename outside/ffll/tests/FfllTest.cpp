@@ -139,7 +139,8 @@ TEST(FclDialect, KeywordsTakeTheImportersCase)
         const char* in;
         const char* out;
     } cases[] = {
-        {"rule 1 : If a Is b And c is d Or e IS f Then x Is y;", "RULE 1 : if a is b and c is d or e is f then x is y;"},
+        {"rule 1 : If a Is b And c is d Or e IS f Then x Is y;",
+         "RULE 1 : if a is b and c is d or e is f then x is y;"},
         {"    function_block Pet", "    FUNCTION_BLOCK Pet"},
         {"end_var", "END_VAR"},
         {"method : cogs;", "METHOD : COGS;"},
@@ -206,7 +207,8 @@ TEST(Ffll, ChildrenKeepTheirOwnInputs)
 TEST(Ffll, NothingFiredGivesTheDefaultOrNotANumber)
 {
     // With "short" never true, an interval below 60 fires no rule.
-    const std::string never = Replaced(kModel, "TERM short := (0, 1) (60, 1) (120, 0);", "TERM short := (0, 0) (1, 0);");
+    const std::string never =
+        Replaced(kModel, "TERM short := (0, 1) (60, 1) (120, 0);", "TERM short := (0, 0) (1, 0);");
     Loaded without(never);
     ASSERT_EQ(without.result, without.model) << ffll_last_error();
     EXPECT_TRUE(std::isnan(without.Evaluate(30, 1)));
