@@ -54,9 +54,9 @@ ActionModel::~ActionModel()
     cache_.Clear();
 }
 
-ActionModel* ActionModel::Create()
+ActionModel* ActionModel::Create(Clock clock)
 {
-    return new ActionModel;
+    return new ActionModel(std::move(clock));
 }
 
 SysDateTime ActionModel::Now() const

@@ -30,7 +30,7 @@ public:
     ActionModel& operator=(const ActionModel&) = delete;
 
     // A new model for the scripts' "ActionModel" objects.
-    static ActionModel* Create();
+    static ActionModel* Create(Clock clock = Clock());
 
     // The model's wish to act now ("BehPoss" after the logic function ran); 0 or less is none.
     // Sets "BehInterval" to the whole seconds since the last generation first.

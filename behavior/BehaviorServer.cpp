@@ -54,11 +54,12 @@ void ReplaceFirst(std::string& text, const std::string& what, const std::string&
 
 }  // namespace
 
-BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host)
+BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host, Clock clock)
     : ActorCtxMgr(kServerActorSlots),
       builder_(builder),
       host_(host),
-      board_(this),
+      clock_(std::move(clock)),
+      board_(this, clock_),
       uiHelper_(board_),
       boardObject_(*this)
 {
@@ -454,7 +455,7 @@ ObjBase* BehaviorServer::BehaviorObjCreator::CreateObject(const char* className)
     if (!className)
         return nullptr;
     if (std::strcmp(className, "ActionModel") == 0)
-        return ActionModel::Create();
+        return ActionModel::Create(server_->GetClock());
     if (ic_string(className) == "BehaviorServer")
         return server_;
     return nullptr;

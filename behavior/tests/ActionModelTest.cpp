@@ -118,10 +118,11 @@ TEST_F(ActionModelTest, ScoresThroughTheFuzzyModelFromTheSecondsSinceTheLastGene
     auto model = Model();
     model->SetInt("emotion", 1);
     now = 90;
-    // pet.fcl at 90 s and emotion 1: 0.5 * 10 + 0.25 * 50 + 0.25 * 95 = 41.25, truncated.
-    EXPECT_EQ(model->Score(), 41);
+    // pet.fcl at 90 s and emotion 1: short 0.5, long 0.25, calm 0.5, lively 0.5, so low (0) fires at
+    // 0.5, medium (50) and high (95) at 0.25: (0.5 * 0 + 0.25 * 50 + 0.25 * 95) / 1 = 36.25, truncated.
+    EXPECT_EQ(model->Score(), 36);
     EXPECT_EQ(model->GetInt("BehInterval", -1), 90);
-    EXPECT_EQ(model->GetInt("BehPoss", -1), 41);
+    EXPECT_EQ(model->GetInt("BehPoss", -1), 36);
     // Long ago and lively: the wish is high.
     now = 600;
     model->SetInt("emotion", 4);
@@ -162,7 +163,7 @@ TEST_F(ActionModelTest, AFuzzyModelThatIsMissingOrDoesNotParseLeavesTheVariables
     EXPECT_NE(out.find("[CPP] fuzzy model bad.fcl does not load"), std::string::npos) << out;
     // The model loads once, into the data manager and the model's own cache.
     ASSERT_TRUE(model->RunLogic("pet.fcl"));
-    EXPECT_EQ(model->GetInt("BehPoss", -1), 41);
+    EXPECT_EQ(model->GetInt("BehPoss", -1), 36);
     EXPECT_EQ(model->GetInt("BehInterval", -1), 90);
     auto* fuzzy = dynamic_cast<CFuzzyModel*>(DataMgrServer::Instance()->GetResourceMgr()->Find("pet.fcl"));
     ASSERT_NE(fuzzy, nullptr);
@@ -171,10 +172,11 @@ TEST_F(ActionModelTest, AFuzzyModelThatIsMissingOrDoesNotParseLeavesTheVariables
     EXPECT_STREQ(fuzzy->InputName(1), "emotion");
     EXPECT_EQ(fuzzy->InputName(2), nullptr);
     EXPECT_STREQ(fuzzy->OutputName(), "BehPoss");
-    // Absent inputs count as 0: at 0 s only "short" holds.
+    // Absent inputs count as 0: at 0 s only "short" holds, the pet wants nothing.
     ActionModel fresh;
+    fresh.SetInt("BehPoss", 7);
     ASSERT_TRUE(fresh.RunLogic("pet.fcl"));
-    EXPECT_EQ(fresh.GetInt("BehPoss", -1), 10);
+    EXPECT_EQ(fresh.GetInt("BehPoss", -1), 0);
 }
 
 TEST_F(ActionModelTest, OutputsBeyondAnIntegerAreClampedAndNoOutputStoresNothing)
@@ -280,14 +282,31 @@ TEST_F(ActionModelTest, TheSampleStartUpScriptMakesAModelThatProposesBehaviours)
     ZipBuilder config;
     config.Add("ActionModel.bin", Assembled(ReadSource("testing/scriptasm/samples/ActionModel.sasm")))
         .Add("pet.fcl", ReadSource("data/config/pet.fcl"));
-    Start(config);
+    ASSERT_TRUE(config.Save(data.Data("config.zip")));
+    data.Stop();
+    data.Start();
+    ASSERT_TRUE(script.Init());
+    FillSystemValues(script.GetSysValues(), data.dir.Path() + "app\\", data.dir.Path(), "user");
+    server = std::make_unique<BehaviorServer>(&builder, &host, [this] { return SysDateTime(2026, 5, 1, 12, 0, now); });
+    ASSERT_TRUE(server->Init());
+    server->GetDashboard()->SetActorId(1, 1001);
+
     testing::internal::CaptureStdout();
     ASSERT_TRUE(server->RunScriptFile("ActionModel.bin", "main"));
-    // Just created, the model's wish is low but above 0: it proposes an idle behaviour.
+    // Just created, the model wants nothing yet.
+    now = 30;
+    Tick();
+    EXPECT_EQ(server->GetQueueSize(), 0);
+    // A minute and a half later it proposes an idle behaviour.
+    now = 90;
     Tick();
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(server->GetQueueSize(), 1) << out;
     EXPECT_EQ(server->GetQueue().front()->GetName(), "idle.tlkyawn");
     EXPECT_EQ(server->GetQueue().front()->GetPriority(), 10);
+    EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkyawn", 0), 1);
+    // Having just acted, it waits again.
+    now = 100;
+    Tick();
     EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkyawn", 0), 1);
 }
