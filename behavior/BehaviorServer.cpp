@@ -7,12 +7,12 @@
 
 #include "behavior/ActionModel.h"
 #include "behavior/BehStage.h"
+#include "behavior/CFuzzyModel.h"
 #include "behavior/Behavior.h"
 #include "behavior/board/BehControl.h"
 #include "behavior/board/LearnedWords.h"
 #include "behavior/conditions/ConditionWords.h"
 #include "foundation/core/ConsoleColor.h"
-#include "foundation/core/NotBuiltYet.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceBin.h"
 #include "foundation/data/ResourceMgr.h"
@@ -54,11 +54,12 @@ void ReplaceFirst(std::string& text, const std::string& what, const std::string&
 
 }  // namespace
 
-BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host)
+BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host, Clock clock)
     : ActorCtxMgr(kServerActorSlots),
       builder_(builder),
       host_(host),
-      board_(this),
+      clock_(std::move(clock)),
+      board_(this, clock_),
       uiHelper_(board_),
       boardObject_(*this)
 {
@@ -454,7 +455,7 @@ ObjBase* BehaviorServer::BehaviorObjCreator::CreateObject(const char* className)
     if (!className)
         return nullptr;
     if (std::strcmp(className, "ActionModel") == 0)
-        return ActionModel::Create();
+        return ActionModel::Create(server_->GetClock());
     if (ic_string(className) == "BehaviorServer")
         return server_;
     return nullptr;
@@ -465,6 +466,5 @@ Resource* BehaviorServer::BehResourceLoader::Create(const std::string& name)
     const size_t dot = name.find_last_of(".\\/");
     if (dot == std::string::npos || name[dot] != '.' || name.compare(dot, std::string::npos, ".fcl") != 0)
         return nullptr;
-    LogNotBuiltYet("CFuzzyModel (fuzzy models)");
-    return nullptr;
+    return new CFuzzyModel;
 }

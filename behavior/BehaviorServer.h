@@ -96,7 +96,11 @@ public:
         BehaviorServer& server_;
     };
 
-    BehaviorServer(GfxObjHelper* builder, BehControl* host);
+    // The clock gives the local time to the board and to the action models the scripts create
+    // (SysDateTime::Now unless given).
+    using Clock = DashBoard::Clock;
+
+    BehaviorServer(GfxObjHelper* builder, BehControl* host, Clock clock = Clock());
     ~BehaviorServer() override;
     BehaviorServer(const BehaviorServer&) = delete;
     BehaviorServer& operator=(const BehaviorServer&) = delete;
@@ -139,6 +143,7 @@ public:
     BehUIHelper* GetBehUIHelper() { return &uiHelper_; }
     BehControl* GetBehControl() { return host_; }
     GfxObjHelper* GetGfxObjHelper() { return builder_; }
+    const Clock& GetClock() const { return clock_; }
     DashBoard* GetDashboard() { return &board_; }
     VariableMgr* GetCtxVar() { return &contextVars_; }
     BoardObject* GetBoardObject() { return &boardObject_; }
@@ -162,6 +167,7 @@ private:
 
     GfxObjHelper* builder_;
     BehControl* host_;
+    Clock clock_;
     DashBoard board_;
     BehUIHelper uiHelper_;
     BoardObject boardObject_;

@@ -8,7 +8,7 @@ FELBIX_PACKAGES=(
   wine wine64 wine64-tools libwine-dev xvfb xauth
   zlib1g-dev libminizip-dev libdevil-dev libgloox-dev libcal3d12-dev libboost-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  liblitehtml-dev libgumbo-dev libpcre2-dev
+  liblitehtml-dev libgumbo-dev libpcre2-dev libfuzzylite-dev
   fonts-wqy-microhei imagemagick liblua5.4-dev
   # Benchmark comparison only: bench/GifBench.cpp times it beside our animated GIF export.
   gifsicle

@@ -2,6 +2,7 @@
 // playing and finishing through a recording graphics stage; dropping and removing behaviours; the
 // context variables' file; the widget player and the natives.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -310,9 +311,9 @@ TEST_F(ServerTest, ScriptsReachTheServerAndItsBoardByName)
         EXPECT_NE(creator.GetMethodAddress(name), nullptr) << name;
     EXPECT_EQ(creator.CreateObject("behaviorserver"), server.get());
     EXPECT_EQ(creator.CreateObject("Other"), nullptr);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(creator.CreateObject("ActionModel"), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("not built yet"), std::string::npos);
+    std::unique_ptr<ObjBase> model(creator.CreateObject("ActionModel"));
+    EXPECT_NE(dynamic_cast<ActionModel*>(model.get()), nullptr);
+    EXPECT_EQ(creator.CreateObject("actionmodel"), nullptr);
 
     // An event waits on the board; a more urgent behaviour that is not playing holds it back.
     BehaviorServer::BoardObject* board = server->GetBoardObject();

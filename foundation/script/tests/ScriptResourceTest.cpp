@@ -140,6 +140,7 @@ TEST_F(ScriptValues, ResourceBinLoadsScriptsFromTheArchives)
                     .Add("Bad.bin", Bytes(bad))
                     .Save(f.Data("config.zip")));
     ResourceMgr* mgr = f.Start().GetResourceMgr();
+    server.AddCreator(new SampleHostCreator);
 
     auto* bin = dynamic_cast<ResourceBin*>(mgr->Get("ActionModel.bin"));
     ASSERT_NE(bin, nullptr);

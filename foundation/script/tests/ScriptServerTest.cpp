@@ -408,10 +408,17 @@ TEST_F(ScriptHost, RunMainRunsTheSampleActionModel)
     ASSERT_TRUE(in.good());
     std::stringstream source;
     source << in.rdbuf();
+    auto* sample = new SampleHostCreator;
+    server.AddCreator(sample);
     ScriptAsm::Image image = ScriptAsm::Assemble(source.str());
     CRunner runner(image.bytes.data(), unsigned(image.bytes.size()));
     EXPECT_TRUE(server.RunMain(&runner));
     EXPECT_FALSE(server.RunMain(nullptr));
+    // "main" made one model over the start-up script itself and handed it to the server.
+    ASSERT_EQ(sample->models.size(), 1u);
+    EXPECT_EQ(sample->models[0]->script, "ActionModel.bin");
+    ASSERT_EQ(sample->host.added.size(), 1u);
+    EXPECT_EQ(sample->host.added[0], sample->models[0].get());
 }
 
 TEST_F(ScriptHost, MethodsByNameThroughCallMethod)

@@ -5,10 +5,13 @@
 #include "foundation/script/CRunner.h"
 #include "foundation/script/CRunnerImpl.h"
 #include "foundation/script/ScriptEnvironment.h"
+#include "foundation/script/ScriptServer.h"
+#include "foundation/data/ScriptVal.h"
 #include "testing/scriptasm/ScriptAsm.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // A private handle table and no libraries: the machine on its own.
 inline ScriptEnvironment LocalScriptEnv()
@@ -48,3 +51,45 @@ inline double SlotNumber(const ScriptSlot& s)
     default: return 0;
     }
 }
+
+// Stand-ins for the behaviour server's natives that the sample start-up script imports, so it
+// loads and runs here: "ActionModel" objects that keep their script name, and a "BehaviorServer"
+// that records the models handed to it. The creator owns every model it made.
+class SampleHostCreator : public ScriptServer::ScriptObjCreator {
+public:
+    class Model : public ObjBase {
+    public:
+        void SetScript(const char* name) { script = name; }
+        bool RunLogic(const char*) { return false; }
+        ScriptVal* GetTalkScriptVal() { return nullptr; }
+        std::string script;
+    };
+    class Host : public ObjBase {
+    public:
+        void AddActionModel(Model* model) { added.push_back(model); }
+        ScriptVal* GetCtxVar() { return &context; }
+        std::vector<Model*> added;
+        ScriptVal context;
+    };
+
+    SampleHostCreator()
+    {
+        AddFunction(ScriptNative::Method<&Model::SetScript>("ActionModel_SetScript"));
+        AddFunction(ScriptNative::Method<&Model::RunLogic>("ActionModel_RunLogic"));
+        AddFunction(ScriptNative::Method<&Model::GetTalkScriptVal>("ActionModel_GetTalkScriptVal"));
+        AddFunction(ScriptNative::Method<&Host::AddActionModel>("BehaviorServer_AddActionModel"));
+        AddFunction(ScriptNative::Method<&Host::GetCtxVar>("BehSvr_GetCtxVar"));
+    }
+    ObjBase* CreateObject(const char* className) override
+    {
+        if (std::string(className) == "BehaviorServer")
+            return &host;
+        if (std::string(className) != "ActionModel")
+            return nullptr;
+        models.push_back(std::make_unique<Model>());
+        return models.back().get();
+    }
+
+    Host host;
+    std::vector<std::unique_ptr<Model>> models;
+};

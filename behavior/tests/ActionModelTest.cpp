@@ -1,0 +1,312 @@
+// Action models over a data folder: scoring through a compiled script and a fuzzy model,
+// generating a behaviour whose talk script the database picks, the play counters, and the
+// sample data's start-up script proposing behaviours by itself.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "behavior/ActionModel.h"
+#include "behavior/CFuzzyModel.h"
+#include "behavior/tests/BehaviorFakes.h"
+#include "foundation/data/ResourceMgr.h"
+#include "testing/scriptasm/ScriptAsm.h"
+
+namespace {
+
+std::string ReadSource(const char* relative)
+{
+    std::ifstream in(std::string(FELBIX_SOURCE_DIR "/") + relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Assembled(const std::string& source)
+{
+    const std::vector<uint8_t> bytes = ScriptAsm::Assemble(source).bytes;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// "Run" evaluates the fuzzy model named by the variable "fcl" (default "pet.fcl"); "Play" sets
+// the talk variable "evtprio" to the model's variable "prio" when that is not 0, and fails
+// (calls a native with a bad object) when the model's "fail" is set.
+const char kModelScript[] = R"(
+slot m K ref word=1
+slot fclname E = "fcl"
+slot defaultfcl E = "pet.fcl"
+slot fcl E ref
+slot prioname E = "prio"
+slot evtprio E = "evtprio"
+slot failname E = "fail"
+slot zero G = 0
+slot prio G
+slot fail G
+slot talk G
+slot ok G
+import @Kalvent.dll ActionModel_RunLogic ActionModel_GetTalkScriptVal ScriptVal_GetInt ScriptVal_SetInt ScriptVal_GetString
+func Run m
+  push m
+  push fclname
+  push defaultfcl
+  ncall ScriptVal_GetString 3 fcl
+  push m
+  push fcl
+  ncall ActionModel_RunLogic 2 ok
+  ret
+func Play m
+  push m
+  push failname
+  push zero
+  ncall ScriptVal_GetInt 3 fail
+  jf fail go
+  push zero
+  ncall ActionModel_GetTalkScriptVal 1 talk
+go:
+  push m
+  ncall ActionModel_GetTalkScriptVal 1 talk
+  push m
+  push prioname
+  push zero
+  ncall ScriptVal_GetInt 3 prio
+  jf prio done
+  push talk
+  push evtprio
+  push prio
+  ncall ScriptVal_SetInt 3
+done:
+  ret
+)";
+
+class ActionModelTest : public beh_test::ServerFixture {
+protected:
+    // The data folder's "config.zip" with the entries, seen by a restarted data manager; then the
+    // script server and the behaviour server.
+    void Start(ZipBuilder& config)
+    {
+        ASSERT_TRUE(config.Save(data.Data("config.zip")));
+        data.Stop();
+        data.Start();
+        ASSERT_TRUE(script.Init());
+        StartServer();
+    }
+
+    void StartWithModel()
+    {
+        ZipBuilder config;
+        config.Add("model.bin", Assembled(kModelScript))
+            .Add("pet.fcl", ReadSource("data/config/pet.fcl"))
+            .Add("bad.fcl", "FUNCTION_BLOCK x\nthis is not a model\n");
+        Start(config);
+    }
+
+    // A model over "model.bin" whose clock stands at `now` seconds.
+    std::unique_ptr<ActionModel> Model()
+    {
+        auto model = std::make_unique<ActionModel>([this] { return SysDateTime(2026, 5, 1, 12, 0, now); });
+        model->SetScript("model.bin");
+        return model;
+    }
+
+    int now = 0;
+};
+
+}  // namespace
+
+TEST_F(ActionModelTest, ScoresThroughTheFuzzyModelFromTheSecondsSinceTheLastGeneration)
+{
+    StartWithModel();
+    auto model = Model();
+    model->SetInt("emotion", 1);
+    now = 90;
+    // pet.fcl at 90 s and emotion 1: short 0.5, long 0.25, calm 0.5, lively 0.5, so low (0) fires at
+    // 0.5, medium (50) and high (95) at 0.25: (0.5 * 0 + 0.25 * 50 + 0.25 * 95) / 1 = 36.25, truncated.
+    EXPECT_EQ(model->Score(), 36);
+    EXPECT_EQ(model->GetInt("BehInterval", -1), 90);
+    EXPECT_EQ(model->GetInt("BehPoss", -1), 36);
+    // Long ago and lively: the wish is high.
+    now = 600;
+    model->SetInt("emotion", 4);
+    EXPECT_EQ(model->Score(), 95);
+}
+
+TEST_F(ActionModelTest, AModelWithoutScriptOrWithAMissingScriptScoresZero)
+{
+    StartWithModel();
+    ActionModel none;
+    EXPECT_EQ(none.Score(), 0);
+    EXPECT_EQ(none.GetInt("BehInterval", -1), -1);
+    EXPECT_EQ(none.Generate(), nullptr);
+
+    auto missing = Model();
+    missing->SetScript("absent.bin");
+    now = 30;
+    EXPECT_EQ(missing->Score(), 0);
+    EXPECT_EQ(missing->GetInt("BehInterval", -1), 30);
+    EXPECT_EQ(missing->Generate(), nullptr);
+    EXPECT_EQ(missing->GetBehavior(), nullptr);
+}
+
+TEST_F(ActionModelTest, AFuzzyModelThatIsMissingOrDoesNotParseLeavesTheVariables)
+{
+    StartWithModel();
+    auto model = Model();
+    model->SetInt("BehInterval", 90);
+    model->SetInt("emotion", 1);
+    model->SetInt("BehPoss", 7);
+    testing::internal::CaptureStdout();
+    for (const char* name : {"bad.fcl", "absent.fcl", "model.bin", ""}) {
+        EXPECT_FALSE(model->RunLogic(name)) << name;
+        EXPECT_EQ(model->GetInt("BehPoss", -1), 7) << name;
+        EXPECT_EQ(model->GetInt("BehInterval", -1), 90) << name;
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("[CPP] fuzzy model bad.fcl does not load"), std::string::npos) << out;
+    // The model loads once, into the data manager and the model's own cache.
+    ASSERT_TRUE(model->RunLogic("pet.fcl"));
+    EXPECT_EQ(model->GetInt("BehPoss", -1), 36);
+    EXPECT_EQ(model->GetInt("BehInterval", -1), 90);
+    auto* fuzzy = dynamic_cast<CFuzzyModel*>(DataMgrServer::Instance()->GetResourceMgr()->Find("pet.fcl"));
+    ASSERT_NE(fuzzy, nullptr);
+    EXPECT_EQ(fuzzy->InputCount(), 2);
+    EXPECT_STREQ(fuzzy->InputName(0), "BehInterval");
+    EXPECT_STREQ(fuzzy->InputName(1), "emotion");
+    EXPECT_EQ(fuzzy->InputName(2), nullptr);
+    EXPECT_STREQ(fuzzy->OutputName(), "BehPoss");
+    // Absent inputs count as 0: at 0 s only "short" holds, the pet wants nothing.
+    ActionModel fresh;
+    fresh.SetInt("BehPoss", 7);
+    ASSERT_TRUE(fresh.RunLogic("pet.fcl"));
+    EXPECT_EQ(fresh.GetInt("BehPoss", -1), 0);
+}
+
+TEST_F(ActionModelTest, OutputsBeyondAnIntegerAreClampedAndNoOutputStoresNothing)
+{
+    std::string pet = ReadSource("data/config/pet.fcl");
+    auto variant = [&pet](const std::string& what, const std::string& with) {
+        std::string text = pet;
+        const size_t at = text.find(what);
+        EXPECT_NE(at, std::string::npos) << what;
+        return text.replace(at, what.size(), with);
+    };
+    ZipBuilder config;
+    config.Add("model.bin", Assembled(kModelScript))
+        .Add("huge.fcl", variant("TERM high := 95;", "TERM high := 1e12;"))
+        .Add("deep.fcl", variant("TERM high := 95;", "TERM high := -1e12;"));
+    // Without a default, an interval of 30 s and no "short" leave nothing fired.
+    pet = variant("    DEFAULT := 0;\n", "");
+    config.Add("silent.fcl", variant("TERM short := (0, 1) (60, 1) (120, 0);", "TERM short := (0, 0) (1, 0);"));
+    Start(config);
+    struct Case {
+        const char* model;
+        int interval;
+        bool stored;
+        int possibility;
+    } cases[] = {
+        {"huge.fcl", 600, true, 2147483647},
+        {"deep.fcl", 600, true, -2147483647 - 1},
+        {"silent.fcl", 30, false, 7},
+    };
+    for (const Case& c : cases) {
+        ActionModel model;
+        model.SetInt("BehInterval", c.interval);
+        model.SetInt("emotion", 4);
+        model.SetInt("BehPoss", 7);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(model.RunLogic(c.model), c.stored) << c.model;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(model.GetInt("BehPoss", 0), c.possibility) << c.model;
+    }
+}
+
+TEST_F(ActionModelTest, GeneratesABehaviourWithThePickedScriptAndCountsThePick)
+{
+    AddTalkFiles({{"idle.tlk",
+                   "1",
+                   {{"hello", "counter < 5", "#say param=actor=1 param=text=hi\r\n}\r\n"},
+                    {"never", "", "#say param=actor=1 param=text=no\r\n}\r\n"}}}});
+    StartWithModel();
+    auto model = Model();
+    model->SetInt("prio", 30);
+    now = 200;
+    testing::internal::CaptureStdout();
+    std::unique_ptr<Behavior> first(model->Generate());
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "idle.tlkhello");
+    EXPECT_EQ(first->GetPriority(), 30);
+    EXPECT_EQ(first->GetAddType(), 0);
+    EXPECT_EQ(model->GetBehavior(), nullptr);
+    EXPECT_EQ(model->GetTalkScriptVal(), nullptr);
+    EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkhello", 0), 1);
+    // The generation restarts the interval.
+    now = 230;
+    model->Score();
+    EXPECT_EQ(model->GetInt("BehInterval", -1), 30);
+
+    // Without "evtprio" the behaviour is trivial; the second pick raises the counter to 2, saved.
+    model->SetInt("prio", 0);
+    testing::internal::CaptureStdout();
+    std::unique_ptr<Behavior> second(model->Generate());
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetPriority(), 0);
+    VariableMgr saved;
+    saved.Load(server->GetCtxVar()->GetPath());
+    EXPECT_EQ(saved.GetInt("idle.tlkhello", 0), 2);
+}
+
+TEST_F(ActionModelTest, NoPickOrAFailingGenerationGivesNoBehaviour)
+{
+    AddTalkFiles({{"idle.tlk", "1", {{"later", "counter > 3", "#say param=actor=1 param=text=hi\r\n}\r\n"}}}});
+    StartWithModel();
+    auto model = Model();
+    now = 50;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(model->Generate(), nullptr);
+    // The generation function ran: the interval restarts even without a pick.
+    EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlklater", 0), 0);
+
+    model->SetInt("fail", 1);
+    now = 100;
+    EXPECT_EQ(model->Generate(), nullptr);
+    testing::internal::GetCapturedStdout();
+    now = 110;
+    model->Score();
+    EXPECT_EQ(model->GetInt("BehInterval", -1), 60);
+    EXPECT_EQ(model->GetBehavior(), nullptr);
+}
+
+TEST_F(ActionModelTest, TheSampleStartUpScriptMakesAModelThatProposesBehaviours)
+{
+    AddTalkFiles({{"idle.tlk", "1", {{"yawn", "null", "#say param=actor=1 param=text=yawn\r\n}\r\n"}}}});
+    ZipBuilder config;
+    config.Add("ActionModel.bin", Assembled(ReadSource("testing/scriptasm/samples/ActionModel.sasm")))
+        .Add("pet.fcl", ReadSource("data/config/pet.fcl"));
+    ASSERT_TRUE(config.Save(data.Data("config.zip")));
+    data.Stop();
+    data.Start();
+    ASSERT_TRUE(script.Init());
+    FillSystemValues(script.GetSysValues(), data.dir.Path() + "app\\", data.dir.Path(), "user");
+    server = std::make_unique<BehaviorServer>(&builder, &host, [this] { return SysDateTime(2026, 5, 1, 12, 0, now); });
+    ASSERT_TRUE(server->Init());
+    server->GetDashboard()->SetActorId(1, 1001);
+
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(server->RunScriptFile("ActionModel.bin", "main"));
+    // Just created, the model wants nothing yet.
+    now = 30;
+    Tick();
+    EXPECT_EQ(server->GetQueueSize(), 0);
+    // A minute and a half later it proposes an idle behaviour.
+    now = 90;
+    Tick();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(server->GetQueueSize(), 1) << out;
+    EXPECT_EQ(server->GetQueue().front()->GetName(), "idle.tlkyawn");
+    EXPECT_EQ(server->GetQueue().front()->GetPriority(), 10);
+    EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkyawn", 0), 1);
+    // Having just acted, it waits again.
+    now = 100;
+    Tick();
+    EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkyawn", 0), 1);
+}
