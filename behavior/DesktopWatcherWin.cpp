@@ -55,7 +55,7 @@ public:
     {
         SHQUERYRBINFO info = {};
         info.cbSize = sizeof info;
-        if (FAILED(SHQueryRecycleBinA(nullptr, &info)) || info.i64Size < 0)
+        if (FAILED(SHQueryRecycleBinA(nullptr, &info)))
             return false;
         bytes = static_cast<uint64_t>(info.i64Size);
         return true;

@@ -72,7 +72,7 @@ bool Holds(const ScriptVal& values, const char* name)
     return found && found->GetInt(value) && value == 1;
 }
 
-TEST(DesktopWatcherOnWine, ProcessNamesAreReadWithoutAccessToTheProcesssMemory)
+TEST(DesktopWatcherOnWine, TheProcessListNamesThisTestProgram)
 {
     std::vector<std::string> names;
     ASSERT_TRUE(ThisMachineDesktop().ListProcessNames(names));
