@@ -11,6 +11,7 @@
 #include "behavior/BehaviorServer.h"
 #include "behavior/CInterpreter.h"
 #include "behavior/CLex.h"
+#include "behavior/DesktopWatcher.h"
 #include "behavior/board/BehControl.h"
 #include "behavior/board/DashBoardNet.h"
 #include "behavior/talkdb/TalkScriptDb.h"
@@ -571,8 +572,14 @@ bool Behavior::WriteNetForm(Archive& archive, char suffix)
         scriptName += suffix;
     WriteString(archive, scriptName);
     DashBoardNet board(server);
-    for (const FsmScript::VarRef& reference : varRefs_)
-        board.GetVars().SetString(reference.TextForm().c_str(), ResolveText(reference).c_str());
+    for (const FsmScript::VarRef& reference : varRefs_) {
+        // What the desktop watcher learned of this machine stays on it: the buddy sees the
+        // reference's default text instead.
+        const std::vector<std::string> pieces = SplitReference(reference.name);
+        const bool isPrivate = !pieces.empty() && DesktopWatcher::IsPrivateValue(pieces[0]);
+        const std::string text = !isPrivate ? ResolveText(reference) : pieces.size() == 2 ? pieces[1] : std::string();
+        board.GetVars().SetString(reference.TextForm().c_str(), text.c_str());
+    }
     if (server)
         server->GetDashboard()->CopyActorsTo(board);
     board.Serialize(archive);

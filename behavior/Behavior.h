@@ -102,6 +102,8 @@ public:
     bool UsesOnlyNpcActors() const;
     // One entry per command of the script: the actor it names.
     const std::vector<int>& GetActors() const { return actorList_; }
+    // The names of the commands the script runs, as compiled.
+    const std::vector<std::string>& GetCommandNames() const { return commandNames_; }
     const std::vector<ActionClip>& GetActionClips() const { return actionClips_; }
     bool OwnsClip(const BehClip* clip) const;
 

@@ -2,6 +2,8 @@
 
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorServer.h"
+#include "behavior/CNews.h"
+#include "behavior/DesktopWatcher.h"
 #include "behavior/GfxObjHelperNotBuilt.h"
 #include "behavior/conditions/ConditionEvaluator.h"
 #include "foundation/core/NotBuiltYet.h"
@@ -84,19 +86,40 @@ void BehaviorProgram::ShowPetTip(const char* tipId, int)
     LogNotBuiltYet((std::string("ShowPetMessage ") + tipId).c_str());
 }
 
+void BehaviorProgram::NewsTick()
+{
+    if (news_)
+        news_->Tick();
+}
+
 bool BehaviorProgram::RequestNews()
 {
-    LogNotBuiltYet("CNews::RequestNews (news)");
-    return false;
+    if (!news_)
+        news_ = std::make_unique<CNews>();
+    return news_->RequestNews();
+}
+
+void BehaviorProgram::LoadDesktopWatcher()
+{
+    if (watcher_)
+        return;
+    watcher_ = std::make_unique<DesktopWatcher>();
+    watcher_->Load();
+}
+
+void BehaviorProgram::DeleteDesktopWatcher()
+{
+    watcher_.reset();
 }
 
 void BehaviorProgram::TickDesktopWatcher()
 {
-    LogNotBuiltYet("DesktopWatcher::Tick (pet behaviour)");
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (watcher_ && server)
+        watcher_->Tick(server->GetDashboard()->GetVars());
 }
 
 uint32_t BehaviorProgram::RecycleBinValue()
 {
-    LogNotBuiltYet("DesktopWatcher recycle bin (pet behaviour)");
-    return 0;
+    return watcher_ ? watcher_->GetRecycleBinSize() : 0;
 }

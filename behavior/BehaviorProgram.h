@@ -1,7 +1,7 @@
 // Pet behaviour's face to the shell: it makes the behaviour server over the host the shell gives
 // it and the drawable builder, and answers the shell from the live server (its board, its context
-// variables, its talk-script executor). Timed news, the desktop watcher and the pet's tips are not
-// built yet and say so.
+// variables, its talk-script executor), and keeps the timed news and the desktop watcher. The pet's
+// tips are not built yet and say so.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,8 @@
 #include "behavior/BehaviorFace.h"
 
 class Behavior;
+class CNews;
+class DesktopWatcher;
 
 class BehaviorProgram : public BehaviorFace {
 public:
@@ -25,14 +27,16 @@ public:
     bool EvaluateCondition(const std::string& condition, int* result) override;
     ScriptVal* DashboardRecord() override;
     void ShowPetTip(const char* tipId, int value) override;
-    void NewsTick() override {}
+    void NewsTick() override;
     bool RequestNews() override;
-    void LoadDesktopWatcher() override {}
-    void DeleteDesktopWatcher() override {}
+    void LoadDesktopWatcher() override;
+    void DeleteDesktopWatcher() override;
     void TickDesktopWatcher() override;
     uint32_t RecycleBinValue() override;
 
 private:
     // The variable context of skill-event conditions.
     std::unique_ptr<Behavior> skillEvents_;
+    std::unique_ptr<CNews> news_;
+    std::unique_ptr<DesktopWatcher> watcher_;
 };

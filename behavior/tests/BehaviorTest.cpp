@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "behavior/DesktopWatcher.h"
 #include "behavior/tests/BehaviorFakes.h"
 #include "foundation/data/ArchiveMem.h"
 
@@ -191,6 +192,38 @@ TEST_F(BehaviorTest, AReceivedBehaviourReadsItsTextsFromTheBoardThatCameWithIt)
     Play(received);
     // The buddy's text, escaped since it came from outside.
     EXPECT_TRUE(Contains(log, "bubble say actor 1 [&lt;b&gt;Tom&lt;/b&gt;]"));
+}
+
+TEST_F(BehaviorTest, WhatTheDesktopWatcherKnowsIsNotSentToABuddy)
+{
+    AddTalkFiles({{"greet.tlk", "null", {{"hello", "null", "#say param=<%name> <%padon=off> <%garbage>\r\n}\r\n"}}}});
+    StartServer();
+    DesktopWatcher watcher;
+    watcher.LoadText("pad.exe padon anytime\r\n");
+    ScriptVal& values = server->GetDashboard()->GetVars();
+    values.SetString("name", "Tom");
+    values.SetInt("padon", 1);
+    values.SetULong(ic_string("garbage"), 4);
+    Behavior sent(8);
+    ASSERT_TRUE(sent.Load(host.db.GetFile(0)->scripts[0]));
+    ArchiveMem wire;
+    wire.Open(nullptr, false, 0);
+    ASSERT_TRUE(sent.SaveForNet(wire, 0));
+    const std::string bytes(reinterpret_cast<const char*>(wire.Data()), wire.Length());
+    EXPECT_NE(bytes.find("Tom"), std::string::npos);
+
+    // Played on the buddy's side, where its own board knows nothing of these values.
+    values.SetString("name", "local");
+    values.Remove(ic_string("padon"));
+    values.Remove(ic_string("garbage"));
+    ArchiveMem in;
+    in.Attach(wire.Data(), wire.Length());
+    Behavior received(8);
+    ASSERT_TRUE(received.SerializeForNet(in));
+    received.SetLocal(false);
+    ASSERT_TRUE(received.Reload());
+    Play(received);
+    EXPECT_TRUE(Contains(log, "bubble say actor 1 [Tom off ]"));
 }
 
 }  // namespace
