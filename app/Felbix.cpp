@@ -7,15 +7,15 @@
 #include <ctime>
 
 #include "app/AppMessages.h"
-#include "app/Neighbours.h"
 #include "app/PageBehaviorLink.h"
+#include "app/ProgramMenuHost.h"
 #include "app/RunClient.h"
 #include "foundation/script/KalventLink.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
+#include "ui/CHtmlMenu.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageBehaviors.h"
-#include "ui/UIWindows.h"
 
 WTL::CAppModule _Module;
 
@@ -47,8 +47,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     RegisterPageBehaviors();
     static PageBehaviorLink behaviorLink;
     SetPageBehaviorHost(&behaviorLink);
-    static UIWindows windows;
-    Neighbours::Install(&windows);
+    // The HTML menu's built-in items reach the program through this.
+    static ProgramMenuHost menuHost;
+    CHtmlMenu::SetHost(&menuHost);
     HTMLayoutAppendMasterCSS(reinterpret_cast<LPCBYTE>(kMasterCss), sizeof kMasterCss - 1);
     // Bound at start, as an imported library would be: a missing DLL shows on the log at once.
     KalventLink::Get();
@@ -58,7 +59,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
 
     if (richEdit != nullptr)
         FreeLibrary(richEdit);
-    Neighbours::Install(static_cast<UIFace*>(nullptr));
+    CHtmlMenu::SetHost(nullptr);
     SetPageBehaviorHost(nullptr);
     SetHtmlWindowModule(nullptr);
     _Module.Term();

@@ -42,6 +42,7 @@ public:
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
         MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
+        MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
         MESSAGE_HANDLER(kPageElementMessage, OnPageElement)
     END_MSG_MAP()
 
@@ -116,11 +117,19 @@ private:
     }
     // The page window never closes on its own.
     LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&) { return 1; }
-    LRESULT OnActivate(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    LRESULT OnActivate(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
     {
         if (LOWORD(wParam) != WA_INACTIVE && owner_)
             owner_->KeepZOrder();
+        else if (owner_)
+            owner_->OnPageDeactivated(reinterpret_cast<HWND>(lParam));
         handled = FALSE;
+        return 0;
+    }
+    // The owner sees the keys first (a dialog answers Enter and Escape); the rest go to the page.
+    LRESULT OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = owner_ && owner_->OnPageKey(static_cast<UINT>(wParam));
         return 0;
     }
     LRESULT OnPageElement(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&)
