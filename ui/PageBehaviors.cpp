@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -262,7 +263,10 @@ public:
         GfxServer* gfx = GfxServer::Instance();
         if (requestTick_) {
             row_ = 0;
-            shot_.captured.store(false);
+            {
+                fund::lock::scoped_lock<fund::lock::critical_section> hold(shot_.lock);
+                shot_.captured.store(false);
+            }
             if (gfx) {
                 gfx->SetRowFrameObserver(row_, &shot_);
                 observing_ = true;
@@ -279,8 +283,13 @@ public:
             return TRUE;
         element e(he);
         HWND window = e.get_element_hwnd(true);
-        if (picture_.Assign(shot_.pixels.data(), shot_.width, shot_.height, shot_.bytesPerPixel) &&
-            picture_.GetByteCount() <= shot_.pixels.size()) {
+        // The frame's size may have been announced anew since it was kept: copy only a frame
+        // that holds all the bytes its size says.
+        const uint64_t bytes = shot_.width > 0 && shot_.height > 0 && shot_.bytesPerPixel > 0
+                                   ? uint64_t(shot_.width) * uint64_t(shot_.height) * uint64_t(shot_.bytesPerPixel)
+                                   : 0;
+        if (bytes != 0 && bytes <= shot_.pixels.size() &&
+            picture_.Assign(shot_.pixels.data(), shot_.width, shot_.height, shot_.bytesPerPixel)) {
             GfxImage flat;
             if (picture_.GetBpp() == 4
                     ? FlattenOnColor(picture_, kBackground, flat)
