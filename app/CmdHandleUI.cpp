@@ -175,7 +175,7 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
         return true;
     }
     if (SameWord(name, "about")) {
-        Neighbours::GameWindows().OpenWindow("CHtmlAbout", mainWindow, SW_SHOWNORMAL);
+        Neighbours::UI().OpenAboutWindow(mainWindow, SW_SHOWNORMAL);
         return true;
     }
     if (SameWord(name, "clearbuffer")) {

@@ -7,6 +7,8 @@
 #include <ctime>
 
 #include "app/AppMessages.h"
+#include "app/Neighbours.h"
+#include "app/PageBehaviorLink.h"
 #include "app/ProgramMenuHost.h"
 #include "app/RunClient.h"
 #include "foundation/script/KalventLink.h"
@@ -14,6 +16,8 @@
 #include "outside/htmlayout/HtmlayoutApi.h"
 #include "ui/CHtmlMenu.h"
 #include "ui/HtmlWindowSupport.h"
+#include "ui/PageBehaviors.h"
+#include "ui/UIWindows.h"
 
 WTL::CAppModule _Module;
 
@@ -40,6 +44,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     _Module.Init(nullptr, instance);
     // The HTML windows add their message filters to the loops this module keeps.
     SetHtmlWindowModule(&_Module);
+    // The program's page behaviours are in the engine's list, with the shell behind them, before
+    // any page loads.
+    RegisterPageBehaviors();
+    static PageBehaviorLink behaviorLink;
+    SetPageBehaviorHost(&behaviorLink);
+    static UIWindows windows;
+    Neighbours::Install(&windows);
     // The HTML menu's built-in items reach the program through this.
     static ProgramMenuHost menuHost;
     CHtmlMenu::SetHost(&menuHost);
@@ -52,6 +63,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
 
     if (richEdit != nullptr)
         FreeLibrary(richEdit);
+    Neighbours::Install(static_cast<UIFace*>(nullptr));
+    SetPageBehaviorHost(nullptr);
     CHtmlMenu::SetHost(nullptr);
     SetHtmlWindowModule(nullptr);
     _Module.Term();

@@ -19,7 +19,7 @@
 #include "foundation/core/TextConv.h"
 #include "outside/atlwtl/CDialogImpl.h"
 #include "outside/atlwtl/CMessageLoop.h"
-#include "outside/htmlayout/ElementNotify.h"
+#include "ui/PageElementNotify.h"
 #include "ui/CHtmlCtrl.h"
 #include "ui/DlgHtmlResource.h"
 #include "ui/HtmlWindowSupport.h"
@@ -82,7 +82,7 @@ public:
     {
         if (code != 1110 || !record)
             return;
-        const WCHAR* id = reinterpret_cast<const htmlayout::element_notify*>(record)->id;
+        const WCHAR* id = reinterpret_cast<const PageElementNotify*>(record)->id;
         if (SameId(id, "OK"))
             this->PostMessage(WM_CLOSE, IDOK, 0);
         else if (SameId(id, "Cancel"))

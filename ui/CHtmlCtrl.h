@@ -14,10 +14,9 @@
 #include "outside/htmlayout/EventHandler.h"
 #include "outside/htmlayout/HtmlayoutHost.h"
 #include "ui/HtmlWindowSupport.h"
+#include "ui/PageBehaviors.h"
+#include "ui/PageElementNotify.h"
 #include "ui/SkinPart.h"
-
-// The page element notification the page's behaviours send to the window that owns the page.
-constexpr UINT kPageElementMessage = WM_USER + 100;
 
 // The engine's control over a plain window, naming the engine's class in the narrow form the
 // window implementation registers superclasses with.
@@ -34,7 +33,10 @@ public:
     // A superclass of the engine's window class, whose name is asked once.
     DECLARE_WND_SUPERCLASS(NULL, HTMLayoutClassNameA())
 
-    explicit CHtmlCtrl(T* owner) : htmlayout::event_handler(HANDLE_BEHAVIOR_EVENT), owner_(owner) {}
+    explicit CHtmlCtrl(T* owner) : htmlayout::event_handler(HANDLE_BEHAVIOR_EVENT), owner_(owner)
+    {
+        RegisterPageBehaviors();
+    }
 
     BEGIN_MSG_MAP(CHtmlCtrl)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <functional>
 
-#include "outside/htmlayout/ElementNotify.h"
+#include "ui/PageElementNotify.h"
 #include "testing/gtest.h"
 #include "ui/CDlgHtml.h"
 #include "ui/HtmlEscape.h"
-#include "ui/UIProgram.h"
+#include "ui/UIWindows.h"
 
 namespace ui_test {
 namespace {
@@ -144,7 +144,7 @@ void Click(HWND page, const char* id)
 // What the page's "command" behaviour sends for a click on an element.
 void NotifyClick(HWND page, const char* id, WPARAM code = 1110)
 {
-    htmlayout::element_notify record{};
+    PageElementNotify record{};
     record.host = page;
     record.code = static_cast<int>(code);
     for (int i = 0; id[i]; ++i)
@@ -305,7 +305,7 @@ TEST_F(DlgHtmlTest, MissingPageStillAnswersEscape)
 
 TEST_F(DlgHtmlTest, ProgramBoxTakesNarrowTextsAndAnswers)
 {
-    UIProgram ui;
+    UIWindows ui;
     std::u16string title;
     std::u16string text;
     const INT_PTR result = Drive([&] { return ui.ShowHtmlBox("DlgYesNo.htm", "退出", "你确定要退出么？", nullptr); },

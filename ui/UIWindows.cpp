@@ -1,13 +1,14 @@
-#include "ui/UIProgram.h"
+#include "ui/UIWindows.h"
 
 #include <string>
 
 #include "foundation/core/TextConv.h"
 #include "ui/CDlgHtml.h"
+#include "ui/CHtmlAbout.h"
 #include "ui/CHtmlMenu.h"
 #include "ui/OpenWindowSet.h"
 
-INT_PTR UIProgram::ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent)
+INT_PTR UIWindows::ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent)
 {
     std::u16string wideTitle;
     std::u16string wideText;
@@ -20,22 +21,27 @@ INT_PTR UIProgram::ShowHtmlBox(const char* page, const char* title, const char* 
     return result < 0 ? 0 : result;
 }
 
-void UIProgram::ShowNotice(const char* text, const char* title)
+void UIWindows::ShowNotice(const char* text, const char* title)
 {
     ShowHtmlBox("DlgOK.htm", title, text, nullptr);
 }
 
-void UIProgram::ShowHtmlMenu(const char* page, HWND parent)
+void UIWindows::ShowHtmlMenu(const char* page, HWND parent)
 {
     CHtmlMenu::Instance()->Show(page, parent);
 }
 
-bool UIProgram::IsHtmlMenuOpen()
+bool UIWindows::IsHtmlMenuOpen()
 {
     return CHtmlMenu::Instance()->IsOpen();
 }
 
-void UIProgram::PostToAllHtmlWindows(UINT message, WPARAM wParam)
+void UIWindows::PostToAllHtmlWindows(UINT message, WPARAM wParam)
 {
     OpenWindowSet::Instance().PostToAll(nullptr, message, wParam, 0);
+}
+
+void UIWindows::OpenAboutWindow(HWND parent, int show)
+{
+    CHtmlAbout::Open(parent, show);
 }
