@@ -215,8 +215,8 @@ protected:
         SetWindowPos(this->m_hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, flags);
         pageX_ = background.x;
         pageY_ = background.y;
-        SetWindowPos(pageWindow_->m_hWnd, nullptr, origin.x + background.x, origin.y + background.y,
-                     background.width, background.height, flags);
+        SetWindowPos(pageWindow_->m_hWnd, nullptr, origin.x + background.x, origin.y + background.y, background.width,
+                     background.height, flags);
         if (pageWindow_->Skin().closeButton.IsUsable())
             closeButton_.Create(this, &pageWindow_->Skin().closeButton);
         UpdateLayered();

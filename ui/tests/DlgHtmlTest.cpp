@@ -182,8 +182,7 @@ TEST_F(DlgHtmlTest, EveryWayOfAnsweringReturnsItsValue)
         {"Escape in the dialog", "DlgYesNo.htm", [](HWND box, HWND) { PostKey(box, VK_ESCAPE); }, IDCANCEL},
         {"OK of the one-button box", "DlgOK.htm", [](HWND, HWND page) { Click(page, "OK"); }, IDOK},
         {"Enter in the one-button box", "DlgOK.htm", [](HWND, HWND page) { PostKey(page, VK_RETURN); }, IDOK},
-        {"Escape closes the one-button box", "DlgOK.htm", [](HWND, HWND page) { PostKey(page, VK_ESCAPE); },
-         IDCANCEL},
+        {"Escape closes the one-button box", "DlgOK.htm", [](HWND, HWND page) { PostKey(page, VK_ESCAPE); }, IDCANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -260,12 +260,9 @@ TEST_F(HtmlMenuTest, ClickOnAnItemRaisesItsCommandAndClosesTheMenu)
         std::vector<std::pair<std::string, int>> commands;
     };
     const Case cases[] = {
-        {"traymenu.htm", "buddylist", {{"buddylist", 1}}},
-        {"traymenu.htm", "viewstatus", {{"viewstatus", 8}}},
-        {"petmenu.htm", "hidepet", {{"hideme", 1}}},
-        {"petmenu2.htm", "pk", {{"openpkwindow", 1}}},
-        {"aboutmenu.htm", "about", {{"about", 1}}},
-        {"aboutmenu.htm", "bbs", {}},
+        {"traymenu.htm", "buddylist", {{"buddylist", 1}}}, {"traymenu.htm", "viewstatus", {{"viewstatus", 8}}},
+        {"petmenu.htm", "hidepet", {{"hideme", 1}}},       {"petmenu2.htm", "pk", {{"openpkwindow", 1}}},
+        {"aboutmenu.htm", "about", {{"about", 1}}},        {"aboutmenu.htm", "bbs", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " " + c.id);
