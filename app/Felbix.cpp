@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include "app/AppMessages.h"
-#include "app/Neighbours.h"
 #include "app/PageBehaviorLink.h"
 #include "app/ProgramMenuHost.h"
 #include "app/RunClient.h"
@@ -17,7 +16,6 @@
 #include "ui/CHtmlMenu.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageBehaviors.h"
-#include "ui/UIWindows.h"
 
 WTL::CAppModule _Module;
 
@@ -49,8 +47,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     RegisterPageBehaviors();
     static PageBehaviorLink behaviorLink;
     SetPageBehaviorHost(&behaviorLink);
-    static UIWindows windows;
-    Neighbours::Install(&windows);
     // The HTML menu's built-in items reach the program through this.
     static ProgramMenuHost menuHost;
     CHtmlMenu::SetHost(&menuHost);
@@ -63,9 +59,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
 
     if (richEdit != nullptr)
         FreeLibrary(richEdit);
-    Neighbours::Install(static_cast<UIFace*>(nullptr));
-    SetPageBehaviorHost(nullptr);
     CHtmlMenu::SetHost(nullptr);
+    SetPageBehaviorHost(nullptr);
     SetHtmlWindowModule(nullptr);
     _Module.Term();
     CoUninitialize();

@@ -6,12 +6,13 @@
 
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
+#include "ui/WindowClassTable.h"
 
 class CHtmlAbout : public CWinHtmlT<CHtmlAbout> {
 public:
     using Base = CWinHtmlT<CHtmlAbout>;
 
-    CHtmlAbout() : Base("about.htm") {}
+    CHtmlAbout() : Base(FindWindowClass("CHtmlAbout")->page) {}
 
     // A new about window under the parent, shown with `show`; null when it could not be made
     // (the object is then gone too).

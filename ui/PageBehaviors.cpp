@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,14 @@
 #include "gfx/server/SlotDataSingleShot.h"
 #include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/DomElement.h"
+#include "outside/htmlayout/ElementNotify.h"
 #include "outside/htmlayout/EventHandler.h"
+
+// The engine kit's list behaviours send the same record; windows read both alike.
+static_assert(sizeof(PageElementNotify) == sizeof(htmlayout::element_notify) &&
+                  offsetof(PageElementNotify, id) == offsetof(htmlayout::element_notify, id) &&
+                  offsetof(PageElementNotify, element) == offsetof(htmlayout::element_notify, element),
+              "one page-element record");
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "testing/gtest.h"
 #include "ui/CHtmlAbout.h"
 #include "ui/OpenWindowSet.h"
-#include "ui/UIWindows.h"
+#include "ui/UIProgram.h"
 #include "ui/tests/HtmlWindowFixture.h"
 
 namespace ui_test {
@@ -78,7 +78,7 @@ std::vector<HWND> SkinWindows()
 TEST(AboutWindowTest, TheFaceOpensANewWindowPerRequest)
 {
     HtmlWindowFixture fixture(FELBIX_SAMPLE_DATA_DIR "/ui.zip");
-    UIWindows face;
+    UIProgram face;
     const size_t before = SkinWindows().size();
     face.OpenAboutWindow(nullptr, SW_SHOWNOACTIVATE);
     face.OpenAboutWindow(nullptr, SW_SHOWNOACTIVATE);

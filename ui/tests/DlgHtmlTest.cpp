@@ -11,7 +11,7 @@
 #include "testing/gtest.h"
 #include "ui/CDlgHtml.h"
 #include "ui/HtmlEscape.h"
-#include "ui/UIWindows.h"
+#include "ui/UIProgram.h"
 
 namespace ui_test {
 namespace {
@@ -304,7 +304,7 @@ TEST_F(DlgHtmlTest, MissingPageStillAnswersEscape)
 
 TEST_F(DlgHtmlTest, ProgramBoxTakesNarrowTextsAndAnswers)
 {
-    UIWindows ui;
+    UIProgram ui;
     std::u16string title;
     std::u16string text;
     const INT_PTR result = Drive([&] { return ui.ShowHtmlBox("DlgYesNo.htm", "退出", "你确定要退出么？", nullptr); },

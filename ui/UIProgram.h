@@ -1,11 +1,11 @@
-// The window framework's face to the shell under Windows: the modal HTML boxes, the HTML menu,
-// the broadcast to the open HTML windows and the about window answer here; the pet status panel
-// and the placing beside the tray button still stand in as UINotBuilt does.
+// The window framework's face to the shell: the modal HTML boxes, the HTML menu and the broadcast
+// to the open HTML windows. The pet status panel and the placing beside the tray button are not
+// built yet and keep the defaults of UINotBuilt.
 #pragma once
 
 #include "ui/UINotBuilt.h"
 
-class UIWindows : public UINotBuilt {
+class UIProgram : public UINotBuilt {
 public:
     // Title and text are narrow (GBK) and read as markup.
     INT_PTR ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent) override;

@@ -1,4 +1,4 @@
-#include "ui/UIWindows.h"
+#include "ui/UIProgram.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "ui/CHtmlMenu.h"
 #include "ui/OpenWindowSet.h"
 
-INT_PTR UIWindows::ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent)
+INT_PTR UIProgram::ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent)
 {
     std::u16string wideTitle;
     std::u16string wideText;
@@ -21,27 +21,27 @@ INT_PTR UIWindows::ShowHtmlBox(const char* page, const char* title, const char* 
     return result < 0 ? 0 : result;
 }
 
-void UIWindows::ShowNotice(const char* text, const char* title)
+void UIProgram::ShowNotice(const char* text, const char* title)
 {
     ShowHtmlBox("DlgOK.htm", title, text, nullptr);
 }
 
-void UIWindows::ShowHtmlMenu(const char* page, HWND parent)
+void UIProgram::ShowHtmlMenu(const char* page, HWND parent)
 {
     CHtmlMenu::Instance()->Show(page, parent);
 }
 
-bool UIWindows::IsHtmlMenuOpen()
+bool UIProgram::IsHtmlMenuOpen()
 {
     return CHtmlMenu::Instance()->IsOpen();
 }
 
-void UIWindows::PostToAllHtmlWindows(UINT message, WPARAM wParam)
+void UIProgram::PostToAllHtmlWindows(UINT message, WPARAM wParam)
 {
     OpenWindowSet::Instance().PostToAll(nullptr, message, wParam, 0);
 }
 
-void UIWindows::OpenAboutWindow(HWND parent, int show)
+void UIProgram::OpenAboutWindow(HWND parent, int show)
 {
     CHtmlAbout::Open(parent, show);
 }
