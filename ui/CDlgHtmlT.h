@@ -19,7 +19,7 @@
 #include "foundation/core/TextConv.h"
 #include "outside/atlwtl/CDialogImpl.h"
 #include "outside/atlwtl/CMessageLoop.h"
-#include "outside/htmlayout/ElementNotify.h"
+#include "ui/PageElementNotify.h"
 #include "ui/CHtmlCtrl.h"
 #include "ui/DlgHtmlResource.h"
 #include "ui/HtmlWindowSupport.h"
@@ -82,7 +82,7 @@ public:
     {
         if (code != 1110 || !record)
             return;
-        const WCHAR* id = reinterpret_cast<const htmlayout::element_notify*>(record)->id;
+        const WCHAR* id = reinterpret_cast<const PageElementNotify*>(record)->id;
         if (SameId(id, "OK"))
             this->PostMessage(WM_CLOSE, IDOK, 0);
         else if (SameId(id, "Cancel"))
@@ -215,8 +215,8 @@ protected:
         SetWindowPos(this->m_hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, flags);
         pageX_ = background.x;
         pageY_ = background.y;
-        SetWindowPos(pageWindow_->m_hWnd, nullptr, origin.x + background.x, origin.y + background.y,
-                     background.width, background.height, flags);
+        SetWindowPos(pageWindow_->m_hWnd, nullptr, origin.x + background.x, origin.y + background.y, background.width,
+                     background.height, flags);
         if (pageWindow_->Skin().closeButton.IsUsable())
             closeButton_.Create(this, &pageWindow_->Skin().closeButton);
         UpdateLayered();

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "outside/htmlayout/ElementNotify.h"
+#include "ui/PageElementNotify.h"
 #include "ui/PlaceNearPoint.h"
 
 namespace {
@@ -123,7 +123,7 @@ LRESULT CHtmlMenu::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     // Clicks only, the right button's included; double clicks and toggles do nothing here.
     if (wParam != 1110 || !lParam)
         return 0;
-    const WCHAR* id = reinterpret_cast<const htmlayout::element_notify*>(lParam)->id;
+    const WCHAR* id = reinterpret_cast<const PageElementNotify*>(lParam)->id;
     HtmlMenuHost* host = Host();
     if (SameIdNoCase(id, "exit")) {
         OpenWindowSet::Instance().PostToAll(nullptr, WM_CLOSE, 0, 0);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "outside/htmlayout/ElementNotify.h"
+#include "ui/PageElementNotify.h"
 #include "testing/gtest.h"
 #include "ui/CDlgHtml.h"
 #include "ui/HtmlEscape.h"
@@ -144,7 +144,7 @@ void Click(HWND page, const char* id)
 // What the page's "command" behaviour sends for a click on an element.
 void NotifyClick(HWND page, const char* id, WPARAM code = 1110)
 {
-    htmlayout::element_notify record{};
+    PageElementNotify record{};
     record.host = page;
     record.code = static_cast<int>(code);
     for (int i = 0; id[i]; ++i)
@@ -182,8 +182,7 @@ TEST_F(DlgHtmlTest, EveryWayOfAnsweringReturnsItsValue)
         {"Escape in the dialog", "DlgYesNo.htm", [](HWND box, HWND) { PostKey(box, VK_ESCAPE); }, IDCANCEL},
         {"OK of the one-button box", "DlgOK.htm", [](HWND, HWND page) { Click(page, "OK"); }, IDOK},
         {"Enter in the one-button box", "DlgOK.htm", [](HWND, HWND page) { PostKey(page, VK_RETURN); }, IDOK},
-        {"Escape closes the one-button box", "DlgOK.htm", [](HWND, HWND page) { PostKey(page, VK_ESCAPE); },
-         IDCANCEL},
+        {"Escape closes the one-button box", "DlgOK.htm", [](HWND, HWND page) { PostKey(page, VK_ESCAPE); }, IDCANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,7 +4,10 @@
 #include "ui/tests/HtmlWindowFixture.h"
 #include "ui/tests/ScreenShot.h"
 
-#include "outside/htmlayout/ElementNotify.h"
+#include "foundation/core/CmdDispatcher.h"
+#include "foundation/core/CmdObject.h"
+#include "ui/PageBehaviors.h"
+#include "ui/PageElementNotify.h"
 #include "testing/gtest.h"
 #include "ui/CHtmlMenu.h"
 #include "ui/PlaceNearPoint.h"
@@ -82,13 +85,44 @@ std::u16string InnerText(HELEMENT element)
 
 void NotifyClick(HWND window, HWND page, const char* id, WPARAM code = 1110)
 {
-    htmlayout::element_notify record{};
+    PageElementNotify record{};
     record.host = page;
     record.code = static_cast<int>(code);
     for (int i = 0; id[i]; ++i)
         record.id[i] = static_cast<WCHAR>(id[i]);
     SendMessageA(window, kPageElementMessage, code, reinterpret_cast<LPARAM>(&record));
 }
+
+// The shell behind the page behaviours: records the commands the menu's items queue.
+class CommandRecorder : public PageBehaviorHost, public CmdDispatcher::CmdHandle {
+public:
+    CommandRecorder()
+    {
+        dispatcher.AddHandler(this);
+        SetPageBehaviorHost(this);
+    }
+    ~CommandRecorder() override { SetPageBehaviorHost(nullptr); }
+    CmdDispatcher* GetCmdDispatcher() override { return &dispatcher; }
+    void FireEvent(const char*) override {}
+    void RemoveActor(int) override {}
+    WTLUIServer::UICanvasHelper* GetCanvasHelper() override { return nullptr; }
+    bool OnCmd(CmdObject* cmd) override
+    {
+        seen.emplace_back(cmd->GetName(), cmd->GetType());
+        return true;
+    }
+    bool Notify(const char*, int) override { return true; }
+    // The queued commands after one tick.
+    std::vector<std::pair<std::string, int>> Run()
+    {
+        seen.clear();
+        dispatcher.Tick();
+        return seen;
+    }
+
+    CmdDispatcher dispatcher;
+    std::vector<std::pair<std::string, int>> seen;
+};
 
 class HtmlMenuTest : public ::testing::Test {
 protected:
@@ -214,6 +248,36 @@ TEST_F(HtmlMenuTest, BuiltInItemsOpenTheirPlacesAndEveryClickCloses)
         EXPECT_EQ(host.opened, c.opened);
         Pump();
         EXPECT_FALSE(menu->IsOpen());
+    }
+}
+
+TEST_F(HtmlMenuTest, ClickOnAnItemRaisesItsCommandAndClosesTheMenu)
+{
+    CommandRecorder shell;
+    struct Case {
+        const char* page;
+        const char* id;
+        std::vector<std::pair<std::string, int>> commands;
+    };
+    const Case cases[] = {
+        {"traymenu.htm", "buddylist", {{"buddylist", 1}}}, {"traymenu.htm", "viewstatus", {{"viewstatus", 8}}},
+        {"petmenu.htm", "hidepet", {{"hideme", 1}}},       {"petmenu2.htm", "pk", {{"openpkwindow", 1}}},
+        {"aboutmenu.htm", "about", {{"about", 1}}},        {"aboutmenu.htm", "bbs", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.id);
+        CHtmlMenu* menu = OpenAt(c.page, 200, 150);
+        const HWND page = Page(menu);
+        HELEMENT item = ById(page, c.id);
+        ASSERT_NE(item, nullptr);
+        RECT rc{};
+        HTMLayoutGetElementLocation(item, &rc, VIEW_RELATIVE | BORDER_BOX);
+        const LPARAM at = At((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(page, WM_LBUTTONUP, 0, at);
+        Pump();
+        EXPECT_FALSE(menu->IsOpen());
+        EXPECT_EQ(shell.Run(), c.commands);
     }
 }
 
