@@ -12,6 +12,7 @@
 #include "game/GameWindowsFace.h"
 #include "gfx/GfxFace.h"
 #include "im/IMFace.h"
+#include "ui/HtmlEscape.h"
 #include "ui/UIFace.h"
 #include "world/WorldFace.h"
 #include "app/UIHelper.h"
@@ -174,7 +175,7 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
         return true;
     }
     if (SameWord(name, "about")) {
-        Neighbours::GameWindows().OpenWindow("CHtmlAbout", mainWindow, SW_SHOWNORMAL);
+        Neighbours::UI().OpenAboutWindow(mainWindow, SW_SHOWNORMAL);
         return true;
     }
     if (SameWord(name, "clearbuffer")) {
@@ -360,7 +361,9 @@ void CmdHandleUI::DropIn(CmdObject* cmd, const std::string&)
     }
     if (buddy.displayName.empty()) {
         const std::string account = buddy.jid.substr(0, buddy.jid.find('@'));
-        Neighbours::UI().ShowNotice(("无法识别 " + account + " 所使用的客户端版本").c_str(), kNoticeTitle);
+        // The name comes from the buddy's roster entry: text, not markup.
+        Neighbours::UI().ShowNotice(("无法识别 " + EscapeHtmlText(account) + " 所使用的客户端版本").c_str(),
+                                    kNoticeTitle);
         return;
     }
     if (buddy.presence != 1) {

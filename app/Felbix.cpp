@@ -7,11 +7,15 @@
 #include <ctime>
 
 #include "app/AppMessages.h"
+#include "app/PageBehaviorLink.h"
+#include "app/ProgramMenuHost.h"
 #include "app/RunClient.h"
 #include "foundation/script/KalventLink.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
+#include "ui/CHtmlMenu.h"
 #include "ui/HtmlWindowSupport.h"
+#include "ui/PageBehaviors.h"
 
 WTL::CAppModule _Module;
 
@@ -38,6 +42,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     _Module.Init(nullptr, instance);
     // The HTML windows add their message filters to the loops this module keeps.
     SetHtmlWindowModule(&_Module);
+    // The program's page behaviours are in the engine's list, with the shell behind them, before
+    // any page loads.
+    RegisterPageBehaviors();
+    static PageBehaviorLink behaviorLink;
+    SetPageBehaviorHost(&behaviorLink);
+    // The HTML menu's built-in items reach the program through this.
+    static ProgramMenuHost menuHost;
+    CHtmlMenu::SetHost(&menuHost);
     HTMLayoutAppendMasterCSS(reinterpret_cast<LPCBYTE>(kMasterCss), sizeof kMasterCss - 1);
     // Bound at start, as an imported library would be: a missing DLL shows on the log at once.
     KalventLink::Get();
@@ -47,6 +59,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
 
     if (richEdit != nullptr)
         FreeLibrary(richEdit);
+    CHtmlMenu::SetHost(nullptr);
+    SetPageBehaviorHost(nullptr);
     SetHtmlWindowModule(nullptr);
     _Module.Term();
     CoUninitialize();

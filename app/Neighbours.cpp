@@ -9,7 +9,11 @@
 #include "game/GameWindowsNotBuilt.h"
 #include "gfx/GfxProgram.h"
 #include "im/IMNotBuilt.h"
+#ifdef _WIN32
+#include "ui/UIProgram.h"
+#else
 #include "ui/UINotBuilt.h"
+#endif
 #include "world/WorldProgram.h"
 
 namespace Neighbours {
@@ -60,7 +64,12 @@ IMFace& IM()
 
 UIFace& UI()
 {
+    // The window framework needs windows: the Windows-free build keeps the default.
+#ifdef _WIN32
+    static UIProgram program;
+#else
     static UINotBuilt program;
+#endif
     return Choose<UIFace>(program);
 }
 

@@ -5,6 +5,8 @@ alpha, which the animation player premultiplies as it decodes them.
     win_bg.png   320 x 400  a window of the same look, taller
     close.png     16 x 16   the close button: a red disc with a white cross
     title.png    120 x 26   a title tab: a blue rounded tab with a light stripe
+    menu_bg.png  128 x 214  the popup menus of the pet and the tray icon, the same panel
+    menu_short_bg.png  128 x 126  the shorter menus
 
     python3 data/make_ui_skins.py data/ui/skin
 """
@@ -95,6 +97,8 @@ def main():
         "win_bg.png": (320, 400, panel(320, 400)),
         "close.png": (16, 16, close_button()),
         "title.png": (120, 26, title_tab()),
+        "menu_bg.png": (128, 214, panel(128, 214)),
+        "menu_short_bg.png": (128, 126, panel(128, 126)),
     }
     for name, (w, h, rows) in pictures.items():
         (out / name).write_bytes(png(w, h, rows))

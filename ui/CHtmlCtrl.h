@@ -14,10 +14,9 @@
 #include "outside/htmlayout/EventHandler.h"
 #include "outside/htmlayout/HtmlayoutHost.h"
 #include "ui/HtmlWindowSupport.h"
+#include "ui/PageBehaviors.h"
+#include "ui/PageElementNotify.h"
 #include "ui/SkinPart.h"
-
-// The page element notification the page's behaviours send to the window that owns the page.
-constexpr UINT kPageElementMessage = WM_USER + 100;
 
 // The engine's control over a plain window, naming the engine's class in the narrow form the
 // window implementation registers superclasses with.
@@ -34,12 +33,16 @@ public:
     // A superclass of the engine's window class, whose name is asked once.
     DECLARE_WND_SUPERCLASS(NULL, HTMLayoutClassNameA())
 
-    explicit CHtmlCtrl(T* owner) : htmlayout::event_handler(HANDLE_BEHAVIOR_EVENT), owner_(owner) {}
+    explicit CHtmlCtrl(T* owner) : htmlayout::event_handler(HANDLE_BEHAVIOR_EVENT), owner_(owner)
+    {
+        RegisterPageBehaviors();
+    }
 
     BEGIN_MSG_MAP(CHtmlCtrl)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
         MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
+        MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
         MESSAGE_HANDLER(kPageElementMessage, OnPageElement)
     END_MSG_MAP()
 
@@ -114,11 +117,19 @@ private:
     }
     // The page window never closes on its own.
     LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&) { return 1; }
-    LRESULT OnActivate(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    LRESULT OnActivate(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
     {
         if (LOWORD(wParam) != WA_INACTIVE && owner_)
             owner_->KeepZOrder();
+        else if (owner_)
+            owner_->OnPageDeactivated(reinterpret_cast<HWND>(lParam));
         handled = FALSE;
+        return 0;
+    }
+    // The owner sees the keys first (a dialog answers Enter and Escape); the rest go to the page.
+    LRESULT OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = owner_ && owner_->OnPageKey(static_cast<UINT>(wParam));
         return 0;
     }
     LRESULT OnPageElement(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&)

@@ -151,6 +151,10 @@ public:
 
     // The page's behaviour events; T handles them.
     BOOL OnBehaviorEvent(HELEMENT, HELEMENT, UINT, UINT) { return FALSE; }
+    // A key pressed in the page window, before the page sees it; true keeps it from the page.
+    BOOL OnPageKey(UINT) { return FALSE; }
+    // The page window lost the activation to that window (null: to another program).
+    void OnPageDeactivated(HWND) {}
 
     // The common part of the window's end: filter, buttons, skin, page and title windows.
     void OnFinalMessage(HWND) override { ReleaseAll(); }

@@ -29,4 +29,6 @@ public:
     // Places the window beside the notification-area button whose tool tip holds the text, or at
     // the bottom right of the work area without such a button.
     virtual void PlaceBesideTrayButton(HWND window, const char* tipText) = 0;
+    // A new about window under the parent, centred and shown with `show`.
+    virtual void OpenAboutWindow(HWND parent, int show) = 0;
 };

@@ -33,3 +33,8 @@ void UINotBuilt::PlaceBesideTrayButton(HWND, const char*)
 {
     LogNotBuiltYet("FindTrayIconRect (window framework)");
 }
+
+void UINotBuilt::OpenAboutWindow(HWND, int)
+{
+    LogNotBuiltYet("CHtmlAbout (about window)");
+}

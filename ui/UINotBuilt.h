@@ -13,4 +13,5 @@ public:
     void PostToAllHtmlWindows(UINT message, WPARAM wParam) override;
     PetStatusPanel* NewPetStatusPanel() override;
     void PlaceBesideTrayButton(HWND window, const char* tipText) override;
+    void OpenAboutWindow(HWND parent, int show) override;
 };

@@ -140,6 +140,7 @@ TEST(CmdHandleUIWords, DropInChecksLevelStateAndBuddy)
         fakes.im.roster[kSeven] = MakeRecord("seven@pets.example", 1, "小七");
         fakes.im.roster[8] = MakeRecord("eight@pets.example", 2, "小八");
         fakes.im.roster[9] = MakeRecord("nine@pets.example", 1, "");
+        fakes.im.roster[10] = MakeRecord("<b>ten</b>&@pets.example", 1, "");
     };
     const auto low = [&](ShellFakes& fakes) {
         roster(fakes);
@@ -160,6 +161,8 @@ TEST(CmdHandleUIWords, DropInChecksLevelStateAndBuddy)
         {"dropin", 404, roster, true, {"Notice 提示找不到该玩家"}, {}},
         {"dropin", kNoParam, roster, true, {"Notice 提示找不到该玩家"}, {}},
         {"dropin", 9, roster, true, {"Notice 提示无法识别 nine 所使用的客户端版本"}, {}},
+        // The buddy's name is shown as text, never read as markup.
+        {"dropin", 10, roster, true, {"Notice 提示无法识别 &lt;b&gt;ten&lt;/b&gt;&amp; 所使用的客户端版本"}, {}},
         {"dropin", 8, roster, true, {"Notice 提示对方正在忙碌"}, {}},
     });
 }

@@ -346,7 +346,7 @@ TEST_F(CmdHandleUITest, AboutClearBufferAndPkEnd)
     EXPECT_TRUE(Offer(handler, "about", 1));
     EXPECT_TRUE(Offer(handler, "clearbuffer", 1));
     EXPECT_TRUE(Offer(handler, "pkend", 1));
-    EXPECT_EQ((Log{"OpenWindow CHtmlAbout shown " + std::to_string(SW_SHOWNORMAL), "ClearAllUserData",
+    EXPECT_EQ((Log{"About shown " + std::to_string(SW_SHOWNORMAL), "ClearAllUserData",
                    "PostToAll " + std::to_string(0x1403) + " 0"}),
               fakes.log.lines);
 }

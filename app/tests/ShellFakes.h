@@ -293,6 +293,7 @@ public:
     {
         log_.Record(std::string("BesideTray ") + tipText);
     }
+    void OpenAboutWindow(HWND, int show) override { log_.Record("About shown " + std::to_string(show)); }
 
 private:
     ShellLog& log_;

@@ -56,12 +56,22 @@ struct HtmlWindowFixture {
     ScriptValInt values;
     std::unique_ptr<DataMgrServer> data;
 
+    // "ui.zip" holds these pages (name, text), the fixture's skin pictures and style sheet.
+    explicit HtmlWindowFixture(const std::vector<std::pair<std::string, std::string>>& pages)
+    {
+        Prepare();
+        ZipBuilder zip;
+        for (const auto& [name, text] : pages)
+            zip.Add(name, text);
+        AddSkin(zip);
+        zip.Save(dir.Native("data\\ui.zip"));
+        Start();
+    }
+
     // With a sample archive's path, that "ui.zip" is served instead of the test's own.
     explicit HtmlWindowFixture(const char* sampleArchive = nullptr)
     {
-        CreateDir(dir.Path() + "data");
-        CreateDir(dir.Path() + "app");
-        FillSystemValues(values, dir.Path() + "app\\", dir.Path(), "user");
+        Prepare();
         if (sampleArchive) {
             std::ifstream in(sampleArchive, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -72,13 +82,23 @@ struct HtmlWindowFixture {
         ZipBuilder zip;
         zip.Add("test.htm", FixturePage());
         zip.Add("plain.htm", FixturePage(""));
+        AddSkin(zip);
+        zip.Save(dir.Native("data\\ui.zip"));
+        Start();
+    }
+    void Prepare()
+    {
+        CreateDir(dir.Path() + "data");
+        CreateDir(dir.Path() + "app");
+        FillSystemValues(values, dir.Path() + "app\\", dir.Path(), "user");
+    }
+    static void AddSkin(ZipBuilder& zip)
+    {
         zip.Add("style/page.css", "#tagged { behavior: uitest-marker }");
         zip.Add("skin/bg.png", SkinPng(240, 160, 0xFF3C78B4));
         zip.Add("skin/close.png", SkinPng(16, 16, 0xFFD02020));
         zip.Add("skin/title.png", SkinPng(120, 24, 0xFFE0A000));
         zip.Add("skin/title2.png", SkinPng(80, 20, 0xFF20A040));
-        zip.Save(dir.Native("data\\ui.zip"));
-        Start();
     }
     void Start()
     {

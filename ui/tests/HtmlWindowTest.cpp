@@ -1,7 +1,7 @@
 // The HTML window template under Wine: three windows from one page of "ui.zip", kept together.
 #include "ui/tests/HtmlWindowFixture.h"
+#include "ui/tests/ScreenShot.h"
 
-#include "common/native/devil.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/htmlayout/EventHandler.h"
 #include "testing/gtest.h"
@@ -422,45 +422,6 @@ TEST(CollectElementsById, FindsEachIdOrAnEmptyHandle)
     EXPECT_EQ(CollectElementsById(none, nullptr, "ok"), 0);
     EXPECT_TRUE(none.empty());
     window.DestroyWindow();
-}
-
-// What the screen shows of a rectangle, saved as a PNG.
-bool SaveScreen(const RECT& area, const char* path, std::vector<uint32_t>* pixels)
-{
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    pixels->assign(p, p + static_cast<size_t>(width) * height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    std::vector<uint32_t> rgba(*pixels);
-    for (uint32_t& v : rgba)
-        v |= 0xFF000000u;
-    ilInit();
-    ILuint id = 0;
-    ilGenImages(1, &id);
-    ilBindImage(id);
-    bool ok = ilTexImage(width, height, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, rgba.data());
-    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-    ilEnable(IL_FILE_OVERWRITE);
-    ok = ok && ilSave(IL_PNG, path);
-    ilDeleteImages(1, &id);
-    return ok;
 }
 
 TEST_F(HtmlWindowTest, ScreenshotOfASkinnedWindow)

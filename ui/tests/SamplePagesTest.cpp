@@ -1,5 +1,6 @@
-// The message-box pages of the packed sample data: their skins name pictures that are in
-// "ui.zip", the page is GBK, and the elements the message box fills and listens to are there.
+// The message-box and menu pages of the packed sample data: their skins name pictures that are in
+// "ui.zip", the page is GBK, and the elements the message box fills and listens to and the menu
+// items with their commands are there.
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -92,6 +93,71 @@ TEST(SamplePages, MessageBoxPagesHoldTheirSkinAndElements)
     }
 }
 
+TEST(SamplePages, MenuPagesHoldTheirSkinAndItems)
+{
+    DataMgrFixture f;
+    ASSERT_TRUE(CopySample(f, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
+    f.Start();
+
+    struct Item {
+        std::string id, attribute, value;  // an empty attribute: the menu runs the item itself
+    };
+    struct Case {
+        const char* page;
+        std::vector<Item> items;
+    };
+    const Item exitItem{"exit", "", ""};
+    const Item hidePet{"hidepet", "command", "hideme"};
+    const Item about{"about", "command", "about"};
+    const Case cases[] = {
+        {"petmenu.htm", {{"viewstatus", "dialogcommand", "viewstatus"}, {"playwithme", "command", "playwithme"},
+                         {"shot", "command", "shot"}, {"buddylist", "command", "buddylist"}, hidePet, exitItem}},
+        {"petmenu2.htm", {{"chat", "command", "openchatwindow"}, {"pk", "command", "openpkwindow"},
+                          {"dropinleft", "command", "dropinleft"}, hidePet, exitItem}},
+        {"traymenu.htm", {{"buddylist", "command", "buddylist"}, {"viewstatus", "dialogcommand", "viewstatus"},
+                          {"myphotos", "", ""}, {"mydiary", "", ""}, hidePet, {"homepage", "", ""},
+                          {"bbs", "", ""}, about, exitItem}},
+        {"aboutmenu.htm", {{"homepage", "", ""}, {"bbs", "", ""}, about, exitItem}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        std::string text;
+        ASSERT_NO_THROW({
+            CTextRes res("ui.zip", c.page);
+            text = res.GetText();
+            res.Release();
+        });
+        EXPECT_EQ(hl::DetectPageCharset(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                  hl::PageCharset::Gbk);
+        PageSkin skin;
+        skin.Parse(text, UrlTable());
+        EXPECT_TRUE(skin.background.IsUsable());
+        EXPECT_TRUE(InArchive(skin.background.image)) << skin.background.image;
+        // Every item is clickable through the "command" behaviour of its class.
+        EXPECT_NE(text.find(".item { behavior: command;"), std::string::npos);
+
+        NoHost host;
+        hl::Page page(&host);
+        page.Load(text);
+        for (const Item& item : c.items) {
+            const hl::Node* node = FindId(page, item.id);
+            ASSERT_NE(node, nullptr) << item.id;
+            const std::u16string* cls = node->GetAttribute("class");
+            ASSERT_NE(cls, nullptr) << item.id;
+            EXPECT_EQ(hl::Utf16ToUtf8(*cls), "item");
+            for (const char* attribute : {"command", "dialogcommand", "protocolcommand", "shellcommand"}) {
+                const std::u16string* value = node->GetAttribute(attribute);
+                if (item.attribute == attribute) {
+                    ASSERT_NE(value, nullptr) << item.id << " " << attribute;
+                    EXPECT_EQ(hl::Utf16ToUtf8(*value), item.value);
+                } else {
+                    EXPECT_EQ(value, nullptr) << item.id << " " << attribute;
+                }
+            }
+        }
+    }
+}
+
 #ifdef _WIN32
 TEST(SamplePages, SkinPicturesDecodeWithTransparentCorners)
 {
@@ -103,7 +169,8 @@ TEST(SamplePages, SkinPicturesDecodeWithTransparentCorners)
         int width, height;
     };
     for (const Case& c : {Case{"skin/dlg_bg.png", 260, 150}, Case{"skin/win_bg.png", 320, 400},
-                          Case{"skin/close.png", 16, 16}, Case{"skin/title.png", 120, 26}}) {
+                          Case{"skin/close.png", 16, 16}, Case{"skin/title.png", 120, 26},
+                          Case{"skin/menu_bg.png", 128, 214}, Case{"skin/menu_short_bg.png", 128, 126}}) {
         SCOPED_TRACE(c.image);
         HBITMAP bitmap = LoadSkinBitmap(c.image);
         ASSERT_NE(bitmap, nullptr);

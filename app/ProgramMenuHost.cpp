@@ -1,0 +1,51 @@
+#include "app/ProgramMenuHost.h"
+
+#include <shellapi.h>
+
+#include "app/DesktopFace.h"
+#include "app/MainServer.h"
+#include "app/Neighbours.h"
+#include "app/resource.h"
+#include "app/userdata/ScreenshotPaths.h"
+#include "foundation/sys/SysUtil.h"
+#include "gfx/GfxFace.h"
+#include "im/IMFace.h"
+
+HWND ProgramMenuHost::MainWindow()
+{
+    MainServer* server = MainServer::Instance();
+    return server != nullptr ? server->GetMainWindow() : nullptr;
+}
+
+bool ProgramMenuHost::ArePetsVisible()
+{
+    return Neighbours::Gfx().ArePetsVisible();
+}
+
+std::string ProgramMenuHost::PhotoFolder()
+{
+    UserDataPlaces places;
+    places.programFolder = GetExeDir();
+    // The login name: the own address up to its '@'.
+    const std::string own = Neighbours::IM().OwnAddress();
+    places.accountName = own.substr(0, own.find('@'));
+    std::string folder;
+    ScreenshotPaths(places).GetScreenshotDir(folder);
+    return folder;
+}
+
+std::string ProgramMenuHost::HomePageAddress()
+{
+    return Neighbours::Desktop().LoadString(IDS_WEB_ADDRESS);
+}
+
+std::string ProgramMenuHost::ForumAddress()
+{
+    return Neighbours::Desktop().LoadString(IDS_FORUM_ADDRESS);
+}
+
+void ProgramMenuHost::OpenWithShell(const std::string& target)
+{
+    if (!target.empty())
+        ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOW);
+}

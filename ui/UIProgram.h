@@ -1,0 +1,17 @@
+// The window framework's face to the shell: the modal HTML boxes, the HTML menu and the broadcast
+// to the open HTML windows. The pet status panel and the placing beside the tray button are not
+// built yet and keep the defaults of UINotBuilt.
+#pragma once
+
+#include "ui/UINotBuilt.h"
+
+class UIProgram : public UINotBuilt {
+public:
+    // Title and text are narrow (GBK) and read as markup.
+    INT_PTR ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent) override;
+    void ShowNotice(const char* text, const char* title) override;
+    void ShowHtmlMenu(const char* page, HWND parent) override;
+    bool IsHtmlMenuOpen() override;
+    void PostToAllHtmlWindows(UINT message, WPARAM wParam) override;
+    void OpenAboutWindow(HWND parent, int show) override;
+};
