@@ -96,7 +96,7 @@ TEST(SamplePages, MessageBoxPagesHoldTheirSkinAndElements)
 TEST(SamplePages, MenuPagesHoldTheirSkinAndItems)
 {
     DataMgrFixture f;
-    ASSERT_TRUE(CopySample(f, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
+    ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
     f.Start();
 
     struct Item {
