@@ -12,7 +12,7 @@
 #include "game/GameWindowsFace.h"
 #include "gfx/GfxFace.h"
 #include "im/IMFace.h"
-#include "ui/HtmlEscape.h"
+#include "foundation/core/HtmlEscape.h"
 #include "ui/UIFace.h"
 #include "world/WorldFace.h"
 #include "app/UIHelper.h"

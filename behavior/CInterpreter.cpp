@@ -8,6 +8,7 @@
 #include "behavior/CLex.h"
 #include "behavior/SceneStage.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/HtmlEscape.h"
 #include "foundation/core/TextSplit.h"
 
 namespace FsmScript {
@@ -65,24 +66,6 @@ std::string LowerAscii(std::string text)
             c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
-}
-
-// Text for a bubble's page that shows as itself: no tags, no entities, no links of its own.
-std::string EscapeHtml(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 // The commands whose parameters become the text of a speech bubble or prompt.
@@ -423,7 +406,7 @@ std::string CInterpreter::ResolveVar(const VarRef& reference, bool shownInBubble
         value = host_->ResolveText(reference);
         outside = host_->IsOutsideText(reference);
     }
-    return shownInBubble && outside ? EscapeHtml(value) : value;
+    return shownInBubble && outside ? EscapeHtmlText(value) : value;
 }
 
 int CInterpreter::CollectVarRefs(const std::string& text, std::vector<VarRef>& list)

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "gfx/scene/GfxBuffer.h"
+#include "bench/BenchBall.h"
 #include "gfx/scene/PreRenderJob.h"
 #include "outside/felbix3d/SoftRenderer.h"
 
@@ -44,50 +45,6 @@ BenchFolder& Folder()
     return folder;
 }
 
-// A pet-sized body: a sphere of 32 × 16 quads (1,024 triangles) turning with the time.
-class Ball : public PreRenderJob::Drawing {
-public:
-    Ball()
-    {
-        const int slices = 32, stacks = 16;
-        for (int j = 0; j <= stacks; ++j) {
-            const float v = float(M_PI) * j / stacks;
-            for (int i = 0; i <= slices; ++i) {
-                const float u = 2.0f * float(M_PI) * i / slices;
-                const float n[3] = {std::sin(v) * std::cos(u), std::sin(v) * std::sin(u), std::cos(v)};
-                for (float c : n) {
-                    normals.push_back(c);
-                    vertices.push_back(c);
-                }
-            }
-        }
-        for (int j = 0; j < stacks; ++j)
-            for (int i = 0; i < slices; ++i) {
-                const int a = j * (slices + 1) + i, b = a + slices + 1;
-                faces.insert(faces.end(), {a, b, a + 1, a + 1, b, b + 1});
-            }
-    }
-    void TimeRange(float& start, float& end) override
-    {
-        start = std::min(start, 0.0f);
-        end = std::max(end, 2.0f);
-    }
-    void Render(Renderer3D* renderer, RenderContext context) override
-    {
-        const float c = std::cos(context.time), s = std::sin(context.time);
-        const float world[16] = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 3, 1};
-        renderer->SetTransform(world);
-        const RenderMaterial material = {{0, 0, 0, 1}, {0.9f, 0.6f, 0.3f, 1}, {0, 0, 0, 1}};
-        renderer->SetMaterial(&material);
-        renderer->DrawMesh(vertices.data(), int(vertices.size() / 3), normals.data(), faces.data(),
-                           int(faces.size() / 3), 0);
-    }
-
-    std::vector<float> vertices;
-    std::vector<float> normals;
-    std::vector<int> faces;
-};
-
 SceneSettings Settings()
 {
     SceneSettings settings;
@@ -101,7 +58,7 @@ SceneSettings Settings()
 // One whole scene of 17 frames per iteration, without the thread's sleeps.
 void BM_PreRender192(benchmark::State& state)
 {
-    Ball ball;
+    BenchBall ball;
     SoftRenderer renderer;
     PreRenderJob job;
     job.SetIdentity(Folder().root + "1.dat", 1);
@@ -120,7 +77,7 @@ BENCHMARK(BM_PreRender192)->Unit(benchmark::kMillisecond);
 void BM_PlayCachedFrames192(benchmark::State& state)
 {
     {
-        Ball ball;
+        BenchBall ball;
         SoftRenderer renderer;
         PreRenderJob job;
         job.SetIdentity(Folder().root + "1.dat", 1);

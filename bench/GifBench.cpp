@@ -18,6 +18,7 @@
 #include "gfx/gif/GifImageWriter.h"
 #include "gfx/picture/GfxImage.h"
 #include "gfx/scene/GfxBuffer.h"
+#include "bench/BenchBall.h"
 #include "gfx/scene/PreRenderJob.h"
 #include "outside/felbix3d/SoftRenderer.h"
 
@@ -57,51 +58,6 @@ BenchFolder& Folder()
     return folder;
 }
 
-// A pet-sized body: a sphere turning and moving, lit from one side.
-class Ball : public PreRenderJob::Drawing {
-public:
-    Ball()
-    {
-        const int slices = 32, stacks = 16;
-        for (int j = 0; j <= stacks; ++j) {
-            const float v = float(M_PI) * j / stacks;
-            for (int i = 0; i <= slices; ++i) {
-                const float u = 2.0f * float(M_PI) * i / slices;
-                const float n[3] = {std::sin(v) * std::cos(u), std::sin(v) * std::sin(u), std::cos(v)};
-                for (float c : n) {
-                    normals.push_back(c);
-                    vertices.push_back(c);
-                }
-            }
-        }
-        for (int j = 0; j < stacks; ++j)
-            for (int i = 0; i < slices; ++i) {
-                const int a = j * (slices + 1) + i, b = a + slices + 1;
-                faces.insert(faces.end(), {a, b, a + 1, a + 1, b, b + 1});
-            }
-    }
-    void TimeRange(float& start, float& end) override
-    {
-        start = std::min(start, 0.0f);
-        end = std::max(end, 2.0f);
-    }
-    void Render(Renderer3D* renderer, RenderContext context) override
-    {
-        const float c = std::cos(context.time), s = std::sin(context.time);
-        const float x = 0.3f * std::sin(context.time * 3.0f);
-        const float world[16] = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, x, 0, 3, 1};
-        renderer->SetTransform(world);
-        const RenderMaterial material = {{0, 0, 0, 1}, {0.9f, 0.6f, 0.3f, 1}, {0, 0, 0, 1}};
-        renderer->SetMaterial(&material);
-        renderer->DrawMesh(vertices.data(), int(vertices.size() / 3), normals.data(), faces.data(),
-                           int(faces.size() / 3), 0);
-    }
-
-    std::vector<float> vertices;
-    std::vector<float> normals;
-    std::vector<int> faces;
-};
-
 // The clip's frames as the cache holds them (bottom-up BGRA), and each as its own frame GIF.
 struct Clip {
     std::vector<std::vector<uint8_t>> frames;
@@ -113,7 +69,7 @@ struct Clip {
         const float up[3] = {0, 0, -1};
         BuildLookAtMatrix(kDefaultCameraEye, kDefaultCameraTarget, up, settings.view);
         settings.lights.push_back(SceneLight{{0, -5, 5}, {0, 0, 1}, {1, 1, 1}, 2.0f});
-        Ball ball;
+        BenchBall ball(0.3f);
         SoftRenderer renderer;
         PreRenderJob job;
         const std::string cacheName = Folder().Add("clip.dat");

@@ -6,6 +6,7 @@
 
 #include "behavior/CHtmlTemplate.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/TextSplit.h"
 #include "foundation/data/ArchiveCRC32.h"
 #include "foundation/data/DataMgrServer.h"
 #include "game/PetInfo.h"
@@ -15,19 +16,6 @@
 #include "world/WorldMgr.h"
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
-}
 
 GfxObjHelper::MeshPick PickOf(const ModelMeshInfo& mesh, int kind)
 {
@@ -312,7 +300,7 @@ std::vector<GfxObjHelper::EffectPlan> GfxObjHelper::PlanEffects(int petType, con
 std::vector<GfxObjHelper::FaceKey> GfxObjHelper::PlanFaceAnimation(int petType, const std::string& text)
 {
     std::vector<FaceKey> keys;
-    const std::vector<std::string> halves = Split(text, '[');
+    const std::vector<std::string> halves = SplitAtChar(text, '[');
     if (halves.size() != 2 || halves[1].empty() || halves[1].back() != ']')
         return keys;
     const std::string items = halves[1].substr(0, halves[1].size() - 1);
@@ -323,7 +311,7 @@ std::vector<GfxObjHelper::FaceKey> GfxObjHelper::PlanFaceAnimation(int petType, 
             end = items.size();
         const std::string item = items.substr(start, end - start);
         start = end + 1;
-        const std::vector<std::string> pair = Split(item, ':');
+        const std::vector<std::string> pair = SplitAtChar(item, ':');
         if (item.empty() || pair.size() != 2)
             continue;
         const int frame = std::atoi(pair[1].c_str());

@@ -6,6 +6,7 @@
 #include "behavior/BehStage.h"
 #include "behavior/CHtmlTemplate.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/TextSplit.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "gfx/draw/Animator.h"
@@ -35,19 +36,6 @@ DrawAvatar::MeshList MeshesOf(const std::vector<GfxObjHelper::MeshPick>& picks)
     for (const GfxObjHelper::MeshPick& pick : picks)
         list.push_back(MeshOf(pick));
     return list;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
 }
 
 AnimatorFace* FaceOf(const std::vector<GfxObjHelper::FaceKey>& keys, bool loop)
@@ -171,7 +159,7 @@ bool GfxObjHelper::BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* s
 
     auto control = params.find("control");
     if (control != params.end()) {
-        std::vector<std::string> parts = Split(control->second, ';');
+        std::vector<std::string> parts = SplitAtChar(control->second, ';');
         std::string filters;
         bool faceTaken = false;
         for (const std::string& part : parts) {

@@ -85,6 +85,9 @@ TEST(SingleInstance, SecondInstanceBringsTheFirstForwardAndExitsWithMinusOne)
         return firstDialog != nullptr;
     });
     ASSERT_NE(firstDialog, nullptr) << "mutex " << MutexExists() << " exit " << first.Wait(0);
+    // Its start goes on after the dialog (the servers, their windows): wait until it waits for input,
+    // so nothing it does later takes the foreground from the windows below.
+    WaitForInputIdle(first.info.hProcess, 15000);
 
     // The pet status panel of a running instance carries the title "Felbix"; this window stands
     // in for it, and another window has the foreground.

@@ -93,3 +93,16 @@ int ParseKeyValuePairs(const std::string& text, const std::string& pairSeparator
     }
     return static_cast<int>(map.size());
 }
+
+std::vector<std::string> SplitAtChar(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}

@@ -14,6 +14,10 @@ int SplitByDelimiters(std::vector<std::string>& out, const std::string& text, co
 // (a piece of blanks becomes an empty string). An empty separator leaves the text whole.
 int SplitString(std::vector<std::string>& out, const std::string& text, const std::string& separator, bool trim);
 
+// Every piece between occurrences of the separator, empty pieces included: n separators give n + 1
+// pieces.
+std::vector<std::string> SplitAtChar(const std::string& text, char separator);
+
 // Strips each line's leading white space, drops the line when it is then empty or starts with
 // commentChar, else strips its trailing white space. Returns the number of lines left.
 int StripLines(std::vector<std::string>& lines, char commentChar);

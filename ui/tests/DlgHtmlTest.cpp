@@ -10,7 +10,7 @@
 #include "ui/PageElementNotify.h"
 #include "testing/gtest.h"
 #include "ui/CDlgHtml.h"
-#include "ui/HtmlEscape.h"
+#include "foundation/core/HtmlEscape.h"
 #include "ui/UIProgram.h"
 
 namespace ui_test {

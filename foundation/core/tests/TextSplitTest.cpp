@@ -40,6 +40,13 @@ TEST(TextSplit, SplitStringCutsAtEveryOccurrence)
     }
 }
 
+TEST(TextSplit, SplitAtCharKeepsEmptyPieces)
+{
+    EXPECT_EQ(SplitAtChar("", ';'), Pieces{""});
+    EXPECT_EQ(SplitAtChar("a;;b", ';'), (Pieces{"a", "", "b"}));
+    EXPECT_EQ(SplitAtChar(";a;", ';'), (Pieces{"", "a", ""}));
+}
+
 TEST(TextSplit, StripLinesDropsBlankAndCommentLines)
 {
     Pieces lines{"  // a comment", "", "  a  ", "b", "\t/x", "c\t\r"};

@@ -1,6 +1,6 @@
 // Text from servers and buddies, escaped before it goes into a message box's markup.
 #include "testing/gtest.h"
-#include "ui/HtmlEscape.h"
+#include "foundation/core/HtmlEscape.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/HtmlEscape.h"
+#include "foundation/core/HtmlEscape.h"
 
 std::string EscapeHtmlText(const std::string& text)
 {

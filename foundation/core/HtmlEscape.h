@@ -1,5 +1,6 @@
 // Text that must show as itself inside a page: the titles and messages of the HTML message boxes
-// are read as markup, so whatever a server or a buddy wrote goes through here first.
+// and the bubbles of talk scripts are read as markup, so whatever a server or a buddy wrote goes
+// through here first.
 #pragma once
 
 #include <string>
