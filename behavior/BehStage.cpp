@@ -1,9 +1,9 @@
 #include "behavior/BehStage.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "behavior/CFI.h"
-#include "foundation/core/NotBuiltYet.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ public:
         // Said once: every behaviour would repeat it.
         static bool said = false;
         if (!said)
-            LogNotBuiltYet("graphics stage of the behaviours (clips on the pet windows)");
+            std::printf("[BEH] no graphics stage: clips are not shown\n");
         said = true;
         return false;
     }

@@ -4,15 +4,15 @@
 #include "behavior/BehaviorServer.h"
 #include "behavior/CNews.h"
 #include "behavior/DesktopWatcher.h"
-#include "behavior/GfxObjHelperNotBuilt.h"
+#include "behavior/GfxObjHelperNone.h"
 #include "behavior/conditions/ConditionEvaluator.h"
 #include "foundation/core/NotBuiltYet.h"
 
 namespace {
 
-GfxObjHelperNotBuilt& Builder()
+GfxObjHelperNone& Builder()
 {
-    static GfxObjHelperNotBuilt builder;
+    static GfxObjHelperNone builder;
     return builder;
 }
 

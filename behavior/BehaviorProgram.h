@@ -17,7 +17,7 @@ public:
     BehaviorProgram();
     ~BehaviorProgram() override;
 
-    // A null builder: the pets keep still and bubbles stay empty (GfxObjHelperNotBuilt).
+    // A null builder (no pet windows): the pets keep still and bubbles stay empty (GfxObjHelperNone).
     ServerBase* NewServer(BehControl* host, BehaviorServer::GfxObjHelper* builder) override;
     void SetPreviewFile(const char* file) override;
     void AddTalkExecutor(DashBoardBase::Executor* executor) override;

@@ -1,10 +1,10 @@
-// The drawable builder until it is built: actions keep the posture they start in, no clip gets a
-// drawable and bubbles stay empty; it says so where it is asked to build.
+// The drawable builder of a program without pet windows (the native build, tests without graphics):
+// actions keep the posture they start in, no clip gets a drawable and bubbles stay empty.
 #pragma once
 
 #include "behavior/BehaviorServer.h"
 
-class GfxObjHelperNotBuilt : public BehaviorServer::GfxObjHelper {
+class GfxObjHelperNone : public BehaviorServer::GfxObjHelper {
 public:
     bool BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* scene, int actor, const std::string& action,
                         const std::map<std::string, std::string>& params, const std::string& effect,
