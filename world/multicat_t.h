@@ -12,6 +12,7 @@
 
 struct PetInfo;
 class MulticatLinks;
+class CBusinessInterface;
 class MBehControl;
 class WorldMgr;
 
@@ -41,6 +42,7 @@ public:
     virtual std::list<SpellEntry> GetSpellList() = 0;
 };
 
-// A new session over the world's tables and the pets' host, reaching IM and the shell through the
-// links (none of them owned; they must outlive the session).
-multicat_t* CreateMulticat(WorldMgr& world, MBehControl& host, MulticatLinks& links);
+// A new session over the world's tables, the pets' host and the game-server client, reaching IM
+// and the shell through the links (none of them owned; they must outlive the session). The
+// session claims the fight replies of the reply dispatcher that is current when it is made.
+multicat_t* CreateMulticat(WorldMgr& world, MBehControl& host, CBusinessInterface& client, MulticatLinks& links);
