@@ -1,11 +1,21 @@
-// One item the pet can use in a fight: the package entry and its row of the item table.
+// The items the own pet can use in a fight: package entries of category 2 whose item ids are
+// fight items (3000 to 3999, 8000 to 8999) and which the item table knows.
 #pragma once
+
+#include <vector>
 
 #include "net/RoleRecord.h"
 
+class WorldMgr;
 struct ItemInfo;
 
 struct SpellEntry {
     PackageItem item;
-    const ItemInfo* info = nullptr;
+    const ItemInfo* info = nullptr;   // row of the item table
 };
+
+using SpellList = std::vector<SpellEntry>;
+
+bool IsFightItem(int itemId);
+// The fight items among `items`, in order; an item the table does not know is left out.
+SpellList BuildSpellList(const std::vector<PackageItem>& items, const WorldMgr& world);

@@ -39,7 +39,7 @@ public:
     virtual void Respond(bool accept) = 0;
     // The user's choice for the round: a skill id or the package entry key of a spell-list item.
     virtual void ChooseSpell(int id) = 0;
-    virtual std::list<SpellEntry> GetSpellList() = 0;
+    virtual SpellList GetSpellList() = 0;
 };
 
 // A new session over the world's tables, the pets' host and the game-server client, reaching IM
