@@ -6,9 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "behavior/CInterpreter.h"
+#include "behavior/CLex.h"
 #include "behavior/talkdb/CPkScriptMgr.h"
 #include "behavior/talkdb/TalkScriptDb.h"
 #include "data/TlkImgWriter.h"
+#include "foundation/data/CTextRes.h"
+#include "foundation/data/tests/DataMgrFixture.h"
 #include "im/ByteReader.h"
 #include "im/ByteWriter.h"
 #include "testing/gtest.h"
@@ -527,6 +531,70 @@ TEST_F(PkFightTest, TheDefendersScoreIsFromItsOwnSide)
     d.fight.OnPeerMessage("SHOWSCORE", writer.Take());
     ASSERT_EQ(d.scores.size(), 1u);
     EXPECT_EQ(d.scores[0].second, "(裁判打了个瞌睡，没看清刚才发生了什么事。)");
+}
+
+// A host that only lets scripts compile.
+class CompileOnly : public FsmScript::CFI {
+public:
+    void OnSceneEffect(const FsmScript::ActorAction&) override {}
+    void OnCommand(const std::string&, const std::vector<std::string>&, int, const FsmScript::ActorAction*,
+                   const FsmScript::ActorAction*) override
+    {
+    }
+    std::string ResolveText(const FsmScript::VarRef&) override { return std::string(); }
+};
+
+// The fight scripts of the sample data: one script for each picker value the fight uses, each
+// with its answering half, all of them compiling; and the score widget of the window scripts.
+TEST(SampleFightScripts, PickOnePerValueAndCompile)
+{
+    DataMgrFixture f;
+    for (const char* archive : {"emofiles.zip", "tlk.zip"})
+        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive;
+    f.Start();
+    TalkScriptDb db;
+    db.BuildDB();
+    CPkScriptMgr picker("pknew.tlk");
+    ASSERT_NE(picker.Attach(&db), nullptr);
+    picker.SetVar("twopet", 1);
+
+    const std::pair<int, const char*> picks[] = {
+        {-3, "opening"},  {991002, "charm"},   {992005, "power"}, {993999, "wisdom"},  {990001, "skill"},
+        {999000, "skill"}, {8001, "item"},     {3001, "item"},    {999001, "timeout"}, {999002, "giveup"},
+        {-1, "hostwin"},  {-2, "guestwin"},    {-5, "draw"}};
+    for (const auto& pick : picks) {
+        picker.SetVar("skill", pick.first);
+        // Only the scripts of the fight's own side are ever picked, filtered or not.
+        for (char excluded : {'F', '\0'}) {
+            const TlkScriptEntry* entry = picker.Pick(excluded);
+            ASSERT_NE(entry, nullptr) << pick.first;
+            EXPECT_EQ(entry->name, pick.second) << pick.first;
+        }
+        EXPECT_NE(picker.GetFile()->FindScript((std::string(pick.second) + "F").c_str()), nullptr) << pick.second;
+    }
+
+    CTextRes text("tlk.zip", "pknew.tlk");
+    for (const TlkScriptEntry& script : picker.GetFile()->scripts) {
+        FsmScript::CLex lexer(text.GetText());
+        CompileOnly host;
+        FsmScript::CInterpreter interpreter(&lexer, &host);
+        std::vector<FsmScript::ActorAction> actions;
+        bool compiled = false;
+        try {
+            compiled = interpreter.Compile(script.name, &actions, nullptr, nullptr, nullptr);
+        } catch (const char* error) {
+            ADD_FAILURE() << script.name << ": " << error;
+        }
+        EXPECT_TRUE(compiled) << script.name;
+        EXPECT_FALSE(actions.empty()) << script.name;
+    }
+
+    CPkScriptMgr widgets("uicontrol.tlk");
+    ASSERT_NE(widgets.Attach(&db), nullptr);
+    widgets.SetVar("widget", 5);
+    const TlkScriptEntry* score = widgets.Pick(0);
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->name, "pkresult");
 }
 
 }  // namespace
