@@ -127,7 +127,8 @@ private:
     bool PlayRoundScript(const PkRound& round);
     void FillOwnRound();
     void SendOwnRound(const std::string& command);
-    void RequestRound(bool challenger);
+    // False when the request was not sent.
+    bool RequestRound(bool challenger);
     void OnTalkPlayed();
     void FinishPk();
     void ShowScore(int result, const std::vector<int32_t>& deltas);
