@@ -23,6 +23,9 @@ public:
     // whether the state changed to the transition's target (also when it equals the old state).
     bool Fire(const std::string& event);
 
+    // Back to the initial state, without any action.
+    void Reset() { current_ = initial_; }
+
     const std::string& Current() const { return current_; }
     const std::string& Initial() const { return initial_; }
     bool IsIn(const std::string& state) const { return current_ == state; }

@@ -34,10 +34,6 @@ public:
     virtual void SetPkEventFilter(bool on) = 0;
     // Hides the graphics server's global viewers and destroys their scenes.
     virtual void ResetGlobalViewers() = 0;
-    // Sets a value on the widget player's board ("uipkres", "actresult").
-    virtual void SetWidgetValue(const char* name, const std::string& value) = 0;
-    // Plays the window widget script of that number; false when none plays.
-    virtual bool PlayWidget(int widget) = 0;
 
 protected:
     ~MulticatLinks() = default;

@@ -1,8 +1,10 @@
 #include "world/WorldProgram.h"
 
-#include "foundation/core/NotBuiltYet.h"
+#include <cstdio>
+
 #include "game/PetInfo.h"
 #include "world/GfxConfig.h"
+#include "world/multicat_t.h"
 
 WorldProgram::WorldProgram()
 {
@@ -151,7 +153,11 @@ bool WorldProgram::PetOwnsItem(int itemType)
     return false;
 }
 
-void WorldProgram::RespondToChallenge(bool)
+void WorldProgram::RespondToChallenge(bool accept)
 {
-    LogNotBuiltYet("multicat_t::Respond (two-pet session)");
+    if (session_ == nullptr) {
+        std::printf("[PK] challenge answer dropped : no two-pet session (no IM login)\n");
+        return;
+    }
+    session_->Respond(accept);
 }

@@ -1,12 +1,14 @@
 // The game world's face to the shell: the game tables are the program's WorldMgr, the pets on the
-// desktop its MBehControl with the avatars; the two-pet session is not built yet and logs "not
-// built yet" where the shell asks for it.
+// desktop its MBehControl with the avatars, and the two-pet session of the current IM login, which
+// instant messaging creates and owns and hands over while it lives.
 #pragma once
 
 #include "world/AvatarSourcesProgram.h"
 #include "world/MBehControl.h"
 #include "world/WorldFace.h"
 #include "world/WorldMgr.h"
+
+class multicat_t;
 
 class WorldProgram : public WorldFace {
 public:
@@ -50,10 +52,15 @@ public:
 
     MBehControl& GetHost() { return host_; }
 
+    // Without a session (no IM login) the answer is dropped with a log line.
     void RespondToChallenge(bool accept) override;
+    // The session of the IM login, not owned; null when it ends.
+    void SetTwoPetSession(multicat_t* session) { session_ = session; }
+    multicat_t* GetTwoPetSession() { return session_; }
 
 private:
     WorldMgr world_;
     AvatarSourcesProgram sources_{world_};
     MBehControl host_{world_};
+    multicat_t* session_ = nullptr;
 };

@@ -6,7 +6,6 @@
 
 #include "world/SpellEntry.h"
 
-#include <list>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,7 @@ struct PetInfo;
 class MulticatLinks;
 class CBusinessInterface;
 class MBehControl;
-class WorldMgr;
+class PkFightWorld;
 
 class multicat_t {
 public:
@@ -42,7 +41,9 @@ public:
     virtual SpellList GetSpellList() = 0;
 };
 
-// A new session over the world's tables, the pets' host and the game-server client, reaching IM
-// and the shell through the links (none of them owned; they must outlive the session). The
-// session claims the fight replies of the reply dispatcher that is current when it is made.
-multicat_t* CreateMulticat(WorldMgr& world, MBehControl& host, CBusinessInterface& client, MulticatLinks& links);
+// A new session over the pets' host (and its world), the game-server client and what the fight
+// rounds use of the program, reaching IM and the shell through the links (none of them owned; they
+// must outlive the session). The session claims the fight replies of the reply dispatcher that is
+// current when it is made.
+multicat_t* CreateMulticat(MBehControl& host, CBusinessInterface& client, PkFightWorld& fightWorld,
+                           MulticatLinks& links);

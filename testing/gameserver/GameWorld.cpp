@@ -353,6 +353,26 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     }
 }
 
+GameWorld::Account* GameWorld::ByRoleId(int32_t roleId)
+{
+    for (auto& a : accounts_) {
+        if (FindRole(*a, roleId))
+            return a.get();
+    }
+    return nullptr;
+}
+
+bool GameWorld::IsFightOpponent(Account& a)
+{
+    for (auto& other : accounts_) {
+        if (other.get() == &a || other->fightOpponent.empty())
+            continue;
+        if (other->fightOpponent == a.uid || FindRole(a, std::atoi(other->fightOpponent.c_str())))
+            return true;
+    }
+    return false;
+}
+
 GameWorld::Role* GameWorld::FindRole(Account& a, int32_t roleId)
 {
     for (Role& role : a.roles) {
@@ -675,8 +695,10 @@ std::string GameWorld::FightRequest(Account& a, uint16_t type, const std::vector
     Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
     if (!role)
         return "26";
-    if (type == kReqStartPK) {   // start: token;opponent uid
+    if (type == kReqStartPK) {   // start: token;opponent uid or the opponent pet's role id
         const Account* other = f.size() >= 2 ? ByUid(f[1]) : nullptr;
+        if (!other && f.size() >= 2)
+            other = ByRoleId(std::atoi(f[1].c_str()));
         if (!other || other == &a || other->roles.empty())
             return "8";
         a.fightOpponent = f[1];
@@ -689,7 +711,8 @@ std::string GameWorld::FightRequest(Account& a, uint16_t type, const std::vector
         return "0";
     }
     // Round: token;c,r;kind,key,value,attribute;text1,text2,id,tail,kind,key,value,attribute,a0..a10,pm;
-    if (a.fightOpponent.empty())
+    // Both sides of an open fight report their rounds: the one that opened it and its opponent.
+    if (a.fightOpponent.empty() && !IsFightOpponent(a))
         return "1";
     if (f.size() < 4)
         return "8";

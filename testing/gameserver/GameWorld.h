@@ -46,7 +46,7 @@ public:
         int32_t playTimeMs = 0;
         int32_t heartbeats = 0;
         size_t uploadedBytes = 0;
-        std::string fightOpponent;          // uid of the open fight's opponent, empty for none
+        std::string fightOpponent;          // uid or pet role id of the open fight's opponent, empty for none
     };
 
     explicit GameWorld(std::string tokenWord);
@@ -77,6 +77,10 @@ private:
     bool CheckToken(const std::string& token, Session*& session);
     Account* ByName(const std::string& name);
     Account* ByUid(const std::string& uid);
+    // The account that has a role of that id; null when none.
+    Account* ByRoleId(int32_t roleId);
+    // Whether another account has an open fight against this one (by uid or by one of its roles).
+    bool IsFightOpponent(Account& a);
     Session* CheckUser(const std::string& uid, const std::string& key);
     // Map requests after the token check; f holds the body's fields (token first).
     std::string MapRequest(Account& a, Session& s, uint16_t type, const std::vector<std::string>& f,
