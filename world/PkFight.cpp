@@ -230,7 +230,8 @@ bool PkFight::OnPeerMessage(const std::string& part, const std::string& body)
         PkRound peer = peer_;
         if (!DecodePkRound(body, peer)) {
             ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[PK] refused a malformed round from the buddy (%u bytes)\n", static_cast<unsigned>(body.size()));
+            std::printf("[PK] refused a malformed round from the buddy (%u bytes)\n",
+                        static_cast<unsigned>(body.size()));
             return true;
         }
         SendOwnRound("PK.DEFENDER");
@@ -240,7 +241,8 @@ bool PkFight::OnPeerMessage(const std::string& part, const std::string& body)
     if (part == "DEFENDER") {
         if (!DecodePkRound(body, peer_)) {
             ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[PK] refused a malformed round from the buddy (%u bytes)\n", static_cast<unsigned>(body.size()));
+            std::printf("[PK] refused a malformed round from the buddy (%u bytes)\n",
+                        static_cast<unsigned>(body.size()));
             return true;
         }
         const bool sent = RequestRound(true);

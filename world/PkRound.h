@@ -13,11 +13,11 @@
 struct PkRound {
     static constexpr int kAttributeCount = 11;
 
-    bool scriptFinished = false;   // this side's script has finished playing here
-    bool scriptStarted = false;    // this side's script has been started here
-    int32_t petId = 0;             // the role id at the map server
-    int32_t kind = 0;              // 0 for a skill, 1 for an item
-    int32_t choice = 0;            // skill id or item id
+    bool scriptFinished = false;  // this side's script has finished playing here
+    bool scriptStarted = false;   // this side's script has been started here
+    int32_t petId = 0;            // the role id at the map server
+    int32_t kind = 0;             // 0 for a skill, 1 for an item
+    int32_t choice = 0;           // skill id or item id
     int32_t skillLevel = 0;
     int32_t skillBonus = 0;
     int32_t attributes[kAttributeCount] = {};
@@ -26,9 +26,9 @@ struct PkRound {
     int32_t tail = 0;
     std::string text1;
     std::string text2;
-    std::string fileName;          // round script: talk file and script name
+    std::string fileName;  // round script: talk file and script name
     std::string scriptName;
-    int32_t itemEntry = 0;         // package entry key of a chosen item, 0 for a skill
+    int32_t itemEntry = 0;  // package entry key of a chosen item, 0 for a skill
 
     // Resets the flags, kind, choice, skill level and item entry; the rest stays until rewritten.
     void Clear();

@@ -11,7 +11,7 @@ struct ItemInfo;
 
 struct SpellEntry {
     PackageItem item;
-    const ItemInfo* info = nullptr;   // row of the item table
+    const ItemInfo* info = nullptr;  // row of the item table
 };
 
 using SpellList = std::vector<SpellEntry>;

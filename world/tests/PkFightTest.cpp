@@ -132,10 +132,7 @@ public:
         actions = result.actions;
     }
     std::vector<int32_t> PkGains() override { return gains; }
-    void ShowScoreWidget(const std::string& res, const std::string& text) override
-    {
-        scores.push_back({res, text});
-    }
+    void ShowScoreWidget(const std::string& res, const std::string& text) override { scores.push_back({res, text}); }
 
     // The session's routing of a program message from the buddy.
     void Receive(const std::string& command, const std::string& body)
@@ -300,7 +297,7 @@ TEST_F(PkFightTest, AWonFightReportsRoundsEndsAndShowsTheScoreOnBothSides)
     EXPECT_EQ(cr.round, 0);
     EXPECT_EQ(cr.own.kind, 0);
     EXPECT_EQ(cr.own.key, 992005);
-    EXPECT_EQ(cr.own.value, 44);                  // the learned skill's strength
+    EXPECT_EQ(cr.own.value, 44);                    // the learned skill's strength
     EXPECT_EQ(cr.own.attribute, c.role.values[6]);  // strength backs 992xxx
     EXPECT_EQ(cr.own.powerMax, c.role.values[15]);
     EXPECT_EQ(cr.opponent.roleId, 502);
@@ -311,7 +308,7 @@ TEST_F(PkFightTest, AWonFightReportsRoundsEndsAndShowsTheScoreOnBothSides)
     EXPECT_EQ(c.fight.PeerRound().scriptName, "hitF");
 
     c.fight.OnPkReply(0);
-    EXPECT_EQ(c.played.back(), "pknew.tlkhit");   // the challenger has the initiative
+    EXPECT_EQ(c.played.back(), "pknew.tlkhit");  // the challenger has the initiative
     Pump();
     ASSERT_EQ(d.requests.size(), 1u);
     EXPECT_FALSE(d.requests[0].challenger);
@@ -346,7 +343,7 @@ TEST(PkFightRounds, ARoundOfOneActionCompletes)
     struct Case {
         int initiative;
         int outcome;
-        const char* last;   // the challenger's last posted event
+        const char* last;  // the challenger's last posted event
     };
     const Case cases[] = {{1, 0, "pk.choose"}, {0, 0, "pk.choose"}, {1, 1, "pk.end"}, {0, 2, "pk.end"}};
     for (const Case& k : cases) {
@@ -396,7 +393,7 @@ TEST_F(PkFightTest, DrawnRoundsGoOnUntilTheLastRoundThenEndWithoutScore)
     EXPECT_EQ(c.posted.back(), "pk.choose");
     EXPECT_EQ(d.pkState, "st_picking");
     Round(992005, 999002, {0, 0, 2});
-    EXPECT_EQ(c.fight.RoundNumber(), 0);   // ended, which clears it
+    EXPECT_EQ(c.fight.RoundNumber(), 0);  // ended, which clears it
     EXPECT_EQ(c.posted.back(), "pk.end");
     EXPECT_EQ(d.posted.back(), "pk.end");
     EXPECT_EQ(c.played.back(), "pknew.tlkdraw");
@@ -406,7 +403,7 @@ TEST_F(PkFightTest, DrawnRoundsGoOnUntilTheLastRoundThenEndWithoutScore)
     EXPECT_EQ(c.requests[1].round, 1);
     EXPECT_EQ(c.requests[1].opponent.key, 999002);
     EXPECT_EQ(c.requests[1].opponent.kind, 0);
-    EXPECT_EQ(c.requests[1].opponent.attribute, 0);   // giving up backs nothing
+    EXPECT_EQ(c.requests[1].opponent.attribute, 0);  // giving up backs nothing
 }
 
 TEST_F(PkFightTest, ChoosingAnItemUsesItUpAndTheServerGetsItsEntryKey)
@@ -453,8 +450,8 @@ TEST_F(PkFightTest, BadFightNumbersFromTheBuddyAreRefused)
     struct Case {
         std::vector<uint32_t> numbers;
     };
-    const Case cases[] = {{{2, 2, 1}},   {{0xFFFFFFFFu, 2, 1}}, {{0, 0, 1}}, {{0, 3, 1}},
-                          {{0, 2, 46}},  {{0, 2, 0xFFFFFFFFu}}, {{1, 2}},    {{}}};
+    const Case cases[] = {{{2, 2, 1}},  {{0xFFFFFFFFu, 2, 1}}, {{0, 0, 1}}, {{0, 3, 1}},
+                          {{0, 2, 46}}, {{0, 2, 0xFFFFFFFFu}}, {{1, 2}},    {{}}};
     for (const Case& k : cases) {
         ByteWriter writer;
         for (uint32_t n : k.numbers)
@@ -559,9 +556,9 @@ TEST(SampleFightScripts, PickOnePerValueAndCompile)
     picker.SetVar("twopet", 1);
 
     const std::pair<int, const char*> picks[] = {
-        {-3, "opening"},  {991002, "charm"},   {992005, "power"}, {993999, "wisdom"},  {990001, "skill"},
-        {999000, "skill"}, {8001, "item"},     {3001, "item"},    {999001, "timeout"}, {999002, "giveup"},
-        {-1, "hostwin"},  {-2, "guestwin"},    {-5, "draw"}};
+        {-3, "opening"},   {991002, "charm"}, {992005, "power"}, {993999, "wisdom"},  {990001, "skill"},
+        {999000, "skill"}, {8001, "item"},    {3001, "item"},    {999001, "timeout"}, {999002, "giveup"},
+        {-1, "hostwin"},   {-2, "guestwin"},  {-5, "draw"}};
     for (const auto& pick : picks) {
         picker.SetVar("skill", pick.first);
         // Only the scripts of the fight's own side are ever picked, filtered or not.

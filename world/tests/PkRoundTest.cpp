@@ -174,7 +174,7 @@ TEST(SpellList, TakesTheKnownFightItemsOfThePackageInOrder)
     FakeAvatarSources sources;
     for (int id : {2999, 3000, 3999, 4000, 7999, 8000, 8999, 9000})
         sources.AddItem(id, 8, true);
-    sources.AddItem(3500, 1, true);   // a fight item id of another category
+    sources.AddItem(3500, 1, true);  // a fight item id of another category
     sources.role->package = {Entry(1, 8999), Entry(2, 2999), Entry(3, 3000), Entry(4, 4000), Entry(5, 8500),
                              Entry(6, 7999), Entry(7, 9000), Entry(8, 3999), Entry(9, 3500), Entry(10, 8000)};
 
