@@ -280,11 +280,10 @@ void multicat_impl_t::OnBehaviorReceived(const std::string& payload)
         return;
     }
     behavior->SetLocal(false);
-    const std::string name = behavior->GetDisplayName();
-    // The host destroys what it refuses.
+    // The host destroys what it refuses; what it takes is queued, compiled and named.
     if (!host_.AddReceivedBehavior(behavior, partner_->jid))
         return;
-    fight_.OnBehaviorReceived(name);
+    fight_.OnBehaviorReceived(behavior->GetDisplayName());
 }
 
 // --- The PK machine ---
