@@ -615,6 +615,9 @@ TEST_F(TwoSessions, AFightFromChallengeToScoreOnBothSides)
     ASSERT_EQ(b->fight.widgets.size(), 1u);
     EXPECT_EQ(a->fight.widgets[0].first, "获胜");
     EXPECT_EQ(b->fight.widgets[0].first, "失败");
+    // Each side's gains come from its own round reply.
+    EXPECT_EQ(a->fight.widgets[0].second.rfind("经验：+", 0), 0u) << a->fight.widgets[0].second;
+    EXPECT_EQ(b->fight.widgets[0].second.rfind("经验：+", 0), 0u) << b->fight.widgets[0].second;
     // Both back out of the fight.
     for (Side* side : {a.get(), b.get()}) {
         EXPECT_EQ(side->Fsm(), "st_idle");
