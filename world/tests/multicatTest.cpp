@@ -206,13 +206,14 @@ public:
 // can be chosen; the request and its reply still travel through the game server.
 class FightWorld : public PkFightWorld {
 public:
-    FightWorld(WorldMgr& world, CBusinessInterface& client, Queue& queue) : world_(world), client_(client), queue_(queue)
+    FightWorld(WorldMgr& world, CBusinessInterface& client, Queue& queue)
+        : world_(world), client_(client), queue_(queue)
     {
     }
     int32_t initiative = 1, outcome = 1, actions = 2;
     std::vector<PackageItem> items;
-    std::vector<std::pair<std::string, std::string>> widgets;   // (uipkres, actresult) of widget 5
-    std::vector<std::string> requests;                            // "challenger round own peer"
+    std::vector<std::pair<std::string, std::string>> widgets;  // (uipkres, actresult) of widget 5
+    std::vector<std::string> requests;                         // "challenger round own peer"
 
     const WorldMgr* World() override { return &world_; }
     const RoleRecord* OwnRole() override { return client_.selectedRole; }
@@ -390,8 +391,8 @@ TlkFileSpec PkTalkFile()
     const std::string say = "#say param=text=x\r\n}\r\n";
     TlkFileSpec file{"pknew.tlk", "null", {}};
     const std::pair<const char*, const char*> scripts[] = {
-        {"open", "skill == -3"},     {"hit", "skill == 991001"}, {"kick", "skill == 992001"},
-        {"win", "skill == -1"},      {"lose", "skill == -2"},    {"tie", "skill == -5"},
+        {"open", "skill == -3"}, {"hit", "skill == 991001"}, {"kick", "skill == 992001"},
+        {"win", "skill == -1"},  {"lose", "skill == -2"},    {"tie", "skill == -5"},
     };
     // The answering halves are played by name only, never picked.
     for (const auto& script : scripts) {
@@ -407,8 +408,8 @@ protected:
     {
         ZipBuilder zip;
         TlkImgWriter index;
-        std::vector<TlkFileSpec> files = {PkTalkFile(),
-                                          TlkFileSpec{"idle.tlk", "null", {{"wave", "null", "#say param=text=hi\r\n}\r\n"}}}};
+        std::vector<TlkFileSpec> files = {
+            PkTalkFile(), TlkFileSpec{"idle.tlk", "null", {{"wave", "null", "#say param=text=hi\r\n}\r\n"}}}};
         for (TlkFileSpec& file : files) {
             zip.Add(file.name, TlkImgWriter::TalkText(file), ZipBuilder::kDeflated,
                     DataMgrServer::kDefaultArchivePassword);
@@ -536,7 +537,10 @@ protected:
                 side->queue.FinishOne();
         }
     }
-    bool RunUntil(const std::function<bool()>& done) { return felbix_test::WaitUntil(done, [this] { Step(); }); }
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        return felbix_test::WaitUntil(done, [this] { Step(); });
+    }
     // Runs until nothing is left to deliver, play or hear (each step polls the clients once more).
     void Settle()
     {
@@ -593,7 +597,8 @@ TEST_F(TwoSessions, AFightFromChallengeToScoreOnBothSides)
     EXPECT_EQ(b->Fsm(), "st_picking");
     a->Use();
     a->session->ChooseSpell(991001);
-    ASSERT_TRUE(RunUntil([this] { return a->im.visitEvents.back() == "pk.over" && b->im.visitEvents.back() == "pk.over"; }));
+    ASSERT_TRUE(
+        RunUntil([this] { return a->im.visitEvents.back() == "pk.over" && b->im.visitEvents.back() == "pk.over"; }));
     Settle();
     ASSERT_TRUE(RunUntil([this] { return a->replies.Count(kRepEndPK) == 1; }));
 
@@ -661,8 +666,10 @@ TEST_F(TwoSessions, ADrawnRoundOfOneActionCompletes)
             EXPECT_EQ(b->im.visitState, "st_dropining");
         } else {
             // The next round begins on both sides.
-            ASSERT_TRUE(RunUntil([this] { return a->session->Fight().RoundNumber() == 1 && a->Fsm() == "st_choosing" &&
-                                                 b->Fsm() == "st_picking" && wire.empty(); }));
+            ASSERT_TRUE(RunUntil([this] {
+                return a->session->Fight().RoundNumber() == 1 && a->Fsm() == "st_choosing" &&
+                       b->Fsm() == "st_picking" && wire.empty();
+            }));
             EXPECT_FALSE(Has(b->queue.played, "pknew.tlkkick"));
             // Leave the fight for the next case.
             for (Side* side : {a.get(), b.get()}) {
@@ -719,8 +726,9 @@ TEST_F(TwoSessions, NumbersFromTheBuddyAreCheckedBeforeTheyDriveTheFight)
         return writer.Take();
     };
     // A forged "PK.FIGHT" out of range: initiative, action count, round; and one cut short.
-    const std::string fights[] = {Ints({2, 2, 1}), Ints({0, 3, 1}), Ints({0, 0, 1}), Ints({0, 2, 46}),
-                                  Ints({0, 2, static_cast<uint32_t>(-1)}), Ints({0, 2})};
+    const std::string fights[] = {
+        Ints({2, 2, 1}), Ints({0, 3, 1}), Ints({0, 0, 1}), Ints({0, 2, 46}), Ints({0, 2, static_cast<uint32_t>(-1)}),
+        Ints({0, 2})};
     b->Use();
     const size_t queued = b->queue.queue.size();
     for (const std::string& body : fights)
@@ -863,9 +871,9 @@ TEST(multicat, TheRoundLimitOfTheConfiguration)
         bool found;
         int rounds;
     } cases[] = {
-        {"[pk]\r\nmaxRound=7\r\n", true, 7},   {"[pk]\r\nmaxRound=0\r\n", true, 1},
-        {"[pk]\r\nmaxRound=abc\r\n", true, 1}, {"[pk]\r\nmaxRound=100\r\n", true, 45},
-        {"[pk]\r\nmaxRound=2\r\n", true, 2},   {"[pk]\r\nmaxRound=45\r\n", true, 45},
+        {"[pk]\r\nmaxRound=7\r\n", true, 7},      {"[pk]\r\nmaxRound=0\r\n", true, 1},
+        {"[pk]\r\nmaxRound=abc\r\n", true, 1},    {"[pk]\r\nmaxRound=100\r\n", true, 45},
+        {"[pk]\r\nmaxRound=2\r\n", true, 2},      {"[pk]\r\nmaxRound=45\r\n", true, 45},
         {"[other]\r\nmaxRound=7\r\n", false, 45}, {"", false, 45},
     };
     for (const Case& c : cases) {
