@@ -108,8 +108,8 @@ void multicat_impl_t::BuildMachine()
         {"st_pking", "pk.break", "st_idle", false},
     };
     for (const Row& row : rows)
-        fsm_.SetTransition(row.from, row.event, row.challengerSide ? fsm_t::Action(challenger) : fsm_t::Action(defender),
-                           row.to);
+        fsm_.SetTransition(row.from, row.event,
+                           row.challengerSide ? fsm_t::Action(challenger) : fsm_t::Action(defender), row.to);
 }
 
 // --- The visit ---
@@ -280,11 +280,10 @@ void multicat_impl_t::OnBehaviorReceived(const std::string& payload)
         return;
     }
     behavior->SetLocal(false);
-    const std::string name = behavior->GetDisplayName();
-    // The host destroys what it refuses.
+    // The host destroys what it refuses; what it takes is queued, compiled and named.
     if (!host_.AddReceivedBehavior(behavior, partner_->jid))
         return;
-    fight_.OnBehaviorReceived(name);
+    fight_.OnBehaviorReceived(behavior->GetDisplayName());
 }
 
 // --- The PK machine ---
@@ -439,8 +438,8 @@ bool multicat_impl_t::OnPeerMessage(const std::vector<std::string>& parts, const
         return false;
     }
     const std::string& part = parts[1];
-    static const char* const known[] = {"REQ",     "REPOK",  "REPNO",     "CHOOSE", "CHOOSEOK",  "DEFENDER",
-                                        "FIGHT",   "TLKPLAYED", "END",    "SHOWSCORE", "PKFAILED"};
+    static const char* const known[] = {"REQ",   "REPOK",     "REPNO", "CHOOSE",    "CHOOSEOK", "DEFENDER",
+                                        "FIGHT", "TLKPLAYED", "END",   "SHOWSCORE", "PKFAILED"};
     bool isKnown = false;
     for (const char* name : known)
         isKnown = isKnown || part == name;
@@ -475,23 +474,18 @@ bool multicat_impl_t::OnPeerMessage(const std::vector<std::string>& parts, const
 
 bool multicat_impl_t::OnProtocol(int replyId, int result)
 {
-    switch (replyId) {
-    case kRepStartPK:
+    if (replyId == kRepStartPK) {
         PostEvent(result != 0 ? "pk.refused2" : "pk.accepted2");
         return true;
-    case kRepEndPK:
-        if (result != 0) {
-            ConsoleColor color(ConsoleColor::kRed);
-            std::printf("[PK] EndPK failed\n");
-        } else {
-            ConsoleColor color(ConsoleColor::kGreen);
-            std::printf("[PK] EndPK OK\n");
-        }
+    }
+    if (replyId == kRepEndPK) {
+        ConsoleColor color(result != 0 ? ConsoleColor::kRed : ConsoleColor::kGreen);
+        std::printf(result != 0 ? "[PK] EndPK failed\n" : "[PK] EndPK OK\n");
         return true;
-    case kRepPK:
+    }
+    if (replyId == kRepPK) {
         fight_.OnPkReply(result);
         return true;
-    default:
-        return false;
     }
+    return false;
 }
