@@ -5,12 +5,16 @@
 #include <memory>
 #include <string>
 
-struct PetInfo;
+#include "im/BoxClientLinks.h"
 
-class im_manager_t {
+struct PetInfo;
+class box_client_t;
+class multicat_t;
+
+class im_manager_t : public BoxClientLinks {
 public:
     im_manager_t();
-    ~im_manager_t();
+    virtual ~im_manager_t();
     im_manager_t(const im_manager_t&) = delete;
     im_manager_t& operator=(const im_manager_t&) = delete;
 
@@ -27,8 +31,6 @@ public:
     void Tick();
     // The name of the visit state machine's current state.
     std::string GetVisitState() const;
-    // Sends a program message (an id such as "DROPIN.TBU" and a payload) to the IM address.
-    void SendBoxMsg(const std::string& address, const char* id, const std::string& payload);
     // Disconnects, waiting until the connection is closed.
     void Logout();
     // Whether the visit state is one of the names (separated by ',' or blanks).
@@ -49,7 +51,36 @@ public:
     // another id.
     PetInfo* GetNpcPetInfo(int id);
 
+    // --- Visits ---
+    // Makes the visit client (at the login; it survives reconnects). A two-pet session set before
+    // passes to it.
+    void StartVisitClient();
+    box_client_t* GetBoxClient() const { return box_.get(); }
+    // Takes the two-pet session; the visit client deletes it with itself.
+    void SetTwoPetSession(multicat_t* session);
+    multicat_t* GetTwoPetSession() const;
+    // The name of the activity shown with "work", "game", "train" and "learn".
+    void SetActivityName(const std::string& name) { activityName_ = name; }
+
+    // --- What the visit client asks of the session ---
+    // Sends a program message (a command such as "DROPIN.TBU" and a raw payload) to the IM address.
+    void SendBoxMsg(const std::string& to, const char* command, const std::string& payload) override;
+    void SetPresence(PresenceType type, uint8_t code, const std::string& text) override;
+    void MarkPartnerOffline(const std::string& jid) override;
+    bool IsBuddy(const std::string& jid) override;
+    void RefreshOwnRecord(PetInfo& own) override;
+    std::string ActivityName() override { return activityName_; }
+    void FireAttribEvent(const char* event, const char* attribute) override;
+    void OnPartnerInfo(const PetInfo& partner) override;
+    uint32_t Now() override;
+
 private:
+    std::unique_ptr<PetInfo> own_;
+    std::unique_ptr<PetInfo> partner_;
+    std::unique_ptr<box_client_t> box_;
+    // A session given before the visit client exists.
+    std::unique_ptr<multicat_t> pendingSession_;
+    std::string activityName_;
     std::unique_ptr<PetInfo> spare_;
     std::map<int, std::unique_ptr<PetInfo>> npcs_;
 };

@@ -1,0 +1,39 @@
+#include "im/PetPresence.h"
+
+#include "game/PetInfo.h"
+#include "im/ByteReader.h"
+#include "im/ByteWriter.h"
+
+std::string EncodePetPresence(const BuddyInfo& own)
+{
+    ByteWriter writer;
+    writer.PutByte(own.petType);
+    writer.PutByte(own.presence);
+    writer.PutU32(static_cast<uint32_t>(own.experience));
+    writer.PutString(own.PetName());
+    writer.PutString(own.OwnerNick());
+    return writer.Take();
+}
+
+bool DecodePetPresence(const std::string& bytes, BuddyInfo& card, int (*levelOfExp)(int))
+{
+    ByteReader reader(bytes);
+    const uint8_t petType = reader.ReadByte();
+    const uint8_t status = reader.ReadByte();
+    const int32_t experience = static_cast<int32_t>(reader.ReadU32());
+    std::string petName = reader.ReadString();
+    std::string nick = reader.ReadString();
+    if (!reader.Ok())
+        return false;
+    card.petType = petType;
+    card.presence = status;
+    card.experience = experience;
+    card.displayName = petName;
+    card.cardTexts[0] = std::move(petName);
+    card.cardTexts[1] = std::move(nick);
+    if (levelOfExp) {
+        const int level = levelOfExp(experience);
+        card.level = static_cast<uint8_t>(level < 0 ? 0 : (level > 255 ? 255 : level));
+    }
+    return true;
+}
