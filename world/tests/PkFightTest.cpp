@@ -541,6 +541,29 @@ public:
     std::string ResolveText(const FsmScript::VarRef&) override { return std::string(); }
 };
 
+// Every script of a sample talk file compiles and plays at least one action.
+void ExpectEveryScriptCompiles(TalkScriptDb& db, const char* file)
+{
+    TlkFileEntry* talk = db.FindFile(file);
+    ASSERT_NE(talk, nullptr) << file;
+    ASSERT_FALSE(talk->scripts.empty()) << file;
+    CTextRes text("tlk.zip", file);
+    for (const TlkScriptEntry& script : talk->scripts) {
+        FsmScript::CLex lexer(text.GetText());
+        CompileOnly host;
+        FsmScript::CInterpreter interpreter(&lexer, &host);
+        std::vector<FsmScript::ActorAction> actions;
+        bool compiled = false;
+        try {
+            compiled = interpreter.Compile(script.name, &actions, nullptr, nullptr, nullptr);
+        } catch (const char* error) {
+            ADD_FAILURE() << file << "/" << script.name << ": " << error;
+        }
+        EXPECT_TRUE(compiled) << file << "/" << script.name;
+        EXPECT_FALSE(actions.empty()) << file << "/" << script.name;
+    }
+}
+
 // The fight scripts of the sample data: one script for each picker value the fight uses, each
 // with its answering half, all of them compiling; and the score widget of the window scripts.
 TEST(SampleFightScripts, PickOnePerValueAndCompile)
@@ -570,28 +593,25 @@ TEST(SampleFightScripts, PickOnePerValueAndCompile)
         EXPECT_NE(picker.GetFile()->FindScript((std::string(pick.second) + "F").c_str()), nullptr) << pick.second;
     }
 
-    CTextRes text("tlk.zip", "pknew.tlk");
-    for (const TlkScriptEntry& script : picker.GetFile()->scripts) {
-        FsmScript::CLex lexer(text.GetText());
-        CompileOnly host;
-        FsmScript::CInterpreter interpreter(&lexer, &host);
-        std::vector<FsmScript::ActorAction> actions;
-        bool compiled = false;
-        try {
-            compiled = interpreter.Compile(script.name, &actions, nullptr, nullptr, nullptr);
-        } catch (const char* error) {
-            ADD_FAILURE() << script.name << ": " << error;
-        }
-        EXPECT_TRUE(compiled) << script.name;
-        EXPECT_FALSE(actions.empty()) << script.name;
-    }
-
     CPkScriptMgr widgets("uicontrol.tlk");
     ASSERT_NE(widgets.Attach(&db), nullptr);
     widgets.SetVar("widget", 5);
     const TlkScriptEntry* score = widgets.Pick(0);
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->name, "pkresult");
+}
+
+// The talk files the program ships: a script that does not compile never plays.
+TEST(SampleTalkScripts, EveryScriptCompiles)
+{
+    DataMgrFixture f;
+    for (const char* archive : {"emofiles.zip", "tlk.zip"})
+        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive;
+    f.Start();
+    TalkScriptDb db;
+    db.BuildDB();
+    for (const char* file : {"idle.tlk", "pknew.tlk", "uicontrol.tlk"})
+        ExpectEveryScriptCompiles(db, file);
 }
 
 }  // namespace
