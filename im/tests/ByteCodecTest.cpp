@@ -1,19 +1,12 @@
 #include <cstdint>
 #include <string>
 
+#include "testing/ByteString.h"
 #include "testing/gtest.h"
 #include "im/ByteReader.h"
 #include "im/ByteWriter.h"
 
 namespace {
-
-std::string Bytes(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values)
-        out.push_back(static_cast<char>(v));
-    return out;
-}
 
 TEST(ByteCodecTest, WritesLittleEndianNumbersAndCountedTexts)
 {

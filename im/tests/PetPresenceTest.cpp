@@ -1,20 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/ByteString.h"
 #include "testing/gtest.h"
 #include "game/PetInfo.h"
 #include "im/BoxMsg.h"
 #include "im/PetPresence.h"
 
 namespace {
-
-std::string Bytes(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values)
-        out.push_back(static_cast<char>(v));
-    return out;
-}
 
 int TensOf(int exp)
 {
@@ -81,9 +74,9 @@ TEST(BoxMsgTest, ElementTextsDecodeOnlyWhenWellFormed)
         {"QUI=", true, "AB"},
         {"QUJD", true, "ABC"},
         {"AP8=", true, Bytes({0, 0xff})},
-        {"QUJ", false, ""},      // not whole groups
-        {"Q===", false, ""},     // three pads
-        {"QQ==QUJD", false, ""}, // padding inside
+        {"QUJ", false, ""},       // not whole groups
+        {"Q===", false, ""},      // three pads
+        {"QQ==QUJD", false, ""},  // padding inside
         {"QU=D", false, ""},
         {"QUJ\n", false, ""},
         {"QU-D", false, ""},
@@ -105,11 +98,16 @@ TEST(BoxMsgTest, CommandsAreLookedUpWholeAndSplitAtDots)
         const char* name;
         BoxCommand command;
     } cases[] = {
-        {"PETINFO", BoxCommand::PetInfo},         {"PETINFO.REP", BoxCommand::PetInfoReply},
-        {"DROPIN.REQ", BoxCommand::DropInRequest}, {"DROPIN.BEH", BoxCommand::DropInBehavior},
-        {"PING", BoxCommand::Ping},               {"PK.PKFAILED", BoxCommand::Pk},
-        {"PK.NOPE", BoxCommand::Unknown},         {"DROPIN", BoxCommand::Unknown},
-        {"dropin.req", BoxCommand::Unknown},      {"", BoxCommand::Unknown},
+        {"PETINFO", BoxCommand::PetInfo},
+        {"PETINFO.REP", BoxCommand::PetInfoReply},
+        {"DROPIN.REQ", BoxCommand::DropInRequest},
+        {"DROPIN.BEH", BoxCommand::DropInBehavior},
+        {"PING", BoxCommand::Ping},
+        {"PK.PKFAILED", BoxCommand::Pk},
+        {"PK.NOPE", BoxCommand::Unknown},
+        {"DROPIN", BoxCommand::Unknown},
+        {"dropin.req", BoxCommand::Unknown},
+        {"", BoxCommand::Unknown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LookupBoxCommand(c.name), c.command) << c.name;

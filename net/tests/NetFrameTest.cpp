@@ -5,6 +5,7 @@
 
 #include "testing/Threads.h"
 #include "testing/WaitFor.h"
+#include "testing/ByteString.h"
 #include "testing/gtest.h"
 
 #include <atomic>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string Bytes(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values)
-        out += static_cast<char>(v);
-    return out;
-}
 
 std::vector<ReplyMessage> Cut(ReplyFrameCutter& cutter, const std::string& bytes)
 {
@@ -72,8 +65,8 @@ TEST(ReplyCutter, MergedFramesStrayBytesAndEmptyBodies)
 {
     ReplyFrameCutter cutter;
     // Stray bytes, a frame, stray bytes, an empty-bodied frame and half of a third one.
-    std::string stream = "xy" + Bytes({'|', 0x01, 0x00, 0x00, 0x02}) + "ok" + "zz" + Bytes({'|', 0x01, 0x01, 0x00, 0x00}) +
-                         Bytes({'|', 0x01, 0x02, 0x00, 0x04}) + "ha";
+    std::string stream = "xy" + Bytes({'|', 0x01, 0x00, 0x00, 0x02}) + "ok" + "zz" +
+                         Bytes({'|', 0x01, 0x01, 0x00, 0x00}) + Bytes({'|', 0x01, 0x02, 0x00, 0x04}) + "ha";
     std::vector<ReplyMessage> replies = Cut(cutter, stream);
     ASSERT_EQ(replies.size(), 2u);
     EXPECT_EQ(replies[0].type, 0x0100);
@@ -152,7 +145,7 @@ TEST(MsgRingTest, ClearEmptiesAndRewinds)
 // and a full ring refuses without losing or overwriting anything.
 TEST(MsgRingTest, ProducerAndConsumerOnTwoThreadsHandOverEveryMessageInOrder)
 {
-    constexpr size_t kMessages = 50000;   // about fifty laps
+    constexpr size_t kMessages = 50000;  // about fifty laps
     // Long enough to live on the heap, so a slot read before it was complete shows.
     auto body = [](size_t i) { return std::string(20 + i % 40, char('a' + i % 26)) + std::to_string(i); };
     MsgRing<ReplyMessage> ring;

@@ -564,16 +564,22 @@ void ExpectEveryScriptCompiles(TalkScriptDb& db, const char* file)
     }
 }
 
+// The talk files of the sample data, loaded into `db`.
+void StartSampleTalk(DataMgrFixture& f, TalkScriptDb& db)
+{
+    for (const char* archive : {"emofiles.zip", "tlk.zip"})
+        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive;
+    f.Start();
+    db.BuildDB();
+}
+
 // The fight scripts of the sample data: one script for each picker value the fight uses, each
 // with its answering half, all of them compiling; and the score widget of the window scripts.
 TEST(SampleFightScripts, PickOnePerValueAndCompile)
 {
     DataMgrFixture f;
-    for (const char* archive : {"emofiles.zip", "tlk.zip"})
-        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive;
-    f.Start();
     TalkScriptDb db;
-    db.BuildDB();
+    ASSERT_NO_FATAL_FAILURE(StartSampleTalk(f, db));
     CPkScriptMgr picker("pknew.tlk");
     ASSERT_NE(picker.Attach(&db), nullptr);
     picker.SetVar("twopet", 1);
@@ -605,11 +611,8 @@ TEST(SampleFightScripts, PickOnePerValueAndCompile)
 TEST(SampleTalkScripts, EveryScriptCompiles)
 {
     DataMgrFixture f;
-    for (const char* archive : {"emofiles.zip", "tlk.zip"})
-        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive;
-    f.Start();
     TalkScriptDb db;
-    db.BuildDB();
+    ASSERT_NO_FATAL_FAILURE(StartSampleTalk(f, db));
     for (const char* file : {"idle.tlk", "pknew.tlk", "uicontrol.tlk"})
         ExpectEveryScriptCompiles(db, file);
 }

@@ -29,6 +29,7 @@
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
+#include "testing/FixturePorts.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 #include "world/AvatarSources.h"
@@ -53,21 +54,7 @@ const int32_t kLiliRole = 601;
 // The ports the ctest fixture's game server wrote into the test folder.
 int GameServerPort(const std::string& name)
 {
-    std::FILE* file = std::fopen("world_gameserver.ports", "rb");
-    if (!file)
-        return 0;
-    char line[256];
-    int port = 0;
-    while (std::fgets(line, sizeof line, file)) {
-        char found[200];
-        int value = 0;
-        if (std::sscanf(line, "%199s %d", found, &value) == 2 && name == found) {
-            port = value;
-            break;
-        }
-    }
-    std::fclose(file);
-    return port;
+    return FixturePort("world_gameserver.ports", name);
 }
 
 std::string BareOf(const std::string& address)
