@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ui/SkinPart.h"
+
 namespace {
 
 const char* KnownResultText(int code)
@@ -99,24 +101,13 @@ std::u16string TrimWhitespaceW(const std::u16string& text)
     return text.substr(begin, end - begin);
 }
 
-bool CutBetween(const std::string& text, size_t from, const std::string& open, const std::string& close,
-                std::string& out)
-{
-    const size_t start = text.find(open, from);
-    if (start == std::string::npos)
-        return false;
-    const size_t inner = start + open.size();
-    const size_t stop = text.find(close, inner);
-    if (stop == std::string::npos)
-        return false;
-    out = text.substr(inner, stop - inner);
-    return true;
-}
-
 void ReadRowTemplates(const std::string& page, std::string& shopRow, std::string& cartRow)
 {
-    CutBetween(page, 0, "<shopitem>", "</shopitem>", shopRow);
-    CutBetween(page, 0, "<buyitem>", "</buyitem>", cartRow);
+    TextRange inner;
+    if (FindTagRange(page, "<shopitem>", "</shopitem>", &inner, 0).second != 0)
+        shopRow = page.substr(inner.first, inner.second);
+    if (FindTagRange(page, "<buyitem>", "</buyitem>", &inner, 0).second != 0)
+        cartRow = page.substr(inner.first, inner.second);
 }
 
 std::string ReplaceAllOf(const std::string& text, const std::string& placeholder, const std::string& replacement,

@@ -1,6 +1,6 @@
 // The Windows-free texts of the page helpers: the user texts of the game server's result codes,
-// the page of a message box by its flags, the remaining time of an activity timer, trimming, the
-// text cut between two markers and the shop page's row templates.
+// the page of a message box by its flags, the remaining time of an activity timer, trimming and
+// the shop page's row templates.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +20,6 @@ std::string FormatTimeLeftAt(uint32_t now, uint32_t start, uint32_t duration);
 
 // A copy without leading and trailing blanks, tabs, carriage returns and line feeds.
 std::u16string TrimWhitespaceW(const std::u16string& text);
-
-// The text strictly between the first `open` at or after `from` and the first `close` after it;
-// false, out unchanged, when either is missing.
-bool CutBetween(const std::string& text, size_t from, const std::string& open, const std::string& close,
-                std::string& out);
 
 // The shop page's row templates: between "<shopitem>" and "</shopitem>" and between "<buyitem>"
 // and "</buyitem>"; a pair that is not found leaves its template unchanged.

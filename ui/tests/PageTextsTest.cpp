@@ -97,13 +97,9 @@ TEST(RowTemplates, TextBetweenTheFirstMarkersAndMissingPairsKeepTheirTemplate)
     ReadRowTemplates("<buyitem>row</buyitem> <shopitem>unclosed", shop, cart);
     EXPECT_EQ(shop, "<td>$name</td>");
     EXPECT_EQ(cart, "row");
-
-    std::string out = "kept";
-    // The closing marker is searched after the opening one ends.
-    EXPECT_FALSE(CutBetween("</a><a>", 0, "<a>", "</a>", out));
-    EXPECT_EQ(out, "kept");
-    EXPECT_TRUE(CutBetween("<a></a><a>x</a>", 3, "<a>", "</a>", out));
-    EXPECT_EQ(out, "x");
+    // The closing marker counts only after the opening one; an empty row is a template too.
+    ReadRowTemplates("</buyitem><buyitem></buyitem>", shop, cart);
+    EXPECT_EQ(cart, "");
 }
 
 TEST(Placeholders, EveryOccurrenceIsReplacedAndFoundIsTold)
