@@ -39,11 +39,6 @@ HDWP CurrentDeferral(HWND dialog, HDWP given)
 
 }  // namespace
 
-void RegisterDialogLayoutAtoms()
-{
-    Atoms();
-}
-
 CLayoutContainer::CLayoutContainer(DialogTemplate& dialogTemplate)
     : template_(dialogTemplate), rect_{0, 0, dialogTemplate.GetWidth(), dialogTemplate.GetHeight()}
 {

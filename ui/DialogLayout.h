@@ -59,12 +59,11 @@ private:
 };
 
 // The properties every laid-out control gets: the deferral handle, and its new corners packed as
-// left | top << 16 and right | bottom << 16.
+// left | top << 16 and right | bottom << 16. Their names are global atoms, registered on the first
+// layout.
 extern const char kDialogLayoutHdwp[];
 extern const char kDialogLayoutTopLeft[];
 extern const char kDialogLayoutBottomRight[];
-// Registers the three property names as global atoms (once; every layout calls it).
-void RegisterDialogLayoutAtoms();
 
 // One layout pass of a dialog: defers the moves of all controls, keeps the deferral handle on the
 // dialog as "DialogLayout_HDWP" while the tree lays itself out in the client area, then applies them.
