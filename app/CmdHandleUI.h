@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/KeptWindow.h"
-#include "app/PetStatusPanel.h"
+#include "ui/PetStatusPanel.h"
 #include "foundation/core/CmdDispatcher.h"
 
 class CmdHandleUI : public CmdDispatcher::CmdHandle {

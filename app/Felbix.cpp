@@ -8,12 +8,14 @@
 
 #include "app/AppMessages.h"
 #include "app/PageBehaviorLink.h"
+#include "app/PetStatusLink.h"
 #include "app/ProgramMenuHost.h"
 #include "app/RunClient.h"
 #include "foundation/script/KalventLink.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
 #include "ui/CHtmlMenu.h"
+#include "ui/CHtmlPetStatus.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageBehaviors.h"
 
@@ -47,6 +49,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     RegisterPageBehaviors();
     static PageBehaviorLink behaviorLink;
     SetPageBehaviorHost(&behaviorLink);
+    // The pet status panel reads the own pet through this.
+    static PetStatusLink petStatusLink;
+    SetPetStatusSource(&petStatusLink);
     // The HTML menu's built-in items reach the program through this.
     static ProgramMenuHost menuHost;
     CHtmlMenu::SetHost(&menuHost);
@@ -60,6 +65,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     if (richEdit != nullptr)
         FreeLibrary(richEdit);
     CHtmlMenu::SetHost(nullptr);
+    SetPetStatusSource(nullptr);
     SetPageBehaviorHost(nullptr);
     SetHtmlWindowModule(nullptr);
     _Module.Term();

@@ -53,11 +53,12 @@ private:
     // The IM hub gets one dialog creator, however often the user is switched.
     void GiveDialogCreator();
 
+    // First: every other member may draw in its colours.
+    WTLUIServer uiServer_;
     CmdHandleChannel* channelHandler_ = nullptr;
     CmdHandleUI* uiHandler_ = nullptr;
     CmdHandleProtocol* protocolHandler_ = nullptr;
     CmdHandleDialog* dialogHandler_ = nullptr;
-    WTLUIServer uiServer_;
     UICanvasHelper canvas_;
     HWND mainWindow_ = nullptr;
     bool stopped_ = true;

@@ -1,43 +1,11 @@
-// The dynamic owner-drawn menus: items listed by menu name, with command ids from 48000 up.
+// The menu model holder of the main dialog and the chat dialog.
 #pragma once
 
-#include <string>
-#include <vector>
-
-class CDynamicItems {
-public:
-    enum { kFirstCommandId = 48000 };
-
-    struct MenuItem {
-        std::string text;
-        std::string command;
-        std::string value;
-    };
-    typedef std::vector<MenuItem> ItemList;
-
-    // The owner of the menus answers for the item lists and the enabled states.
-    class MenuInfoProvider {
-    public:
-        virtual void GetMenuItems(const std::string& menuName, ItemList& items) = 0;
-        virtual bool IsMenuItemEnabled(int commandId, const std::string& name) = 0;
-
-    protected:
-        ~MenuInfoProvider() = default;
-    };
-
-    explicit CDynamicItems(MenuInfoProvider* provider) : provider_(provider) {}
-
-    // Name and command text of a dynamic item; empty for an unknown id.
-    std::string GetItemName(int commandId) const;
-    std::string GetItemCommand(int commandId) const;
-    int GetItemCount() const;
-
-protected:
-    MenuInfoProvider* provider_;
-};
+#include "ui/CDynamicItems.h"
 
 class CLightMenu : public CDynamicItems {
 public:
     explicit CLightMenu(MenuInfoProvider* provider) : CDynamicItems(provider) {}
-    void Destroy() {}
+    // Empties the model when the owner closes.
+    void Destroy() { root_.Clear(); }
 };

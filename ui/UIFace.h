@@ -26,8 +26,8 @@ public:
     // A new pet status panel (its window is made later); null when it could not be made. The
     // caller owns it.
     virtual PetStatusPanel* NewPetStatusPanel() = 0;
-    // Places the window beside the notification-area button whose tool tip holds the text, or at
-    // the bottom right of the work area without such a button.
+    // Places the window beside the notification-area button whose tool tip holds the text (the
+    // first button when none does), or at the cursor when the tray cannot be read.
     virtual void PlaceBesideTrayButton(HWND window, const char* tipText) = 0;
     // A new about window under the parent, centred and shown with `show`.
     virtual void OpenAboutWindow(HWND parent, int show) = 0;

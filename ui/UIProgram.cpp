@@ -6,7 +6,9 @@
 #include "ui/CDlgHtml.h"
 #include "ui/CHtmlAbout.h"
 #include "ui/CHtmlMenu.h"
+#include "ui/CHtmlPetStatus.h"
 #include "ui/OpenWindowSet.h"
+#include "ui/PageHelpers.h"
 
 INT_PTR UIProgram::ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent)
 {
@@ -44,4 +46,15 @@ void UIProgram::PostToAllHtmlWindows(UINT message, WPARAM wParam)
 void UIProgram::OpenAboutWindow(HWND parent, int show)
 {
     CHtmlAbout::Open(parent, show);
+}
+
+PetStatusPanel* UIProgram::NewPetStatusPanel()
+{
+    return new CHtmlPetStatus(GetPetStatusSource());
+}
+
+void UIProgram::PlaceBesideTrayButton(HWND window, const char* tipText)
+{
+    if (!FindTrayIconRect(window, tipText))
+        PlaceNearCursor(window);
 }

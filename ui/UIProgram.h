@@ -1,6 +1,6 @@
-// The window framework's face to the shell: the modal HTML boxes, the HTML menu and the broadcast
-// to the open HTML windows. The pet status panel and the placing beside the tray button are not
-// built yet and keep the defaults of UINotBuilt.
+// The window framework's face to the shell: the modal HTML boxes, the HTML menu, the broadcast
+// to the open HTML windows, the about window, the pet status panel and the placing beside the
+// tray button.
 #pragma once
 
 #include "ui/UINotBuilt.h"
@@ -14,4 +14,8 @@ public:
     bool IsHtmlMenuOpen() override;
     void PostToAllHtmlWindows(UINT message, WPARAM wParam) override;
     void OpenAboutWindow(HWND parent, int show) override;
+    // A CHtmlPetStatus over the installed pet status source.
+    PetStatusPanel* NewPetStatusPanel() override;
+    // At the tray button; at the cursor when the tray cannot be read.
+    void PlaceBesideTrayButton(HWND window, const char* tipText) override;
 };

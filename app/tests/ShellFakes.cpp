@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/PetStatusPanel.h"
+#include "ui/PetStatusPanel.h"
 #include "app/ProgramDesktop.h"
 #include "foundation/core/SystemServer.h"
 #include "foundation/data/DataMgrServer.h"

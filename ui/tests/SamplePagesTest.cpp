@@ -2,6 +2,7 @@
 // "ui.zip", the page is GBK, and the elements the message box fills and listens to and the menu
 // items with their commands are there.
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -14,7 +15,9 @@
 #include "outside/htmlayout/core/Page.h"
 #include "outside/htmlayout/core/Utf.h"
 #include "testing/gtest.h"
+#include "ui/PetStatusTexts.h"
 #include "ui/SkinPart.h"
+#include "ui/TravelOptions.h"
 #ifdef _WIN32
 #include "ui/SkinButton.h"
 #endif
@@ -156,6 +159,55 @@ TEST(SamplePages, MenuPagesHoldTheirSkinAndItems)
             }
         }
     }
+}
+
+TEST(SamplePages, PetStatusAndTravelPagesHoldWhatTheirReadersLookFor)
+{
+    DataMgrFixture f;
+    ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
+    ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, "config.zip"));
+    f.Start();
+    const auto read = [](const char* archive, const char* entry) {
+        std::string text;
+        EXPECT_NO_THROW({
+            CTextRes res(archive, entry);
+            text = res.GetText();
+            res.Release();
+        }) << entry;
+        return text;
+    };
+
+    const std::string status = read("ui.zip", "petstatu.htm");
+    PageSkin skin;
+    skin.Parse(status, UrlTable());
+    EXPECT_TRUE(skin.background.IsUsable());
+    EXPECT_TRUE(InArchive(skin.background.image)) << skin.background.image;
+    NoHost host;
+    hl::Page page(&host);
+    page.Load(status);
+    for (const char* id : {"petnick", "chenghao", "leveltype", "petstat", "tili", "qingjie", "wenbao", "jiankang",
+                           "exp", "apDiv1", "texttili", "textwenbao", "textqingjie", "textjiankang", "addtion0",
+                           "addtion1", "qingxu"})
+        EXPECT_NE(FindId(page, id), nullptr) << id;
+    for (const char* placeholder : {"$nickname", "$chenghao", "$level", "$petype", "$petstatus", "$lefttime",
+                                    "$jinyan", "$addtionstat", "$addtiontime"})
+        EXPECT_NE(status.find(placeholder), std::string::npos) << placeholder;
+
+    // Every province of the travel page has its cities; the page has both drop-downs.
+    const std::string travel = read("ui.zip", "travel.htm");
+    const std::vector<OptionEntry> provinces = ProvinceOptions(travel);
+    EXPECT_GE(provinces.size(), 3u);
+    for (const OptionEntry& province : provinces)
+        EXPECT_FALSE(CityOptions(travel, FindStateMap(travel), province.id).empty()) << province.id;
+    hl::Page travelPage(&host);
+    travelPage.Load(travel);
+    EXPECT_NE(FindId(travelPage, "state"), nullptr);
+    EXPECT_NE(FindId(travelPage, "city"), nullptr);
+
+    // The panel's moods.
+    const std::map<int, std::string> moods = ReadMoodTable(read("config.zip", "ui.txt"));
+    EXPECT_GE(moods.size(), 3u);
+    EXPECT_FALSE(MoodForPower(moods, 0).empty());
 }
 
 #ifdef _WIN32

@@ -1,5 +1,5 @@
-// What the window commands need of the pet status panel (the window framework's panel beside the
-// tray button). The UI command handler owns the object and keeps the handle of its window.
+// What the window commands need of the pet status panel beside the tray button (CHtmlPetStatus
+// under Wine). The UI command handler owns the object and keeps the handle of its window.
 #pragma once
 
 #include "foundation/core/WindowTypes.h"
