@@ -11,6 +11,7 @@
 #include "outside/htmlayout/DomElement.h"
 #include "outside/htmlayout/htmlayout.h"
 #include "testing/gtest.h"
+#include "ui/MirrorWnd.h"
 #include "ui/PageHelpers.h"
 #include "ui/UIProgram.h"
 
@@ -236,6 +237,46 @@ TEST(Placement, AlignsToTheParentsBottomRightCorner)
     EXPECT_EQ(rc.right - rc.left, 50);
     EXPECT_EQ(rc.bottom - rc.top, 40);
     DestroyWindow(owner);
+}
+
+HWND g_preview = nullptr;
+HWND FindPreview()
+{
+    return g_preview;
+}
+
+TEST(Placement, PreviewOpensBesideItsCallerOnlyWhenTheCallerShowsIt)
+{
+    HWND caller = MakePopup(nullptr, 300, 200, 200, 150);  // right 500, bottom 350
+    g_preview = MakePopup(nullptr, 0, 0, 120, 100);
+    MirrorWnd::SetFinder(&FindPreview);
+
+    MirrorWnd::ShowBeside(caller, false);
+    EXPECT_FALSE(IsWindowVisible(g_preview));
+    MirrorWnd::ShowBeside(caller, true);
+    EXPECT_TRUE(IsWindowVisible(g_preview));
+    RECT rc{};
+    GetWindowRect(g_preview, &rc);
+    EXPECT_EQ(rc.left, 300 + 4 - 120);  // overlapping the caller by 4 pixels
+    EXPECT_EQ(rc.bottom, 350);
+    EXPECT_EQ(rc.right - rc.left, 120);
+    MirrorWnd::Hide();
+    EXPECT_FALSE(IsWindowVisible(g_preview));
+
+    // Without room on the left it opens on the right.
+    MoveWindow(caller, 50, 200, 200, 150, FALSE);
+    MirrorWnd::PlaceBeside(g_preview, caller, 6);
+    GetWindowRect(g_preview, &rc);
+    EXPECT_EQ(rc.left, 250 + 6);
+    EXPECT_EQ(rc.bottom, 350);
+
+    // A preview that is gone is left alone.
+    DestroyWindow(g_preview);
+    MirrorWnd::ShowBeside(caller, true);
+    MirrorWnd::Hide();
+    MirrorWnd::SetFinder(nullptr);
+    g_preview = nullptr;
+    DestroyWindow(caller);
 }
 
 // A notification area of the test's own: the shell's window classes around a real tool bar whose
