@@ -117,11 +117,10 @@ TEST_F(PageHelpers, ValuesOfControls)
         int number;
         const char* text;
     } cases[] = {
-        {"txt", 0, "abc"},       // text: 0 as a number
-        {"real", 12, ""},        // a real number is truncated, and is no text
-        {"neg", -3, ""},         // toward zero
-        {"whole", 42, ""},
-        {"missing", -1, "kept"}, // the text out stays as it was
+        {"txt", 0, "abc"},                           // text: 0 as a number
+        {"real", 12, ""},                            // a real number is truncated, and is no text
+        {"neg", -3, ""},                             // toward zero
+        {"whole", 42, ""}, {"missing", -1, "kept"},  // the text out stays as it was
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -221,8 +220,8 @@ HWND MakePopup(HWND owner, int x, int y, int w, int h)
         return RegisterClassA(&wc);
     }();
     (void)atom;
-    return CreateWindowExA(0, "PageHelpersPopup", "", WS_POPUP, x, y, w, h, owner, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(0, "PageHelpersPopup", "", WS_POPUP, x, y, w, h, owner, nullptr, GetModuleHandleA(nullptr),
+                           nullptr);
 }
 
 TEST(Placement, AlignsToTheParentsBottomRightCorner)
@@ -297,8 +296,8 @@ public:
         tray = CreateWindowExA(0, "Shell_TrayWnd", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         HWND notify = CreateWindowExA(0, "TrayNotifyWnd", "", WS_CHILD, 0, 0, 10, 10, tray, nullptr, nullptr, nullptr);
         HWND pager = CreateWindowExA(0, "SysPager", "", WS_CHILD, 0, 0, 10, 10, notify, nullptr, nullptr, nullptr);
-        toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 0, 40,
-                                  20, pager, nullptr, nullptr, nullptr);
+        toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 0, 40, 20,
+                                  pager, nullptr, nullptr, nullptr);
         SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         for (size_t i = 0; i < tips_.size(); ++i) {
             TBBUTTON button{};
