@@ -20,10 +20,7 @@ public:
     static constexpr UINT kHideDelayMs = 600;
 
     // The facts come from the source (null: everything shows as zero and empty).
-    explicit CHtmlPetStatus(PetStatusSource* source)
-        : Base(FindWindowClass("CHtmlPetStatus")->page), source_(source)
-    {
-    }
+    explicit CHtmlPetStatus(PetStatusSource* source) : Base(FindWindowClass("CHtmlPetStatus")->page), source_(source) {}
 
     BEGIN_MSG_MAP(CHtmlPetStatus)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)

@@ -17,7 +17,6 @@ namespace {
 
 using htmlayout::dom::element;
 
-
 const char kLists[] =
     "<!--\n"
     "<select id=\"state\">\n"
@@ -48,7 +47,8 @@ protected:
                                GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(page, nullptr);
         text = std::string(utf8Page);
-        ASSERT_TRUE(HTMLayoutLoadHtml(page, reinterpret_cast<const BYTE*>(text.data()), static_cast<UINT>(text.size())));
+        ASSERT_TRUE(
+            HTMLayoutLoadHtml(page, reinterpret_cast<const BYTE*>(text.data()), static_cast<UINT>(text.size())));
     }
     void TearDown() override
     {
@@ -82,8 +82,11 @@ TEST_F(Picker, AttachFillsTheProvincesAndTheFirstProvincesCities)
     Load(TravelPage());
     ProvinceCityPicker picker(text);
     ASSERT_TRUE(picker.Attach(Root()));
-    EXPECT_EQ(Options(L"state"), (OptionList{{"<none>", ""}, {"1", std::string("北京")}, {"2", std::string("上海")}, {"3", std::string("西藏")}}));
-    EXPECT_EQ(Options(L"city"), (OptionList{{"<none>", ""}, {"101", std::string("东城区")}, {"102", std::string("西城区")}}));
+    EXPECT_EQ(Options(L"state"),
+              (OptionList{
+                  {"<none>", ""}, {"1", std::string("北京")}, {"2", std::string("上海")}, {"3", std::string("西藏")}}));
+    EXPECT_EQ(Options(L"city"),
+              (OptionList{{"<none>", ""}, {"101", std::string("东城区")}, {"102", std::string("西城区")}}));
     EXPECT_EQ(picker.GetSelection(), std::make_pair(1, 101));
 }
 
@@ -106,7 +109,8 @@ TEST_F(Picker, ProvinceChangesRefillTheCities)
     // The empty first option is no integer: the cities stay, the event is still taken.
     picker.OnSelectionChanged(OptionOf(L"state", 1), state, SELECT_SELECTION_CHANGED, 0);
     EXPECT_TRUE(picker.OnSelectionChanged(OptionOf(L"state", 0), state, SELECT_SELECTION_CHANGED, 0));
-    EXPECT_EQ(Options(L"city"), (OptionList{{"<none>", ""}, {"101", std::string("东城区")}, {"102", std::string("西城区")}}));
+    EXPECT_EQ(Options(L"city"),
+              (OptionList{{"<none>", ""}, {"101", std::string("东城区")}, {"102", std::string("西城区")}}));
 
     // Other events and other targets are not the picker's.
     EXPECT_FALSE(picker.OnSelectionChanged(OptionOf(L"state", 2), state, BUTTON_CLICK, 0));
@@ -171,7 +175,8 @@ TEST(OptionValues, TheKitsConversion)
         {nullptr, "text", json::value(std::u16string(u"text"))},
     };
     for (const auto& c : cases) {
-        element option = element::create("option", reinterpret_cast<const wchar_t*>(htmlayout::AnsiToU16(c.text).c_str()));
+        element option =
+            element::create("option", reinterpret_cast<const wchar_t*>(htmlayout::AnsiToU16(c.text).c_str()));
         if (c.attribute)
             option.set_attribute("value", reinterpret_cast<const wchar_t*>(htmlayout::AnsiToU16(c.attribute).c_str()));
         EXPECT_TRUE(OptionValue(option) == c.want) << (c.attribute ? c.attribute : "(none)");

@@ -11,6 +11,7 @@
 #include "outside/htmlayout/DomElement.h"
 #include "outside/htmlayout/htmlayout.h"
 #include "testing/gtest.h"
+#include "ui/MirrorWnd.h"
 #include "ui/PageHelpers.h"
 #include "ui/UIProgram.h"
 
@@ -116,11 +117,10 @@ TEST_F(PageHelpers, ValuesOfControls)
         int number;
         const char* text;
     } cases[] = {
-        {"txt", 0, "abc"},       // text: 0 as a number
-        {"real", 12, ""},        // a real number is truncated, and is no text
-        {"neg", -3, ""},         // toward zero
-        {"whole", 42, ""},
-        {"missing", -1, "kept"}, // the text out stays as it was
+        {"txt", 0, "abc"},                           // text: 0 as a number
+        {"real", 12, ""},                            // a real number is truncated, and is no text
+        {"neg", -3, ""},                             // toward zero
+        {"whole", 42, ""}, {"missing", -1, "kept"},  // the text out stays as it was
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -220,8 +220,8 @@ HWND MakePopup(HWND owner, int x, int y, int w, int h)
         return RegisterClassA(&wc);
     }();
     (void)atom;
-    return CreateWindowExA(0, "PageHelpersPopup", "", WS_POPUP, x, y, w, h, owner, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(0, "PageHelpersPopup", "", WS_POPUP, x, y, w, h, owner, nullptr, GetModuleHandleA(nullptr),
+                           nullptr);
 }
 
 TEST(Placement, AlignsToTheParentsBottomRightCorner)
@@ -236,6 +236,46 @@ TEST(Placement, AlignsToTheParentsBottomRightCorner)
     EXPECT_EQ(rc.right - rc.left, 50);
     EXPECT_EQ(rc.bottom - rc.top, 40);
     DestroyWindow(owner);
+}
+
+HWND g_preview = nullptr;
+HWND FindPreview()
+{
+    return g_preview;
+}
+
+TEST(Placement, PreviewOpensBesideItsCallerOnlyWhenTheCallerShowsIt)
+{
+    HWND caller = MakePopup(nullptr, 300, 200, 200, 150);  // right 500, bottom 350
+    g_preview = MakePopup(nullptr, 0, 0, 120, 100);
+    MirrorWnd::SetFinder(&FindPreview);
+
+    MirrorWnd::ShowBeside(caller, false);
+    EXPECT_FALSE(IsWindowVisible(g_preview));
+    MirrorWnd::ShowBeside(caller, true);
+    EXPECT_TRUE(IsWindowVisible(g_preview));
+    RECT rc{};
+    GetWindowRect(g_preview, &rc);
+    EXPECT_EQ(rc.left, 300 + 4 - 120);  // overlapping the caller by 4 pixels
+    EXPECT_EQ(rc.bottom, 350);
+    EXPECT_EQ(rc.right - rc.left, 120);
+    MirrorWnd::Hide();
+    EXPECT_FALSE(IsWindowVisible(g_preview));
+
+    // Without room on the left it opens on the right.
+    MoveWindow(caller, 50, 200, 200, 150, FALSE);
+    MirrorWnd::PlaceBeside(g_preview, caller, 6);
+    GetWindowRect(g_preview, &rc);
+    EXPECT_EQ(rc.left, 250 + 6);
+    EXPECT_EQ(rc.bottom, 350);
+
+    // A preview that is gone is left alone.
+    DestroyWindow(g_preview);
+    MirrorWnd::ShowBeside(caller, true);
+    MirrorWnd::Hide();
+    MirrorWnd::SetFinder(nullptr);
+    g_preview = nullptr;
+    DestroyWindow(caller);
 }
 
 // A notification area of the test's own: the shell's window classes around a real tool bar whose
@@ -256,8 +296,8 @@ public:
         tray = CreateWindowExA(0, "Shell_TrayWnd", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         HWND notify = CreateWindowExA(0, "TrayNotifyWnd", "", WS_CHILD, 0, 0, 10, 10, tray, nullptr, nullptr, nullptr);
         HWND pager = CreateWindowExA(0, "SysPager", "", WS_CHILD, 0, 0, 10, 10, notify, nullptr, nullptr, nullptr);
-        toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 0, 40,
-                                  20, pager, nullptr, nullptr, nullptr);
+        toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 0, 40, 20,
+                                  pager, nullptr, nullptr, nullptr);
         SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         for (size_t i = 0; i < tips_.size(); ++i) {
             TBBUTTON button{};

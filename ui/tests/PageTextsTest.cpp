@@ -56,7 +56,7 @@ TEST(MessageBoxes, FlagsOneOrFourAskYesOrNo)
     const struct {
         unsigned flags;
         const char* page;
-    } cases[] = {{0, "DlgOK.htm"},    {1, "DlgYesNo.htm"}, {2, "DlgOK.htm"},     {4, "DlgYesNo.htm"},
+    } cases[] = {{0, "DlgOK.htm"},    {1, "DlgYesNo.htm"}, {2, "DlgOK.htm"},      {4, "DlgYesNo.htm"},
                  {5, "DlgYesNo.htm"}, {0x30, "DlgOK.htm"}, {0x31, "DlgYesNo.htm"}};
     for (const auto& c : cases)
         EXPECT_STREQ(MessageBoxPage(c.flags), c.page) << c.flags;
@@ -68,12 +68,12 @@ TEST(TimeLeft, MinutesAndSecondsOfWhatIsLeft)
         uint32_t now, start, duration;
         const char* text;
     } cases[] = {
-        {1000, 1000, 125900, "02:05"},              // two minutes and 5.9 seconds: the fraction goes
-        {5000, 1000, 4000, "00:00"},                // just run out
-        {9000, 1000, 4000, "00:00"},                // long over
-        {0, 0, 100u * 60u * 1000u, "100:00"},       // minutes past 99 print in full
-        {0, 0, 999, "00:00"},                       // under a second
-        {20, 0xFFFFFFF0u, 61000, "01:00"},          // the clock wrapped since the start
+        {1000, 1000, 125900, "02:05"},         // two minutes and 5.9 seconds: the fraction goes
+        {5000, 1000, 4000, "00:00"},           // just run out
+        {9000, 1000, 4000, "00:00"},           // long over
+        {0, 0, 100u * 60u * 1000u, "100:00"},  // minutes past 99 print in full
+        {0, 0, 999, "00:00"},                  // under a second
+        {20, 0xFFFFFFF0u, 61000, "01:00"},     // the clock wrapped since the start
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatTimeLeftAt(c.now, c.start, c.duration), c.text) << c.now << " " << c.start;
@@ -122,8 +122,15 @@ TEST(ParseIntOr, LeadingNumberOrTheDefault)
     const struct {
         const char* text;
         int result;
-    } cases[] = {{"42", 42},   {"  -7x", -7}, {"+5", 5}, {"abc", 99}, {"", 99},
-                 {"-", 99},    {"3.9", 3},    {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
+    } cases[] = {{"42", 42},
+                 {"  -7x", -7},
+                 {"+5", 5},
+                 {"abc", 99},
+                 {"", 99},
+                 {"-", 99},
+                 {"3.9", 3},
+                 {"99999999999", INT_MAX},
+                 {"-99999999999", INT_MIN}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseIntOr(c.text, 99), c.result) << c.text;
     EXPECT_EQ(ParseIntOr(nullptr, 99), 99);
@@ -173,7 +180,7 @@ TEST(TravelOptions, ProvincesAndTheCitiesOfEach)
     } cases[] = {
         {1, {{101, "东城区"}, {102, "西城区"}}},
         {2, {{201, "黄浦区"}}},
-        {3, {}},               // no block of its own
+        {3, {}},                   // no block of its own
         {12, {{1201, "twelve"}}},  // " id=\"1\"" is not a prefix match of 12's block
     };
     for (const auto& c : cases)
@@ -199,8 +206,8 @@ TEST(PetStatusTexts, SpeciesNames)
     const struct {
         int species;
         const char* name;
-    } cases[] = {{0, "Tiboo"}, {1, "Tibee"}, {2, "vu"},     {3, "嘟贝"},
-                 {4, "卡哥"},  {5, "牛妞"},  {6, "不存在"}, {7, "不存在"}, {-1, "不存在"}};
+    } cases[] = {{0, "Tiboo"}, {1, "Tibee"},  {2, "vu"},     {3, "嘟贝"},   {4, "卡哥"},
+                 {5, "牛妞"},  {6, "不存在"}, {7, "不存在"}, {-1, "不存在"}};
     for (const auto& c : cases)
         EXPECT_STREQ(PetTypeName(c.species), c.name) << c.species;
 }

@@ -19,20 +19,19 @@ namespace {
 
 using htmlayout::dom::element;
 
-
 std::string StatusPage()
 {
     return std::string(std::string("<html><head>") + kSkinBlocks +
-               "</head><body>"
-               "<div id=petnick>$nickname</div><div id=chenghao>[$chenghao]</div>"
-               "<div id=leveltype><span>Lv $level</span> <span>$petype</span></div>"
-               "<div id=petstat>$petstatus $lefttime</div>"
-               "<progress id=tili></progress><progress id=qingjie></progress>"
-               "<progress id=wenbao></progress><progress id=jiankang></progress><progress id=exp></progress>"
-               "<div id=apDiv1><span id=percent>$jinyan%</span><span id=texttili></span>"
-               "<span id=textwenbao></span><span id=textqingjie></span><span id=textjiankang></span></div>"
-               "<div id=addtion0>$addtionstat</div><div id=addtion1>$addtiontime</div>"
-               "<div id=qingxu>old mood</div></body></html>");
+                       "</head><body>"
+                       "<div id=petnick>$nickname</div><div id=chenghao>[$chenghao]</div>"
+                       "<div id=leveltype><span>Lv $level</span> <span>$petype</span></div>"
+                       "<div id=petstat>$petstatus $lefttime</div>"
+                       "<progress id=tili></progress><progress id=qingjie></progress>"
+                       "<progress id=wenbao></progress><progress id=jiankang></progress><progress id=exp></progress>"
+                       "<div id=apDiv1><span id=percent>$jinyan%</span><span id=texttili></span>"
+                       "<span id=textwenbao></span><span id=textqingjie></span><span id=textjiankang></span></div>"
+                       "<div id=addtion0>$addtionstat</div><div id=addtion1>$addtiontime</div>"
+                       "<div id=qingxu>old mood</div></body></html>");
 }
 
 class FixturePet : public PetStatusSource {
