@@ -27,7 +27,7 @@ public:
 
     bool FindInputClock() override
     {
-        getLastInput_ = reinterpret_cast<GetLastInputFn>(GetDllProc("user32.dll", "GetLastInputInfo"));
+        getLastInput_ = ProcAs<GetLastInputFn>(GetDllProc("user32.dll", "GetLastInputInfo"));
         return getLastInput_ != nullptr;
     }
 

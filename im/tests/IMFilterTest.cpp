@@ -59,6 +59,7 @@ TEST(BannedWords, AreReplacedInEveryCaseWithoutBreakingCharacters)
     HubRecord record;
     auto hub = HubWithWords(record, Gbk(u"笨蛋|\r\nfuck|\r\n代.?练|\r\n垃圾|\r\n"));
     ASSERT_TRUE(hub->FilterLoaded());
+    ASSERT_EQ("\x81\x46", Gbk(u"\u4e17"));
     struct Case {
         std::u16string in;
         std::u16string out;
