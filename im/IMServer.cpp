@@ -122,8 +122,10 @@ void IMServer::Tick()
 bool IMServer::Shutdown()
 {
     creators_.clear();
+    // A dialog closed before only waits for its deletion.
     for (auto& dialog : dialogs_)
-        dialog->OnClose();
+        if (!dialog->closed)
+            dialog->OnClose();
     dialogs_.clear();
     queued_.clear();
     watched_.clear();

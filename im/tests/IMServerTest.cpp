@@ -191,13 +191,15 @@ TEST(IMServer, ShutdownClosesEverything)
 {
     Hub h;
     h.hub->AddDialogCreator(new FakeCreator(h.record, {IMMsg::kChat}));
-    std::unique_ptr<IMMsg> opener(h.Chat(7, ""));
+    std::unique_ptr<IMMsg> opener(h.Chat(7, "")), closing(h.Chat(6, ""));
     h.hub->OpenDialog(*opener);
+    h.hub->OpenDialog(*closing)->Close();
     h.hub->PushMessage(h.Chat(8, "x"));
     h.hub->WatchBuddy(9, 0);
     h.Take();
     EXPECT_TRUE(h.hub->Shutdown());
-    EXPECT_EQ((Lines{"dialog 0:7 close", "delete dialog 0:7"}), h.Take());
+    EXPECT_EQ((Lines{"dialog 0:7 close", "delete dialog 0:7", "delete dialog 0:6"}), h.Take())
+        << "a dialog closed before is not closed twice";
     EXPECT_EQ(0u, h.hub->DialogCreatorCount());
     EXPECT_TRUE(h.hub->Queued().empty());
     EXPECT_FALSE(h.hub->IsWatched(9));
