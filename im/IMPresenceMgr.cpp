@@ -16,9 +16,9 @@ struct Step {
 
 using S = IMPresenceMgr;
 constexpr Step kTable[] = {
-    {S::kStart, 1, S::kLive}, {S::kLive, 2, S::kWork},    {S::kWork, 3, S::kLive},   {S::kWork, 4, S::kLive},
-    {S::kLive, 5, S::kGame},  {S::kGame, 6, S::kLive},    {S::kLive, 7, S::kTravel}, {S::kTravel, 8, S::kLive},
-    {S::kTravel, 9, S::kPK},  {S::kPK, 10, S::kTravel},   {S::kLive, 11, S::kAway},  {S::kAway, 12, S::kLive},
+    {S::kStart, 1, S::kLive}, {S::kLive, 2, S::kWork},  {S::kWork, 3, S::kLive},   {S::kWork, 4, S::kLive},
+    {S::kLive, 5, S::kGame},  {S::kGame, 6, S::kLive},  {S::kLive, 7, S::kTravel}, {S::kTravel, 8, S::kLive},
+    {S::kTravel, 9, S::kPK},  {S::kPK, 10, S::kTravel}, {S::kLive, 11, S::kAway},  {S::kAway, 12, S::kLive},
 };
 
 // The live behaviour server's host and board.
@@ -59,7 +59,8 @@ IMPresenceMgr::IMPresenceMgr(Host* host) : host_(host), machine_(kStart, kEnd)
     for (const Step& step : kTable)
         machine_.AddTransition(step.from, static_cast<FSM_MSG>(step.message), step.to, install);
     // The end, from anywhere, leaves the event filter as it is.
-    machine_.AddAnyStateTransition(kMsgEnd, [](Payload&) {}, true, kEnd);
+    machine_.AddAnyStateTransition(
+        kMsgEnd, [](Payload&) {}, true, kEnd);
 }
 
 IMPresenceMgr::Host& IMPresenceMgr::TheHost()
@@ -82,17 +83,13 @@ bool IMPresenceMgr::Post(int message)
 bool IMPresenceMgr::CanGoTo(int state) const
 {
     switch (machine_.GetCurrentState()) {
-    case kLive:
-        return state == kWork || state == kGame || state == kTravel || state == kAway;
+    case kLive: return state == kWork || state == kGame || state == kTravel || state == kAway;
     case kWork:
     case kGame:
     case kTravel:
-    case kAway:
-        return state == kLive;
-    case kPK:
-        return state == kTravel;
-    default:
-        return false;
+    case kAway: return state == kLive;
+    case kPK: return state == kTravel;
+    default: return false;
     }
 }
 

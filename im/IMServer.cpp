@@ -64,9 +64,7 @@ bool IMServer::PatternFromWordList(const std::string& bytes, std::string& patter
 }
 
 IMServer::IMServer(HWND mainWindow, std::unique_ptr<Links> links)
-    : mainWindow_(mainWindow),
-      links_(links ? std::move(links) : NewProgramLinks()),
-      presence_(links_->PresenceHost())
+    : mainWindow_(mainWindow), links_(links ? std::move(links) : NewProgramLinks()), presence_(links_->PresenceHost())
 {
     gInstance = this;
     std::string bytes;

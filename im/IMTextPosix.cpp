@@ -58,5 +58,6 @@ void IMAnsiToWide(const std::string& text, std::u16string& out)
     Convert("UTF-16LE", "CP936", text.data(), text.size(), true, std::string("?\0", 2), units);
     out.clear();
     for (size_t i = 0; i + 1 < units.size(); i += 2)
-        out += static_cast<char16_t>(static_cast<unsigned char>(units[i]) | (static_cast<unsigned char>(units[i + 1]) << 8));
+        out += static_cast<char16_t>(static_cast<unsigned char>(units[i]) |
+                                     (static_cast<unsigned char>(units[i + 1]) << 8));
 }

@@ -145,14 +145,8 @@ TEST(IMPresenceMgr, CanGoToFollowsTheActivities)
         std::vector<int> reachable;
     };
     const Case cases[] = {
-        {{}, {}},
-        {{1}, {2, 3, 4, 6}},
-        {{1, 2}, {1}},
-        {{1, 5}, {1}},
-        {{1, 7}, {1}},
-        {{1, 11}, {1}},
-        {{1, 7, 9}, {4}},
-        {{13}, {}},
+        {{}, {}},      {{1}, {2, 3, 4, 6}}, {{1, 2}, {1}},    {{1, 5}, {1}},
+        {{1, 7}, {1}}, {{1, 11}, {1}},      {{1, 7, 9}, {4}}, {{13}, {}},
     };
     for (const Case& c : cases) {
         RecordingHost host;
