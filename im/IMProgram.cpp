@@ -1,4 +1,6 @@
-#include "im/IMNotBuilt.h"
+#include "im/IMProgram.h"
+
+#include <cstdio>
 
 #include "foundation/core/NotBuiltYet.h"
 #include "game/PetInfo.h"
@@ -7,13 +9,24 @@
 #include "im/IMServer.h"
 #include "im/im_manager_t.h"
 
-void IMNotBuilt::StartSession()
+namespace {
+
+// The session controller answers this once it is signed in.
+void LogNoLogin(const char* what)
+{
+    std::printf("[IM] %s: no IM login\n", what);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void IMProgram::StartSession()
 {
     if (im_manager_t::Instance() == nullptr)
         im_manager_t::SetInstance(new im_manager_t());
 }
 
-void IMNotBuilt::EndSession()
+void IMProgram::EndSession()
 {
     if (im_manager_t* im = im_manager_t::Instance()) {
         im->Logout();
@@ -22,77 +35,86 @@ void IMNotBuilt::EndSession()
     }
 }
 
-IMServer* IMNotBuilt::NewServer(HWND mainWindow)
+IMServer* IMProgram::NewServer(HWND mainWindow)
 {
     return new IMServer(mainWindow);
 }
 
-void IMNotBuilt::PublishMyInfo()
+void IMProgram::PublishMyInfo()
 {
     if (im_manager_t* im = im_manager_t::Instance())
         im->PublishMyInfo();
 }
 
-void IMNotBuilt::Poll()
+void IMProgram::Poll()
 {
     if (im_manager_t* im = im_manager_t::Instance())
         im->Poll();
 }
 
-void IMNotBuilt::Tick()
+void IMProgram::Tick()
 {
     if (im_manager_t* im = im_manager_t::Instance())
         im->Tick();
 }
 
-bool IMNotBuilt::IsLoggedIn()
+void IMProgram::PostPresence(int message)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->Presence().Post(message);
+}
+
+bool IMProgram::IsLoggedIn()
 {
     im_manager_t* im = im_manager_t::Instance();
     return im != nullptr && im->IsLoggedIn();
 }
 
-int IMNotBuilt::Presence()
+int IMProgram::Presence()
 {
-    return IsLoggedIn() ? im_manager_t::Instance()->GetMyInfo()->presence : 0;
+    const PetInfo* own = IsLoggedIn() ? im_manager_t::Instance()->GetMyInfo() : nullptr;
+    return own != nullptr ? own->presence : 0;
 }
 
-int IMNotBuilt::OwnPetLevel()
+int IMProgram::OwnPetLevel()
 {
     im_manager_t* im = im_manager_t::Instance();
-    return im != nullptr ? im->GetMyInfo()->level : 0;
+    const PetInfo* own = im != nullptr ? im->GetMyInfo() : nullptr;
+    return own != nullptr ? own->level : 0;
 }
 
-std::string IMNotBuilt::OwnAddress()
+std::string IMProgram::OwnAddress()
 {
     im_manager_t* im = im_manager_t::Instance();
-    return im != nullptr ? im->GetMyInfo()->jid : std::string();
+    const PetInfo* own = im != nullptr ? im->GetMyInfo() : nullptr;
+    return own != nullptr ? own->jid : std::string();
 }
 
-std::string IMNotBuilt::Realm()
+std::string IMProgram::Realm()
 {
-    LogNotBuiltYet("IM realm (instant messaging)");
+    LogNoLogin("IM realm");
     return std::string();
 }
 
-std::string IMNotBuilt::GetVisitState()
+std::string IMProgram::GetVisitState()
 {
     im_manager_t* im = im_manager_t::Instance();
     return im != nullptr ? im->GetVisitState() : std::string();
 }
 
-bool IMNotBuilt::IsInVisitState(const char* names)
+bool IMProgram::IsInVisitState(const char* names)
 {
     im_manager_t* im = im_manager_t::Instance();
     return im != nullptr && im->IsInState(names);
 }
 
-void IMNotBuilt::FireVisitEvent(const char* event)
+void IMProgram::FireVisitEvent(const char* event)
 {
     if (im_manager_t* im = im_manager_t::Instance())
         im->FireVisitEvent(event);
 }
 
-bool IMNotBuilt::PartnerRecord(PetInfo* record)
+bool IMProgram::PartnerRecord(PetInfo* record)
 {
     im_manager_t* im = im_manager_t::Instance();
     const PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
@@ -102,7 +124,7 @@ bool IMNotBuilt::PartnerRecord(PetInfo* record)
     return true;
 }
 
-bool IMNotBuilt::FindBuddyRecord(int userId, PetInfo* record)
+bool IMProgram::FindBuddyRecord(int userId, PetInfo* record)
 {
     im_manager_t* im = im_manager_t::Instance();
     const PetInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
@@ -112,64 +134,64 @@ bool IMNotBuilt::FindBuddyRecord(int userId, PetInfo* record)
     return true;
 }
 
-void IMNotBuilt::SetPartnerAddress(const std::string&)
+void IMProgram::SetPartnerAddress(const std::string&)
 {
-    LogNotBuiltYet("im_manager_t::SetPartnerJid (visits)");
+    LogNoLogin("visit partner");
 }
 
-void IMNotBuilt::SendBoxMsg(const std::string& address, const char* id, const std::string& payload)
+void IMProgram::SendBoxMsg(const std::string& address, const char* id, const std::string& payload)
 {
     if (im_manager_t* im = im_manager_t::Instance())
         im->SendBoxMsg(address, id, payload);
 }
 
-int IMNotBuilt::BuddyCount()
+int IMProgram::BuddyCount()
 {
-    LogNotBuiltYet("roster size (instant messaging)");
+    LogNoLogin("roster size");
     return 0;
 }
 
-int IMNotBuilt::BuddyLimit()
+int IMProgram::BuddyLimit()
 {
-    LogNotBuiltYet("buddy limit (instant messaging)");
+    LogNoLogin("buddy limit");
     return 0;
 }
 
-bool IMNotBuilt::HasPendingBuddyRequest(const std::string&)
+bool IMProgram::HasPendingBuddyRequest(const std::string&)
 {
-    LogNotBuiltYet("pending buddy requests (instant messaging)");
+    LogNoLogin("pending buddy requests");
     return false;
 }
 
-void IMNotBuilt::RequestAddBuddy(const std::string&)
+void IMProgram::RequestAddBuddy(const std::string&)
 {
-    LogNotBuiltYet("im_manager_t::RequestAddBuddy (instant messaging)");
+    LogNoLogin("buddy request");
 }
 
-void IMNotBuilt::DeleteBuddy(const std::string&)
+void IMProgram::DeleteBuddy(const std::string&)
 {
-    LogNotBuiltYet("im_manager_t::DeleteBuddy (instant messaging)");
+    LogNoLogin("deleting a buddy");
 }
 
-void IMNotBuilt::OpenDialog(IMMsg& message)
+void IMProgram::OpenDialog(IMMsg& message)
 {
     if (IMServer* hub = IMServer::Instance())
         hub->OpenDialog(message);
 }
 
-void IMNotBuilt::DispatchQueued()
+void IMProgram::DispatchQueued()
 {
     if (IMServer* hub = IMServer::Instance())
         hub->DispatchQueued();
 }
 
-void IMNotBuilt::WatchBuddy(int userId, int operation)
+void IMProgram::WatchBuddy(int userId, int operation)
 {
     if (IMServer* hub = IMServer::Instance())
         hub->WatchBuddy(userId, operation);
 }
 
-void IMNotBuilt::PushMessage(IMMsg* message)
+void IMProgram::PushMessage(IMMsg* message)
 {
     if (IMServer* hub = IMServer::Instance())
         hub->PushMessage(message);
@@ -177,12 +199,12 @@ void IMNotBuilt::PushMessage(IMMsg* message)
         delete message;
 }
 
-void IMNotBuilt::ShowMessage(const char* text, HWND parent)
+void IMProgram::ShowMessage(const char* text, HWND parent)
 {
     CDialogMsg(text).DoModal(parent);
 }
 
-void IMNotBuilt::RunTestDialog(HWND)
+void IMProgram::RunTestDialog(HWND)
 {
     LogNotBuiltYet("CDialogTest (talk-script dialog)");
 }
