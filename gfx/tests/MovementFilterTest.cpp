@@ -294,7 +294,18 @@ TEST_F(MovementFilters, MoveWindowMovesTheForegroundWindowOfAnotherProgram)
     ForeignWindow foreign;
     ASSERT_TRUE(foreign.Start());
     ASSERT_NE(GetWindowLongA(foreign.window, GWL_STYLE) & WS_MAXIMIZE, 0);
-    const RECT before = WindowRect(foreign.window);
+    // The other process's window system may still place its maximised window: start from where it
+    // stays.
+    RECT before = WindowRect(foreign.window);
+    int sameReads = 0;
+    ASSERT_TRUE(felbix_test::WaitUntil(
+        [&] {
+            const RECT now = WindowRect(foreign.window);
+            sameReads = EqualRect(&now, &before) ? sameReads + 1 : 0;
+            before = now;
+            return sameReads >= 20;
+        },
+        Pump));
     SceneViewerBase* viewer = Viewer(1, 1);
     Place(viewer, 400, 300);
 
@@ -319,7 +330,9 @@ TEST_F(MovementFilters, MoveWindowMovesTheForegroundWindowOfAnotherProgram)
             return WindowRect(foreign.window).left == before.left + step &&
                    (GetWindowLongA(foreign.window, GWL_STYLE) & WS_MAXIMIZE) == 0;
         },
-        Pump));
+        Pump))
+        << "left " << WindowRect(foreign.window).left << ", expected " << before.left + step << ", style " << std::hex
+        << GetWindowLongA(foreign.window, GWL_STYLE);
     EXPECT_EQ(WindowRect(foreign.window).top, before.top);
     EXPECT_EQ(viewer->GetX(), 400 + step);
     EXPECT_EQ(viewer->GetY(), 300);
