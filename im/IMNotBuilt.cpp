@@ -105,10 +105,10 @@ bool IMNotBuilt::PartnerRecord(PetInfo* record)
 bool IMNotBuilt::FindBuddyRecord(int userId, PetInfo* record)
 {
     im_manager_t* im = im_manager_t::Instance();
-    const PetInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
+    const BuddyInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
     if (buddy == nullptr)
         return false;
-    *record = *buddy;
+    static_cast<BuddyInfo&>(*record) = *buddy;
     return true;
 }
 
