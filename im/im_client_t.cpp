@@ -287,6 +287,7 @@ void im_client_t::onConnect()
 void im_client_t::onDisconnect(gloox::ConnectionError e)
 {
     connectState_ = static_cast<int>(e);
+    present_ = false;
     if (!connected_)
         return;
     connected_ = false;
@@ -373,6 +374,8 @@ void im_client_t::handleSelfPresence(const gloox::RosterItem& item, const std::s
 {
     Log(ConsoleColor::kBrightYellow, "[CPP] Self Presence received : " + item.jidJID().bare() + "/" + resource +
                                          " -- " + std::to_string(static_cast<int>(type)));
+    if (resource == jid().resource())
+        present_ = type != gloox::Presence::Unavailable;
 }
 
 bool im_client_t::handleSubscriptionRequest(const gloox::JID& jid, const std::string& message)
@@ -430,7 +433,7 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
                                        const std::string& status, const BoxPrsExtension* record)
 {
     const std::string bare = from.bare();
-    if (bare == jid().bare())
+    if (bare == jid().bare() || type == gloox::Presence::Probe || type == gloox::Presence::Invalid)
         return;
     Log(ConsoleColor::kBrightYellow,
         "[CPP] Presence Received : " + bare + ", " + std::to_string(static_cast<int>(type)));

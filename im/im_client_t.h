@@ -46,6 +46,9 @@ public:
     // Disconnects and waits (50 ms at a time, bounded) until the library reports it closed.
     void Disconnect();
     bool IsConnected() const { return connected_; }
+    // Connected, and the server has the own presence back: from now on messages to the own bare
+    // address reach this client.
+    bool IsPresent() const { return connected_ && present_; }
     int ConnectState() const { return connectState_; }
 
     // The own presence with the pet's status code and GBK status text (and the signature); sent
@@ -127,6 +130,7 @@ private:
     std::map<std::string, std::unique_ptr<IMSession_t>> sessions_;
     msg_handler_t* msgHandler_ = nullptr;
     bool connected_ = false;
+    bool present_ = false;
     int connectState_ = 19;
     gloox::Presence::PresenceType presenceType_ = gloox::Presence::Available;
     std::vector<buddy_callback_t*> requests_;

@@ -89,11 +89,11 @@ im_manager_t::im_manager_t(ImProcessData& data) : data_(data)
 
 im_manager_t::~im_manager_t()
 {
-    // The visit client and its session go before the records they point to; deleting the client
-    // closes the connection.
+    // Deleting the client closes the connection (the visit machine still hears "disconnect");
+    // the visit client and its session go before the records they point to.
+    client_.reset();
     box_.reset();
     pendingSession_.reset();
-    client_.reset();
     data_.npcs.clear();
     if (gInstance == this)
         gInstance = nullptr;
@@ -168,10 +168,13 @@ void im_manager_t::Tick()
         reconnectStamp_ = Now();
         std::map<int, BuddyInfo> roster = client_->Roster();
         const gloox::Presence::PresenceType type = client_->PresenceType();
+        // A new client starts with the default status text: the pet's own text comes back with
+        // its status code.
+        const std::string text = data_.own.StatusText();
         DropClient();
         MakeClient();
         client_->Roster() = std::move(roster);
-        client_->SetOwnPresence(type, data_.own.presence, data_.own.StatusText(), 1, true);
+        client_->SetOwnPresence(type, data_.own.presence, text, 1, true);
         client_->Connect();
     }
     if (reconnectWait_) {
@@ -201,6 +204,11 @@ int im_manager_t::GetConnectState() const
 bool im_manager_t::IsLoggedIn() const
 {
     return client_ && client_->IsConnected();
+}
+
+bool im_manager_t::IsPresent() const
+{
+    return client_ && client_->IsPresent();
 }
 
 void im_manager_t::PublishMyInfo()

@@ -79,6 +79,8 @@ public:
     // reason; -1 without a client.
     int GetConnectState() const;
     bool IsLoggedIn() const;
+    // Logged in, and the server has the own presence back: buddies' messages reach this client.
+    bool IsPresent() const;
     const std::string& Realm() const { return realm_; }
     int BuddyLimit() const { return maxBuddyCnt_; }
 

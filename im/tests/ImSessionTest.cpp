@@ -151,9 +151,10 @@ protected:
     {
         for (auto& peer : peers_)
             ASSERT_TRUE(peer->Login()) << peer->user;
+        // Messages to a bare address reach only a client whose presence the server took.
         ASSERT_TRUE(Until([this] {
             for (auto& peer : peers_)
-                if (!peer->im->IsLoggedIn())
+                if (!peer->im->IsPresent())
                     return false;
             return true;
         }));
@@ -319,6 +320,7 @@ TEST_F(ImSessionTest, TheSignatureIsStoredOnTheServer)
 
     // A second sign-in of the same account and role reads it back.
     Peer& again = Add("sina", "sina1", 41);
+    again.data.own.cardTexts[3].clear();
     ASSERT_TRUE(again.Login());
     ASSERT_TRUE(Until([&] { return again.im->GetMyInfo()->Signature() == "今天天气很好"; }));
 }
@@ -331,15 +333,23 @@ TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
     Peer& rene = Add("rene", "rene2", 52);
     LoginAll();
     MakeBuddies(rita, rene);
+    rita.im->GetMyInfo()->cardTexts[0] = "小红";
+    rita.im->SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 2, "正在工作：送信");
 
     ASSERT_EQ(std::system("sh " FELBIX_PROSODY_FIXTURE " restart " FELBIX_PROSODY_DIR), 0);
     ASSERT_TRUE(Until([&] { return !rita.im->IsLoggedIn() && !rene.im->IsLoggedIn(); }));
-    // The next ticks reconnect with the roster kept, and the buddies see each other again.
+    // The next ticks reconnect with the roster kept, and the buddies see each other again, with
+    // the presence the pet had.
     ASSERT_TRUE(Until([&] {
         const BuddyInfo* a = rita.im->FindBuddy(rene.Id());
-        return rita.im->IsLoggedIn() && rene.im->IsLoggedIn() && a != nullptr && a->presence != 0;
+        const BuddyInfo* b = rene.im->FindBuddy(rita.Id());
+        return rita.im->IsLoggedIn() && rene.im->IsLoggedIn() && a != nullptr && a->presence != 0 &&
+               b != nullptr && b->presence != 0;
     }));
     EXPECT_EQ(rita.im->GetVisitState(), "st_idle");
+    const BuddyInfo* seen = rene.im->FindBuddy(rita.Id());
+    EXPECT_EQ(seen->presence, 2);
+    EXPECT_EQ(seen->StatusText(), "正在工作：送信");
 }
 #endif
 
