@@ -48,9 +48,9 @@ IMDialog* MainServer::WTLDialogCreator::Create(IMMsg* message)
 {
     if (message == nullptr)
         return nullptr;
-    if (message->kind == 0)
+    if (message->GetKind() == IMMsg::kChat)
         LogNotBuiltYet("CDialogChat (chat dialog)");
-    else if (message->kind == 2)
+    else if (message->GetKind() == IMMsg::kGameWindow)
         LogNotBuiltYet("CHtmlGameWin (game window)");
     return nullptr;
 }

@@ -8,7 +8,7 @@
 #include "behavior/BehaviorProgram.h"
 #include "game/GameWindowsNotBuilt.h"
 #include "gfx/GfxProgram.h"
-#include "im/IMNotBuilt.h"
+#include "im/IMProgram.h"
 #ifdef _WIN32
 #include "ui/UIProgram.h"
 #else
@@ -58,7 +58,7 @@ GfxFace& Gfx()
 
 IMFace& IM()
 {
-    static IMNotBuilt program;
+    static IMProgram program;
     return Choose<IMFace>(program);
 }
 

@@ -1,6 +1,6 @@
 // What the shell asks of instant messaging: the IM session controller (im_manager_t: XMPP
-// connection, roster, visit state machine), the IM hub (IMServer) and its dialogs. Until IM is
-// built, IMNotBuilt stands in.
+// connection, roster, visit state machine), the IM hub (IMServer) and its dialogs. The program's
+// answer is IMProgram.
 #pragma once
 
 #include <string>

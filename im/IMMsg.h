@@ -1,23 +1,40 @@
-// One IM message on its way to a dialog.
+// One IM message on its way to a dialog: a small integer-keyed record (kind, peer user id, unread
+// flag, the sender's address) and the text, which is stored already through the banned-word
+// filter of the live hub.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-struct IMMsg {
-    IMMsg(int peerUserId_, const std::u16string& text_, int kind_, int unread_)
-        : peerUserId(peerUserId_), text(text_), kind(kind_), unread(unread_)
-    {
-    }
+#include "common/packet/CKeyVal.h"
 
-    int peerUserId;
-    std::u16string text;
-    // 0 a chat dialog, 2 a game window.
-    int kind;
-    int unread;
-};
-
-// A dialog opened by the IM hub.
-class IMDialog {
+class IMMsg {
 public:
-    virtual ~IMDialog() = default;
+    enum Kind : int32_t { kChat = 0, kFightNotice = 1, kGameWindow = 2 };
+    enum Key : int { kKeyKind = 1, kKeyPeer = 2, kKeyUnread = 3, kKeySender = 4 };
+
+    // Sets the keys and keeps the text as the live hub's filter leaves it (as it is without a hub).
+    IMMsg(int peerUserId, const std::u16string& text, int kind, int unread);
+    virtual ~IMMsg() = default;
+    IMMsg(const IMMsg&) = default;
+    IMMsg& operator=(const IMMsg&) = default;
+
+    // Kind (-1 when absent), peer user id (0), unread flag (1).
+    int GetKind() const;
+    int GetPeerId() const;
+    bool IsUnread() const;
+    std::u16string GetText() const { return text_; }
+
+    // The full IM address of whoever sent a chat line, kept so that a line from someone outside
+    // the roster shows who sent it; empty for messages the program makes itself.
+    std::string GetSenderAddress() const;
+    void SetSenderAddress(const std::string& address);
+
+    const Packet::CKeyVal<int>& Record() const { return record_; }
+
+private:
+    int ReadInt(int key, int defaultValue) const;
+
+    Packet::CKeyVal<int> record_;
+    std::u16string text_;
 };

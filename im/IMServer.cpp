@@ -1,14 +1,74 @@
 #include "im/IMServer.h"
 
-#include "foundation/core/NotBuiltYet.h"
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "foundation/core/ConsoleColor.h"
+#include "foundation/sys/SysChecksum.h"
+#include "im/IMText.h"
+#include "outside/deelx/CRegexp.h"
 
 namespace {
+
 IMServer* gInstance = nullptr;
+
+void LogLine(uint16_t colour, const char* format, ...)
+{
+    ConsoleColor colourScope(colour);
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
-IMServer::IMServer(HWND mainWindow) : mainWindow_(mainWindow)
+// The user id of an IM address: the CRC-32 of the text before the first '@'.
+int UserIdOfAddress(const std::string& address)
+{
+    return static_cast<int>(Crc32(std::string_view(address.substr(0, address.find('@')))));
+}
+
+}  // namespace
+
+bool IMServer::PatternFromWordList(const std::string& bytes, std::string& pattern)
+{
+    pattern.clear();
+    pattern.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        pattern += bytes[i];
+    }
+    const size_t last = pattern.rfind('|');
+    if (last != std::string::npos)
+        pattern.erase(last);
+    if (pattern.empty())
+        return false;
+    // A list with an empty word would put "^_^" between every two characters of every line.
+    CRegexp regexp;
+    if (!regexp.Compile(pattern, IGNORECASE)) {
+        LogLine(ConsoleColor::kBrightRed, "[IM] The banned-word list is no valid pattern: no filter");
+        pattern.clear();
+        return false;
+    }
+    if (regexp.MatchExact(std::string()).IsMatched()) {
+        LogLine(ConsoleColor::kBrightRed, "[IM] The banned-word list matches empty text: no filter");
+        pattern.clear();
+        return false;
+    }
+    return true;
+}
+
+IMServer::IMServer(HWND mainWindow, std::unique_ptr<Links> links)
+    : mainWindow_(mainWindow), links_(links ? std::move(links) : NewProgramLinks()), presence_(links_->PresenceHost())
 {
     gInstance = this;
+    std::string bytes;
+    filterLoaded = links_->LoadBannedWords(bytes) && PatternFromWordList(bytes, pattern_);
 }
 
 IMServer::~IMServer()
@@ -24,19 +84,60 @@ IMServer* IMServer::Instance()
 
 bool IMServer::Init()
 {
-    LogNotBuiltYet("IMServer::Init (IM hub)");
-    return false;
+    inputClock_ = links_->FindInputClock();
+    idleMinutes = links_->IdleMinutes();
+    return true;
+}
+
+bool IMServer::AnyUnreadQueued() const
+{
+    return std::any_of(queued_.begin(), queued_.end(), [](const std::unique_ptr<IMMsg>& m) { return m->IsUnread(); });
+}
+
+void IMServer::Tick()
+{
+    if (AnyUnreadQueued())
+        links_->PostNotify(mainWindow_, 1);
+
+    for (auto it = dialogs_.begin(); it != dialogs_.end();) {
+        if ((*it)->closed)
+            it = dialogs_.erase(it);
+        else
+            ++it;
+    }
+
+    uint32_t idle = 0;
+    if (!inputClock_ || !links_->IdleSeconds(idle))
+        return;
+    if (idle > static_cast<uint32_t>(idleMinutes) * 60u) {
+        if (presence_.CanGoTo(IMPresenceMgr::kAway))
+            presence_.Post(IMPresenceMgr::kMsgIdle);
+    } else if (presence_.GetState() == IMPresenceMgr::kAway) {
+        presence_.Post(IMPresenceMgr::kMsgInput);
+    }
 }
 
 bool IMServer::Shutdown()
 {
+    creators_.clear();
+    // A dialog closed before only waits for its deletion.
+    for (auto& dialog : dialogs_)
+        if (!dialog->closed)
+            dialog->OnClose();
+    dialogs_.clear();
+    queued_.clear();
+    watched_.clear();
     return true;
 }
 
 void IMServer::AddDialogCreator(IMDialogCreator* creator)
 {
-    if (creator != nullptr)
-        creators_.emplace_back(creator);
+    if (creator == nullptr)
+        return;
+    for (const auto& kept : creators_)
+        if (kept.get() == creator)
+            return;
+    creators_.emplace_back(creator);
 }
 
 IMDialog* IMServer::MakeDialog(IMMsg* message)
@@ -47,26 +148,130 @@ IMDialog* IMServer::MakeDialog(IMMsg* message)
     return nullptr;
 }
 
-void IMServer::DispatchQueued()
+IMDialog* IMServer::FindDialog(int kind, int peerId) const
 {
-    LogNotBuiltYet("IMServer::DispatchQueued");
+    for (const auto& dialog : dialogs_)
+        if (!dialog->closed && dialog->kind == kind && dialog->peerId == peerId)
+            return dialog.get();
+    return nullptr;
 }
 
 void IMServer::PushMessage(IMMsg* message)
 {
     if (message == nullptr)
         return;
-    // No dialog is open before the chat dialogs exist: the message waits.
-    queued_.emplace_back(message);
+    std::unique_ptr<IMMsg> owned(message);
+    if (IMDialog* dialog = FindDialog(message->GetKind(), message->GetPeerId())) {
+        if (dialog->TakeMessage(message)) {
+            owned.release();
+            return;
+        }
+    }
+    // No dialog took it (none is open, or the open one refused): it waits.
+    queued_.push_back(std::move(owned));
 }
 
-void IMServer::WatchBuddy(int, int)
+void IMServer::PostChatText(const std::string& senderAddress, const std::u16string& text)
 {
-    LogNotBuiltYet("IMServer::WatchBuddy (IM hub)");
+    const std::string bare = senderAddress.substr(0, senderAddress.find('/'));
+    const bool stranger = !links_->IsKnownPeer(bare);
+    if (stranger && !acceptStrangers_) {
+        LogLine(ConsoleColor::kBrightYellow, "[IM] Chat from %s dropped: not a buddy", bare.c_str());
+        return;
+    }
+    auto message = std::make_unique<IMMsg>(UserIdOfAddress(bare), text, IMMsg::kChat, 1);
+    if (stranger)
+        message->SetSenderAddress(bare);
+    PushMessage(message.release());
 }
 
-// Chat dialogs.
-void IMServer::OpenDialog(IMMsg&)
+IMDialog* IMServer::OpenDialog(IMMsg& message)
 {
-    LogNotBuiltYet("IMServer::OpenDialog (chat dialogs)");
+    IMDialog* dialog = FindDialog(message.GetKind(), message.GetPeerId());
+    if (dialog == nullptr) {
+        dialog = MakeDialog(&message);
+        if (dialog == nullptr)
+            return nullptr;
+        dialog->peerId = message.GetPeerId();
+        dialog->kind = static_cast<uint8_t>(message.GetKind());
+        dialog->notifyWindow = mainWindow_;
+        dialogs_.emplace_back(dialog);
+    }
+    if (IsWatched(message.GetPeerId()))
+        dialog->online = 1;
+    dialog->Activate(&message);
+    return dialog;
+}
+
+void IMServer::DispatchQueued()
+{
+    while (!queued_.empty()) {
+        IMMsg* head = queued_.front().get();
+        IMDialog* dialog = OpenDialog(*head);
+        if (dialog != nullptr) {
+            for (auto it = queued_.begin(); it != queued_.end();) {
+                if (dialog->TakeMessage(it->get())) {
+                    it->release();
+                    it = queued_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        if (queued_.empty() || queued_.front().get() != head)
+            break;
+        // Nobody shows this message: it must not hold up the ones behind it.
+        LogLine(ConsoleColor::kBrightRed, "[IM] Message of kind %d from %d has no dialog: dropped", head->GetKind(),
+                head->GetPeerId());
+        queued_.erase(queued_.begin());
+    }
+    if (!AnyUnreadQueued())
+        links_->PostNotify(mainWindow_, 0);
+}
+
+bool IMServer::IsWatched(int userId) const
+{
+    return std::find(watched_.begin(), watched_.end(), userId) != watched_.end();
+}
+
+void IMServer::WatchBuddy(int userId, int operation)
+{
+    uint8_t online = 0;
+    if (operation == 0 || operation == 2) {
+        if (!IsWatched(userId))
+            watched_.push_back(userId);
+        online = 1;
+    } else if (operation == 1 || operation == 3) {
+        watched_.erase(std::remove(watched_.begin(), watched_.end(), userId), watched_.end());
+    } else {
+        return;
+    }
+    for (auto& dialog : dialogs_) {
+        if (dialog->peerId == userId) {
+            dialog->online = online;
+            dialog->OnPeerState(operation);
+        }
+    }
+}
+
+void IMServer::CloseDialog(IMDialog* dialog)
+{
+    if (dialog == nullptr || dialog->closed)
+        return;
+    dialog->OnClose();
+    dialog->closed = 1;
+}
+
+bool IMServer::FilterText(const std::u16string& in, std::u16string& out) const
+{
+    if (!filterLoaded) {
+        out = in;
+        return false;
+    }
+    std::string narrow;
+    IMWideToAnsi(in, narrow);
+    // Compiled for every text: the list is short and so are chat lines.
+    CRegexp regexp(pattern_, IGNORECASE);
+    IMAnsiToWide(regexp.Replace(narrow, "^_^"), out);
+    return true;
 }

@@ -1,25 +1,58 @@
-// The IM hub: routes IM messages to their dialogs.
+// The IM hub: stands between incoming IM traffic and the dialogs that show it. A message goes
+// straight to an open dialog of its kind and peer, or waits in the queue (the tray icon blinks)
+// until the user opens it. The hub also keeps the buddies known to be online, filters banned
+// words out of every message text and moves the presence to away after the idle time and back.
 #pragma once
 
 #include "foundation/core/WindowTypes.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/core/ServerBase.h"
+#include "im/IMDialog.h"
 #include "im/IMMsg.h"
-
+#include "im/IMPresenceMgr.h"
 
 class IMServer : public ServerBase {
 public:
-    // Makes the dialog for a message; the first creator that returns one wins.
+    // Makes the dialog for a message, or null.
     class IMDialogCreator {
     public:
         virtual ~IMDialogCreator() = default;
         virtual IMDialog* Create(IMMsg* message) = 0;
     };
 
-    explicit IMServer(HWND mainWindow);
+    // What the hub asks of the system and of the IM session. The program's answer is made by
+    // NewProgramLinks (the resource, input time and window messages under Wine; none natively).
+    class Links {
+    public:
+        virtual ~Links() = default;
+        // The bytes of the banned-word list ("TXT" 245 of the program); false when there is none.
+        virtual bool LoadBannedWords(std::string& bytes) = 0;
+        // Looks up the input clock once; false when the system has none (then no auto-away).
+        virtual bool FindInputClock() = 0;
+        // Seconds since the user's last input; false without an input clock.
+        virtual bool IdleSeconds(uint32_t& seconds) = 0;
+        // Posts "WMIMNOTIFY" (wParam 1 start blinking, 0 stop) to the notification window.
+        virtual void PostNotify(HWND window, int wParam) = 0;
+        // Whether the IM address is the own one, a roster buddy's or the visit partner's.
+        virtual bool IsKnownPeer(const std::string& address) = 0;
+        // Auto-away minutes: system value 21, 5 when absent.
+        virtual int IdleMinutes() = 0;
+        // Where presence changes go; null: the live behaviour server.
+        virtual IMPresenceMgr::Host* PresenceHost() { return nullptr; }
+    };
+    static std::unique_ptr<Links> NewProgramLinks();
+
+    // The banned words joined as one alternation (GBK): CR LF pairs removed, the last "|" and what
+    // follows cut off. False (no filter) for an empty list or one whose pattern matches empty text.
+    static bool PatternFromWordList(const std::string& bytes, std::string& pattern);
+
+    // Without links the program's are used.
+    explicit IMServer(HWND mainWindow, std::unique_ptr<Links> links = nullptr);
     ~IMServer() override;
     IMServer(const IMServer&) = delete;
     IMServer& operator=(const IMServer&) = delete;
@@ -27,30 +60,67 @@ public:
     // The live hub, or null.
     static IMServer* Instance();
 
+    // Finds the input clock and reads the idle minutes.
     bool Init() override;
+    // Notifications, dialog clean-up, idle detection.
+    void Tick() override;
+    // Closes and deletes every dialog, deletes the creators and the queue, empties the watch list.
     bool Shutdown() override;
 
-    // Keeps and owns the creator.
+    // Keeps and owns the creator; one already registered is not added again.
     void AddDialogCreator(IMDialogCreator* creator);
     size_t DialogCreatorCount() const { return creators_.size(); }
     // Asks the creators in order; null when none makes a dialog.
     IMDialog* MakeDialog(IMMsg* message);
-    // Opens the dialog of the first waiting message.
-    void DispatchQueued();
-    // Takes the message: an open dialog of its peer gets it, otherwise it waits in the queue.
-    virtual void PushMessage(IMMsg* message);
-    // Operation 0 puts the user id on the online watch list, 1 takes it off.
-    virtual void WatchBuddy(int userId, int operation);
-    const std::vector<std::unique_ptr<IMMsg>>& Queued() const { return queued_; }
 
-    // Chat dialogs: finds or creates the dialog of the message's kind and peer and activates it
-    // with the message.
-    void OpenDialog(IMMsg& message);
+    // Takes the message: the open dialog of its kind and peer gets it, otherwise it waits in the
+    // queue. The hub or the dialog owns it from now on.
+    virtual void PushMessage(IMMsg* message);
+    // A chat line from an IM address (kind 0, unread). A line from someone who is neither a buddy
+    // nor the visit partner keeps its sender's address, or is dropped when strangers are refused.
+    void PostChatText(const std::string& senderAddress, const std::u16string& text);
+    void SetAcceptStrangers(bool accept) { acceptStrangers_ = accept; }
+    bool AcceptsStrangers() const { return acceptStrangers_; }
+
+    // The open dialog of the message's kind and peer (made by a creator when there is none),
+    // activated with the message, which stays the caller's; null when no creator made one.
+    IMDialog* OpenDialog(IMMsg& message);
+    IMDialog* FindDialog(int kind, int peerId) const;
+    // Opens the dialog of the first waiting message and gives it every waiting message it takes.
+    // A first message that no dialog takes leaves the queue with a log line, so nothing behind it
+    // waits forever.
+    void DispatchQueued();
+    // Op 0 or 2: the user id is online; 1 or 3: offline. Its open dialogs follow.
+    virtual void WatchBuddy(int userId, int operation);
+    bool IsWatched(int userId) const;
+    // Calls the dialog's OnClose and marks it: the next tick deletes it.
+    void CloseDialog(IMDialog* dialog);
+
+    // The text with every banned word replaced by "^_^"; false (out = in) without a filter.
+    bool FilterText(const std::u16string& in, std::u16string& out) const;
+    bool FilterLoaded() const { return filterLoaded; }
+
+    IMPresenceMgr& Presence() { return presence_; }
+    int IdleMinutes() const { return idleMinutes; }
+    const std::vector<std::unique_ptr<IMMsg>>& Queued() const { return queued_; }
+    const std::vector<std::unique_ptr<IMDialog>>& Dialogs() const { return dialogs_; }
+
+    bool filterLoaded = false;
+    int idleMinutes = 5;
 
 protected:
     HWND mainWindow_;
 
 private:
-    std::vector<std::unique_ptr<IMDialogCreator>> creators_;
+    bool AnyUnreadQueued() const;
+
+    std::unique_ptr<Links> links_;
+    std::string pattern_;
+    bool inputClock_ = false;
+    bool acceptStrangers_ = true;
+    IMPresenceMgr presence_;
+    std::vector<std::unique_ptr<IMDialog>> dialogs_;
     std::vector<std::unique_ptr<IMMsg>> queued_;
+    std::vector<std::unique_ptr<IMDialogCreator>> creators_;
+    std::vector<int32_t> watched_;
 };

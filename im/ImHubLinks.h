@@ -9,8 +9,8 @@ class ImHubLinks {
 public:
     enum class BuddyAnswer { Accept, Refuse, Later };
 
-    // A chat message (UTF-8) from the user with that id.
-    virtual void PostIMText(int userId, const std::string& text) = 0;
+    // A chat message (UTF-8) from that full IM address (the hub decides about strangers).
+    virtual void PostIMText(const std::string& sender, const std::string& text) = 0;
     virtual void NotifyBuddyOnline(int userId) = 0;
     virtual void NotifyBuddyOffline(int userId) = 0;
     // The tip text of a key (GBK, "%s"/"%d" for its arguments); empty when there is none.

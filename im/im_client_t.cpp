@@ -534,17 +534,10 @@ void im_client_t::handlePrivateXMLResult(const std::string&, gloox::PrivateXMLHa
 void im_client_t::HandleSessionMessage(const gloox::Message& message)
 {
     const std::string sender = message.from().bare();
-    const PetInfo& partner = manager_.data_.partner;
-    const bool known = EntryOf(sender) != nullptr || (!partner.jid.empty() && partner.jid == sender);
     if (!message.body().empty()) {
-        // Chat text is shown under the buddy's id: only a buddy's (or the partner's) own address may
-        // speak for it.
-        if (!known) {
-            Log(ConsoleColor::kBrightRed, "[IM] chat from " + sender + " dropped: not a buddy");
-            return;
-        }
+        // With the sender's full address: the hub never shows a stranger under a buddy's id.
         if (manager_.hub_ != nullptr)
-            manager_.hub_->PostIMText(ImUserId(sender), message.body());
+            manager_.hub_->PostIMText(message.from().full(), message.body());
         return;
     }
     const BoxMsgExtension* element = message.findExtension<BoxMsgExtension>(kExtBoxMsg);
@@ -595,8 +588,11 @@ void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string
             }
         }
     } else if (command == "ADDBUDDY.REQ") {
-        if (buddy)
+        // Asked again by a buddy (who may have lost this side): the answer stands.
+        if (buddy) {
+            SendBoxMsg(sender, "ADDBUDDY.REPOK", std::string());
             return;
+        }
         if (!belowLimit) {
             SendBoxMsg(sender, "ADDBUDDY.REACHLIMIT", std::string());
             return;

@@ -139,10 +139,10 @@ TEST(FrameworkFunctions, HandsTextsAndWatchesToTheIMHub)
     PostIMText(42, u"你好");
     ASSERT_EQ(1u, hub.Queued().size());
     const IMMsg& message = *hub.Queued()[0];
-    EXPECT_EQ(42, message.peerUserId);
-    EXPECT_TRUE(message.text == u"你好");
-    EXPECT_EQ(0, message.kind);
-    EXPECT_EQ(1, message.unread);
+    EXPECT_EQ(42, message.GetPeerId());
+    EXPECT_TRUE(message.GetText() == u"你好");
+    EXPECT_EQ(0, message.GetKind());
+    EXPECT_TRUE(message.IsUnread());
     NotifyBuddyOnline(42);
     NotifyBuddyOffline(43);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{42, 0}, {43, 1}}), hub.watches);

@@ -263,8 +263,8 @@ bool FakeIM::FindBuddyRecord(int userId, PetInfo* record)
 
 void FakeIM::OpenDialog(IMMsg& message)
 {
-    log_.Record("OpenDialog " + std::to_string(message.peerUserId) + " kind " + std::to_string(message.kind) +
-                " unread " + std::to_string(message.unread) + (message.text.empty() ? "" : " with text"));
+    log_.Record("OpenDialog " + std::to_string(message.GetPeerId()) + " kind " + std::to_string(message.GetKind()) +
+                " unread " + std::to_string(message.IsUnread() ? 1 : 0) + (message.GetText().empty() ? "" : " with text"));
 }
 
 void FakeIM::WatchBuddy(int userId, int operation)
@@ -274,7 +274,7 @@ void FakeIM::WatchBuddy(int userId, int operation)
 
 void FakeIM::PushMessage(IMMsg* message)
 {
-    log_.Record("PushMessage " + std::to_string(message->peerUserId));
+    log_.Record("PushMessage " + std::to_string(message->GetPeerId()));
     delete message;
 }
 

@@ -12,8 +12,10 @@
 #include "game/PetInfo.h"
 #include "im/ImHubLinks.h"
 #include "im/box_client_t.h"
+#include "im/buddy_callback_t.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
+#include "im/xmpp/LoginSecret.h"
 #include "testing/WaitFor.h"
 #include "world/multicat_t.h"
 
@@ -42,7 +44,10 @@ std::string Jid(const char* user)
 
 class RecordingHub : public ImHubLinks {
 public:
-    void PostIMText(int userId, const std::string& text) override { chats.push_back({userId, text}); }
+    void PostIMText(const std::string& sender, const std::string& text) override
+    {
+        chats.push_back({sender.substr(0, sender.find('/')), text});
+    }
     void NotifyBuddyOnline(int userId) override { online.push_back(userId); }
     void NotifyBuddyOffline(int userId) override { offline.push_back(userId); }
     std::string GetTipText(const char* key) override { return std::string(key) == tipKey ? tipText : std::string(); }
@@ -56,7 +61,7 @@ public:
     BuddyAnswer answer = BuddyAnswer::Later;
     std::string tipKey;
     std::string tipText;
-    std::vector<std::pair<int, std::string>> chats;
+    std::vector<std::pair<std::string, std::string>> chats;
     std::vector<int> online;
     std::vector<int> offline;
     std::vector<std::string> tips;
@@ -90,6 +95,12 @@ public:
 
     bool active = false;
     std::vector<std::string> calls;
+};
+
+class RecordRequest : public buddy_callback_t {
+public:
+    void OnPetInfo() override { ++answers; }
+    int answers = 0;
 };
 
 // One account's controller over data of its own, with a recording hub and two-pet session.
@@ -213,7 +224,7 @@ TEST_F(ImSessionTest, BuddiesSeeEachOthersPetRecordAndChatInChinese)
     const std::string hello = u8"你好，小白！今天去哪儿玩？";
     bob.im->SendChat(alice.Id(), hello);
     ASSERT_TRUE(Until([&] { return !alice.hub.chats.empty(); }));
-    EXPECT_EQ(alice.hub.chats[0].first, bob.Id());
+    EXPECT_EQ(alice.hub.chats[0].first, bob.Address());
     EXPECT_EQ(alice.hub.chats[0].second, hello);
 
     // Going offline clears the card and tells the hub.
@@ -253,7 +264,7 @@ TEST_F(ImSessionTest, ABuddyRequestWaitsForTheUsersAnswer)
     ASSERT_EQ(hugo.hub.tips, std::vector<std::string>{"雨果把hana加为好友%n%x"});
 }
 
-TEST_F(ImSessionTest, StrangersGetNoRecordNoChatAndNoBuddyByAnUnaskedAnswer)
+TEST_F(ImSessionTest, StrangersGetNoRecordAndNoBuddyByAnUnaskedAnswer)
 {
     Peer& alice = Add("alice", "alice123", 11);
     Peer& carol = Add("carol", "carol789", 13);
@@ -263,16 +274,54 @@ TEST_F(ImSessionTest, StrangersGetNoRecordNoChatAndNoBuddyByAnUnaskedAnswer)
     // Carol is nobody's buddy: she aims at alice as if alice were her visit partner.
     carol.im->SetPartnerJid(alice.Address());
     carol.im->SendChat(alice.Id(), u8"陌生人的消息");
-    carol.im->SendBoxMsg(alice.Address(), "PETINFO", std::string());
+    RecordRequest request;
+    carol.im->AddInfoCallback(&request);
+    carol.im->RequestPetInfo(request, alice.Id());
     carol.im->SendBoxMsg(alice.Address(), "ADDBUDDY.REPOK", std::string());
     // A request from the same sender arrives after everything above.
     carol.im->RequestAddBuddy(alice.Address());
     ASSERT_TRUE(Until([&] { return !alice.hub.requests.empty(); }));
-    EXPECT_TRUE(alice.hub.chats.empty());
+    // Her chat reaches the hub under her own address, never as a buddy's.
+    ASSERT_EQ(alice.hub.chats.size(), 1u);
+    EXPECT_EQ(alice.hub.chats[0].first, carol.Address());
     EXPECT_EQ(alice.im->FindBuddy(carol.Id()), nullptr);
     // Alice answered nothing: carol's own request to alice got no answer either.
     EXPECT_EQ(carol.im->FindBuddy(alice.Id()), nullptr);
     EXPECT_TRUE(alice.im->HasPendingBuddyRequest(carol.Address()));
+    // Anything alice sent carol before arrives before this line.
+    alice.im->SetPartnerJid(carol.Address());
+    alice.im->SendChat(carol.Id(), u8"你是谁？");
+    ASSERT_TRUE(Until([&] { return !carol.hub.chats.empty(); }));
+    EXPECT_EQ(request.answers, 0);
+    EXPECT_TRUE(request.record.ownerTexts[4].empty());
+    carol.im->RemoveInfoCallback(&request);
+}
+
+TEST_F(ImSessionTest, ABareSubscriptionIsGrantedOnlyWhenTheUserAccepts)
+{
+    Peer& alice = Add("alice", "alice123", 11);
+    Peer& carol = Add("carol", "carol789", 13);
+    ASSERT_TRUE(alice.Login());
+    ASSERT_TRUE(Until([&] { return alice.im->IsPresent(); }));
+
+    // Carol subscribes without the program's handshake, as any XMPP client can.
+    im_client_t raw(*carol.im, carol.Address(), ImLoginSecret("carol789", false), "127.0.0.1", ServerPort());
+    ASSERT_TRUE(raw.Connect());
+    const auto pump = [&] {
+        alice.Pump();
+        raw.recv(100);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return raw.IsPresent(); }, pump));
+    raw.AddBuddy(alice.Address());
+    ASSERT_TRUE(WaitUntil([&] { return alice.im->HasPendingBuddyRequest(carol.Address()); }, pump));
+    EXPECT_EQ(alice.im->FindBuddy(carol.Id()), nullptr);
+    EXPECT_EQ(raw.EntryOf(alice.Address())->presence, 0);
+
+    alice.im->AnswerBuddyRequest(carol.Address(), true);
+    ASSERT_TRUE(WaitUntil([&] { return raw.EntryOf(alice.Address())->presence != 0; }, pump));
+    ASSERT_NE(alice.im->FindBuddy(carol.Id()), nullptr);
+    EXPECT_EQ(alice.im->FindBuddy(carol.Id())->jid, carol.Address());
+    raw.Disconnect();
 }
 
 TEST_F(ImSessionTest, AVisitFromRequestToLeaveCarriesBehaviours)

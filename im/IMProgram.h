@@ -1,11 +1,12 @@
-// Instant messaging's face until IM is built: the session controller and the hub are the
-// placeholders of this folder, which log "not built yet" where asked for work; there is never a
-// connection, a roster or a visit.
+// Instant messaging's face in the program: the session controller (im_manager_t, which it makes
+// with the hub links of ImHubLinksProgram) and the IM hub (IMServer). What only a signed-in
+// session can answer (the realm, buddy requests) says so on the log and answers safely until
+// there is a login.
 #pragma once
 
 #include "im/IMFace.h"
 
-class IMNotBuilt : public IMFace {
+class IMProgram : public IMFace {
 public:
     void StartSession() override;
     void EndSession() override;
@@ -14,7 +15,7 @@ public:
     void PublishMyInfo() override;
     void Poll() override;
     void Tick() override;
-    void PostPresence(int) override {}
+    void PostPresence(int message) override;
 
     bool IsLoggedIn() override;
     int Presence() override;

@@ -1,0 +1,240 @@
+#include "im/IMProgram.h"
+
+#include <cstdio>
+
+#include "foundation/core/NotBuiltYet.h"
+#include "game/PetInfo.h"
+#include "im/CDialogMsg.h"
+#include "im/IMMsg.h"
+#include "im/IMServer.h"
+#include "im/ImHubLinksProgram.h"
+#include "im/ImSettings.h"
+#include "im/im_client_t.h"
+#include "im/im_manager_t.h"
+
+namespace {
+
+// The session controller answers this once it is signed in.
+void LogNoLogin(const char* what)
+{
+    std::printf("[IM] %s: no IM login\n", what);
+    std::fflush(stdout);
+}
+
+ImHubLinksProgram gHubLinks;
+
+}  // namespace
+
+void IMProgram::StartSession()
+{
+    if (im_manager_t::Instance() == nullptr) {
+        im_manager_t* im = new im_manager_t();
+        im->SetHubLinks(&gHubLinks);
+        // Buddy requests are taken on their own only when the user chose so.
+        im->SetAutoAddFriend(ReadAutoAddFriendSetting());
+        im_manager_t::SetInstance(im);
+    }
+}
+
+void IMProgram::EndSession()
+{
+    if (im_manager_t* im = im_manager_t::Instance()) {
+        im->Logout();
+        im_manager_t::SetInstance(nullptr);
+        delete im;
+    }
+}
+
+IMServer* IMProgram::NewServer(HWND mainWindow)
+{
+    return new IMServer(mainWindow);
+}
+
+void IMProgram::PublishMyInfo()
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->PublishMyInfo();
+}
+
+void IMProgram::Poll()
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->Poll();
+}
+
+void IMProgram::Tick()
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->Tick();
+}
+
+void IMProgram::PostPresence(int message)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->Presence().Post(message);
+}
+
+bool IMProgram::IsLoggedIn()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->IsLoggedIn();
+}
+
+int IMProgram::Presence()
+{
+    const PetInfo* own = IsLoggedIn() ? im_manager_t::Instance()->GetMyInfo() : nullptr;
+    return own != nullptr ? own->presence : 0;
+}
+
+int IMProgram::OwnPetLevel()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    const PetInfo* own = im != nullptr ? im->GetMyInfo() : nullptr;
+    return own != nullptr ? own->level : 0;
+}
+
+std::string IMProgram::OwnAddress()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    const PetInfo* own = im != nullptr ? im->GetMyInfo() : nullptr;
+    return own != nullptr ? own->jid : std::string();
+}
+
+std::string IMProgram::Realm()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    if (im == nullptr || im->Realm().empty()) {
+        LogNoLogin("IM realm");
+        return std::string();
+    }
+    return im->Realm();
+}
+
+std::string IMProgram::GetVisitState()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetVisitState() : std::string();
+}
+
+bool IMProgram::IsInVisitState(const char* names)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->IsInState(names);
+}
+
+void IMProgram::FireVisitEvent(const char* event)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->FireVisitEvent(event);
+}
+
+bool IMProgram::PartnerRecord(PetInfo* record)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    const PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
+    if (partner == nullptr)
+        return false;
+    *record = *partner;
+    return true;
+}
+
+bool IMProgram::FindBuddyRecord(int userId, PetInfo* record)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    const BuddyInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
+    if (buddy == nullptr)
+        return false;
+    static_cast<BuddyInfo&>(*record) = *buddy;
+    return true;
+}
+
+void IMProgram::SetPartnerAddress(const std::string& address)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->SetPartnerJid(address);
+    else
+        LogNoLogin("visit partner");
+}
+
+void IMProgram::SendBoxMsg(const std::string& address, const char* id, const std::string& payload)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->SendBoxMsg(address, id, payload);
+}
+
+int IMProgram::BuddyCount()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->BuddyCount() : 0;
+}
+
+int IMProgram::BuddyLimit()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->BuddyLimit() : 0;
+}
+
+bool IMProgram::HasPendingBuddyRequest(const std::string& address)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->HasPendingBuddyRequest(address);
+}
+
+void IMProgram::RequestAddBuddy(const std::string& address)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    if (im == nullptr || !im->IsLoggedIn()) {
+        LogNoLogin("buddy request");
+        return;
+    }
+    im->RequestAddBuddy(address);
+}
+
+void IMProgram::DeleteBuddy(const std::string& address)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    if (im == nullptr || !im->IsLoggedIn()) {
+        LogNoLogin("deleting a buddy");
+        return;
+    }
+    // Only the buddy of exactly that address.
+    const BuddyInfo* buddy = im->FindBuddy(ImUserId(address));
+    if (buddy != nullptr && buddy->jid == address.substr(0, address.find('/')))
+        im->DeleteBuddy(ImUserId(address));
+}
+
+void IMProgram::OpenDialog(IMMsg& message)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->OpenDialog(message);
+}
+
+void IMProgram::DispatchQueued()
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->DispatchQueued();
+}
+
+void IMProgram::WatchBuddy(int userId, int operation)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->WatchBuddy(userId, operation);
+}
+
+void IMProgram::PushMessage(IMMsg* message)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->PushMessage(message);
+    else
+        delete message;
+}
+
+void IMProgram::ShowMessage(const char* text, HWND parent)
+{
+    CDialogMsg(text).DoModal(parent);
+}
+
+void IMProgram::RunTestDialog(HWND)
+{
+    LogNotBuiltYet("CDialogTest (talk-script dialog)");
+}

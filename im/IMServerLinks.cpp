@@ -1,0 +1,36 @@
+#include "im/IMServerLinks.h"
+
+#include "foundation/data/SystemValues.h"
+#include "foundation/script/ScriptServer.h"
+#include "game/PetInfo.h"
+#include "im/im_manager_t.h"
+
+namespace {
+
+std::string Bare(const std::string& address)
+{
+    return address.substr(0, address.find('/'));
+}
+
+}  // namespace
+
+bool IMServerLinks::IsKnownPeer(const std::string& address)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    if (im == nullptr || address.empty())
+        return false;
+    const std::string bare = Bare(address);
+    if (const PetInfo* own = im->GetMyInfo())
+        if (Bare(own->jid) == bare)
+            return true;
+    if (const PetInfo* partner = im->GetPartner())
+        if (Bare(partner->jid) == bare)
+            return true;
+    return im->IsBuddy(bare);
+}
+
+int IMServerLinks::IdleMinutes()
+{
+    ScriptServer* script = ScriptServer::Instance();
+    return script != nullptr ? script->GetSysValues().GetInt(kSysAutoAwayMinutes, 5) : 5;
+}
