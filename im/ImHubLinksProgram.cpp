@@ -28,9 +28,7 @@ std::string ImHubLinksProgram::GetTipText(const char*)
     return std::string();
 }
 
-void ImHubLinksProgram::ShowPetMessage(const std::string&)
-{
-}
+void ImHubLinksProgram::ShowPetMessage(const std::string&) {}
 
 ImHubLinks::BuddyAnswer ImHubLinksProgram::OnBuddyRequest(const std::string& jid)
 {

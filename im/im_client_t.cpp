@@ -399,15 +399,9 @@ bool im_client_t::handleSubscriptionRequest(const gloox::JID& jid, const std::st
         return false;
     }
     switch (manager_.DecideBuddyRequest(bare)) {
-    case ImHubLinks::BuddyAnswer::Accept:
-        AnswerSubscription(bare, true);
-        return true;
-    case ImHubLinks::BuddyAnswer::Refuse:
-        rosterManager()->ackSubscriptionRequest(jid, false);
-        return false;
-    case ImHubLinks::BuddyAnswer::Later:
-        pendingSubscriptions_.insert(bare);
-        break;
+    case ImHubLinks::BuddyAnswer::Accept: AnswerSubscription(bare, true); return true;
+    case ImHubLinks::BuddyAnswer::Refuse: rosterManager()->ackSubscriptionRequest(jid, false); return false;
+    case ImHubLinks::BuddyAnswer::Later: pendingSubscriptions_.insert(bare); break;
     }
     return false;
 }

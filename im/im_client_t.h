@@ -94,7 +94,9 @@ public:
     void handleItemUnsubscribed(const gloox::JID& jid) override;
     void handleRoster(const gloox::Roster& roster) override;
     void handleRosterPresence(const gloox::RosterItem&, const std::string&, gloox::Presence::PresenceType,
-                              const std::string&) override {}
+                              const std::string&) override
+    {
+    }
     void handleSelfPresence(const gloox::RosterItem& item, const std::string& resource,
                             gloox::Presence::PresenceType type, const std::string& message) override;
     bool handleSubscriptionRequest(const gloox::JID& jid, const std::string& message) override;

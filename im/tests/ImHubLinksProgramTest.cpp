@@ -44,11 +44,11 @@ TEST(ImHubLinksProgram, Utf8FromPeersBecomesUtf16AndBadBytesBecomeReplacements)
         {"\xF0\x9F\x90\xB1", u"\U0001F431"},
         // A lone continuation byte, a cut sequence, an overlong '/', an encoded surrogate, a byte
         // no UTF-8 has.
-        {"a\x80" "b", u"a\xFFFD" u"b"},
-        {"\xE5\xAE", u"\xFFFD\xFFFD"},
-        {"\xC0\xAF", u"\xFFFD\xFFFD"},
-        {"\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},
-        {"\xFF", u"\xFFFD"},
+        {std::string("a\x80") + "b", u"a\uFFFDb"},
+        {"\xE5\xAE", u"\uFFFD\uFFFD"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"\xFF", u"\uFFFD"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(ImUtf8ToWide(c.in) == c.out) << c.in;

@@ -351,7 +351,8 @@ TEST_F(ImSessionTest, AVisitFromRequestToLeaveCarriesBehaviours)
 
     const std::string behaviour("\x01\x00\x02sit\xff", 7);
     vera.im->SendBoxMsg(vick.Address(), "DROPIN.BEH", behaviour);
-    ASSERT_TRUE(Until([&] { return !vick.session->calls.empty() && vick.session->calls.back() == "BEH " + behaviour; }));
+    ASSERT_TRUE(
+        Until([&] { return !vick.session->calls.empty() && vick.session->calls.back() == "BEH " + behaviour; }));
 
     vera.im->FireVisitEvent("dropin.leave");
     ASSERT_TRUE(Until([&] { return !vick.session->active; }));
@@ -392,8 +393,8 @@ TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
     ASSERT_TRUE(Until([&] {
         const BuddyInfo* a = rita.im->FindBuddy(rene.Id());
         const BuddyInfo* b = rene.im->FindBuddy(rita.Id());
-        return rita.im->IsLoggedIn() && rene.im->IsLoggedIn() && a != nullptr && a->presence != 0 &&
-               b != nullptr && b->presence != 0;
+        return rita.im->IsLoggedIn() && rene.im->IsLoggedIn() && a != nullptr && a->presence != 0 && b != nullptr &&
+               b->presence != 0;
     }));
     EXPECT_EQ(rita.im->GetVisitState(), "st_idle");
     const BuddyInfo* seen = rene.im->FindBuddy(rita.Id());

@@ -8,9 +8,7 @@ const std::string kBoxMsgFilter = "/message/BOXMSG";
 const char kBoxPrsName[] = "BOXPRS";
 }  // namespace
 
-BoxPrsExtension::BoxPrsExtension(const std::string& text) : gloox::StanzaExtension(kExtBoxPrs), text_(text)
-{
-}
+BoxPrsExtension::BoxPrsExtension(const std::string& text) : gloox::StanzaExtension(kExtBoxPrs), text_(text) {}
 
 BoxPrsExtension::BoxPrsExtension(const gloox::Tag* tag) : gloox::StanzaExtension(kExtBoxPrs)
 {
@@ -43,9 +41,7 @@ gloox::StanzaExtension* BoxPrsExtension::clone() const
     return new BoxPrsExtension(text_);
 }
 
-BoxMsgExtension::BoxMsgExtension() : gloox::StanzaExtension(kExtBoxMsg)
-{
-}
+BoxMsgExtension::BoxMsgExtension() : gloox::StanzaExtension(kExtBoxMsg) {}
 
 BoxMsgExtension::BoxMsgExtension(const std::string& command, const std::string& text)
     : gloox::StanzaExtension(kExtBoxMsg), command_(command), text_(text)
