@@ -27,8 +27,10 @@ void IMDialog::Close()
 
 std::string IMDialog::LineName(const IMMsg& message, const std::string& knownName, const std::string& systemName)
 {
-    if (!knownName.empty())
-        return knownName;
+    // Only a line from outside the roster carries its address: a user id (a checksum) that happens
+    // to equal a buddy's must not lend the stranger the buddy's name.
     const std::string sender = message.GetSenderAddress();
-    return sender.empty() ? systemName : sender;
+    if (!sender.empty())
+        return sender;
+    return knownName.empty() ? systemName : knownName;
 }

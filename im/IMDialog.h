@@ -33,9 +33,9 @@ public:
     // Asks the live hub to close the dialog.
     void Close();
 
-    // The name a chat line is shown under. The name the dialog knows for the sender (the own user,
-    // a buddy, the visit partner) comes first; a line from anybody else shows the address it came
-    // from, never the system's own name, which is kept for the lines the program writes itself.
+    // The name a chat line is shown under: the address of a line from outside the roster (never
+    // the system's own name, which is kept for the lines the program writes itself), else the
+    // name the dialog knows for the sender (the own user, a buddy, the visit partner).
     static std::string LineName(const IMMsg& message, const std::string& knownName, const std::string& systemName);
 
     int32_t peerId = 0;

@@ -8,7 +8,7 @@
 #include "foundation/core/WindowTypes.h"
 
 class IMServer;
-struct IMMsg;
+class IMMsg;
 struct PetInfo;
 
 class IMFace {

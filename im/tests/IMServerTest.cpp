@@ -304,7 +304,7 @@ TEST(IMDialog, LineNamesNeverPassAStrangerOffAsTheSystem)
         {"", "", "系统提示"},
         {"", "小白", "小白"},
         {"someone@else", "", "someone@else"},
-        {"someone@else", "小白", "小白"},
+        {"someone@else", "小白", "someone@else"},
     };
     for (const Case& c : cases) {
         IMMsg message(1, u"x", IMMsg::kChat, 1);
