@@ -361,6 +361,28 @@ TEST_F(ImSessionTest, AVisitFromRequestToLeaveCarriesBehaviours)
     EXPECT_EQ(vick.im->GetPartner(), nullptr);
 }
 
+TEST_F(ImSessionTest, OnlyANewNameNickSignatureOrLevelIsPublished)
+{
+    Peer& pia = Add("pia", "pia1", 61);
+    Peer& pom = Add("pom", "pom2", 62);
+    LoginAll();
+    MakeBuddies(pia, pom);
+    pia.im->GetMyInfo()->cardTexts[0] = "花花";
+    pia.im->PublishMyInfo();
+    ASSERT_TRUE(Until([&] { return pom.im->FindBuddy(pia.Id())->PetName() == "花花"; }));
+    const size_t presences = pom.hub.online.size();
+
+    // New colours alone are no news for buddies; a new nick is, and it comes as one presence.
+    pia.im->GetMyInfo()->colours[2] = 5;
+    pia.im->PublishMyInfo();
+    pia.im->GetMyInfo()->cardTexts[1] = "皮娅";
+    pia.im->PublishMyInfo();
+    pia.im->PublishMyInfo();
+    ASSERT_TRUE(Until([&] { return pom.im->FindBuddy(pia.Id())->OwnerNick() == "皮娅"; }));
+    EXPECT_EQ(pom.hub.online.size(), presences + 1);
+    EXPECT_EQ(pom.im->FindBuddy(pia.Id())->PetName(), "花花");
+}
+
 TEST_F(ImSessionTest, TheSignatureIsStoredOnTheServer)
 {
     Peer& sina = Add("sina", "sina1", 41);
