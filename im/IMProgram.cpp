@@ -7,6 +7,9 @@
 #include "im/CDialogMsg.h"
 #include "im/IMMsg.h"
 #include "im/IMServer.h"
+#include "im/ImHubLinksProgram.h"
+#include "im/ImSettings.h"
+#include "im/im_client_t.h"
 #include "im/im_manager_t.h"
 
 namespace {
@@ -18,12 +21,19 @@ void LogNoLogin(const char* what)
     std::fflush(stdout);
 }
 
+ImHubLinksProgram gHubLinks;
+
 }  // namespace
 
 void IMProgram::StartSession()
 {
-    if (im_manager_t::Instance() == nullptr)
-        im_manager_t::SetInstance(new im_manager_t());
+    if (im_manager_t::Instance() == nullptr) {
+        im_manager_t* im = new im_manager_t();
+        im->SetHubLinks(&gHubLinks);
+        // Buddy requests are taken on their own only when the user chose so.
+        im->SetAutoAddFriend(ReadAutoAddFriendSetting());
+        im_manager_t::SetInstance(im);
+    }
 }
 
 void IMProgram::EndSession()
@@ -92,8 +102,12 @@ std::string IMProgram::OwnAddress()
 
 std::string IMProgram::Realm()
 {
-    LogNoLogin("IM realm");
-    return std::string();
+    im_manager_t* im = im_manager_t::Instance();
+    if (im == nullptr || im->Realm().empty()) {
+        LogNoLogin("IM realm");
+        return std::string();
+    }
+    return im->Realm();
 }
 
 std::string IMProgram::GetVisitState()
@@ -127,16 +141,19 @@ bool IMProgram::PartnerRecord(PetInfo* record)
 bool IMProgram::FindBuddyRecord(int userId, PetInfo* record)
 {
     im_manager_t* im = im_manager_t::Instance();
-    const PetInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
+    const BuddyInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
     if (buddy == nullptr)
         return false;
-    *record = *buddy;
+    static_cast<BuddyInfo&>(*record) = *buddy;
     return true;
 }
 
-void IMProgram::SetPartnerAddress(const std::string&)
+void IMProgram::SetPartnerAddress(const std::string& address)
 {
-    LogNoLogin("visit partner");
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->SetPartnerJid(address);
+    else
+        LogNoLogin("visit partner");
 }
 
 void IMProgram::SendBoxMsg(const std::string& address, const char* id, const std::string& payload)
@@ -147,30 +164,43 @@ void IMProgram::SendBoxMsg(const std::string& address, const char* id, const std
 
 int IMProgram::BuddyCount()
 {
-    LogNoLogin("roster size");
-    return 0;
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->BuddyCount() : 0;
 }
 
 int IMProgram::BuddyLimit()
 {
-    LogNoLogin("buddy limit");
-    return 0;
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->BuddyLimit() : 0;
 }
 
-bool IMProgram::HasPendingBuddyRequest(const std::string&)
+bool IMProgram::HasPendingBuddyRequest(const std::string& address)
 {
-    LogNoLogin("pending buddy requests");
-    return false;
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->HasPendingBuddyRequest(address);
 }
 
-void IMProgram::RequestAddBuddy(const std::string&)
+void IMProgram::RequestAddBuddy(const std::string& address)
 {
-    LogNoLogin("buddy request");
+    im_manager_t* im = im_manager_t::Instance();
+    if (im == nullptr || !im->IsLoggedIn()) {
+        LogNoLogin("buddy request");
+        return;
+    }
+    im->RequestAddBuddy(address);
 }
 
-void IMProgram::DeleteBuddy(const std::string&)
+void IMProgram::DeleteBuddy(const std::string& address)
 {
-    LogNoLogin("deleting a buddy");
+    im_manager_t* im = im_manager_t::Instance();
+    if (im == nullptr || !im->IsLoggedIn()) {
+        LogNoLogin("deleting a buddy");
+        return;
+    }
+    // Only the buddy of exactly that address.
+    const BuddyInfo* buddy = im->FindBuddy(ImUserId(address));
+    if (buddy != nullptr && buddy->jid == address.substr(0, address.find('/')))
+        im->DeleteBuddy(ImUserId(address));
 }
 
 void IMProgram::OpenDialog(IMMsg& message)

@@ -1,6 +1,7 @@
-// Instant messaging's face in the program: the session controller (im_manager_t) and the IM hub
-// (IMServer). What only a signed-in session can answer (the realm, the roster, buddy requests,
-// choosing a visit partner) says so on the log and answers safely until there is a login.
+// Instant messaging's face in the program: the session controller (im_manager_t, which it makes
+// with the hub links of ImHubLinksProgram) and the IM hub (IMServer). What only a signed-in
+// session can answer (the realm, buddy requests) says so on the log and answers safely until
+// there is a login.
 #pragma once
 
 #include "im/IMFace.h"

@@ -7,6 +7,7 @@ FELBIX_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config locales python3
   wine wine64 wine64-tools libwine-dev xvfb xauth
   zlib1g-dev libminizip-dev libdevil-dev libgloox-dev libcal3d12-dev libboost-dev
+  prosody
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   liblitehtml-dev libgumbo-dev libpcre2-dev libfuzzylite-dev
   fonts-wqy-microhei imagemagick liblua5.4-dev
@@ -30,6 +31,11 @@ ensure_packages() {
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # The XMPP server's package may start its system service with the default configuration,
+    # which listens on every interface: ours run only with a throw-away configuration.
+    if [[ " ${missing[*]} " == *" prosody "* ]]; then
+      $sudo invoke-rc.d prosody stop >/dev/null 2>&1 || true
+    fi
   fi
   # Wine reads the host charset from the C library's locale: file names and console text are
   # Chinese, so the program runs under zh_CN.UTF-8 (GetACP() is then 936).

@@ -22,7 +22,9 @@ TEST(im_manager_tTest, TheSpareRecordIsClearedOnEveryCall)
     EXPECT_TRUE(spare->cardTexts[0].empty());
     EXPECT_TRUE(spare->ownerTexts[7].empty());
     EXPECT_EQ(spare->level, 1);
-    EXPECT_EQ(spare->ownerCode, '0');
+    // The spare record stands for a default pet: available, a male owner.
+    EXPECT_EQ(spare->presence, 1);
+    EXPECT_EQ(spare->ownerCode, 'M');
     EXPECT_EQ(spare->petId, 42);  // clearing keeps the pet id
 }
 

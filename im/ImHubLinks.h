@@ -1,0 +1,25 @@
+// What the IM session asks of the IM hub and the shell: chat text and buddies going on- and
+// offline for the hub, tips shown as pet messages, and the user's answer to a buddy request. The
+// IM face installs it; without it, the session logs and a buddy request stays unanswered.
+#pragma once
+
+#include <string>
+
+class ImHubLinks {
+public:
+    enum class BuddyAnswer { Accept, Refuse, Later };
+
+    // A chat message (UTF-8) from that full IM address (the hub decides about strangers).
+    virtual void PostIMText(const std::string& sender, const std::string& text) = 0;
+    virtual void NotifyBuddyOnline(int userId) = 0;
+    virtual void NotifyBuddyOffline(int userId) = 0;
+    // The tip text of a key (GBK, "%s"/"%d" for its arguments); empty when there is none.
+    virtual std::string GetTipText(const char* key) = 0;
+    virtual void ShowPetMessage(const std::string& text) = 0;
+    // Someone (bare IM address) asks to become a buddy: accept, refuse, or ask the user and answer
+    // later through im_manager_t::AnswerBuddyRequest.
+    virtual BuddyAnswer OnBuddyRequest(const std::string& jid) = 0;
+
+protected:
+    ~ImHubLinks() = default;
+};

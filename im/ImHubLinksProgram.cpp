@@ -1,0 +1,91 @@
+#include "im/ImHubLinksProgram.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "im/IMServer.h"
+
+void ImHubLinksProgram::PostIMText(const std::string& sender, const std::string& text)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->PostChatText(sender, ImUtf8ToWide(text));
+}
+
+void ImHubLinksProgram::NotifyBuddyOnline(int userId)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->WatchBuddy(userId, 2);
+}
+
+void ImHubLinksProgram::NotifyBuddyOffline(int userId)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->WatchBuddy(userId, 3);
+}
+
+std::string ImHubLinksProgram::GetTipText(const char*)
+{
+    return std::string();
+}
+
+void ImHubLinksProgram::ShowPetMessage(const std::string&) {}
+
+ImHubLinks::BuddyAnswer ImHubLinksProgram::OnBuddyRequest(const std::string& jid)
+{
+    std::printf("[IM] buddy request from %s: waits for the buddy list\n", jid.c_str());
+    std::fflush(stdout);
+    return BuddyAnswer::Later;
+}
+
+std::u16string ImUtf8ToWide(const std::string& text)
+{
+    std::u16string out;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        uint32_t code = 0;
+        size_t length = 0;
+        uint32_t least = 0;
+        if (lead < 0x80) {
+            code = lead;
+            length = 1;
+        } else if ((lead & 0xE0) == 0xC0) {
+            code = lead & 0x1F;
+            length = 2;
+            least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            code = lead & 0x0F;
+            length = 3;
+            least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            code = lead & 0x07;
+            length = 4;
+            least = 0x10000;
+        }
+        bool ok = length != 0 && i + length <= n;
+        for (size_t k = 1; ok && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                ok = false;
+            else
+                code = (code << 6) | (next & 0x3F);
+        }
+        if (ok && length > 1 && (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
+            ok = false;
+        if (!ok) {
+            out += u'\xFFFD';
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (code >> 10));
+            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+        i += length;
+    }
+    return out;
+}

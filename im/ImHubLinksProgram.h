@@ -1,0 +1,21 @@
+// The IM session's links in the program: chat lines and buddies' on- and offline changes go to the
+// live IM hub. Tips and the answer to a buddy request belong to the shell and the buddy list,
+// which cannot answer yet: no tip is shown, and a request waits (logged) for AnswerBuddyRequest.
+#pragma once
+
+#include <string>
+
+#include "im/ImHubLinks.h"
+
+class ImHubLinksProgram : public ImHubLinks {
+public:
+    void PostIMText(const std::string& sender, const std::string& text) override;
+    void NotifyBuddyOnline(int userId) override;
+    void NotifyBuddyOffline(int userId) override;
+    std::string GetTipText(const char* key) override;
+    void ShowPetMessage(const std::string& text) override;
+    BuddyAnswer OnBuddyRequest(const std::string& jid) override;
+};
+
+// UTF-8 (as a buddy sent it) to UTF-16; a malformed sequence becomes U+FFFD.
+std::u16string ImUtf8ToWide(const std::string& text);

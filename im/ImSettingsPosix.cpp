@@ -1,0 +1,6 @@
+#include "im/ImSettings.h"
+
+int ReadAutoAddFriendSetting()
+{
+    return -1;
+}

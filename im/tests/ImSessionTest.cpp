@@ -1,0 +1,428 @@
+// IM controllers of several accounts in one process, against the throw-away XMPP server the ctest
+// fixture started (domain "localhost", accounts registered with their login secrets).
+#include "testing/gtest.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/PetInfo.h"
+#include "im/ImHubLinks.h"
+#include "im/box_client_t.h"
+#include "im/buddy_callback_t.h"
+#include "im/im_client_t.h"
+#include "im/im_manager_t.h"
+#include "im/xmpp/LoginSecret.h"
+#include "testing/WaitFor.h"
+#include "world/multicat_t.h"
+
+namespace {
+
+using felbix_test::WaitUntil;
+
+const char kRealm[] = "localhost";
+
+int ServerPort()
+{
+    std::FILE* file = std::fopen(FELBIX_PROSODY_DIR "/port", "rb");
+    if (!file)
+        return 0;
+    int port = 0;
+    if (std::fscanf(file, "%d", &port) != 1)
+        port = 0;
+    std::fclose(file);
+    return port;
+}
+
+std::string Jid(const char* user)
+{
+    return std::string(user) + "@" + kRealm;
+}
+
+class RecordingHub : public ImHubLinks {
+public:
+    void PostIMText(const std::string& sender, const std::string& text) override
+    {
+        chats.push_back({sender.substr(0, sender.find('/')), text});
+    }
+    void NotifyBuddyOnline(int userId) override { online.push_back(userId); }
+    void NotifyBuddyOffline(int userId) override { offline.push_back(userId); }
+    std::string GetTipText(const char* key) override { return std::string(key) == tipKey ? tipText : std::string(); }
+    void ShowPetMessage(const std::string& text) override { tips.push_back(text); }
+    BuddyAnswer OnBuddyRequest(const std::string& jid) override
+    {
+        requests.push_back(jid);
+        return answer;
+    }
+
+    BuddyAnswer answer = BuddyAnswer::Later;
+    std::string tipKey;
+    std::string tipText;
+    std::vector<std::pair<std::string, std::string>> chats;
+    std::vector<int> online;
+    std::vector<int> offline;
+    std::vector<std::string> tips;
+    std::vector<std::string> requests;
+};
+
+class RecordingSession : public multicat_t {
+public:
+    void Start(PetInfo* partner) override
+    {
+        active = true;
+        calls.push_back("Start " + (partner ? partner->jid : std::string()));
+    }
+    void Stop() override
+    {
+        active = false;
+        calls.push_back("Stop");
+    }
+    bool IsActive() override { return active; }
+    void OnBehaviorReceived(const std::string& payload) override { calls.push_back("BEH " + payload); }
+    void PostEvent(const std::string& event) override { calls.push_back("PostEvent " + event); }
+    bool OnPeerMessage(const std::vector<std::string>&, const std::string&, const std::string&) override
+    {
+        return true;
+    }
+    void BeginPk() override {}
+    void EndPk() override {}
+    void Respond(bool) override {}
+    void ChooseSpell(int) override {}
+    SpellList GetSpellList() override { return SpellList(); }
+
+    bool active = false;
+    std::vector<std::string> calls;
+};
+
+class RecordRequest : public buddy_callback_t {
+public:
+    void OnPetInfo() override { ++answers; }
+    int answers = 0;
+};
+
+// One account's controller over data of its own, with a recording hub and two-pet session.
+struct Peer {
+    Peer(const char* user, const char* password, int roleId) : user(user), password(password), roleId(roleId)
+    {
+        im.reset(new im_manager_t(data));
+        im->SetServer("127.0.0.1", ServerPort());
+        im->SetHubLinks(&hub);
+        session = new RecordingSession;
+        im->SetTwoPetSession(session);
+    }
+    ~Peer()
+    {
+        if (im)
+            im->Logout();
+    }
+    bool Login()
+    {
+        im->SetCredentials(user, password, false);
+        return im->Login(roleId, kRealm, 10);
+    }
+    void Pump()
+    {
+        im->Poll();
+        im->Tick();
+    }
+    std::string Address() const { return Jid(user.c_str()); }
+    int Id() const { return ImUserId(Address()); }
+
+    std::string user;
+    std::string password;
+    int roleId;
+    ImProcessData data;
+    RecordingHub hub;
+    RecordingSession* session;
+    std::unique_ptr<im_manager_t> im;
+};
+
+class ImSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(ServerPort(), 0) << "the XMPP server fixture did not start"; }
+
+    Peer& Add(const char* user, const char* password, int roleId)
+    {
+        peers_.emplace_back(new Peer(user, password, roleId));
+        return *peers_.back();
+    }
+    void PumpAll()
+    {
+        for (auto& peer : peers_)
+            peer->Pump();
+    }
+    bool Until(const std::function<bool()>& done)
+    {
+        return WaitUntil(done, [this] { PumpAll(); });
+    }
+    void LoginAll()
+    {
+        for (auto& peer : peers_)
+            ASSERT_TRUE(peer->Login()) << peer->user;
+        // Messages to a bare address reach only a client whose presence the server took.
+        ASSERT_TRUE(Until([this] {
+            for (auto& peer : peers_)
+                if (!peer->im->IsPresent())
+                    return false;
+            return true;
+        }));
+    }
+    // The buddy handshake with the asked side accepting at once; ends when each sees the other
+    // online.
+    void MakeBuddies(Peer& asking, Peer& asked)
+    {
+        asked.hub.answer = ImHubLinks::BuddyAnswer::Accept;
+        asking.im->RequestAddBuddy(asked.Address());
+        ASSERT_TRUE(Until([&] {
+            const BuddyInfo* a = asking.im->FindBuddy(asked.Id());
+            const BuddyInfo* b = asked.im->FindBuddy(asking.Id());
+            return a != nullptr && b != nullptr && a->presence != 0 && b->presence != 0;
+        }));
+    }
+
+    std::vector<std::unique_ptr<Peer>> peers_;
+};
+
+TEST_F(ImSessionTest, AWrongPasswordDoesNotSignIn)
+{
+    Peer& alice = Add("alice", "not-her-password", 11);
+    ASSERT_TRUE(alice.Login());
+    ASSERT_TRUE(Until([&] { return alice.im->GetConnectState() != 19; }));
+    EXPECT_FALSE(alice.im->IsLoggedIn());
+    EXPECT_NE(alice.im->GetConnectState(), 0);
+}
+
+TEST_F(ImSessionTest, BuddiesSeeEachOthersPetRecordAndChatInChinese)
+{
+    Peer& alice = Add("alice", "alice123", 11);
+    Peer& bob = Add("bob", "bob456", 12);
+    LoginAll();
+    MakeBuddies(alice, bob);
+
+    PetInfo* own = alice.im->GetMyInfo();
+    own->petType = 3;
+    own->experience = 1234;
+    own->cardTexts[0] = "小白";
+    own->cardTexts[1] = "爱丽丝";
+    alice.im->SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 2, "正在工作：送信");
+    ASSERT_TRUE(Until([&] {
+        const BuddyInfo* card = bob.im->FindBuddy(alice.Id());
+        return card != nullptr && card->petType == 3;
+    }));
+    const BuddyInfo* card = bob.im->FindBuddy(alice.Id());
+    EXPECT_EQ(card->jid, alice.Address());
+    EXPECT_EQ(card->presence, 2);
+    EXPECT_EQ(card->experience, 1234);
+    EXPECT_EQ(card->PetName(), "小白");
+    EXPECT_EQ(card->OwnerNick(), "爱丽丝");
+    EXPECT_EQ(card->StatusText(), "正在工作：送信");
+    EXPECT_FALSE(bob.hub.online.empty());
+
+    const std::string hello = u8"你好，小白！今天去哪儿玩？";
+    bob.im->SendChat(alice.Id(), hello);
+    ASSERT_TRUE(Until([&] { return !alice.hub.chats.empty(); }));
+    EXPECT_EQ(alice.hub.chats[0].first, bob.Address());
+    EXPECT_EQ(alice.hub.chats[0].second, hello);
+
+    // Going offline clears the card and tells the hub.
+    bob.im->Logout();
+    ASSERT_TRUE(Until([&] { return !alice.hub.offline.empty(); }));
+    EXPECT_EQ(alice.hub.offline.back(), bob.Id());
+    EXPECT_EQ(alice.im->FindBuddy(bob.Id())->presence, 0);
+    EXPECT_TRUE(alice.im->FindBuddy(bob.Id())->PetName().empty());
+}
+
+TEST_F(ImSessionTest, ABuddyRequestWaitsForTheUsersAnswer)
+{
+    Peer& hana = Add("hana", "hana1", 21);
+    Peer& hugo = Add("hugo", "hugo2", 22);
+    LoginAll();
+    hugo.im->GetMyInfo()->cardTexts[1] = "雨果";
+    // The tip is outside data: only "%s" and "%d" are filled, other directives stay as written.
+    hugo.hub.tipKey = "IDS_TIP_ADDEDASBUDDY";
+    hugo.hub.tipText = "%s把%s加为好友%n%x%s";
+
+    hana.im->RequestAddBuddy(hugo.Address());
+    ASSERT_TRUE(Until([&] { return hugo.im->HasPendingBuddyRequest(hana.Address()); }));
+    EXPECT_EQ(hugo.hub.requests, std::vector<std::string>{hana.Address()});
+    EXPECT_EQ(hugo.im->FindBuddy(hana.Id()), nullptr);
+    EXPECT_EQ(hana.im->FindBuddy(hugo.Id()), nullptr);
+    EXPECT_FALSE(hugo.im->IsBuddy(hana.Address()));
+
+    hugo.im->AnswerBuddyRequest(hana.Address(), true);
+    EXPECT_FALSE(hugo.im->HasPendingBuddyRequest(hana.Address()));
+    ASSERT_TRUE(Until([&] {
+        const BuddyInfo* a = hana.im->FindBuddy(hugo.Id());
+        const BuddyInfo* b = hugo.im->FindBuddy(hana.Id());
+        return a != nullptr && b != nullptr && a->presence != 0 && b->presence != 0;
+    }));
+    EXPECT_TRUE(hugo.im->IsBuddy(hana.Address()));
+    EXPECT_TRUE(hana.im->IsBuddy(hugo.Address()));
+    ASSERT_EQ(hugo.hub.tips, std::vector<std::string>{"雨果把hana加为好友%n%x"});
+}
+
+TEST_F(ImSessionTest, StrangersGetNoRecordAndNoBuddyByAnUnaskedAnswer)
+{
+    Peer& alice = Add("alice", "alice123", 11);
+    Peer& carol = Add("carol", "carol789", 13);
+    LoginAll();
+    alice.im->GetMyInfo()->ownerTexts[4] = "13800000000";
+
+    // Carol is nobody's buddy: she aims at alice as if alice were her visit partner.
+    carol.im->SetPartnerJid(alice.Address());
+    carol.im->SendChat(alice.Id(), u8"陌生人的消息");
+    RecordRequest request;
+    carol.im->AddInfoCallback(&request);
+    carol.im->RequestPetInfo(request, alice.Id());
+    carol.im->SendBoxMsg(alice.Address(), "ADDBUDDY.REPOK", std::string());
+    // A request from the same sender arrives after everything above.
+    carol.im->RequestAddBuddy(alice.Address());
+    ASSERT_TRUE(Until([&] { return !alice.hub.requests.empty(); }));
+    // Her chat reaches the hub under her own address, never as a buddy's.
+    ASSERT_EQ(alice.hub.chats.size(), 1u);
+    EXPECT_EQ(alice.hub.chats[0].first, carol.Address());
+    EXPECT_EQ(alice.im->FindBuddy(carol.Id()), nullptr);
+    // Alice answered nothing: carol's own request to alice got no answer either.
+    EXPECT_EQ(carol.im->FindBuddy(alice.Id()), nullptr);
+    EXPECT_TRUE(alice.im->HasPendingBuddyRequest(carol.Address()));
+    // Anything alice sent carol before arrives before this line.
+    alice.im->SetPartnerJid(carol.Address());
+    alice.im->SendChat(carol.Id(), u8"你是谁？");
+    ASSERT_TRUE(Until([&] { return !carol.hub.chats.empty(); }));
+    EXPECT_EQ(request.answers, 0);
+    EXPECT_TRUE(request.record.ownerTexts[4].empty());
+    carol.im->RemoveInfoCallback(&request);
+}
+
+TEST_F(ImSessionTest, ABareSubscriptionIsGrantedOnlyWhenTheUserAccepts)
+{
+    Peer& alice = Add("alice", "alice123", 11);
+    Peer& carol = Add("carol", "carol789", 13);
+    ASSERT_TRUE(alice.Login());
+    ASSERT_TRUE(Until([&] { return alice.im->IsPresent(); }));
+
+    // Carol subscribes without the program's handshake, as any XMPP client can.
+    im_client_t raw(*carol.im, carol.Address(), ImLoginSecret("carol789", false), "127.0.0.1", ServerPort());
+    ASSERT_TRUE(raw.Connect());
+    const auto pump = [&] {
+        alice.Pump();
+        raw.recv(100);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return raw.IsPresent(); }, pump));
+    raw.AddBuddy(alice.Address());
+    ASSERT_TRUE(WaitUntil([&] { return alice.im->HasPendingBuddyRequest(carol.Address()); }, pump));
+    EXPECT_EQ(alice.im->FindBuddy(carol.Id()), nullptr);
+    EXPECT_EQ(raw.EntryOf(alice.Address())->presence, 0);
+
+    alice.im->AnswerBuddyRequest(carol.Address(), true);
+    ASSERT_TRUE(WaitUntil([&] { return raw.EntryOf(alice.Address())->presence != 0; }, pump));
+    ASSERT_NE(alice.im->FindBuddy(carol.Id()), nullptr);
+    EXPECT_EQ(alice.im->FindBuddy(carol.Id())->jid, carol.Address());
+    raw.Disconnect();
+}
+
+TEST_F(ImSessionTest, AVisitFromRequestToLeaveCarriesBehaviours)
+{
+    Peer& vera = Add("vera", "vera1", 31);
+    Peer& vick = Add("vick", "vick2", 32);
+    Peer& carol = Add("carol", "carol789", 13);
+    LoginAll();
+    MakeBuddies(vera, vick);
+    ASSERT_TRUE(Until([&] { return vera.im->GetVisitState() == "st_idle" && vick.im->GetVisitState() == "st_idle"; }));
+
+    // A stranger's visit request is dropped; her later buddy request shows it was read.
+    carol.im->SetPartnerJid(vick.Address());
+    carol.im->FireVisitEvent("dropin");
+    carol.im->RequestAddBuddy(vick.Address());
+    ASSERT_TRUE(Until([&] { return !vick.hub.requests.empty(); }));
+    EXPECT_EQ(vick.im->GetVisitState(), "st_idle");
+    EXPECT_TRUE(vick.session->calls.empty());
+
+    vera.im->SetPartnerJid(vick.Address());
+    vera.im->FireVisitEvent("dropin");
+    ASSERT_TRUE(Until([&] { return vera.session->active && vick.session->active; }));
+    EXPECT_EQ(vera.im->GetVisitState(), "st_dropining");
+    EXPECT_EQ(vick.im->GetVisitState(), "st_dropining");
+    ASSERT_NE(vick.im->GetPartner(), nullptr);
+    EXPECT_EQ(vick.im->GetPartner()->jid, vera.Address());
+
+    const std::string behaviour("\x01\x00\x02sit\xff", 7);
+    vera.im->SendBoxMsg(vick.Address(), "DROPIN.BEH", behaviour);
+    ASSERT_TRUE(
+        Until([&] { return !vick.session->calls.empty() && vick.session->calls.back() == "BEH " + behaviour; }));
+
+    vera.im->FireVisitEvent("dropin.leave");
+    ASSERT_TRUE(Until([&] { return !vick.session->active; }));
+    EXPECT_EQ(vick.im->GetVisitState(), "st_idle");
+    EXPECT_EQ(vera.im->GetVisitState(), "st_idle");
+    EXPECT_EQ(vick.im->GetPartner(), nullptr);
+}
+
+TEST_F(ImSessionTest, OnlyANewNameNickSignatureOrLevelIsPublished)
+{
+    Peer& pia = Add("pia", "pia1", 61);
+    Peer& pom = Add("pom", "pom2", 62);
+    LoginAll();
+    MakeBuddies(pia, pom);
+    pia.im->GetMyInfo()->cardTexts[0] = "花花";
+    pia.im->PublishMyInfo();
+    ASSERT_TRUE(Until([&] { return pom.im->FindBuddy(pia.Id())->PetName() == "花花"; }));
+    const size_t presences = pom.hub.online.size();
+
+    // New colours alone are no news for buddies; a new nick is, and it comes as one presence.
+    pia.im->GetMyInfo()->colours[2] = 5;
+    pia.im->PublishMyInfo();
+    pia.im->GetMyInfo()->cardTexts[1] = "皮娅";
+    pia.im->PublishMyInfo();
+    pia.im->PublishMyInfo();
+    ASSERT_TRUE(Until([&] { return pom.im->FindBuddy(pia.Id())->OwnerNick() == "皮娅"; }));
+    EXPECT_EQ(pom.hub.online.size(), presences + 1);
+    EXPECT_EQ(pom.im->FindBuddy(pia.Id())->PetName(), "花花");
+}
+
+TEST_F(ImSessionTest, TheSignatureIsStoredOnTheServer)
+{
+    Peer& sina = Add("sina", "sina1", 41);
+    LoginAll();
+    sina.im->SetSignature("今天天气很好");
+    EXPECT_EQ(sina.im->GetMyInfo()->Signature(), "今天天气很好");
+
+    // A second sign-in of the same account and role reads it back.
+    Peer& again = Add("sina", "sina1", 41);
+    again.data.own.cardTexts[3].clear();
+    ASSERT_TRUE(again.Login());
+    ASSERT_TRUE(Until([&] { return again.im->GetMyInfo()->Signature() == "今天天气很好"; }));
+}
+
+#ifndef _WIN32
+// Restarting the server is the fixture script's work, which only the native test can run.
+TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
+{
+    Peer& rita = Add("rita", "rita1", 51);
+    Peer& rene = Add("rene", "rene2", 52);
+    LoginAll();
+    MakeBuddies(rita, rene);
+    rita.im->GetMyInfo()->cardTexts[0] = "小红";
+    rita.im->SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 2, "正在工作：送信");
+
+    ASSERT_EQ(std::system("sh " FELBIX_PROSODY_FIXTURE " restart " FELBIX_PROSODY_DIR), 0);
+    ASSERT_TRUE(Until([&] { return !rita.im->IsLoggedIn() && !rene.im->IsLoggedIn(); }));
+    // The next ticks reconnect with the roster kept, and the buddies see each other again, with
+    // the presence the pet had.
+    ASSERT_TRUE(Until([&] {
+        const BuddyInfo* a = rita.im->FindBuddy(rene.Id());
+        const BuddyInfo* b = rene.im->FindBuddy(rita.Id());
+        return rita.im->IsLoggedIn() && rene.im->IsLoggedIn() && a != nullptr && a->presence != 0 && b != nullptr &&
+               b->presence != 0;
+    }));
+    EXPECT_EQ(rita.im->GetVisitState(), "st_idle");
+    const BuddyInfo* seen = rene.im->FindBuddy(rita.Id());
+    EXPECT_EQ(seen->presence, 2);
+    EXPECT_EQ(seen->StatusText(), "正在工作：送信");
+}
+#endif
+
+}  // namespace
