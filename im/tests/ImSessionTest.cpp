@@ -17,6 +17,7 @@
 #include "im/im_manager_t.h"
 #include "im/xmpp/LoginSecret.h"
 #include "testing/WaitFor.h"
+#include "im/tests/RecordingSession.h"
 #include "world/multicat_t.h"
 
 namespace {
@@ -66,35 +67,6 @@ public:
     std::vector<int> offline;
     std::vector<std::string> tips;
     std::vector<std::string> requests;
-};
-
-class RecordingSession : public multicat_t {
-public:
-    void Start(PetInfo* partner) override
-    {
-        active = true;
-        calls.push_back("Start " + (partner ? partner->jid : std::string()));
-    }
-    void Stop() override
-    {
-        active = false;
-        calls.push_back("Stop");
-    }
-    bool IsActive() override { return active; }
-    void OnBehaviorReceived(const std::string& payload) override { calls.push_back("BEH " + payload); }
-    void PostEvent(const std::string& event) override { calls.push_back("PostEvent " + event); }
-    bool OnPeerMessage(const std::vector<std::string>&, const std::string&, const std::string&) override
-    {
-        return true;
-    }
-    void BeginPk() override {}
-    void EndPk() override {}
-    void Respond(bool) override {}
-    void ChooseSpell(int) override {}
-    SpellList GetSpellList() override { return SpellList(); }
-
-    bool active = false;
-    std::vector<std::string> calls;
 };
 
 class RecordRequest : public buddy_callback_t {

@@ -12,43 +12,10 @@
 #include "im/BoxMsg.h"
 #include "im/box_client_t.h"
 #include "world/PetInfoPayload.h"
+#include "im/tests/RecordingSession.h"
 #include "world/multicat_t.h"
 
 namespace {
-
-// Records what the visit client asks of the two-pet session.
-class FakeSession : public multicat_t {
-public:
-    void Start(PetInfo* partner) override
-    {
-        active = true;
-        partnerJid = partner ? partner->jid : "";
-        calls.push_back("Start");
-    }
-    void Stop() override
-    {
-        active = false;
-        calls.push_back("Stop");
-    }
-    bool IsActive() override { return active; }
-    void OnBehaviorReceived(const std::string& payload) override { calls.push_back("BEH " + payload); }
-    void PostEvent(const std::string& event) override { calls.push_back("PostEvent " + event); }
-    bool OnPeerMessage(const std::vector<std::string>& parts, const std::string& payload,
-                       const std::string& sender) override
-    {
-        calls.push_back("Peer " + parts.back() + " " + payload + " " + sender);
-        return true;
-    }
-    void BeginPk() override { calls.push_back("BeginPk"); }
-    void EndPk() override {}
-    void Respond(bool) override {}
-    void ChooseSpell(int) override {}
-    SpellList GetSpellList() override { return SpellList(); }
-
-    bool active = false;
-    std::string partnerJid;
-    std::vector<std::string> calls;
-};
 
 struct Wire {
     std::string from, to, command, text;
@@ -66,7 +33,7 @@ public:
     {
         own.jid = jid;
         client.reset(new box_client_t(*this, own, partner));
-        session = new FakeSession;
+        session = new RecordingSession;
         client->SetTwoPetSession(session);
         client->Fire("login");
     }
@@ -106,7 +73,7 @@ public:
 
     PetInfo own, partner;
     std::unique_ptr<box_client_t> client;
-    FakeSession* session = nullptr;
+    RecordingSession* session = nullptr;
     std::set<std::string> buddies;
     uint8_t ownType = 1;
     std::vector<std::string> sent, presences, events, offline, partnerInfos;
