@@ -133,7 +133,8 @@ void ChatRichEditControl::Init()
     windowColour_ = GetSysColor(COLOR_WINDOW);
     LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
     SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(ES_AUTOHSCROLL)) | 0x52201044);
-    SendMessageW(hwnd_, EM_SETBKGNDCOLOR, 0, 0);
+    // The noted window colour: a literal 0 here would paint the text on black.
+    SendMessageW(hwnd_, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(windowColour_));
     SendMessageW(hwnd_, EM_SETEVENTMASK, 0, 0x04090003);
 }
 

@@ -139,6 +139,9 @@ TEST_F(ChatRichEditTest, TwoControlsOnOneParentGetTheirOwnIds)
     // The history takes no typing; the input does.
     EXPECT_TRUE(GetWindowLongW(history->GetHwnd(), GWL_STYLE) & ES_READONLY);
     EXPECT_FALSE(GetWindowLongW(input->GetHwnd(), GWL_STYLE) & ES_READONLY);
+    // The background is the system's window colour, not black.
+    EXPECT_EQ(SendMessageW(input->GetHwnd(), EM_SETBKGNDCOLOR, 0, RGB(1, 2, 3)),
+              static_cast<LRESULT>(GetSysColor(COLOR_WINDOW)));
 }
 
 TEST_F(ChatRichEditTest, AppendedHtmlKeepsItsFormatsAndReadsBackWithItsPictures)

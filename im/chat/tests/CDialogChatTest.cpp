@@ -1,0 +1,381 @@
+#include <windows.h>
+
+#include <richedit.h>
+
+#include <string>
+#include <vector>
+
+#include "im/IMMsg.h"
+#include "im/chat/CDialogChat.h"
+#include "testing/TempFolder.h"
+#include "testing/gtest.h"
+#include "ui/WTLUIServer.h"
+#include "ui/tests/ScreenShot.h"
+
+namespace {
+
+const int kOwnId = 11;
+const int kBuddyId = 22;
+const int kPartnerId = 33;
+const int kStrangerId = 44;
+
+// What the dialog asked: the lines it sent and the commands it dispatched.
+struct Record {
+    std::vector<std::pair<int, std::u16string>> sent;
+    std::vector<std::string> commands;
+};
+
+class FakeLinks : public CDialogChat::Links {
+public:
+    FakeLinks(Record& record) : record_(record) {}
+
+    bool loggedIn = true;
+    int sendKey = 1;
+    std::string visitState = "st_idle";
+    bool partner = false;
+
+    bool IsLoggedIn() override { return loggedIn; }
+    int OwnUserId() override { return kOwnId; }
+    std::u16string OwnName() override { return u"我自己"; }
+    bool Buddy(int userId, std::u16string& lineName, std::u16string& titleName) override
+    {
+        if (userId != kBuddyId) return false;
+        lineName = u"小花";
+        titleName = u"小花";
+        return true;
+    }
+    bool Partner(int& userId, std::u16string& nick) override
+    {
+        if (!partner) return false;
+        userId = kPartnerId;
+        nick = u"来访者";
+        return true;
+    }
+    std::string VisitState() override { return visitState; }
+    void SendChat(int userId, const std::u16string& text) override { record_.sent.emplace_back(userId, text); }
+    int SendMsgKey() override { return sendKey; }
+    void DispatchCommand(const char* name, int type, const int* param10) override
+    {
+        record_.commands.push_back(std::string(name) + "/" + std::to_string(type) +
+                                   (param10 ? "/" + std::to_string(*param10) : std::string()));
+    }
+    COLORREF Colour(int index) override { return WTLUIServer::Instance()->GetColor(index); }
+    bool ReadPlacement(WINDOWPLACEMENT&) override { return false; }
+
+private:
+    Record& record_;
+};
+
+std::u16string PlainText(HWND edit)
+{
+    std::vector<WCHAR> text(8192, 0);
+    GETTEXTEX get{};
+    get.cb = static_cast<DWORD>(text.size() * sizeof(WCHAR));
+    get.flags = GT_DEFAULT;
+    get.codepage = 1200;
+    SendMessageW(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.data()));
+}
+
+size_t Count(const std::u16string& text, const std::u16string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+void Type(HWND edit, const std::u16string& text)
+{
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void SetKey(int key, bool down)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[key] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+std::string ReadSource(const char* name)
+{
+    std::string bytes;
+    HANDLE file = CreateFileA((std::string("Z:") + FELBIX_SOURCE_DIR + name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+std::string ToAnsi(const std::string& utf8)
+{
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::vector<WCHAR> wide(static_cast<size_t>(n) + 1);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    int m = WideCharToMultiByte(CP_ACP, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(m), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), n, &out[0], m, nullptr, nullptr);
+    return out;
+}
+
+// Icon cells as coloured tiles with a mark, greyed when disabled: enough to see the tool bar.
+class TileCanvas : public WTLUIServer::UICanvasHelper {
+public:
+    void DrawIcon(HDC dc, const RECT* r, int cell, bool grey) override
+    {
+        HBRUSH brush = CreateSolidBrush(grey ? RGB(190, 190, 190) : RGB(40 + cell * 7, 120, 200 - cell * 5));
+        RECT tile = {r->left + 2, r->top + 2, r->right - 2, r->bottom - 2};
+        FillRect(dc, &tile, brush);
+        DeleteObject(brush);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 255));
+        char text[8];
+        snprintf(text, sizeof text, "%d", cell);
+        DrawTextA(dc, text, -1, &tile, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    void DrawAvatar(HDC, const RECT*, int, bool) override {}
+};
+
+class CDialogChatTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CoInitialize(nullptr);
+        // The sample data's colours, in the program's code page as the packer leaves them.
+        temp_.WriteFile("colorconfig.ini", ToAnsi(ReadSource("/data/colorconfig.ini")));
+        server_ = std::make_unique<WTLUIServer>(temp_.Path() + "colorconfig.ini");
+        server_->SetCanvasHelper(&canvas_);
+        auto links = std::make_unique<FakeLinks>(record_);
+        links_ = links.get();
+        dialog_ = std::make_unique<CDialogChat>(std::move(links));
+        dialog_->peerId = kBuddyId;
+    }
+
+    void TearDown() override
+    {
+        SetKey(VK_CONTROL, false);
+        dialog_.reset();
+        server_->ClearCanvasHelper();
+        server_.reset();
+        CoUninitialize();
+    }
+
+    void Open()
+    {
+        IMMsg first(kBuddyId, u"hi", IMMsg::kChat, 1);
+        dialog_->Activate(&first);
+        ASSERT_TRUE(dialog_->GetHwnd());
+        ASSERT_TRUE(dialog_->History() && dialog_->Input());
+    }
+
+    HWND Input() { return dialog_->Input()->GetHwnd(); }
+    std::u16string History() { return PlainText(dialog_->History()->GetHwnd()); }
+
+    TempFolder temp_;
+    TileCanvas canvas_;
+    std::unique_ptr<WTLUIServer> server_;
+    Record record_;
+    FakeLinks* links_ = nullptr;
+    std::unique_ptr<CDialogChat> dialog_;
+};
+
+TEST_F(CDialogChatTest, OpeningShowsOneEmptySystemLineAndTheBuddysName)
+{
+    Open();
+    EXPECT_EQ(Count(History(), u"系统提示"), 1u);
+    EXPECT_EQ(Count(History(), u"正在连接对方网络..."), 0u);
+    WCHAR title[64] = {0};
+    GetWindowTextW(dialog_->GetHwnd(), title, 64);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(title)), u"聊天-小花");
+    EXPECT_EQ(GetDlgCtrlID(dialog_->History()->GetHwnd()), 10001);
+    // The input was placed on its place holder, under the tool bar.
+    RECT input{}, toolBar{};
+    GetWindowRect(Input(), &input);
+    GetWindowRect(GetDlgItem(dialog_->GetHwnd(), CDialogChat::kToolBar), &toolBar);
+    EXPECT_GE(input.top, toolBar.bottom);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_->GetHwnd(), CDialogChat::kSend)));
+
+    // Activated again after the peer went offline: another empty system line and the waiting text.
+    dialog_->online = 0;
+    dialog_->Activate(nullptr);
+    EXPECT_EQ(Count(History(), u"系统提示"), 3u);
+    EXPECT_EQ(Count(History(), u"正在连接对方网络..."), 1u);
+}
+
+TEST_F(CDialogChatTest, TypedLineIsShownAndSentThroughTheSession)
+{
+    Open();
+    Type(Input(), u"你好 there");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog_->GetHwnd(), CDialogChat::kSend)));
+    SendMessageW(dialog_->GetHwnd(), WM_COMMAND, MAKEWPARAM(CDialogChat::kSend, BN_CLICKED), 0);
+    ASSERT_EQ(record_.sent.size(), 1u);
+    EXPECT_EQ(record_.sent[0].first, kBuddyId);
+    EXPECT_EQ(record_.sent[0].second, u"你好 there");
+    EXPECT_EQ(Count(History(), u"我自己"), 1u);
+    EXPECT_EQ(Count(History(), u"你好 there"), 1u);
+    EXPECT_EQ(dialog_->Input()->GetTextLength(), 0);
+}
+
+TEST_F(CDialogChatTest, WhatIsSentOfATypedLine)
+{
+    Open();
+    const struct {
+        const char16_t* typed;
+        const char16_t* sent;  // null: nothing
+    } cases[] = {
+        {u"a<b>c", u"a"}, {u"   \t ", nullptr}, {u"<x", nullptr}, {u"  padded  ", u"padded"}, {u"x&amp;y", u"x&amp;y"},
+    };
+    for (const auto& c : cases) {
+        record_.sent.clear();
+        dialog_->Input()->Clear();
+        Type(Input(), c.typed);
+        dialog_->OnSend();
+        if (c.sent) {
+            ASSERT_EQ(record_.sent.size(), 1u);
+            EXPECT_EQ(record_.sent[0].second, c.sent);
+        } else {
+            EXPECT_TRUE(record_.sent.empty());
+        }
+    }
+}
+
+TEST_F(CDialogChatTest, KeysThatSendFollowTheSetting)
+{
+    const struct {
+        int sendKey;
+        bool ctrl;
+        bool alt;  // Alt+S instead of Enter
+        bool sends;
+    } cases[] = {
+        {1, false, false, false}, {1, true, false, true}, {0, false, false, true},
+        {0, true, false, false},  {1, false, true, true}, {0, false, true, true},
+    };
+    for (const auto& c : cases) {
+        links_->sendKey = c.sendKey;
+        dialog_ = nullptr;
+        auto links = std::make_unique<FakeLinks>(record_);
+        links->sendKey = c.sendKey;
+        dialog_ = std::make_unique<CDialogChat>(std::move(links));
+        dialog_->peerId = kBuddyId;
+        Open();
+        record_.sent.clear();
+        Type(Input(), u"line");
+        SetKey(VK_CONTROL, c.ctrl);
+        if (c.alt) {
+            SendMessageW(Input(), WM_SYSKEYDOWN, 'S', 1 << 29);
+            SendMessageW(Input(), WM_SYSCHAR, 's', 1 << 29);
+        } else {
+            SendMessageW(Input(), WM_KEYDOWN, VK_RETURN, 0);
+            SendMessageW(Input(), WM_CHAR, '\r', 0);
+        }
+        SetKey(VK_CONTROL, false);
+        EXPECT_EQ(record_.sent.size(), c.sends ? 1u : 0u) << c.sendKey << c.ctrl << c.alt;
+        // Enter that does not send makes a new line in the input.
+        EXPECT_EQ(PlainText(Input()).find(u'\r') != std::u16string::npos, !c.sends && !c.alt)
+            << c.sendKey << c.ctrl << c.alt;
+    }
+}
+
+TEST_F(CDialogChatTest, IncomingLinesShowUnderTheirSendersName)
+{
+    Open();
+    EXPECT_TRUE(dialog_->TakeMessage(new IMMsg(kBuddyId, u"<b>在吗</b>", IMMsg::kChat, 1)));
+    EXPECT_FALSE(dialog_->TakeMessage(new IMMsg(kStrangerId, u"x", IMMsg::kChat, 1)) ? true : false);
+    EXPECT_EQ(Count(History(), u"小花"), 1u);
+    EXPECT_EQ(Count(History(), u"在吗"), 1u);
+
+    links_->partner = true;
+    dialog_->peerId = kPartnerId;
+    dialog_->ShowMessage(new IMMsg(kPartnerId, u"visit", IMMsg::kChat, 1));
+    EXPECT_EQ(Count(History(), u"来访者"), 1u);
+}
+
+TEST_F(CDialogChatTest, OfflineAndLoggedOut)
+{
+    Open();
+    links_->loggedIn = false;
+    Type(Input(), u"lost");
+    dialog_->OnSend();
+    EXPECT_TRUE(record_.sent.empty());
+    EXPECT_EQ(Count(History(), u"网络已断开，消息无法送抵对方。"), 1u);
+
+    links_->loggedIn = true;
+    dialog_->online = 0;
+    dialog_->OnPeerState(1);
+    EXPECT_EQ(Count(History(), u"和对方断开了连接"), 1u);
+    Type(Input(), u"later");
+    SendMessageW(dialog_->GetHwnd(), WM_COMMAND, MAKEWPARAM(0, EN_CHANGE), 0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_->GetHwnd(), CDialogChat::kSend)));
+    dialog_->OnSend();
+    EXPECT_TRUE(record_.sent.empty());
+    dialog_->OnPeerState(2);
+    EXPECT_EQ(Count(History(), u"网络连接成功；聊天开始了"), 1u);
+}
+
+TEST_F(CDialogChatTest, ToolBarItemsFollowTheVisitStateAndAct)
+{
+    Open();
+    CCtrlChatTool& bar = dialog_->ToolBar();
+    ASSERT_TRUE(bar.FindItem(CCtrlChatTool::kVisit) && bar.FindItem(CCtrlChatTool::kFight));
+    EXPECT_EQ(bar.FindItem(CCtrlChatTool::kFight)->rect.left, 150);
+    EXPECT_EQ(bar.FindItem(CCtrlChatTool::kFight)->rect.right, 174);
+    EXPECT_FALSE(bar.FindItem(CCtrlChatTool::kVisit)->flags & LightElementItem::kDisabled);
+    EXPECT_TRUE(bar.FindItem(CCtrlChatTool::kFight)->flags & LightElementItem::kDisabled);
+
+    links_->visitState = "st_dropining";
+    links_->partner = true;
+    dialog_->peerId = kPartnerId;
+    SendMessageW(dialog_->GetHwnd(), WM_TIMER, CDialogChat::kTimer, 0);
+    EXPECT_TRUE(bar.FindItem(CCtrlChatTool::kVisit)->flags & LightElementItem::kDisabled);
+    EXPECT_FALSE(bar.FindItem(CCtrlChatTool::kFight)->flags & LightElementItem::kDisabled);
+
+    // A click: the button goes down and up at one point over the item.
+    auto click = [&](int id, int dx) {
+        const RECT r = bar.FindItem(id)->rect;
+        SendMessageW(bar.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 5, r.top + 5));
+        SendMessageW(bar.GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(r.left + 5 + dx, r.top + 5));
+    };
+    click(CCtrlChatTool::kFight, 0);
+    links_->visitState = "st_idle";
+    SendMessageW(dialog_->GetHwnd(), WM_TIMER, CDialogChat::kTimer, 0);
+    click(CCtrlChatTool::kVisit, 1);  // released one pixel away: no click
+    click(CCtrlChatTool::kVisit, 0);
+    EXPECT_EQ(record_.commands, (std::vector<std::string>{"openpkwindow/1", "dropin/1/33"}));
+
+    dialog_->TakeMessage(new IMMsg(kPartnerId, u"x", IMMsg::kChat, 1));
+    click(CCtrlChatTool::kClear, 0);
+    EXPECT_EQ(dialog_->History()->GetTextLength(), 0);
+}
+
+TEST_F(CDialogChatTest, ScreenshotOfTheChatWindow)
+{
+    Open();
+    HWND window = dialog_->GetHwnd();
+    SetWindowPos(window, nullptr, 100, 100, 420, 380, SWP_NOZORDER);
+    dialog_->TakeMessage(new IMMsg(kBuddyId, u"你好！今天去哪里玩？", IMMsg::kChat, 1));
+    Type(Input(), u"去公园吧");
+    dialog_->OnSend();
+    dialog_->TakeMessage(new IMMsg(kBuddyId, u"<font color=\"#c00000\">好啊</font>，<b>一会儿见</b>", IMMsg::kChat, 1));
+    Type(Input(), u"带上小猫");
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    MSG msg;
+    for (int i = 0; i < 50 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(ui_test::SaveScreen(rect, FELBIX_SHOT_DIR "/im-chat.png", &pixels));
+    // The dialog's background colour shows somewhere: the window is on the screen.
+    const COLORREF c = server_->GetColor(19);
+    const uint32_t want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    size_t background = 0;
+    for (uint32_t p : pixels) background += (p & 0xFFFFFFu) == want;
+    EXPECT_GT(background, 0u);
+}
+
+}  // namespace
