@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "im/CDialogMsg.h"
 #include "im/IMMsg.h"
 #include "im/chat/CDialogChat.h"
 #include "testing/TempFolder.h"
@@ -376,6 +377,77 @@ TEST_F(CDialogChatTest, ScreenshotOfTheChatWindow)
     size_t background = 0;
     for (uint32_t p : pixels) background += (p & 0xFFFFFFu) == want;
     EXPECT_GT(background, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a modal box and, once it is up, reads its text and closes it the given way.
+struct BoxRun {
+    std::u16string caption;
+    std::u16string text;
+    bool buttonEnabled = false;
+};
+
+BoxRun* g_run = nullptr;
+UINT g_close = 0;
+
+void CALLBACK CloseTheBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND box = FindWindowW(nullptr, L"消息");
+    if (box == nullptr || !IsWindowVisible(box)) return;
+    KillTimer(nullptr, id);
+    WCHAR text[256] = {0};
+    GetDlgItemTextW(box, CDialogMsg::kText, text, 256);
+    g_run->text = reinterpret_cast<const char16_t*>(text);
+    GetWindowTextW(box, text, 256);
+    g_run->caption = reinterpret_cast<const char16_t*>(text);
+    g_run->buttonEnabled = IsWindowEnabled(GetDlgItem(box, CDialogMsg::kButton));
+    if (g_close == VK_ESCAPE) {
+        PostMessageW(GetDlgItem(box, CDialogMsg::kText), WM_KEYDOWN, VK_ESCAPE, 0);
+    } else {
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(CDialogMsg::kButton, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, CDialogMsg::kButton)));
+    }
+}
+
+INT_PTR RunBox(CDialogMsg& box, UINT close, BoxRun& run)
+{
+    g_run = &run;
+    g_close = close;
+    SetTimer(nullptr, 0, 20, CloseTheBox);
+    return box.DoModal(nullptr);
+}
+
+TEST(CDialogMsg, ShowsItsTextAndEndsByButtonOrEscape)
+{
+    const struct {
+        const char* text;
+        UINT close;
+        INT_PTR result;
+        const char16_t* shown;
+    } cases[] = {
+        {"宠物不在线", 0, CDialogMsg::kButton, u"宠物不在线"},
+        {"", VK_ESCAPE, IDCANCEL, u""},
+        {"第一行\r\n第二行", VK_ESCAPE, IDCANCEL, u"第一行\r\n第二行"},
+    };
+    for (const auto& c : cases) {
+        CDialogMsg box(c.text);
+        BoxRun run;
+        EXPECT_EQ(RunBox(box, c.close, run), c.result);
+        EXPECT_EQ(run.caption, u"消息");
+        EXPECT_EQ(run.text, c.shown);
+        EXPECT_TRUE(run.buttonEnabled);
+    }
+}
+
+TEST(CDialogMsg, TakesItsTextFromAStringResource)
+{
+    CDialogMsg box(2102u);
+    BoxRun run;
+    EXPECT_EQ(RunBox(box, 0, run), CDialogMsg::kButton);
+    EXPECT_EQ(run.text, u"和对方断开了连接");
 }
 
 }  // namespace
