@@ -1,11 +1,14 @@
 #include <windows.h>
 
+#include <commctrl.h>
 #include <richedit.h>
 
 #include <string>
 #include <vector>
 
+#include "behavior/talkdb/TalkScriptDb.h"
 #include "im/CDialogMsg.h"
+#include "im/CDialogTest.h"
 #include "im/IMMsg.h"
 #include "im/chat/CDialogChat.h"
 #include "testing/TempFolder.h"
@@ -448,6 +451,126 @@ TEST(CDialogMsg, TakesItsTextFromAStringResource)
     BoxRun run;
     EXPECT_EQ(RunBox(box, 0, run), CDialogMsg::kButton);
     EXPECT_EQ(run.text, u"和对方断开了连接");
+}
+
+}  // namespace
+
+namespace {
+
+void Put16(std::string& out, uint16_t v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+
+void Put32(std::string& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void PutText(std::string& out, const std::string& text)
+{
+    Put16(out, static_cast<uint16_t>(text.size()));
+    out += text;
+}
+
+// A talk-script index of files, each with its scripts.
+std::string Index(const std::vector<std::pair<std::string, std::vector<std::string>>>& files)
+{
+    std::string out;
+    Put32(out, static_cast<uint32_t>(files.size()));
+    for (const auto& file : files) {
+        PutText(out, file.first);
+        PutText(out, "");
+        Put32(out, static_cast<uint32_t>(file.second.size()));
+        for (const auto& script : file.second) {
+            PutText(out, script);
+            PutText(out, "");
+            Put32(out, 0);
+            Put32(out, 0);
+        }
+    }
+    return out;
+}
+
+class FakeTestLinks : public CDialogTest::Links {
+public:
+    TalkScriptDb db;
+    std::vector<std::string> runs;
+    std::string next;
+
+    TalkScriptDb* Database() override { return &db; }
+    void Rebuild() override { db.Load(reinterpret_cast<const unsigned char*>(next.data()), next.size()); }
+    bool Run(const TlkScriptEntry& script) override
+    {
+        runs.push_back(script.name);
+        return true;
+    }
+};
+
+struct BenchRun {
+    std::vector<std::u16string> titles;
+    std::vector<std::u16string> roots;
+};
+
+BenchRun* g_bench = nullptr;
+
+HTREEITEM Item(HWND tree, UINT how, HTREEITEM from)
+{
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(from)));
+}
+
+std::u16string Title(HWND window)
+{
+    WCHAR text[64] = {0};
+    GetWindowTextW(window, text, 64);
+    return reinterpret_cast<const char16_t*>(text);
+}
+
+void CALLBACK DriveTheBench(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND bench = FindWindowW(nullptr, L"Test, 3 tlks");
+    if (bench == nullptr) return;
+    KillTimer(nullptr, id);
+    HWND tree = GetDlgItem(bench, CDialogTest::kTree);
+    g_bench->titles.push_back(Title(bench));
+    auto run = [&] { SendMessageW(bench, WM_COMMAND, MAKEWPARAM(CDialogTest::kRun, BN_CLICKED), 0); };
+    run();  // nothing selected
+    HTREEITEM first = Item(tree, TVGN_ROOT, nullptr);
+    HTREEITEM second = Item(tree, TVGN_NEXT, first);
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(second));
+    run();  // a file item
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
+                 reinterpret_cast<LPARAM>(Item(tree, TVGN_NEXT, Item(tree, TVGN_CHILD, second))));
+    run();  // the second script of the second file
+    SendMessageW(bench, WM_COMMAND, MAKEWPARAM(CDialogTest::kReload, BN_CLICKED), 0);
+    g_bench->titles.push_back(Title(bench));
+    for (HTREEITEM root = Item(tree, TVGN_ROOT, nullptr); root; root = Item(tree, TVGN_NEXT, root)) {
+        WCHAR text[64] = {0};
+        TVITEMW item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = root;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        g_bench->roots.push_back(reinterpret_cast<const char16_t*>(text));
+    }
+    PostMessageW(bench, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(CDialogTest, ListsRunsAndReloadsTheTalkScripts)
+{
+    FakeTestLinks links;
+    const std::string first = Index({{"greet.tlk", {"hello"}}, {"play.tlk", {"ball", "chase"}}});
+    ASSERT_TRUE(links.db.Load(reinterpret_cast<const unsigned char*>(first.data()), first.size()));
+    links.next = Index({{"idle.tlk", {"sit"}}, {"eat.tlk", {"a", "b", "c", "d"}}});
+    BenchRun bench;
+    g_bench = &bench;
+    SetTimer(nullptr, 0, 20, DriveTheBench);
+    EXPECT_EQ(CDialogTest(links).DoModal(nullptr), IDCANCEL);
+    EXPECT_EQ(links.runs, std::vector<std::string>{"chase"});
+    EXPECT_EQ(bench.titles, (std::vector<std::u16string>{u"Test, 3 tlks", u"Test, 5 tlks"}));
+    EXPECT_EQ(bench.roots, (std::vector<std::u16string>{u"idle.tlk", u"eat.tlk"}));
 }
 
 }  // namespace
