@@ -177,6 +177,25 @@ TEST_F(ChatRichEditTest, PicturesFromOutsideTheEmoticonSetAreDropped)
     EXPECT_EQ(history->GetTextLength(), 6);
 }
 
+TEST_F(ChatRichEditTest, TheImageComponentIsRegisteredFromTheProgramsFolder)
+{
+    Make(false);
+    WCHAR server[MAX_PATH] = {0};
+    LONG size = sizeof(server);
+    ASSERT_EQ(RegQueryValueW(HKEY_CLASSES_ROOT, L"CLSID\\{5E0B7C1A-3D2F-4B8E-9A61-0C7D4E2F8A10}\\InprocServer32",
+                             server, &size),
+              ERROR_SUCCESS);
+    WCHAR program[MAX_PATH] = {0};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::u16string folder(reinterpret_cast<const char16_t*>(program));
+    folder.resize(folder.find_last_of(u"\\") + 1);
+    std::u16string path(reinterpret_cast<const char16_t*>(server));
+    for (auto* text : {&folder, &path}) {
+        for (auto& c : *text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    }
+    EXPECT_EQ(path, folder + u"ombrelu.dll");
+}
+
 TEST_F(ChatRichEditTest, HtmlOfBlankAndLineBreaksIsTheBareWord)
 {
     ChatRichEdit* input = Make(false);
