@@ -113,8 +113,10 @@ void CDialogChat::ShowSystemLine(const std::u16string& text)
 void CDialogChat::Activate(IMMsg*)
 {
     if (!hwnd_) {
-        hwnd_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), nullptr, DialogProc,
-                                   reinterpret_cast<LPARAM>(this));
+        HWND window = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), nullptr, DialogProc,
+                                         reinterpret_cast<LPARAM>(this));
+        // A dialog that gave up during its initialisation is gone already.
+        hwnd_ = window != nullptr && IsWindow(window) ? window : nullptr;
         if (!hwnd_) return;
     }
     ShowWindow(hwnd_, SW_SHOW);
