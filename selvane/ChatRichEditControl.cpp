@@ -56,7 +56,8 @@ void RegisterOmbrel()
         typedef HRESULT(WINAPI * RegisterProc)();
         auto reg = reinterpret_cast<RegisterProc>(reinterpret_cast<void*>(GetProcAddress(server, "DllRegisterServer")));
         if (reg) reg();
-        FreeLibrary(server);
+        // Kept loaded: COM loads it again for every picture, and a Winelib module that was unloaded
+        // and mapped again loses its exports.
     }
     SetErrorMode(oldMode);
     OleUninitialize();

@@ -1,7 +1,8 @@
-// Our animated-image component: an in-process OLE object that a RichEdit embeds. It decodes its
-// picture through the program's checked decoder, paints it itself when the RichEdit asks
-// (IViewObject2::Draw, at the exact bounds), and hands its source back for the chat HTML.
-// Pictures are still: the decoder gives the first frame of a GIF, so Prepare never changes a frame.
+// Our animated-image component: an in-process OLE object that a RichEdit embeds. Its picture is one
+// of the animation player's frame sequences or a still picture (a GIF gives its first frame), read
+// through the player's checked loader; Prepare moves the frame on by the time gone, the object
+// paints its current frame itself when the RichEdit asks (IViewObject2::Draw, at the exact
+// bounds), and hands its source back for the chat HTML.
 #include <algorithm>
 #include <atomic>
 #include <new>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/picture/DecodedPicture.h"
+#include "outside/pelto/FrameSequence.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -84,13 +85,26 @@ public:
         if (!imagePath) return E_INVALIDARG;
         host_ = host;
         std::string bytes;
-        if (!ReadWholeFile(imagePath, bytes) || !DecodedPicture::Decode(bytes, picture_)) return E_FAIL;
+        if (!ReadWholeFile(imagePath, bytes) || !FrameSequence::Load(bytes, picture_) || picture_.empty())
+            return E_FAIL;
+        frame_ = 0;
+        shownAt_ = GetTickCount();
         std::u16string path(reinterpret_cast<const char16_t*>(imagePath));
         std::u16string folder(imageFolder ? reinterpret_cast<const char16_t*>(imageFolder) : u"");
         source_ = path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path;
         return S_OK;
     }
-    STDMETHODIMP Prepare() override { return picture_.empty() ? E_FAIL : S_FALSE; }
+    STDMETHODIMP Prepare() override
+    {
+        if (picture_.empty()) return E_FAIL;
+        if (picture_.frameCount() < 2 || picture_.frameMs <= 0) return S_FALSE;
+        const DWORD now = GetTickCount();
+        const DWORD steps = (now - shownAt_) / static_cast<DWORD>(picture_.frameMs);
+        if (steps == 0) return S_FALSE;
+        frame_ = static_cast<int>((frame_ + steps) % static_cast<DWORD>(picture_.frameCount()));
+        shownAt_ += steps * static_cast<DWORD>(picture_.frameMs);
+        return S_OK;
+    }
     STDMETHODIMP GetSource(WCHAR* buffer, int capacity) override
     {
         if (!buffer || capacity <= 0) return E_INVALIDARG;
@@ -109,9 +123,9 @@ public:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        if (picture_.opaque) {
+        if (Opaque()) {
             SetStretchBltMode(dc, COLORONCOLOR);
-            StretchDIBits(dc, x, y, width, height, 0, 0, picture_.width, picture_.height, picture_.pixels.data(), &info,
+            StretchDIBits(dc, x, y, width, height, 0, 0, picture_.width, picture_.height, Pixels().data(), &info,
                           DIB_RGB_COLORS, SRCCOPY);
             return S_OK;
         }
@@ -124,7 +138,7 @@ public:
             if (memory) DeleteDC(memory);
             return E_FAIL;
         }
-        memcpy(bits, picture_.pixels.data(), picture_.pixels.size() * 4);
+        memcpy(bits, Pixels().data(), Pixels().size() * 4);
         HGDIOBJ old = SelectObject(memory, bitmap);
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         GdiAlphaBlend(dc, x, y, width, height, memory, 0, 0, picture_.width, picture_.height, blend);
@@ -226,10 +240,21 @@ public:
     STDMETHODIMP HandsOffStorage() override { return S_OK; }
 
 private:
+    const std::vector<uint32_t>& Pixels() const { return picture_.frames[static_cast<size_t>(frame_)]; }
+    bool Opaque() const
+    {
+        for (uint32_t p : Pixels()) {
+            if ((p >> 24) != 0xFF) return false;
+        }
+        return true;
+    }
+
     std::atomic<ULONG> refs_{1};
     IOleClientSite* site_ = nullptr;
     HWND host_ = nullptr;
-    DecodedPicture picture_;
+    FrameSequence picture_;
+    int frame_ = 0;
+    DWORD shownAt_ = 0;
     std::u16string source_;
 };
 

@@ -8,6 +8,7 @@
 #include "selvane/ChatRichEdit.h"
 #include "testing/PngFixture.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -175,6 +176,63 @@ TEST_F(ChatRichEditTest, PicturesFromOutsideTheEmoticonSetAreDropped)
     history->AppendHtml(W(u"x<img src=\"" + absolute + u"\">y<img src=\"..\\smile.png\">z<img src=\"missing.png\">"));
     EXPECT_EQ(PlainText(history), u"xyz");
     EXPECT_EQ(history->GetTextLength(), 6);
+}
+
+// A frame-sequence file of the animation player: opaque frames of one colour each (0xRRGGBB).
+std::string Sequence(int width, int height, int frameMs, const std::vector<uint32_t>& colours)
+{
+    std::string out = "PFSQ";
+    auto put32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put32(static_cast<uint32_t>(width));
+    put32(static_cast<uint32_t>(height));
+    put32(static_cast<uint32_t>(frameMs));
+    put32(static_cast<uint32_t>(colours.size()));
+    for (uint32_t colour : colours) {
+        out += '\0';
+        put32(static_cast<uint32_t>(width * height * 4));
+        for (int i = 0; i < width * height; ++i) {
+            out += static_cast<char>(colour & 0xFF);
+            out += static_cast<char>((colour >> 8) & 0xFF);
+            out += static_cast<char>((colour >> 16) & 0xFF);
+            out += '\xFF';
+        }
+    }
+    return out;
+}
+
+TEST_F(ChatRichEditTest, AnimatedEmoticonsMoveOnTheirFrames)
+{
+    temp_.WriteFile("wave.seq", Sequence(16, 16, 100, {0xE02020, 0x2020E0}));
+    ShowWindow(parent_, SW_SHOWNOACTIVATE);
+    ChatRichEdit* history = Make(true);
+    history->AppendHtml(L"go <img src=\"wave.seq\"> on");
+    ASSERT_EQ(history->GetTextLength(), 7 * 2);
+    HWND edit = history->GetHwnd();
+    POINTL at{};
+    SendMessageW(edit, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 3);
+    // Whatever colour the picture shows in its column right now.
+    auto shows = [&](COLORREF colour) {
+        HDC dc = GetDC(edit);
+        bool found = false;
+        for (int y = at.y; y < at.y + 40 && !found; ++y) found = GetPixel(dc, at.x + 8, y) == colour;
+        ReleaseDC(edit, dc);
+        return found;
+    };
+    auto pump = [] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    };
+    const COLORREF red = RGB(0xE0, 0x20, 0x20), blue = RGB(0x20, 0x20, 0xE0);
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return shows(red); }, pump));
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return shows(blue); }, pump));
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return shows(red); }, pump));
+    // The source reads back as it was given.
+    std::vector<WCHAR> html(512, 0);
+    history->GetHtml(html.data(), 512);
+    EXPECT_NE(std::u16string(reinterpret_cast<const char16_t*>(html.data())).find(u"go <img src=\"wave.seq\"> on"),
+              std::u16string::npos);
 }
 
 TEST_F(ChatRichEditTest, TheImageComponentIsRegisteredFromTheProgramsFolder)
