@@ -6,6 +6,7 @@
 #include "app/MainServer.h"
 
 #include "app/AppMessages.h"
+#include "app/ChatLinksProgram.h"
 #include "app/CmdHandleChannel.h"
 #include "app/CmdHandleDialog.h"
 #include "app/CmdHandleProtocol.h"
@@ -49,8 +50,8 @@ IMDialog* MainServer::WTLDialogCreator::Create(IMMsg* message)
     if (message == nullptr)
         return nullptr;
     if (message->GetKind() == IMMsg::kChat)
-        LogNotBuiltYet("CDialogChat (chat dialog)");
-    else if (message->GetKind() == IMMsg::kGameWindow)
+        return new CDialogChat(std::make_unique<ChatLinksProgram>());
+    if (message->GetKind() == IMMsg::kGameWindow)
         LogNotBuiltYet("CHtmlGameWin (game window)");
     return nullptr;
 }

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "foundation/core/NotBuiltYet.h"
 #include "game/PetInfo.h"
 #include "im/CDialogMsg.h"
+#include "im/CDialogTest.h"
 #include "im/IMMsg.h"
 #include "im/IMServer.h"
 #include "im/ImHubLinksProgram.h"
@@ -234,7 +234,7 @@ void IMProgram::ShowMessage(const char* text, HWND parent)
     CDialogMsg(text).DoModal(parent);
 }
 
-void IMProgram::RunTestDialog(HWND)
+void IMProgram::RunTestDialog(HWND parent)
 {
-    LogNotBuiltYet("CDialogTest (talk-script dialog)");
+    CDialogTest(CDialogTest::ProgramLinks()).DoModal(parent);
 }

@@ -12,6 +12,7 @@
 #include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "im/IMMsg.h"
+#include "im/chat/CDialogChat.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -218,6 +219,17 @@ TEST_F(MainServerTest, AReplyClaimedByAnEarlierReceiverIsNotTheWaits)
     fakes.client.pollsUntilLogoutReply = 1;
     server->ExitRequest(WM_APP_EXITREQUEST, 1);
     EXPECT_FALSE(server->IsStopped());
+}
+
+TEST(MainServerDialogCreator, MakesTheChatDialogForChatLinesOnly)
+{
+    MainServer::WTLDialogCreator creator;
+    IMMsg chat(5, u"hi", IMMsg::kChat, 1);
+    std::unique_ptr<IMDialog> dialog(creator.Create(&chat));
+    EXPECT_NE(dynamic_cast<CDialogChat*>(dialog.get()), nullptr);
+    IMMsg notice(5, u"hi", IMMsg::kFightNotice, 1);
+    EXPECT_EQ(creator.Create(&notice), nullptr);
+    EXPECT_EQ(creator.Create(nullptr), nullptr);
 }
 
 }  // namespace

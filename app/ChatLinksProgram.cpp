@@ -1,0 +1,133 @@
+#include "app/ChatLinksProgram.h"
+
+#include <vector>
+
+#include "app/MainServer.h"
+#include "app/UserIdFromJid.h"
+#include "app/userdata/UISettings.h"
+#include "foundation/core/CmdDispatcher.h"
+#include "foundation/core/CmdObject.h"
+#include "foundation/sys/RegistryValue.h"
+#include "foundation/sys/SysUtil.h"
+#include "game/PetInfo.h"
+#include "im/im_manager_t.h"
+#include "ui/WTLUIServer.h"
+
+namespace {
+
+std::u16string FromCodePage(const std::string& text, UINT codePage)
+{
+    if (text.empty()) return std::u16string();
+    int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 0) + 1, 0);
+    if (n > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), static_cast<size_t>(n > 0 ? n : 0));
+}
+
+// Names in the program are GBK.
+std::u16string Gbk(const std::string& text)
+{
+    return FromCodePage(text, 936);
+}
+
+std::string Utf8(const std::u16string& text)
+{
+    const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+const char kPlacementPath[] = "Software\\felbix\\chat";
+
+}  // namespace
+
+bool ChatLinksProgram::IsLoggedIn()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->IsLoggedIn();
+}
+
+int ChatLinksProgram::OwnUserId()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? UserIdFromJid(im->GetMyInfo()->jid) : 0;
+}
+
+std::u16string ChatLinksProgram::OwnName()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    if (im == nullptr) return std::u16string();
+    const PetInfo* own = im->GetMyInfo();
+    return Gbk(own->OwnerNick().empty() ? own->jid : own->OwnerNick());
+}
+
+bool ChatLinksProgram::Buddy(int userId, std::u16string& lineName, std::u16string& titleName)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    const BuddyInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
+    if (buddy == nullptr) return false;
+    lineName = Gbk(buddy->OwnerNick().empty() ? buddy->jid : buddy->OwnerNick());
+    titleName = Gbk(buddy->PetName().empty() ? buddy->jid.substr(0, buddy->jid.find('@')) : buddy->OwnerNick());
+    return true;
+}
+
+bool ChatLinksProgram::Partner(int& userId, std::u16string& nick)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    const PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
+    if (partner == nullptr) return false;
+    userId = UserIdFromJid(partner->jid);
+    nick = Gbk(partner->OwnerNick());
+    return true;
+}
+
+std::string ChatLinksProgram::VisitState()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetVisitState() : std::string();
+}
+
+// Chat travels as UTF-8, as it arrives.
+void ChatLinksProgram::SendChat(int userId, const std::u16string& text)
+{
+    if (im_manager_t* im = im_manager_t::Instance()) im->SendChat(userId, Utf8(text));
+}
+
+int ChatLinksProgram::SendMsgKey()
+{
+    UserDataPlaces places;
+    places.programFolder = GetExeDir();
+    if (im_manager_t* im = im_manager_t::Instance()) {
+        const std::string& own = im->GetMyInfo()->jid;
+        places.accountName = own.substr(0, own.find('@'));
+    }
+    return UISettings(places).GetSendMsgKey();
+}
+
+void ChatLinksProgram::DispatchCommand(const char* name, int type, const int* param10)
+{
+    MainServer* server = MainServer::Instance();
+    CmdDispatcher* dispatcher = server != nullptr ? server->GetFramework().GetCmdDispatcher() : nullptr;
+    if (dispatcher == nullptr) return;
+    auto* command = new CmdObject(name, type);
+    if (param10 != nullptr) command->SetInt(10, *param10);
+    dispatcher->OnCmd(command);
+}
+
+COLORREF ChatLinksProgram::Colour(int index)
+{
+    WTLUIServer* server = WTLUIServer::Instance();
+    return server != nullptr ? server->GetColor(index) : RGB(255, 255, 255);
+}
+
+bool ChatLinksProgram::ReadPlacement(WINDOWPLACEMENT& placement)
+{
+    RegUtil::registry_binary<WINDOWPLACEMENT> value(kPlacementPath, HKEY_LOCAL_MACHINE);
+    if (!value.Exists()) return false;
+    placement = value.Read();
+    placement.length = sizeof(placement);
+    return placement.rcNormalPosition.right > placement.rcNormalPosition.left &&
+           placement.rcNormalPosition.bottom > placement.rcNormalPosition.top;
+}

@@ -1,0 +1,20 @@
+// The chat dialog's answers from the running program: the IM session, the user's settings, the
+// command dispatcher, the UI colours and the stored window placement.
+#pragma once
+
+#include "im/chat/CDialogChat.h"
+
+class ChatLinksProgram : public CDialogChat::Links {
+public:
+    bool IsLoggedIn() override;
+    int OwnUserId() override;
+    std::u16string OwnName() override;
+    bool Buddy(int userId, std::u16string& lineName, std::u16string& titleName) override;
+    bool Partner(int& userId, std::u16string& nick) override;
+    std::string VisitState() override;
+    void SendChat(int userId, const std::u16string& text) override;
+    int SendMsgKey() override;
+    void DispatchCommand(const char* name, int type, const int* param10) override;
+    COLORREF Colour(int index) override;
+    bool ReadPlacement(WINDOWPLACEMENT& placement) override;
+};

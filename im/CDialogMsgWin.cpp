@@ -1,0 +1,73 @@
+#include "im/CDialogMsg.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+
+std::string LoadNarrow(unsigned int id)
+{
+    char text[1024] = {0};
+    LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);
+    return text;
+}
+
+void CentreOverOwner(HWND dialog)
+{
+    RECT area{}, window{};
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (owner == nullptr || !GetWindowRect(owner, &area)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(dialog, &window);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    SetWindowPos(dialog, nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        CentreOverOwner(dialog);
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        for (int which : {ICON_BIG, ICON_SMALL}) {
+            const bool big = which == ICON_BIG;
+            HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(128), IMAGE_ICON,
+                                     GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON),
+                                     GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON), LR_DEFAULTCOLOR);
+            if (icon) SendMessageW(dialog, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+        }
+        // The text is GBK: through the program's code page into the edit.
+        const std::string& text = reinterpret_cast<const CDialogMsg*>(lp)->text;
+        int n = MultiByteToWideChar(936, 0, text.c_str(), -1, nullptr, 0);
+        std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 1), 0);
+        if (n > 0) MultiByteToWideChar(936, 0, text.c_str(), -1, wide.data(), n);
+        SetDlgItemTextW(dialog, CDialogMsg::kText, wide.data());
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wp) == CDialogMsg::kButton || LOWORD(wp) == IDCANCEL) {
+            EndDialog(dialog, LOWORD(wp));
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+CDialogMsg::CDialogMsg(const char* text_) : text(text_ ? text_ : "")
+{
+}
+
+CDialogMsg::CDialogMsg(unsigned int stringId) : text(LoadNarrow(stringId))
+{
+}
+
+INT_PTR CDialogMsg::DoModal(HWND parent)
+{
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), parent ? parent : GetActiveWindow(),
+                           MessageBoxProc, reinterpret_cast<LPARAM>(this));
+}

@@ -1,0 +1,27 @@
+#include "im/CDialogTest.h"
+
+#include "foundation/core/NotBuiltYet.h"
+
+namespace {
+
+class NoLinks : public CDialogTest::Links {
+public:
+    TalkScriptDb* Database() override { return nullptr; }
+    void Rebuild() override {}
+    bool Run(const TlkScriptEntry&) override { return false; }
+};
+
+}  // namespace
+
+CDialogTest::Links& CDialogTest::ProgramLinks()
+{
+    static NoLinks links;
+    return links;
+}
+
+// A window-free build has no dialogs.
+INT_PTR CDialogTest::DoModal(HWND)
+{
+    LogNotBuiltYet("CDialogTest (no windows in this build)");
+    return 0;
+}

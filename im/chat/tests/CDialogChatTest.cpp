@@ -1,0 +1,576 @@
+#include <windows.h>
+
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <string>
+#include <vector>
+
+#include "behavior/talkdb/TalkScriptDb.h"
+#include "im/CDialogMsg.h"
+#include "im/CDialogTest.h"
+#include "im/IMMsg.h"
+#include "im/chat/CDialogChat.h"
+#include "testing/TempFolder.h"
+#include "testing/gtest.h"
+#include "ui/WTLUIServer.h"
+#include "ui/tests/ScreenShot.h"
+
+namespace {
+
+const int kOwnId = 11;
+const int kBuddyId = 22;
+const int kPartnerId = 33;
+const int kStrangerId = 44;
+
+// What the dialog asked: the lines it sent and the commands it dispatched.
+struct Record {
+    std::vector<std::pair<int, std::u16string>> sent;
+    std::vector<std::string> commands;
+};
+
+class FakeLinks : public CDialogChat::Links {
+public:
+    FakeLinks(Record& record) : record_(record) {}
+
+    bool loggedIn = true;
+    int sendKey = 1;
+    std::string visitState = "st_idle";
+    bool partner = false;
+
+    bool IsLoggedIn() override { return loggedIn; }
+    int OwnUserId() override { return kOwnId; }
+    std::u16string OwnName() override { return u"我自己"; }
+    bool Buddy(int userId, std::u16string& lineName, std::u16string& titleName) override
+    {
+        if (userId != kBuddyId) return false;
+        lineName = u"小花";
+        titleName = u"小花";
+        return true;
+    }
+    bool Partner(int& userId, std::u16string& nick) override
+    {
+        if (!partner) return false;
+        userId = kPartnerId;
+        nick = u"来访者";
+        return true;
+    }
+    std::string VisitState() override { return visitState; }
+    void SendChat(int userId, const std::u16string& text) override { record_.sent.emplace_back(userId, text); }
+    int SendMsgKey() override { return sendKey; }
+    void DispatchCommand(const char* name, int type, const int* param10) override
+    {
+        record_.commands.push_back(std::string(name) + "/" + std::to_string(type) +
+                                   (param10 ? "/" + std::to_string(*param10) : std::string()));
+    }
+    COLORREF Colour(int index) override { return WTLUIServer::Instance()->GetColor(index); }
+    bool ReadPlacement(WINDOWPLACEMENT&) override { return false; }
+
+private:
+    Record& record_;
+};
+
+std::u16string PlainText(HWND edit)
+{
+    std::vector<WCHAR> text(8192, 0);
+    GETTEXTEX get{};
+    get.cb = static_cast<DWORD>(text.size() * sizeof(WCHAR));
+    get.flags = GT_DEFAULT;
+    get.codepage = 1200;
+    SendMessageW(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.data()));
+}
+
+size_t Count(const std::u16string& text, const std::u16string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+void Type(HWND edit, const std::u16string& text)
+{
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void SetKey(int key, bool down)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[key] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+std::string ReadSource(const char* name)
+{
+    std::string bytes;
+    HANDLE file = CreateFileA((std::string("Z:") + FELBIX_SOURCE_DIR + name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+std::string ToAnsi(const std::string& utf8)
+{
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::vector<WCHAR> wide(static_cast<size_t>(n) + 1);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    int m = WideCharToMultiByte(CP_ACP, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(m), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), n, &out[0], m, nullptr, nullptr);
+    return out;
+}
+
+// Icon cells as coloured tiles with a mark, greyed when disabled: enough to see the tool bar.
+class TileCanvas : public WTLUIServer::UICanvasHelper {
+public:
+    void DrawIcon(HDC dc, const RECT* r, int cell, bool grey) override
+    {
+        HBRUSH brush = CreateSolidBrush(grey ? RGB(190, 190, 190) : RGB(40 + cell * 7, 120, 200 - cell * 5));
+        RECT tile = {r->left + 2, r->top + 2, r->right - 2, r->bottom - 2};
+        FillRect(dc, &tile, brush);
+        DeleteObject(brush);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 255));
+        char text[8];
+        snprintf(text, sizeof text, "%d", cell);
+        DrawTextA(dc, text, -1, &tile, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    void DrawAvatar(HDC, const RECT*, int, bool) override {}
+};
+
+class CDialogChatTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CoInitialize(nullptr);
+        // The sample data's colours, in the program's code page as the packer leaves them.
+        temp_.WriteFile("colorconfig.ini", ToAnsi(ReadSource("/data/colorconfig.ini")));
+        server_ = std::make_unique<WTLUIServer>(temp_.Path() + "colorconfig.ini");
+        server_->SetCanvasHelper(&canvas_);
+        auto links = std::make_unique<FakeLinks>(record_);
+        links_ = links.get();
+        dialog_ = std::make_unique<CDialogChat>(std::move(links));
+        dialog_->peerId = kBuddyId;
+    }
+
+    void TearDown() override
+    {
+        SetKey(VK_CONTROL, false);
+        dialog_.reset();
+        server_->ClearCanvasHelper();
+        server_.reset();
+        CoUninitialize();
+    }
+
+    void Open()
+    {
+        IMMsg first(kBuddyId, u"hi", IMMsg::kChat, 1);
+        dialog_->Activate(&first);
+        ASSERT_TRUE(dialog_->GetHwnd());
+        ASSERT_TRUE(dialog_->History() && dialog_->Input());
+    }
+
+    HWND Input() { return dialog_->Input()->GetHwnd(); }
+    std::u16string History() { return PlainText(dialog_->History()->GetHwnd()); }
+
+    TempFolder temp_;
+    TileCanvas canvas_;
+    std::unique_ptr<WTLUIServer> server_;
+    Record record_;
+    FakeLinks* links_ = nullptr;
+    std::unique_ptr<CDialogChat> dialog_;
+};
+
+TEST_F(CDialogChatTest, OpeningShowsOneEmptySystemLineAndTheBuddysName)
+{
+    Open();
+    EXPECT_EQ(Count(History(), u"系统提示"), 1u);
+    EXPECT_EQ(Count(History(), u"正在连接对方网络..."), 0u);
+    WCHAR title[64] = {0};
+    GetWindowTextW(dialog_->GetHwnd(), title, 64);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(title)), u"聊天-小花");
+    EXPECT_EQ(GetDlgCtrlID(dialog_->History()->GetHwnd()), 10001);
+    // The input was placed on its place holder, under the tool bar.
+    RECT input{}, toolBar{};
+    GetWindowRect(Input(), &input);
+    GetWindowRect(GetDlgItem(dialog_->GetHwnd(), CDialogChat::kToolBar), &toolBar);
+    EXPECT_GE(input.top, toolBar.bottom);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_->GetHwnd(), CDialogChat::kSend)));
+
+    // Activated again after the peer went offline: another empty system line and the waiting text.
+    dialog_->online = 0;
+    dialog_->Activate(nullptr);
+    EXPECT_EQ(Count(History(), u"系统提示"), 3u);
+    EXPECT_EQ(Count(History(), u"正在连接对方网络..."), 1u);
+}
+
+TEST_F(CDialogChatTest, TypedLineIsShownAndSentThroughTheSession)
+{
+    Open();
+    Type(Input(), u"你好 there");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog_->GetHwnd(), CDialogChat::kSend)));
+    SendMessageW(dialog_->GetHwnd(), WM_COMMAND, MAKEWPARAM(CDialogChat::kSend, BN_CLICKED), 0);
+    ASSERT_EQ(record_.sent.size(), 1u);
+    EXPECT_EQ(record_.sent[0].first, kBuddyId);
+    EXPECT_EQ(record_.sent[0].second, u"你好 there");
+    EXPECT_EQ(Count(History(), u"我自己"), 1u);
+    EXPECT_EQ(Count(History(), u"你好 there"), 1u);
+    EXPECT_EQ(dialog_->Input()->GetTextLength(), 0);
+}
+
+TEST_F(CDialogChatTest, WhatIsSentOfATypedLine)
+{
+    Open();
+    const struct {
+        const char16_t* typed;
+        const char16_t* sent;  // null: nothing
+    } cases[] = {
+        {u"a<b>c", u"a"}, {u"   \t ", nullptr}, {u"<x", nullptr}, {u"  padded  ", u"padded"}, {u"x&amp;y", u"x&amp;y"},
+    };
+    for (const auto& c : cases) {
+        record_.sent.clear();
+        dialog_->Input()->Clear();
+        Type(Input(), c.typed);
+        dialog_->OnSend();
+        if (c.sent) {
+            ASSERT_EQ(record_.sent.size(), 1u);
+            EXPECT_EQ(record_.sent[0].second, c.sent);
+        } else {
+            EXPECT_TRUE(record_.sent.empty());
+        }
+    }
+}
+
+TEST_F(CDialogChatTest, KeysThatSendFollowTheSetting)
+{
+    const struct {
+        int sendKey;
+        bool ctrl;
+        bool alt;  // Alt+S instead of Enter
+        bool sends;
+    } cases[] = {
+        {1, false, false, false}, {1, true, false, true}, {0, false, false, true},
+        {0, true, false, false},  {1, false, true, true}, {0, false, true, true},
+    };
+    for (const auto& c : cases) {
+        links_->sendKey = c.sendKey;
+        dialog_ = nullptr;
+        auto links = std::make_unique<FakeLinks>(record_);
+        links->sendKey = c.sendKey;
+        dialog_ = std::make_unique<CDialogChat>(std::move(links));
+        dialog_->peerId = kBuddyId;
+        Open();
+        record_.sent.clear();
+        Type(Input(), u"line");
+        SetKey(VK_CONTROL, c.ctrl);
+        if (c.alt) {
+            SendMessageW(Input(), WM_SYSKEYDOWN, 'S', 1 << 29);
+            SendMessageW(Input(), WM_SYSCHAR, 's', 1 << 29);
+        } else {
+            SendMessageW(Input(), WM_KEYDOWN, VK_RETURN, 0);
+            SendMessageW(Input(), WM_CHAR, '\r', 0);
+        }
+        SetKey(VK_CONTROL, false);
+        EXPECT_EQ(record_.sent.size(), c.sends ? 1u : 0u) << c.sendKey << c.ctrl << c.alt;
+        // Enter that does not send makes a new line in the input.
+        EXPECT_EQ(PlainText(Input()).find(u'\r') != std::u16string::npos, !c.sends && !c.alt)
+            << c.sendKey << c.ctrl << c.alt;
+    }
+}
+
+TEST_F(CDialogChatTest, IncomingLinesShowUnderTheirSendersName)
+{
+    Open();
+    EXPECT_TRUE(dialog_->TakeMessage(new IMMsg(kBuddyId, u"<b>在吗</b>", IMMsg::kChat, 1)));
+    EXPECT_FALSE(dialog_->TakeMessage(new IMMsg(kStrangerId, u"x", IMMsg::kChat, 1)) ? true : false);
+    EXPECT_EQ(Count(History(), u"小花"), 1u);
+    EXPECT_EQ(Count(History(), u"在吗"), 1u);
+
+    links_->partner = true;
+    dialog_->peerId = kPartnerId;
+    dialog_->ShowMessage(new IMMsg(kPartnerId, u"visit", IMMsg::kChat, 1));
+    EXPECT_EQ(Count(History(), u"来访者"), 1u);
+}
+
+TEST_F(CDialogChatTest, OfflineAndLoggedOut)
+{
+    Open();
+    links_->loggedIn = false;
+    Type(Input(), u"lost");
+    dialog_->OnSend();
+    EXPECT_TRUE(record_.sent.empty());
+    EXPECT_EQ(Count(History(), u"网络已断开，消息无法送抵对方。"), 1u);
+
+    links_->loggedIn = true;
+    dialog_->online = 0;
+    dialog_->OnPeerState(1);
+    EXPECT_EQ(Count(History(), u"和对方断开了连接"), 1u);
+    Type(Input(), u"later");
+    SendMessageW(dialog_->GetHwnd(), WM_COMMAND, MAKEWPARAM(0, EN_CHANGE), 0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_->GetHwnd(), CDialogChat::kSend)));
+    dialog_->OnSend();
+    EXPECT_TRUE(record_.sent.empty());
+    dialog_->OnPeerState(2);
+    EXPECT_EQ(Count(History(), u"网络连接成功；聊天开始了"), 1u);
+}
+
+TEST_F(CDialogChatTest, ToolBarItemsFollowTheVisitStateAndAct)
+{
+    Open();
+    CCtrlChatTool& bar = dialog_->ToolBar();
+    ASSERT_TRUE(bar.FindItem(CCtrlChatTool::kVisit) && bar.FindItem(CCtrlChatTool::kFight));
+    EXPECT_EQ(bar.FindItem(CCtrlChatTool::kFight)->rect.left, 150);
+    EXPECT_EQ(bar.FindItem(CCtrlChatTool::kFight)->rect.right, 174);
+    EXPECT_FALSE(bar.FindItem(CCtrlChatTool::kVisit)->flags & LightElementItem::kDisabled);
+    EXPECT_TRUE(bar.FindItem(CCtrlChatTool::kFight)->flags & LightElementItem::kDisabled);
+
+    links_->visitState = "st_dropining";
+    links_->partner = true;
+    dialog_->peerId = kPartnerId;
+    SendMessageW(dialog_->GetHwnd(), WM_TIMER, CDialogChat::kTimer, 0);
+    EXPECT_TRUE(bar.FindItem(CCtrlChatTool::kVisit)->flags & LightElementItem::kDisabled);
+    EXPECT_FALSE(bar.FindItem(CCtrlChatTool::kFight)->flags & LightElementItem::kDisabled);
+
+    // A click: the button goes down and up at one point over the item.
+    auto click = [&](int id, int dx) {
+        const RECT r = bar.FindItem(id)->rect;
+        SendMessageW(bar.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 5, r.top + 5));
+        SendMessageW(bar.GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(r.left + 5 + dx, r.top + 5));
+    };
+    click(CCtrlChatTool::kFight, 0);
+    links_->visitState = "st_idle";
+    SendMessageW(dialog_->GetHwnd(), WM_TIMER, CDialogChat::kTimer, 0);
+    click(CCtrlChatTool::kVisit, 1);  // released one pixel away: no click
+    click(CCtrlChatTool::kVisit, 0);
+    EXPECT_EQ(record_.commands, (std::vector<std::string>{"openpkwindow/1", "dropin/1/33"}));
+
+    dialog_->TakeMessage(new IMMsg(kPartnerId, u"x", IMMsg::kChat, 1));
+    click(CCtrlChatTool::kClear, 0);
+    EXPECT_EQ(dialog_->History()->GetTextLength(), 0);
+}
+
+TEST_F(CDialogChatTest, ScreenshotOfTheChatWindow)
+{
+    Open();
+    HWND window = dialog_->GetHwnd();
+    SetWindowPos(window, nullptr, 100, 100, 420, 380, SWP_NOZORDER);
+    dialog_->TakeMessage(new IMMsg(kBuddyId, u"你好！今天去哪里玩？", IMMsg::kChat, 1));
+    Type(Input(), u"去公园吧");
+    dialog_->OnSend();
+    dialog_->TakeMessage(new IMMsg(kBuddyId, u"<font color=\"#c00000\">好啊</font>，<b>一会儿见</b>", IMMsg::kChat, 1));
+    Type(Input(), u"带上小猫");
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    MSG msg;
+    for (int i = 0; i < 50 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(ui_test::SaveScreen(rect, FELBIX_SHOT_DIR "/im-chat.png", &pixels));
+    // The dialog's background colour shows somewhere: the window is on the screen.
+    const COLORREF c = server_->GetColor(19);
+    const uint32_t want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    size_t background = 0;
+    for (uint32_t p : pixels) background += (p & 0xFFFFFFu) == want;
+    EXPECT_GT(background, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a modal box and, once it is up, reads its text and closes it the given way.
+struct BoxRun {
+    std::u16string caption;
+    std::u16string text;
+    bool buttonEnabled = false;
+};
+
+BoxRun* g_run = nullptr;
+UINT g_close = 0;
+
+void CALLBACK CloseTheBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND box = FindWindowW(nullptr, L"消息");
+    if (box == nullptr || !IsWindowVisible(box)) return;
+    KillTimer(nullptr, id);
+    WCHAR text[256] = {0};
+    GetDlgItemTextW(box, CDialogMsg::kText, text, 256);
+    g_run->text = reinterpret_cast<const char16_t*>(text);
+    GetWindowTextW(box, text, 256);
+    g_run->caption = reinterpret_cast<const char16_t*>(text);
+    g_run->buttonEnabled = IsWindowEnabled(GetDlgItem(box, CDialogMsg::kButton));
+    if (g_close == VK_ESCAPE) {
+        PostMessageW(GetDlgItem(box, CDialogMsg::kText), WM_KEYDOWN, VK_ESCAPE, 0);
+    } else {
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(CDialogMsg::kButton, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, CDialogMsg::kButton)));
+    }
+}
+
+INT_PTR RunBox(CDialogMsg& box, UINT close, BoxRun& run)
+{
+    g_run = &run;
+    g_close = close;
+    SetTimer(nullptr, 0, 20, CloseTheBox);
+    return box.DoModal(nullptr);
+}
+
+TEST(CDialogMsg, ShowsItsTextAndEndsByButtonOrEscape)
+{
+    const struct {
+        const char* text;
+        UINT close;
+        INT_PTR result;
+        const char16_t* shown;
+    } cases[] = {
+        {"宠物不在线", 0, CDialogMsg::kButton, u"宠物不在线"},
+        {"", VK_ESCAPE, IDCANCEL, u""},
+        {"第一行\r\n第二行", VK_ESCAPE, IDCANCEL, u"第一行\r\n第二行"},
+    };
+    for (const auto& c : cases) {
+        CDialogMsg box(c.text);
+        BoxRun run;
+        EXPECT_EQ(RunBox(box, c.close, run), c.result);
+        EXPECT_EQ(run.caption, u"消息");
+        EXPECT_EQ(run.text, c.shown);
+        EXPECT_TRUE(run.buttonEnabled);
+    }
+}
+
+TEST(CDialogMsg, TakesItsTextFromAStringResource)
+{
+    CDialogMsg box(2102u);
+    BoxRun run;
+    EXPECT_EQ(RunBox(box, 0, run), CDialogMsg::kButton);
+    EXPECT_EQ(run.text, u"和对方断开了连接");
+}
+
+}  // namespace
+
+namespace {
+
+void Put16(std::string& out, uint16_t v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+
+void Put32(std::string& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void PutText(std::string& out, const std::string& text)
+{
+    Put16(out, static_cast<uint16_t>(text.size()));
+    out += text;
+}
+
+// A talk-script index of files, each with its scripts.
+std::string Index(const std::vector<std::pair<std::string, std::vector<std::string>>>& files)
+{
+    std::string out;
+    Put32(out, static_cast<uint32_t>(files.size()));
+    for (const auto& file : files) {
+        PutText(out, file.first);
+        PutText(out, "");
+        Put32(out, static_cast<uint32_t>(file.second.size()));
+        for (const auto& script : file.second) {
+            PutText(out, script);
+            PutText(out, "");
+            Put32(out, 0);
+            Put32(out, 0);
+        }
+    }
+    return out;
+}
+
+class FakeTestLinks : public CDialogTest::Links {
+public:
+    TalkScriptDb db;
+    std::vector<std::string> runs;
+    std::string next;
+
+    TalkScriptDb* Database() override { return &db; }
+    void Rebuild() override { db.Load(reinterpret_cast<const unsigned char*>(next.data()), next.size()); }
+    bool Run(const TlkScriptEntry& script) override
+    {
+        runs.push_back(script.name);
+        return true;
+    }
+};
+
+struct BenchRun {
+    std::vector<std::u16string> titles;
+    std::vector<std::u16string> roots;
+};
+
+BenchRun* g_bench = nullptr;
+
+HTREEITEM Item(HWND tree, UINT how, HTREEITEM from)
+{
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(from)));
+}
+
+std::u16string Title(HWND window)
+{
+    WCHAR text[64] = {0};
+    GetWindowTextW(window, text, 64);
+    return reinterpret_cast<const char16_t*>(text);
+}
+
+void CALLBACK DriveTheBench(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND bench = FindWindowW(nullptr, L"Test, 3 tlks");
+    if (bench == nullptr) return;
+    KillTimer(nullptr, id);
+    HWND tree = GetDlgItem(bench, CDialogTest::kTree);
+    g_bench->titles.push_back(Title(bench));
+    auto run = [&] { SendMessageW(bench, WM_COMMAND, MAKEWPARAM(CDialogTest::kRun, BN_CLICKED), 0); };
+    run();  // nothing selected
+    HTREEITEM first = Item(tree, TVGN_ROOT, nullptr);
+    HTREEITEM second = Item(tree, TVGN_NEXT, first);
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(second));
+    run();  // a file item
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
+                 reinterpret_cast<LPARAM>(Item(tree, TVGN_NEXT, Item(tree, TVGN_CHILD, second))));
+    run();  // the second script of the second file
+    SendMessageW(bench, WM_COMMAND, MAKEWPARAM(CDialogTest::kReload, BN_CLICKED), 0);
+    g_bench->titles.push_back(Title(bench));
+    for (HTREEITEM root = Item(tree, TVGN_ROOT, nullptr); root; root = Item(tree, TVGN_NEXT, root)) {
+        WCHAR text[64] = {0};
+        TVITEMW item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = root;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        g_bench->roots.push_back(reinterpret_cast<const char16_t*>(text));
+    }
+    PostMessageW(bench, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(CDialogTest, ListsRunsAndReloadsTheTalkScripts)
+{
+    FakeTestLinks links;
+    const std::string first = Index({{"greet.tlk", {"hello"}}, {"play.tlk", {"ball", "chase"}}});
+    ASSERT_TRUE(links.db.Load(reinterpret_cast<const unsigned char*>(first.data()), first.size()));
+    links.next = Index({{"idle.tlk", {"sit"}}, {"eat.tlk", {"a", "b", "c", "d"}}});
+    BenchRun bench;
+    g_bench = &bench;
+    SetTimer(nullptr, 0, 20, DriveTheBench);
+    EXPECT_EQ(CDialogTest(links).DoModal(nullptr), IDCANCEL);
+    EXPECT_EQ(links.runs, std::vector<std::string>{"chase"});
+    EXPECT_EQ(bench.titles, (std::vector<std::u16string>{u"Test, 3 tlks", u"Test, 5 tlks"}));
+    EXPECT_EQ(bench.roots, (std::vector<std::u16string>{u"idle.tlk", u"eat.tlk"}));
+}
+
+}  // namespace
