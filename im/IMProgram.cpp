@@ -4,6 +4,7 @@
 
 #include "foundation/core/NotBuiltYet.h"
 #include "game/PetInfo.h"
+#include "im/BuddyListWindow.h"
 #include "im/CDialogMsg.h"
 #include "im/IMMsg.h"
 #include "im/IMServer.h"
@@ -237,4 +238,9 @@ void IMProgram::ShowMessage(const char* text, HWND parent)
 void IMProgram::RunTestDialog(HWND)
 {
     LogNotBuiltYet("CDialogTest (talk-script dialog)");
+}
+
+HWND IMProgram::CreateBuddyList(HWND parent)
+{
+    return CreateBuddyListWindow(parent);
 }
