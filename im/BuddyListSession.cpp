@@ -10,7 +10,9 @@
 #include "foundation/core/CmdObject.h"
 #include "im/im_manager_t.h"
 #include "net/UserProfile.h"
+#include "foundation/core/HtmlEscape.h"
 #include "ui/PageBehaviors.h"
+#include "ui/PageHelpers.h"
 
 im_manager_t* BuddyListSession::Session() const
 {
@@ -77,4 +79,12 @@ void BuddyListSession::AnswerBuddyRequest(const std::string& jid, bool accept)
 {
     if (im_manager_t* session = Session())
         session->AnswerBuddyRequest(jid, accept);
+}
+
+bool BuddyListSession::AskBuddyRequest(HWND owner, const std::string& jid)
+{
+    // The address comes from outside: the box shows it as text.
+    const std::string account = jid.substr(0, jid.find('@'));
+    const std::string text = EscapeHtmlText(account) + " (" + EscapeHtmlText(jid) + ") 想加你为好友，同意吗？";
+    return ShowMessageDlg(owner, text.c_str(), "好友请求", 1) == IDOK;
 }

@@ -20,6 +20,8 @@ public:
     void QueueCommand(const std::string& name, int type, int userId) override;
     std::vector<std::string> PendingBuddyRequests() override;
     void AnswerBuddyRequest(const std::string& jid, bool accept) override;
+    // The program's yes/no box.
+    bool AskBuddyRequest(HWND owner, const std::string& jid) override;
 
 private:
     im_manager_t* Session() const;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/WindowTypes.h"
 #include "game/PetInfo.h"
 
 class roster_handler_t;
@@ -26,4 +27,6 @@ public:
     // The bare addresses whose buddy request waits for the user's answer; the answer.
     virtual std::vector<std::string> PendingBuddyRequests() = 0;
     virtual void AnswerBuddyRequest(const std::string& jid, bool accept) = 0;
+    // Asks the user, modally over the window, whether that address may become a buddy.
+    virtual bool AskBuddyRequest(HWND owner, const std::string& jid) = 0;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "foundation/core/HtmlEscape.h"
 #include "foundation/sys/RegistryValue.h"
 #include "im/BuddyListModel.h"
 #include "im/im_client_t.h"
@@ -250,17 +249,14 @@ LRESULT CHtmlBuddyList::OnAskBuddyRequests(UINT, WPARAM, LPARAM, BOOL&)
     if (asking_)
         return 0;
     asking_ = true;
-    for (const std::string& jid : source_.PendingBuddyRequests()) {
-        if (std::find(asked_.begin(), asked_.end(), jid) != asked_.end())
-            continue;
-        asked_.push_back(jid);
-        // The address comes from outside: it shows as text.
-        const std::string text = EscapeHtmlText(BuddyList::AccountOf(jid)) + " (" + EscapeHtmlText(jid) +
-                                 ") 想加你为好友，同意吗？";
-        const INT_PTR answer = ShowMessageDlg(m_hWnd, text.c_str(), "好友请求", 1);
-        source_.AnswerBuddyRequest(jid, answer == IDOK);
-        if (!m_hWnd)
+    // Requests that come while a box is up are asked in turn; an answer takes its request away.
+    for (std::vector<std::string> pending = source_.PendingBuddyRequests(); !pending.empty() && m_hWnd;) {
+        const std::string jid = pending.front();
+        source_.AnswerBuddyRequest(jid, source_.AskBuddyRequest(m_hWnd, jid));
+        std::vector<std::string> left = source_.PendingBuddyRequests();
+        if (std::find(left.begin(), left.end(), jid) != left.end())
             break;
+        pending = std::move(left);
     }
     asking_ = false;
     return 0;
@@ -287,6 +283,5 @@ void CHtmlBuddyList::OnFinalMessage(HWND window)
     tree_ = element();
     rowTemplate_ = element();
     groupTemplate_ = element();
-    asked_.clear();
     Base::OnFinalMessage(window);
 }

@@ -90,7 +90,5 @@ private:
     htmlayout::dom::element tree_;
     std::vector<BuddyInfo> buddies_;
     std::map<UINT, int> rowMap_;
-    // Addresses asked about in this window's life (one box per request).
-    std::vector<std::string> asked_;
     bool asking_ = false;
 };
