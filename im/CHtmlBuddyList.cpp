@@ -212,10 +212,20 @@ BOOL CHtmlBuddyList::RowMouse::handle_mouse(HELEMENT, MOUSE_PARAMS& params)
     const UINT row = owner_.RowOf(params.target);
     if (row == 0)
         return FALSE;
-    const std::string command = owner_.TrackRowMenu(row);
-    if (!command.empty())
-        owner_.OnMenuCommand(row, command);
+    owner_.PostMessage(kRowMenu, row);
     return TRUE;
+}
+
+LRESULT CHtmlBuddyList::OnRowMenu(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    const UINT row = static_cast<UINT>(wParam);
+    // The rows may have been rebuilt since the click.
+    if (rowMap_.count(row) == 0)
+        return 0;
+    const std::string command = TrackRowMenu(row);
+    if (!command.empty())
+        OnMenuCommand(row, command);
+    return 0;
 }
 
 std::string CHtmlBuddyList::TrackRowMenu(UINT rowUid)

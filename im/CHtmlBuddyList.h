@@ -26,6 +26,9 @@ public:
     using Base = CWinHtmlT<CHtmlBuddyList>;
     // Posted to itself: ask the user about the waiting buddy requests (outside the IM poll).
     static constexpr UINT kAskBuddyRequests = WM_APP + 0x2A1;
+    // Posted to itself by a right click on a row (wParam: the row's UID): the menu runs after the
+    // page's mouse handling, since a command may rebuild the rows.
+    static constexpr UINT kRowMenu = WM_APP + 0x2A2;
 
     explicit CHtmlBuddyList(BuddyListSource& source);
     ~CHtmlBuddyList() override;
@@ -35,6 +38,7 @@ public:
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         MESSAGE_HANDLER(kAskBuddyRequests, OnAskBuddyRequests)
+        MESSAGE_HANDLER(kRowMenu, OnRowMenu)
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
 
@@ -73,6 +77,7 @@ private:
     LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
     LRESULT OnAskBuddyRequests(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnRowMenu(UINT, WPARAM wParam, LPARAM, BOOL&);
 
     HWND PageHandle() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
     void FillOwnCard();

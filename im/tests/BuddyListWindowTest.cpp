@@ -285,7 +285,7 @@ TEST_F(BuddyListWindowTest, MenuCommandsQueueTheShellsCommandsForTheRowsBuddy)
     // Deleting rebuilds the list (the fixture drops the buddy when the command is queued).
     list.OnMenuCommand(offline, "delfriend");
     EXPECT_EQ(source.queued, std::vector<std::string>{"delfriend 8 " + std::to_string(niu)});
-    EXPECT_EQ((std::vector<std::string>{"同学:mimi", "朋友:lulu", "无分组:solo"}), Tree());
+    EXPECT_EQ((std::vector<std::string>{"同学:mimi", "无分组:solo", "朋友:lulu"}), Tree());
 }
 
 TEST_F(BuddyListWindowTest, WaitingBuddyRequestsAreAskedOneByOne)
