@@ -288,6 +288,59 @@ TEST_F(BuddyListWindowTest, MenuCommandsQueueTheShellsCommandsForTheRowsBuddy)
     EXPECT_EQ((std::vector<std::string>{"同学:mimi", "无分组:solo", "朋友:lulu"}), Tree());
 }
 
+// Keys for the popup menu that comes up next on this thread, sent from inside its loop.
+std::vector<WPARAM> g_menuKeys;
+bool g_menuDriven = false;
+void CALLBACK DriveMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu))
+        return;
+    KillTimer(nullptr, timer);
+    g_menuDriven = true;
+    for (WPARAM key : g_menuKeys)
+        PostMessageA(menu, WM_KEYDOWN, key, 0);
+}
+
+TEST_F(BuddyListWindowTest, RightClickOnARowOffersThePagesMenuForItsBuddy)
+{
+    ASSERT_NE(list.Create(nullptr), nullptr);
+    list.ShowWindow(SW_SHOWNOACTIVATE);
+    struct Case {
+        const char* account;
+        std::vector<WPARAM> keys;
+        std::string queued;
+    };
+    const std::string wang = std::to_string(ImUserId("wang@localhost"));
+    const std::string niu = std::to_string(ImUserId("niu@localhost"));
+    const Case cases[] = {
+        // "buddymenu": chat, viewbuddystatus, dropin, …
+        {"wang", {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, "dropin 1 " + wang},
+        // "offlinebuddymenu": give, delfriend, …
+        {"niu", {VK_DOWN, VK_RETURN}, "give 8 " + niu},
+        // Escape chooses nothing.
+        {"wang", {VK_ESCAPE}, ""},
+    };
+    for (const Case& c : cases) {
+        source.queued.clear();
+        const RECT at = RowsOf(c.account).back().get_location(ROOT_RELATIVE | BORDER_BOX);
+        const LPARAM point = ui_test::At((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        g_menuKeys = c.keys;
+        g_menuDriven = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, DriveMenu);
+        PostMessageA(Page(), WM_RBUTTONDOWN, MK_RBUTTON, point);
+        PostMessageA(Page(), WM_RBUTTONUP, 0, point);
+        // The menu came up and was answered, and is gone again.
+        EXPECT_TRUE(WaitUntil([&] { return g_menuDriven && !IsWindowVisible(FindWindowA("#32768", nullptr)); },
+                              ui_test::Pump))
+            << c.account;
+        ui_test::Pump();
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(source.queued, c.queued.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.queued})
+            << c.account;
+    }
+}
+
 TEST_F(BuddyListWindowTest, WaitingBuddyRequestsAreAskedOneByOne)
 {
     source.pending = {"first@localhost"};
