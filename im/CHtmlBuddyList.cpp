@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "foundation/sys/RegistryValue.h"
+#include "foundation/core/HtmlEscape.h"
+#include "foundation/core/TextConv.h"
 #include "im/BuddyListModel.h"
 #include "im/im_client_t.h"
 #include "world/PetRules.h"
@@ -134,13 +136,43 @@ void CHtmlBuddyList::FillRow(element& row, const BuddyInfo& buddy)
     char level[16] = "";
     if (online)
         std::snprintf(level, sizeof level, "%d", LevelOfExp(buddy.experience));
-    // Everything from the buddy shows as text (ReplaceInLeafTexts escapes it).
-    ReplaceInLeafTexts(row, "$petlevel", level);
-    ReplaceInLeafTexts(row, "$chenghao", online ? "" : BuddyList::AccountOf(buddy.jid).c_str());
-    ReplaceInLeafTexts(row, "$petnick", online ? buddy.PetName().c_str() : "");
-    ReplaceInLeafTexts(row, "$usersign", online ? buddy.Signature().c_str() : "");
-    ReplaceInLeafTexts(row, "$usernick", buddy.OwnerNick().c_str());
-    ReplaceInLeafTexts(row, "$useraccount", buddy.Signature().c_str());
+    ReplacePlaceholders(row, {{"$petlevel", level},
+                              {"$chenghao", online ? "" : BuddyList::AccountOf(buddy.jid)},
+                              {"$petnick", online ? buddy.PetName() : ""},
+                              {"$usersign", online ? buddy.Signature() : ""},
+                              {"$usernick", buddy.OwnerNick()},
+                              {"$useraccount", buddy.Signature()}});
+}
+
+void CHtmlBuddyList::ReplacePlaceholders(element start, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    const unsigned children = start.children_count();
+    if (children != 0) {
+        for (unsigned i = 0; i < children; ++i)
+            ReplacePlaceholders(start.child(i), values);
+        return;
+    }
+    // One pass over the page's markup: a buddy's text holding a placeholder stays as written, and
+    // everything from the buddy shows as text.
+    std::string markup;
+    Utf8ToAnsi(start.get_html(false).c_str(), markup);
+    std::string out;
+    bool found = false;
+    for (size_t i = 0; i < markup.size();) {
+        bool replaced = false;
+        for (const auto& [placeholder, value] : values) {
+            if (markup.compare(i, placeholder.size(), placeholder) == 0) {
+                out += EscapeHtmlText(value);
+                i += placeholder.size();
+                replaced = found = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out += markup[i++];
+    }
+    if (found)
+        SetElementHtmlAnsi(start, out.c_str());
 }
 
 void CHtmlBuddyList::AddToGroup(element& row, const std::string& group)

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/PetInfo.h"
@@ -82,6 +83,9 @@ private:
     HWND PageHandle() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
     void FillOwnCard();
     void FillRow(htmlayout::dom::element& row, const BuddyInfo& buddy);
+    // Every placeholder in the leaves below the element replaced by its value shown as text.
+    static void ReplacePlaceholders(htmlayout::dom::element start,
+                                    const std::vector<std::pair<std::string, std::string>>& values);
     void AddToGroup(htmlayout::dom::element& row, const std::string& group);
     // The row of a page element (itself or an ancestor), 0 when none.
     UINT RowOf(HELEMENT he) const;

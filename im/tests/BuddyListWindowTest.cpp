@@ -99,7 +99,7 @@ void FillRoster(FixtureSource& source)
     source.Put(Card("wang@localhost", 1, 2, 800, "旺财", "阿旺", "心情不错", "", {"同学", "家人"}));
     source.Put(Card("niu@localhost", 0, 4, 0, "", "", "", "", {"家人"}));
     source.Put(Card("lulu@localhost", 1, 5, 40, "露露", "Lulu", "去工作了", "", {"朋友"}));
-    source.Put(Card("solo@localhost", 1, 3, 120, "豆豆", "单飞", "上课中", "", {}));
+    source.Put(Card("solo@localhost", 1, 3, 120, "豆豆", "单飞", "上课中", "$usernick&amp;", {}));
 }
 
 class BuddyListWindowTest : public ::testing::Test {
@@ -208,6 +208,9 @@ TEST_F(BuddyListWindowTest, FixtureRosterBuildsTheTree)
     EXPECT_EQ(Attr(ById(RowsOf("lulu")[0], "petstatus"), "src"), "images\\friendlist\\job.png");
     EXPECT_EQ(Attr(ById(RowsOf("solo")[0], "petstatus"), "src"), "images\\friendlist\\study.png");
     EXPECT_EQ(Attr(ById(RowsOf("wang")[0], "petstatus"), "src"), "images\\friendlist\\normal.png");
+    // A buddy's text holding a placeholder or an entity shows as written.
+    EXPECT_EQ(Ansi(RowsOf("solo")[0].find_first(".sign").text()), "$usernick&amp;");
+    EXPECT_EQ(Ansi(RowsOf("solo")[0].find_first(".nick").text()), "单飞");
     EXPECT_EQ(Ansi(ById(Root(), "groupname").text()), "同学");
     EXPECT_EQ(Root().find_all("[id='onegroup']").size(), 4u) << "the page's own template copies are gone";
 }
