@@ -145,8 +145,10 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
         return false;
     }
     if (SameWord(name, "buddylist")) {
-        if (Neighbours::World().HasOwnAvatar() && Neighbours::IM().IsLoggedIn())
-            Reopen(buddyList_, "CHtmlBuddyList", std::string(), SW_SHOWNORMAL);
+        if (Neighbours::World().HasOwnAvatar() && Neighbours::IM().IsLoggedIn()) {
+            buddyList_.Close();
+            buddyList_.Replace(Neighbours::IM().CreateBuddyList(mainWindow), SW_SHOWNORMAL);
+        }
         return true;
     }
     if (SameWord(name, "playwithme") || SameWord(name, "doubleclickme")) {

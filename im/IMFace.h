@@ -73,4 +73,7 @@ public:
     virtual void ShowMessage(const char* text, HWND parent) = 0;
     // The developer's talk-script dialog, modal over the parent.
     virtual void RunTestDialog(HWND parent) = 0;
+    // The buddy list's window made anew, owned by the parent and not shown; null when it could not
+    // be made.
+    virtual HWND CreateBuddyList(HWND parent) = 0;
 };

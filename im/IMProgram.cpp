@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/PetInfo.h"
+#include "im/BuddyListWindow.h"
 #include "im/CDialogMsg.h"
 #include "im/CDialogTest.h"
 #include "im/IMMsg.h"
@@ -237,4 +238,9 @@ void IMProgram::ShowMessage(const char* text, HWND parent)
 void IMProgram::RunTestDialog(HWND parent)
 {
     CDialogTest(CDialogTest::ProgramLinks()).DoModal(parent);
+}
+
+HWND IMProgram::CreateBuddyList(HWND parent)
+{
+    return CreateBuddyListWindow(parent);
 }

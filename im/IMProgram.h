@@ -43,4 +43,5 @@ public:
     void PushMessage(IMMsg* message) override;
     void ShowMessage(const char* text, HWND parent) override;
     void RunTestDialog(HWND parent) override;
+    HWND CreateBuddyList(HWND parent) override;
 };

@@ -32,7 +32,7 @@ void ImHubLinksProgram::ShowPetMessage(const std::string&) {}
 
 ImHubLinks::BuddyAnswer ImHubLinksProgram::OnBuddyRequest(const std::string& jid)
 {
-    std::printf("[IM] buddy request from %s: waits for the buddy list\n", jid.c_str());
+    std::printf("[IM] buddy request from %s: the buddy list asks the user\n", jid.c_str());
     std::fflush(stdout);
     return BuddyAnswer::Later;
 }

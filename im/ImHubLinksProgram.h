@@ -1,6 +1,7 @@
 // The IM session's links in the program: chat lines and buddies' on- and offline changes go to the
-// live IM hub. Tips and the answer to a buddy request belong to the shell and the buddy list,
-// which cannot answer yet: no tip is shown, and a request waits (logged) for AnswerBuddyRequest.
+// live IM hub. Tips belong to the shell, which cannot show them yet: no tip is shown. A buddy
+// request waits (logged) for the user's answer, which the buddy list asks for when it is open or
+// opens (AnswerBuddyRequest).
 #pragma once
 
 #include <string>

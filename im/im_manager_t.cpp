@@ -318,6 +318,9 @@ ImHubLinks::BuddyAnswer im_manager_t::DecideBuddyRequest(const std::string& jid)
     } else if (answer == ImHubLinks::BuddyAnswer::Later) {
         pendingRequests_.insert(jid);
         Log(ConsoleColor::kBrightYellow, "[IM] buddy request from " + jid + " waits for the user's answer");
+        // The buddy list asks the user.
+        if (rosterHandler_ != nullptr)
+            rosterHandler_->OnRosterChanged();
     }
     return answer;
 }
@@ -331,6 +334,11 @@ void im_manager_t::OnBuddyRequest(const std::string& jid)
 bool im_manager_t::HasPendingBuddyRequest(const std::string& jid) const
 {
     return pendingRequests_.count(jid) != 0;
+}
+
+std::vector<std::string> im_manager_t::PendingBuddyRequests() const
+{
+    return std::vector<std::string>(pendingRequests_.begin(), pendingRequests_.end());
 }
 
 void im_manager_t::AnswerBuddyRequest(const std::string& jid, bool accept)

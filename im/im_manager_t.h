@@ -116,6 +116,8 @@ public:
     void DeleteBuddy(int userId);
     // Whether a buddy request from exactly that address waits for the user's answer.
     bool HasPendingBuddyRequest(const std::string& jid) const;
+    // The addresses whose buddy request waits for the user's answer, in address order.
+    std::vector<std::string> PendingBuddyRequests() const;
     // The user's answer to a waiting buddy request.
     void AnswerBuddyRequest(const std::string& jid, bool accept);
     // A chat message (UTF-8) to the user with that id (the partner or a roster buddy).

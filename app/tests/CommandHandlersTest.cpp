@@ -299,7 +299,7 @@ TEST_F(CmdHandleUITest, KeptWindowsAreReopenedAndClosedByCloseAll)
     fakes.world.ownAvatar = true;
     fakes.im.loggedIn = true;
     EXPECT_TRUE(Offer(handler, "buddylist", 1));
-    EXPECT_EQ("Kept CHtmlBuddyList", fakes.log.lines.back());
+    EXPECT_EQ("BuddyList", fakes.log.lines.back()) << "the IM side makes the buddy list";
 
     handler.CloseAll();
     for (HWND window : fakes.windows.keptWindows)

@@ -254,6 +254,11 @@ public:
     void PushMessage(IMMsg* message) override;
     void ShowMessage(const char* text, HWND) override { messages.push_back(text != nullptr ? text : ""); }
     void RunTestDialog(HWND) override { log_.Record("TestDialog"); }
+    HWND CreateBuddyList(HWND) override
+    {
+        log_.Record("BuddyList");
+        return nullptr;
+    }
 
 private:
     ShellLog& log_;

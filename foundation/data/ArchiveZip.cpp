@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/native/minizip.h"
 #include "foundation/sys/SysFiles.h"
@@ -72,8 +73,17 @@ bool ArchiveZip::OpenEntry(const char* name, const char* password)
         return false;
     CloseEntry();
     // Case sensitivity 2: compare without case.
-    if (unzLocateFile(unz_, name, 2) != UNZ_OK)
-        return false;
+    if (unzLocateFile(unz_, name, 2) != UNZ_OK) {
+        // Entries keep '/' between folders; pages name pictures with Windows' '\'.
+        std::string slashed(name);
+        if (slashed.find('\\') == std::string::npos)
+            return false;
+        for (char& c : slashed)
+            if (c == '\\')
+                c = '/';
+        if (unzLocateFile(unz_, slashed.c_str(), 2) != UNZ_OK)
+            return false;
+    }
     return OpenCurrent(password);
 }
 

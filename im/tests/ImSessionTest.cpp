@@ -15,6 +15,7 @@
 #include "im/buddy_callback_t.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
+#include "im/roster_handler_t.h"
 #include "im/xmpp/LoginSecret.h"
 #include "testing/WaitFor.h"
 #include "im/tests/RecordingSession.h"
@@ -67,6 +68,13 @@ public:
     std::vector<int> offline;
     std::vector<std::string> tips;
     std::vector<std::string> requests;
+};
+
+class CountingRosterHandler : public roster_handler_t {
+public:
+    void OnRosterChanged() override { ++rosterChanges; }
+    void OnPresenceChanged() override {}
+    int rosterChanges = 0;
 };
 
 class RecordRequest : public buddy_callback_t {
@@ -217,15 +225,26 @@ TEST_F(ImSessionTest, ABuddyRequestWaitsForTheUsersAnswer)
     hugo.hub.tipKey = "IDS_TIP_ADDEDASBUDDY";
     hugo.hub.tipText = "%s把%s加为好友%n%x%s";
 
+    // The buddy list hears of a waiting request, so that it can ask the user.
+    CountingRosterHandler list;
+    hugo.im->SetRosterHandler(&list);
+    struct Unset {
+        im_manager_t* im;
+        ~Unset() { im->SetRosterHandler(nullptr); }
+    } unset{hugo.im.get()};
+
     hana.im->RequestAddBuddy(hugo.Address());
     ASSERT_TRUE(Until([&] { return hugo.im->HasPendingBuddyRequest(hana.Address()); }));
     EXPECT_EQ(hugo.hub.requests, std::vector<std::string>{hana.Address()});
+    EXPECT_EQ(hugo.im->PendingBuddyRequests(), std::vector<std::string>{hana.Address()});
+    EXPECT_GE(list.rosterChanges, 1);
     EXPECT_EQ(hugo.im->FindBuddy(hana.Id()), nullptr);
     EXPECT_EQ(hana.im->FindBuddy(hugo.Id()), nullptr);
     EXPECT_FALSE(hugo.im->IsBuddy(hana.Address()));
 
     hugo.im->AnswerBuddyRequest(hana.Address(), true);
     EXPECT_FALSE(hugo.im->HasPendingBuddyRequest(hana.Address()));
+    EXPECT_TRUE(hugo.im->PendingBuddyRequests().empty());
     ASSERT_TRUE(Until([&] {
         const BuddyInfo* a = hana.im->FindBuddy(hugo.Id());
         const BuddyInfo* b = hugo.im->FindBuddy(hana.Id());

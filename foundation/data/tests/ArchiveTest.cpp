@@ -167,6 +167,8 @@ TEST(ArchiveZip, WritesAndReadsEntries)
     WriteString(out, "first");
     ASSERT_TRUE(out.NewEntry("second.dat"));
     WriteString(out, "second");
+    ASSERT_TRUE(out.NewEntry("images/friendlist/game.png"));
+    WriteString(out, "third");
     EXPECT_EQ(out.Tell(), 0);
     ASSERT_TRUE(out.Close());
 
@@ -184,7 +186,13 @@ TEST(ArchiveZip, WritesAndReadsEntries)
     ZipEntryInfo info;
     for (bool more = in.FirstEntry(); more && in.GetEntryInfo(&info); more = in.NextEntry())
         names.push_back(info.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Profile.dat", "second.dat"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Profile.dat", "second.dat", "images/friendlist/game.png"}));
+
+    // A name with Windows' separators finds the entry; a separator alone does not make one up.
+    ASSERT_TRUE(in.OpenEntry("images\\friendlist\\game.png", nullptr));
+    ASSERT_TRUE(ReadString(in, text));
+    EXPECT_EQ(text, "third");
+    EXPECT_FALSE(in.OpenEntry("images\\friendlist\\job.png", nullptr));
 
     ASSERT_TRUE(in.OpenEntry("second.dat", nullptr));
     char buf[32];

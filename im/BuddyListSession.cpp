@@ -1,0 +1,90 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+
+#include "im/BuddyListSession.h"
+
+#include <cstring>
+
+#include "foundation/core/CmdDispatcher.h"
+#include "foundation/core/CmdObject.h"
+#include "im/im_manager_t.h"
+#include "net/UserProfile.h"
+#include "foundation/core/HtmlEscape.h"
+#include "ui/PageBehaviors.h"
+#include "ui/PageHelpers.h"
+
+im_manager_t* BuddyListSession::Session() const
+{
+    return session_ != nullptr ? session_ : im_manager_t::Instance();
+}
+
+const std::map<int, BuddyInfo>& BuddyListSession::GetBuddyMap()
+{
+    static const std::map<int, BuddyInfo> kNone;
+    im_manager_t* session = Session();
+    return session != nullptr ? session->GetBuddyMap() : kNone;
+}
+
+const BuddyInfo* BuddyListSession::FindBuddy(int userId)
+{
+    im_manager_t* session = Session();
+    return session != nullptr ? session->FindBuddy(userId) : nullptr;
+}
+
+const PetInfo* BuddyListSession::GetMyInfo()
+{
+    im_manager_t* session = Session();
+    return session != nullptr ? session->GetMyInfo() : nullptr;
+}
+
+std::string BuddyListSession::OwnNick()
+{
+    UserProfile* profile = nullptr;
+    if (!CBusinessInterface::Instance()->GetProfileData(profile) || profile == nullptr)
+        return std::string();
+    // The field need not end inside its width.
+    return std::string(profile->nick, strnlen(profile->nick, sizeof profile->nick));
+}
+
+std::string BuddyListSession::OwnAccount()
+{
+    return CBusinessInterface::Instance()->LoginName();
+}
+
+void BuddyListSession::SetRosterHandler(roster_handler_t* handler)
+{
+    if (im_manager_t* session = Session())
+        session->SetRosterHandler(handler);
+}
+
+void BuddyListSession::QueueCommand(const std::string& name, int type, int userId)
+{
+    PageBehaviorHost* host = GetPageBehaviorHost();
+    CmdDispatcher* dispatcher = host != nullptr ? host->GetCmdDispatcher() : nullptr;
+    if (dispatcher == nullptr)
+        return;
+    CmdObject* cmd = new CmdObject(name.c_str(), type);
+    cmd->SetLong(10, userId);
+    dispatcher->PostCmd(cmd);
+}
+
+std::vector<std::string> BuddyListSession::PendingBuddyRequests()
+{
+    im_manager_t* session = Session();
+    return session != nullptr ? session->PendingBuddyRequests() : std::vector<std::string>();
+}
+
+void BuddyListSession::AnswerBuddyRequest(const std::string& jid, bool accept)
+{
+    if (im_manager_t* session = Session())
+        session->AnswerBuddyRequest(jid, accept);
+}
+
+bool BuddyListSession::AskBuddyRequest(HWND owner, const std::string& jid)
+{
+    // The address comes from outside: the box shows it as text.
+    const std::string account = jid.substr(0, jid.find('@'));
+    const std::string text = EscapeHtmlText(account) + " (" + EscapeHtmlText(jid) + ") 想加你为好友，同意吗？";
+    return ShowMessageDlg(owner, text.c_str(), "好友请求", 1) == IDOK;
+}

@@ -1,0 +1,30 @@
+// The buddy list's source in the program: an IM session controller (the process's one unless
+// given), the game-server client's profile and login name, and the command dispatcher of the
+// page behaviours' host.
+#pragma once
+
+#include "im/BuddyListSource.h"
+
+class im_manager_t;
+
+class BuddyListSession : public BuddyListSource {
+public:
+    explicit BuddyListSession(im_manager_t* session = nullptr) : session_(session) {}
+
+    const std::map<int, BuddyInfo>& GetBuddyMap() override;
+    const BuddyInfo* FindBuddy(int userId) override;
+    const PetInfo* GetMyInfo() override;
+    std::string OwnNick() override;
+    std::string OwnAccount() override;
+    void SetRosterHandler(roster_handler_t* handler) override;
+    void QueueCommand(const std::string& name, int type, int userId) override;
+    std::vector<std::string> PendingBuddyRequests() override;
+    void AnswerBuddyRequest(const std::string& jid, bool accept) override;
+    // The program's yes/no box.
+    bool AskBuddyRequest(HWND owner, const std::string& jid) override;
+
+private:
+    im_manager_t* Session() const;
+
+    im_manager_t* session_;
+};

@@ -1,0 +1,6 @@
+#include "im/BuddyListWindow.h"
+
+HWND CreateBuddyListWindow(HWND)
+{
+    return nullptr;
+}
