@@ -207,9 +207,11 @@ TEST_F(ImSessionTest, BuddiesSeeEachOthersPetRecordAndChatInChinese)
     EXPECT_EQ(alice.hub.chats[0].first, bob.Address());
     EXPECT_EQ(alice.hub.chats[0].second, hello);
 
-    // Going offline clears the card and tells the hub.
+    // Going offline clears the card and tells the hub (which may have heard of bob going offline
+    // before, while the two became buddies).
+    const size_t offlineBefore = alice.hub.offline.size();
     bob.im->Logout();
-    ASSERT_TRUE(Until([&] { return !alice.hub.offline.empty(); }));
+    ASSERT_TRUE(Until([&] { return alice.hub.offline.size() > offlineBefore; }));
     EXPECT_EQ(alice.hub.offline.back(), bob.Id());
     EXPECT_EQ(alice.im->FindBuddy(bob.Id())->presence, 0);
     EXPECT_TRUE(alice.im->FindBuddy(bob.Id())->PetName().empty());
