@@ -17,10 +17,13 @@
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"
 #include "net/UserProfile.h"
+#include "outside/htmlayout/DomElement.h"
 #include "ui/OpenWindowSet.h"
 #include "ui/PageHelpers.h"
 #include "ui/PetPreview.h"
 #include "ui/WindowClassTable.h"
+
+namespace dom = htmlayout::dom;
 
 namespace {
 
@@ -98,10 +101,10 @@ LRESULT CHtmSelectPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     LogNotBuiltYet("CPaperDoll (game windows)");
     client->Poll();
     client->GetRoles();
-    CenterWindow(shell_.MainWindow() && IsWindowVisible(shell_.MainWindow()) ? shell_.MainWindow() : nullptr);
+    CenterWindow(shell_.MainWindow() && ::IsWindowVisible(shell_.MainWindow()) ? shell_.MainWindow() : nullptr);
     ShowWindow(SW_SHOWNORMAL);
     if (page)
-        SetForegroundWindow(page);
+        ::SetForegroundWindow(page);
     return result;
 }
 
@@ -154,7 +157,7 @@ void CHtmSelectPet::OnRowChosen(const std::string& id)
         // The empty row of an account without a pet: adopt one.
         if (PetInfo* record = shell_.AvatarRecord(0))
             std::memset(record->equippedItems, 0, sizeof record->equippedItems);
-        PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
         shell_.PostProtocolCommand("buypet");
         return;
     }
@@ -267,7 +270,7 @@ void CHtmSelectPet::OnRoleSelected(int result)
     shell_.FireEvent("loginok");
     shell_.RebuildOwnItems();
     shell_.RequestNews();
-    PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
 }
 
 void CHtmSelectPet::Logout()
@@ -293,7 +296,7 @@ bool CHtmSelectPet::OnProtocol(int replyId, int result)
         shell_.RemoveActor(0);
         shell_.ReplaceImSession();
         shell_.PostProtocolCommand("login");
-        PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
         return true;
     default: return false;
     }
@@ -304,10 +307,10 @@ void CHtmSelectPet::OnFinalMessage(HWND window)
     for (const char* name : {"pettype", "petsex", "mastername", "petnum"})
         shell_.RemoveBoardValue(name);
     if (logoutMode_ == "qirvan")
-        PostMessageA(shell_.MainWindow(), kExitNow, 1, 0);
+        ::PostMessageA(shell_.MainWindow(), kExitNow, 1, 0);
     else if (logoutMode_ == "delautologin")
-        PostMessageA(shell_.MainWindow(), kExitRequest, 1, 0);
-    if (preview_ && IsWindow(preview_))
+        ::PostMessageA(shell_.MainWindow(), kExitRequest, 1, 0);
+    if (preview_ && ::IsWindow(preview_))
         ::DestroyWindow(preview_);
     DeleteOnFinalMessage(window);
 }

@@ -16,9 +16,12 @@
 #include "foundation/core/TextConv.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
+#include "outside/htmlayout/DomElement.h"
 #include "ui/OpenWindowSet.h"
 #include "ui/PageHelpers.h"
 #include "ui/WindowClassTable.h"
+
+namespace dom = htmlayout::dom;
 
 namespace {
 
@@ -112,7 +115,7 @@ LRESULT CHtmlLogin::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         return result;
     }
     HWND owner = GetWindow(GW_OWNER);
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) {
+    if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
         CenterWindow(owner);
     } else {
         RECT work{}, rc{};
@@ -124,10 +127,14 @@ LRESULT CHtmlLogin::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     }
     ShowWindow(SW_SHOWNORMAL);
     if (HWND page = Page()) {
-        SetForegroundWindow(page);
-        if (dom::element caption = ById(page, "username"); caption.is_valid() && caption.children_count() > 0)
-            HTMLayoutSetElementState(caption.child(0), STATE_FOCUS, 0, TRUE);
-        FocusElementById(page, "username");
+        ::SetForegroundWindow(page);
+        // The keyboard goes to the account field: the caption's own edit window.
+        if (dom::element username = ById(page, "username"); username.is_valid() && username.children_count() > 0) {
+            HWND edit = nullptr;
+            HTMLayoutGetElementHwnd(username.child(0), &edit, FALSE);
+            if (edit && edit != page)
+                ::SetFocus(edit);
+        }
     }
     std::string autoUser;
     UserRegistry(Places(shell_)).GetAutoLoginUser(autoUser);
@@ -263,15 +270,15 @@ LRESULT CHtmlLogin::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     if (SameId(id, "action_login")) {
         LoginFromForm();
     } else if (SameId(id, "action_cancel")) {
-        PostMessageA(m_hWnd, WM_CLOSE, kHandOver, 0);
+        ::PostMessageA(m_hWnd, WM_CLOSE, kHandOver, 0);
     } else if (SameId(id, "regaccount")) {
         shell_.ConnectGameServer();
         pendingCommand_ = "reg";
-        PostMessageA(m_hWnd, WM_CLOSE, kHandOver, 0);
+        ::PostMessageA(m_hWnd, WM_CLOSE, kHandOver, 0);
     } else if (SameId(id, "getpass")) {
         shell_.ConnectGameServer();
         pendingCommand_ = "getpasswd";
-        PostMessageA(m_hWnd, WM_CLOSE, kHandOver, 0);
+        ::PostMessageA(m_hWnd, WM_CLOSE, kHandOver, 0);
     }
     return 0;
 }
@@ -344,7 +351,7 @@ bool CHtmlLogin::OnProtocol(int replyId, int result)
         remember_.pending = false;
         shell_.ShowResultCode(m_hWnd, result);
         if (shell_.ClientType() != "1")
-            PostMessageA(shell_.MainWindow(), kExitRequest, 0, 0);
+            ::PostMessageA(shell_.MainWindow(), kExitRequest, 0, 0);
         return true;
     }
     if (remember_.pending) {
@@ -355,7 +362,7 @@ bool CHtmlLogin::OnProtocol(int replyId, int result)
         remember_ = Remember{};
     }
     if (GetPageWindow() != nullptr)
-        PostMessageA(m_hWnd, WM_CLOSE, kHandOver, 0);
+        ::PostMessageA(m_hWnd, WM_CLOSE, kHandOver, 0);
     pendingCommand_ = "selectpet";
     return true;
 }
@@ -372,7 +379,7 @@ LRESULT CHtmlLogin::OnClose(UINT, WPARAM wParam, LPARAM, BOOL&)
     if (wParam == kHandOver && !next.empty())
         shell.PostProtocolCommand(next.c_str());
     else
-        PostMessageA(shell.MainWindow(), kExitRequest, 0, 0);
+        ::PostMessageA(shell.MainWindow(), kExitRequest, 0, 0);
     return 0;
 }
 

@@ -14,6 +14,10 @@
 
 #include "app/AppMessages.h"
 #include "app/RunClient.h"
+#include "outside/atlwtl/CAppModule.h"
+
+// The program's module object, which the program itself defines beside its entry point.
+WTL::CAppModule _Module;
 
 namespace {
 

@@ -22,6 +22,8 @@
 
 namespace road {
 
+namespace dom = htmlayout::dom;
+
 // The XMPP server's port, from the fixture's folder.
 inline int ProsodyPort(const char* folder)
 {

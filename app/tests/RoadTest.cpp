@@ -5,9 +5,13 @@
 #include "app/tests/RoadDriver.h"
 
 #include "app/RunClient.h"
+#include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
 #include "ui/tests/ScreenShot.h"
+
+// The program's module object, which the program itself defines beside its entry point.
+WTL::CAppModule _Module;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "game/CHtmlLogin.h"
 #include "game/GameWindowsProgram.h"
 #include "game/tests/GameShellFake.h"
+#include "outside/htmlayout/DomElement.h"
+#include "ui/PageHelpers.h"
 #include "testing/FixturePorts.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
@@ -28,6 +31,8 @@
 
 namespace game_test {
 namespace {
+
+namespace dom = htmlayout::dom;
 
 using felbix_test::WaitUntil;
 using ui_test::At;
@@ -52,6 +57,26 @@ int ProsodyPort()
 int ClosedPort()
 {
     return 1;
+}
+
+// The exit requests that reached the stand-in main window, in order (message, wParam).
+std::vector<std::pair<UINT, WPARAM>> gMainMessages;
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kExitRequest || message == kExitNow)
+        gMainMessages.emplace_back(message, wParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeMainWindow()
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &MainWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "GameTestMain";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, "GameTestMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
 HELEMENT ById(HWND page, const char* id)
@@ -97,7 +122,8 @@ protected:
         ASSERT_NE(shell.imPort, 0) << "the XMPP server fixture is not running";
         shell.dispatcher = &dispatcher;
         shell.dataRoot = userData.Path();
-        shell.mainWindow = CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        shell.mainWindow = MakeMainWindow();
+        gMainMessages.clear();
         UserRegistry(Places()).SetAutoLoginUser("");
         shell.StartIm();
     }
@@ -144,11 +170,11 @@ protected:
     // Whether the main window got that message (with that wParam, or any when -1).
     bool MainGot(UINT message, WPARAM wParam = static_cast<WPARAM>(-1))
     {
-        MSG msg;
-        while (PeekMessageA(&msg, shell.mainWindow, message, message, PM_REMOVE))
-            if (wParam == static_cast<WPARAM>(-1) || msg.wParam == wParam)
-                return true;
-        return false;
+        Pump();
+        bool got = false;
+        for (const auto& [m, w] : gMainMessages)
+            got = got || (m == message && (wParam == static_cast<WPARAM>(-1) || w == wParam));
+        return got;
     }
 
     // The form filled as a user types it, then the login button pressed.
@@ -157,7 +183,7 @@ protected:
         HWND page = login.GetPageWindow()->m_hWnd;
         SetValue(dom::element(ById(page, "username")).child(0), name);
         SetValue(ById(page, "passwd"), password);
-        dom::element(ById(page, "savepasswd")).set_state(save ? STATE_CHECKED : 0, save ? 0 : STATE_CHECKED);
+        dom::element(ById(page, "savepasswd")).set_state(save ? UINT(STATE_CHECKED) : 0u, save ? 0u : UINT(STATE_CHECKED));
         Click(page, ById(page, "action_login"));
     }
 
@@ -243,15 +269,17 @@ TEST_F(GameWindowsTest, RefusedLoginsAreShownAndNeverRemembered)
         shell.user = "demo";
         shell.password = c.password;
         shell.resultCodes.clear();
+        gMainMessages.clear();
         const int port = shell.accountPort;
         if (c.serverDown)
             shell.accountPort = ClosedPort();
         CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
         ASSERT_NE(login, nullptr);
         HWND window = login->m_hWnd;
-        if (shell.clientType == "1")
+        const bool typed = shell.clientType != "2";
+        EXPECT_EQ(IsWindowVisible(window) != 0, typed) << "client type 2 never shows the form";
+        if (typed)
             TypeAndLogin(*login, "demo", c.password, true);
-        EXPECT_EQ(IsWindowVisible(window) != 0, shell.clientType == "1") << "client type 2 never shows the form";
         ASSERT_TRUE(Until([&] { return !shell.resultCodes.empty(); }));
         EXPECT_NE(shell.resultCodes[0], 0);
         EXPECT_TRUE(IsWindow(window)) << "the window stays after a refusal";
@@ -331,6 +359,7 @@ TEST_F(GameWindowsTest, LinksAndEmptyFields)
     } links[] = {{"regaccount", "reg"}, {"getpass", "getpasswd"}};
     for (const auto& link : links) {
         shell.commands.clear();
+        gMainMessages.clear();
         CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
         ASSERT_NE(login, nullptr);
         HWND window = login->m_hWnd;
@@ -417,6 +446,7 @@ TEST_F(GameWindowsTest, LogoutReturnsToLogin)
         SCOPED_TRACE(std::string(c.clientType) + (c.autoLogin ? " auto-login" : ""));
         shell.clientType = c.clientType;
         shell.commands.clear();
+        gMainMessages.clear();
         UserRegistry(Places()).SetAutoLoginUser(c.autoLogin ? "demo" : "");
         LogInDemo();
         CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
