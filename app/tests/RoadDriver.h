@@ -187,13 +187,15 @@ class ServerConfig {
 public:
     ServerConfig(int accountPort, int imPort) : path_(ProgramFolder() + "update.cfg")
     {
-        if (std::FILE* in = std::fopen(path_.c_str(), "rb")) {
+        // The path is a Windows one: Win32 file calls, not the C library's.
+        HANDLE in = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (in != INVALID_HANDLE_VALUE) {
             existed_ = true;
             char buffer[4096];
-            size_t n = 0;
-            while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            DWORD n = 0;
+            while (ReadFile(in, buffer, sizeof buffer, &n, nullptr) && n > 0)
                 before_.append(buffer, n);
-            std::fclose(in);
+            CloseHandle(in);
         }
         Write("svr_ip=127.0.0.1\nsvr_port=" + std::to_string(accountPort) + "\nimsvr_ip=127.0.0.1\nimsvr_port=" +
               std::to_string(imPort) + "\n");
@@ -211,10 +213,12 @@ public:
 private:
     void Write(const std::string& text)
     {
-        if (std::FILE* out = std::fopen(path_.c_str(), "wb")) {
-            std::fwrite(text.data(), 1, text.size(), out);
-            std::fclose(out);
-        }
+        HANDLE out = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (out == INVALID_HANDLE_VALUE)
+            return;
+        DWORD written = 0;
+        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(out);
     }
     std::string path_;
     std::string before_;

@@ -243,6 +243,10 @@ TEST_F(GameWindowsTest, TypedLoginRemembersTheAccountAndHandsOverToPetSelection)
     GetValueTextById(page, "passwd", password);
     EXPECT_EQ(password, "demo123");
 
+    // The window as a user sees it: painted, then read back from the screen.
+    Pump();
+    RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
     const RECT rc = ui_test::WindowRect(again->m_hWnd);
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(ui_test::SaveScreen(rc, FELBIX_SHOT_DIR "/login-window.png", &pixels));
