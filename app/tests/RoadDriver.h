@@ -106,8 +106,13 @@ inline bool RowShows(int kind)
         if (!pets)
             continue;
         for (const GfxServer::ViewerEntry& entry : pets->viewers)
-            if (entry.kind == kind && entry.viewer && entry.viewer->IsVisible())
-                return true;
+            if (entry.kind == kind && entry.viewer && entry.viewer->IsVisible()) {
+                // Something drawn: a 3D viewer shows nothing until its first frame is rendered
+                // (the bounds count rows from the bottom, so top and bottom may come swapped).
+                const RECT drawn = entry.viewer->GetOpaqueBounds();
+                if (kind != GfxServer::kKind3D || (drawn.right > drawn.left && drawn.bottom != drawn.top))
+                    return true;
+            }
     }
     return false;
 }
@@ -129,6 +134,17 @@ struct Road {
         // A generous limit: the road takes seconds, the pet's first words less than a minute.
         if (step != kDone && GetTickCount() - start > 180000) {
             failure = "gave up at step " + std::to_string(step);
+            if (GfxServer* gfx = GfxServer::Instance())
+                for (int row = 0; row < gfx->GetRowCount(); ++row)
+                    if (const GfxServer::PetRow* pets = gfx->GetRow(row))
+                        for (const GfxServer::ViewerEntry& entry : pets->viewers) {
+                            const RECT drawn = entry.viewer ? entry.viewer->GetOpaqueBounds() : RECT{};
+                            failure += "; row " + std::to_string(row) + " id " + std::to_string(pets->id) +
+                                       " kind " + std::to_string(entry.kind) + " visible " +
+                                       std::to_string(entry.viewer && entry.viewer->IsVisible()) + " drawn " +
+                                       std::to_string(drawn.right - drawn.left) + "x" +
+                                       std::to_string(drawn.bottom - drawn.top);
+                        }
             Finish();
             return;
         }

@@ -4,11 +4,12 @@
 // game with the first pet, and waits for the pet on the desktop to act and speak in a bubble.
 #include "app/tests/RoadDriver.h"
 
+#include <cstdlib>
+
 #include "app/RunClient.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
-#include "ui/tests/ScreenShot.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
@@ -33,9 +34,9 @@ TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
 
     road::Road driver;
     driver.onArrived = [&] {
-        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        std::vector<uint32_t> pixels;
-        ui_test::SaveScreen(screen, FELBIX_SHOT_DIR "/road-pet-on-desktop.png", &pixels);
+        // The X server's own picture of the desktop: reading the screen back through GDI leaves
+        // the layered pet windows out.
+        std::system("import -window root " FELBIX_SHOT_DIR "/road-pet-on-desktop.png");
         driver.Finish();
     };
     gRoad = &driver;
