@@ -4,6 +4,8 @@
 
 #include "game/CHtmSelectPet.h"
 
+#include "game/CenterOnOwner.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,7 +103,7 @@ LRESULT CHtmSelectPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     LogNotBuiltYet("CPaperDoll (game windows)");
     client->Poll();
     client->GetRoles();
-    CenterWindow(shell_.MainWindow() && ::IsWindowVisible(shell_.MainWindow()) ? shell_.MainWindow() : nullptr);
+    CenterOnOwner(m_hWnd);
     ShowWindow(SW_SHOWNORMAL);
     if (page)
         ::SetForegroundWindow(page);

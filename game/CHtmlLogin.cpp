@@ -4,6 +4,8 @@
 
 #include "game/CHtmlLogin.h"
 
+#include "game/CenterOnOwner.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -114,17 +116,7 @@ LRESULT CHtmlLogin::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         SendLogin(shell_.LaunchUser(), shell_.LaunchPassword(), 2);
         return result;
     }
-    HWND owner = GetWindow(GW_OWNER);
-    if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
-        CenterWindow(owner);
-    } else {
-        RECT work{}, rc{};
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-        GetWindowRect(&rc);
-        const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-        SetWindowPos(nullptr, work.left + (work.right - work.left - w) / 2, work.top + (work.bottom - work.top - h) / 2,
-                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    CenterOnOwner(m_hWnd);
     ShowWindow(SW_SHOWNORMAL);
     if (HWND page = Page()) {
         ::SetForegroundWindow(page);
