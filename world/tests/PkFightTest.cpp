@@ -531,17 +531,23 @@ TEST_F(PkFightTest, TheDefendersScoreIsFromItsOwnSide)
 }
 
 // A host that only lets scripts compile.
-class CompileOnly : public FsmScript::CFI {
+// Keeps the lines the "say" commands of a script hand to the bubble.
+class SayRecorder : public FsmScript::CFI {
 public:
     void OnSceneEffect(const FsmScript::ActorAction&) override {}
-    void OnCommand(const std::string&, const std::vector<std::string>&, int, const FsmScript::ActorAction*,
-                   const FsmScript::ActorAction*) override
+    void OnCommand(const std::string& name, const std::vector<std::string>& parameters, int,
+                   const FsmScript::ActorAction*, const FsmScript::ActorAction*) override
     {
+        if (name == "say")
+            said.push_back(parameters.empty() ? std::string() : parameters.front());
     }
     std::string ResolveText(const FsmScript::VarRef&) override { return std::string(); }
+
+    std::vector<std::string> said;
 };
 
-// Every script of a sample talk file compiles and plays at least one action.
+// Every script of a sample talk file compiles and plays at least one action, and its first
+// "say" shows a line, not one of the action's settings ("face=…", "rotate=…") or a "text=" key.
 void ExpectEveryScriptCompiles(TalkScriptDb& db, const char* file)
 {
     TlkFileEntry* talk = db.FindFile(file);
@@ -550,17 +556,22 @@ void ExpectEveryScriptCompiles(TalkScriptDb& db, const char* file)
     CTextRes text("tlk.zip", file);
     for (const TlkScriptEntry& script : talk->scripts) {
         FsmScript::CLex lexer(text.GetText());
-        CompileOnly host;
+        SayRecorder host;
         FsmScript::CInterpreter interpreter(&lexer, &host);
         std::vector<FsmScript::ActorAction> actions;
         bool compiled = false;
         try {
             compiled = interpreter.Compile(script.name, &actions, nullptr, nullptr, nullptr);
+            if (compiled)
+                interpreter.Step(std::string());
         } catch (const char* error) {
             ADD_FAILURE() << file << "/" << script.name << ": " << error;
         }
         EXPECT_TRUE(compiled) << file << "/" << script.name;
         EXPECT_FALSE(actions.empty()) << file << "/" << script.name;
+        ASSERT_FALSE(host.said.empty()) << file << "/" << script.name;
+        EXPECT_FALSE(host.said[0].empty()) << file << "/" << script.name;
+        EXPECT_EQ(host.said[0].find('='), std::string::npos) << file << "/" << script.name << ": " << host.said[0];
     }
 }
 
