@@ -72,6 +72,8 @@ bool CWinFlash::LoadMovie(const char* entry, const char* archive)
         player_->SetTarget(bitmapSize_.cx, bitmapSize_.cy, 32, pixels_,
                            static_cast<uint32_t>(bitmapSize_.cx) * bitmapSize_.cy * 4);
     player_->SetWindow(m_hWnd);
+    // A still picture draws no later frame: the new one must show now, not at the next repaint.
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
     ::SetTimer(m_hWnd, kFrameTimer, kFrameMs, nullptr);
     moviePath_ = entry;
     return true;
