@@ -6,7 +6,12 @@
 
 #include "app/ProgramDesktop.h"
 #include "behavior/BehaviorProgram.h"
+#ifdef _WIN32
+#include "app/GameShellProgram.h"
+#include "game/GameWindowsProgram.h"
+#else
 #include "game/GameWindowsNotBuilt.h"
+#endif
 #include "gfx/GfxProgram.h"
 #include "im/IMProgram.h"
 #ifdef _WIN32
@@ -75,7 +80,13 @@ UIFace& UI()
 
 GameWindowsFace& GameWindows()
 {
+    // The game windows need windows: the Windows-free build keeps the default.
+#ifdef _WIN32
+    static GameShellProgram shell;
+    static GameWindowsProgram program(shell);
+#else
     static GameWindowsNotBuilt program;
+#endif
     return Choose<GameWindowsFace>(program);
 }
 

@@ -39,9 +39,9 @@ std::string ReadEntryText(const char* archive, const char* entry)
 
 }  // namespace
 
-CHtmlDetail* CHtmlDetail::Open(HWND parent)
+CHtmlDetail* CHtmlDetail::Open(GameShell& shell, HWND parent)
 {
-    auto* window = new CHtmlDetail;
+    auto* window = new CHtmlDetail(shell);
     HWND* handle = &window->m_hWnd;
     if (!window->Create(parent, 0)) {
         if (OpenWindowSet::Instance().Contains(handle))
@@ -156,7 +156,7 @@ bool CHtmlDetail::OnProtocol(int replyId, int result)
     if (replyId != kRepRegUserInfo)
         return false;
     if (result != 0) {
-        GameBoxes().resultCode(m_hWnd, result);
+        shell_.ShowResultCode(m_hWnd, result);
         EnableButtons(true);
     }
     ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
@@ -169,6 +169,6 @@ void CHtmlDetail::OnFinalMessage(HWND window)
     okButton_ = htmlayout::dom::element();
     cancelButton_ = htmlayout::dom::element();
     // Pet selection follows however the form ends.
-    QueueProtocolCommand("selectpet");
+    shell_.PostProtocolCommand("selectpet");
     DeleteOnFinalMessage(window);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/GameShell.h"
 #include "net/ProtocolDispatcher.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/CWinHtmlT.h"
@@ -18,10 +19,10 @@ class CHtmlDetail : public CWinHtmlT<CHtmlDetail>, public ProtocolDispatcher::Pr
 public:
     using Base = CWinHtmlT<CHtmlDetail>;
 
-    CHtmlDetail() : Base(FindWindowClass("CHtmlDetail")->page) {}
+    explicit CHtmlDetail(GameShell& shell) : Base(FindWindowClass("CHtmlDetail")->page), shell_(shell) {}
 
     // A new window under the parent, shown; null when it could not be made (the object is gone).
-    static CHtmlDetail* Open(HWND parent);
+    static CHtmlDetail* Open(GameShell& shell, HWND parent);
 
     BEGIN_MSG_MAP(CHtmlDetail)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -45,6 +46,8 @@ private:
     LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM, BOOL&);
     void EnableButtons(bool on);
     HWND Page() const;
+
+    GameShell& shell_;
 
     htmlayout::dom::element okButton_;
     htmlayout::dom::element cancelButton_;

@@ -8,9 +8,9 @@
 #include "ui/OpenWindowSet.h"
 #include "ui/PageHelpers.h"
 
-CHtmlGetPasswd* CHtmlGetPasswd::Open(HWND parent)
+CHtmlGetPasswd* CHtmlGetPasswd::Open(GameShell& shell, HWND parent)
 {
-    auto* window = new CHtmlGetPasswd;
+    auto* window = new CHtmlGetPasswd(shell);
     HWND* handle = &window->m_hWnd;
     if (!window->Create(parent, 0)) {
         if (OpenWindowSet::Instance().Contains(handle))
@@ -44,8 +44,10 @@ LRESULT CHtmlGetPasswd::OnClose(UINT message, WPARAM wParam, LPARAM lParam, BOOL
         return 0;
     closing_ = true;
     KillTimer(kCloseTimer);
+    // The object goes with its window.
+    GameShell& shell = shell_;
     Base::OnClose(message, wParam, lParam, handled);
-    QueueProtocolCommand("login");
+    shell.PostProtocolCommand("login");
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/GameShell.h"
 #include "net/ProtocolDispatcher.h"
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
@@ -16,10 +17,10 @@ public:
     static constexpr UINT_PTR kCloseTimer = 1111;
     static constexpr UINT kCloseDelayMs = 3000;
 
-    CHtmlGetPasswd() : Base(FindWindowClass("CHtmlGetPasswd")->page) {}
+    explicit CHtmlGetPasswd(GameShell& shell) : Base(FindWindowClass("CHtmlGetPasswd")->page), shell_(shell) {}
 
     // A new window under the parent, shown; null when it could not be made (the object is gone).
-    static CHtmlGetPasswd* Open(HWND parent);
+    static CHtmlGetPasswd* Open(GameShell& shell, HWND parent);
 
     BEGIN_MSG_MAP(CHtmlGetPasswd)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -40,6 +41,8 @@ private:
     LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM, BOOL&);
     void Submit();
     HWND Page() const;
+
+    GameShell& shell_;
 
     std::string verifyCode;
     bool closing_ = false;

@@ -36,9 +36,9 @@ bool Passes(Check check, const std::string& value, std::string& message)
 
 }  // namespace
 
-CHtmlRegAccount* CHtmlRegAccount::Open(HWND parent, int show)
+CHtmlRegAccount* CHtmlRegAccount::Open(GameShell& shell, HWND parent, int show)
 {
-    auto* window = new CHtmlRegAccount;
+    auto* window = new CHtmlRegAccount(shell);
     HWND* handle = &window->m_hWnd;
     if (!window->Create(parent, 0)) {
         if (OpenWindowSet::Instance().Contains(handle))
@@ -107,7 +107,7 @@ void CHtmlRegAccount::BackToLogin()
     if (leaving_)
         return;
     leaving_ = true;
-    QueueProtocolCommand("login");
+    shell_.PostProtocolCommand("login");
     ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
 }
 
@@ -173,7 +173,7 @@ void CHtmlRegAccount::Submit()
         return;
     }
     if (!IsValidIdCard(idNumber) &&
-        GameBoxes().message(m_hWnd, "您还未成年哦，要继续玩吗？", "提示", MB_YESNO) != IDOK)
+        shell_.ShowMessage(m_hWnd, "您还未成年哦，要继续玩吗？", "提示", MB_YESNO) != IDOK)
         return;
 
     RegistrationData data{};
@@ -214,7 +214,7 @@ bool CHtmlRegAccount::OnProtocol(int replyId, int result)
         case 12: SetErrorTextById(page, "username_error", "用户已经注册"); break;
         case 15: SetErrorTextById(page, "username_error", "注册无效的字符"); break;
         case 21: SetErrorTextById(page, "realname_error", "非法用户名称"); break;
-        default: GameBoxes().resultCode(m_hWnd, result); break;
+        default: shell_.ShowResultCode(m_hWnd, result); break;
         }
         return true;
     default: return false;

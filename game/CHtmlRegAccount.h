@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/GameShell.h"
 #include "net/ProtocolDispatcher.h"
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
@@ -18,11 +19,11 @@ public:
     static constexpr UINT_PTR kBackToLoginTimer = 1;
     static constexpr UINT kBackToLoginMs = 600;
 
-    CHtmlRegAccount() : Base(FindWindowClass("CHtmlRegAccount")->page) {}
+    explicit CHtmlRegAccount(GameShell& shell) : Base(FindWindowClass("CHtmlRegAccount")->page), shell_(shell) {}
 
     // A new window under the parent, shown with `show` unless it is -1; null when it could not be
     // made (the object is gone then).
-    static CHtmlRegAccount* Open(HWND parent, int show);
+    static CHtmlRegAccount* Open(GameShell& shell, HWND parent, int show);
 
     BEGIN_MSG_MAP(CHtmlRegAccount)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -47,6 +48,8 @@ private:
     void CheckName();
     void BackToLogin();
     HWND Page() const;
+
+    GameShell& shell_;
 
     std::string verifyCode;
     bool leaving_ = false;

@@ -2,13 +2,8 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 
-#include "foundation/core/CmdDispatcher.h"
-#include "foundation/core/CmdObject.h"
-#include "ui/PageBehaviors.h"
-#include "ui/PageHelpers.h"
 #include "ui/PageElementNotify.h"
 
 namespace {
@@ -27,18 +22,6 @@ std::string Narrow(const WCHAR* text)
 }
 
 }  // namespace
-
-void QueueProtocolCommand(const char* name)
-{
-    PageBehaviorHost* host = GetPageBehaviorHost();
-    CmdDispatcher* dispatcher = host ? host->GetCmdDispatcher() : nullptr;
-    if (!dispatcher) {
-        std::printf("[CPP] protocol command %s dropped: no command dispatcher\n", name);
-        std::fflush(stdout);
-        return;
-    }
-    dispatcher->PostCmd(new CmdObject(name, kCmdProtocol));
-}
 
 std::string ElementIdOf(HELEMENT element)
 {
@@ -70,8 +53,3 @@ void CopyFieldText(char* field, size_t width, const std::string& text)
     std::memcpy(field, text.data(), length);
 }
 
-GameWindowBoxes& GameBoxes()
-{
-    static GameWindowBoxes boxes{&ShowMessageDlg, &ShowResultCodeDlg};
-    return boxes;
-}

@@ -1,5 +1,5 @@
-// Small pieces the game windows share: queuing the protocol command that opens the next window
-// of the account road, and the "id" of a page element as narrow text.
+// Small pieces the game windows share: the "id" of a page element as narrow text, and record
+// fields filled from typed text.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +9,6 @@
 
 #include "outside/htmlayout/HtmlayoutApi.h"
 
-// Queues the protocol command (type 2) for the next tick on the page behaviours' command
-// dispatcher; dropped with a log line when there is none.
-void QueueProtocolCommand(const char* name);
 // The element's "id" in the ANSI code page; empty without one.
 std::string ElementIdOf(HELEMENT element);
 // The id of a page-element record (kPageElementMessage's lParam); empty for a null record.
@@ -26,10 +23,3 @@ void CopyFieldText(char (&field)[N], const std::string& text)
     CopyFieldText(field, N, text);
 }
 
-// The modal boxes the game windows ask through: the page helpers' boxes unless a test puts
-// recording ones in their place (and puts the old ones back).
-struct GameWindowBoxes {
-    INT_PTR (*message)(HWND owner, const char* text, const char* title, unsigned flags);
-    int (*resultCode)(HWND owner, int code);
-};
-GameWindowBoxes& GameBoxes();

@@ -7,17 +7,17 @@
 #include "game/CHtmlGetPasswd.h"
 #include "game/CHtmlRegAccount.h"
 
-bool OpenAccountWindow(const char* windowClass, HWND parent, int show)
+bool OpenAccountWindow(GameShell& shell, const char* windowClass, HWND parent, int show)
 {
     if (!windowClass)
         return false;
     bool made = false;
     if (std::strcmp(windowClass, "CHtmlGetPasswd") == 0)
-        made = CHtmlGetPasswd::Open(parent) != nullptr;
+        made = CHtmlGetPasswd::Open(shell, parent) != nullptr;
     else if (std::strcmp(windowClass, "CHtmlRegAccount") == 0)
-        made = CHtmlRegAccount::Open(parent, show) != nullptr;
+        made = CHtmlRegAccount::Open(shell, parent, show) != nullptr;
     else if (std::strcmp(windowClass, "CHtmlDetail") == 0)
-        made = CHtmlDetail::Open(parent) != nullptr;
+        made = CHtmlDetail::Open(shell, parent) != nullptr;
     else
         return false;
     if (!made) {

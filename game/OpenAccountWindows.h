@@ -5,5 +5,7 @@
 
 #include <windows.h>
 
+class GameShell;
+
 // True when the class is one of the account windows (made or not: a failure is logged).
-bool OpenAccountWindow(const char* windowClass, HWND parent, int show);
+bool OpenAccountWindow(GameShell& shell, const char* windowClass, HWND parent, int show);

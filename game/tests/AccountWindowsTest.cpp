@@ -9,12 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/core/CmdDispatcher.h"
-#include "foundation/core/CmdObject.h"
 #include "game/CHtmlDetail.h"
 #include "game/CHtmlGetPasswd.h"
 #include "game/CHtmlRegAccount.h"
-#include "game/GameWindowSupport.h"
+#include "game/tests/GameShellFake.h"
 #include "game/OpenAccountWindows.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
@@ -54,29 +52,6 @@ int ServerPort(const char* name)
     return FixturePort("game_gameserver.ports", name);
 }
 
-class CommandLog : public CmdDispatcher::CmdHandle {
-public:
-    bool OnCmd(CmdObject* cmd) override
-    {
-        names.push_back(cmd->GetName());
-        return true;
-    }
-    bool Notify(const char*, int) override { return true; }
-    std::vector<std::string> names;
-};
-
-class Host : public PageBehaviorHost {
-public:
-    explicit Host(CmdDispatcher* dispatcher) : dispatcher_(dispatcher) {}
-    CmdDispatcher* GetCmdDispatcher() override { return dispatcher_; }
-    void FireEvent(const char*) override {}
-    void RemoveActor(int) override {}
-    WTLUIServer::UICanvasHelper* GetCanvasHelper() override { return nullptr; }
-
-private:
-    CmdDispatcher* dispatcher_;
-};
-
 // Every reply, left for the receivers after it.
 class ReplyLog : public ProtocolDispatcher::ProtocolHandle {
 public:
@@ -96,25 +71,6 @@ public:
     std::vector<std::pair<int, int>> heard;
 };
 
-struct BoxLog {
-    static BoxLog* current;
-    std::vector<std::string> questions;
-    std::vector<int> codes;
-    INT_PTR answer = IDCANCEL;
-
-    static INT_PTR Ask(HWND, const char* text, const char*, unsigned)
-    {
-        current->questions.push_back(text);
-        return current->answer;
-    }
-    static int Code(HWND, int code)
-    {
-        current->codes.push_back(code);
-        return 0;
-    }
-};
-BoxLog* BoxLog::current = nullptr;
-
 std::u16string U16(const char* ansi)
 {
     std::u16string out;
@@ -129,14 +85,10 @@ std::u16string U16(const char* ansi)
 
 class AccountWindowsTest : public ::testing::Test {
 protected:
-    AccountWindowsTest() : ui(FELBIX_SAMPLE_DATA_DIR "/ui.zip"), host(&commands)
+    AccountWindowsTest() : ui(FELBIX_SAMPLE_DATA_DIR "/ui.zip")
     {
-        commands.AddHandler(&log);
-        SetPageBehaviorHost(&host);
         RegisterPageBehaviors();
-        BoxLog::current = &boxes;
-        savedBoxes = GameBoxes();
-        GameBoxes() = GameWindowBoxes{&BoxLog::Ask, &BoxLog::Code};
+        shell.boxAnswer = IDCANCEL;
     }
     ~AccountWindowsTest() override
     {
@@ -145,9 +97,6 @@ protected:
                 DestroyWindow(window);
         }
         Pump();
-        GameBoxes() = savedBoxes;
-        BoxLog::current = nullptr;
-        SetPageBehaviorHost(nullptr);
         CBusinessInterface::DestroyInstance();
     }
 
@@ -161,7 +110,6 @@ protected:
     {
         CBusinessInterface::Instance()->Poll();
         Pump();
-        commands.Tick();
     }
     bool Until(const std::function<bool()>& done) { return felbix_test::WaitUntil(done, [this] { Step(); }); }
     // No reply of that id comes after the mark while the client is polled a while: a request
@@ -221,7 +169,7 @@ protected:
     size_t Count(const char* command) const
     {
         size_t n = 0;
-        for (const std::string& name : log.names)
+        for (const std::string& name : shell.commands)
             n += name == command;
         return n;
     }
@@ -230,11 +178,7 @@ protected:
     ProtocolDispatcher dispatcher;
     ReplyLog before_;
     ProtocolDispatcher& replies = dispatcher;
-    CmdDispatcher commands;
-    CommandLog log;
-    Host host;
-    BoxLog boxes;
-    GameWindowBoxes savedBoxes{};
+    game_test::GameShellFake shell;
     std::vector<HWND> windows;
 };
 
@@ -255,8 +199,8 @@ TEST_F(AccountWindowsTest, PasswordRecoveryShowsTheOutcomeAndReopensLoginOnce)
     };
     Connect("world-account");
     for (const Case& c : cases) {
-        log.names.clear();
-        CHtmlGetPasswd* window = CHtmlGetPasswd::Open(nullptr);
+        shell.commands.clear();
+        CHtmlGetPasswd* window = CHtmlGetPasswd::Open(shell, nullptr);
         ASSERT_NE(window, nullptr);
         const HWND handle = window->m_hWnd;
         windows.push_back(handle);
@@ -269,7 +213,7 @@ TEST_F(AccountWindowsTest, PasswordRecoveryShowsTheOutcomeAndReopensLoginOnce)
         Click(handle, "idok");
         ASSERT_TRUE(Until([&] { return Text(page, "resulttext") == U16(c.shown); }));
         // The outcome stays a moment, then the window closes by itself and login comes back.
-        ASSERT_TRUE(Until([&] { return !IsWindow(handle) && !log.names.empty(); }));
+        ASSERT_TRUE(Until([&] { return !IsWindow(handle) && !shell.commands.empty(); }));
         for (int i = 0; i < 5; ++i)
             Step();
         EXPECT_EQ(Count("login"), 1u);
@@ -280,8 +224,8 @@ TEST_F(AccountWindowsTest, PasswordRecoveryCancelAndSkinCloseReopenLoginOnce)
 {
     Connect("world-account");
     for (int way = 0; way < 2; ++way) {
-        log.names.clear();
-        CHtmlGetPasswd* window = CHtmlGetPasswd::Open(nullptr);
+        shell.commands.clear();
+        CHtmlGetPasswd* window = CHtmlGetPasswd::Open(shell, nullptr);
         ASSERT_NE(window, nullptr);
         const HWND handle = window->m_hWnd;
         windows.push_back(handle);
@@ -302,7 +246,7 @@ TEST_F(AccountWindowsTest, PasswordRecoveryCancelAndSkinCloseReopenLoginOnce)
 TEST_F(AccountWindowsTest, ASecondSubmitBeforeTheReplySendsAgain)
 {
     Connect("world-account");
-    CHtmlGetPasswd* window = CHtmlGetPasswd::Open(nullptr);
+    CHtmlGetPasswd* window = CHtmlGetPasswd::Open(shell, nullptr);
     ASSERT_NE(window, nullptr);
     windows.push_back(window->m_hWnd);
     const HWND page = PageOf(window);
@@ -334,7 +278,7 @@ protected:
     CHtmlRegAccount* OpenOn(const char* listener)
     {
         Connect(listener);
-        CHtmlRegAccount* window = CHtmlRegAccount::Open(nullptr, SW_SHOWNORMAL);
+        CHtmlRegAccount* window = CHtmlRegAccount::Open(shell, nullptr, SW_SHOWNORMAL);
         if (!window)
             return nullptr;
         windows.push_back(window->m_hWnd);
@@ -403,7 +347,7 @@ TEST_F(RegistrationTest, EachFieldProblemShowsInItsLabelAndNothingIsSent)
         }
         EXPECT_TRUE(NothingComes(mark, kRepRegUser)) << c.what;
     }
-    EXPECT_TRUE(boxes.questions.empty());
+    EXPECT_TRUE(shell.boxes.empty());
 
     // For people to look at: the form with the last problem shown beside its field.
     RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -435,7 +379,7 @@ TEST_F(RegistrationTest, AMinorIsAskedAndOnlyAYesRegisters)
 {
     struct Case {
         const char16_t* prcid;
-        INT_PTR answer;
+        int answer;
         bool sent;
     };
     const Case cases[] = {
@@ -449,15 +393,15 @@ TEST_F(RegistrationTest, AMinorIsAskedAndOnlyAYesRegisters)
     const HWND page = PageOf(window);
     ASSERT_TRUE(Until([&] { return window->GetVerifyCodeText() == "AbCd"; }));
     for (const Case& c : cases) {
-        boxes.questions.clear();
-        boxes.answer = c.answer;
+        shell.boxes.clear();
+        shell.boxAnswer = c.answer;
         Form form;
         form.prcid = c.prcid;
         Fill(page, form);
         const size_t mark = before_.heard.size();
         window->Submit();
-        ASSERT_EQ(boxes.questions.size(), 1u);
-        EXPECT_EQ(boxes.questions[0], "您还未成年哦，要继续玩吗？");
+        ASSERT_EQ(shell.boxes.size(), 1u);
+        EXPECT_EQ(shell.boxes[0], "您还未成年哦，要继续玩吗？");
         if (c.sent) {
             EXPECT_TRUE(Until([&] { return HeardSince(mark, kRepRegUser); }));
         } else {
@@ -487,10 +431,10 @@ TEST_F(RegistrationTest, ARegistrationThatWentThroughReturnsToLogin)
     for (int i = 0; i < 5; ++i)
         Step();
     EXPECT_EQ(Count("login"), 1u);
-    EXPECT_TRUE(boxes.questions.empty());
+    EXPECT_TRUE(shell.boxes.empty());
 
     // The account exists now under its lower-case name: a second registration is refused.
-    CHtmlRegAccount* again = CHtmlRegAccount::Open(nullptr, SW_SHOWNORMAL);
+    CHtmlRegAccount* again = CHtmlRegAccount::Open(shell, nullptr, SW_SHOWNORMAL);
     ASSERT_NE(again, nullptr);
     windows.push_back(again->m_hWnd);
     ASSERT_TRUE(Until([&] { return !again->GetVerifyCodeText().empty(); }));
@@ -517,7 +461,7 @@ TEST_F(RegistrationTest, TheServersRefusalsShowInTheirLabelsOrABox)
         {"reg7", nullptr, nullptr, 7},
     };
     for (const Case& c : cases) {
-        boxes.codes.clear();
+        shell.resultCodes.clear();
         CHtmlRegAccount* window = OpenOn(c.listener);
         ASSERT_NE(window, nullptr);
         const HWND page = PageOf(window);
@@ -530,7 +474,7 @@ TEST_F(RegistrationTest, TheServersRefusalsShowInTheirLabelsOrABox)
         if (c.label) {
             EXPECT_EQ(Text(page, c.label), U16(c.text)) << c.listener;
         } else {
-            EXPECT_EQ(boxes.codes, std::vector<int>{c.code});
+            EXPECT_EQ(shell.resultCodes, std::vector<int>{c.code});
         }
         // A refusal keeps the window open; nothing goes back to login.
         EXPECT_TRUE(IsWindow(window->m_hWnd)) << c.listener;
@@ -583,7 +527,7 @@ TEST_F(RegistrationTest, LeavingTheNameFieldChecksTheName)
 TEST_F(RegistrationTest, CancelAndTheSkinCloseGoBackToLoginWhileAPlainCloseDoesNot)
 {
     for (int way = 0; way < 3; ++way) {
-        log.names.clear();
+        shell.commands.clear();
         CHtmlRegAccount* window = OpenOn("world-account");
         ASSERT_NE(window, nullptr);
         const HWND handle = window->m_hWnd;
@@ -616,7 +560,7 @@ protected:
 TEST_F(ProfileTest, TheProfileReachesTheServerAndPetSelectionFollows)
 {
     LogIn();
-    CHtmlDetail* window = CHtmlDetail::Open(nullptr);
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
     ASSERT_NE(window, nullptr);
     const HWND handle = window->m_hWnd;
     windows.push_back(handle);
@@ -641,7 +585,7 @@ TEST_F(ProfileTest, TheProfileReachesTheServerAndPetSelectionFollows)
     Click(handle, "OK");
     ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
     ASSERT_TRUE(Until([&] { return Count("selectpet") == 1; }));
-    EXPECT_TRUE(boxes.codes.empty());
+    EXPECT_TRUE(shell.resultCodes.empty());
 
     // What the server keeps is what the form said, with the e-mail left empty.
     ASSERT_TRUE(CBusinessInterface::Instance()->GetProfile());
@@ -663,7 +607,7 @@ TEST_F(ProfileTest, TheProfileReachesTheServerAndPetSelectionFollows)
 
 TEST_F(ProfileTest, ReadsSexOccupationAndCutsLongFields)
 {
-    CHtmlDetail* window = CHtmlDetail::Open(nullptr);
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
     ASSERT_NE(window, nullptr);
     windows.push_back(window->m_hWnd);
     const HWND page = PageOf(window);
@@ -683,7 +627,7 @@ TEST_F(ProfileTest, ReadsSexOccupationAndCutsLongFields)
 TEST_F(ProfileTest, NoNicknameSendsNothingAndCancelStillLeadsToPetSelection)
 {
     LogIn();
-    CHtmlDetail* window = CHtmlDetail::Open(nullptr);
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
     ASSERT_NE(window, nullptr);
     const HWND handle = window->m_hWnd;
     windows.push_back(handle);
@@ -703,14 +647,14 @@ TEST_F(ProfileTest, NoNicknameSendsNothingAndCancelStillLeadsToPetSelection)
 TEST_F(ProfileTest, ARefusedProfileShowsItsCodeAndClosesAllTheSame)
 {
     Connect("profile14");
-    CHtmlDetail* window = CHtmlDetail::Open(nullptr);
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
     ASSERT_NE(window, nullptr);
     const HWND handle = window->m_hWnd;
     windows.push_back(handle);
     SetField(PageOf(window), "Nick", u"小明");
     Click(handle, "OK");
     ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
-    EXPECT_EQ(boxes.codes, std::vector<int>{14});
+    EXPECT_EQ(shell.resultCodes, std::vector<int>{14});
     ASSERT_TRUE(Until([&] { return Count("selectpet") == 1; }));
 }
 
@@ -719,11 +663,11 @@ TEST_F(AccountWindowsTest, OpensTheAccountWindowsByClassOnly)
     Connect("world-account");
     for (const char* name : {"CHtmlGetPasswd", "CHtmlRegAccount", "CHtmlDetail"}) {
         const int before = VisibleWindows();
-        EXPECT_TRUE(OpenAccountWindow(name, nullptr, SW_SHOWNORMAL)) << name;
+        EXPECT_TRUE(OpenAccountWindow(shell, name, nullptr, SW_SHOWNORMAL)) << name;
         EXPECT_GT(VisibleWindows(), before) << name;
     }
-    EXPECT_FALSE(OpenAccountWindow("CHtmlLogin", nullptr, SW_SHOWNORMAL));
-    EXPECT_FALSE(OpenAccountWindow(nullptr, nullptr, SW_SHOWNORMAL));
+    EXPECT_FALSE(OpenAccountWindow(shell, "CHtmlLogin", nullptr, SW_SHOWNORMAL));
+    EXPECT_FALSE(OpenAccountWindow(shell, nullptr, nullptr, SW_SHOWNORMAL));
     OpenWindowSet::Instance().PostToAll(nullptr, WM_CLOSE, 0, 0);
     Pump();
 }

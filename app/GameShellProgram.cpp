@@ -1,0 +1,199 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+
+#include "app/GameShellProgram.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "app/FrameworkServer.h"
+#include "app/LaunchOptions.h"
+#include "app/MainServer.h"
+#include "app/Neighbours.h"
+#include "app/UIHelper.h"
+#include "behavior/BehaviorFace.h"
+#include "behavior/BehaviorServer.h"
+#include "foundation/core/CmdDispatcher.h"
+#include "foundation/core/CmdObject.h"
+#include "foundation/core/NotBuiltYet.h"
+#include "foundation/data/CTextRes.h"
+#include "foundation/data/IniSection.h"
+#include "foundation/data/ScriptVal.h"
+#include "foundation/data/SystemValues.h"
+#include "foundation/script/ScriptServer.h"
+#include "im/IMFace.h"
+#include "ui/PageHelpers.h"
+#include "world/Avatar.h"
+#include "world/MBehControl.h"
+#include "world/WorldFace.h"
+
+namespace {
+
+MBehControl* Pets()
+{
+    return dynamic_cast<MBehControl*>(Neighbours::World().GetBehControl());
+}
+
+}  // namespace
+
+std::string GameShellProgram::LaunchUser()
+{
+    return GetLaunchOptions().user;
+}
+
+std::string GameShellProgram::LaunchPassword()
+{
+    return GetLaunchOptions().password;
+}
+
+std::string GameShellProgram::ClientType()
+{
+    return GetLaunchOptions().clientType;
+}
+
+HWND GameShellProgram::MainWindow()
+{
+    MainServer* server = MainServer::Instance();
+    return server != nullptr ? server->GetMainWindow() : nullptr;
+}
+
+void GameShellProgram::ConnectGameServer()
+{
+    if (FrameworkServer* framework = FrameworkServer::Instance())
+        framework->ConnectGameServer();
+}
+
+void GameShellProgram::PostProtocolCommand(const char* name)
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    CmdDispatcher* dispatcher = framework != nullptr ? framework->GetCmdDispatcher() : nullptr;
+    if (dispatcher != nullptr)
+        dispatcher->PostCmd(new CmdObject(name, kCmdProtocol));
+}
+
+void GameShellProgram::FireEvent(const char* name)
+{
+    UIHelper::FireEvent(name);
+}
+
+void GameShellProgram::RemoveActor(int actor)
+{
+    if (BehaviorServer* server = BehaviorServer::Instance())
+        server->RemoveActor(actor);
+}
+
+void GameShellProgram::RemoveAllNpcs()
+{
+    Neighbours::World().RemoveAllNpcs();
+}
+
+PetInfo* GameShellProgram::AvatarRecord(int petId)
+{
+    MBehControl* pets = Pets();
+    Avatar* avatar = pets != nullptr ? pets->FindAvatar(petId) : nullptr;
+    return avatar != nullptr ? avatar->GetPetInfo() : nullptr;
+}
+
+void GameShellProgram::RebuildOwnItems()
+{
+    MBehControl* pets = Pets();
+    if (Avatar* own = pets != nullptr ? pets->GetOwnAvatar() : nullptr)
+        own->RebuildItemMap();
+}
+
+bool GameShellProgram::ModelTexts(int petType, int ageGroup, std::string* typeName, std::string* sexText)
+{
+    return Neighbours::World().GetModelTexts(petType, ageGroup, typeName, sexText);
+}
+
+int GameShellProgram::LevelOfExp(int experience)
+{
+    return Neighbours::World().LevelOfExp(experience);
+}
+
+void GameShellProgram::SetBoardText(const char* name, const std::string& value)
+{
+    if (ScriptVal* board = Neighbours::Behavior().DashboardRecord())
+        board->SetString(name, value.c_str());
+}
+
+void GameShellProgram::SetBoardInt(const char* name, int value)
+{
+    if (ScriptVal* board = Neighbours::Behavior().DashboardRecord())
+        board->SetInt(name, value);
+}
+
+void GameShellProgram::RemoveBoardValue(const char* name)
+{
+    if (ScriptVal* board = Neighbours::Behavior().DashboardRecord())
+        board->Remove(name);
+}
+
+void GameShellProgram::SwitchUser(const std::string& loginName)
+{
+    if (MainServer* server = MainServer::Instance())
+        server->SwitchUser(loginName);
+}
+
+void GameShellProgram::SyncProfile()
+{
+    if (FrameworkServer* framework = FrameworkServer::Instance())
+        framework->SyncProfile();
+}
+
+void GameShellProgram::RequestNews()
+{
+    if (FrameworkServer* framework = FrameworkServer::Instance())
+        framework->RequestNews();
+}
+
+void GameShellProgram::ReplaceImSession()
+{
+    Neighbours::IM().EndSession();
+    Neighbours::IM().StartSession();
+}
+
+multicat_t* GameShellProgram::CreateTwoPetSession()
+{
+    // The session needs the shell's half of its links (fight display, score widget, event
+    // filter); visits start once that half exists.
+    LogNotBuiltYet("two-pet session at the IM login (game windows)");
+    return nullptr;
+}
+
+void GameShellProgram::ImSettings(std::string* realm, int* maxBuddyCnt)
+{
+    std::map<std::string, std::string> section;
+    try {
+        CTextRes config("config.zip", "config.txt");
+        ReadIniSectionMap(config.GetText(), "[im]", section, 0, ';');
+        config.Release();
+    } catch (const char*) {
+        section.clear();
+    }
+    *realm = section.count("boxRealm") ? section["boxRealm"] : std::string();
+    *maxBuddyCnt = section.count("maxBuddyCnt") ? std::atoi(section["maxBuddyCnt"].c_str()) : 0;
+}
+
+std::string GameShellProgram::UserDataRoot()
+{
+    ScriptServer* script = ScriptServer::Instance();
+    return script != nullptr ? script->GetSysValues().GetString(kSysRootFolder, "") : std::string();
+}
+
+int GameShellProgram::ShowMessage(HWND owner, const char* text, const char* title, unsigned flags)
+{
+    return static_cast<int>(ShowMessageDlg(owner, text, title, flags));
+}
+
+int GameShellProgram::ShowMessageW(HWND owner, const std::u16string& text, const std::u16string& title)
+{
+    return static_cast<int>(ShowMessageDlgW(owner, reinterpret_cast<const WCHAR*>(text.c_str()),
+                                            reinterpret_cast<const WCHAR*>(title.c_str()), 0));
+}
+
+void GameShellProgram::ShowResultCode(HWND owner, int code)
+{
+    ShowResultCodeDlg(owner, code);
+}

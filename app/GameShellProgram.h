@@ -1,0 +1,36 @@
+// What the game windows ask of the shell, answered by the running program: the framework and the
+// main server, the launcher's command line, the pets of the world and the behaviour board, the IM
+// face and the message boxes of the window framework.
+#pragma once
+
+#include "game/GameShell.h"
+
+class GameShellProgram : public GameShell {
+public:
+    std::string LaunchUser() override;
+    std::string LaunchPassword() override;
+    std::string ClientType() override;
+    HWND MainWindow() override;
+    void ConnectGameServer() override;
+    void PostProtocolCommand(const char* name) override;
+    void FireEvent(const char* name) override;
+    void RemoveActor(int actor) override;
+    void RemoveAllNpcs() override;
+    PetInfo* AvatarRecord(int petId) override;
+    void RebuildOwnItems() override;
+    bool ModelTexts(int petType, int ageGroup, std::string* typeName, std::string* sexText) override;
+    int LevelOfExp(int experience) override;
+    void SetBoardText(const char* name, const std::string& value) override;
+    void SetBoardInt(const char* name, int value) override;
+    void RemoveBoardValue(const char* name) override;
+    void SwitchUser(const std::string& loginName) override;
+    void SyncProfile() override;
+    void RequestNews() override;
+    void ReplaceImSession() override;
+    multicat_t* CreateTwoPetSession() override;
+    void ImSettings(std::string* realm, int* maxBuddyCnt) override;
+    std::string UserDataRoot() override;
+    int ShowMessage(HWND owner, const char* text, const char* title, unsigned flags) override;
+    int ShowMessageW(HWND owner, const std::u16string& text, const std::u16string& title) override;
+    void ShowResultCode(HWND owner, int code) override;
+};

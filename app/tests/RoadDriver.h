@@ -1,0 +1,228 @@
+// The driver of the road into the game, shared by the end-to-end test and the benchmark: it runs
+// on the program's own thread (a thread timer inside the program's message loop), types the sample
+// account into the login window, enters the game with the first pet and watches for the pet and
+// its speech bubble on the desktop.
+#pragma once
+
+#include "net/CBusinessInterface.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/FrameworkServer.h"
+#include "app/MainServer.h"
+#include "foundation/core/TextConv.h"
+#include "gfx/server/GfxServer.h"
+#include "gfx/server/SceneViewerBase.h"
+#include "outside/htmlayout/DomElement.h"
+
+namespace road {
+
+namespace dom = htmlayout::dom;
+
+// The XMPP server's port, from the fixture's folder.
+inline int ProsodyPort(const char* folder)
+{
+    std::FILE* file = std::fopen((std::string(folder) + "/port").c_str(), "rb");
+    if (!file)
+        return 0;
+    int port = 0;
+    if (std::fscanf(file, "%d", &port) != 1)
+        port = 0;
+    std::fclose(file);
+    return port;
+}
+
+// The folder of this test, which is the program's folder.
+inline std::string ProgramFolder()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.resize(folder.find_last_of("\\/") + 1);
+    return folder;
+}
+
+inline dom::element FindOnPage(HWND page, const char* id)
+{
+    std::u16string wide;
+    AnsiToWide(id, wide);
+    return dom::element::root_element(page).find_by_attribute("id", reinterpret_cast<const wchar_t*>(wide.c_str()));
+}
+
+struct PageFind {
+    const char* id;
+    HWND page = nullptr;
+};
+
+inline BOOL CALLBACK FindPage(HWND w, LPARAM data)
+{
+    auto* find = reinterpret_cast<PageFind*>(data);
+    HELEMENT root = nullptr;
+    if (IsWindowVisible(w) && HTMLayoutGetRootElement(w, &root) == HLDOM_OK && root != nullptr &&
+        FindOnPage(w, find->id).is_valid()) {
+        find->page = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The visible page window of this thread that holds an element with that id.
+inline HWND PageWith(const char* id)
+{
+    PageFind find{id};
+    EnumThreadWindows(GetCurrentThreadId(), &FindPage, reinterpret_cast<LPARAM>(&find));
+    return find.page;
+}
+
+inline void Click(HWND page, const dom::element& e)
+{
+    RECT box{};
+    HTMLayoutGetElementLocation(e, &box, VIEW_RELATIVE | BORDER_BOX);
+    const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(page, WM_LBUTTONUP, 0, at);
+}
+
+inline void SetValue(const dom::element& e, const char* text)
+{
+    std::u16string wide;
+    AnsiToWide(text, wide);
+    dom::element(e).set_value(json::value(reinterpret_cast<const wchar_t*>(wide.c_str())));
+}
+
+// Whether a pet row shows a visible viewer of the kind.
+inline bool RowShows(int kind)
+{
+    GfxServer* gfx = GfxServer::Instance();
+    if (!gfx)
+        return false;
+    for (int row = 0; row < gfx->GetRowCount(); ++row) {
+        const GfxServer::PetRow* pets = gfx->GetRow(row);
+        if (!pets)
+            continue;
+        for (const GfxServer::ViewerEntry& entry : pets->viewers)
+            if (entry.kind == kind && entry.viewer && entry.viewer->IsVisible())
+                return true;
+    }
+    return false;
+}
+
+// The driver: one step per timer tick on the program's thread.
+struct Road {
+    enum Step { kLogin, kSelect, kPet, kDone } step = kLogin;
+    bool sawLogin = false, sawSelection = false, sawPet = false, sawBubble = false;
+    DWORD start = GetTickCount();
+    DWORD petSince = 0;
+    std::string failure;
+    // Called once the login window shows, and once the pet spoke; without the latter the program
+    // is asked to end at once.
+    std::function<void()> onLoginShown;
+    std::function<void()> onArrived;
+
+    void Tick()
+    {
+        // A generous limit: the road takes seconds, the pet's first words less than a minute.
+        if (step != kDone && GetTickCount() - start > 180000) {
+            failure = "gave up at step " + std::to_string(step);
+            Finish();
+            return;
+        }
+        switch (step) {
+        case kLogin: {
+            HWND page = PageWith("action_login");
+            if (!page)
+                return;
+            sawLogin = true;
+            if (onLoginShown)
+                onLoginShown();
+            SetValue(FindOnPage(page, "username").child(0), "demo");
+            SetValue(FindOnPage(page, "passwd"), "demo123");
+            Click(page, FindOnPage(page, "action_login"));
+            step = kSelect;
+            return;
+        }
+        case kSelect: {
+            HWND page = PageWith("_ch0");
+            if (!page || !FindOnPage(page, "_ch0").get_state(STATE_CURRENT))
+                return;
+            sawSelection = true;
+            Click(page, FindOnPage(page, "OK"));
+            step = kPet;
+            return;
+        }
+        case kPet: {
+            FrameworkServer* framework = FrameworkServer::Instance();
+            if (!framework || !framework->HasOwnAvatar() || !RowShows(GfxServer::kKind3D))
+                return;
+            sawPet = true;
+            if (!RowShows(GfxServer::kKindBubble))
+                return;
+            sawBubble = true;
+            step = kDone;
+            if (onArrived)
+                onArrived();
+            else
+                Finish();
+            return;
+        }
+        case kDone: return;
+        }
+    }
+    void Finish()
+    {
+        step = kDone;
+        if (MainServer* server = MainServer::Instance())
+            PostMessageA(server->GetMainWindow(), 0x1401, 0, 0);
+    }
+};
+
+// The servers' addresses where the program reads them ("update.cfg" beside it, in the build):
+// written for the run, and the earlier file put back (or removed) afterwards.
+class ServerConfig {
+public:
+    ServerConfig(int accountPort, int imPort) : path_(ProgramFolder() + "update.cfg")
+    {
+        // The path is a Windows one: Win32 file calls, not the C library's.
+        HANDLE in = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (in != INVALID_HANDLE_VALUE) {
+            existed_ = true;
+            char buffer[4096];
+            DWORD n = 0;
+            while (ReadFile(in, buffer, sizeof buffer, &n, nullptr) && n > 0)
+                before_.append(buffer, n);
+            CloseHandle(in);
+        }
+        Write("svr_ip=127.0.0.1\nsvr_port=" + std::to_string(accountPort) + "\nimsvr_ip=127.0.0.1\nimsvr_port=" +
+              std::to_string(imPort) + "\n");
+    }
+    ~ServerConfig()
+    {
+        if (existed_)
+            Write(before_);
+        else
+            DeleteFileA(path_.c_str());
+    }
+    ServerConfig(const ServerConfig&) = delete;
+    ServerConfig& operator=(const ServerConfig&) = delete;
+
+private:
+    void Write(const std::string& text)
+    {
+        HANDLE out = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (out == INVALID_HANDLE_VALUE)
+            return;
+        DWORD written = 0;
+        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(out);
+    }
+    std::string path_;
+    std::string before_;
+    bool existed_ = false;
+};
+
+}  // namespace road

@@ -1,0 +1,54 @@
+// The road into the game, end to end: the program runs in this process from the launcher's
+// command line against the loopback game server (world mode) and a throw-away XMPP server; the
+// driver on the program's own thread types the sample account into the login window, enters the
+// game with the first pet, and waits for the pet on the desktop to act and speak in a bubble.
+#include "app/tests/RoadDriver.h"
+
+#include "app/RunClient.h"
+#include "outside/atlwtl/CAppModule.h"
+#include "testing/FixturePorts.h"
+#include "testing/gtest.h"
+#include "ui/tests/ScreenShot.h"
+
+// The program's module object, which the program itself defines beside its entry point.
+WTL::CAppModule _Module;
+
+namespace {
+
+road::Road* gRoad = nullptr;
+
+void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (gRoad)
+        gRoad->Tick();
+}
+
+TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
+{
+    const int accountPort = FixturePort("road_gameserver.ports", "world-account");
+    const int imPort = road::ProsodyPort(FELBIX_ROAD_PROSODY_DIR);
+    ASSERT_NE(accountPort, 0);
+    ASSERT_NE(imPort, 0);
+    road::ServerConfig config(accountPort, imPort);
+
+    road::Road driver;
+    driver.onArrived = [&] {
+        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        std::vector<uint32_t> pixels;
+        ui_test::SaveScreen(screen, FELBIX_SHOT_DIR "/road-pet-on-desktop.png", &pixels);
+        driver.Finish();
+    };
+    gRoad = &driver;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 250, &OnDriverTimer);
+    RunClient("-usr demo -pwd demo123 -clientType 1 -run", SW_SHOWNOACTIVATE);
+    KillTimer(nullptr, timer);
+    gRoad = nullptr;
+
+    EXPECT_EQ(driver.failure, "");
+    EXPECT_TRUE(driver.sawLogin) << "the login window showed";
+    EXPECT_TRUE(driver.sawSelection) << "pet selection showed the account's pet";
+    EXPECT_TRUE(driver.sawPet) << "the pet came onto the desktop";
+    EXPECT_TRUE(driver.sawBubble) << "the pet spoke in a bubble";
+}
+
+}  // namespace

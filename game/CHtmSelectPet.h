@@ -1,0 +1,76 @@
+// The pet selection window on "SelectPet.htm": the road from a successful account login into the
+// game. It shows the account's first pet (role), signs the IM session in for the chosen role,
+// tells the map server which role was chosen and, on its answer, switches the framework to the
+// account, so the pet comes onto the desktop. Without a pet the empty row leads to adoption;
+// "Cancel" and the close button log out and bring the login window back (or end the program).
+#pragma once
+
+#include <windows.h>
+
+#include <list>
+#include <string>
+
+#include "game/GameShell.h"
+#include "net/ProtocolDispatcher.h"
+#include "ui/CWinHtmlT.h"
+#include "ui/PageElementNotify.h"
+
+struct RoleRecord;
+struct UserProfile;
+
+class CHtmSelectPet : public CWinHtmlT<CHtmSelectPet>, public ProtocolDispatcher::ProtocolHandle {
+public:
+    using Base = CWinHtmlT<CHtmSelectPet>;
+
+    explicit CHtmSelectPet(GameShell& shell);
+
+    // A new selection window under the parent, shown. Null when it could not be made.
+    static CHtmSelectPet* Open(GameShell& shell, HWND parent);
+
+    BEGIN_MSG_MAP(CHtmSelectPet)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
+        MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
+        CHAIN_MSG_MAP(Base)
+    END_MSG_MAP()
+
+    bool OnProtocol(int replyId, int result) override;
+    void OnCloseButton() override { Logout(); }
+    void OnFinalMessage(HWND window) override;
+
+    // "OK": the IM sign-in for the selected role, then the role selection.
+    void EnterGame();
+    // "Cancel" and the close button.
+    void Logout();
+    int Selected() const { return selected_; }
+    bool RolesLoaded() const { return rolesLoaded_; }
+    const std::string& LogoutMode() const { return logoutMode_; }
+    HWND Preview() const { return preview_; }
+
+private:
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled);
+    LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
+
+    void OnRoles(int result);
+    void OnRoleSelected(int result);
+    void OnRowChosen(const std::string& id);
+    void ShowSelectedRole();
+    const RoleRecord* RoleAt(int index) const;
+    int RoleCount() const;
+
+    GameShell& shell_;
+    // The preview of the chosen pet: a popup owned by the page window that rides on the window.
+    HWND preview_ = nullptr;
+    HELEMENT row_ = nullptr;
+    std::list<RoleRecord>* roles_ = nullptr;
+    UserProfile* profile_ = nullptr;
+    bool rolesLoaded_ = false;
+    std::string logoutMode_;
+    int selected_ = -1;
+};
+
+// Signs the process's IM session in for the role and waits (on this thread, up to 50 polls of
+// 100 ms) until it is logged in. 0 when it is, else the connection state; a failed session is
+// replaced by a fresh one so the next try starts clean.
+int LoginImForRole(GameShell& shell, int roleId);

@@ -1,0 +1,112 @@
+// A recording shell for the game windows: what they ask of the shell is written down, the game
+// server connection goes to the loopback server of the test fixture, and message boxes answer at
+// once with a chosen button.
+#pragma once
+
+#include "net/CBusinessInterface.h"
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/GameShell.h"
+#include "game/PetInfo.h"
+#include "im/im_manager_t.h"
+#include "net/ProtocolDispatcher.h"
+
+namespace game_test {
+
+class GameShellFake : public GameShell {
+public:
+    std::string user, password, clientType = "1";
+    HWND mainWindow = nullptr;
+    int accountPort = 0;
+    int imPort = 0;
+    std::string dataRoot;
+    ProtocolDispatcher* dispatcher = nullptr;
+
+    int connects = 0;
+    std::vector<std::string> commands;
+    std::vector<std::string> events;
+    std::vector<std::string> boxes;
+    std::vector<int> resultCodes;
+    std::vector<std::string> switchedUsers;
+    std::vector<int> removedActors;
+    int imReplacements = 0;
+    int boxAnswer = IDOK;
+    std::map<std::string, std::string> board;
+    PetInfo avatar0;
+
+    std::string LaunchUser() override { return user; }
+    std::string LaunchPassword() override { return password; }
+    std::string ClientType() override { return clientType; }
+    HWND MainWindow() override { return mainWindow; }
+    void ConnectGameServer() override
+    {
+        ++connects;
+        CBusinessInterface::Instance()->ConnectAccountServer("127.0.0.1", accountPort, dispatcher);
+    }
+    void PostProtocolCommand(const char* name) override { commands.push_back(name); }
+    void FireEvent(const char* name) override { events.push_back(name); }
+    void RemoveActor(int actor) override { removedActors.push_back(actor); }
+    void RemoveAllNpcs() override {}
+    PetInfo* AvatarRecord(int petId) override { return petId == 0 ? &avatar0 : nullptr; }
+    void RebuildOwnItems() override {}
+    bool ModelTexts(int petType, int, std::string* typeName, std::string* sexText) override
+    {
+        *typeName = petType == 1 ? "小猫" : "小狗";
+        *sexText = "公";
+        return true;
+    }
+    int LevelOfExp(int experience) override { return experience / 100; }
+    void SetBoardText(const char* name, const std::string& value) override { board[name] = value; }
+    void SetBoardInt(const char* name, int value) override { board[name] = std::to_string(value); }
+    void RemoveBoardValue(const char* name) override { board.erase(name); }
+    void SwitchUser(const std::string& loginName) override { switchedUsers.push_back(loginName); }
+    void SyncProfile() override {}
+    void RequestNews() override {}
+    void ReplaceImSession() override
+    {
+        ++imReplacements;
+        EndIm();
+        StartIm();
+    }
+    multicat_t* CreateTwoPetSession() override { return nullptr; }
+    void ImSettings(std::string* realm, int* maxBuddyCnt) override
+    {
+        *realm = "localhost";
+        *maxBuddyCnt = 50;
+    }
+    std::string UserDataRoot() override { return dataRoot; }
+    int ShowMessage(HWND, const char* text, const char*, unsigned) override
+    {
+        boxes.push_back(text);
+        return boxAnswer;
+    }
+    int ShowMessageW(HWND, const std::u16string& text, const std::u16string&) override
+    {
+        boxes.push_back(std::string(text.begin(), text.end()));
+        return IDOK;
+    }
+    void ShowResultCode(HWND, int code) override { resultCodes.push_back(code); }
+
+    // The process's IM controller, as the main dialog makes it, pointed at the test's server.
+    void StartIm()
+    {
+        auto* im = new im_manager_t();
+        im->SetServer("127.0.0.1", imPort);
+        im_manager_t::SetInstance(im);
+    }
+    void EndIm()
+    {
+        if (im_manager_t* im = im_manager_t::Instance()) {
+            im->Logout();
+            im_manager_t::SetInstance(nullptr);
+            delete im;
+        }
+    }
+};
+
+}  // namespace game_test

@@ -1,0 +1,483 @@
+// The login and pet selection windows over the sample pages, against the loopback game server in
+// world mode (account demo/demo123 with two pets) and a throw-away XMPP server with the same
+// account. The shell around them is a recording fake.
+#include "net/CBusinessInterface.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/userdata/AccountProfile.h"
+#include "app/userdata/RecentAccounts.h"
+#include "app/userdata/UserRegistry.h"
+#include "foundation/core/TextConv.h"
+#include "game/CHtmSelectPet.h"
+#include "game/CHtmlLogin.h"
+#include "game/GameWindowsProgram.h"
+#include "game/tests/GameShellFake.h"
+#include "outside/htmlayout/DomElement.h"
+#include "ui/PageHelpers.h"
+#include "testing/FixturePorts.h"
+#include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
+#include "testing/gtest.h"
+#include "ui/OpenWindowSet.h"
+#include "ui/PageBehaviors.h"
+#include "ui/tests/HtmlWindowFixture.h"
+#include "ui/tests/ScreenShot.h"
+
+namespace game_test {
+namespace {
+
+namespace dom = htmlayout::dom;
+
+using felbix_test::WaitUntil;
+using ui_test::At;
+using ui_test::HtmlWindowFixture;
+
+constexpr UINT kExitRequest = 0x1400;
+constexpr UINT kExitNow = 0x1401;
+
+int ProsodyPort()
+{
+    std::FILE* file = std::fopen(FELBIX_PROSODY_DIR "/port", "rb");
+    if (!file)
+        return 0;
+    int port = 0;
+    if (std::fscanf(file, "%d", &port) != 1)
+        port = 0;
+    std::fclose(file);
+    return port;
+}
+
+// A port where nothing listens on loopback: the connection is refused at once.
+int ClosedPort()
+{
+    return 1;
+}
+
+// The exit requests that reached the stand-in main window, in order (message, wParam).
+std::vector<std::pair<UINT, WPARAM>> gMainMessages;
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kExitRequest || message == kExitNow)
+        gMainMessages.emplace_back(message, wParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeMainWindow()
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &MainWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "GameTestMain";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, "GameTestMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+HELEMENT ById(HWND page, const char* id)
+{
+    std::u16string wide;
+    AnsiToWide(id, wide);
+    return dom::element::root_element(page).find_by_attribute("id", reinterpret_cast<const wchar_t*>(wide.c_str()));
+}
+
+void SetValue(HELEMENT e, const char* text)
+{
+    std::u16string wide;
+    AnsiToWide(text, wide);
+    dom::element(e).set_value(json::value(reinterpret_cast<const wchar_t*>(wide.c_str())));
+}
+
+std::string Text(HELEMENT e)
+{
+    std::string out;
+    const std::u16string text = dom::element(e).text();
+    WideToAnsi(text.c_str(), out);
+    return out;
+}
+
+// A press and release of the left button at the middle of the element, as a user clicks it.
+void Click(HWND page, HELEMENT e)
+{
+    RECT box{};
+    HTMLayoutGetElementLocation(e, &box, VIEW_RELATIVE | BORDER_BOX);
+    const LPARAM at = At((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(page, WM_LBUTTONUP, 0, at);
+}
+
+class GameWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterPageBehaviors();
+        shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
+        shell.imPort = ProsodyPort();
+        ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
+        ASSERT_NE(shell.imPort, 0) << "the XMPP server fixture is not running";
+        shell.dispatcher = &dispatcher;
+        shell.dataRoot = userData.Path();
+        shell.mainWindow = MakeMainWindow();
+        gMainMessages.clear();
+        UserRegistry(Places()).SetAutoLoginUser("");
+        shell.StartIm();
+    }
+    void TearDown() override
+    {
+        for (HWND w : OpenSkinWindows())
+            DestroyWindow(w);
+        Pump();
+        shell.EndIm();
+        CBusinessInterface::DestroyInstance();
+        DestroyWindow(shell.mainWindow);
+        UserRegistry(Places()).SetAutoLoginUser("");
+    }
+
+    UserDataPlaces Places() const
+    {
+        UserDataPlaces places;
+        places.dataRoot = userData.Path();
+        return places;
+    }
+
+    // One framework tick: a reply of the game server reaches the windows.
+    void Pump()
+    {
+        CBusinessInterface::Instance()->Poll();
+        ui_test::Pump();
+    }
+
+    bool Until(const std::function<bool()>& done) { return WaitUntil(done, [this] { Pump(); }); }
+
+    static BOOL CALLBACK Collect(HWND w, LPARAM out)
+    {
+        if (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_LAYERED)
+            reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+        return TRUE;
+    }
+    static std::vector<HWND> OpenSkinWindows()
+    {
+        std::vector<HWND> found;
+        EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    // Whether the main window got that message (with that wParam, or any when -1).
+    bool MainGot(UINT message, WPARAM wParam = static_cast<WPARAM>(-1))
+    {
+        Pump();
+        bool got = false;
+        for (const auto& [m, w] : gMainMessages)
+            got = got || (m == message && (wParam == static_cast<WPARAM>(-1) || w == wParam));
+        return got;
+    }
+
+    // The form filled as a user types it, then the login button pressed.
+    void TypeAndLogin(CHtmlLogin& login, const char* name, const char* password, bool save)
+    {
+        HWND page = login.GetPageWindow()->m_hWnd;
+        SetValue(dom::element(ById(page, "username")).child(0), name);
+        SetValue(ById(page, "passwd"), password);
+        dom::element(ById(page, "savepasswd")).set_state(save ? UINT(STATE_CHECKED) : 0u, save ? 0u : UINT(STATE_CHECKED));
+        Click(page, ById(page, "action_login"));
+    }
+
+    // A logged-in account, as the login window leaves it.
+    void LogInDemo()
+    {
+        shell.ConnectGameServer();
+        CBusinessInterface::Instance()->Login("demo", "demo123", CHtmlLogin::kClientString, 1);
+        if (im_manager_t* im = im_manager_t::Instance())
+            im->SetCredentials("demo", "demo123", false);
+        bool loggedIn = false;
+        struct Watch : ProtocolDispatcher::ProtocolHandle {
+            bool* done;
+            explicit Watch(bool* d) : done(d) {}
+            bool OnProtocol(int id, int result) override { return id == 256 && result == 0 && (*done = true); }
+        } watch(&loggedIn);
+        ASSERT_TRUE(Until([&] { return loggedIn; }));
+    }
+
+    HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
+    TempFolder userData;
+    ProtocolDispatcher dispatcher;
+    GameShellFake shell;
+};
+
+TEST_F(GameWindowsTest, TypedLoginRemembersTheAccountAndHandsOverToPetSelection)
+{
+    CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+    ASSERT_NE(login, nullptr);
+    HWND window = login->m_hWnd;
+    EXPECT_TRUE(IsWindowVisible(window));
+    // Capitals are the same account: recorded and sent in lower case.
+    TypeAndLogin(*login, "DEMO", "demo123", true);
+    ASSERT_TRUE(Until([&] { return !IsWindow(window); })) << "a successful login closes the window";
+    EXPECT_EQ(shell.commands, (std::vector<std::string>{"selectpet"}));
+    EXPECT_TRUE(shell.resultCodes.empty());
+    EXPECT_FALSE(MainGot(kExitNow)) << "handing over does not end the program";
+    EXPECT_EQ(ImProcessData::Process().userName, "demo") << "the IM side signs in with the same account";
+
+    std::vector<std::string> accounts;
+    RecentAccounts(Places()).LoadAccountList(accounts);
+    EXPECT_EQ(accounts, (std::vector<std::string>{"demo"}));
+    char remembered[256] = "";
+    AccountProfile(Places()).ReadAccountProfile("demo", remembered);
+    EXPECT_STREQ(remembered, "demo123");
+
+    // The next login window offers the account with its password.
+    CHtmlLogin* again = CHtmlLogin::Open(shell, nullptr);
+    ASSERT_NE(again, nullptr);
+    HWND page = again->GetPageWindow()->m_hWnd;
+    dom::element list = dom::element(ById(page, "username")).child(1);
+    ASSERT_EQ(list.children_count(), 2u);
+    EXPECT_EQ(Text(list.child(0)), "demo");
+    EXPECT_EQ(Text(list.child(1)), "清除记录");
+    EXPECT_TRUE(IsCheckedById(page, "savepasswd"));
+    std::string password;
+    GetValueTextById(page, "passwd", password);
+    EXPECT_EQ(password, "demo123");
+
+    // The window as a user sees it: painted, then read back from the screen.
+    Pump();
+    RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    const RECT rc = ui_test::WindowRect(again->m_hWnd);
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(ui_test::SaveScreen(rc, FELBIX_SHOT_DIR "/login-window.png", &pixels));
+}
+
+// A refused login: the server's text in a box, nothing remembered; only a launcher start keeps
+// the window, any other client type ends the program.
+TEST_F(GameWindowsTest, RefusedLoginsAreShownAndNeverRemembered)
+{
+    const struct {
+        const char* clientType;
+        const char* password;
+        bool serverDown;
+        bool endsProgram;
+    } cases[] = {
+        {"1", "wrong-password", false, false},
+        {"2", "wrong-password", false, true},
+        {"1", "demo123", true, false},
+        {"3", "demo123", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.clientType) + " " + c.password + (c.serverDown ? " server down" : ""));
+        shell.clientType = c.clientType;
+        shell.user = "demo";
+        shell.password = c.password;
+        shell.resultCodes.clear();
+        gMainMessages.clear();
+        const int port = shell.accountPort;
+        if (c.serverDown)
+            shell.accountPort = ClosedPort();
+        CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+        ASSERT_NE(login, nullptr);
+        HWND window = login->m_hWnd;
+        const bool typed = shell.clientType != "2";
+        EXPECT_EQ(IsWindowVisible(window) != 0, typed) << "client type 2 never shows the form";
+        if (typed)
+            TypeAndLogin(*login, "demo", c.password, true);
+        ASSERT_TRUE(Until([&] { return !shell.resultCodes.empty(); }));
+        EXPECT_NE(shell.resultCodes[0], 0);
+        EXPECT_TRUE(IsWindow(window)) << "the window stays after a refusal";
+        EXPECT_EQ(MainGot(kExitNow), c.endsProgram);
+        EXPECT_TRUE(shell.commands.empty());
+        char remembered[256] = "";
+        AccountProfile(Places()).ReadAccountProfile("demo", remembered);
+        EXPECT_STREQ(remembered, "") << "a refused password is not remembered";
+        std::string autoUser;
+        UserRegistry(Places()).GetAutoLoginUser(autoUser);
+        EXPECT_EQ(autoUser, "");
+        DestroyWindow(window);
+        shell.accountPort = port;
+    }
+}
+
+// Client type "2" logs in at once with the command line, never shows the form, and the IM side
+// gets the same credentials.
+TEST_F(GameWindowsTest, CommandLineLoginOfClientTypeTwo)
+{
+    shell.clientType = "2";
+    shell.user = "demo";
+    shell.password = "demo123";
+    ImProcessData::Process().userName.clear();
+    CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+    ASSERT_NE(login, nullptr);
+    HWND window = login->m_hWnd;
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(ImProcessData::Process().userName, "demo");
+    ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
+    EXPECT_EQ(shell.commands, (std::vector<std::string>{"selectpet"}));
+    EXPECT_FALSE(MainGot(kExitNow));
+}
+
+// The remembered automatic login sends the stored account at once and gives IM its credentials.
+TEST_F(GameWindowsTest, AutomaticLoginAlsoSignsTheImSideIn)
+{
+    AccountProfile(Places()).WriteAccountProfile("demo", "demo123");
+    UserRegistry(Places()).SetAutoLoginUser("demo");
+    ImProcessData::Process().userName.clear();
+    CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+    ASSERT_NE(login, nullptr);
+    HWND window = login->m_hWnd;
+    EXPECT_EQ(ImProcessData::Process().userName, "demo");
+    ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
+    EXPECT_EQ(shell.commands, (std::vector<std::string>{"selectpet"}));
+}
+
+// Clicks on the form's fields and switches leave a login under way alone; the switches keep
+// "log in automatically" only with "remember the password".
+TEST_F(GameWindowsTest, ClicksOnTheFormKeepThePendingLogin)
+{
+    CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+    ASSERT_NE(login, nullptr);
+    HWND window = login->m_hWnd;
+    HWND page = login->GetPageWindow()->m_hWnd;
+    TypeAndLogin(*login, "demo", "demo123", false);
+    const int connects = shell.connects;
+    for (const char* id : {"passwd", "savepasswd", "autologin", "username"})
+        Click(page, ById(page, id));
+    EXPECT_EQ(shell.connects, connects) << "no click but the login's reconnects the game server";
+    EXPECT_TRUE(IsCheckedById(page, "autologin"));
+    EXPECT_TRUE(IsCheckedById(page, "savepasswd")) << "automatic login checks remember-password";
+    Click(page, ById(page, "savepasswd"));
+    EXPECT_FALSE(IsCheckedById(page, "savepasswd"));
+    EXPECT_FALSE(IsCheckedById(page, "autologin")) << "forgetting the password stops the automatic login";
+    ASSERT_TRUE(Until([&] { return !IsWindow(window); })) << "the login sent before the clicks completes";
+    EXPECT_EQ(shell.commands, (std::vector<std::string>{"selectpet"}));
+}
+
+// The links hand over to registration and password recovery; an empty form sends nothing.
+TEST_F(GameWindowsTest, LinksAndEmptyFields)
+{
+    const struct {
+        const char* id;
+        const char* command;
+    } links[] = {{"regaccount", "reg"}, {"getpass", "getpasswd"}};
+    for (const auto& link : links) {
+        shell.commands.clear();
+        gMainMessages.clear();
+        CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+        ASSERT_NE(login, nullptr);
+        HWND window = login->m_hWnd;
+        HWND page = login->GetPageWindow()->m_hWnd;
+        Click(page, ById(page, link.id));
+        ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
+        EXPECT_EQ(shell.commands, (std::vector<std::string>{link.command}));
+        EXPECT_FALSE(MainGot(kExitNow));
+    }
+    CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+    ASSERT_NE(login, nullptr);
+    TypeAndLogin(*login, "", "x", false);
+    TypeAndLogin(*login, "demo", "", false);
+    EXPECT_EQ(shell.boxes, (std::vector<std::string>{"请填帐号！", "请填密码！"}));
+    // Cancel ends the program.
+    HWND page = login->GetPageWindow()->m_hWnd;
+    HWND window = login->m_hWnd;
+    Click(page, ById(page, "action_cancel"));
+    ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
+    EXPECT_TRUE(MainGot(kExitNow));
+}
+
+// Pet selection: the first pet fills the row; "OK" signs the IM session in for it, the map
+// server's answer switches the framework to the account and closes the window.
+TEST_F(GameWindowsTest, PetSelectionSignsInToImAndSwitchesTheUser)
+{
+    LogInDemo();
+    CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
+    ASSERT_NE(select, nullptr);
+    HWND window = select->m_hWnd;
+    HWND page = select->GetPageWindow()->m_hWnd;
+    ASSERT_TRUE(Until([&] { return select->RolesLoaded(); }));
+    EXPECT_EQ(select->Selected(), 0);
+    HELEMENT row = ById(page, "_ch0");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Text(ById(page, "name")), "咪咪");
+    EXPECT_EQ(Text(ById(page, "desc")), "12级小猫（公）");
+    EXPECT_EQ(shell.board["petnum"], "2") << "the count of every pet of the account";
+    EXPECT_EQ(shell.board["pettype"], "小猫");
+    EXPECT_EQ(shell.avatar0.experience, 1200);
+    EXPECT_EQ(shell.events, (std::vector<std::string>{"selectpet"}));
+
+    const RECT rc = ui_test::WindowRect(window);
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(ui_test::SaveScreen(rc, FELBIX_SHOT_DIR "/selectpet-window.png", &pixels));
+
+    Click(page, ById(page, "OK"));
+    ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
+    ASSERT_NE(im_manager_t::Instance(), nullptr);
+    EXPECT_TRUE(im_manager_t::Instance()->IsLoggedIn());
+    EXPECT_EQ(im_manager_t::Instance()->GetMyInfo()->jid, "demo@localhost");
+    EXPECT_EQ(shell.switchedUsers, (std::vector<std::string>{"demo"}));
+    EXPECT_EQ(shell.events.back(), "loginok");
+    EXPECT_EQ(shell.imReplacements, 0);
+    EXPECT_TRUE(shell.board.empty()) << "the window's board values go with it";
+}
+
+// A wrong IM password: the text for state 15 (or an unknown error), a fresh IM session, the
+// window stays.
+TEST_F(GameWindowsTest, FailedImSignInKeepsTheWindowAndStartsAFreshSession)
+{
+    LogInDemo();
+    im_manager_t::Instance()->SetCredentials("demo", "not-the-password", false);
+    CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(Until([&] { return select->RolesLoaded(); }));
+    select->EnterGame();
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.imReplacements, 1);
+    EXPECT_TRUE(IsWindow(select->m_hWnd));
+    EXPECT_TRUE(shell.switchedUsers.empty());
+}
+
+// "Cancel" and the close button log out; the reply brings the login window back, and ends the
+// program for any client type but "1" or with a remembered automatic login.
+TEST_F(GameWindowsTest, LogoutReturnsToLogin)
+{
+    const struct {
+        const char* clientType;
+        bool autoLogin;
+        UINT exitMessage;  // 0: the program goes on
+    } cases[] = {{"1", false, 0}, {"2", false, kExitNow}, {"1", true, kExitRequest}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.clientType) + (c.autoLogin ? " auto-login" : ""));
+        shell.clientType = c.clientType;
+        shell.commands.clear();
+        gMainMessages.clear();
+        UserRegistry(Places()).SetAutoLoginUser(c.autoLogin ? "demo" : "");
+        LogInDemo();
+        CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
+        ASSERT_NE(select, nullptr);
+        HWND window = select->m_hWnd;
+        HWND page = select->GetPageWindow()->m_hWnd;
+        ASSERT_TRUE(Until([&] { return select->RolesLoaded(); }));
+        const int replaced = shell.imReplacements;
+        Click(page, ById(page, "Cancel"));
+        ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
+        EXPECT_EQ(shell.commands, (std::vector<std::string>{"login"}));
+        EXPECT_EQ(shell.imReplacements, replaced + 1);
+        EXPECT_EQ(MainGot(kExitNow, 1), c.exitMessage == kExitNow);
+        EXPECT_EQ(MainGot(kExitRequest, 1), c.exitMessage == kExitRequest);
+    }
+}
+
+// The program's face opens the windows that exist and logs the others.
+TEST_F(GameWindowsTest, TheFaceOpensLoginAndSelection)
+{
+    GameWindowsProgram face(shell);
+    const size_t before = OpenSkinWindows().size();
+    face.OpenWindow("CHtmlLogin", nullptr, -1);
+    EXPECT_EQ(OpenSkinWindows().size(), before + 1);
+    face.OpenWindow("CHtmlGetPasswd", nullptr, -1);
+    EXPECT_EQ(OpenSkinWindows().size(), before + 1) << "a window not built yet is only logged";
+}
+
+}  // namespace
+}  // namespace game_test
