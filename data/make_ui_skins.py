@@ -3,6 +3,7 @@ alpha, which the animation player premultiplies as it decodes them.
 
     dlg_bg.png   260 x 150  the message box: a rounded pale-blue panel with a frame and a soft shadow
     win_bg.png   320 x 400  a window of the same look, taller
+    form_bg.png  300 x 220  a small form window (password recovery)
     close.png     16 x 16   the close button: a red disc with a white cross
     title.png    120 x 26   a title tab: a blue rounded tab with a light stripe
     menu_bg.png  128 x 214  the popup menus of the pet and the tray icon, the same panel
@@ -95,6 +96,7 @@ def main():
     pictures = {
         "dlg_bg.png": (260, 150, panel(260, 150)),
         "win_bg.png": (320, 400, panel(320, 400)),
+        "form_bg.png": (300, 220, panel(300, 220)),
         "close.png": (16, 16, close_button()),
         "title.png": (120, 26, title_tab()),
         "menu_bg.png": (128, 214, panel(128, 214)),

@@ -4,6 +4,7 @@
 
 #include "game/CHtmSelectPet.h"
 #include "game/CHtmlLogin.h"
+#include "game/OpenAccountWindows.h"
 
 void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int show)
 {
@@ -17,7 +18,9 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
         CHtmSelectPet::Open(shell_, parent);
         return;
     }
-    // Password recovery, registration, the profile form and the new-pet windows come here as
-    // they are built; "forgot password" and "register" on the login page already lead to them.
+    // Password recovery, registration and the profile form.
+    if (OpenAccountWindow(shell_, windowClass, parent, show))
+        return;
+    // The new-pet windows come here as they are built.
     GameWindowsNotBuilt::OpenWindow(windowClass, parent, show);
 }

@@ -476,7 +476,9 @@ TEST_F(GameWindowsTest, TheFaceOpensLoginAndSelection)
     face.OpenWindow("CHtmlLogin", nullptr, -1);
     EXPECT_EQ(OpenSkinWindows().size(), before + 1);
     face.OpenWindow("CHtmlGetPasswd", nullptr, -1);
-    EXPECT_EQ(OpenSkinWindows().size(), before + 1) << "a window not built yet is only logged";
+    EXPECT_EQ(OpenSkinWindows().size(), before + 2);
+    face.OpenWindow("CHtmlRegPet", nullptr, -1);
+    EXPECT_EQ(OpenSkinWindows().size(), before + 2) << "a window not built yet is only logged";
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// The live pet preview: the species' background picture played by CWinFlash with a real-time 3D
+// preview of the pet drawn over it; dragging with the left button turns the pet. Movie commands
+// are swallowed, and only the left button and the pointer's moves are used. UI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "game/CWinFlash.h"
+
+class AvatarPreview;
+struct PetInfo;
+
+class CPaperDoll : public CWinFlash {
+public:
+    // Degrees of turn per pixel of horizontal drag.
+    static constexpr float kDegreesPerPixel = 1.25f;
+
+    CPaperDoll() = default;
+    ~CPaperDoll() override;
+
+    BEGIN_MSG_MAP(CPaperDoll)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        MESSAGE_HANDLER(WM_PAINT, OnPaint)
+        MESSAGE_HANDLER(WM_TIMER, OnTimerMessage)
+        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
+        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
+        MESSAGE_HANDLER(kMovieCommandMessage, OnMovieCommand)
+    END_MSG_MAP()
+
+    // Shows the pet with its species' background; x and bottomMargin place the model in the client
+    // area; keepView keeps the turn and the point of the animation of the pet shown so far. False,
+    // with nothing changed, when the species has no preview row or no preview could be made.
+    bool SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepView);
+
+    void OnTimer();
+    void OnFinalMessage(HWND window) override;
+
+    AvatarPreview* GetPreview() const { return preview_; }
+    bool IsDragging() const { return dragging_; }
+    // The composed picture the window paints (null before a background loaded).
+    HDC GetCompositionDC() const { return composeDC_; }
+
+private:
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnTimerMessage(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnMouseMove(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnLButtonUp(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnMovieCommand(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
+
+    void ReleaseDoll();
+    void Compose();
+
+    AvatarPreview* preview_ = nullptr;
+    int32_t modelX_ = 0;
+    int32_t bottomMargin_ = 0;
+    HDC modelDC_ = nullptr;
+    HBITMAP modelBitmap_ = nullptr;
+    HGDIOBJ oldModelBitmap_ = nullptr;
+    uint8_t* modelPixels_ = nullptr;
+    SIZE modelSize_{0, 0};
+    HDC composeDC_ = nullptr;
+    HBITMAP composeBitmap_ = nullptr;
+    HGDIOBJ oldComposeBitmap_ = nullptr;
+    bool dragging_ = false;
+    int32_t dragX_ = 0;
+    int32_t dragY_ = 0;
+    float dragAngle_ = 0.0f;
+};

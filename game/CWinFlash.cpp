@@ -1,0 +1,165 @@
+#include "game/CWinFlash.h"
+
+#include <memory>
+
+#include "foundation/data/ResourceMgr.h"
+#include "gfx/server/GfxServer.h"
+
+CWinFlash::~CWinFlash()
+{
+    ReleasePlayer();
+    ReleaseSurface();
+}
+
+LRESULT CWinFlash::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    player_ = nullptr;
+    drawing_ = true;
+    return 0;
+}
+
+bool CWinFlash::LoadMovie(const char* entry, const char* archive)
+{
+    if (!entry || !archive || !m_hWnd)
+        return false;
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    if (moviePath_ == entry && bitmap_ && bitmapSize_.cx == client.right && bitmapSize_.cy == client.bottom) {
+        ::SetTimer(m_hWnd, kFrameTimer, kFrameMs, nullptr);
+        return true;
+    }
+    int size = 0;
+    std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry(archive, entry, &size));
+    if (!bytes || size <= 0)
+        return false;
+    PeltoPlayer* player = GfxServer::CreatePlayer();
+    if (!player)
+        return false;
+    const bool loaded = player->Load(bytes.get(), static_cast<uint32_t>(size));
+    bytes.reset();
+    if (!loaded) {
+        player->Release();
+        return false;
+    }
+    ReleasePlayer();
+    player_ = player;
+    player_->GetInfo(&info_);
+
+    const int width = client.right;
+    const int height = client.bottom;
+    if (!memDC_ && width > 0 && height > 0) {
+        BITMAPINFO header{};
+        header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        header.bmiHeader.biWidth = width;
+        header.bmiHeader.biHeight = height;
+        header.bmiHeader.biPlanes = 1;
+        header.bmiHeader.biBitCount = 32;
+        header.bmiHeader.biCompression = BI_RGB;
+        header.bmiHeader.biSizeImage = static_cast<DWORD>(width) * height * 4;
+        HDC windowDC = ::GetDC(m_hWnd);
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(windowDC, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bitmap_) {
+            memDC_ = CreateCompatibleDC(windowDC);
+            oldBitmap_ = SelectObject(memDC_, bitmap_);
+            pixels_ = static_cast<uint8_t*>(bits);
+            bitmapSize_ = SIZE{width, height};
+        }
+        ::ReleaseDC(m_hWnd, windowDC);
+    }
+    // The player draws into the bitmap of the first load, whatever the client size is now.
+    if (pixels_)
+        player_->SetTarget(bitmapSize_.cx, bitmapSize_.cy, 32, pixels_,
+                           static_cast<uint32_t>(bitmapSize_.cx) * bitmapSize_.cy * 4);
+    player_->SetWindow(m_hWnd);
+    // A still picture draws no later frame: the new one must show now, not at the next repaint.
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    ::SetTimer(m_hWnd, kFrameTimer, kFrameMs, nullptr);
+    moviePath_ = entry;
+    return true;
+}
+
+bool CWinFlash::CanDraw() const
+{
+    return m_hWnd && ::IsWindow(m_hWnd) && ::IsWindowVisible(m_hWnd) && drawing_;
+}
+
+void CWinFlash::OnTimer()
+{
+    if (CanDraw() && player_ && player_->Advance())
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+LRESULT CWinFlash::OnTimerMessage(UINT, WPARAM, LPARAM, BOOL&)
+{
+    OnTimer();
+    return 0;
+}
+
+LRESULT CWinFlash::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
+{
+    PAINTSTRUCT paint{};
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    if (memDC_) {
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        BitBlt(dc, 0, 0, client.right, client.bottom, memDC_, 0, 0, SRCCOPY);
+    }
+    ::EndPaint(m_hWnd, &paint);
+    return 0;
+}
+
+void CWinFlash::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!player_)
+        return;
+    const int32_t before = player_->GetState();
+    player_->MouseEvent(message, wParam, lParam);
+    if (player_->GetState() != before)
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+LRESULT CWinFlash::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    OnMouse(message, wParam, lParam);
+    return 0;
+}
+
+LRESULT CWinFlash::OnMovieCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    // A child window has no owner: its movie's commands go nowhere.
+    if (HWND owner = ::GetWindow(m_hWnd, GW_OWNER))
+        ::SendMessageA(owner, message, wParam, lParam);
+    return 0;
+}
+
+void CWinFlash::OnFinalMessage(HWND)
+{
+    ReleasePlayer();
+    ReleaseSurface();
+    moviePath_.clear();
+}
+
+void CWinFlash::ReleasePlayer()
+{
+    if (player_) {
+        player_->Release();
+        player_ = nullptr;
+    }
+}
+
+void CWinFlash::ReleaseSurface()
+{
+    if (memDC_) {
+        SelectObject(memDC_, oldBitmap_);
+        DeleteDC(memDC_);
+        memDC_ = nullptr;
+        oldBitmap_ = nullptr;
+    }
+    if (bitmap_) {
+        DeleteObject(bitmap_);
+        bitmap_ = nullptr;
+    }
+    pixels_ = nullptr;
+    bitmapSize_ = SIZE{0, 0};
+}

@@ -1,0 +1,81 @@
+// A small native window that plays a movie or picture of the animation player into an off-screen
+// 32-bit bitmap and shows it: mouse input goes to the player, a new frame repaints the window, and
+// the commands the movie raises (0x568) go on to the window's owner. The bitmap is made at the
+// first successful load with the client size of that moment and kept for the window's life.
+// UI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "outside/atlwtl/CWindowImpl.h"
+#include "outside/pelto/PeltoPlayer.h"
+
+// A command of a movie: wParam the command text, lParam its argument (narrow texts).
+constexpr UINT kMovieCommandMessage = WM_USER + 360;
+
+using CWinFlashTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>;
+
+class CWinFlash : public ATL::CWindowImpl<CWinFlash, ATL::CWindow, CWinFlashTraits> {
+public:
+    static constexpr UINT_PTR kFrameTimer = 123;
+    static constexpr UINT kFrameMs = 33;
+
+    CWinFlash() = default;
+    ~CWinFlash() override;
+    CWinFlash(const CWinFlash&) = delete;
+    CWinFlash& operator=(const CWinFlash&) = delete;
+
+    BEGIN_MSG_MAP(CWinFlash)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        MESSAGE_HANDLER(WM_TIMER, OnTimerMessage)
+        MESSAGE_HANDLER(WM_PAINT, OnPaint)
+        MESSAGE_RANGE_HANDLER(WM_MOUSEMOVE, 0x20E, OnMouseMessage)
+        MESSAGE_HANDLER(kMovieCommandMessage, OnMovieCommand)
+    END_MSG_MAP()
+
+    // Plays the entry of the data archive (only the entry name tells two movies apart). False when
+    // the entry is missing or the player cannot load it; what played before goes on then.
+    bool LoadMovie(const char* entry, const char* archive);
+
+    void OnTimer();
+    void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnFinalMessage(HWND window) override;
+
+    // Owners pause drawing while they drag (the timer then draws nothing).
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool IsDrawing() const { return drawing_; }
+
+    PeltoPlayer* GetPlayer() const { return player_; }
+    const std::string& GetMoviePath() const { return moviePath_; }
+    int32_t GetMovieWidth() const { return info_.width; }
+    int32_t GetMovieHeight() const { return info_.height; }
+    int32_t GetFrameCount() const { return info_.frameCount; }
+    int32_t GetFrameMs() const { return info_.frameMs; }
+    // The player's target: bottom-up rows of 4 bytes; null before the first successful load.
+    const uint8_t* GetPixels() const { return pixels_; }
+    SIZE GetBitmapSize() const { return bitmapSize_; }
+
+protected:
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnTimerMessage(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnMouseMessage(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnMovieCommand(UINT, WPARAM, LPARAM, BOOL&);
+
+    void ReleasePlayer();
+    void ReleaseSurface();
+    bool CanDraw() const;
+
+    PeltoPlayer* player_ = nullptr;
+    HDC memDC_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    uint8_t* pixels_ = nullptr;
+    SIZE bitmapSize_{0, 0};
+    PeltoInfo info_{};
+    bool drawing_ = false;
+    std::string moviePath_;
+};

@@ -1,0 +1,55 @@
+#include "game/GameWindowSupport.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "ui/PageElementNotify.h"
+
+namespace {
+
+std::string Narrow(const WCHAR* text)
+{
+    if (!text || !*text)
+        return std::string();
+    const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1)
+        return std::string();
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
+    out.resize(static_cast<size_t>(n - 1));
+    return out;
+}
+
+}  // namespace
+
+std::string ElementIdOf(HELEMENT element)
+{
+    LPCWSTR id = nullptr;
+    if (!element || HTMLayoutGetAttributeByName(element, "id", &id) != HLDOM_OK)
+        return std::string();
+    return Narrow(id);
+}
+
+std::string NotifiedElementId(LPARAM record)
+{
+    const auto* notify = reinterpret_cast<const PageElementNotify*>(record);
+    return notify ? Narrow(notify->id) : std::string();
+}
+
+void CopyFieldText(char* field, size_t width, const std::string& text)
+{
+    if (!field || width == 0)
+        return;
+    std::memset(field, 0, width);
+    size_t length = 0;
+    for (size_t i = 0; i < text.size() && text[i] != '\0';) {
+        const size_t step = IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        if (length + step > width - 1)
+            break;
+        length += step;
+        i += step;
+    }
+    std::memcpy(field, text.data(), length);
+}
+

@@ -1,0 +1,25 @@
+// Small pieces the game windows share: the "id" of a page element as narrow text, and record
+// fields filled from typed text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include <windows.h>
+
+#include "outside/htmlayout/HtmlayoutApi.h"
+
+// The element's "id" in the ANSI code page; empty without one.
+std::string ElementIdOf(HELEMENT element);
+// The id of a page-element record (kPageElementMessage's lParam); empty for a null record.
+std::string NotifiedElementId(LPARAM record);
+
+// Copies the text into a fixed-width record field: cut to width - 1 bytes without splitting a
+// double-byte character, the rest of the field zero.
+void CopyFieldText(char* field, size_t width, const std::string& text);
+template <size_t N>
+void CopyFieldText(char (&field)[N], const std::string& text)
+{
+    CopyFieldText(field, N, text);
+}
+

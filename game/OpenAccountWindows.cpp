@@ -1,0 +1,28 @@
+#include "game/OpenAccountWindows.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/CHtmlDetail.h"
+#include "game/CHtmlGetPasswd.h"
+#include "game/CHtmlRegAccount.h"
+
+bool OpenAccountWindow(GameShell& shell, const char* windowClass, HWND parent, int show)
+{
+    if (!windowClass)
+        return false;
+    bool made = false;
+    if (std::strcmp(windowClass, "CHtmlGetPasswd") == 0)
+        made = CHtmlGetPasswd::Open(shell, parent) != nullptr;
+    else if (std::strcmp(windowClass, "CHtmlRegAccount") == 0)
+        made = CHtmlRegAccount::Open(shell, parent, show) != nullptr;
+    else if (std::strcmp(windowClass, "CHtmlDetail") == 0)
+        made = CHtmlDetail::Open(shell, parent) != nullptr;
+    else
+        return false;
+    if (!made) {
+        std::printf("[CPP] %s: the window could not be made\n", windowClass);
+        std::fflush(stdout);
+    }
+    return true;
+}

@@ -1,0 +1,675 @@
+// The account windows against the loopback game server: password recovery, registration with its
+// field checks and the server's answers, the name check when the name field loses the focus, and
+// the profile form. The windows run on the packed sample pages; the page behaviours' host records
+// the protocol commands they queue, and the modal boxes are recorded instead of shown.
+#include "net/CBusinessInterface.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/CHtmlDetail.h"
+#include "game/CHtmlGetPasswd.h"
+#include "game/CHtmlRegAccount.h"
+#include "game/tests/GameShellFake.h"
+#include "game/OpenAccountWindows.h"
+#include "net/ProtocolDispatcher.h"
+#include "net/ProtocolIds.h"
+#include "outside/htmlayout/DomElement.h"
+#include "testing/FixturePorts.h"
+#include "testing/WaitFor.h"
+#include "testing/gtest.h"
+#include "ui/HtmlWindowSupport.h"
+#include "ui/OpenWindowSet.h"
+#include "ui/PageHelpers.h"
+#include "ui/PageBehaviors.h"
+#include "ui/tests/HtmlWindowFixture.h"
+#include "ui/tests/ScreenShot.h"
+
+namespace {
+
+using ui_test::HtmlWindowFixture;
+using ui_test::Pump;
+
+BOOL CALLBACK CountVisible(HWND window, LPARAM counter)
+{
+    if (IsWindowVisible(window))
+        ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+// The visible top-level windows of this thread.
+int VisibleWindows()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &CountVisible, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+int ServerPort(const char* name)
+{
+    return FixturePort("game_gameserver.ports", name);
+}
+
+// Every reply, left for the receivers after it.
+class ReplyLog : public ProtocolDispatcher::ProtocolHandle {
+public:
+    bool OnProtocol(int replyId, int result) override
+    {
+        heard.emplace_back(replyId, result);
+        return false;
+    }
+    bool Heard(int replyId) const
+    {
+        for (const auto& reply : heard) {
+            if (reply.first == replyId)
+                return true;
+        }
+        return false;
+    }
+    std::vector<std::pair<int, int>> heard;
+};
+
+std::u16string U16(const char* ansi)
+{
+    std::u16string out;
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
+    if (n > 1) {
+        out.resize(static_cast<size_t>(n));
+        MultiByteToWideChar(CP_ACP, 0, ansi, -1, reinterpret_cast<WCHAR*>(&out[0]), n);
+        out.resize(static_cast<size_t>(n - 1));
+    }
+    return out;
+}
+
+class AccountWindowsTest : public ::testing::Test {
+protected:
+    AccountWindowsTest() : ui(FELBIX_SAMPLE_DATA_DIR "/ui.zip")
+    {
+        RegisterPageBehaviors();
+        shell.boxAnswer = IDCANCEL;
+    }
+    ~AccountWindowsTest() override
+    {
+        for (HWND window : windows) {
+            if (IsWindow(window))
+                DestroyWindow(window);
+        }
+        Pump();
+        CBusinessInterface::DestroyInstance();
+    }
+
+    void Connect(const char* listener)
+    {
+        const int port = ServerPort(listener);
+        ASSERT_NE(port, 0) << listener;
+        CBusinessInterface::Instance()->Connect("127.0.0.1", port, "/accountDispatcher", &replies);
+    }
+    void Step()
+    {
+        CBusinessInterface::Instance()->Poll();
+        Pump();
+    }
+    bool Until(const std::function<bool()>& done) { return felbix_test::WaitUntil(done, [this] { Step(); }); }
+    // No reply of that id comes after the mark while the client is polled a while: a request
+    // that had gone out would be answered at once on the loopback connection.
+    bool NothingComes(size_t mark, int replyId)
+    {
+        return felbix_test::KeepsHolding([&] { return !HeardSince(mark, replyId); },
+                                         felbix_test::milliseconds(400), [this] { Step(); });
+    }
+    bool HeardSince(size_t mark, int replyId) const
+    {
+        for (size_t i = mark; i < before_.heard.size(); ++i) {
+            if (before_.heard[i].first == replyId)
+                return true;
+        }
+        return false;
+    }
+
+    template <class Window>
+    HWND PageOf(Window* window)
+    {
+        return window->GetPageWindow()->m_hWnd;
+    }
+    static HELEMENT Element(HWND page, const char* id)
+    {
+        HELEMENT root = nullptr;
+        HTMLayoutGetRootElement(page, &root);
+        std::vector<HELEMENT> found;
+        CollectElementsById(found, root, id);
+        return found.empty() ? nullptr : found[0];
+    }
+    static void SetField(HWND page, const char* id, const std::u16string& text)
+    {
+        HELEMENT e = Element(page, id);
+        ASSERT_NE(e, nullptr) << id;
+        htmlayout::dom::element(e).set_value(json::value(text));
+    }
+    static std::u16string Text(HWND page, const char* id)
+    {
+        HELEMENT e = Element(page, id);
+        return e ? htmlayout::dom::element(e).text() : u"<missing>";
+    }
+    static std::u16string Attribute(HWND page, const char* id, const char* name)
+    {
+        HELEMENT e = Element(page, id);
+        const wchar_t* value = e ? htmlayout::dom::element(e).get_attribute(name) : nullptr;
+        return value ? std::u16string(reinterpret_cast<const char16_t*>(value)) : std::u16string();
+    }
+    static void Click(HWND window, const char* id)
+    {
+        PageElementNotify record{};
+        for (size_t i = 0; id[i] && i + 1 < kPageElementIdChars; ++i)
+            record.id[i] = static_cast<WCHAR>(id[i]);
+        record.code = kElementClick;
+        SendMessageA(window, kPageElementMessage, kElementClick, reinterpret_cast<LPARAM>(&record));
+    }
+    size_t Count(const char* command) const
+    {
+        size_t n = 0;
+        for (const std::string& name : shell.commands)
+            n += name == command;
+        return n;
+    }
+
+    HtmlWindowFixture ui;
+    ProtocolDispatcher dispatcher;
+    ReplyLog before_;
+    ProtocolDispatcher& replies = dispatcher;
+    game_test::GameShellFake shell;
+    std::vector<HWND> windows;
+};
+
+// ---- password recovery ----
+
+TEST_F(AccountWindowsTest, PasswordRecoveryShowsTheOutcomeAndReopensLoginOnce)
+{
+    struct Case {
+        const char16_t* name;
+        const char16_t* code;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u"demo", u"8888", "帐号和密码已经发到您的邮箱,请查收"},
+        {u"nobody", u"8888", "请确认您的邮箱"},
+        {u"demo", u"1234", "请确认您的邮箱"},
+        {u"", u"", "请确认您的邮箱"},  // empty fields are sent all the same
+    };
+    Connect("world-account");
+    for (const Case& c : cases) {
+        shell.commands.clear();
+        CHtmlGetPasswd* window = CHtmlGetPasswd::Open(shell, nullptr);
+        ASSERT_NE(window, nullptr);
+        const HWND handle = window->m_hWnd;
+        windows.push_back(handle);
+        EXPECT_TRUE(IsWindowVisible(handle));
+        const HWND page = PageOf(window);
+        ASSERT_TRUE(Until([&] { return Attribute(page, "vercodetext", "vcode") == u"8888"; }));
+        EXPECT_EQ(window->GetVerifyCodeText(), "8888");
+        SetField(page, "username", c.name);
+        SetField(page, "vercode", c.code);
+        Click(handle, "idok");
+        ASSERT_TRUE(Until([&] { return Text(page, "resulttext") == U16(c.shown); }));
+        // The outcome stays a moment, then the window closes by itself and login comes back.
+        ASSERT_TRUE(Until([&] { return !IsWindow(handle) && !shell.commands.empty(); }));
+        for (int i = 0; i < 5; ++i)
+            Step();
+        EXPECT_EQ(Count("login"), 1u);
+    }
+}
+
+TEST_F(AccountWindowsTest, PasswordRecoveryCancelAndSkinCloseReopenLoginOnce)
+{
+    Connect("world-account");
+    for (int way = 0; way < 2; ++way) {
+        shell.commands.clear();
+        CHtmlGetPasswd* window = CHtmlGetPasswd::Open(shell, nullptr);
+        ASSERT_NE(window, nullptr);
+        const HWND handle = window->m_hWnd;
+        windows.push_back(handle);
+        ASSERT_TRUE(Until([&] { return !window->GetVerifyCodeText().empty(); }));
+        if (way == 0) {
+            Click(handle, "idcancel");
+        } else {
+            window->OnCloseButton();
+            PostMessageA(handle, WM_CLOSE, 0, 0);  // a second close on the way changes nothing
+        }
+        ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
+        for (int i = 0; i < 5; ++i)
+            Step();
+        EXPECT_EQ(Count("login"), 1u) << way;
+    }
+}
+
+TEST_F(AccountWindowsTest, ASecondSubmitBeforeTheReplySendsAgain)
+{
+    Connect("world-account");
+    CHtmlGetPasswd* window = CHtmlGetPasswd::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    windows.push_back(window->m_hWnd);
+    const HWND page = PageOf(window);
+    ASSERT_TRUE(Until([&] { return !window->GetVerifyCodeText().empty(); }));
+    // The first request names an unknown account; the second, sent before any reply, a known one.
+    SetField(page, "vercode", u"8888");
+    SetField(page, "username", u"nobody");
+    Click(window->m_hWnd, "idok");
+    SetField(page, "username", u"demo");
+    Click(window->m_hWnd, "idok");
+    ASSERT_TRUE(Until([&] { return Text(page, "resulttext") == U16("帐号和密码已经发到您的邮箱,请查收"); }));
+}
+
+// ---- registration ----
+
+struct Form {
+    const char16_t* name = u"newbie";
+    const char16_t* passwd1 = u"secret12";
+    const char16_t* passwd2 = u"secret12";
+    const char16_t* realname = u"张小明";
+    const char16_t* prcid = u"110101198001011234";
+    const char16_t* email = u"newbie@example.com";
+    const char16_t* code = u"AbCd";
+    const char16_t* recomm = u"";
+};
+
+class RegistrationTest : public AccountWindowsTest {
+protected:
+    CHtmlRegAccount* OpenOn(const char* listener)
+    {
+        Connect(listener);
+        CHtmlRegAccount* window = CHtmlRegAccount::Open(shell, nullptr, SW_SHOWNORMAL);
+        if (!window)
+            return nullptr;
+        windows.push_back(window->m_hWnd);
+        return window;
+    }
+    void Fill(HWND page, const Form& form)
+    {
+        SetField(page, "username", form.name);
+        SetField(page, "passwd1", form.passwd1);
+        SetField(page, "passwd2", form.passwd2);
+        SetField(page, "realname", form.realname);
+        SetField(page, "prcid", form.prcid);
+        SetField(page, "email", form.email);
+        SetField(page, "regvericode", form.code);
+        SetField(page, "recomm", form.recomm);
+    }
+};
+
+TEST_F(RegistrationTest, EachFieldProblemShowsInItsLabelAndNothingIsSent)
+{
+    struct Case {
+        const char* what;
+        Form form;
+        const char* label;
+        const char* text;
+    };
+    auto with = [](auto change) {
+        Form f;
+        change(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"empty name", with([](Form& f) { f.name = u""; }), "username_error", "请填帐号"},
+        {"short name", with([](Form& f) { f.name = u"abc"; }), "username_error", "用户名长度不符合规范"},
+        {"digit first", with([](Form& f) { f.name = u"9lives"; }), "username_error", "用户名必须用英文字母开头"},
+        {"odd character", with([](Form& f) { f.name = u"new-bie"; }), "username_error", "用户名使用了不合规范的字符"},
+        {"empty password", with([](Form& f) { f.passwd1 = f.passwd2 = u""; }), "passwd1_error", "密码不能为空"},
+        {"short password", with([](Form& f) { f.passwd1 = f.passwd2 = u"abc"; }), "passwd1_error",
+         "密码长度不合规范"},
+        {"passwords differ", with([](Form& f) { f.passwd2 = u"secret13"; }), "passwd2_error",
+         "两次输入的密码必须一致"},
+        {"code of another case", with([](Form& f) { f.code = u"abcd"; }), "regvericode_error", "验证码输入错误"},
+        {"no full name", with([](Form& f) { f.realname = u""; }), "realname_error", "请正确填写姓名"},
+        {"no e-mail", with([](Form& f) { f.email = u""; }), "email_error", "邮箱必填"},
+        {"bad e-mail", with([](Form& f) { f.email = u"newbie.example.com"; }), "email_error", "邮箱格式不正确"},
+    };
+    CHtmlRegAccount* window = OpenOn("regcode");
+    ASSERT_NE(window, nullptr);
+    const HWND page = PageOf(window);
+    ASSERT_TRUE(Until([&] { return window->GetVerifyCodeText() == "AbCd"; }));
+    EXPECT_EQ(Attribute(page, "vercode", "vcode"), u"AbCd");
+    EXPECT_EQ(Text(page, "vercode"), u"AbCd");
+    for (const Case& c : cases) {
+        // A problem of the case before must not linger in its label.
+        SetField(page, "username", u"x");
+        window->Submit();
+        Fill(page, c.form);
+        const size_t mark = before_.heard.size();
+        window->Submit();
+        EXPECT_EQ(Text(page, c.label), U16(c.text)) << c.what;
+        for (const char* other : {"username_error", "passwd1_error", "passwd2_error", "regvericode_error",
+                                  "email_error", "prcid_error", "realname_error"}) {
+            if (std::string(other) != c.label) {
+                EXPECT_EQ(Text(page, other), u"") << c.what << " " << other;
+            }
+        }
+        EXPECT_TRUE(NothingComes(mark, kRepRegUser)) << c.what;
+    }
+    EXPECT_TRUE(shell.boxes.empty());
+
+    // For people to look at: the form with the last problem shown beside its field.
+    RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(ui_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_regaccount.png", &pixels));
+}
+
+TEST_F(RegistrationTest, WithoutACodeTheSubmitAsksForOne)
+{
+    CHtmlRegAccount* window = OpenOn("nocode");
+    ASSERT_NE(window, nullptr);
+    const HWND page = PageOf(window);
+    ASSERT_TRUE(Until([&] { return before_.Heard(kRepAskVerifyCode); }));
+    Form form;
+    form.code = u"";
+    Fill(page, form);
+    const size_t mark = before_.heard.size();
+    window->Submit();
+    EXPECT_EQ(Text(page, "regvericode_error"), U16("请输入验证"));
+    EXPECT_TRUE(NothingComes(mark, kRepRegUser));
+    // "changepic" asks again.
+    const size_t again = before_.heard.size();
+    Click(window->m_hWnd, "changepic");
+    ASSERT_TRUE(Until([&] { return HeardSince(again, kRepAskVerifyCode); }));
+}
+
+TEST_F(RegistrationTest, AMinorIsAskedAndOnlyAYesRegisters)
+{
+    struct Case {
+        const char16_t* prcid;
+        int answer;
+        bool sent;
+    };
+    const Case cases[] = {
+        {u"110101201501011234", IDCANCEL, false},  // too young
+        {u"", IDCANCEL, false},                    // none
+        {u"11010119800101123", IDCANCEL, false},   // malformed
+        {u"110101201501011234", IDOK, true},
+    };
+    CHtmlRegAccount* window = OpenOn("regcode");
+    ASSERT_NE(window, nullptr);
+    const HWND page = PageOf(window);
+    ASSERT_TRUE(Until([&] { return window->GetVerifyCodeText() == "AbCd"; }));
+    for (const Case& c : cases) {
+        shell.boxes.clear();
+        shell.boxAnswer = c.answer;
+        Form form;
+        form.prcid = c.prcid;
+        Fill(page, form);
+        const size_t mark = before_.heard.size();
+        window->Submit();
+        ASSERT_EQ(shell.boxes.size(), 1u);
+        EXPECT_EQ(shell.boxes[0], "您还未成年哦，要继续玩吗？");
+        if (c.sent) {
+            EXPECT_TRUE(Until([&] { return HeardSince(mark, kRepRegUser); }));
+        } else {
+            EXPECT_TRUE(NothingComes(mark, kRepRegUser));
+        }
+    }
+}
+
+TEST_F(RegistrationTest, ARegistrationThatWentThroughReturnsToLogin)
+{
+    const HWND handle = [&] {
+        CHtmlRegAccount* window = OpenOn("world-account");
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return HWND{};
+        const HWND page = PageOf(window);
+        EXPECT_TRUE(Until([&] { return window->GetVerifyCodeText() == "8888"; }));
+        Form form;
+        form.name = u"NewPlayer";  // lower-cased before the checks
+        form.code = u"8888";
+        Fill(page, form);
+        window->Submit();
+        EXPECT_TRUE(Until([&] { return Text(page, "username_error") == U16("注册成功,转到登陆页面"); }));
+        return window->m_hWnd;
+    }();
+    ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_EQ(Count("login"), 1u);
+    EXPECT_TRUE(shell.boxes.empty());
+
+    // The account exists now under its lower-case name: a second registration is refused.
+    CHtmlRegAccount* again = CHtmlRegAccount::Open(shell, nullptr, SW_SHOWNORMAL);
+    ASSERT_NE(again, nullptr);
+    windows.push_back(again->m_hWnd);
+    ASSERT_TRUE(Until([&] { return !again->GetVerifyCodeText().empty(); }));
+    Form form;
+    form.name = u"newplayer";
+    form.code = u"8888";
+    Fill(PageOf(again), form);
+    again->Submit();
+    EXPECT_TRUE(Until([&] { return Text(PageOf(again), "username_error") == U16("用户已经注册"); }));
+}
+
+TEST_F(RegistrationTest, TheServersRefusalsShowInTheirLabelsOrABox)
+{
+    struct Case {
+        const char* listener;
+        const char* label;  // null: a result box with the code
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {
+        {"reg12", "username_error", "用户已经注册", 12},
+        {"reg15", "username_error", "注册无效的字符", 15},
+        {"reg21", "realname_error", "非法用户名称", 21},
+        {"reg7", nullptr, nullptr, 7},
+    };
+    for (const Case& c : cases) {
+        shell.resultCodes.clear();
+        CHtmlRegAccount* window = OpenOn(c.listener);
+        ASSERT_NE(window, nullptr);
+        const HWND page = PageOf(window);
+        ASSERT_TRUE(Until([&] { return window->GetVerifyCodeText() == "AbCd"; })) << c.listener;
+        Fill(page, Form());
+        const size_t mark = before_.heard.size();
+        window->Submit();
+        ASSERT_TRUE(Until([&] { return HeardSince(mark, kRepRegUser); })) << c.listener;
+        Pump();
+        if (c.label) {
+            EXPECT_EQ(Text(page, c.label), U16(c.text)) << c.listener;
+        } else {
+            EXPECT_EQ(shell.resultCodes, std::vector<int>{c.code});
+        }
+        // A refusal keeps the window open; nothing goes back to login.
+        EXPECT_TRUE(IsWindow(window->m_hWnd)) << c.listener;
+        EXPECT_EQ(Count("login"), 0u) << c.listener;
+        DestroyWindow(window->m_hWnd);
+        CBusinessInterface::DestroyInstance();
+    }
+}
+
+TEST_F(RegistrationTest, LeavingTheNameFieldChecksTheName)
+{
+    struct Case {
+        const char16_t* name;
+        const char* shown;
+        bool asked;  // the server was asked
+    };
+    const Case cases[] = {
+        {u"9lives", "用户名必须用英文字母开头", false},
+        {u"freshname", "可用的用户名", true},
+        {u"demo", "非法用户名称", true},
+    };
+    CHtmlRegAccount* window = OpenOn("world-account");
+    ASSERT_NE(window, nullptr);
+    // Registered after the window: sees only what the window leaves.
+    ReplyLog after;
+    const HWND page = PageOf(window);
+    ASSERT_TRUE(Until([&] { return !window->GetVerifyCodeText().empty(); }));
+    for (const Case& c : cases) {
+        SetField(page, "username", c.name);
+        const size_t mark = before_.heard.size();
+        const size_t afterMark = after.heard.size();
+        HELEMENT field = Element(page, "username");
+        BOOL handled = FALSE;
+        HTMLayoutSendEvent(field, kFocusLostEvent, field, 0, &handled);
+        if (c.asked) {
+            ASSERT_TRUE(Until([&] { return HeardSince(mark, kRepCheckAccount); }));
+            Pump();
+            // The answer is left for other receivers.
+            bool passedOn = false;
+            for (size_t i = afterMark; i < after.heard.size(); ++i)
+                passedOn = passedOn || after.heard[i].first == kRepCheckAccount;
+            EXPECT_TRUE(passedOn);
+        } else {
+            EXPECT_TRUE(NothingComes(mark, kRepCheckAccount));
+        }
+        EXPECT_EQ(Text(page, "username_error"), U16(c.shown));
+    }
+}
+
+TEST_F(RegistrationTest, CancelAndTheSkinCloseGoBackToLoginWhileAPlainCloseDoesNot)
+{
+    for (int way = 0; way < 3; ++way) {
+        shell.commands.clear();
+        CHtmlRegAccount* window = OpenOn("world-account");
+        ASSERT_NE(window, nullptr);
+        const HWND handle = window->m_hWnd;
+        if (way == 0)
+            Click(handle, "cancelreg");
+        else if (way == 1)
+            window->OnCloseButton();
+        else
+            PostMessageA(handle, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
+        for (int i = 0; i < 5; ++i)
+            Step();
+        EXPECT_EQ(Count("login"), way < 2 ? 1u : 0u) << way;
+        CBusinessInterface::DestroyInstance();
+    }
+}
+
+// ---- the profile form ----
+
+class ProfileTest : public AccountWindowsTest {
+protected:
+    void LogIn()
+    {
+        Connect("world-account");
+        ASSERT_TRUE(CBusinessInterface::Instance()->Login("demo", "demo123", "felbix-test", 1));
+        ASSERT_TRUE(Until([&] { return before_.Heard(kRepLogin); }));
+    }
+};
+
+TEST_F(ProfileTest, TheProfileReachesTheServerAndPetSelectionFollows)
+{
+    LogIn();
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    const HWND handle = window->m_hWnd;
+    windows.push_back(handle);
+    const HWND page = PageOf(window);
+    // Female by default, and today's date as the birthday.
+    EXPECT_TRUE(IsCheckedById(page, "MM"));
+    EXPECT_FALSE(IsCheckedById(page, "GG"));
+    std::string birth;
+    GetValueTextById(page, "Birth", birth);
+    EXPECT_EQ(std::count(birth.begin(), birth.end(), '-'), 2) << birth;
+    ASSERT_NE(window->GetPicker(), nullptr);
+    const std::pair<int, int> place = window->GetPicker()->GetSelection();
+    EXPECT_GT(place.first, 0);
+    EXPECT_GT(place.second, 0);
+
+    SetField(page, "Nick", u"小明");
+    SetField(page, "Phone", u"010-12345678");
+    SetField(page, "Mobile", u"13800000000");
+    SetField(page, "QQ", u"123456");
+    SetField(page, "MSN", u"ming@example.com");
+    SetField(page, "Birth", u"1990-5-6");
+    Click(handle, "OK");
+    ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
+    ASSERT_TRUE(Until([&] { return Count("selectpet") == 1; }));
+    EXPECT_TRUE(shell.resultCodes.empty());
+
+    // What the server keeps is what the form said, with the e-mail left empty.
+    ASSERT_TRUE(CBusinessInterface::Instance()->GetProfile());
+    ASSERT_TRUE(Until([&] { return before_.Heard(kRepGetProfile); }));
+    UserProfile* stored = nullptr;
+    CBusinessInterface::Instance()->GetProfileData(stored);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::string(stored->nick), "小明");
+    EXPECT_EQ(stored->sex, '1');
+    EXPECT_EQ(std::string(stored->birth), "1990-5-6");
+    EXPECT_EQ(std::string(stored->extra), "");
+    EXPECT_EQ(std::string(stored->area), std::to_string(place.first) + "-" + std::to_string(place.second));
+    EXPECT_EQ(std::string(stored->mobile), "13800000000");
+    EXPECT_EQ(std::string(stored->phone), "010-12345678");
+    EXPECT_EQ(std::string(stored->qq), "123456");
+    EXPECT_EQ(std::string(stored->msn), "ming@example.com");
+    EXPECT_FALSE(std::string(stored->job).empty());
+}
+
+TEST_F(ProfileTest, ReadsSexOccupationAndCutsLongFields)
+{
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    windows.push_back(window->m_hWnd);
+    const HWND page = PageOf(window);
+    UserProfile profile{};
+    EXPECT_FALSE(window->ReadProfile(profile));  // no nickname
+    SetField(page, "Nick", u"一二三四五六七八九十一二三四五六七八");  // 36 bytes in GBK
+    SetField(page, "QQ", u"12345678901234567890");
+    SetCheckedById(page, "MM", false);
+    SetCheckedById(page, "GG", true);
+    ASSERT_TRUE(window->ReadProfile(profile));
+    EXPECT_EQ(profile.sex, '0');
+    EXPECT_EQ(std::string(profile.nick).size(), 30u);  // whole characters only
+    EXPECT_EQ(std::string(profile.qq), "123456789012345");
+    EXPECT_EQ(std::string(profile.job), "1");
+}
+
+TEST_F(ProfileTest, NoNicknameSendsNothingAndCancelStillLeadsToPetSelection)
+{
+    LogIn();
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    const HWND handle = window->m_hWnd;
+    windows.push_back(handle);
+    const size_t mark = before_.heard.size();
+    Click(handle, "OK");
+    EXPECT_TRUE(NothingComes(mark, kRepRegUserInfo));
+    EXPECT_TRUE(IsWindow(handle));
+    // The skin's close button does nothing here.
+    window->OnCloseButton();
+    Pump();
+    EXPECT_TRUE(IsWindow(handle));
+    Click(handle, "Cancel");
+    ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
+    ASSERT_TRUE(Until([&] { return Count("selectpet") == 1; }));
+}
+
+TEST_F(ProfileTest, ARefusedProfileShowsItsCodeAndClosesAllTheSame)
+{
+    Connect("profile14");
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    const HWND handle = window->m_hWnd;
+    windows.push_back(handle);
+    SetField(PageOf(window), "Nick", u"小明");
+    Click(handle, "OK");
+    ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
+    EXPECT_EQ(shell.resultCodes, std::vector<int>{14});
+    ASSERT_TRUE(Until([&] { return Count("selectpet") == 1; }));
+}
+
+TEST_F(AccountWindowsTest, OpensTheAccountWindowsByClassOnly)
+{
+    Connect("world-account");
+    for (const char* name : {"CHtmlGetPasswd", "CHtmlRegAccount", "CHtmlDetail"}) {
+        const int before = VisibleWindows();
+        EXPECT_TRUE(OpenAccountWindow(shell, name, nullptr, SW_SHOWNORMAL)) << name;
+        EXPECT_GT(VisibleWindows(), before) << name;
+    }
+    EXPECT_FALSE(OpenAccountWindow(shell, "CHtmlLogin", nullptr, SW_SHOWNORMAL));
+    EXPECT_FALSE(OpenAccountWindow(shell, nullptr, nullptr, SW_SHOWNORMAL));
+    OpenWindowSet::Instance().PostToAll(nullptr, WM_CLOSE, 0, 0);
+    Pump();
+}
+
+}  // namespace
