@@ -20,3 +20,15 @@ int FixturePort(const char* portsFile, const std::string& name)
     std::fclose(file);
     return port;
 }
+
+int ProsodyPort(const char* folder)
+{
+    std::FILE* file = std::fopen((std::string(folder) + "/port").c_str(), "rb");
+    if (!file)
+        return 0;
+    int port = 0;
+    if (std::fscanf(file, "%d", &port) != 1)
+        port = 0;
+    std::fclose(file);
+    return port;
+}

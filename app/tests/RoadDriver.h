@@ -24,19 +24,6 @@ namespace road {
 
 namespace dom = htmlayout::dom;
 
-// The XMPP server's port, from the fixture's folder.
-inline int ProsodyPort(const char* folder)
-{
-    std::FILE* file = std::fopen((std::string(folder) + "/port").c_str(), "rb");
-    if (!file)
-        return 0;
-    int port = 0;
-    if (std::fscanf(file, "%d", &port) != 1)
-        port = 0;
-    std::fclose(file);
-    return port;
-}
-
 // The folder of this test, which is the program's folder.
 inline std::string ProgramFolder()
 {

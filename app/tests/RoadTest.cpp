@@ -27,7 +27,7 @@ void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD)
 TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
 {
     const int accountPort = FixturePort("road_gameserver.ports", "world-account");
-    const int imPort = road::ProsodyPort(FELBIX_ROAD_PROSODY_DIR);
+    const int imPort = ProsodyPort(FELBIX_ROAD_PROSODY_DIR);
     ASSERT_NE(accountPort, 0);
     ASSERT_NE(imPort, 0);
     road::ServerConfig config(accountPort, imPort);

@@ -41,18 +41,6 @@ using ui_test::HtmlWindowFixture;
 constexpr UINT kExitRequest = 0x1400;
 constexpr UINT kExitNow = 0x1401;
 
-int ProsodyPort()
-{
-    std::FILE* file = std::fopen(FELBIX_PROSODY_DIR "/port", "rb");
-    if (!file)
-        return 0;
-    int port = 0;
-    if (std::fscanf(file, "%d", &port) != 1)
-        port = 0;
-    std::fclose(file);
-    return port;
-}
-
 // A port where nothing listens on loopback: the connection is refused at once.
 int ClosedPort()
 {
@@ -117,7 +105,7 @@ protected:
     {
         RegisterPageBehaviors();
         shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
-        shell.imPort = ProsodyPort();
+        shell.imPort = ProsodyPort(FELBIX_PROSODY_DIR);
         ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         ASSERT_NE(shell.imPort, 0) << "the XMPP server fixture is not running";
         shell.dispatcher = &dispatcher;
@@ -152,7 +140,10 @@ protected:
         ui_test::Pump();
     }
 
-    bool Until(const std::function<bool()>& done) { return WaitUntil(done, [this] { Pump(); }); }
+    bool Until(const std::function<bool()>& done)
+    {
+        return WaitUntil(done, [this] { Pump(); });
+    }
 
     static BOOL CALLBACK Collect(HWND w, LPARAM out)
     {
@@ -183,7 +174,8 @@ protected:
         HWND page = login.GetPageWindow()->m_hWnd;
         SetValue(dom::element(ById(page, "username")).child(0), name);
         SetValue(ById(page, "passwd"), password);
-        dom::element(ById(page, "savepasswd")).set_state(save ? UINT(STATE_CHECKED) : 0u, save ? 0u : UINT(STATE_CHECKED));
+        dom::element(ById(page, "savepasswd"))
+            .set_state(save ? UINT(STATE_CHECKED) : 0u, save ? 0u : UINT(STATE_CHECKED));
         Click(page, ById(page, "action_login"));
     }
 

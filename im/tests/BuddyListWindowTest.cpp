@@ -16,6 +16,7 @@
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
 #include "outside/htmlayout/AnsiText.h"
+#include "testing/FixturePorts.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 #include "ui/tests/HtmlWindowFixture.h"
@@ -334,8 +335,8 @@ TEST_F(BuddyListWindowTest, RightClickOnARowOffersThePagesMenuForItsBuddy)
         PostMessageA(Page(), WM_RBUTTONDOWN, MK_RBUTTON, point);
         PostMessageA(Page(), WM_RBUTTONUP, 0, point);
         // The menu came up and was answered, and is gone again.
-        EXPECT_TRUE(WaitUntil([&] { return g_menuDriven && !IsWindowVisible(FindWindowA("#32768", nullptr)); },
-                              ui_test::Pump))
+        EXPECT_TRUE(
+            WaitUntil([&] { return g_menuDriven && !IsWindowVisible(FindWindowA("#32768", nullptr)); }, ui_test::Pump))
             << c.account;
         ui_test::Pump();
         KillTimer(nullptr, timer);
@@ -361,7 +362,8 @@ TEST_F(BuddyListWindowTest, ClosingKeepsThePlacementForTheNextOpening)
     list.SendMessage(WM_CLOSE);
     EXPECT_FALSE(list.m_hWnd) << "closing destroys the window";
     EXPECT_EQ(source.handler, nullptr) << "a closed list is no roster handler";
-    WINDOWPLACEMENT stored = RegUtil::registry_binary<WINDOWPLACEMENT>("Software\\felbix\\main", HKEY_LOCAL_MACHINE).Read();
+    WINDOWPLACEMENT stored =
+        RegUtil::registry_binary<WINDOWPLACEMENT>("Software\\felbix\\main", HKEY_LOCAL_MACHINE).Read();
     EXPECT_EQ(stored.rcNormalPosition.left, 137);
     EXPECT_EQ(stored.rcNormalPosition.top, 91);
 
@@ -397,18 +399,6 @@ TEST_F(BuddyListWindowTest, Screenshot)
 
 // --- Against the throw-away XMPP server ---
 
-int ServerPort()
-{
-    std::FILE* file = std::fopen(FELBIX_PROSODY_DIR "/port", "rb");
-    if (!file)
-        return 0;
-    int port = 0;
-    if (std::fscanf(file, "%d", &port) != 1)
-        port = 0;
-    std::fclose(file);
-    return port;
-}
-
 class AcceptingHub : public ImHubLinks {
 public:
     void PostIMText(const std::string&, const std::string&) override {}
@@ -423,7 +413,7 @@ struct Account {
     Account(const char* user, const char* password, int roleId) : user(user)
     {
         im.reset(new im_manager_t(data));
-        im->SetServer("127.0.0.1", ServerPort());
+        im->SetServer("127.0.0.1", ProsodyPort(FELBIX_PROSODY_DIR));
         im->SetHubLinks(&hub);
         im->SetCredentials(user, password, false);
         login = im->Login(roleId, "localhost", 10);
@@ -457,7 +447,7 @@ public:
 
 TEST(BuddyListOverXmpp, BuddiesSeeEachOthersRowsAndPresenceChangesRedrawThem)
 {
-    ASSERT_NE(ServerPort(), 0) << "the XMPP server fixture did not start";
+    ASSERT_NE(ProsodyPort(FELBIX_PROSODY_DIR), 0) << "the XMPP server fixture did not start";
     ui_test::HtmlWindowFixture fixture(FELBIX_SAMPLE_DATA_DIR "/ui.zip");
     Account lina("lina", "lina1", 31);
     Account luka("luka", "luka2", 32);

@@ -1,5 +1,6 @@
 // IM controllers of several accounts in one process, against the throw-away XMPP server the ctest
 // fixture started (domain "localhost", accounts registered with their login secrets).
+#include "testing/FixturePorts.h"
 #include "testing/gtest.h"
 
 #include <cstdio>
@@ -26,18 +27,6 @@ namespace {
 using felbix_test::WaitUntil;
 
 const char kRealm[] = "localhost";
-
-int ServerPort()
-{
-    std::FILE* file = std::fopen(FELBIX_PROSODY_DIR "/port", "rb");
-    if (!file)
-        return 0;
-    int port = 0;
-    if (std::fscanf(file, "%d", &port) != 1)
-        port = 0;
-    std::fclose(file);
-    return port;
-}
 
 std::string Jid(const char* user)
 {
@@ -88,7 +77,7 @@ struct Peer {
     Peer(const char* user, const char* password, int roleId) : user(user), password(password), roleId(roleId)
     {
         im.reset(new im_manager_t(data));
-        im->SetServer("127.0.0.1", ServerPort());
+        im->SetServer("127.0.0.1", ProsodyPort(FELBIX_PROSODY_DIR));
         im->SetHubLinks(&hub);
         session = new RecordingSession;
         im->SetTwoPetSession(session);
@@ -122,7 +111,7 @@ struct Peer {
 
 class ImSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(ServerPort(), 0) << "the XMPP server fixture did not start"; }
+    void SetUp() override { ASSERT_NE(ProsodyPort(FELBIX_PROSODY_DIR), 0) << "the XMPP server fixture did not start"; }
 
     Peer& Add(const char* user, const char* password, int roleId)
     {
@@ -298,7 +287,8 @@ TEST_F(ImSessionTest, ABareSubscriptionIsGrantedOnlyWhenTheUserAccepts)
     ASSERT_TRUE(Until([&] { return alice.im->IsPresent(); }));
 
     // Carol subscribes without the program's handshake, as any XMPP client can.
-    im_client_t raw(*carol.im, carol.Address(), ImLoginSecret("carol789", false), "127.0.0.1", ServerPort());
+    im_client_t raw(*carol.im, carol.Address(), ImLoginSecret("carol789", false), "127.0.0.1",
+                    ProsodyPort(FELBIX_PROSODY_DIR));
     ASSERT_TRUE(raw.Connect());
     const auto pump = [&] {
         alice.Pump();
