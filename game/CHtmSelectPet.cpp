@@ -56,14 +56,7 @@ CHtmSelectPet::CHtmSelectPet(GameShell& shell) : Base(FindWindowClass("CHtmSelec
 
 CHtmSelectPet* CHtmSelectPet::Open(GameShell& shell, HWND parent)
 {
-    auto* window = new CHtmSelectPet(shell);
-    HWND* handle = &window->m_hWnd;
-    if (!window->Create(parent, 0)) {
-        if (OpenWindowSet::Instance().Contains(handle))
-            delete window;
-        return nullptr;
-    }
-    return window;
+    return CreateOpenWindow(new CHtmSelectPet(shell), parent);
 }
 
 LRESULT CHtmSelectPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)

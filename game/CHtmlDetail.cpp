@@ -41,14 +41,7 @@ std::string ReadEntryText(const char* archive, const char* entry)
 
 CHtmlDetail* CHtmlDetail::Open(GameShell& shell, HWND parent)
 {
-    auto* window = new CHtmlDetail(shell);
-    HWND* handle = &window->m_hWnd;
-    if (!window->Create(parent, 0)) {
-        if (OpenWindowSet::Instance().Contains(handle))
-            delete window;
-        return nullptr;
-    }
-    return window;
+    return CreateOpenWindow(new CHtmlDetail(shell), parent);
 }
 
 HWND CHtmlDetail::Page() const

@@ -10,14 +10,7 @@
 
 CHtmlGetPasswd* CHtmlGetPasswd::Open(GameShell& shell, HWND parent)
 {
-    auto* window = new CHtmlGetPasswd(shell);
-    HWND* handle = &window->m_hWnd;
-    if (!window->Create(parent, 0)) {
-        if (OpenWindowSet::Instance().Contains(handle))
-            delete window;
-        return nullptr;
-    }
-    return window;
+    return CreateOpenWindow(new CHtmlGetPasswd(shell), parent);
 }
 
 HWND CHtmlGetPasswd::Page() const

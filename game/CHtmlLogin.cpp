@@ -91,14 +91,7 @@ CHtmlLogin::CHtmlLogin(GameShell& shell) : Base(FindWindowClass("CHtmlLogin")->p
 
 CHtmlLogin* CHtmlLogin::Open(GameShell& shell, HWND parent)
 {
-    auto* login = new CHtmlLogin(shell);
-    HWND* handle = &login->m_hWnd;
-    if (!login->Create(parent, 0)) {
-        if (OpenWindowSet::Instance().Contains(handle))
-            delete login;
-        return nullptr;
-    }
-    return login;
+    return CreateOpenWindow(new CHtmlLogin(shell), parent);
 }
 
 HWND CHtmlLogin::Page() const

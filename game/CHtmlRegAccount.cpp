@@ -38,13 +38,9 @@ bool Passes(Check check, const std::string& value, std::string& message)
 
 CHtmlRegAccount* CHtmlRegAccount::Open(GameShell& shell, HWND parent, int show)
 {
-    auto* window = new CHtmlRegAccount(shell);
-    HWND* handle = &window->m_hWnd;
-    if (!window->Create(parent, 0)) {
-        if (OpenWindowSet::Instance().Contains(handle))
-            delete window;
+    auto* window = CreateOpenWindow(new CHtmlRegAccount(shell), parent);
+    if (!window)
         return nullptr;
-    }
     if (show != -1)
         window->ShowWindow(show);
     return window;

@@ -4,15 +4,9 @@
 
 CHtmlAbout* CHtmlAbout::Open(HWND parent, int show)
 {
-    auto* about = new CHtmlAbout;
-    HWND* handle = &about->m_hWnd;
-    if (!about->Create(parent, 0)) {
-        // A window destroyed during its creation got its final message, which deleted the object
-        // and took it out of the set; otherwise it is deleted here.
-        if (OpenWindowSet::Instance().Contains(handle))
-            delete about;
+    auto* about = CreateOpenWindow(new CHtmlAbout, parent);
+    if (!about)
         return nullptr;
-    }
     if (show != -1)
         about->ShowWindow(show);
     return about;

@@ -23,3 +23,19 @@ public:
 private:
     std::vector<HWND*> windows_;
 };
+
+// Makes the window of `window`, an object of the set that deletes itself with its final message.
+// Returns the object, or nullptr when the window could not be made: a window destroyed during its
+// creation got its final message, which deleted the object and took it out of the set; otherwise
+// the object is deleted here.
+template <class Window>
+Window* CreateOpenWindow(Window* window, HWND parent)
+{
+    HWND* handle = &window->m_hWnd;
+    if (!window->Create(parent, 0)) {
+        if (OpenWindowSet::Instance().Contains(handle))
+            delete window;
+        return nullptr;
+    }
+    return window;
+}
