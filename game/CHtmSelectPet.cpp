@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "app/userdata/UserRegistry.h"
-#include "foundation/core/NotBuiltYet.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/data/CTextRes.h"
+#include "game/PaperDollSource.h"
 #include "game/PetInfo.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
@@ -91,9 +91,17 @@ LRESULT CHtmSelectPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         const std::u16string id = u"_ch0";
         row_ = dom::element(root).find_by_attribute("id", W(id));
     }
-    // The turning preview of the pet is the animation player's window; until it exists the row's
-    // texts stand for the pet.
-    LogNotBuiltYet("CPaperDoll (game windows)");
+    // The turning preview of the pet rides on the avatar part of the skin; without a preview
+    // source the row's texts stand for the pet.
+    if (GetPaperDollSource() && page) {
+        doll_ = std::make_unique<CPaperDoll>();
+        RECT area{0, 0, 1, 1};
+        preview_ = doll_->Create(page, area, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        if (!AttachPetPreview(*this, preview_) && preview_) {
+            ::DestroyWindow(preview_);
+            preview_ = nullptr;
+        }
+    }
     client->Poll();
     client->GetRoles();
     CenterOnOwner(m_hWnd);
@@ -172,8 +180,9 @@ void CHtmSelectPet::ShowSelectedRole()
     shell_.ModelTexts(role->petType, 0, &typeName, &sexText);
     shell_.SetBoardText("pettype", typeName);
     shell_.SetBoardText("petsex", sexText);
-    shell_.SetBoardText("mastername", profile_ ? std::string(profile_->nick, strnlen(profile_->nick, sizeof profile_->nick))
-                                               : std::string());
+    shell_.SetBoardText("mastername", profile_
+                                          ? std::string(profile_->nick, strnlen(profile_->nick, sizeof profile_->nick))
+                                          : std::string());
     shell_.SetBoardInt("petnum", RoleCount());
     if (PetInfo* record = shell_.AvatarRecord(0)) {
         record->petType = static_cast<uint8_t>(role->petType);
@@ -183,6 +192,8 @@ void CHtmSelectPet::ShowSelectedRole()
             record->colours[i] = role->values[kColourValues + i];
         for (int i = 0; i < 16; ++i)
             record->equippedItems[i] = role->values[kItemValues + i];
+        if (doll_ && preview_)
+            doll_->SetPet(*record, 0, 0, false);
     }
     shell_.FireEvent("selectpet");
 }

@@ -8,8 +8,10 @@
 #include <windows.h>
 
 #include <list>
+#include <memory>
 #include <string>
 
+#include "game/CPaperDoll.h"
 #include "game/GameShell.h"
 #include "net/ProtocolDispatcher.h"
 #include "ui/CWinHtmlT.h"
@@ -61,6 +63,8 @@ private:
 
     GameShell& shell_;
     // The preview of the chosen pet: a popup owned by the page window that rides on the window.
+    // The turning preview of the selected pet, made when the program has a preview source.
+    std::unique_ptr<CPaperDoll> doll_;
     HWND preview_ = nullptr;
     HELEMENT row_ = nullptr;
     std::list<RoleRecord>* roles_ = nullptr;

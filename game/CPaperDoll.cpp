@@ -149,25 +149,6 @@ void CPaperDoll::OnTimer()
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
-LRESULT CPaperDoll::OnTimerMessage(UINT, WPARAM, LPARAM, BOOL&)
-{
-    OnTimer();
-    return 0;
-}
-
-LRESULT CPaperDoll::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
-{
-    PAINTSTRUCT paint{};
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    if (composeDC_) {
-        RECT client{};
-        ::GetClientRect(m_hWnd, &client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, composeDC_, 0, 0, SRCCOPY);
-    }
-    ::EndPaint(m_hWnd, &paint);
-    return 0;
-}
-
 LRESULT CPaperDoll::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
     if (!preview_)

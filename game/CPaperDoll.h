@@ -35,7 +35,7 @@ public:
     // with nothing changed, when the species has no preview row or no preview could be made.
     bool SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepView);
 
-    void OnTimer();
+    void OnTimer() override;
     void OnFinalMessage(HWND window) override;
 
     AvatarPreview* GetPreview() const { return preview_; }
@@ -45,12 +45,12 @@ public:
 
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnTimerMessage(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnMouseMove(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnLButtonUp(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnMovieCommand(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
+
+    HDC ShownDC() const override { return composeDC_; }
 
     void ReleaseDoll();
     void Compose();

@@ -100,10 +100,10 @@ LRESULT CWinFlash::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 {
     PAINTSTRUCT paint{};
     HDC dc = ::BeginPaint(m_hWnd, &paint);
-    if (memDC_) {
+    if (HDC shown = ShownDC()) {
         RECT client{};
         ::GetClientRect(m_hWnd, &client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, memDC_, 0, 0, SRCCOPY);
+        BitBlt(dc, 0, 0, client.right, client.bottom, shown, 0, 0, SRCCOPY);
     }
     ::EndPaint(m_hWnd, &paint);
     return 0;

@@ -40,7 +40,8 @@ public:
     // the entry is missing or the player cannot load it; what played before goes on then.
     bool LoadMovie(const char* entry, const char* archive);
 
-    void OnTimer();
+    // One frame step of the timer; the paper doll composes its model over the frame.
+    virtual void OnTimer();
     void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void OnFinalMessage(HWND window) override;
 
@@ -64,6 +65,9 @@ protected:
     LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnMouseMessage(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnMovieCommand(UINT, WPARAM, LPARAM, BOOL&);
+
+    // The picture the window paints (null: nothing yet).
+    virtual HDC ShownDC() const { return memDC_; }
 
     void ReleasePlayer();
     void ReleaseSurface();
