@@ -14,6 +14,10 @@ if(FELBIX_TSAN)
   add_custom_target(thread_checks)
 endif()
 
+# About how long the slow programs run under Wine, in seconds. ctest starts the costly tests
+# first; without this a run with no record of earlier times (a fresh clone) would start them last.
+set(FELBIX_WINE_TEST_COSTS ui_tests=270 game_tests=210 road_tests=80 gfx_tests=50 im_chat_tests=40 app_tests=30)
+
 # felbix_test(<name> SOURCES <files…> [LIBS <libs…>])
 # One test executable per folder; under Wine it runs as "<name>.exe.so" inside the build's prefix.
 # The fuzz build makes no test runs of its own, and the thread-sanitizer build only those of
@@ -35,6 +39,11 @@ function(felbix_test name)
     set_tests_properties(${name} PROPERTIES
       WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
       ENVIRONMENT "WINEPREFIX=${FELBIX_WINEPREFIX};WINEDEBUG=-all;LC_ALL=zh_CN.UTF-8;WINEDLLOVERRIDES=mscoree,mshtml=")
+    foreach(entry IN LISTS FELBIX_WINE_TEST_COSTS)
+      if(entry MATCHES "^${name}=([0-9]+)$")
+        set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

@@ -160,6 +160,9 @@ start_wineserver() {
   wineserver -p 2>/dev/null || true
   FELBIX_STARTED_WINESERVER=1
   wine64 wineboot >/dev/null 2>&1 </dev/null
+  # The desktop window's process (explorer.exe) starts with the first program that makes a window:
+  # rundll32 makes one, here with no output to hand down.
+  wine64 rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null || true
 }
 
 # Stops what this script started; safe to call more than once.

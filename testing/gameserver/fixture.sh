@@ -10,7 +10,7 @@ start)
   program=$2 ports=$3 pidfile=$4
   shift 4
   rm -f "$ports"
-  "$program" --port-file "$ports" --lifetime 300 "$@" >/dev/null 2>"$pidfile.log" </dev/null &
+  "$program" --port-file "$ports" --lifetime 3600 "$@" >/dev/null 2>"$pidfile.log" </dev/null &
   echo $! >"$pidfile"
   # The server renames its port file into place once every listener is open.
   i=0

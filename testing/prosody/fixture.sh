@@ -8,7 +8,7 @@
 # only), "pid" and "prosody.log". The domain is "localhost". An account's password is stored as the
 # client derives its login secret from it: the Base64 text of the MD5 of the password.
 # The server never runs without its own configuration (the default one listens on every interface),
-# and never longer than PROSODY_LIFETIME seconds (default 900).
+# and never longer than PROSODY_LIFETIME seconds (default 3600).
 set -eu
 
 die() {
@@ -56,7 +56,7 @@ launch() {
   dir=$1
   port=$(cat "$dir/port")
   # It also ends by itself after its lifetime, should nobody stop it (a run cut short).
-  timeout "${PROSODY_LIFETIME:-900}" prosody --config "$dir/prosody.cfg.lua" -F >>"$dir/prosody.out" 2>&1 </dev/null &
+  timeout "${PROSODY_LIFETIME:-3600}" prosody --config "$dir/prosody.cfg.lua" -F >>"$dir/prosody.out" 2>&1 </dev/null &
   echo $! >"$dir/pid"
   i=0
   until python3 -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1).close()' "$port" 2>/dev/null; do
