@@ -54,7 +54,7 @@ V3 Cross(V3 a, V3 b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-constexpr float kTableScale = 0.3f;          // the grown cat's model scale in the pet tables
+constexpr float kTableScale = 0.3f;            // the grown cat's model scale in the pet tables
 constexpr float kGround = 5.2f / kTableScale;  // the floor, before the tables' scale
 constexpr float kSize = 1.25f / kTableScale;   // built at 1, shown a quarter larger
 
