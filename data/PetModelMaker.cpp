@@ -6,9 +6,12 @@
 // Our scenes are seen with "up" along -z (the cameras' up vector is (0, 0, -1)): the cat is built
 // standing on a floor with z up, about four units long, its head towards +x, then turned a little
 // towards the default camera (which looks along +y, so that a plain scene shows it three-quarters
-// on) and flipped onto the scenes' -z up, its paws at z = kGround and its ear tips near z = 0.8, around
-// the default camera's target. Mesh names are the mesh list's ("body.cmf", "paw_fl.cmf", ...), so
-// the pet's colour set colours them.
+// on) and flipped onto the scenes' -z up. The drawable builder scales every pet about the origin by
+// the model scale of its age group in the pet tables (0.2 for a kitten to 0.32, the grown cat 0.3),
+// so the files hold the cat at 1 / kTableScale of the size it shows at: scaled by 0.3 its paws stand
+// at z = 5.2 and its ear tips near z = 0.8, around the default camera's target, and it fills about
+// half the height of a pet window. Mesh names are the mesh list's ("body.cmf", "paw_fl.cmf", ...),
+// so the pet's colour set colours them.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -51,8 +54,9 @@ V3 Cross(V3 a, V3 b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-constexpr float kGround = 5.2f;
-constexpr float kSize = 1.25f;  // built at 1, shown a quarter larger
+constexpr float kTableScale = 0.3f;            // the grown cat's model scale in the pet tables
+constexpr float kGround = 5.2f / kTableScale;  // the floor, before the tables' scale
+constexpr float kSize = 1.25f / kTableScale;   // built at 1, shown a quarter larger
 
 // A direction of the built cat in the scenes: turned about z, then z flipped.
 V3 Turn(V3 v)

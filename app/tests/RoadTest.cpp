@@ -33,10 +33,25 @@ TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
     road::ServerConfig config(accountPort, imPort);
 
     road::Road driver;
+    // The largest figure a pet viewer holds when the pet arrived (its drawn pixels' box).
+    long drawnWidth = 0, drawnHeight = 0;
     driver.onArrived = [&] {
         // The X server's own picture of the desktop: reading the screen back through GDI leaves
         // the layered pet windows out.
         std::system("import -window root " FELBIX_SHOT_DIR "/road-pet-on-desktop.png");
+        if (GfxServer* gfx = GfxServer::Instance())
+            for (int row = 0; row < gfx->GetRowCount(); ++row)
+                if (const GfxServer::PetRow* pets = gfx->GetRow(row))
+                    for (const GfxServer::ViewerEntry& entry : pets->viewers)
+                        if (entry.kind == GfxServer::kKind3D && entry.viewer && entry.viewer->IsVisible()) {
+                            const RECT drawn = entry.viewer->GetOpaqueBounds();
+                            const long width = drawn.right - drawn.left + 1;
+                            const long height = std::labs(long(drawn.bottom - drawn.top)) + 1;
+                            if (drawn.right >= drawn.left && width * height > drawnWidth * drawnHeight) {
+                                drawnWidth = width;
+                                drawnHeight = height;
+                            }
+                        }
         driver.Finish();
     };
     gRoad = &driver;
@@ -50,6 +65,10 @@ TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
     EXPECT_TRUE(driver.sawSelection) << "pet selection showed the account's pet";
     EXPECT_TRUE(driver.sawPet) << "the pet came onto the desktop";
     EXPECT_TRUE(driver.sawBubble) << "the pet spoke in a bubble";
+    // A desktop pet is plainly seen: a figure about a hundred pixels high, not a speck. Its width
+    // depends on which way it turns.
+    EXPECT_GE(drawnHeight, 80);
+    EXPECT_GE(drawnWidth, 32);
 }
 
 }  // namespace
