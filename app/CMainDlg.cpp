@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/CommandWords.h"
+#include "app/FrameworkFunctions.h"
 #include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
 #include "app/UserMessages.h"
@@ -82,6 +83,9 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     // The dialog only owns the icon and receives messages: it has no size.
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
+    // The own IM record (what buddies see, and what the desktop pet is drawn from) comes from the
+    // selected role.
+    Neighbours::IM().SetOwnRecordFill(&CopyOwnPetInfo);
     Neighbours::IM().StartSession();
 
     if (!server_.Start(m_hWnd)) {

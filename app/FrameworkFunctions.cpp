@@ -58,7 +58,8 @@ int CopyOwnPetInfo(PetInfo& record)
 {
     CBusinessInterface* client = CBusinessInterface::Instance();
     UserProfile* profile = nullptr;
-    if (client->selectedRole == nullptr || !client->GetProfileData(profile) || profile == nullptr)
+    if (client == nullptr || client->selectedRole == nullptr || !client->GetProfileData(profile) ||
+        profile == nullptr)
         return record.level;
     return CopyPetInfo(record, *client->selectedRole, *profile);
 }

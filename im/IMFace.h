@@ -19,6 +19,9 @@ public:
     virtual void StartSession() = 0;
     // Logs out (waiting until the connection is closed) and deletes the controller.
     virtual void EndSession() = 0;
+    // What fills the own IM record from the game data (pet, owner card, colours, items, level)
+    // whenever it is published; the address, status, status text and signature stay IM's.
+    virtual void SetOwnRecordFill(int (*fill)(PetInfo& own)) = 0;
     // The IM hub the framework starts, owns and ticks; null when there is none.
     virtual IMServer* NewServer(HWND mainWindow) = 0;
 

@@ -46,6 +46,11 @@ void IMProgram::EndSession()
     }
 }
 
+void IMProgram::SetOwnRecordFill(int (*fill)(PetInfo& own))
+{
+    im_manager_t::SetOwnRecordFill(fill);
+}
+
 IMServer* IMProgram::NewServer(HWND mainWindow)
 {
     return new IMServer(mainWindow);

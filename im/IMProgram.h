@@ -10,6 +10,7 @@ class IMProgram : public IMFace {
 public:
     void StartSession() override;
     void EndSession() override;
+    void SetOwnRecordFill(int (*fill)(PetInfo& own)) override;
     IMServer* NewServer(HWND mainWindow) override;
 
     void PublishMyInfo() override;

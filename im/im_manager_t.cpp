@@ -482,10 +482,20 @@ bool im_manager_t::IsBuddy(const std::string& jid)
     return client_ && client_->EntryOf(jid.substr(0, jid.find('/'))) != nullptr;
 }
 
-void im_manager_t::RefreshOwnRecord(PetInfo&)
+namespace {
+im_manager_t::OwnRecordFill gOwnRecordFill = nullptr;
+}
+
+void im_manager_t::SetOwnRecordFill(OwnRecordFill fill)
 {
-    // The shell fills the own record from the game data (it keeps jid, status, status text and
-    // signature); nothing to add here until the game windows exist.
+    gOwnRecordFill = fill;
+}
+
+void im_manager_t::RefreshOwnRecord(PetInfo& own)
+{
+    // The game data describes the process's own account only, not a second one a test signs in.
+    if (gOwnRecordFill != nullptr && &data_ == &ImProcessData::Process())
+        gOwnRecordFill(own);
 }
 
 void im_manager_t::FireAttribEvent(const char*, const char*)

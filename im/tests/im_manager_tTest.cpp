@@ -52,4 +52,37 @@ TEST(im_manager_tTest, NpcRecordsAreCachedPerIdWithTheIdsLowByteAsType)
     EXPECT_EQ(im.GetOnlinePartner(), nullptr);
 }
 
+TEST(im_manager_tTest, PublishingFillsOnlyTheProcesssOwnRecordFromTheGameData)
+{
+    im_manager_t::SetOwnRecordFill([](PetInfo& own) {
+        own.petType = 0;
+        own.petId = 501;
+        own.cardTexts[0] = "咪咪";
+        own.colours[0] = 0xFF8040;
+        own.level = 4;
+        return 4;
+    });
+    im_manager_t process;
+    ImProcessData otherData;
+    im_manager_t other(otherData);
+    PetInfo& own = *process.GetMyInfo();
+    const PetInfo before = own;
+    own.petType = 3;
+    own.jid = "demo@localhost";
+    // Neither is signed in: publishing only refreshes the record.
+    process.PublishMyInfo();
+    other.PublishMyInfo();
+    im_manager_t::SetOwnRecordFill(nullptr);
+
+    EXPECT_EQ(own.petType, 0);
+    EXPECT_EQ(own.petId, 501);
+    EXPECT_EQ(own.PetName(), "咪咪");
+    EXPECT_EQ(own.colours[0], 0xFF8040);
+    EXPECT_EQ(own.jid, "demo@localhost");
+    // A second account's record is not the game data's.
+    EXPECT_TRUE(other.GetMyInfo()->PetName().empty());
+    EXPECT_EQ(other.GetMyInfo()->colours[0], 0);
+    own = before;
+}
+
 }  // namespace

@@ -72,7 +72,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     demo->password = "demo123";
     demo->uid = std::to_string(nextUid_++);
     demo->profile = {u8"小明", "0", "1990-5-1", "3", "", "12-3", "13800000000", "010-1234567", "123456", "demo@example.com"};
-    demo->roles.push_back({RoleFields(501, 1, u8"咪咪", 1200), {"7001;10;0;0;3;", "7002;31;1;0;1;hat"}, {}});
+    demo->roles.push_back({RoleFields(501, 0, u8"咪咪", 1200), {"7001;10;0;0;3;", "7002;31;1;0;1;hat"}, {}});
     demo->roles.push_back({RoleFields(502, 2, u8"旺财", 300), {}, {}});
     demo->roles[0].words.push_back({B64(u8"你好"), int64_t(3) << 56});
     accounts_.push_back(std::move(demo));
@@ -102,8 +102,9 @@ std::vector<std::string> GameWorld::RoleFields(int32_t roleId, int32_t petType, 
 {
     std::vector<std::string> f = {std::to_string(roleId), std::to_string(petType), "0", "1", B64(utf8Name), "0",
                                   std::to_string(experience), "0", "0", "5"};
+    // Values 32 to 39 are the pet's colours, 0x00BBGGRR: orange.
     for (int i = 0; i < 55; ++i)
-        f.push_back(std::to_string(i < 12 ? 80 : (i == 15 ? 100 : (i >= 32 && i < 40 ? 0xFF8040 : 0))));
+        f.push_back(std::to_string(i < 12 ? 80 : (i == 15 ? 100 : (i >= 32 && i < 40 ? 0x4080FF : 0))));
     return f;
 }
 
