@@ -56,7 +56,7 @@ public:
     void RebuildOwnItems() override {}
     bool ModelTexts(int petType, int, std::string* typeName, std::string* sexText) override
     {
-        *typeName = petType == 1 ? "小猫" : "小狗";
+        *typeName = petType == 0 ? "小猫" : "小狗";
         *sexText = "公";
         return true;
     }
