@@ -133,8 +133,7 @@ TEST_F(MulticatLinksProgramTest, EachShellCallReachesItsService)
         std::function<void(MulticatLinksProgramTest&)> check;
     };
     const Case cases[] = {
-        {"a forced dashboard update pushes at once",
-         [](MulticatLinksProgram& links) { links.UpdateDashboard(true); },
+        {"a forced dashboard update pushes at once", [](MulticatLinksProgram& links) { links.UpdateDashboard(true); },
          [push](MulticatLinksProgramTest& t) { EXPECT_EQ(t.fakes.log.Count(push), 1u); }},
         {"an unforced one waits for the push interval",
          [](MulticatLinksProgram& links) {
@@ -170,9 +169,10 @@ TEST_F(MulticatLinksProgramTest, EachShellCallReachesItsService)
              links.SetPkEventFilter(false);
          },
          [](MulticatLinksProgramTest& t) { EXPECT_TRUE(BoardTakes(t.behaviors, 0)); }},
-        {"every global viewer is closed",
-         [](MulticatLinksProgram& links) { links.ResetGlobalViewers(); },
-         [](MulticatLinksProgramTest& t) { EXPECT_EQ(t.stage->closed, (std::vector<int>{0, 1, 2})); }},
+        {"every global viewer is closed", [](MulticatLinksProgram& links) { links.ResetGlobalViewers(); },
+         [](MulticatLinksProgramTest& t) {
+             EXPECT_EQ(t.stage->closed, (std::vector<int>{0, 1, 2}));
+         }},
         {"the fight display gives the 3D scenes their health bars",
          [](MulticatLinksProgram& links) { links.SetFightDisplay(true); },
          [](MulticatLinksProgramTest&) { EXPECT_NE(Scene3D::GetHealthSource(), nullptr); }},
