@@ -4,29 +4,32 @@
 
 #include "app/GameShellProgram.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "app/FrameworkServer.h"
 #include "app/LaunchOptions.h"
 #include "app/MainServer.h"
+#include "app/MulticatProgram.h"
 #include "app/Neighbours.h"
 #include "app/UIHelper.h"
 #include "behavior/BehaviorFace.h"
 #include "behavior/BehaviorServer.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
-#include "foundation/core/NotBuiltYet.h"
 #include "foundation/data/CTextRes.h"
 #include "foundation/data/IniSection.h"
 #include "foundation/data/ScriptVal.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "im/IMFace.h"
+#include "im/im_manager_t.h"
 #include "ui/PageHelpers.h"
 #include "world/Avatar.h"
 #include "world/MBehControl.h"
 #include "world/WorldFace.h"
+#include "world/WorldProgram.h"
 
 namespace {
 
@@ -156,10 +159,18 @@ void GameShellProgram::ReplaceImSession()
 
 multicat_t* GameShellProgram::CreateTwoPetSession()
 {
-    // The session needs the shell's half of its links (fight display, score widget, event
-    // filter); visits start once that half exists.
-    LogNotBuiltYet("two-pet session at the IM login (game windows)");
-    return nullptr;
+    // The session lives on the pets' host of the program's world and under the current IM
+    // manager, which takes it from the caller.
+    im_manager_t* im = im_manager_t::Instance();
+    auto* world = dynamic_cast<WorldProgram*>(&Neighbours::World());
+    auto* client = dynamic_cast<CBusinessInterface*>(&Neighbours::GameClient());
+    if (im == nullptr || world == nullptr || client == nullptr) {
+        std::printf("[IM] no two-pet session: %s\n",
+                    im == nullptr ? "no IM session" : (world == nullptr ? "no pets' world" : "no game-server client"));
+        std::fflush(stdout);
+        return nullptr;
+    }
+    return new MulticatProgram(*world, *im, *client);
 }
 
 void GameShellProgram::ImSettings(std::string* realm, int* maxBuddyCnt)

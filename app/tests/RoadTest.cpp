@@ -1,27 +1,151 @@
 // The road into the game, end to end: the program runs in this process from the launcher's
 // command line against the loopback game server (world mode) and a throw-away XMPP server; the
 // driver on the program's own thread types the sample account into the login window, enters the
-// game with the first pet, and waits for the pet on the desktop to act and speak in a bubble.
+// game with the first pet, and waits for the pet on the desktop to act and speak in a bubble. Then
+// a buddy signed in from a second IM controller visits: the program's two-pet session starts and
+// stops with the visit.
 #include "app/tests/RoadDriver.h"
 
 #include <cstdlib>
+#include <memory>
 
+#include "app/Neighbours.h"
 #include "app/RunClient.h"
+#include "im/ImHubLinks.h"
+#include "im/im_client_t.h"
+#include "im/im_manager_t.h"
+#include "im/tests/RecordingSession.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
+#include "world/WorldProgram.h"
+#include "world/multicat_t.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
 
 namespace {
 
+// The visiting buddy's side: takes the program's buddy request at once.
+class PalHub : public ImHubLinks {
+public:
+    void PostIMText(const std::string&, const std::string&) override {}
+    void NotifyBuddyOnline(int) override {}
+    void NotifyBuddyOffline(int) override {}
+    std::string GetTipText(const char*) override { return std::string(); }
+    void ShowPetMessage(const std::string&) override {}
+    BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Accept; }
+};
+
+// The visit, one step per timer tick once the pet is on the desktop: the buddy "pal" signs in,
+// becomes the program's buddy, visits and leaves again.
+struct Visit {
+    enum Step { kWaiting, kSignIn, kBuddies, kVisiting, kLeaving, kDone } step = kWaiting;
+    int imPort = 0;
+    ImProcessData palData;
+    PalHub hub;
+    std::unique_ptr<im_manager_t> pal;
+    DWORD start = 0;
+    bool sessionStarted = false, worldHeldIt = false, sessionStopped = false;
+    std::string failure;
+    std::function<void()> onDone;
+
+    std::string OwnAddress() { return im_manager_t::Instance()->GetMyInfo()->jid; }
+
+    void Begin()
+    {
+        start = GetTickCount();
+        im_manager_t* program = im_manager_t::Instance();
+        if (program == nullptr || program->GetTwoPetSession() == nullptr) {
+            End("the IM sign-in made no two-pet session");
+            return;
+        }
+        pal.reset(new im_manager_t(palData));
+        pal->SetServer("127.0.0.1", imPort);
+        pal->SetHubLinks(&hub);
+        pal->SetTwoPetSession(new RecordingSession);
+        pal->SetCredentials("pal", "pal123", false);
+        if (!pal->Login(2, program->Realm(), 10)) {
+            End("the buddy could not sign in");
+            return;
+        }
+        step = kSignIn;
+    }
+
+    void End(const std::string& why)
+    {
+        failure = why;
+        step = kDone;
+        if (pal)
+            pal->Logout();
+        if (onDone)
+            onDone();
+    }
+
+    void Tick()
+    {
+        if (step == kWaiting || step == kDone)
+            return;
+        pal->Poll();
+        pal->Tick();
+        im_manager_t* program = im_manager_t::Instance();
+        multicat_t* session = program != nullptr ? program->GetTwoPetSession() : nullptr;
+        if (session == nullptr) {
+            End("the program's two-pet session went at step " + std::to_string(step));
+            return;
+        }
+        if (GetTickCount() - start > 120000) {
+            End("the visit gave up at step " + std::to_string(step));
+            return;
+        }
+        const std::string palAddress = pal->GetMyInfo()->jid;
+        switch (step) {
+        case kSignIn:
+            if (pal->IsPresent() && program->IsPresent()) {
+                program->RequestAddBuddy(palAddress);
+                step = kBuddies;
+            }
+            return;
+        case kBuddies: {
+            const BuddyInfo* palSeen = program->FindBuddy(ImUserId(palAddress));
+            const BuddyInfo* demoSeen = pal->FindBuddy(ImUserId(OwnAddress()));
+            if (palSeen && demoSeen && palSeen->presence != 0 && demoSeen->presence != 0 &&
+                program->GetVisitState() == "st_idle" && pal->GetVisitState() == "st_idle") {
+                pal->SetPartnerJid(OwnAddress());
+                pal->FireVisitEvent("dropin");
+                step = kVisiting;
+            }
+            return;
+        }
+        case kVisiting:
+            if (session->IsActive()) {
+                sessionStarted = true;
+                auto* world = dynamic_cast<WorldProgram*>(&Neighbours::World());
+                worldHeldIt = world != nullptr && world->GetTwoPetSession() == session;
+                pal->FireVisitEvent("dropin.leave");
+                step = kLeaving;
+            }
+            return;
+        case kLeaving:
+            if (!session->IsActive()) {
+                sessionStopped = true;
+                End("");
+            }
+            return;
+        default: return;
+        }
+    }
+};
+
 road::Road* gRoad = nullptr;
+Visit* gVisit = nullptr;
 
 void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD)
 {
     if (gRoad)
         gRoad->Tick();
+    if (gVisit)
+        gVisit->Tick();
 }
 
 TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
@@ -35,6 +159,9 @@ TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
     road::Road driver;
     // The largest figure a pet viewer holds when the pet arrived (its drawn pixels' box).
     long drawnWidth = 0, drawnHeight = 0;
+    Visit visit;
+    visit.imPort = imPort;
+    visit.onDone = [&] { driver.Finish(); };
     driver.onArrived = [&] {
         // The X server's own picture of the desktop: reading the screen back through GDI leaves
         // the layered pet windows out.
@@ -52,13 +179,15 @@ TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
                                 drawnHeight = height;
                             }
                         }
-        driver.Finish();
+        visit.Begin();
     };
     gRoad = &driver;
+    gVisit = &visit;
     const UINT_PTR timer = SetTimer(nullptr, 0, 250, &OnDriverTimer);
     RunClient("-usr demo -pwd demo123 -clientType 1 -run", SW_SHOWNOACTIVATE);
     KillTimer(nullptr, timer);
     gRoad = nullptr;
+    gVisit = nullptr;
 
     EXPECT_EQ(driver.failure, "");
     EXPECT_TRUE(driver.sawLogin) << "the login window showed";
@@ -69,6 +198,11 @@ TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
     // depends on which way it turns.
     EXPECT_GE(drawnHeight, 80);
     EXPECT_GE(drawnWidth, 32);
+
+    EXPECT_EQ(visit.failure, "");
+    EXPECT_TRUE(visit.sessionStarted) << "the buddy's visit started the program's two-pet session";
+    EXPECT_TRUE(visit.worldHeldIt) << "the world held the session IM drives";
+    EXPECT_TRUE(visit.sessionStopped) << "the session stopped when the buddy left";
 }
 
 }  // namespace

@@ -68,6 +68,11 @@ void Scene3D::SetHealthSource(HealthSource* source)
     g_health = source;
 }
 
+Scene3D::HealthSource* Scene3D::GetHealthSource()
+{
+    return g_health;
+}
+
 Scene3D::Scene3D(int kind) : Scene(kind) {}
 
 Scene3D::~Scene3D()

@@ -57,6 +57,7 @@ public:
         ~HealthSource() = default;
     };
     static void SetHealthSource(HealthSource* source);
+    static HealthSource* GetHealthSource();
 
     // kind: the factory's 2; a scene made by name keeps 0 and is never plugged.
     explicit Scene3D(int kind = 0);

@@ -1,0 +1,82 @@
+#include "app/MulticatLinksProgram.h"
+
+#include "app/CmdHandleChannel.h"
+#include "app/FrameworkServer.h"
+#include "app/UIHelper.h"
+#include "behavior/BehaviorServer.h"
+#include "behavior/SceneStage.h"
+#include "foundation/core/CmdDispatcher.h"
+#include "foundation/core/CmdObject.h"
+#include "game/PetInfo.h"
+#include "im/im_manager_t.h"
+#include "world/PetRules.h"
+
+float MulticatLinksProgram::FightHealth::RatioOf(const PetInfo& own, const PetInfo* partner, int32_t petUserId)
+{
+    const PetInfo* pet = nullptr;
+    if (!own.jid.empty() && UserIdOfJid(own.jid) == petUserId)
+        pet = &own;
+    else if (partner != nullptr && !partner->jid.empty() && UserIdOfJid(partner->jid) == petUserId)
+        pet = partner;
+    if (pet == nullptr)
+        return -1.0f;
+    const float limit = pet->extraValues[3] < 1 ? 1.0f : static_cast<float>(pet->extraValues[3]);
+    return static_cast<float>(pet->attributes[3]) / limit;
+}
+
+float MulticatLinksProgram::FightHealth::HealthRatio(int32_t petUserId)
+{
+    if (!im_.IsLoggedIn())
+        return -1.0f;
+    return RatioOf(*im_.GetMyInfo(), im_.GetPartner(), petUserId);
+}
+
+MulticatLinksProgram::~MulticatLinksProgram()
+{
+    if (Scene3D::GetHealthSource() == &health_)
+        Scene3D::SetHealthSource(nullptr);
+}
+
+void MulticatLinksProgram::SetFightDisplay(bool on)
+{
+    if (on)
+        Scene3D::SetHealthSource(&health_);
+    else if (Scene3D::GetHealthSource() == &health_)
+        Scene3D::SetHealthSource(nullptr);
+}
+
+void MulticatLinksProgram::UpdateDashboard(bool force)
+{
+    if (FrameworkServer* framework = FrameworkServer::Instance())
+        framework->UpdateDashboard(force);
+}
+
+void MulticatLinksProgram::QueueUICommand(const char* name)
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    CmdDispatcher* dispatcher = framework != nullptr ? framework->GetCmdDispatcher() : nullptr;
+    if (dispatcher != nullptr && name != nullptr)
+        dispatcher->PostCmd(new CmdObject(name, kCmdUI));
+}
+
+void MulticatLinksProgram::FireUIEventArgs(const char* name, const char* text)
+{
+    UIHelper::FireEventArgs(name, text);
+}
+
+void MulticatLinksProgram::SetPkEventFilter(bool on)
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (server == nullptr)
+        return;
+    server->GetDashboard()->SetEventFilter(on ? new CmdHandleChannel::PKEventFilter() : nullptr);
+}
+
+void MulticatLinksProgram::ResetGlobalViewers()
+{
+    FsmScript::SceneStage* stage = FsmScript::SceneStage::Installed();
+    if (stage == nullptr)
+        return;
+    for (int index = 0; index < stage->GlobalViewerCount(); ++index)
+        stage->CloseGlobalViewer(index);
+}

@@ -1,0 +1,19 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+
+#include "app/MulticatProgram.h"
+
+#include "world/WorldProgram.h"
+
+MulticatProgram::MulticatProgram(WorldProgram& world, im_manager_t& im, CBusinessInterface& client)
+    : MulticatProgramParts(im), multicat_impl_t(world.GetHost(), client, fightWorld, links), world_(world)
+{
+    world_.SetTwoPetSession(this);
+}
+
+MulticatProgram::~MulticatProgram()
+{
+    if (world_.GetTwoPetSession() == this)
+        world_.SetTwoPetSession(nullptr);
+}
