@@ -14,6 +14,7 @@
 #include "im/ImHubLinks.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
+#include "im/tests/AcceptingHub.h"
 #include "im/tests/RecordingSession.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
@@ -26,24 +27,14 @@ WTL::CAppModule _Module;
 
 namespace {
 
-// The visiting buddy's side: takes the program's buddy request at once.
-class PalHub : public ImHubLinks {
-public:
-    void PostIMText(const std::string&, const std::string&) override {}
-    void NotifyBuddyOnline(int) override {}
-    void NotifyBuddyOffline(int) override {}
-    std::string GetTipText(const char*) override { return std::string(); }
-    void ShowPetMessage(const std::string&) override {}
-    BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Accept; }
-};
-
 // The visit, one step per timer tick once the pet is on the desktop: the buddy "pal" signs in,
 // becomes the program's buddy, visits and leaves again.
 struct Visit {
     enum Step { kWaiting, kSignIn, kBuddies, kVisiting, kLeaving, kDone } step = kWaiting;
     int imPort = 0;
     ImProcessData palData;
-    PalHub hub;
+    // The visiting buddy's side takes the program's buddy request at once.
+    AcceptingHub hub;
     std::unique_ptr<im_manager_t> pal;
     DWORD start = 0;
     bool sessionStarted = false, worldHeldIt = false, sessionStopped = false;

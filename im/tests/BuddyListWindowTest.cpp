@@ -13,6 +13,7 @@
 #include "foundation/sys/RegistryValue.h"
 #include "im/BuddyListSession.h"
 #include "im/ImHubLinks.h"
+#include "im/tests/AcceptingHub.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
 #include "outside/htmlayout/AnsiText.h"
@@ -398,16 +399,6 @@ TEST_F(BuddyListWindowTest, Screenshot)
 }
 
 // --- Against the throw-away XMPP server ---
-
-class AcceptingHub : public ImHubLinks {
-public:
-    void PostIMText(const std::string&, const std::string&) override {}
-    void NotifyBuddyOnline(int) override {}
-    void NotifyBuddyOffline(int) override {}
-    std::string GetTipText(const char*) override { return std::string(); }
-    void ShowPetMessage(const std::string&) override {}
-    BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Accept; }
-};
 
 struct Account {
     Account(const char* user, const char* password, int roleId) : user(user)
