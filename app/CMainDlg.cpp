@@ -86,6 +86,8 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     // The own IM record (what buddies see, and what the desktop pet is drawn from) comes from the
     // selected role.
     Neighbours::IM().SetOwnRecordFill(&CopyOwnPetInfo);
+    // The pet events of a visit reach the pet as script events with their attribute.
+    Neighbours::IM().SetPetEventRaise(&UIHelper::FireEventArgs);
     Neighbours::IM().StartSession();
 
     if (!server_.Start(m_hWnd)) {

@@ -22,6 +22,9 @@ public:
     // What fills the own IM record from the game data (pet, owner card, colours, items, level)
     // whenever it is published; the address, status, status text and signature stay IM's.
     virtual void SetOwnRecordFill(int (*fill)(PetInfo& own)) = 0;
+    // What raises the pet events of a visit (event name and its attribute text, such as "twopet"
+    // and "travelstart").
+    virtual void SetPetEventRaise(void (*raise)(const char* event, const char* attribute)) = 0;
     // The IM hub the framework starts, owns and ticks; null when there is none.
     virtual IMServer* NewServer(HWND mainWindow) = 0;
 

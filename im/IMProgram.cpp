@@ -51,6 +51,11 @@ void IMProgram::SetOwnRecordFill(int (*fill)(PetInfo& own))
     im_manager_t::SetOwnRecordFill(fill);
 }
 
+void IMProgram::SetPetEventRaise(void (*raise)(const char* event, const char* attribute))
+{
+    im_manager_t::SetPetEventRaise(raise);
+}
+
 IMServer* IMProgram::NewServer(HWND mainWindow)
 {
     return new IMServer(mainWindow);

@@ -11,6 +11,7 @@ public:
     void StartSession() override;
     void EndSession() override;
     void SetOwnRecordFill(int (*fill)(PetInfo& own)) override;
+    void SetPetEventRaise(void (*raise)(const char* event, const char* attribute)) override;
     IMServer* NewServer(HWND mainWindow) override;
 
     void PublishMyInfo() override;

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "foundation/core/ConsoleColor.h"
-#include "foundation/core/NotBuiltYet.h"
 #include "im/buddy_callback_t.h"
 #include "im/box_client_t.h"
 #include "im/im_client_t.h"
@@ -484,6 +483,12 @@ bool im_manager_t::IsBuddy(const std::string& jid)
 
 namespace {
 im_manager_t::OwnRecordFill gOwnRecordFill = nullptr;
+im_manager_t::PetEventRaise gPetEventRaise = nullptr;
+}
+
+void im_manager_t::SetPetEventRaise(PetEventRaise raise)
+{
+    gPetEventRaise = raise;
 }
 
 void im_manager_t::SetOwnRecordFill(OwnRecordFill fill)
@@ -498,9 +503,17 @@ void im_manager_t::RefreshOwnRecord(PetInfo& own)
         gOwnRecordFill(own);
 }
 
-void im_manager_t::FireAttribEvent(const char*, const char*)
+void im_manager_t::FireAttribEvent(const char* event, const char* attribute)
 {
-    LogNotBuiltYet("im_manager_t::FireAttribEvent (pet events)");
+    if (event == nullptr)
+        return;
+    // Only the process's own account has a pet on the desktop to react.
+    if (gPetEventRaise == nullptr || &data_ != &ImProcessData::Process()) {
+        std::printf("[IM] pet event %s %s: nobody raises it\n", event, attribute != nullptr ? attribute : "");
+        std::fflush(stdout);
+        return;
+    }
+    gPetEventRaise(event, attribute != nullptr ? attribute : "");
 }
 
 void im_manager_t::OnPartnerInfo(const PetInfo& partner)

@@ -62,6 +62,10 @@ public:
     // program installs its filler once; without one the record keeps what IM set.
     using OwnRecordFill = int (*)(PetInfo& own);
     static void SetOwnRecordFill(OwnRecordFill fill);
+    // Where the pet events of a visit ("twopet" with "travelstart", ...) are raised: the program
+    // installs the shell's event call once; without one they are logged.
+    using PetEventRaise = void (*)(const char* event, const char* attribute);
+    static void SetPetEventRaise(PetEventRaise raise);
 
     // --- Account and connection ---
     // The account and its password as typed, or a stored 16-byte digest of it (isDigest).

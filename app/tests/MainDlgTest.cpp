@@ -89,6 +89,7 @@ TEST_F(MainDlgTest, TrayIconIsAddedShrinksAndIsRemovedAtExit)
     // The IM session starts with initialisation, its own record filled from the game data.
     EXPECT_EQ(log.Count("IM.StartSession"), 1u);
     EXPECT_EQ(log.Count("IM.SetOwnRecordFill"), 1u);
+    EXPECT_EQ(log.Count("IM.SetPetEventRaise"), 1u);
 
     PostMessageA(hwnd, WM_APP_EXITNOW, 0, 0);
     EXPECT_EQ(RunLoop(), 0);

@@ -224,6 +224,7 @@ public:
     void StartSession() override { log_.Record("IM.StartSession"); }
     void EndSession() override { log_.Record("IM.EndSession"); }
     void SetOwnRecordFill(int (*)(PetInfo&)) override { log_.Record("IM.SetOwnRecordFill"); }
+    void SetPetEventRaise(void (*)(const char*, const char*)) override { log_.Record("IM.SetPetEventRaise"); }
     IMServer* NewServer(HWND mainWindow) override;
     void PublishMyInfo() override { log_.Record("PublishMyInfo"); }
     void Poll() override { log_.Record("PollIM"); }

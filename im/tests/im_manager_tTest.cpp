@@ -2,6 +2,9 @@
 #include "game/PetInfo.h"
 #include "im/im_manager_t.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(im_manager_tTest, TheSpareRecordIsClearedOnEveryCall)
@@ -83,6 +86,26 @@ TEST(im_manager_tTest, PublishingFillsOnlyTheProcesssOwnRecordFromTheGameData)
     EXPECT_TRUE(other.GetMyInfo()->PetName().empty());
     EXPECT_EQ(other.GetMyInfo()->colours[0], 0);
     own = before;
+}
+
+std::vector<std::string> gRaised;
+
+TEST(im_manager_tTest, PetEventsOfTheProcesssAccountAreRaisedThroughTheShell)
+{
+    gRaised.clear();
+    im_manager_t::SetPetEventRaise([](const char* event, const char* attribute) {
+        gRaised.push_back(std::string(event) + " " + attribute);
+    });
+    im_manager_t process;
+    ImProcessData otherData;
+    im_manager_t other(otherData);
+    process.FireAttribEvent("twopet", "travelstart");
+    process.FireAttribEvent("msgtip", nullptr);
+    other.FireAttribEvent("twopet", "travelend");
+    im_manager_t::SetPetEventRaise(nullptr);
+    process.FireAttribEvent("twopet", "talkaboutyou");
+
+    EXPECT_EQ(gRaised, (std::vector<std::string>{"twopet travelstart", "msgtip "}));
 }
 
 }  // namespace
