@@ -221,14 +221,27 @@ void CHtmSelectPet::OnRoles(int result)
             SetElementHtmlAnsi(desc, line);
         }
     }
-    if (row_ && n == 1 && profile_) {
+    rolesLoaded_ = true;
+    SelectFirstRole();
+}
+
+void CHtmSelectPet::OnProfile()
+{
+    CBusinessInterface::Instance()->GetProfileData(profile_);
+    // The profile may come after the roles: the first pet is chosen once both are there.
+    if (rolesLoaded_ && selected_ < 0)
+        SelectFirstRole();
+}
+
+void CHtmSelectPet::SelectFirstRole()
+{
+    if (row_ && RoleCount() > 0 && profile_) {
         dom::element(row_).set_state(STATE_CURRENT | STATE_EXPANDED, 0, false);
         selected_ = 0;
         ShowSelectedRole();
     }
     if (GetPageWindow())
         UpdateRootElement(GetPageWindow()->m_hWnd);
-    rolesLoaded_ = true;
 }
 
 void CHtmSelectPet::EnterGame()
@@ -295,7 +308,7 @@ void CHtmSelectPet::Logout()
 bool CHtmSelectPet::OnProtocol(int replyId, int result)
 {
     switch (replyId) {
-    case kRepGetProfile: CBusinessInterface::Instance()->GetProfileData(profile_); return true;
+    case kRepGetProfile: OnProfile(); return true;
     case kRepGetRoles: OnRoles(result); return true;
     case kRepSelectRole: OnRoleSelected(result); return true;
     case kRepLogout:

@@ -55,6 +55,9 @@ private:
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
 
     void OnRoles(int result);
+    void OnProfile();
+    // Chooses the first pet once the roles and the profile are both there.
+    void SelectFirstRole();
     void OnRoleSelected(int result);
     void OnRowChosen(const std::string& id);
     void ShowSelectedRole();
