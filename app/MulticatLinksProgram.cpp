@@ -33,8 +33,7 @@ float MulticatLinksProgram::FightHealth::HealthRatio(int32_t petUserId)
 
 MulticatLinksProgram::~MulticatLinksProgram()
 {
-    if (Scene3D::GetHealthSource() == &health_)
-        Scene3D::SetHealthSource(nullptr);
+    SetFightDisplay(false);
 }
 
 void MulticatLinksProgram::SetFightDisplay(bool on)

@@ -486,6 +486,13 @@ im_manager_t::OwnRecordFill gOwnRecordFill = nullptr;
 im_manager_t::PetEventRaise gPetEventRaise = nullptr;
 }
 
+bool im_manager_t::IsProcessAccount() const
+{
+    // The game data and the pet on the desktop are the process's own account's, not those of a
+    // second one a test signs in.
+    return &data_ == &ImProcessData::Process();
+}
+
 void im_manager_t::SetPetEventRaise(PetEventRaise raise)
 {
     gPetEventRaise = raise;
@@ -498,8 +505,7 @@ void im_manager_t::SetOwnRecordFill(OwnRecordFill fill)
 
 void im_manager_t::RefreshOwnRecord(PetInfo& own)
 {
-    // The game data describes the process's own account only, not a second one a test signs in.
-    if (gOwnRecordFill != nullptr && &data_ == &ImProcessData::Process())
+    if (gOwnRecordFill != nullptr && IsProcessAccount())
         gOwnRecordFill(own);
 }
 
@@ -507,8 +513,7 @@ void im_manager_t::FireAttribEvent(const char* event, const char* attribute)
 {
     if (event == nullptr)
         return;
-    // Only the process's own account has a pet on the desktop to react.
-    if (gPetEventRaise == nullptr || &data_ != &ImProcessData::Process()) {
+    if (gPetEventRaise == nullptr || !IsProcessAccount()) {
         std::printf("[IM] pet event %s %s: nobody raises it\n", event, attribute != nullptr ? attribute : "");
         std::fflush(stdout);
         return;

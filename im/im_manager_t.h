@@ -177,6 +177,8 @@ private:
     // Whether a buddy request from that address is taken: the user's earlier answer, the user's
     // "autoaddfriend", else the hub's (Later: it waits for AnswerBuddyRequest).
     ImHubLinks::BuddyAnswer DecideBuddyRequest(const std::string& jid);
+    // Whether this controller works over the process's own data (not a second account's).
+    bool IsProcessAccount() const;
     // "ADDBUDDY.REQ" from that address (not a buddy yet, the list not full).
     void OnBuddyRequest(const std::string& jid);
 
