@@ -199,7 +199,10 @@ bool ReadGif(std::string_view b, Header& out)
             at += 10;
             if (flags & 0x80)
                 at += size_t(3) << ((flags & 7) + 1);
-            ++at;  // the code size
+            // The code size: DevIL loses its palette reading one a GIF cannot have.
+            if (at >= b.size() || Byte(b, at) < 1 || Byte(b, at) > 8)
+                return false;
+            ++at;
             if (!skipSubBlocks())
                 break;
             if (!out.decodeBytes)
