@@ -199,8 +199,9 @@ bool ReadGif(std::string_view b, Header& out)
             at += 10;
             if (flags & 0x80)
                 at += size_t(3) << ((flags & 7) + 1);
-            // The code size: DevIL loses its palette reading one a GIF cannot have.
-            if (at >= b.size() || Byte(b, at) < 1 || Byte(b, at) > 8)
+            // The code size: DevIL loses its palette reading one a GIF cannot have (later
+            // frames are cut off before DevIL sees them).
+            if (!out.decodeBytes && at < b.size() && (Byte(b, at) < 1 || Byte(b, at) > 8))
                 return false;
             ++at;
             if (!skipSubBlocks())
