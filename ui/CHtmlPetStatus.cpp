@@ -134,7 +134,11 @@ LRESULT CHtmlPetStatus::OnClose(UINT, WPARAM, LPARAM, BOOL&)
 
 LRESULT CHtmlPetStatus::OnMouseMove(UINT, WPARAM, LPARAM, BOOL& handled)
 {
-    KillTimer(kHideTimer);
+    // A pending hide starts over; the timer itself keeps the panel while the pointer is on it. Moves
+    // also come when windows change under a resting pointer, and the leave they ask for may go to
+    // the page: without a running timer the panel would never go.
+    if (IsWindowVisible())
+        SetTimer(kHideTimer, kHideDelayMs);
     POINT cursor{};
     GetCursorPos(&cursor);
     TRACKMOUSEEVENT track{};
