@@ -327,6 +327,19 @@ TEST_F(HtmlMenuTest, ClosesWhenAnotherWindowTakesTheActivationButNotForItsPage)
     other.DestroyWindow();
 }
 
+TEST_F(HtmlMenuTest, EscapeClosesTheMenuFromItsPageAndFromItsSkin)
+{
+    for (bool toPage : {true, false}) {
+        CHtmlMenu* menu = OpenAt("petmenu.htm", 200, 150);
+        ASSERT_TRUE(menu->IsOpen());
+        SendMessageA(toPage ? Page(menu) : menu->m_hWnd, WM_KEYDOWN, 'A', 0);
+        Pump();
+        EXPECT_TRUE(menu->IsOpen()) << "another key leaves it";
+        SendMessageA(toPage ? Page(menu) : menu->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !menu->IsOpen(); }, Pump)) << (toPage ? "page" : "skin");
+    }
+}
+
 TEST_F(HtmlMenuTest, UnarmedMenuStaysWhenItLosesTheActivation)
 {
     // Made but never shown through Show: nothing armed it.

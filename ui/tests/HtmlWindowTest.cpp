@@ -250,6 +250,15 @@ TEST_F(HtmlWindowTest, ShowsAndHidesTogether)
     EXPECT_FALSE(IsWindowVisible(window.m_hWnd));
     EXPECT_FALSE(IsWindowVisible(page));
     EXPECT_FALSE(IsWindowVisible(title));
+
+    // A hide without WM_SHOWWINDOW (the one that starts a window's destruction) takes them too.
+    ShowWindow(window.m_hWnd, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(IsWindowVisible(page));
+    SetWindowPos(window.m_hWnd, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_FALSE(IsWindowVisible(window.m_hWnd));
+    EXPECT_FALSE(IsWindowVisible(page));
+    EXPECT_FALSE(IsWindowVisible(title));
     window.DestroyWindow();
 }
 
