@@ -32,6 +32,7 @@
 #include "gfx/server/GfxClip.h"
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
+#include "gfx/server/SceneViewerUI.h"
 #include "testing/PngFixture.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
@@ -174,6 +175,20 @@ TEST_F(Stage, ABehaviourRendersPlaysOnTheOwnRowWithItsBubbleBesideThePetAndEnds)
     EXPECT_LT(text.left, pet.right + 200) << "the bubble stays near the pet";
     EXPECT_GT(text.right, pet.left - 200) << "the bubble stays near the pet";
     EXPECT_LE(text.top, pet.bottom) << "the bubble is not below the pet";
+
+    // The bubble wears the sample page's skin: its picture lies around the text, its content
+    // rectangle under the bubble, shown with it.
+    GfxWndSkin& skin = static_cast<SceneViewerUI*>(bubbleViewer)->GetSkinWnd();
+    EXPECT_EQ(gfx->GetConfig().skin.path, "bubble.png");
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(skin.GetHwnd()) != FALSE; }, [&] { Tick(); }));
+    RECT around = {};
+    GetWindowRect(skin.GetHwnd(), &around);
+    EXPECT_LT(around.left, text.left);
+    EXPECT_LT(around.top, text.top);
+    EXPECT_GT(around.right, text.right);
+    EXPECT_GT(around.bottom, text.bottom + 10) << "the tail reaches below the text";
+    ASSERT_FALSE(skin.GetPicture().IsEmpty());
+    EXPECT_EQ(skin.GetPicture().Width(), around.right - around.left);
 
     // Played to its end: the behaviour finishes and leaves the queue, the row lets go.
     ASSERT_TRUE(
