@@ -15,7 +15,7 @@
 #include "app/UserIdFromJid.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/core/TipFormat.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 
 namespace {
 
