@@ -16,6 +16,7 @@
 #include "app/builder/tests/SampleWorld.h"
 #include "behavior/BehStage.h"
 #include "behavior/Behavior.h"
+#include "behavior/BehaviorProgram.h"
 #include "behavior/BehaviorServer.h"
 #include "behavior/SceneStage.h"
 #include "foundation/data/DataMgrServer.h"
@@ -194,6 +195,23 @@ TEST_F(Stage, ABehaviourRendersPlaysOnTheOwnRowWithItsBubbleBesideThePetAndEnds)
     ASSERT_TRUE(
         WaitUntil([&] { return behaviors->GetQueueSize() == 0; }, [&] { Tick(); }, std::chrono::milliseconds(60000)));
     EXPECT_EQ(gfx->GetRow(1)->clip, nullptr);
+}
+
+// A pet message (a tip, say) is said through the sample's message widget, in the pet's bubble.
+TEST_F(Stage, ThePetSaysAMessageThroughTheSampleMessageWidget)
+{
+    BehaviorProgram face;
+    ASSERT_TRUE(face.ShowPetMessage("小白和你成为好友啦！"));
+    ASSERT_EQ(behaviors->GetQueueSize(), 1);
+    const GfxServer::PetRow* row = gfx->GetRow(1);
+    ASSERT_NE(row, nullptr);
+    const auto said = [&] {
+        if (row->clip == nullptr)
+            return false;
+        auto* bubble = static_cast<SceneUI*>(row->clip->FindSceneByKind(GfxServer::kKindBubble, false));
+        return bubble != nullptr && bubble->GetContent().find("小白和你成为好友啦！") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitUntil(said, [&] { Tick(); }, std::chrono::milliseconds(60000)));
 }
 
 // The sample cat as the pet window shows it, under the sample scene's lights: its fur is the
