@@ -88,6 +88,8 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     Neighbours::IM().SetOwnRecordFill(&CopyOwnPetInfo);
     // The pet events of a visit reach the pet as script events with their attribute.
     Neighbours::IM().SetPetEventRaise(&UIHelper::FireEventArgs);
+    // The buddy handshake's tips come from the message file and the pet says them.
+    Neighbours::IM().SetPetMessages(&GetTipText, &ShowPetMessage);
     Neighbours::IM().StartSession();
 
     if (!server_.Start(m_hWnd)) {

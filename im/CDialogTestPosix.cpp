@@ -1,6 +1,6 @@
 #include "im/CDialogTest.h"
 
-#include "foundation/core/NotBuiltYet.h"
+#include <cstdio>
 
 namespace {
 
@@ -22,6 +22,7 @@ CDialogTest::Links& CDialogTest::ProgramLinks()
 // A window-free build has no dialogs.
 INT_PTR CDialogTest::DoModal(HWND)
 {
-    LogNotBuiltYet("CDialogTest (no windows in this build)");
+    std::printf("[IM] CDialogTest: no windows in this build\n");
+    std::fflush(stdout);
     return 0;
 }

@@ -56,6 +56,11 @@ void IMProgram::SetPetEventRaise(void (*raise)(const char* event, const char* at
     im_manager_t::SetPetEventRaise(raise);
 }
 
+void IMProgram::SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text))
+{
+    gHubLinks.SetPetMessages(tipText, say);
+}
+
 IMServer* IMProgram::NewServer(HWND mainWindow)
 {
     return new IMServer(mainWindow);

@@ -23,12 +23,22 @@ void ImHubLinksProgram::NotifyBuddyOffline(int userId)
         hub->WatchBuddy(userId, 3);
 }
 
-std::string ImHubLinksProgram::GetTipText(const char*)
+std::string ImHubLinksProgram::GetTipText(const char* key)
 {
-    return std::string();
+    return tipText_ != nullptr && key != nullptr ? tipText_(key) : std::string();
 }
 
-void ImHubLinksProgram::ShowPetMessage(const std::string&) {}
+void ImHubLinksProgram::ShowPetMessage(const std::string& text)
+{
+    if (say_ != nullptr)
+        say_(text.c_str());
+}
+
+void ImHubLinksProgram::SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text))
+{
+    tipText_ = tipText;
+    say_ = say;
+}
 
 ImHubLinks::BuddyAnswer ImHubLinksProgram::OnBuddyRequest(const std::string& jid)
 {

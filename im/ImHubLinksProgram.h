@@ -1,7 +1,7 @@
 // The IM session's links in the program: chat lines and buddies' on- and offline changes go to the
-// live IM hub. Tips belong to the shell, which cannot show them yet: no tip is shown. A buddy
-// request waits (logged) for the user's answer, which the buddy list asks for when it is open or
-// opens (AnswerBuddyRequest).
+// live IM hub; tips are the shell's, which installs where their texts come from and how the pet
+// says them (until then there is no tip). A buddy request waits (logged) for the user's answer,
+// which the buddy list asks for when it is open or opens (AnswerBuddyRequest).
 #pragma once
 
 #include <string>
@@ -16,6 +16,12 @@ public:
     std::string GetTipText(const char* key) override;
     void ShowPetMessage(const std::string& text) override;
     BuddyAnswer OnBuddyRequest(const std::string& jid) override;
+
+    void SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text));
+
+private:
+    std::string (*tipText_)(const char* key) = nullptr;
+    bool (*say_)(const char* text) = nullptr;
 };
 
 // UTF-8 (as a buddy sent it) to UTF-16; a malformed sequence becomes U+FFFD.

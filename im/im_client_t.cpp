@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/TipFormat.h"
 #include "foundation/sys/SysChecksum.h"
 #include "im/BoxMsg.h"
 #include "im/ImHubLinks.h"
@@ -34,24 +35,6 @@ void Log(uint16_t colour, const std::string& line)
 std::string SigName(int roleId)
 {
     return "sig" + std::to_string(roleId);
-}
-
-// Fills "%s" and "%d" of a tip text (outside data) with the arguments in order; every other '%'
-// stays as it is, so a text can never make the formatting read beyond its arguments.
-std::string FormatTip(const std::string& format, const std::string& a, const std::string& b)
-{
-    std::string out;
-    int used = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'd')) {
-            out += used == 0 ? a : (used == 1 ? b : std::string());
-            ++used;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -547,7 +530,7 @@ void im_client_t::ShowTip(const char* key, const std::string& a, const std::stri
         return;
     const std::string format = hub->GetTipText(key);
     if (!format.empty())
-        hub->ShowPetMessage(FormatTip(format, a, b));
+        hub->ShowPetMessage(FormatTip(format, {a, b}));
 }
 
 void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string& sender)

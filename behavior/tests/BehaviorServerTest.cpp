@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "behavior/ActionModel.h"
+#include "behavior/BehaviorProgram.h"
 #include "behavior/tests/BehaviorFakes.h"
 
 namespace {
@@ -266,6 +267,26 @@ TEST_F(ServerTest, AWidgetScriptIsPickedFromItsFileAndQueued)
     EXPECT_EQ(server->GetQueueSize(), 1);
     RunToEnd();
     EXPECT_TRUE(Contains(log, "bubble say actor 1 [你好]"));
+}
+
+TEST_F(ServerTest, ThePetMessageOfTheFaceIsSaidThroughTheMessageWidget)
+{
+    AddTalkFiles({{"uicontrol.tlk",
+                   "uicontrol == 1",
+                   {{"pkresult", "widget == 5", "#say param=actor=1 param=fight\r\n}\r\n"},
+                    {"petmessage", "widget == 100", "#say param=actor=1 param=<%message>\r\n}\r\n"}}}});
+    BehaviorProgram face;
+    // No behaviour server: nothing to say it.
+    EXPECT_FALSE(face.ShowPetMessage("lost"));
+
+    StartServer();
+    ASSERT_TRUE(face.ShowPetMessage("小白和你成为好友啦！"));
+    EXPECT_STREQ(server->GetBehUIHelper()->GetDashboardVars()->GetString("message", ""), "小白和你成为好友啦！");
+    ASSERT_EQ(server->GetQueueSize(), 1);
+    EXPECT_EQ(server->GetQueue().front()->GetName(), "uicontrol.tlkpetmessage");
+    RunToEnd();
+    EXPECT_TRUE(Contains(log, "bubble say actor 1 [小白和你成为好友啦！]"));
+    EXPECT_FALSE(face.ShowPetMessage(nullptr));
 }
 
 class CountingModel : public ActionModel {

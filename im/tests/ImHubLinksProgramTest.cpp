@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testing/gtest.h"
 #include "im/IMServer.h"
@@ -30,6 +31,36 @@ TEST(ImHubLinksProgram, BuddiesTextReachesTheHubAsUtf16WithItsSender)
     EXPECT_FALSE(hub.IsWatched(77));
     // Nobody can answer a buddy request yet: it waits.
     EXPECT_EQ(ImHubLinks::BuddyAnswer::Later, program.OnBuddyRequest("mallory@elsewhere"));
+}
+
+std::vector<std::string> gSaid;
+
+std::string Tips(const char* key)
+{
+    return std::string(key) == "IDS_TIP_ADDEDASBUDDY" ? "%s and %s are buddies" : std::string();
+}
+
+bool Say(const char* text)
+{
+    gSaid.push_back(text);
+    return true;
+}
+
+TEST(ImHubLinksProgram, TipsComeFromTheShellAndThePetSaysThem)
+{
+    gSaid.clear();
+    ImHubLinksProgram program;
+    // Before the shell installed its side there are no tips.
+    EXPECT_EQ("", program.GetTipText("IDS_TIP_ADDEDASBUDDY"));
+    program.ShowPetMessage("lost");
+    EXPECT_TRUE(gSaid.empty());
+
+    program.SetPetMessages(&Tips, &Say);
+    EXPECT_EQ("%s and %s are buddies", program.GetTipText("IDS_TIP_ADDEDASBUDDY"));
+    EXPECT_EQ("", program.GetTipText("IDS_TIP_OTHER"));
+    EXPECT_EQ("", program.GetTipText(nullptr));
+    program.ShowPetMessage("me and you are buddies");
+    EXPECT_EQ(std::vector<std::string>{"me and you are buddies"}, gSaid);
 }
 
 TEST(ImHubLinksProgram, Utf8FromPeersBecomesUtf16AndBadBytesBecomeReplacements)
