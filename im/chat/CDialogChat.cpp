@@ -69,6 +69,24 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+std::u16string Wide(const std::string& utf8)
+{
+    if (utf8.empty()) return std::u16string();
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 0) + 1, 0);
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), static_cast<size_t>(n > 0 ? n : 0));
+}
+
+std::string Utf8(const std::u16string& text)
+{
+    const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
 }  // namespace
 
 CDialogChat::CDialogChat(std::unique_ptr<Links> links) : links_(std::move(links))
@@ -92,6 +110,7 @@ std::u16string CDialogChat::String(UINT id) const
 bool CDialogChat::TakeMessage(IMMsg* message)
 {
     if (!IMDialog::TakeMessage(message)) return false;
+    NotePeerAddress(message);
     AppendMessage(message);
     delete message;
     if (hwnd_) FlashWindow(hwnd_, TRUE);
@@ -110,8 +129,35 @@ void CDialogChat::ShowSystemLine(const std::u16string& text)
     ShowMessage(new IMMsg(0, text, IMMsg::kChat, 1));
 }
 
-void CDialogChat::Activate(IMMsg*)
+void CDialogChat::NotePeerAddress(const IMMsg* message)
 {
+    if (!message || !peerAddress_.empty() || message->GetPeerId() != peerId) return;
+    const std::string address = message->GetSenderAddress();
+    if (address.empty()) return;
+    peerAddress_ = address;
+    UpdateTitle();
+}
+
+// "聊天-" and the name of the person the dialog talks to; the bare caption when it knows none.
+void CDialogChat::UpdateTitle()
+{
+    if (!hwnd_) return;
+    std::u16string lineName, titleName, nick;
+    int partnerId = 0;
+    std::u16string name;
+    if (links_->Buddy(peerId, lineName, titleName)) {
+        name = titleName;
+    } else if (links_->Partner(partnerId, nick) && partnerId == peerId) {
+        name = nick;
+    } else if (!peerAddress_.empty()) {
+        name = Wide(peerAddress_);
+    }
+    SetWindowTextW(hwnd_, W(name.empty() ? caption_ : caption_ + u"-" + name));
+}
+
+void CDialogChat::Activate(IMMsg* message)
+{
+    NotePeerAddress(message);
     if (!hwnd_) {
         HWND window = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), nullptr, DialogProc,
                                          reinterpret_cast<LPARAM>(this));
@@ -156,7 +202,11 @@ void CDialogChat::AppendMessage(IMMsg* message)
     COLORREF colour = 0;
     int partnerId = 0;
     std::u16string partnerNick;
-    if (sender == links_->OwnUserId()) {
+    if (!message->GetSenderAddress().empty()) {
+        // From outside the roster: under its own address, whatever id it has.
+        name = Wide(IMDialog::LineName(*message, std::string(), std::string()));
+        colour = links_->Colour(44);
+    } else if (sender == links_->OwnUserId()) {
         name = links_->OwnName();
         colour = kOwnColour;
     } else if (links_->Buddy(sender, lineName, titleName)) {
@@ -165,9 +215,13 @@ void CDialogChat::AppendMessage(IMMsg* message)
     } else if (links_->Partner(partnerId, partnerNick) && partnerId == peerId) {
         name = partnerNick;
         colour = links_->Colour(45);
-    } else {
+    } else if (sender == 0) {
         name = String(2101);
         colour = links_->Colour(46);
+    } else {
+        // Someone who left the roster since the line came: the address the dialog knows, else the id.
+        name = Wide(IMDialog::LineName(*message, peerAddress_, std::to_string(static_cast<uint32_t>(sender))));
+        colour = links_->Colour(44);
     }
     if (name.empty()) return;
     SYSTEMTIME now{};
@@ -289,15 +343,10 @@ void CDialogChat::OnInitDialog()
     placement.length = sizeof(placement);
     if (links_->ReadPlacement(placement)) SetWindowPlacement(hwnd_, &placement);
 
-    std::u16string lineName, titleName, nick;
-    int partnerId = 0;
     WCHAR caption[64] = {0};
     GetWindowTextW(hwnd_, caption, 64);
-    if (links_->Buddy(peerId, lineName, titleName)) {
-        SetWindowTextW(hwnd_, W(reinterpret_cast<const char16_t*>(caption) + std::u16string(u"-") + titleName));
-    } else if (links_->Partner(partnerId, nick) && partnerId == peerId) {
-        SetWindowTextW(hwnd_, W(reinterpret_cast<const char16_t*>(caption) + std::u16string(u"-") + nick));
-    }
+    caption_ = reinterpret_cast<const char16_t*>(caption);
+    UpdateTitle();
 
     if (template_.Load(kDialogId)) {
         layout_ = std::make_unique<CLayoutContainer>(template_);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,11 @@ private:
     void PlaceControls();
     void UpdateSendButton();
     void ShowSystemLine(const std::u16string& text);
+    // One line of the history: the header (name and time, both text) and the body (markup).
+    void AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body, int64_t time);
+    // Notes the address of a peer outside the roster from its line, and names it in the title.
+    void NotePeerAddress(const IMMsg* message);
+    void UpdateTitle();
     void ToggleMaximized();
     bool OnToolBar(const NMHDR* header);
     std::u16string String(UINT id) const;
@@ -95,6 +101,9 @@ private:
     DialogTemplate template_;
     std::unique_ptr<CLayoutContainer> layout_;
     std::u16string guiFace_;
+    std::u16string caption_;
+    // The address of a peer outside the roster, as its lines came; empty for roster buddies.
+    std::string peerAddress_;
     int sendKey_ = 1;
     bool inputHooked_ = false;
 };

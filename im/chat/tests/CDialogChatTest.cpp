@@ -297,6 +297,34 @@ TEST_F(CDialogChatTest, IncomingLinesShowUnderTheirSendersName)
     EXPECT_EQ(Count(History(), u"来访者"), 1u);
 }
 
+TEST_F(CDialogChatTest, AStrangersLinesShowItsAddressAndTheTitleNamesIt)
+{
+    dialog_->peerId = kStrangerId;
+    IMMsg first(kStrangerId, u"你好，我是客服", IMMsg::kChat, 1);
+    first.SetSenderAddress("someone@else.example");
+    dialog_->Activate(&first);
+    ASSERT_TRUE(dialog_->GetHwnd());
+    auto* line = new IMMsg(kStrangerId, u"你好，我是客服", IMMsg::kChat, 1);
+    line->SetSenderAddress("someone@else.example");
+    EXPECT_TRUE(dialog_->TakeMessage(line));
+    WCHAR title[64] = {0};
+    GetWindowTextW(dialog_->GetHwnd(), title, 64);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(title)), u"聊天-someone@else.example");
+    EXPECT_EQ(Count(History(), u"someone@else.example"), 1u);
+    EXPECT_EQ(Count(History(), u"系统提示"), 0u);
+
+    // An address whose user id is the own one's or a buddy's lends it neither name.
+    for (int id : {kOwnId, kBuddyId}) {
+        dialog_->peerId = id;
+        auto* posing = new IMMsg(id, u"posing", IMMsg::kChat, 1);
+        posing->SetSenderAddress("poser@else.example");
+        EXPECT_TRUE(dialog_->TakeMessage(posing));
+    }
+    EXPECT_EQ(Count(History(), u"poser@else.example"), 2u);
+    EXPECT_EQ(Count(History(), u"我自己"), 0u);
+    EXPECT_EQ(Count(History(), u"小花"), 0u);
+}
+
 TEST_F(CDialogChatTest, OfflineAndLoggedOut)
 {
     Open();
