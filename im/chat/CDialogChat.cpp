@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/sys/SysLibCache.h"
+#include "im/ChatBody.h"
 #include "im/IMMsg.h"
 
 #include <commctrl.h>
@@ -124,9 +125,10 @@ bool CDialogChat::ShowMessage(IMMsg* message)
     return true;
 }
 
+// The program's own lines: the only ones under the system's name and in its colour.
 void CDialogChat::ShowSystemLine(const std::u16string& text)
 {
-    ShowMessage(new IMMsg(0, text, IMMsg::kChat, 1));
+    AppendLine(String(2101), links_->Colour(46), ChatBody::EscapeText(text));
 }
 
 void CDialogChat::NotePeerAddress(const IMMsg* message)
@@ -215,26 +217,30 @@ void CDialogChat::AppendMessage(IMMsg* message)
     } else if (links_->Partner(partnerId, partnerNick) && partnerId == peerId) {
         name = partnerNick;
         colour = links_->Colour(45);
-    } else if (sender == 0) {
-        name = String(2101);
-        colour = links_->Colour(46);
     } else {
         // Someone who left the roster since the line came: the address the dialog knows, else the id.
         name = Wide(IMDialog::LineName(*message, peerAddress_, std::to_string(static_cast<uint32_t>(sender))));
         colour = links_->Colour(44);
     }
-    if (name.empty()) return;
+    AppendLine(name, colour, ChatBody::FromPeer(message->GetText(), links_->Colour(46)));
+}
+
+void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body)
+{
+    if (!history_ || name.empty()) return;
     SYSTEMTIME now{};
     GetLocalTime(&now);
     char clock[32];
     snprintf(clock, sizeof clock, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
     const std::string time(clock);
+    // Names are text: a nick holding markup shows as it is written.
     std::u16string header =
-        FormatResource(String(2141), {guiFace_, 10, 900, GetRValue(colour), GetGValue(colour), GetBValue(colour), name,
+        FormatResource(String(2141), {ChatBody::EscapeText(guiFace_), 10, 900, GetRValue(colour), GetGValue(colour),
+                                      GetBValue(colour), ChatBody::EscapeText(name),
                                       std::u16string(time.begin(), time.end())}) +
         String(2142);
     history_->AppendHtml(W(header));
-    history_->AppendHtml(W(message->GetText()));
+    history_->AppendHtml(W(body));
     history_->AppendHtml(W(String(2142)));
     if (!links_->IsLoggedIn()) history_->AppendHtml(W(kNetworkDown));
     HWND focus = GetFocus();

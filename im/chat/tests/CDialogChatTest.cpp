@@ -37,6 +37,7 @@ public:
     int sendKey = 1;
     std::string visitState = "st_idle";
     bool partner = false;
+    std::u16string buddyName = u"小花";
 
     bool IsLoggedIn() override { return loggedIn; }
     int OwnUserId() override { return kOwnId; }
@@ -44,8 +45,8 @@ public:
     bool Buddy(int userId, std::u16string& lineName, std::u16string& titleName) override
     {
         if (userId != kBuddyId) return false;
-        lineName = u"小花";
-        titleName = u"小花";
+        lineName = buddyName;
+        titleName = buddyName;
         return true;
     }
     bool Partner(int& userId, std::u16string& nick) override
@@ -81,6 +82,19 @@ std::u16string PlainText(HWND edit)
     return std::u16string(reinterpret_cast<const char16_t*>(text.data()));
 }
 
+// The colour of the first run of `part` in the control.
+COLORREF ColourOf(HWND edit, const std::u16string& part)
+{
+    const size_t at = PlainText(edit).find(part);
+    if (at == std::u16string::npos) return CLR_INVALID;
+    CHARRANGE range{static_cast<LONG>(at), static_cast<LONG>(at + 1)};
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CHARFORMATW format{};
+    format.cbSize = sizeof(format);
+    SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    return format.crTextColor;
+}
+
 size_t Count(const std::u16string& text, const std::u16string& part)
 {
     size_t n = 0;
@@ -112,6 +126,15 @@ std::string ReadSource(const char* name)
     while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
     CloseHandle(file);
     return bytes;
+}
+
+std::string Utf8Of(const std::u16string& text)
+{
+    const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
+    return out;
 }
 
 std::string ToAnsi(const std::string& utf8)
@@ -176,6 +199,7 @@ protected:
     }
 
     HWND Input() { return dialog_->Input()->GetHwnd(); }
+    HWND History_() { return dialog_->History()->GetHwnd(); }
     std::u16string History() { return PlainText(dialog_->History()->GetHwnd()); }
 
     TempFolder temp_;
@@ -323,6 +347,32 @@ TEST_F(CDialogChatTest, AStrangersLinesShowItsAddressAndTheTitleNamesIt)
     EXPECT_EQ(Count(History(), u"poser@else.example"), 2u);
     EXPECT_EQ(Count(History(), u"我自己"), 0u);
     EXPECT_EQ(Count(History(), u"小花"), 0u);
+}
+
+TEST_F(CDialogChatTest, NoPeerLinePosesAsTheSystem)
+{
+    links_->buddyName = u"<font color=#808080>系统提示</font>";
+    Open();
+    // A body in exactly the system lines' colour.
+    const COLORREF system = server_->GetColor(46);
+    char hex[8];
+    snprintf(hex, sizeof hex, "%02x%02x%02x", GetRValue(system), GetGValue(system), GetBValue(system));
+    const std::u16string colour(hex, hex + 6);
+    dialog_->TakeMessage(
+        new IMMsg(kBuddyId, u"<font color=#" + colour + u">假的</font><script>x</script>真的", IMMsg::kChat, 1));
+    dialog_->TakeMessage(new IMMsg(kBuddyId, u"<b>粗<font color=#ff0000>红", IMMsg::kChat, 1));
+    dialog_->OnPeerState(2);
+    const std::u16string history = History();
+    // The nick is shown as written, in the buddies' colour.
+    EXPECT_NE(history.find(u"<font color=#808080>系统提示</font>"), std::u16string::npos) << Utf8Of(history);
+    EXPECT_EQ(ColourOf(History_(), u"<font color=#808080>"), server_->GetColor(44));
+    // The body's colour is no system colour; unknown elements are not shown.
+    EXPECT_NE(ColourOf(History_(), u"假的"), server_->GetColor(46));
+    EXPECT_EQ(Count(history, u"假的x真的"), 1u);
+    EXPECT_EQ(Count(history, u"script"), 0u);
+    // What a body left open does not reach the next line: the system line has its own colour.
+    EXPECT_EQ(ColourOf(History_(), u"网络连接成功"), server_->GetColor(43));
+    EXPECT_EQ(ColourOf(History_(), u"系统提示 "), server_->GetColor(46));
 }
 
 TEST_F(CDialogChatTest, OfflineAndLoggedOut)
