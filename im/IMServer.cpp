@@ -179,7 +179,19 @@ void IMServer::PostChatText(const std::string& senderAddress, const std::u16stri
         LogLine(ConsoleColor::kBrightYellow, "[IM] Chat from %s dropped: not a buddy", bare.c_str());
         return;
     }
-    auto message = std::make_unique<IMMsg>(UserIdOfAddress(bare), text, IMMsg::kChat, 1);
+    // A chat line is typed into an input of 256 characters: anything far longer is cut, so no peer
+    // can stall the program with one huge line.
+    std::u16string line = text;
+    if (line.size() > kMaxChatLine) {
+        size_t keep = kMaxChatLine;
+        // Never half a surrogate pair.
+        if (line[keep - 1] >= 0xD800 && line[keep - 1] <= 0xDBFF)
+            --keep;
+        LogLine(ConsoleColor::kBrightYellow, "[IM] Chat line from %s cut from %zu to %zu characters", bare.c_str(),
+                line.size(), keep);
+        line.resize(keep);
+    }
+    auto message = std::make_unique<IMMsg>(UserIdOfAddress(bare), line, IMMsg::kChat, 1);
     if (stranger)
         message->SetSenderAddress(bare);
     PushMessage(message.release());

@@ -76,8 +76,11 @@ public:
     // Takes the message: the open dialog of its kind and peer gets it, otherwise it waits in the
     // queue. The hub or the dialog owns it from now on.
     virtual void PushMessage(IMMsg* message);
-    // A chat line from an IM address (kind 0, unread). A line from someone who is neither a buddy
-    // nor the visit partner keeps its sender's address, or is dropped when strangers are refused.
+    // The longest chat line taken from a peer, in UTF-16 characters.
+    static constexpr size_t kMaxChatLine = 4096;
+    // A chat line from an IM address (kind 0, unread), cut to kMaxChatLine (logged). A line from
+    // someone who is neither a buddy nor the visit partner keeps its sender's address, or is
+    // dropped when strangers are refused.
     void PostChatText(const std::string& senderAddress, const std::u16string& text);
     void SetAcceptStrangers(bool accept) { acceptStrangers_ = accept; }
     bool AcceptsStrangers() const { return acceptStrangers_; }

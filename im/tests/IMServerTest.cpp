@@ -293,6 +293,23 @@ TEST(IMServer, ChatLinesFromStrangersShowTheirAddressOrAreRefused)
     EXPECT_TRUE(h.hub->Queued()[2]->GetText() == u"still here");
 }
 
+TEST(IMServer, AHugeChatLineIsCut)
+{
+    Hub h;
+    h.links->known = {"buddy@pets"};
+    const std::u16string huge(100 * 1024, u'字');
+    h.hub->PostChatText("buddy@pets", huge);
+    // A pair of surrogates across the limit goes as a whole.
+    std::u16string pairs(IMServer::kMaxChatLine - 1, u'a');
+    pairs += u"\U0001F600\U0001F600";
+    h.hub->PostChatText("buddy@pets", pairs);
+    h.hub->PostChatText("buddy@pets", u"short");
+    ASSERT_EQ(3u, h.hub->Queued().size());
+    EXPECT_EQ(std::u16string(IMServer::kMaxChatLine, u'字'), h.hub->Queued()[0]->GetText());
+    EXPECT_EQ(std::u16string(IMServer::kMaxChatLine - 1, u'a'), h.hub->Queued()[1]->GetText());
+    EXPECT_EQ(u"short", h.hub->Queued()[2]->GetText());
+}
+
 TEST(IMDialog, LineNamesNeverPassAStrangerOffAsTheSystem)
 {
     struct Case {
