@@ -6,7 +6,7 @@
 
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/sys/SysChecksum.h"
-#include "im/IMText.h"
+#include "im/ImHubLinksProgram.h"
 #include "outside/deelx/CRegexp.h"
 
 namespace {
@@ -280,10 +280,9 @@ bool IMServer::FilterText(const std::u16string& in, std::u16string& out) const
         out = in;
         return false;
     }
-    std::string narrow;
-    IMWideToAnsi(in, narrow);
-    // Compiled for every text: the list is short and so are chat lines.
+    // Matched on the text as it is (UTF-8), never narrowed to GBK: characters GBK cannot hold
+    // pass untouched. Compiled for every text: the list is short and so are chat lines.
     CRegexp regexp(pattern_, IGNORECASE);
-    IMAnsiToWide(regexp.Replace(narrow, "^_^"), out);
+    out = ImUtf8ToWide(regexp.ReplaceUtf8(ImWideToUtf8(in), "^_^"));
     return true;
 }

@@ -20,3 +20,5 @@ public:
 
 // UTF-8 (as a buddy sent it) to UTF-16; a malformed sequence becomes U+FFFD.
 std::u16string ImUtf8ToWide(const std::string& text);
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string ImWideToUtf8(const std::u16string& text);

@@ -193,23 +193,26 @@ void im_client_t::AddEntry(const std::string& bareJid)
     entry.presence = 0;
 }
 
-void im_client_t::SendChat(int userId, const std::string& text)
+bool im_client_t::SendChat(int userId, const std::string& text, const std::string& address)
 {
     std::string target;
     const PetInfo& partner = manager_.data_.partner;
+    auto it = roster_.find(userId);
     if (!partner.jid.empty() && ImUserId(partner.jid) == userId) {
         target = partner.jid;
-    } else {
-        auto it = roster_.find(userId);
-        if (it == roster_.end()) {
-            Log(ConsoleColor::kBrightRed,
-                "[CPP] send_impl failed : buddy with requested id not found " + std::to_string(userId));
-            return;
-        }
+    } else if (it != roster_.end()) {
         target = it->second.jid;
+    } else if (!address.empty() && ImUserId(address) == userId) {
+        // A reply to someone outside the roster who wrote first.
+        target = gloox::JID(address).bare();
+    } else {
+        Log(ConsoleColor::kBrightRed,
+            "[CPP] send_impl failed : buddy with requested id not found " + std::to_string(userId));
+        return false;
     }
     gloox::Message message(gloox::Message::Chat, gloox::JID(target), text);
     send(message);
+    return true;
 }
 
 void im_client_t::SendBoxMsg(const std::string& to, const std::string& command, const std::string& payload)

@@ -354,10 +354,9 @@ void im_manager_t::AnswerBuddyRequest(const std::string& jid, bool accept)
         client_->AcceptedBuddy(jid);
 }
 
-void im_manager_t::SendChat(int userId, const std::string& text)
+bool im_manager_t::SendChat(int userId, const std::string& text, const std::string& address)
 {
-    if (client_)
-        client_->SendChat(userId, text);
+    return IsLoggedIn() && client_->SendChat(userId, text, address);
 }
 
 void im_manager_t::AddInfoCallback(buddy_callback_t* request)

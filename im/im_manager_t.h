@@ -129,8 +129,9 @@ public:
     std::vector<std::string> PendingBuddyRequests() const;
     // The user's answer to a waiting buddy request.
     void AnswerBuddyRequest(const std::string& jid, bool accept);
-    // A chat message (UTF-8) to the user with that id (the partner or a roster buddy).
-    void SendChat(int userId, const std::string& text);
+    // A chat message (UTF-8) to the user with that id (the partner or a roster buddy, else the
+    // address of someone outside the roster with that id); false when it did not go out.
+    bool SendChat(int userId, const std::string& text, const std::string& address = std::string());
     // Pending pet-record requests of the current client.
     void AddInfoCallback(buddy_callback_t* request);
     void RemoveInfoCallback(buddy_callback_t* request);

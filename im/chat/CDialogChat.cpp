@@ -14,6 +14,7 @@ namespace {
 
 const char kSelvane[] = "Selvane.dll";
 const char16_t kNetworkDown[] = u"网络已断开，消息无法送抵对方。";
+const char16_t kNotSent[] = u"上面这条消息没有发出去。";
 
 // One argument of FormatResource: a text or a number.
 struct FormatArg {
@@ -77,15 +78,6 @@ std::u16string Wide(const std::string& utf8)
     std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 0) + 1, 0);
     if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
     return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), static_cast<size_t>(n > 0 ? n : 0));
-}
-
-std::string Utf8(const std::u16string& text)
-{
-    const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
-    return out;
 }
 
 }  // namespace
@@ -161,6 +153,8 @@ void CDialogChat::Activate(IMMsg* message)
 {
     NotePeerAddress(message);
     if (!hwnd_) {
+        // The hub set the flag before when it knows the peer online; the window's start sets it anyway.
+        peerShown_ = online ? 1 : -1;
         HWND window = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), nullptr, DialogProc,
                                          reinterpret_cast<LPARAM>(this));
         // A dialog that gave up during its initialisation is gone already.
@@ -168,7 +162,6 @@ void CDialogChat::Activate(IMMsg* message)
         if (!hwnd_) return;
     }
     ShowWindow(hwnd_, SW_SHOW);
-    ShowSystemLine(u" ");
     if (!online) ShowSystemLine(String(2143));
 }
 
@@ -179,13 +172,16 @@ void CDialogChat::OnClose()
     if (window) DestroyWindow(window);
 }
 
+// Each change is told once, when it happens: a presence update of a peer known online says nothing.
 void CDialogChat::OnPeerState(int op)
 {
     if (op == 1 || op == 3) {
         UpdateSendButton();
-        ShowSystemLine(String(2102));
+        if (peerShown_ != 0) ShowSystemLine(String(2102));
+        peerShown_ = 0;
     } else if (op == 2) {
-        ShowSystemLine(String(2144));
+        if (peerShown_ != 1) ShowSystemLine(String(2144));
+        peerShown_ = 1;
     }
 }
 
@@ -252,28 +248,32 @@ void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const 
 void CDialogChat::OnSend()
 {
     if (!online || !input_) return;
-    std::vector<WCHAR> buffer(1024, 0);
+    std::vector<WCHAR> buffer(kInputLimit * 96 + 512, 0);
     input_->GetHtml(buffer.data(), static_cast<int>(buffer.size()));
     std::u16string html(reinterpret_cast<const char16_t*>(buffer.data()));
-    if (html.empty()) return;
     size_t begin = 0, end = html.size();
     while (begin < end && IsBlank(html[begin])) ++begin;
     while (end > begin && IsBlank(html[end - 1])) --end;
     html = html.substr(begin, end - begin);
-    if (html.empty()) return;
-    // The plain text inside the wrapper element: from its first '>' to the next '<'. A picture, or
-    // a '<' the user typed, ends it.
-    html[0] = u'a';
-    size_t open = html.find(u'>');
-    if (open == std::u16string::npos) return;
-    size_t close = html.find(u'<', open + 1);
-    std::u16string text = html.substr(open + 1, close == std::u16string::npos ? std::u16string::npos : close - open - 1);
+    // The line is everything inside the wrapper element: its text as the control wrote it, and its
+    // pictures.
+    static const char16_t kClose[] = u"</font>";
+    const size_t open = html.find(u'>');
+    const size_t close = html.rfind(kClose);
+    if (html.empty() || html[0] != u'<' || open == std::u16string::npos || close == std::u16string::npos ||
+        close <= open || close + 7 != html.size())
+        return;
+    std::u16string text = html.substr(open + 1, close - open - 1);
+    size_t first = 0, last = text.size();
+    while (first < last && IsBlank(text[first])) ++first;
+    while (last > first && IsBlank(text[last - 1])) --last;
+    text = text.substr(first, last - first);
     if (text.empty()) return;
     IMMsg own(links_->OwnUserId(), text, IMMsg::kChat, 1);
     AppendMessage(&own);
     input_->Clear();
     SetFocus(input_->GetHwnd());
-    if (links_->IsLoggedIn()) links_->SendChat(peerId, text);
+    if (links_->IsLoggedIn() && !links_->SendChat(peerId, peerAddress_, text)) ShowSystemLine(kNotSent);
     sendKey_ = links_->SendMsgKey();
 }
 

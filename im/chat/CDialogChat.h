@@ -33,8 +33,9 @@ public:
         // The visit partner, when there is one.
         virtual bool Partner(int& userId, std::u16string& nick) = 0;
         virtual std::string VisitState() = 0;
-        // The text as the user typed it, to the peer.
-        virtual void SendChat(int userId, const std::u16string& text) = 0;
+        // The line (chat markup) to the peer: a roster buddy or the partner by id, else someone
+        // outside the roster at `address` (UTF-8); false when it did not go out.
+        virtual bool SendChat(int userId, const std::string& address, const std::u16string& text) = 0;
         // The setting "sendmsgkey": 1 means Ctrl+Enter sends.
         virtual int SendMsgKey() = 0;
         // Makes a command of the type (with parameter 10 when param10 is not null) and dispatches it.
@@ -104,6 +105,8 @@ private:
     std::u16string caption_;
     // The address of a peer outside the roster, as its lines came; empty for roster buddies.
     std::string peerAddress_;
+    // The peer's state as the history last told it: 1 online, 0 offline, -1 not told.
+    int peerShown_ = -1;
     int sendKey_ = 1;
     bool inputHooked_ = false;
 };

@@ -38,6 +38,8 @@ public:
     std::string visitState = "st_idle";
     bool partner = false;
     std::u16string buddyName = u"小花";
+    bool sendWorks = true;
+    std::string sentTo;
 
     bool IsLoggedIn() override { return loggedIn; }
     int OwnUserId() override { return kOwnId; }
@@ -57,7 +59,13 @@ public:
         return true;
     }
     std::string VisitState() override { return visitState; }
-    void SendChat(int userId, const std::u16string& text) override { record_.sent.emplace_back(userId, text); }
+    bool SendChat(int userId, const std::string& address, const std::u16string& text) override
+    {
+        if (!sendWorks) return false;
+        record_.sent.emplace_back(userId, text);
+        sentTo = address;
+        return true;
+    }
     int SendMsgKey() override { return sendKey; }
     void DispatchCommand(const char* name, int type, const int* param10) override
     {
@@ -210,10 +218,10 @@ protected:
     std::unique_ptr<CDialogChat> dialog_;
 };
 
-TEST_F(CDialogChatTest, OpeningShowsOneEmptySystemLineAndTheBuddysName)
+TEST_F(CDialogChatTest, OpeningShowsNoEmptySystemLineAndTheBuddysName)
 {
     Open();
-    EXPECT_EQ(Count(History(), u"系统提示"), 1u);
+    EXPECT_EQ(Count(History(), u"系统提示"), 0u);
     EXPECT_EQ(Count(History(), u"正在连接对方网络..."), 0u);
     WCHAR title[64] = {0};
     GetWindowTextW(dialog_->GetHwnd(), title, 64);
@@ -226,11 +234,33 @@ TEST_F(CDialogChatTest, OpeningShowsOneEmptySystemLineAndTheBuddysName)
     EXPECT_GE(input.top, toolBar.bottom);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_->GetHwnd(), CDialogChat::kSend)));
 
-    // Activated again after the peer went offline: another empty system line and the waiting text.
+    // Activated again after the peer went offline: the waiting text.
     dialog_->online = 0;
     dialog_->Activate(nullptr);
-    EXPECT_EQ(Count(History(), u"系统提示"), 3u);
+    EXPECT_EQ(Count(History(), u"系统提示"), 1u);
     EXPECT_EQ(Count(History(), u"正在连接对方网络..."), 1u);
+}
+
+TEST_F(CDialogChatTest, ThePeersStateIsToldOnceWhenItChanges)
+{
+    const char16_t kOn[] = u"网络连接成功；聊天开始了";
+    const char16_t kOff[] = u"和对方断开了连接";
+    // Opened while the hub knows the peer online: its presence updates say nothing.
+    dialog_->online = 1;
+    Open();
+    dialog_->OnPeerState(2);
+    dialog_->OnPeerState(2);
+    EXPECT_EQ(Count(History(), kOn), 0u);
+    const struct {
+        int op;
+        size_t on, off;
+    } steps[] = {{3, 0, 1}, {1, 0, 1}, {2, 1, 1}, {2, 1, 1}, {0, 1, 1}, {3, 1, 2}, {2, 2, 2}};
+    for (const auto& step : steps) {
+        dialog_->online = step.op == 2 || step.op == 0;
+        dialog_->OnPeerState(step.op);
+        EXPECT_EQ(Count(History(), kOn), step.on) << step.op;
+        EXPECT_EQ(Count(History(), kOff), step.off) << step.op;
+    }
 }
 
 TEST_F(CDialogChatTest, TypedLineIsShownAndSentThroughTheSession)
@@ -247,27 +277,65 @@ TEST_F(CDialogChatTest, TypedLineIsShownAndSentThroughTheSession)
     EXPECT_EQ(dialog_->Input()->GetTextLength(), 0);
 }
 
+// What the input holds inside its wrapper element, as the control writes it.
+std::u16string InnerOf(ChatRichEdit* input)
+{
+    std::vector<WCHAR> buffer(8192, 0);
+    input->GetHtml(buffer.data(), static_cast<int>(buffer.size()));
+    const std::u16string html(reinterpret_cast<const char16_t*>(buffer.data()));
+    const size_t open = html.find(u'>');
+    const size_t close = html.rfind(u"</font>");
+    return open < close && close != std::u16string::npos ? html.substr(open + 1, close - open - 1) : std::u16string();
+}
+
 TEST_F(CDialogChatTest, WhatIsSentOfATypedLine)
 {
     Open();
     const struct {
         const char16_t* typed;
-        const char16_t* sent;  // null: nothing
+        const char16_t* sent;  // null: nothing; empty: all the input holds
     } cases[] = {
-        {u"a<b>c", u"a"}, {u"   \t ", nullptr}, {u"<x", nullptr}, {u"  padded  ", u"padded"}, {u"x&amp;y", u"x&amp;y"},
+        {u"x<y & a>b", u""}, {u"a<b>c", u""}, {u"   \t ", nullptr}, {u"<x", u""}, {u"  padded  ", u"padded"},
+        {u"x&amp;y", u""},   {u"한국어 café \U0001F600", u"한국어 café \U0001F600"},
     };
     for (const auto& c : cases) {
         record_.sent.clear();
         dialog_->Input()->Clear();
         Type(Input(), c.typed);
+        const std::u16string inner = InnerOf(dialog_->Input());
         dialog_->OnSend();
         if (c.sent) {
-            ASSERT_EQ(record_.sent.size(), 1u);
-            EXPECT_EQ(record_.sent[0].second, c.sent);
+            ASSERT_EQ(record_.sent.size(), 1u) << Utf8Of(c.typed);
+            EXPECT_EQ(record_.sent[0].second, *c.sent ? std::u16string(c.sent) : inner) << Utf8Of(c.typed);
+            // Nothing is cut off at a character the user typed.
+            std::u16string typed(c.typed);
+            while (typed.back() == u' ') typed.pop_back();
+            EXPECT_EQ(record_.sent[0].second.back(), typed.back()) << Utf8Of(c.typed);
         } else {
             EXPECT_TRUE(record_.sent.empty());
         }
     }
+}
+
+TEST_F(CDialogChatTest, ALineThatDidNotGoOutSaysSo)
+{
+    // A stranger who wrote first gets the reply at its address.
+    dialog_->peerId = kStrangerId;
+    IMMsg first(kStrangerId, u"hi", IMMsg::kChat, 1);
+    first.SetSenderAddress("someone@else.example");
+    dialog_->Activate(&first);
+    ASSERT_TRUE(dialog_->Input());
+    Type(Input(), u"你是谁？");
+    dialog_->OnSend();
+    ASSERT_EQ(record_.sent.size(), 1u);
+    EXPECT_EQ(links_->sentTo, "someone@else.example");
+    EXPECT_EQ(Count(History(), u"没有发出去"), 0u);
+
+    links_->sendWorks = false;
+    Type(Input(), u"lost");
+    dialog_->OnSend();
+    EXPECT_EQ(Count(History(), u"lost"), 1u);
+    EXPECT_EQ(Count(History(), u"上面这条消息没有发出去。"), 1u);
 }
 
 TEST_F(CDialogChatTest, KeysThatSendFollowTheSetting)
