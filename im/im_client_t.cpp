@@ -440,9 +440,11 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
         return;
     }
     entry->cardTexts[0] = ImAccountOf(bare);
+    bool recorded = false;
     if (record != nullptr) {
         std::string bytes;
-        if (!record->Bytes(bytes) || !DecodePetPresence(bytes, *entry))
+        recorded = record->Bytes(bytes) && DecodePetPresence(bytes, *entry);
+        if (!recorded)
             Log(ConsoleColor::kBrightRed, "[IM] malformed pet presence record from " + bare);
     }
     entry->cardTexts[2].clear();
@@ -455,7 +457,8 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
         if (newline != std::string::npos)
             entry->cardTexts[3] = text.substr(newline + 1);
     }
-    if (entry->cardTexts[0].empty()) {
+    // A buddy on an ordinary XMPP client sends no pet record: the presence itself tells its state.
+    if (!recorded) {
         switch (type) {
         case gloox::Presence::Available: entry->presence = 1; break;
         case gloox::Presence::Chat: entry->presence = 100; break;
