@@ -199,6 +199,17 @@ void IMServer::PostChatText(const std::string& senderAddress, const std::u16stri
 
 IMDialog* IMServer::OpenDialog(IMMsg& message)
 {
+    bool taken = false;
+    const size_t waiting = queued_.size();
+    IMDialog* dialog = Open(message, taken);
+    if (queued_.size() < waiting && !AnyUnreadQueued())
+        links_->PostNotify(mainWindow_, 0);
+    return dialog;
+}
+
+IMDialog* IMServer::Open(IMMsg& message, bool& messageTaken)
+{
+    messageTaken = false;
     IMDialog* dialog = FindDialog(message.GetKind(), message.GetPeerId());
     if (dialog == nullptr) {
         dialog = MakeDialog(&message);
@@ -212,29 +223,32 @@ IMDialog* IMServer::OpenDialog(IMMsg& message)
     if (IsWatched(message.GetPeerId()))
         dialog->online = 1;
     dialog->Activate(&message);
+    // What waited for this dialog comes first, in the order it arrived; `message` may be one of them.
+    for (auto it = queued_.begin(); it != queued_.end();) {
+        IMMsg* waiting = it->get();
+        const bool isMessage = waiting == &message;
+        if (dialog->TakeMessage(waiting)) {
+            it->release();
+            it = queued_.erase(it);
+            messageTaken = messageTaken || isMessage;
+        } else {
+            ++it;
+        }
+    }
     return dialog;
 }
 
 void IMServer::DispatchQueued()
 {
     while (!queued_.empty()) {
-        IMMsg* head = queued_.front().get();
-        IMDialog* dialog = OpenDialog(*head);
-        if (dialog != nullptr) {
-            for (auto it = queued_.begin(); it != queued_.end();) {
-                if (dialog->TakeMessage(it->get())) {
-                    it->release();
-                    it = queued_.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-        if (queued_.empty() || queued_.front().get() != head)
+        bool taken = false;
+        Open(*queued_.front(), taken);
+        if (taken || queued_.empty())
             break;
         // Nobody shows this message: it must not hold up the ones behind it.
-        LogLine(ConsoleColor::kBrightRed, "[IM] Message of kind %d from %d has no dialog: dropped", head->GetKind(),
-                head->GetPeerId());
+        const IMMsg& head = *queued_.front();
+        LogLine(ConsoleColor::kBrightRed, "[IM] Message of kind %d from %d has no dialog: dropped", head.GetKind(),
+                head.GetPeerId());
         queued_.erase(queued_.begin());
     }
     if (!AnyUnreadQueued())

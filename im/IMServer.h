@@ -86,7 +86,9 @@ public:
     bool AcceptsStrangers() const { return acceptStrangers_; }
 
     // The open dialog of the message's kind and peer (made by a creator when there is none),
-    // activated with the message, which stays the caller's; null when no creator made one.
+    // activated with the message, which stays the caller's, then given every waiting message it
+    // takes, in order (the blinking stops when no unread one remains); null when no creator made
+    // one.
     IMDialog* OpenDialog(IMMsg& message);
     IMDialog* FindDialog(int kind, int peerId) const;
     // Opens the dialog of the first waiting message and gives it every waiting message it takes.
@@ -116,6 +118,9 @@ protected:
 
 private:
     bool AnyUnreadQueued() const;
+    // OpenDialog; `messageTaken` tells whether the message, when it waited in the queue, was
+    // taken (and freed) by the dialog.
+    IMDialog* Open(IMMsg& message, bool& messageTaken);
 
     std::unique_ptr<Links> links_;
     std::string pattern_;

@@ -1,6 +1,7 @@
 #include "im/chat/CDialogChat.h"
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "foundation/sys/SysLibCache.h"
@@ -120,7 +121,7 @@ bool CDialogChat::ShowMessage(IMMsg* message)
 // The program's own lines: the only ones under the system's name and in its colour.
 void CDialogChat::ShowSystemLine(const std::u16string& text)
 {
-    AppendLine(String(2101), links_->Colour(46), ChatBody::EscapeText(text));
+    AppendLine(String(2101), links_->Colour(46), ChatBody::EscapeText(text), static_cast<int64_t>(std::time(nullptr)));
 }
 
 void CDialogChat::NotePeerAddress(const IMMsg* message)
@@ -218,22 +219,23 @@ void CDialogChat::AppendMessage(IMMsg* message)
         name = Wide(IMDialog::LineName(*message, peerAddress_, std::to_string(static_cast<uint32_t>(sender))));
         colour = links_->Colour(44);
     }
-    AppendLine(name, colour, ChatBody::FromPeer(message->GetText(), links_->Colour(46)));
+    AppendLine(name, colour, ChatBody::FromPeer(message->GetText(), links_->Colour(46)), message->GetArrivalTime());
 }
 
-void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body)
+void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body, int64_t time)
 {
     if (!history_ || name.empty()) return;
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
+    const std::time_t when = static_cast<std::time_t>(time);
+    std::tm local{};
+    localtime_r(&when, &local);
     char clock[32];
-    snprintf(clock, sizeof clock, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
-    const std::string time(clock);
+    snprintf(clock, sizeof clock, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    const std::string shown(clock);
     // Names are text: a nick holding markup shows as it is written.
     std::u16string header =
         FormatResource(String(2141), {ChatBody::EscapeText(guiFace_), 10, 900, GetRValue(colour), GetGValue(colour),
                                       GetBValue(colour), ChatBody::EscapeText(name),
-                                      std::u16string(time.begin(), time.end())}) +
+                                      std::u16string(shown.begin(), shown.end())}) +
         String(2142);
     history_->AppendHtml(W(header));
     history_->AppendHtml(W(body));

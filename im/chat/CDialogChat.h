@@ -84,7 +84,8 @@ private:
     void UpdateSendButton();
     void ShowSystemLine(const std::u16string& text);
     // One line of the history: the header (name and time, both text) and the body (markup).
-    void AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body);
+    // `time`: seconds since 1970, shown as the local time of day.
+    void AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body, int64_t time);
     // Notes the address of a peer outside the roster from its line, and names it in the title.
     void NotePeerAddress(const IMMsg* message);
     void UpdateTitle();

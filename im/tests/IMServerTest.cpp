@@ -83,6 +83,26 @@ TEST(IMServer, QueuedMessagesBlinkUntilTheirDialogsTakeThem)
     EXPECT_EQ((Lines{"notify 0"}), h.Take()) << "an empty queue only stops the blinking";
 }
 
+TEST(IMServer, ADialogOpenedByTheUserTakesItsWaitingLinesFirstInOrder)
+{
+    Hub h;
+    h.hub->AddDialogCreator(new FakeCreator(h.record, {IMMsg::kChat}));
+    h.hub->PushMessage(h.Chat(7, "a"));
+    h.hub->PushMessage(h.Chat(8, "x"));
+    h.hub->PushMessage(h.Chat(7, "b"));
+    // Opened from the buddy list: not with a waiting message.
+    std::unique_ptr<IMMsg> opener(h.Chat(7, ""));
+    ASSERT_NE(nullptr, h.hub->OpenDialog(*opener));
+    EXPECT_EQ((Lines{"create 0:7", "dialog 0:7 activate ", "dialog 0:7 takes a", "dialog 0:7 takes b"}), h.Take());
+    ASSERT_EQ(1u, h.hub->Queued().size());
+    h.hub->PushMessage(h.Chat(7, "c"));
+    std::unique_ptr<IMMsg> other(h.Chat(8, ""));
+    h.hub->OpenDialog(*other);
+    // The last unread line taken: the blinking stops.
+    EXPECT_EQ((Lines{"dialog 0:7 takes c", "create 0:8", "dialog 0:8 activate ", "dialog 0:8 takes x", "notify 0"}),
+              h.Take());
+}
+
 TEST(IMServer, AnUndeliverableHeadLeavesTheQueueSoTheOthersArrive)
 {
     struct Case {

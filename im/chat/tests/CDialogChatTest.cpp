@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -441,6 +442,21 @@ TEST_F(CDialogChatTest, NoPeerLinePosesAsTheSystem)
     // What a body left open does not reach the next line: the system line has its own colour.
     EXPECT_EQ(ColourOf(History_(), u"网络连接成功"), server_->GetColor(43));
     EXPECT_EQ(ColourOf(History_(), u"系统提示 "), server_->GetColor(46));
+}
+
+TEST_F(CDialogChatTest, ALineShowsTheTimeItArrived)
+{
+    Open();
+    auto* waiting = new IMMsg(kBuddyId, u"早上好", IMMsg::kChat, 1);
+    // It came at a time of day other than now.
+    const std::time_t then = std::time(nullptr) - 3 * 3600 - 17 * 60 - 5;
+    waiting->SetArrivalTime(static_cast<int64_t>(then));
+    dialog_->TakeMessage(waiting);
+    std::tm local{};
+    localtime_r(&then, &local);
+    char clock[16];
+    snprintf(clock, sizeof clock, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    EXPECT_EQ(Count(History(), u"小花 " + std::u16string(clock, clock + 8)), 1u) << clock;
 }
 
 TEST_F(CDialogChatTest, OfflineAndLoggedOut)
