@@ -255,6 +255,13 @@ void IMServer::DispatchQueued()
         links_->PostNotify(mainWindow_, 0);
 }
 
+void IMServer::OnConnectionChanged(bool connected, const std::u16string& text)
+{
+    for (auto& dialog : dialogs_)
+        if (!dialog->closed)
+            dialog->OnConnectionChanged(connected, text);
+}
+
 bool IMServer::IsWatched(int userId) const
 {
     return std::find(watched_.begin(), watched_.end(), userId) != watched_.end();

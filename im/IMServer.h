@@ -95,6 +95,8 @@ public:
     // A first message that no dialog takes leaves the queue with a log line, so nothing behind it
     // waits forever.
     void DispatchQueued();
+    // The IM connection was lost or is back: every open dialog is told, with the text to show.
+    void OnConnectionChanged(bool connected, const std::u16string& text);
     // Op 0 or 2: the user id is online; 1 or 3: offline. Its open dialogs follow.
     virtual void WatchBuddy(int userId, int operation);
     bool IsWatched(int userId) const;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "im/IMServer.h"
+#include "im/ImConnectionText.h"
 
 void ImHubLinksProgram::PostIMText(const std::string& sender, const std::string& text)
 {
@@ -35,6 +36,12 @@ ImHubLinks::BuddyAnswer ImHubLinksProgram::OnBuddyRequest(const std::string& jid
     std::printf("[IM] buddy request from %s: the buddy list asks the user\n", jid.c_str());
     std::fflush(stdout);
     return BuddyAnswer::Later;
+}
+
+void ImHubLinksProgram::OnConnectionChanged(bool connected, int state)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->OnConnectionChanged(connected, connected ? ImConnectionBackText() : ImConnectionLostText(state));
 }
 
 std::u16string ImUtf8ToWide(const std::string& text)

@@ -16,6 +16,7 @@ public:
     std::string GetTipText(const char* key) override;
     void ShowPetMessage(const std::string& text) override;
     BuddyAnswer OnBuddyRequest(const std::string& jid) override;
+    void OnConnectionChanged(bool connected, int state) override;
 };
 
 // UTF-8 (as a buddy sent it) to UTF-16; a malformed sequence becomes U+FFFD.

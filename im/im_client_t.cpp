@@ -299,7 +299,7 @@ void im_client_t::onDisconnect(gloox::ConnectionError e)
         entry.second.presence = 0;
     RosterChanged();
     Log(ConsoleColor::kBrightCyan, "[CPP] Dis-Connected, trying re-connect");
-    manager_.OnConnectionLost();
+    manager_.OnConnectionLost(connectState_);
 }
 
 void im_client_t::onResourceBindError(const gloox::Error* error)

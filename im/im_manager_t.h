@@ -174,7 +174,7 @@ private:
     void DropClient();
     // The client's callbacks.
     void OnConnected();
-    void OnConnectionLost();
+    void OnConnectionLost(int state);
     // Whether a buddy request from that address is taken: the user's earlier answer, the user's
     // "autoaddfriend", else the hub's (Later: it waits for AnswerBuddyRequest).
     ImHubLinks::BuddyAnswer DecideBuddyRequest(const std::string& jid);
@@ -194,6 +194,8 @@ private:
     uint32_t reconnectStamp_ = 0;
     bool neverConnected_ = true;
     bool reconnectWait_ = false;
+    // The signed-in connection was lost and is not back yet.
+    bool lost_ = false;
     ImHubLinks* hub_ = nullptr;
     roster_handler_t* rosterHandler_ = nullptr;
     // Buddy requests: the addresses the user accepted, those waiting for the user's answer, and

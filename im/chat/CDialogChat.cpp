@@ -186,6 +186,13 @@ void CDialogChat::OnPeerState(int op)
     }
 }
 
+void CDialogChat::OnConnectionChanged(bool connected, const std::u16string& text)
+{
+    ShowSystemLine(text);
+    // Without the connection nobody is known online: the peer's return is told again.
+    if (!connected) peerShown_ = -1;
+}
+
 void CDialogChat::UpdateSendButton()
 {
     if (!hwnd_) return;

@@ -64,6 +64,7 @@ public:
     void Activate(IMMsg* message) override;
     void OnClose() override;
     void OnPeerState(int op) override;
+    void OnConnectionChanged(bool connected, const std::u16string& text) override;
 
     HWND GetHwnd() const { return hwnd_; }
     ChatRichEdit* History() const { return history_; }

@@ -13,6 +13,7 @@
 #include "common/native/gloox.h"
 #include "game/PetInfo.h"
 #include "im/BuddyListModel.h"
+#include "im/ImConnectionText.h"
 #include "im/ImHubLinks.h"
 #include "im/box_client_t.h"
 #include "im/buddy_callback_t.h"
@@ -51,7 +52,13 @@ public:
         return answer;
     }
 
+    void OnConnectionChanged(bool connected, int state) override
+    {
+        connection.push_back((connected ? "back " : "lost ") + std::to_string(state));
+    }
+
     BuddyAnswer answer = BuddyAnswer::Later;
+    std::vector<std::string> connection;
     std::string tipKey;
     std::string tipText;
     std::vector<std::pair<std::string, std::string>> chats;
@@ -164,6 +171,11 @@ TEST_F(ImSessionTest, AWrongPasswordDoesNotSignIn)
     ASSERT_TRUE(Until([&] { return alice.im->GetConnectState() != 19; }));
     EXPECT_FALSE(alice.im->IsLoggedIn());
     EXPECT_NE(alice.im->GetConnectState(), 0);
+    // The user is told it is the password.
+    EXPECT_NE(ImConnectFailureText(alice.im->GetConnectState()).find(u"密码"), std::u16string::npos)
+        << alice.im->GetConnectState();
+    // Never signed in: nothing was lost.
+    EXPECT_TRUE(alice.hub.connection.empty());
 }
 
 TEST_F(ImSessionTest, BuddiesSeeEachOthersPetRecordAndChatInChinese)
@@ -494,6 +506,10 @@ TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
                b->presence != 0;
     }));
     EXPECT_EQ(rita.im->GetVisitState(), "st_idle");
+    // The loss was told once, and the return.
+    ASSERT_EQ(rita.hub.connection.size(), 2u);
+    EXPECT_EQ(rita.hub.connection[0].substr(0, 5), "lost ");
+    EXPECT_EQ(rita.hub.connection[1], "back 0");
     const BuddyInfo* seen = rene.im->FindBuddy(rita.Id());
     EXPECT_EQ(seen->presence, 2);
     EXPECT_EQ(seen->StatusText(), "正在工作：送信");

@@ -444,6 +444,19 @@ TEST_F(CDialogChatTest, NoPeerLinePosesAsTheSystem)
     EXPECT_EQ(ColourOf(History_(), u"系统提示 "), server_->GetColor(46));
 }
 
+TEST_F(CDialogChatTest, TheLossAndReturnOfTheConnectionAreShown)
+{
+    dialog_->online = 1;
+    Open();
+    dialog_->OnConnectionChanged(false, u"和聊天服务器的连接断开了（聊天服务器的安全证书无法验证），正在重新连接……");
+    EXPECT_EQ(Count(History(), u"安全证书无法验证"), 1u);
+    dialog_->OnConnectionChanged(true, u"已经重新连上聊天服务器。");
+    EXPECT_EQ(Count(History(), u"已经重新连上聊天服务器。"), 1u);
+    // The peer's presence after the return is news again.
+    dialog_->OnPeerState(2);
+    EXPECT_EQ(Count(History(), u"网络连接成功；聊天开始了"), 1u);
+}
+
 TEST_F(CDialogChatTest, ALineShowsTheTimeItArrived)
 {
     Open();
