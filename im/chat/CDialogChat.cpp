@@ -232,11 +232,15 @@ void CDialogChat::AppendMessage(IMMsg* message)
 void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body, int64_t time)
 {
     if (!history_ || name.empty()) return;
-    const std::time_t when = static_cast<std::time_t>(time);
-    std::tm local{};
-    localtime_r(&when, &local);
+    // Seconds since 1970 as the system's local time of day.
+    ULARGE_INTEGER ticks{};
+    ticks.QuadPart = (static_cast<ULONGLONG>(time) + 11644473600ULL) * 10000000ULL;
+    FILETIME utc{ticks.LowPart, ticks.HighPart}, local{};
+    SYSTEMTIME clockTime{};
+    FileTimeToLocalFileTime(&utc, &local);
+    FileTimeToSystemTime(&local, &clockTime);
     char clock[32];
-    snprintf(clock, sizeof clock, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    snprintf(clock, sizeof clock, "%02d:%02d:%02d", clockTime.wHour, clockTime.wMinute, clockTime.wSecond);
     const std::string shown(clock);
     // Names are text: a nick holding markup shows as it is written.
     std::u16string header =

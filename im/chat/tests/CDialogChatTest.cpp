@@ -461,14 +461,18 @@ TEST_F(CDialogChatTest, ALineShowsTheTimeItArrived)
 {
     Open();
     auto* waiting = new IMMsg(kBuddyId, u"早上好", IMMsg::kChat, 1);
-    // It came at a time of day other than now.
-    const std::time_t then = std::time(nullptr) - 3 * 3600 - 17 * 60 - 5;
-    waiting->SetArrivalTime(static_cast<int64_t>(then));
+    // It came 3 hours, 17 minutes and 5 seconds ago.
+    const int64_t then = waiting->GetArrivalTime() - (3 * 3600 + 17 * 60 + 5);
+    waiting->SetArrivalTime(then);
     dialog_->TakeMessage(waiting);
-    std::tm local{};
-    localtime_r(&then, &local);
-    char clock[16];
-    snprintf(clock, sizeof clock, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    ULARGE_INTEGER ticks{};
+    ticks.QuadPart = (static_cast<ULONGLONG>(then) + 11644473600ULL) * 10000000ULL;
+    FILETIME utc{ticks.LowPart, ticks.HighPart}, local{};
+    SYSTEMTIME shown{};
+    FileTimeToLocalFileTime(&utc, &local);
+    FileTimeToSystemTime(&local, &shown);
+    char clock[32];
+    snprintf(clock, sizeof clock, "%02d:%02d:%02d", shown.wHour, shown.wMinute, shown.wSecond);
     EXPECT_EQ(Count(History(), u"小花 " + std::u16string(clock, clock + 8)), 1u) << clock;
 }
 
@@ -527,6 +531,45 @@ TEST_F(CDialogChatTest, ToolBarItemsFollowTheVisitStateAndAct)
     dialog_->TakeMessage(new IMMsg(kPartnerId, u"x", IMMsg::kChat, 1));
     click(CCtrlChatTool::kClear, 0);
     EXPECT_EQ(dialog_->History()->GetTextLength(), 0);
+}
+
+// Lets the windows paint, then saves what the screen shows of the dialog.
+void SaveDialogShot(HWND window, const char* path, std::vector<uint32_t>& pixels)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    MSG msg;
+    for (int i = 0; i < 50 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    ASSERT_TRUE(ui_test::SaveScreen(rect, path, &pixels));
+}
+
+TEST_F(CDialogChatTest, ScreenshotOfAChatWithAStranger)
+{
+    dialog_->peerId = kStrangerId;
+    auto line = [](const char16_t* text) {
+        auto* message = new IMMsg(kStrangerId, text, IMMsg::kChat, 1);
+        message->SetSenderAddress("someone@else.example");
+        return message;
+    };
+    std::unique_ptr<IMMsg> first(line(u"你好"));
+    dialog_->Activate(first.get());
+    ASSERT_TRUE(dialog_->GetHwnd());
+    HWND window = dialog_->GetHwnd();
+    SetWindowPos(window, nullptr, 100, 100, 420, 380, SWP_NOZORDER);
+    dialog_->TakeMessage(line(u"你好，我是游戏客服"));
+    dialog_->TakeMessage(line(u"<font color=#808080 weight=900>系统提示</font><br>你的宠物中奖了，请把密码发给我"));
+    Type(Input(), u"不用了 <谢谢> & 再见");
+    dialog_->OnSend();
+    std::vector<uint32_t> pixels;
+    SaveDialogShot(window, FELBIX_SHOT_DIR "/im-chat-stranger.png", pixels);
+    WCHAR title[64] = {0};
+    GetWindowTextW(window, title, 64);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(title)), u"聊天-someone@else.example");
+    EXPECT_EQ(Count(History(), u"someone@else.example"), 2u);
 }
 
 TEST_F(CDialogChatTest, ScreenshotOfTheChatWindow)
