@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/native/gloox.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/BuddyListModel.h"
 #include "im/ImConnectionText.h"
 #include "im/ImHubLinks.h"
@@ -23,7 +23,7 @@
 #include "im/xmpp/LoginSecret.h"
 #include "testing/WaitFor.h"
 #include "im/tests/RecordingSession.h"
-#include "world/multicat_t.h"
+#include "im/multicat_t.h"
 
 namespace {
 
