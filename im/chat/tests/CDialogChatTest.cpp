@@ -278,40 +278,31 @@ TEST_F(CDialogChatTest, TypedLineIsShownAndSentThroughTheSession)
     EXPECT_EQ(dialog_->Input()->GetTextLength(), 0);
 }
 
-// What the input holds inside its wrapper element, as the control writes it.
-std::u16string InnerOf(ChatRichEdit* input)
-{
-    std::vector<WCHAR> buffer(8192, 0);
-    input->GetHtml(buffer.data(), static_cast<int>(buffer.size()));
-    const std::u16string html(reinterpret_cast<const char16_t*>(buffer.data()));
-    const size_t open = html.find(u'>');
-    const size_t close = html.rfind(u"</font>");
-    return open < close && close != std::u16string::npos ? html.substr(open + 1, close - open - 1) : std::u16string();
-}
-
 TEST_F(CDialogChatTest, WhatIsSentOfATypedLine)
 {
     Open();
     const struct {
         const char16_t* typed;
-        const char16_t* sent;  // null: nothing; empty: all the input holds
+        const char16_t* sent;  // null: nothing
     } cases[] = {
-        {u"x<y & a>b", u""}, {u"a<b>c", u""}, {u"   \t ", nullptr}, {u"<x", u""}, {u"  padded  ", u"padded"},
-        {u"x&amp;y", u""},   {u"한국어 café \U0001F600", u"한국어 café \U0001F600"},
+        // What the user typed goes as text: markup characters as their references.
+        {u"x<y & a>b", u"x&lt;y &amp; a&gt;b"}, {u"a<b>c", u"a&lt;b&gt;c"}, {u"   \t ", nullptr}, {u"<x", u"&lt;x"},
+        {u"  padded  ", u"padded"}, {u"x&amp;y", u"x&amp;amp;y"}, {u"한국어 café \U0001F600", u"한국어 café \U0001F600"},
     };
     for (const auto& c : cases) {
         record_.sent.clear();
         dialog_->Input()->Clear();
+        dialog_->History()->Clear();
         Type(Input(), c.typed);
-        const std::u16string inner = InnerOf(dialog_->Input());
         dialog_->OnSend();
         if (c.sent) {
             ASSERT_EQ(record_.sent.size(), 1u) << Utf8Of(c.typed);
-            EXPECT_EQ(record_.sent[0].second, *c.sent ? std::u16string(c.sent) : inner) << Utf8Of(c.typed);
-            // Nothing is cut off at a character the user typed.
+            EXPECT_EQ(record_.sent[0].second, c.sent) << Utf8Of(c.typed);
+            // The own line shows what was typed.
             std::u16string typed(c.typed);
             while (typed.back() == u' ') typed.pop_back();
-            EXPECT_EQ(record_.sent[0].second.back(), typed.back()) << Utf8Of(c.typed);
+            while (typed.front() == u' ') typed.erase(0, 1);
+            EXPECT_EQ(Count(History(), typed), 1u) << Utf8Of(c.typed);
         } else {
             EXPECT_TRUE(record_.sent.empty());
         }
