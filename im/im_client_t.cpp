@@ -176,23 +176,26 @@ void im_client_t::AddEntry(const std::string& bareJid)
     entry.presence = 0;
 }
 
-void im_client_t::SendChat(int userId, const std::string& text)
+bool im_client_t::SendChat(int userId, const std::string& text, const std::string& address)
 {
     std::string target;
     const PetInfo& partner = manager_.data_.partner;
+    auto it = roster_.find(userId);
     if (!partner.jid.empty() && ImUserId(partner.jid) == userId) {
         target = partner.jid;
-    } else {
-        auto it = roster_.find(userId);
-        if (it == roster_.end()) {
-            Log(ConsoleColor::kBrightRed,
-                "[CPP] send_impl failed : buddy with requested id not found " + std::to_string(userId));
-            return;
-        }
+    } else if (it != roster_.end()) {
         target = it->second.jid;
+    } else if (!address.empty() && ImUserId(address) == userId) {
+        // A reply to someone outside the roster who wrote first.
+        target = gloox::JID(address).bare();
+    } else {
+        Log(ConsoleColor::kBrightRed,
+            "[CPP] send_impl failed : buddy with requested id not found " + std::to_string(userId));
+        return false;
     }
     gloox::Message message(gloox::Message::Chat, gloox::JID(target), text);
     send(message);
+    return true;
 }
 
 void im_client_t::SendBoxMsg(const std::string& to, const std::string& command, const std::string& payload)
@@ -279,7 +282,7 @@ void im_client_t::onDisconnect(gloox::ConnectionError e)
         entry.second.presence = 0;
     RosterChanged();
     Log(ConsoleColor::kBrightCyan, "[CPP] Dis-Connected, trying re-connect");
-    manager_.OnConnectionLost();
+    manager_.OnConnectionLost(connectState_);
 }
 
 void im_client_t::onResourceBindError(const gloox::Error* error)
@@ -420,9 +423,11 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
         return;
     }
     entry->cardTexts[0] = ImAccountOf(bare);
+    bool recorded = false;
     if (record != nullptr) {
         std::string bytes;
-        if (!record->Bytes(bytes) || !DecodePetPresence(bytes, *entry))
+        recorded = record->Bytes(bytes) && DecodePetPresence(bytes, *entry);
+        if (!recorded)
             Log(ConsoleColor::kBrightRed, "[IM] malformed pet presence record from " + bare);
     }
     entry->cardTexts[2].clear();
@@ -435,7 +440,8 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
         if (newline != std::string::npos)
             entry->cardTexts[3] = text.substr(newline + 1);
     }
-    if (entry->cardTexts[0].empty()) {
+    // A buddy on an ordinary XMPP client sends no pet record: the presence itself tells its state.
+    if (!recorded) {
         switch (type) {
         case gloox::Presence::Available: entry->presence = 1; break;
         case gloox::Presence::Chat: entry->presence = 100; break;

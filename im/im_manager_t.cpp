@@ -188,11 +188,23 @@ void im_manager_t::OnConnected()
 {
     neverConnected_ = false;
     reconnectWait_ = false;
+    if (lost_) {
+        lost_ = false;
+        if (hub_ != nullptr)
+            hub_->OnConnectionChanged(true, 0);
+    }
 }
 
-void im_manager_t::OnConnectionLost()
+void im_manager_t::OnConnectionLost(int state)
 {
     reconnectWait_ = false;
+    // Told once; the attempts to reconnect that fail stay quiet until one succeeds. Signing out
+    // is no loss.
+    if (!lost_ && state != gloox::ConnUserDisconnected) {
+        lost_ = true;
+        if (hub_ != nullptr)
+            hub_->OnConnectionChanged(false, state);
+    }
 }
 
 int im_manager_t::GetConnectState() const
@@ -354,10 +366,9 @@ void im_manager_t::AnswerBuddyRequest(const std::string& jid, bool accept)
         client_->AcceptedBuddy(jid);
 }
 
-void im_manager_t::SendChat(int userId, const std::string& text)
+bool im_manager_t::SendChat(int userId, const std::string& text, const std::string& address)
 {
-    if (client_)
-        client_->SendChat(userId, text);
+    return IsLoggedIn() && client_->SendChat(userId, text, address);
 }
 
 void im_manager_t::AddInfoCallback(buddy_callback_t* request)
