@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "foundation/core/Log.h"
 #include "im/IMServer.h"
 
 void ImHubLinksProgram::PostIMText(const std::string& sender, const std::string& text)
@@ -32,7 +33,7 @@ void ImHubLinksProgram::ShowPetMessage(const std::string&) {}
 
 ImHubLinks::BuddyAnswer ImHubLinksProgram::OnBuddyRequest(const std::string& jid)
 {
-    std::printf("[IM] buddy request from %s: the buddy list asks the user\n", jid.c_str());
+    Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "buddy request from %s: the buddy list asks the user\n", jid.c_str());
     std::fflush(stdout);
     return BuddyAnswer::Later;
 }

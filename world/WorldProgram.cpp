@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/core/Log.h"
 #include "game/PetInfo.h"
 #include "world/GfxConfig.h"
 #include "world/multicat_t.h"
@@ -156,7 +157,7 @@ bool WorldProgram::PetOwnsItem(int itemType)
 void WorldProgram::RespondToChallenge(bool accept)
 {
     if (session_ == nullptr) {
-        std::printf("[PK] challenge answer dropped : no two-pet session (no IM login)\n");
+        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "challenge answer dropped : no two-pet session (no IM login)\n");
         return;
     }
     session_->Respond(accept);
