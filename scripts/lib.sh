@@ -10,7 +10,7 @@ FELBIX_PACKAGES=(
   prosody
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   liblitehtml-dev libgumbo-dev libpcre2-dev libfuzzylite-dev
-  fonts-wqy-microhei imagemagick liblua5.4-dev
+  fonts-wqy-microhei imagemagick liblua5.4-dev perl
   # Benchmark comparison only: bench/GifBench.cpp times it beside our animated GIF export.
   gifsicle
 )
