@@ -21,7 +21,7 @@
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 #include "world/PetRules.h"
 
 namespace {
@@ -391,11 +391,11 @@ TEST_F(BuddyListWindowTest, Screenshot)
     // The display shows the window a little after it was shown: the page's card colour appears.
     EXPECT_TRUE(WaitUntil(
         [&] {
-            ui_test::SaveScreen(rc, path, &pixels);
+            felbix_test::SaveScreen(rc, path, &pixels);
             return at(rc.left + 150, rc.top + 20) == 0xD6E4FAu;
         },
         ui_test::Pump));
-    ASSERT_TRUE(ui_test::SaveScreen(rc, path, &pixels));
+    ASSERT_TRUE(felbix_test::SaveScreen(rc, path, &pixels));
 }
 
 // --- Against the throw-away XMPP server ---
