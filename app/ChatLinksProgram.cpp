@@ -4,12 +4,12 @@
 
 #include "app/MainServer.h"
 #include "app/UserIdFromJid.h"
-#include "app/userdata/UISettings.h"
+#include "userdata/UISettings.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/sys/RegistryValue.h"
 #include "foundation/sys/SysUtil.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/im_manager_t.h"
 #include "ui/WTLUIServer.h"
 

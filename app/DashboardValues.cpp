@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/userdata/ProfileCache.h"
+#include "userdata/ProfileCache.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/script/ScriptVal.h"
 #include "foundation/core/Log.h"
-#include "foundation/data/ScriptVal.h"
 
 namespace DashboardValues {
 

@@ -21,7 +21,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/data/CTextRes.h"
 #include "foundation/data/IniSection.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "im/IMFace.h"

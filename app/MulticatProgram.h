@@ -6,8 +6,8 @@
 #pragma once
 
 #include "app/MulticatLinksProgram.h"
-#include "world/PkFightWorldProgram.h"
-#include "world/multicat_impl_t.h"
+#include "visit/PkFightWorldProgram.h"
+#include "visit/multicat_impl_t.h"
 
 class CBusinessInterface;
 class WorldProgram;

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/userdata/UserRegistry.h"
+#include "userdata/UserRegistry.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/data/CTextRes.h"
 #include "game/PaperDollSource.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"

@@ -72,8 +72,6 @@ bool CHtmlGetPasswd::OnProtocol(int replyId, int result)
         if (result == 0) {
             CBusinessInterface::Instance()->GetVerifyCode(verifyCode);
             SetAttributeById(Page(), "vercodetext", "vcode", verifyCode.c_str());
-            // The code as text too, where the page engine leaves drawing behaviours undrawn.
-            SetTextById(Page(), "vercodetext", verifyCode.c_str());
         }
         return true;
     }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/userdata/InputChecks.h"
+#include "userdata/InputChecks.h"
 #include "game/GameWindowSupport.h"
 #include "net/ProtocolIds.h"
 #include "ui/OpenWindowSet.h"
@@ -190,8 +190,6 @@ bool CHtmlRegAccount::OnProtocol(int replyId, int result)
         if (result == 0) {
             CBusinessInterface::Instance()->GetVerifyCode(verifyCode);
             SetAttributeById(page, "vercode", "vcode", verifyCode.c_str());
-            // The code as text too, where the page engine leaves drawing behaviours undrawn.
-            SetTextById(page, "vercode", verifyCode.c_str());
         }
         return true;
     case kRepCheckAccount:

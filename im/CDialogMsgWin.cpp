@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "ui/CLightButtonCtrl.h"
+#include "ui/CLightDialogImpl.h"
+
 namespace {
 
 std::string LoadNarrow(unsigned int id)
@@ -24,10 +27,19 @@ void CentreOverOwner(HWND dialog)
                  area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The box while it is shown: the light dialog's frame and the skinned button.
+struct MessageBoxWindow : CLightDialogImpl<CDialogMsg> {
+    const CDialogMsg* box = nullptr;
+    CLightButtonCtrl button;
+};
+
 INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
+    auto* window = reinterpret_cast<MessageBoxWindow*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (msg) {
     case WM_INITDIALOG: {
+        window = reinterpret_cast<MessageBoxWindow*>(lp);
+        SetWindowLongPtrW(dialog, DWLP_USER, lp);
         CentreOverOwner(dialog);
         HINSTANCE instance = GetModuleHandleW(nullptr);
         for (int which : {ICON_BIG, ICON_SMALL}) {
@@ -38,11 +50,13 @@ INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
             if (icon) SendMessageW(dialog, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
         }
         // The text is GBK: through the program's code page into the edit.
-        const std::string& text = reinterpret_cast<const CDialogMsg*>(lp)->text;
+        const std::string& text = window->box->text;
         int n = MultiByteToWideChar(936, 0, text.c_str(), -1, nullptr, 0);
         std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 1), 0);
         if (n > 0) MultiByteToWideChar(936, 0, text.c_str(), -1, wide.data(), n);
         SetDlgItemTextW(dialog, CDialogMsg::kText, wide.data());
+        window->button.SubclassWindow(GetDlgItem(dialog, CDialogMsg::kButton));
+        window->Attach(dialog);
         return TRUE;
     }
     case WM_COMMAND:
@@ -51,8 +65,19 @@ INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
             return TRUE;
         }
         return FALSE;
-    default:
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+        if (!window || !item || item->hwndItem != window->button.m_hWnd)
+            return FALSE;
+        SendMessageW(item->hwndItem, OCM__BASE + WM_DRAWITEM, wp, lp);
+        return TRUE;
+    }
+    default: {
+        INT_PTR result = FALSE;
+        if (window && window->Handle(msg, wp, lp, &result))
+            return result;
         return FALSE;
+    }
     }
 }
 
@@ -68,6 +93,8 @@ CDialogMsg::CDialogMsg(unsigned int stringId) : text(LoadNarrow(stringId))
 
 INT_PTR CDialogMsg::DoModal(HWND parent)
 {
+    MessageBoxWindow window;
+    window.box = this;
     return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), parent ? parent : GetActiveWindow(),
-                           MessageBoxProc, reinterpret_cast<LPARAM>(this));
+                           MessageBoxProc, reinterpret_cast<LPARAM>(&window));
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "petrec/PetInfo.h"
 #include "foundation/core/Log.h"
-#include "game/PetInfo.h"
 #include "im/BuddyListWindow.h"
 #include "im/CDialogMsg.h"
 #include "im/CDialogTest.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "foundation/core/ConsoleColor.h"
+#include "petrec/PetInfo.h"
 #include "foundation/core/Log.h"
-#include "game/PetInfo.h"
 #include "im/BoxClientLinks.h"
 #include "im/BoxMsg.h"
-#include "world/PetInfoPayload.h"
-#include "world/multicat_t.h"
+#include "petrec/PetInfoPayload.h"
+#include "im/multicat_t.h"
 
 namespace {
 

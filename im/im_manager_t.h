@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/BoxClientLinks.h"
 #include "im/ImHubLinks.h"
 

@@ -122,9 +122,7 @@ CBusinessInterface::CBusinessInterface()
 
 CBusinessInterface::~CBusinessInterface()
 {
-    if (accountConn)
-        accountConn->Close();
-    accountConn.reset();
+    CloseAccountLinks();
     if (mapConn)
         mapConn->Close();
     mapConn.reset();
@@ -144,11 +142,11 @@ void CBusinessInterface::Connect(const std::string& host, int port, const std::s
     accountHost = host;
     accountPort = port;
     accountRoute = route;
-    if (accountConn)
-        accountConn->Close();
-    accountConn.reset(new CNetManager("net_account"));
-    accountConn->Connect(host, port, route);
-    accountPending_ = -1;
+    CloseAccountLinks();
+    AccountLink link;
+    link.conn.reset(new CNetManager("net_account"));
+    link.conn->Connect(host, port, route);
+    accountLinks_.push_back(std::move(link));
     lastHeartbeatTick = Now();
     timeUnitMinutes = -1;
     adult = true;
@@ -162,14 +160,18 @@ void CBusinessInterface::ReplaceConnection(std::unique_ptr<CNetManager>& conn, c
     conn.reset(new CNetManager(name));
 }
 
+void CBusinessInterface::CloseAccountLinks()
+{
+    for (AccountLink& link : accountLinks_)
+        link.conn->Close();
+    accountLinks_.clear();
+}
+
 void CBusinessInterface::Reset(int keep)
 {
     if (keep != 0)
         return;
-    if (accountConn) {
-        ReplaceConnection(accountConn, "net_account");
-        accountPending_ = -1;
-    }
+    CloseAccountLinks();
     if (mapConn) {
         ReplaceConnection(mapConn, "net_mapserver");
         mapPending_.clear();
@@ -180,11 +182,22 @@ bool CBusinessInterface::SendAccount(uint16_t requestId, const std::string& body
 {
     if (!BodyFits(requestId, body))
         return false;
-    ReplaceConnection(accountConn, "net_account");
+    // Links without a request have nothing to wait for; links with one keep waiting for it.
+    for (auto it = accountLinks_.begin(); it != accountLinks_.end();) {
+        if (it->pending < 0) {
+            it->conn->Close();
+            it = accountLinks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    AccountLink link;
+    link.conn.reset(new CNetManager("net_account"));
     // A connect that fails is reported to the listener by the next poll.
-    accountConn->Connect(accountHost, accountPort, accountRoute);
-    accountPending_ = requestId;
-    return accountConn->Send(requestId, body);
+    link.conn->Connect(accountHost, accountPort, accountRoute);
+    link.pending = requestId;
+    accountLinks_.push_back(std::move(link));
+    return accountLinks_.back().conn->Send(requestId, body);
 }
 
 bool CBusinessInterface::SendMap(uint16_t requestId, const std::string& body)
@@ -229,21 +242,19 @@ bool CBusinessInterface::Poll()
 {
     uint16_t type = 0;
     std::string body;
-    if (accountConn) {
+    for (auto it = accountLinks_.begin(); it != accountLinks_.end(); ++it) {
         // The state is read before the ring: a connection that closed after its reply arrived
         // still delivers the reply.
-        int failure = accountConn->FailureCode();
-        if (accountConn->Receive(type, body)) {
-            accountConn->Close();
-            accountConn.reset();
-            accountPending_ = -1;
+        int failure = it->conn->FailureCode();
+        if (it->conn->Receive(type, body)) {
+            it->conn->Close();
+            accountLinks_.erase(it);
             return HandleReply(type, body);
         }
-        if (failure != 0 && accountPending_ >= 0) {
-            auto request = static_cast<uint16_t>(accountPending_);
-            accountConn->Close();
-            accountConn.reset();
-            accountPending_ = -1;
+        if (failure != 0 && it->pending >= 0) {
+            auto request = static_cast<uint16_t>(it->pending);
+            it->conn->Close();
+            accountLinks_.erase(it);
             return ReportFailure(request, failure);
         }
     }

@@ -212,7 +212,7 @@ public:
     bool GetProfileTexts(std::string* birth, std::string* area, std::string* job) override;
     bool GetFacts(Facts* facts) override;
     bool HasMapConnection() const { return mapConn != nullptr; }
-    bool HasAccountConnection() const { return accountConn != nullptr; }
+    bool HasAccountConnection() const { return !accountLinks_.empty(); }
 
     RoleRecord* selectedRole = nullptr;
     std::string loginName;
@@ -308,9 +308,17 @@ private:
     void ProfileField(const UserProfile& profile, bool areaIsText, std::string& out);
     bool CheckProfile(const UserProfile& profile);
     void ReplaceConnection(std::unique_ptr<CNetManager>& conn, const char* name);
+    void CloseAccountLinks();
     uint32_t Now() const;
 
-    std::unique_ptr<CNetManager> accountConn;
+    // One account connection per request, each waiting for its own reply, so that a request sent
+    // before the previous one was answered does not drop that answer. The oldest comes first; a
+    // link opened by Connect has no request (-1).
+    struct AccountLink {
+        std::unique_ptr<CNetManager> conn;
+        int pending = -1;
+    };
+    std::deque<AccountLink> accountLinks_;
     std::unique_ptr<CNetManager> mapConn;
     CBusCallback* listener = nullptr;
     std::string sessionKey;
@@ -358,9 +366,8 @@ private:
     int32_t accountPort = 0;
     std::string accountRoute;
 
-    // Requests sent and not yet answered, so that a connection that fails or breaks can be
+    // Map requests sent and not yet answered, so that a connection that fails or breaks can be
     // reported to the listener instead of leaving the window waiting.
-    int accountPending_ = -1;
     std::deque<uint16_t> mapPending_;
     std::string tokenWord_ = kDefaultTokenWord;
     std::string inputError_;

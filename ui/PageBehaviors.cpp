@@ -339,10 +339,12 @@ public:
         const wchar_t* text = element(he).get_attribute("showtext");
         if (!text)
             return FALSE;
+        // DrawText places the text itself: with TA_CENTER on the context it would centre the text
+        // on the box's left edge, half of it outside. DT_CENTER centres it in the box.
         const UINT align = GetTextAlign(p.hdc);
-        SetTextAlign(p.hdc, TA_CENTER);
+        SetTextAlign(p.hdc, TA_LEFT | TA_TOP);
         RECT area = p.area;
-        DrawTextW(p.hdc, text, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_PATH_ELLIPSIS);
+        DrawTextW(p.hdc, text, -1, &area, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX | DT_PATH_ELLIPSIS);
         SetTextAlign(p.hdc, align);
         return FALSE;
     }

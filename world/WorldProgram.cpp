@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "petrec/PetInfo.h"
 #include "foundation/core/Log.h"
-#include "game/PetInfo.h"
 #include "world/GfxConfig.h"
-#include "world/multicat_t.h"
+#include "im/multicat_t.h"
 
 WorldProgram::WorldProgram()
 {

@@ -49,17 +49,6 @@ struct Evaluation {
         stack.pop_back();
         return true;
     }
-    // The number of a value that must be a number; strings carry none.
-    bool Bits(const variant_t& v, int32_t& out, Iter where)
-    {
-        if (!v.IsNumber()) {
-            Fail(where);
-            return false;
-        }
-        out = v.number;
-        return true;
-    }
-
     void Binary(Op op, Iter where);
     void Not(Iter where);
     void Negate(Iter where);
@@ -90,6 +79,16 @@ bool Ordered(Op op, int sign)
     }
 }
 
+// A string carries no number of its own: every operator that reads one reads this fixed value, so
+// conditions over strings give the same answer every time.
+constexpr int32_t kStringNumber = 0;
+
+// The value as a number: strings and negated strings count as the integer kStringNumber.
+variant_t Numeric(const variant_t& v)
+{
+    return v.IsNumber() ? v : variant_t(kStringNumber);
+}
+
 void Evaluation::Binary(Op op, Iter where)
 {
     if (failedAt)
@@ -98,25 +97,22 @@ void Evaluation::Binary(Op op, Iter where)
     if (!Pop(r, where) || !Pop(l, where))
         return;
     const bool lString = l.kind == variant_t::kString, rString = r.kind == variant_t::kString;
-    if (lString || rString || !l.IsNumber() || !r.IsNumber()) {
-        if (op == Op::Add && lString && (rString || r.IsNumber())) {
-            stack.push_back(variant_t(l.text + r.Join()));
-            return;
-        }
-        if (lString && rString && op != Op::Sub && op != Op::Mul && op != Op::Div && op != Op::And && op != Op::Or) {
-            int sign = Compare(l.text, r.text);
-            bool truth = op == Op::Equal ? sign == 0 : op == Op::NotEqual ? sign != 0 : Ordered(op, sign);
-            stack.push_back(variant_t(static_cast<int32_t>(truth)));
-            return;
-        }
-        if ((op == Op::Equal || op == Op::NotEqual) && (lString != rString) && (l.IsNumber() || r.IsNumber())) {
-            stack.push_back(variant_t(static_cast<int32_t>(op == Op::NotEqual)));
-            return;
-        }
-        // Everything else would read the number of a string, which has none.
-        Fail(where);
+    if (op == Op::Add && lString) {
+        stack.push_back(variant_t(l.text + r.Join()));
         return;
     }
+    if (lString && rString && op != Op::Sub && op != Op::Mul && op != Op::Div && op != Op::And && op != Op::Or) {
+        int sign = Compare(l.text, r.text);
+        bool truth = op == Op::Equal ? sign == 0 : op == Op::NotEqual ? sign != 0 : Ordered(op, sign);
+        stack.push_back(variant_t(static_cast<int32_t>(truth)));
+        return;
+    }
+    if ((op == Op::Equal || op == Op::NotEqual) && lString != rString) {
+        stack.push_back(variant_t(static_cast<int32_t>(op == Op::NotEqual)));
+        return;
+    }
+    l = Numeric(l);
+    r = Numeric(r);
     if (op == Op::And || op == Op::Or) {
         bool a = l.number != 0, b = r.number != 0;
         stack.push_back(variant_t(static_cast<int32_t>(op == Op::And ? (a && b) : (a || b))));
@@ -165,10 +161,9 @@ void Evaluation::Not(Iter where)
     if (failedAt)
         return;
     variant_t v;
-    int32_t bits = 0;
-    if (!Pop(v, where) || !Bits(v, bits, where))
+    if (!Pop(v, where))
         return;
-    stack.push_back(variant_t(static_cast<int32_t>(bits == 0)));
+    stack.push_back(variant_t(static_cast<int32_t>(Numeric(v).number == 0)));
 }
 
 void Evaluation::Negate(Iter where)
@@ -176,11 +171,12 @@ void Evaluation::Negate(Iter where)
     if (failedAt)
         return;
     variant_t v;
-    int32_t bits = 0;
-    if (!Pop(v, where) || !Bits(v, bits, where))
+    if (!Pop(v, where))
         return;
-    if (v.kind == variant_t::kInt)
-        stack.push_back(variant_t(Wrap(0u - static_cast<uint32_t>(bits))));
+    if (!v.IsNumber())
+        stack.push_back(variant_t::NegatedString(kStringNumber));
+    else if (v.kind == variant_t::kInt)
+        stack.push_back(variant_t(Wrap(0u - static_cast<uint32_t>(v.number))));
     else
         stack.push_back(variant_t(-v.AsFloat()));
 }
@@ -198,9 +194,9 @@ void Evaluation::Call(Iter first, Iter last)
         bool any = false;
         for (int i = 0; i < 5; ++i) {
             variant_t v;
-            int32_t bits = 0;
-            if (!Pop(v, first) || !Bits(v, bits, first))
+            if (!Pop(v, first))
                 return;
+            const int32_t bits = Numeric(v).number;
             ids[i] = bits;
             any = any || bits != -1;
         }
@@ -378,8 +374,8 @@ bool ConditionEvaluator::EvaluateExpression(const char* text, int* result, RegEx
             stoppedAt = info.stop;
         else if (e.failedAt)
             stoppedAt = e.failedAt;
-        else if (e.stack.empty() || !e.stack.back().IsNumber())
-            stoppedAt = end;  // nothing to read, or a string that has no number
+        else if (e.stack.empty())
+            stoppedAt = end;  // nothing to read
     }
     if (stoppedAt) {
         if (!scriptName.empty())
@@ -391,7 +387,7 @@ bool ConditionEvaluator::EvaluateExpression(const char* text, int* result, RegEx
         return false;
     }
     const variant_t& value = e.stack.back();
-    *result = value.number;
+    *result = Numeric(value).number;
     std::snprintf(resultText, sizeof resultText, "OK <%s, %i>", value.Display().c_str(),
                   static_cast<int>(e.stack.size()));
     return true;

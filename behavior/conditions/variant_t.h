@@ -10,7 +10,7 @@ struct variant_t {
         kInt = 0,
         kFloat = 1,
         kString = 2,
-        kNegatedString = 3,  // a string negated; carries no number
+        kNegatedString = 3,  // a string negated; its number is the fixed number of strings
     };
 
     int32_t kind = kInt;
@@ -21,6 +21,12 @@ struct variant_t {
     explicit variant_t(int32_t value) : kind(kInt), number(value) {}
     explicit variant_t(float value);
     explicit variant_t(const std::string& value) : kind(kString), text(value) {}
+    static variant_t NegatedString(int32_t number)
+    {
+        variant_t v(number);
+        v.kind = kNegatedString;
+        return v;
+    }
 
     variant_t(const variant_t& other) : kind(other.kind), number(other.number)
     {

@@ -8,7 +8,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceBin.h"
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysFiles.h"
 #include "foundation/sys/SysPath.h"
 #include "foundation/data/SystemValues.h"

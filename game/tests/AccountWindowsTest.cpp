@@ -330,7 +330,7 @@ TEST_F(RegistrationTest, EachFieldProblemShowsInItsLabelAndNothingIsSent)
     const HWND page = PageOf(window);
     ASSERT_TRUE(Until([&] { return window->GetVerifyCodeText() == "AbCd"; }));
     EXPECT_EQ(Attribute(page, "vercode", "vcode"), u"AbCd");
-    EXPECT_EQ(Text(page, "vercode"), u"AbCd");
+    EXPECT_EQ(Text(page, "vercode"), u"") << "the code is drawn from its attribute, not written as text";
     for (const Case& c : cases) {
         // A problem of the case before must not linger in its label.
         SetField(page, "username", u"x");

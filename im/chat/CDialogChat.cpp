@@ -242,6 +242,8 @@ void CDialogChat::OnInitDialog()
     const int width = window.right - window.left, height = window.bottom - window.top;
     SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - width) / 2,
                  work.top + (work.bottom - work.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The skin's caption, border and tips, before the controls are laid out in the client area.
+    Attach(hwnd_);
 
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -422,6 +424,16 @@ INT_PTR CDialogChat::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lp);
         if (header && header->idFrom == kToolBar && OnToolBar(header)) return TRUE;
+        if (header && header->idFrom == kCaptionStripId && header->code == kCaptionButtonClick) {
+            const int item = reinterpret_cast<const NMCAPTIONBUTTON*>(lp)->item;
+            if (item == kCaptionClose)
+                Close();
+            else if (item == kCaptionMinimize)
+                ShowWindow(hwnd_, SW_MINIMIZE);
+            else if (item == kCaptionMaximize)
+                ToggleMaximized();
+            return TRUE;
+        }
         return FALSE;
     }
     case WM_LBUTTONDBLCLK:
@@ -464,8 +476,10 @@ INT_PTR CDialogChat::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
     case WM_DESTROY:
         OnDestroy();
         return FALSE;
-    default:
-        return FALSE;
+    default: {
+        INT_PTR result = FALSE;
+        return Handle(msg, wp, lp, &result) ? result : FALSE;
+    }
     }
 }
 

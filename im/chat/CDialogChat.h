@@ -13,10 +13,11 @@
 #include "im/chat/CCtrlChatTool.h"
 #include "selvane/ChatRichEdit.h"
 #include "ui/CLightButtonCtrl.h"
+#include "ui/CLightDialogImpl.h"
 #include "ui/DialogLayout.h"
 #include "ui/DialogTemplate.h"
 
-class CDialogChat : public IMDialog {
+class CDialogChat : public CLightDialogImpl<CDialogChat>, public IMDialog {
 public:
     // What the dialog asks of the IM session and the shell. Names are ready to show.
     class Links {

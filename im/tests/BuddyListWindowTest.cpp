@@ -21,8 +21,8 @@
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 #include "ui/tests/HtmlWindowFixture.h"
+#include "petrec/PetRules.h"
 #include "testing/ScreenShot.h"
-#include "world/PetRules.h"
 
 namespace {
 

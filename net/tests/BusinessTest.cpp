@@ -6,6 +6,7 @@
 
 #include "testing/gtest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -146,15 +147,22 @@ TEST_F(Client, OneAccountConnectionPerRequestAndRepliesAsRequestIdPlus256)
     EXPECT_FALSE(client.HasMapConnection());
 }
 
-TEST_F(Client, ASecondAccountRequestReplacesTheFirstConnection)
+// A second click sends a second request before the first one's reply came: both replies reach
+// the listener, each once, and every connection goes with its reply.
+TEST_F(Client, EachOfTwoAccountRequestsInFlightGetsItsReply)
 {
     ConnectTo("world-account");
-    ASSERT_TRUE(client.CheckAccount("demo"));          // its connection is dropped unanswered
+    ASSERT_TRUE(client.CheckAccount("demo"));
     ASSERT_TRUE(client.CheckAccount("nobody-there"));
-    ASSERT_TRUE(PollUntil(1));
-    EXPECT_TRUE(PollKeepsHolding([&] { return listener.calls.size() == 1u; }, std::chrono::milliseconds(100)));
-    ASSERT_EQ(listener.calls.size(), 1u);
-    EXPECT_EQ(listener.calls[0], Call(kRepCheckAccount, 0));
+    ASSERT_TRUE(client.AskVerifyCode());
+    ASSERT_TRUE(PollUntil(3));
+    EXPECT_TRUE(PollKeepsHolding([&] { return listener.calls.size() == 3u; }, std::chrono::milliseconds(100)));
+    std::vector<Call> heard = listener.calls;
+    std::sort(heard.begin(), heard.end());
+    std::vector<Call> expected = {{kRepCheckAccount, 0}, {kRepCheckAccount, 12}, {kRepAskVerifyCode, 0}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heard, expected);
+    EXPECT_FALSE(client.HasAccountConnection());
 }
 
 TEST_F(Client, RegistrationDetailsAndProfileRoundTrip)

@@ -250,6 +250,61 @@ void PageWindow::DrawElementScrollBars(HDC dc)
     }
 }
 
+namespace {
+
+void CollectDrawingElements(hl::Node* n, std::vector<hl::Node*>& out)
+{
+    if (!n)
+        return;
+    for (const hl::HandlerEntry& h : n->handlers()) {
+        if (h.mask & HANDLE_DRAW) {
+            out.push_back(n);
+            break;
+        }
+    }
+    for (hl::Node* child : n->children())
+        CollectDrawingElements(child, out);
+}
+
+}  // namespace
+
+void PageWindow::DrawElementHandlers(HDC dc, const RECT& area)
+{
+    std::vector<hl::Node*> drawing;
+    CollectDrawingElements(page_.root(), drawing);
+    std::vector<hl::NodeRef> keep(drawing.begin(), drawing.end());
+    for (hl::Node* n : drawing) {
+        hl::ElementBoxes b;
+        if (!layout_.BoxesOf(n, b) || b.border.width <= 0 || b.border.height <= 0)
+            continue;
+        const int ox = b.border.x - scroll_.x, oy = b.border.y - scroll_.y;
+        const RECT box{ox, oy, ox + b.border.width, oy + b.border.height};
+        RECT visible{};
+        if (!IntersectRect(&visible, &box, &area))
+            continue;
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, visible.left, visible.top, visible.right, visible.bottom);
+        hl::Box clip;
+        if (layout_.ClipOf(n, clip))
+            IntersectClipRect(dc, clip.x - scroll_.x, clip.y - scroll_.y, clip.x + clip.width - scroll_.x,
+                              clip.y + clip.height - scroll_.y);
+        SetViewportOrgEx(dc, ox, oy, nullptr);
+        SelectObject(dc, container_.ControlFont());
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        const RECT whole{0, 0, b.border.width, b.border.height};
+        const RECT content{b.content.x - b.border.x, b.content.y - b.border.y,
+                           b.content.x - b.border.x + b.content.width, b.content.y - b.border.y + b.content.height};
+        for (UINT layer : {DRAW_BACKGROUND, DRAW_CONTENT, DRAW_FOREGROUND}) {
+            DRAW_PARAMS p{layer, dc, layer == DRAW_CONTENT ? content : whole, 0};
+            hl::Page::DispatchTo(n, HANDLE_DRAW, [&](const hl::HandlerEntry& h, hl::Node* owner, bool) {
+                return Invoke(h, H(owner), HANDLE_DRAW, &p) != FALSE;
+            });
+        }
+        RestoreDC(dc, saved);
+    }
+}
+
 void PageWindow::Render(HDC dc, const RECT& area)
 {
     const hl::Layout& l = LaidOut();
@@ -259,6 +314,7 @@ void PageWindow::Render(HDC dc, const RECT& area)
            hl::Box{area.left, area.top, area.right - area.left, area.bottom - area.top});
     container_.DrawControls(page_, l, -scroll_.x, -scroll_.y);
     container_.EndDraw();
+    DrawElementHandlers(dc, area);
     DrawElementScrollBars(dc);
 }
 

@@ -107,6 +107,10 @@ private:
     void Paint();
     void UpdateScrollBar();
     void DrawElementScrollBars(HDC dc);
+    // Element handlers that draw (HANDLE_DRAW) draw their element's background, content and
+    // foreground layers over what the page drew there, with the element's border box at the
+    // context's origin and clipped to it.
+    void DrawElementHandlers(HDC dc, const RECT& area);
     // The wheel: element handlers first (MOUSE_WHEEL), then the scrolling elements under the
     // cursor from the innermost out, then the page.
     void OnWheel(WPARAM wParam, LPARAM lParam);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,11 @@ struct Received {
     size_t queuedBefore;  // commands already queued when the record arrived
 };
 
+COLORREF CellColour(int cell)
+{
+    return RGB(20 * cell, 200, 40);
+}
+
 class RecordingHost : public PageBehaviorHost {
 public:
     class Handler : public CmdDispatcher::CmdHandle {
@@ -48,8 +54,12 @@ public:
     class Canvas : public WTLUIServer::UICanvasHelper {
     public:
         void DrawIcon(HDC, const RECT*, int, bool) override {}
-        void DrawAvatar(HDC, const RECT* destination, int cell, bool) override
+        void DrawAvatar(HDC dc, const RECT* destination, int cell, bool) override
         {
+            // A cell shows as a square of its own colour.
+            HBRUSH brush = CreateSolidBrush(CellColour(cell));
+            FillRect(dc, destination, brush);
+            DeleteObject(brush);
             cells.push_back(cell);
             areas.push_back(*destination);
         }
@@ -380,6 +390,126 @@ TEST_F(PageBehaviorsTest, SnapStopsThePetsBehavioursOncePerSnapshot)
     EXPECT_EQ(host.removedActors, (std::vector<int>{0, 0}));
     INITIALIZATION_PARAMS detach{BEHAVIOR_DETACH};
     snap->handle(he, HANDLE_INITIALIZATION, &detach);
+}
+
+const char kDrawingPage[] =
+    "<html><head><style>\n"
+    "#elem { image: url(skin/bg.png); client: 20 30 200 110; type: background }\n"
+    "body { margin: 0; background-color: #ffffff }\n"
+    "div { display: block; margin: 2px }\n"
+    "#icon { behavior: felbixicon; width: 24px; height: 24px }\n"
+    "#caption { behavior: showtext; width: 120px; height: 16px }\n"
+    "#code, #blank { behavior: vercode; width: 70px; height: 22px; border: 1px solid #000000 }\n"
+    "</style></head><body>\n"
+    "<div id=icon value=3></div>\n"
+    "<div id=caption showtext=\"MMMM\"></div>\n"
+    "<div id=code vcode=\"A7k2\"></div>\n"
+    "<div id=blank></div>\n"
+    "</body></html>";
+
+// The page window's own drawing, as it paints, in a 32-bit picture of its client area.
+class PagePicture {
+public:
+    explicit PagePicture(HWND page)
+    {
+        RECT rc{};
+        GetClientRect(page, &rc);
+        w_ = rc.right;
+        h_ = rc.bottom;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = w_;
+        info.bmiHeader.biHeight = -h_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+        SendMessageA(page, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+        GdiFlush();
+    }
+    ~PagePicture()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    // As a COLORREF, for comparing with RGB().
+    COLORREF At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_)
+            return CLR_INVALID;
+        const uint32_t v = bits_[y * w_ + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    int Count(const RECT& r, const std::function<bool(COLORREF)>& is) const
+    {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += is(At(x, y)) ? 1 : 0;
+        return n;
+    }
+
+private:
+    int w_ = 0, h_ = 0;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    uint32_t* bits_ = nullptr;
+};
+
+// The drawing behaviours draw into the page as the window paints it: the icon cell fills its
+// element, the caption shows in the middle of its box, the verification code is a framed,
+// speckled picture with the code in it, and an empty code stays plain white.
+TEST(PageDrawingBehaviors, DrawInARealPage)
+{
+    HtmlWindowFixture fixture(std::vector<std::pair<std::string, std::string>>{{"draw.htm", kDrawingPage}});
+    RecordingHost host;
+    BehaviorWindow window("draw.htm");
+    ASSERT_NE(window.Create(nullptr, 0), nullptr);
+    HELEMENT root = nullptr;
+    HTMLayoutGetRootElement(window.Page(), &root);
+    auto box = [&](const char* id) {
+        std::vector<HELEMENT> found;
+        CollectElementsById(found, root, id);
+        RECT rc{};
+        if (!found.empty())
+            HTMLayoutGetElementLocation(found[0], &rc, VIEW_RELATIVE | BORDER_BOX);
+        return rc;
+    };
+    const RECT icon = box("icon"), caption = box("caption"), code = box("code"), blank = box("blank");
+    ASSERT_EQ(icon.right - icon.left, 24);
+    RECT client{};
+    GetClientRect(window.Page(), &client);
+    ASSERT_LE(blank.bottom, client.bottom) << "the page shows every element";
+    PagePicture picture(window.Page());
+
+    EXPECT_EQ(picture.Count(icon, [](COLORREF c) { return c == CellColour(3); }), 24 * 24) << "the whole cell";
+    EXPECT_EQ(picture.At(icon.right + 2, icon.top + 5), RGB(255, 255, 255)) << "nothing beside it";
+
+    const auto dark = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 600; };
+    const int middle = (caption.left + caption.right) / 2;
+    EXPECT_GT(picture.Count(RECT{middle - 20, caption.top, middle + 20, caption.bottom}, dark), 20)
+        << "the caption in the middle";
+    EXPECT_EQ(picture.Count(RECT{caption.left, caption.top, caption.left + 20, caption.bottom}, dark), 0);
+
+    // The code's own picture is its content box, inside the element's one-pixel border.
+    const RECT inner{code.left + 1, code.top + 1, code.right - 1, code.bottom - 1};
+    const COLORREF frame = RGB(182, 130, 230);
+    EXPECT_EQ(picture.At(inner.left, inner.top), frame);
+    EXPECT_EQ(picture.At(inner.right - 1, inner.bottom - 1), frame);
+    const auto noise = [](COLORREF c) {
+        return c == RGB(230, 130, 130) || c == RGB(216, 161, 227) || c == RGB(146, 184, 229);
+    };
+    EXPECT_GT(picture.Count(inner, noise), 68 * 20 / 3);
+    const auto blue = [](COLORREF c) { return GetBValue(c) > 150 && GetRValue(c) < 120 && GetGValue(c) < 150; };
+    EXPECT_GT(picture.Count(inner, blue), 10) << "the code's letters";
+
+    const RECT plain{blank.left + 1, blank.top + 1, blank.right - 1, blank.bottom - 1};
+    EXPECT_EQ(picture.Count(plain, [](COLORREF c) { return c == RGB(255, 255, 255); }),
+              (plain.right - plain.left) * (plain.bottom - plain.top));
+    window.DestroyWindow();
 }
 
 TEST(PageBehaviorsList, OwnBehavioursAreFoundByExactName)

@@ -15,6 +15,14 @@ void SetBoxProperty(HWND window, void* value);
 void* GetBoxProperty(HWND window);
 void RemoveBoxProperty(HWND window);
 
+// Sends WM_MOUSEWHEEL (delta in the high word, MK_CONTROL and MK_SHIFT from the keyboard, the
+// point in screen coordinates) to the focus window and up its parents until one answers non-zero;
+// 0 when none does. Without a focus window it goes to `window`, whose answer is returned.
+LRESULT ForwardMouseWheel(HWND window, int delta, POINT point);
+
+// The registered wheel message of systems without native wheel messages; 0 elsewhere.
+UINT WheelRollMessage();
+
 // Replaces the window's procedure; the previous one comes back when the window is destroyed.
 void SubclassFormControl(HWND window, HtmlDocument* document, HtmlFocusItem* item);
 LRESULT CALLBACK FormControlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,7 @@
 #include "vantro/sections/HtmlChildWindows.h"
 
+#include <cstdint>
+
 #include "vantro/document/HtmlBoxContainer.h"
 #include "vantro/document/HtmlDocument.h"
 #include "vantro/sections/HtmlFormControls.h"
@@ -17,6 +19,39 @@ void* GetBoxProperty(HWND window)
 void RemoveBoxProperty(HWND window)
 {
     RemovePropA(window, kBoxProperty);
+}
+
+LRESULT ForwardMouseWheel(HWND window, int delta, POINT point)
+{
+    WPARAM wParam = static_cast<WPARAM>(static_cast<uint32_t>(delta) << 16);
+    if (GetKeyState(VK_CONTROL) & 0x8000)
+        wParam |= MK_CONTROL;
+    if (GetKeyState(VK_SHIFT) & 0x8000)
+        wParam |= MK_SHIFT;
+    const LPARAM lParam = MAKELPARAM(point.x, point.y);
+    HWND target = GetFocus();
+    if (!target)
+        return SendMessageA(window, WM_MOUSEWHEEL, wParam, lParam);
+    const HWND desktop = GetDesktopWindow();
+    while (target && target != desktop) {
+        if (SendMessageA(target, WM_MOUSEWHEEL, wParam, lParam) != 0)
+            break;
+        target = GetParent(target);
+    }
+    return 0;
+}
+
+UINT WheelRollMessage()
+{
+    // Only Windows 95 (4.0 of the 9x line) and NT 3.x lack the native wheel message.
+    static const UINT message = [] {
+        const DWORD version = GetVersion();
+        const BYTE major = LOBYTE(LOWORD(version)), minor = HIBYTE(LOWORD(version));
+        const bool nineX = (version & 0x80000000u) != 0;
+        const bool old = nineX ? (major == 4 && minor == 0) : (major == 3 && minor == 0);
+        return old ? RegisterWindowMessageA("MSWHEEL_ROLLMSG") : 0u;
+    }();
+    return message;
 }
 
 void SubclassFormControl(HWND window, HtmlDocument* document, HtmlFocusItem* item)

@@ -942,6 +942,10 @@ LRESULT CALLBACK HtmlWindow::WindowProc(HWND window, UINT message, WPARAM wParam
     HtmlWindow* object = WindowOf(window);
     if (!object)
         return DefWindowProcA(window, message, wParam, lParam);
+    if (message != 0 && message == WheelRollMessage()) {
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        return ForwardMouseWheel(window, static_cast<int>(wParam), at);
+    }
     if (message == WM_NCDESTROY) {
         object->Detach();
         SetWindowLongPtrA(window, 0, kWindowGone);

@@ -105,16 +105,31 @@ const Case kCases[] = {
     {"2 / \"a\"", kFails, nullptr},
     {"!\"a\"", kFails, nullptr},
     {"-\"a\"", kFails, nullptr},
-    // a string's number is read: it has none, so these fail
-    {"\"x\"", kFails, nullptr},
-    {"\"x\" + 1", kFails, nullptr},
-    {"1 + \"x\" == 1", kFails, nullptr},
-    {"\"a\" && 1", kFails, nullptr},
-    {"1 || \"a\"", kFails, nullptr},
-    {"\"a\" > 1", kFails, nullptr},
-    {"\"a\" - \"b\" == 0", kFails, nullptr},
-    {"mood && 1", kFails, nullptr},
-    {"-mood == 0", kFails, nullptr},
+    // a string reads as the number 0 wherever a number is read
+    {"\"x\"", 0, "OK <x, 1>"},
+    {"\"x\" + 1", 0, "OK <x1, 1>"},
+    {"1 + \"x\" == 1", 1, nullptr},
+    {"1 + \"x\"", 1, "OK <1, 1>"},
+    {"1.5 + \"x\"", FloatBits(1.5f), nullptr},
+    {"\"a\" && 1", 0, nullptr},
+    {"1 || \"a\"", 1, nullptr},
+    {"\"a\" || \"b\"", 0, nullptr},
+    {"\"a\" > 1", 0, nullptr},
+    {"\"a\" < 1", 1, nullptr},
+    {"\"a\" >= 0.0", 1, nullptr},
+    {"\"a\" - 1", -1, nullptr},
+    {"\"a\" * 2 + 3", 3, nullptr},
+    {"\"a\" / 2", 0, nullptr},
+    {"\"a\" - \"b\" == 0", kFails, nullptr},  // a string literal cannot follow "-"
+    {"mood && 1", 0, nullptr},
+    {"!mood", 1, nullptr},
+    {"mood - 1", -1, nullptr},
+    {"2 / mood", kFails, nullptr},  // integer division by zero
+    {"-mood", 0, "OK <, 1>"},
+    {"-mood + 2", 2, nullptr},
+    {"\"v\" + -mood", 0, "OK <v0.0000, 1>"},
+    {"-mood == \"\"", 0, nullptr},
+    {"-mood == 0", 1, nullptr},
     // floats
     {"1.5f > 1", 1, nullptr},
     {"2.5F == 2.5", 1, nullptr},
@@ -171,7 +186,8 @@ const Case kCases[] = {
     {"IsWordLearned(1,2,4,5,6)", 0, nullptr},
     {"IsWordLearned(-1,-1,-1,-1,-1)", 0, nullptr},
     {"IsWordLearned(1,2,3,4)", kFails, nullptr},
-    {"IsWordLearned(1,2,\"3\",4,5)", kFails, nullptr},
+    {"IsWordLearned(1,2,\"3\",4,5)", 0, nullptr},
+    {"IsWordLearned(\"a\",\"a\",\"a\",\"a\",9)", 1, nullptr},
     {"IsWordLearned (1,2,3,4,5)", 5, "OK <5, 5>"},
     {"WordIsLearned(\"hello\")", 1, nullptr},
     {"WordIsLearned(\"hel\" + \"lo\") && 1", 1, nullptr},
@@ -179,7 +195,7 @@ const Case kCases[] = {
     {"WordIsLearned(5)", 0, nullptr},
     {"WordIsLearned()", kFails, nullptr},
     {"WordIsLearned (\"hello\") == \"hello\"", 1, nullptr},
-    {"WordIsLearned(\"hello\")", kFails, nullptr, kPk},  // the string stays on the stack
+    {"WordIsLearned(\"hello\")", 0, "OK <hello, 1>", kPk},  // the string stays on the stack
 };
 
 class Expressions : public ::testing::TestWithParam<Case> {

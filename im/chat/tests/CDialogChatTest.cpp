@@ -230,7 +230,9 @@ TEST_F(CDialogChatTest, WhatIsSentOfATypedLine)
         const char16_t* typed;
         const char16_t* sent;  // null: nothing
     } cases[] = {
-        {u"a<b>c", u"a"}, {u"   \t ", nullptr}, {u"<x", nullptr}, {u"  padded  ", u"padded"}, {u"x&amp;y", u"x&amp;y"},
+        // What the user typed goes as text: markup characters as their references.
+        {u"a<b>c", u"a&lt;b&gt;c"}, {u"   \t ", nullptr}, {u"<x", u"&lt;x"}, {u"  padded  ", u"padded"},
+        {u"x&amp;y", u"x&amp;amp;y"},
     };
     for (const auto& c : cases) {
         record_.sent.clear();
