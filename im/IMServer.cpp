@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/sys/SysChecksum.h"
 #include "im/ImHubLinksProgram.h"
 #include "outside/deelx/CRegexp.h"
@@ -12,17 +13,6 @@
 namespace {
 
 IMServer* gInstance = nullptr;
-
-void LogLine(uint16_t colour, const char* format, ...)
-{
-    ConsoleColor colourScope(colour);
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::printf("\n");
-    std::fflush(stdout);
-}
 
 // The user id of an IM address: the CRC-32 of the text before the first '@'.
 int UserIdOfAddress(const std::string& address)
@@ -51,12 +41,12 @@ bool IMServer::PatternFromWordList(const std::string& bytes, std::string& patter
     // A list with an empty word would put "^_^" between every two characters of every line.
     CRegexp regexp;
     if (!regexp.Compile(pattern, IGNORECASE)) {
-        LogLine(ConsoleColor::kBrightRed, "[IM] The banned-word list is no valid pattern: no filter");
+        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "The banned-word list is no valid pattern: no filter\n");
         pattern.clear();
         return false;
     }
     if (regexp.MatchExact(std::string()).IsMatched()) {
-        LogLine(ConsoleColor::kBrightRed, "[IM] The banned-word list matches empty text: no filter");
+        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "The banned-word list matches empty text: no filter\n");
         pattern.clear();
         return false;
     }
@@ -176,7 +166,7 @@ void IMServer::PostChatText(const std::string& senderAddress, const std::u16stri
     const std::string bare = senderAddress.substr(0, senderAddress.find('/'));
     const bool stranger = !links_->IsKnownPeer(bare);
     if (stranger && !acceptStrangers_) {
-        LogLine(ConsoleColor::kBrightYellow, "[IM] Chat from %s dropped: not a buddy", bare.c_str());
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightYellow, "Chat from %s dropped: not a buddy\n", bare.c_str());
         return;
     }
     // A chat line is typed into an input of 256 characters: anything far longer is cut, so no peer
@@ -187,8 +177,8 @@ void IMServer::PostChatText(const std::string& senderAddress, const std::u16stri
         // Never half a surrogate pair.
         if (line[keep - 1] >= 0xD800 && line[keep - 1] <= 0xDBFF)
             --keep;
-        LogLine(ConsoleColor::kBrightYellow, "[IM] Chat line from %s cut from %zu to %zu characters", bare.c_str(),
-                line.size(), keep);
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightYellow, "Chat line from %s cut from %zu to %zu characters\n",
+            bare.c_str(), line.size(), keep);
         line.resize(keep);
     }
     auto message = std::make_unique<IMMsg>(UserIdOfAddress(bare), line, IMMsg::kChat, 1);
@@ -247,8 +237,8 @@ void IMServer::DispatchQueued()
             break;
         // Nobody shows this message: it must not hold up the ones behind it.
         const IMMsg& head = *queued_.front();
-        LogLine(ConsoleColor::kBrightRed, "[IM] Message of kind %d from %d has no dialog: dropped", head.GetKind(),
-                head.GetPeerId());
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "Message of kind %d from %d has no dialog: dropped\n",
+            head.GetKind(), head.GetPeerId());
         queued_.erase(queued_.begin());
     }
     if (!AnyUnreadQueued())

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "foundation/core/Log.h"
 #include "im/IMServer.h"
 #include "im/ImConnectionText.h"
 
@@ -43,7 +44,7 @@ void ImHubLinksProgram::SetPetMessages(std::string (*tipText)(const char* key), 
 
 ImHubLinks::BuddyAnswer ImHubLinksProgram::OnBuddyRequest(const std::string& jid)
 {
-    std::printf("[IM] buddy request from %s: the buddy list asks the user\n", jid.c_str());
+    Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "buddy request from %s: the buddy list asks the user\n", jid.c_str());
     std::fflush(stdout);
     return BuddyAnswer::Later;
 }

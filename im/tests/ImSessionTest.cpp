@@ -1,6 +1,7 @@
 // IM controllers of several accounts in one process, against the throw-away XMPP server the ctest
 // fixture started (domain "localhost", accounts registered with their login secrets).
 #include "testing/FixturePorts.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 #include <cstdio>
@@ -270,6 +271,9 @@ TEST_F(ImSessionTest, StrangersGetNoRecordAndNoBuddyByAnUnaskedAnswer)
     // Carol is nobody's buddy: she aims at alice as if alice were her visit partner.
     carol.im->SetPartnerJid(alice.Address());
     carol.im->SendChat(alice.Id(), u8"陌生人的消息");
+    LogCapture log;
+    // A pet record answer nobody asked for.
+    carol.im->SendBoxMsg(alice.Address(), "PETINFO.REP", "x");
     RecordRequest request;
     carol.im->AddInfoCallback(&request);
     carol.im->RequestPetInfo(request, alice.Id());
@@ -277,6 +281,7 @@ TEST_F(ImSessionTest, StrangersGetNoRecordAndNoBuddyByAnUnaskedAnswer)
     // A request from the same sender arrives after everything above.
     carol.im->RequestAddBuddy(alice.Address());
     ASSERT_TRUE(Until([&] { return !alice.hub.requests.empty(); }));
+    EXPECT_NE(log.Text().find("[IM] \"PETINFO.REP\" from " + carol.Address()), std::string::npos) << log.Text();
     // Her chat reaches the hub under her own address, never as a buddy's.
     ASSERT_EQ(alice.hub.chats.size(), 1u);
     EXPECT_EQ(alice.hub.chats[0].first, carol.Address());
@@ -484,6 +489,17 @@ TEST_F(ImSessionTest, TheSignatureIsStoredOnTheServer)
     ASSERT_TRUE(Until([&] { return again.im->GetMyInfo()->Signature() == "今天天气很好"; }));
 }
 
+TEST_F(ImSessionTest, SigningOutIsNoLostConnection)
+{
+    Peer& alice = Add("alice", "alice123", 11);
+    LoginAll();
+    LogCapture log;
+    alice.im->Logout();
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("[IM] signed out\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Dis-Connected"), std::string::npos) << text;
+}
+
 #ifndef _WIN32
 // Restarting the server is the fixture script's work, which only the native test can run.
 TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
@@ -491,6 +507,7 @@ TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
     Peer& rita = Add("rita", "rita1", 51);
     Peer& rene = Add("rene", "rene2", 52);
     LoginAll();
+    LogCapture log;
     MakeBuddies(rita, rene);
     rita.im->GetMyInfo()->cardTexts[0] = "小红";
     rita.im->SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 2, "正在工作：送信");
@@ -513,6 +530,7 @@ TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
     const BuddyInfo* seen = rene.im->FindBuddy(rita.Id());
     EXPECT_EQ(seen->presence, 2);
     EXPECT_EQ(seen->StatusText(), "正在工作：送信");
+    EXPECT_NE(log.Text().find("[CPP] Dis-Connected, trying re-connect\n"), std::string::npos);
 }
 #endif
 

@@ -15,7 +15,7 @@
 #include "testing/TempFolder.h"
 #include "testing/gtest.h"
 #include "ui/WTLUIServer.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 namespace {
 
@@ -582,7 +582,7 @@ TEST_F(CDialogChatTest, ScreenshotOfTheChatWindow)
     RECT rect{};
     GetWindowRect(window, &rect);
     std::vector<uint32_t> pixels;
-    ASSERT_TRUE(ui_test::SaveScreen(rect, FELBIX_SHOT_DIR "/im-chat.png", &pixels));
+    ASSERT_TRUE(felbix_test::SaveScreen(rect, FELBIX_SHOT_DIR "/im-chat.png", &pixels));
     // The dialog's background colour shows somewhere: the window is on the screen.
     const COLORREF c = server_->GetColor(19);
     const uint32_t want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
