@@ -535,7 +535,7 @@ void SaveDialogShot(HWND window, const char* path, std::vector<uint32_t>& pixels
     }
     RECT rect{};
     GetWindowRect(window, &rect);
-    ASSERT_TRUE(ui_test::SaveScreen(rect, path, &pixels));
+    ASSERT_TRUE(felbix_test::SaveScreen(rect, path, &pixels));
 }
 
 TEST_F(CDialogChatTest, ScreenshotOfAChatWithAStranger)
