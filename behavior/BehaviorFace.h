@@ -36,6 +36,9 @@ public:
     virtual ScriptVal* DashboardRecord() = 0;
     // The own pet says the tip of that id, formatted with one integer.
     virtual void ShowPetTip(const char* tipId, int value) = 0;
+    // Clears the graphics row of the actor and drops its queued behaviours (nothing without a
+    // server).
+    virtual void RemoveActor(int actor) = 0;
 
     // Timed news.
     virtual void NewsTick() = 0;

@@ -86,6 +86,12 @@ void BehaviorProgram::ShowPetTip(const char* tipId, int)
     LogNotBuiltYet((std::string("ShowPetMessage ") + tipId).c_str());
 }
 
+void BehaviorProgram::RemoveActor(int actor)
+{
+    if (BehaviorServer* server = BehaviorServer::Instance())
+        server->RemoveActor(actor);
+}
+
 void BehaviorProgram::NewsTick()
 {
     if (news_)

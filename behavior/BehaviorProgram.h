@@ -27,6 +27,7 @@ public:
     bool EvaluateCondition(const std::string& condition, int* result) override;
     ScriptVal* DashboardRecord() override;
     void ShowPetTip(const char* tipId, int value) override;
+    void RemoveActor(int actor) override;
     void NewsTick() override;
     bool RequestNews() override;
     void LoadDesktopWatcher() override;

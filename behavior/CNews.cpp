@@ -10,7 +10,7 @@
 
 namespace {
 
-class ProgramOutside : public CNews::Outside {
+class ProgramHost : public CNews::Host {
 public:
     bool GetNews(void* receiver, NewsCallback callback) override
     {
@@ -23,9 +23,9 @@ public:
     }
 };
 
-ProgramOutside& TheProgramOutside()
+ProgramHost& TheProgramHost()
 {
-    static ProgramOutside outside;
+    static ProgramHost outside;
     return outside;
 }
 
@@ -53,9 +53,9 @@ bool IsDecimal(const std::string& piece)
 
 }  // namespace
 
-CNews::CNews() : CNews(&TheProgramOutside()) {}
+CNews::CNews() : CNews(&TheProgramHost()) {}
 
-CNews::CNews(Outside* outside) : outside_(outside) {}
+CNews::CNews(Host* outside) : outside_(outside) {}
 
 CNews::~CNews() = default;
 

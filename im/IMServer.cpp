@@ -63,8 +63,8 @@ bool IMServer::PatternFromWordList(const std::string& bytes, std::string& patter
     return true;
 }
 
-IMServer::IMServer(HWND mainWindow, std::unique_ptr<Links> links)
-    : mainWindow_(mainWindow), links_(links ? std::move(links) : NewProgramLinks()), presence_(links_->PresenceHost())
+IMServer::IMServer(HWND mainWindow, std::unique_ptr<Host> links)
+    : mainWindow_(mainWindow), links_(links ? std::move(links) : NewProgramHost()), presence_(links_->PresenceHost())
 {
     gInstance = this;
     std::string bytes;

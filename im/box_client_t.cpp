@@ -6,7 +6,7 @@
 
 #include "foundation/core/ConsoleColor.h"
 #include "game/PetInfo.h"
-#include "im/BoxClientLinks.h"
+#include "im/BoxClientHost.h"
 #include "im/BoxMsg.h"
 #include "world/PetInfoPayload.h"
 #include "world/multicat_t.h"
@@ -56,7 +56,7 @@ void LogLine(uint16_t colour, const char* format, const char* a, const char* b =
 
 }  // namespace
 
-box_client_t::box_client_t(BoxClientLinks& links, PetInfo& own, PetInfo& partner)
+box_client_t::box_client_t(BoxClientHost& links, PetInfo& own, PetInfo& partner)
     : links_(links), own_(own), partner_(partner)
 {
     BuildMachine();
@@ -149,7 +149,7 @@ bool box_client_t::Trace(const std::string& from, const std::string& event, cons
 
 bool box_client_t::BackHome(const std::string&, const std::string&, const std::string&)
 {
-    links_.SetPresence(BoxClientLinks::PresenceType::Available, 1, kHappy);
+    links_.SetPresence(BoxClientHost::PresenceType::Available, 1, kHappy);
     return true;
 }
 
@@ -167,7 +167,7 @@ bool box_client_t::Activity(const std::string&, const std::string& event, const 
     };
     for (const auto& activity : activities) {
         if (event == activity.event) {
-            links_.SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, activity.code,
+            links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, activity.code,
                                activity.prefix + links_.ActivityName());
             return true;
         }
@@ -197,7 +197,7 @@ bool box_client_t::Visit(const std::string&, const std::string& event, const std
     const uint32_t now = links_.Now();
     if (event == "dropin") {
         guest_ = true;
-        links_.SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 4, kTravelling);
+        links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 4, kTravelling);
         SendOwnRecord("DROPIN.REQ");
         // The guest waits up to 100 s for the answer; its first PING goes out 25 s after the request.
         lastPingSent_ = now - 25000;
@@ -206,7 +206,7 @@ bool box_client_t::Visit(const std::string&, const std::string& event, const std
         // The request's record was checked before the event was fired.
         TakePartnerRecord();
         guest_ = false;
-        links_.SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 4, kHosting);
+        links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 4, kHosting);
         SendOwnRecord("DROPIN.REPOK");
         if (session_)
             session_->Start(&partner_);
@@ -221,7 +221,7 @@ bool box_client_t::Visit(const std::string&, const std::string& event, const std
     } else if (event == "dropin.refuse") {
         links_.SendBoxMsg(partner_.jid, "DROPIN.REPNO", std::string());
     } else if (event == "dropin.refused") {
-        links_.SetPresence(BoxClientLinks::PresenceType::Available, 1, kHappy);
+        links_.SetPresence(BoxClientHost::PresenceType::Available, 1, kHappy);
         partner_.jid.clear();
         links_.FireAttribEvent("msgtip", "travelnobuddybusy");
     }
@@ -235,7 +235,7 @@ bool box_client_t::Leave(const std::string& from, const std::string& event, cons
     if (event == "dropin.leave")
         links_.SendBoxMsg(partner_.jid, "DROPIN.LEAVE", std::string());
     links_.FireAttribEvent("twopet", "travelend");
-    links_.SetPresence(BoxClientLinks::PresenceType::Available, 1, kHappy);
+    links_.SetPresence(BoxClientHost::PresenceType::Available, 1, kHappy);
     if (session_ && session_->IsActive())
         session_->Stop();
     partner_.jid.clear();
@@ -245,7 +245,7 @@ bool box_client_t::Leave(const std::string& from, const std::string& event, cons
 bool box_client_t::Fight(const std::string&, const std::string& event, const std::string&)
 {
     if (event == "pk" || event == "pk.req") {
-        links_.SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 5, kFighting);
+        links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 5, kFighting);
         if (session_) {
             session_->PostEvent(event);
             session_->BeginPk();
@@ -253,7 +253,7 @@ bool box_client_t::Fight(const std::string&, const std::string& event, const std
         return true;
     }
     if (event == "pk.over") {
-        links_.SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 4, guest_ ? kTravelling : kHosting);
+        links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 4, guest_ ? kTravelling : kHosting);
         return true;
     }
     return false;

@@ -7,6 +7,7 @@
 #include <string>
 
 class BehControl;
+class MBehControl;
 class PetHostLinks;
 struct PetInfo;
 
@@ -39,6 +40,13 @@ public:
     // The pets on the desktop. Their host is what the behaviour server is made with; it reaches
     // the shell through the links the framework installs while it runs (null: none).
     virtual BehControl* GetBehControl() = 0;
+    // The same host with its avatars, for the shell's graphics builder; null for a world without
+    // pets on the desktop.
+    virtual MBehControl* GetPetHost() = 0;
+    // The live record of the avatar with that pet id; null when there is none.
+    virtual PetInfo* AvatarRecord(int petId) = 0;
+    // Regroups the own avatar's items by category, when there is an own avatar.
+    virtual void RebuildOwnItems() = 0;
     virtual void SetPetHostLinks(PetHostLinks* links) = 0;
     virtual void ResetAvatars() = 0;
     virtual void ClearAvatars() = 0;

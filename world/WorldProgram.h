@@ -29,6 +29,9 @@ public:
     std::map<std::string, std::string> SkillEvents() override;
 
     BehControl* GetBehControl() override { return &host_; }
+    MBehControl* GetPetHost() override { return &host_; }
+    PetInfo* AvatarRecord(int petId) override;
+    void RebuildOwnItems() override;
     void SetPetHostLinks(PetHostLinks* links) override { host_.SetLinks(links); }
     void ResetAvatars() override { host_.ResetAvatars(); }
     void ClearAvatars() override { host_.ClearAvatars(); }

@@ -71,7 +71,7 @@ bool IsBlank(char16_t c)
 
 }  // namespace
 
-CDialogChat::CDialogChat(std::unique_ptr<Links> links) : links_(std::move(links))
+CDialogChat::CDialogChat(std::unique_ptr<Host> links) : links_(std::move(links))
 {
     kind = IMMsg::kChat;
 }

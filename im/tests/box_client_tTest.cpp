@@ -8,7 +8,7 @@
 
 #include "testing/gtest.h"
 #include "game/PetInfo.h"
-#include "im/BoxClientLinks.h"
+#include "im/BoxClientHost.h"
 #include "im/BoxMsg.h"
 #include "im/box_client_t.h"
 #include "world/PetInfoPayload.h"
@@ -27,7 +27,7 @@ struct Net {
     uint32_t now = 1000000;
 };
 
-class Side : public BoxClientLinks {
+class Side : public BoxClientHost {
 public:
     Side(Net& net, const std::string& jid) : net_(net), jid_(jid)
     {

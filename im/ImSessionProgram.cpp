@@ -1,36 +1,36 @@
-#include "im/ImHubLinksProgram.h"
+#include "im/ImSessionProgram.h"
 
 #include <cstdint>
 #include <cstdio>
 
 #include "im/IMServer.h"
 
-void ImHubLinksProgram::PostIMText(const std::string& sender, const std::string& text)
+void ImSessionProgram::PostIMText(const std::string& sender, const std::string& text)
 {
     if (IMServer* hub = IMServer::Instance())
         hub->PostChatText(sender, ImUtf8ToWide(text));
 }
 
-void ImHubLinksProgram::NotifyBuddyOnline(int userId)
+void ImSessionProgram::NotifyBuddyOnline(int userId)
 {
     if (IMServer* hub = IMServer::Instance())
         hub->WatchBuddy(userId, 2);
 }
 
-void ImHubLinksProgram::NotifyBuddyOffline(int userId)
+void ImSessionProgram::NotifyBuddyOffline(int userId)
 {
     if (IMServer* hub = IMServer::Instance())
         hub->WatchBuddy(userId, 3);
 }
 
-std::string ImHubLinksProgram::GetTipText(const char*)
+std::string ImSessionProgram::GetTipText(const char*)
 {
     return std::string();
 }
 
-void ImHubLinksProgram::ShowPetMessage(const std::string&) {}
+void ImSessionProgram::ShowPetMessage(const std::string&) {}
 
-ImHubLinks::BuddyAnswer ImHubLinksProgram::OnBuddyRequest(const std::string& jid)
+ImSessionHost::BuddyAnswer ImSessionProgram::OnBuddyRequest(const std::string& jid)
 {
     std::printf("[IM] buddy request from %s: the buddy list asks the user\n", jid.c_str());
     std::fflush(stdout);

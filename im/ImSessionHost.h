@@ -5,7 +5,7 @@
 
 #include <string>
 
-class ImHubLinks {
+class ImSessionHost {
 public:
     enum class BuddyAnswer { Accept, Refuse, Later };
 
@@ -21,5 +21,5 @@ public:
     virtual BuddyAnswer OnBuddyRequest(const std::string& jid) = 0;
 
 protected:
-    ~ImHubLinks() = default;
+    ~ImSessionHost() = default;
 };

@@ -3,19 +3,19 @@
 
 #include "testing/gtest.h"
 #include "im/IMServer.h"
-#include "im/ImHubLinksProgram.h"
+#include "im/ImSessionProgram.h"
 #include "im/tests/IMHubFakes.h"
 
 namespace {
 
-TEST(ImHubLinksProgram, BuddiesTextReachesTheHubAsUtf16WithItsSender)
+TEST(ImSessionProgram, BuddiesTextReachesTheHubAsUtf16WithItsSender)
 {
     HubRecord record;
     auto owned = std::make_unique<FakeLinks>(record);
     FakeLinks* links = owned.get();
     IMServer hub(nullptr, std::move(owned));
     links->known = {"bob@localhost"};
-    ImHubLinksProgram program;
+    ImSessionProgram program;
 
     program.PostIMText("bob@localhost/desk", u8"你好，小白！");
     program.PostIMText("mallory@elsewhere/x", u8"买金币");
@@ -29,10 +29,10 @@ TEST(ImHubLinksProgram, BuddiesTextReachesTheHubAsUtf16WithItsSender)
     program.NotifyBuddyOffline(77);
     EXPECT_FALSE(hub.IsWatched(77));
     // Nobody can answer a buddy request yet: it waits.
-    EXPECT_EQ(ImHubLinks::BuddyAnswer::Later, program.OnBuddyRequest("mallory@elsewhere"));
+    EXPECT_EQ(ImSessionHost::BuddyAnswer::Later, program.OnBuddyRequest("mallory@elsewhere"));
 }
 
-TEST(ImHubLinksProgram, Utf8FromPeersBecomesUtf16AndBadBytesBecomeReplacements)
+TEST(ImSessionProgram, Utf8FromPeersBecomesUtf16AndBadBytesBecomeReplacements)
 {
     const struct {
         std::string in;
