@@ -21,7 +21,7 @@
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/atlwtl/CModuleState.h"
 #include "ui/UIFace.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "world/WorldFace.h"
 
 extern WTL::CAppModule _Module;

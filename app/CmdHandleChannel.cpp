@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 
 bool CmdHandleChannel::PKEventFilter::Check(const ScriptVal& event)
 {

@@ -14,7 +14,7 @@
 #include "world/WorldFace.h"
 #include "app/UserIdFromJid.h"
 #include "foundation/core/CmdObject.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 
 namespace {
 

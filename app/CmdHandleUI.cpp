@@ -19,7 +19,7 @@
 #include "app/UserIdFromJid.h"
 #include "foundation/core/CmdObject.h"
 #include "im/IMMsg.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 
 namespace {
 

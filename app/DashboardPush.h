@@ -6,7 +6,7 @@
 
 #include "app/DashboardSchedule.h"
 #include "app/DashboardValues.h"
-#include "app/userdata/ProfileCache.h"
+#include "userdata/ProfileCache.h"
 
 class DashboardPush {
 public:

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/userdata/ProfileCache.h"
+#include "userdata/ProfileCache.h"
 #include "foundation/core/ConsoleColor.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 
 namespace DashboardValues {
 

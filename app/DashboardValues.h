@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/sys/SysDateTime.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "net/GameClientFace.h"
 
 class ProfileCache;

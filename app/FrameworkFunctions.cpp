@@ -11,7 +11,7 @@
 #include "net/FixedField.h"
 #include "im/IMMsg.h"
 #include "im/IMFace.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 
 namespace {
 

@@ -19,14 +19,13 @@
 #include "foundation/core/CmdObject.h"
 #include "foundation/data/CTextRes.h"
 #include "foundation/data/IniSection.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "im/IMFace.h"
 #include "im/im_manager_t.h"
 #include "ui/PageHelpers.h"
 #include "world/WorldFace.h"
-#include "world/WorldProgram.h"
 
 std::string GameShellProgram::LaunchUser()
 {
@@ -155,13 +154,13 @@ multicat_t* GameShellProgram::CreateTwoPetSession()
     // The session lives on the pets' host of the program's world and under the current IM
     // manager, which takes it from the caller.
     im_manager_t* im = ImSession();
-    auto* world = dynamic_cast<WorldProgram*>(&Neighbours::World());
-    if (im == nullptr || world == nullptr) {
+    WorldFace& world = Neighbours::World();
+    if (im == nullptr || world.GetPetHost() == nullptr) {
         std::printf("[IM] no two-pet session: %s\n", im == nullptr ? "no IM session" : "no pets' world");
         std::fflush(stdout);
         return nullptr;
     }
-    return new MulticatProgram(*world, *im, GameClient());
+    return new MulticatProgram(world, *im, GameClient());
 }
 
 void GameShellProgram::ImSettings(std::string* realm, int* maxBuddyCnt)

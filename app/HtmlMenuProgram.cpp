@@ -6,7 +6,7 @@
 #include "app/MainServer.h"
 #include "app/Neighbours.h"
 #include "app/resource.h"
-#include "app/userdata/ScreenshotPaths.h"
+#include "userdata/ScreenshotPaths.h"
 #include "foundation/sys/SysUtil.h"
 #include "gfx/GfxFace.h"
 #include "im/IMFace.h"

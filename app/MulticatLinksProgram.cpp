@@ -7,9 +7,9 @@
 #include "behavior/SceneStage.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/im_manager_t.h"
-#include "world/PetRules.h"
+#include "petrec/PetRules.h"
 
 float MulticatLinksProgram::FightHealth::RatioOf(const PetInfo& own, const PetInfo* partner, int32_t petUserId)
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gfx/scene/Scene3D.h"
-#include "im/IMMulticatLinks.h"
+#include "visit/IMMulticatLinks.h"
 
 struct PetInfo;
 

@@ -1,9 +1,9 @@
 #include "app/PetStatusProgram.h"
 
 #include "app/Neighbours.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "net/CBusinessInterface.h"
-#include "world/PetRules.h"
+#include "petrec/PetRules.h"
 #include "world/WorldFace.h"
 
 namespace {

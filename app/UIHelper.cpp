@@ -6,7 +6,7 @@
 #include "behavior/BehaviorFace.h"
 #include "world/WorldFace.h"
 #include "app/DesktopFace.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "foundation/core/TextSplit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "app/UIHelper.h"
 #include "foundation/core/NotBuiltYet.h"
 #include "foundation/script/ScriptServer.h"
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysUtil.h"
 #include "foundation/data/SystemValues.h"
 #include "app/Neighbours.h"

@@ -1,7 +1,7 @@
 #include "app/VisitPartner.h"
 
 #include "app/Neighbours.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/IMFace.h"
 
 std::string PartnerAddress()

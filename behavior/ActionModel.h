@@ -11,7 +11,7 @@
 #include <string>
 
 #include "foundation/data/ResourceMgr.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "foundation/sys/SysDateTime.h"
 
 class Behavior;

@@ -18,7 +18,7 @@
 #include "behavior/talkdb/TlkFileEntry.h"
 #include "behavior/talkdb/TlkScriptEntry.h"
 #include "foundation/core/ConsoleColor.h"
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 #include "foundation/data/CTextRes.h"
 
 namespace {

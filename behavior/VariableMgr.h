@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 
 class VariableMgr : public ScriptVal {
 public:

@@ -9,7 +9,7 @@
 
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/data/ZipFileSystem.h"
 #include "data/ZipBuilder.h"

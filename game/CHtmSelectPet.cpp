@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/userdata/UserRegistry.h"
-#include "foundation/core/ProgramMessages.h"
+#include "userdata/UserRegistry.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/data/CTextRes.h"
 #include "game/PaperDollHost.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
+#include "foundation/core/ProgramMessages.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"

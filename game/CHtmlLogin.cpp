@@ -10,10 +10,10 @@
 #include <cctype>
 #include <vector>
 
-#include "app/userdata/AccountProfile.h"
-#include "app/userdata/RecentAccounts.h"
-#include "app/userdata/UserDataCleaner.h"
-#include "app/userdata/UserRegistry.h"
+#include "userdata/AccountProfile.h"
+#include "userdata/RecentAccounts.h"
+#include "userdata/UserDataCleaner.h"
+#include "userdata/UserRegistry.h"
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/TextConv.h"

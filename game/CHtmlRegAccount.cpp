@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/userdata/InputChecks.h"
+#include "userdata/InputChecks.h"
 #include "game/GameWindowSupport.h"
 #include "net/ProtocolIds.h"
 #include "ui/OpenWindowSet.h"

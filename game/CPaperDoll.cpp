@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/PaperDollHost.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "gfx/scene/AvatarPreview.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "foundation/data/ResourceMgr.h"
-#include "gfx/server/GfxServer.h"
+#include "outside/pelto/PeltoLibrary.h"
 
 CWinFlash::~CWinFlash()
 {
@@ -32,7 +32,7 @@ bool CWinFlash::LoadMovie(const char* entry, const char* archive)
     std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry(archive, entry, &size));
     if (!bytes || size <= 0)
         return false;
-    PeltoPlayer* player = GfxServer::CreatePlayer();
+    PeltoPlayer* player = PeltoCreatePlayer();
     if (!player)
         return false;
     const bool loaded = player->Load(bytes.get(), static_cast<uint32_t>(size));

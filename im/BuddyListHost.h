@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/core/WindowTypes.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 
 class roster_handler_t;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 
 namespace BuddyList {
 

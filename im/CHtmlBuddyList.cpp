@@ -8,7 +8,7 @@
 #include "foundation/core/TextConv.h"
 #include "im/BuddyListModel.h"
 #include "im/im_client_t.h"
-#include "world/PetRules.h"
+#include "petrec/PetRules.h"
 #include "outside/htmlayout/AnsiText.h"
 #include "ui/PageHelpers.h"
 

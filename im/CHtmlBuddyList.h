@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/BuddyListHost.h"
 #include "im/roster_handler_t.h"
 #include "outside/htmlayout/DomElement.h"

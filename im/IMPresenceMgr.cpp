@@ -4,7 +4,7 @@
 
 #include "behavior/BehaviorServer.h"
 #include "behavior/board/BehControl.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/BuddyListWindow.h"
 #include "im/CDialogMsg.h"
 #include "im/CDialogTest.h"

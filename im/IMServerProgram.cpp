@@ -2,7 +2,7 @@
 
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/im_manager_t.h"
 
 namespace {

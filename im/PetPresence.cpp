@@ -1,8 +1,8 @@
 #include "im/PetPresence.h"
 
-#include "game/PetInfo.h"
-#include "im/ByteReader.h"
-#include "im/ByteWriter.h"
+#include "petrec/PetInfo.h"
+#include "petrec/ByteReader.h"
+#include "petrec/ByteWriter.h"
 
 std::string EncodePetPresence(const BuddyInfo& own)
 {

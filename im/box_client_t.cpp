@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "foundation/core/ConsoleColor.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/BoxClientHost.h"
 #include "im/BoxMsg.h"
-#include "world/PetInfoPayload.h"
-#include "world/multicat_t.h"
+#include "petrec/PetInfoPayload.h"
+#include "im/multicat_t.h"
 
 namespace {
 

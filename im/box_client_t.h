@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "im/fsm_t.h"
+#include "petrec/fsm_t.h"
 #include "im/msg_handler_t.h"
 
 struct PetInfo;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 
 class buddy_callback_t {
 public:

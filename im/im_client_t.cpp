@@ -16,7 +16,7 @@
 #include "im/msg_handler_t.h"
 #include "im/roster_handler_t.h"
 #include "net/NetText.h"
-#include "world/PetInfoPayload.h"
+#include "petrec/PetInfoPayload.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/native/gloox.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/xmpp/ImExtensions.h"
 
 class buddy_callback_t;

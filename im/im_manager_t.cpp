@@ -14,8 +14,8 @@
 #include "im/roster_handler_t.h"
 #include "im/xmpp/LoginSecret.h"
 #include "net/NetText.h"
-#include "world/PetInfoPayload.h"
-#include "world/multicat_t.h"
+#include "petrec/PetInfoPayload.h"
+#include "im/multicat_t.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/BoxClientHost.h"
 #include "im/ImSessionHost.h"
 

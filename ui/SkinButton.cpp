@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "foundation/data/ResourceMgr.h"
-#include "gfx/server/GfxServer.h"
+#include "outside/pelto/PeltoLibrary.h"
 #include "outside/pelto/PeltoPlayer.h"
 
 namespace {
@@ -25,7 +25,7 @@ HBITMAP LoadSkinBitmap(const std::string& imageName)
     std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry("ui.zip", imageName.c_str(), &size));
     if (!bytes || size <= 0)
         return nullptr;
-    std::unique_ptr<PeltoPlayer, PlayerRelease> player(GfxServer::CreatePlayer());
+    std::unique_ptr<PeltoPlayer, PlayerRelease> player(PeltoCreatePlayer());
     if (!player || !player->Load(bytes.get(), static_cast<uint32_t>(size)))
         return nullptr;
     bytes.reset();

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "world/AvatarSources.h"
 #include "world/WorldMgr.h"
 

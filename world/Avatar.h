@@ -9,7 +9,7 @@
 
 #include "net/RoleRecord.h"
 #include "world/CPackage.h"
-#include "world/PetRules.h"
+#include "petrec/PetRules.h"
 
 struct PetInfo;
 

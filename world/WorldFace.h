@@ -8,6 +8,7 @@
 
 class BehControl;
 class MBehControl;
+class multicat_t;
 class PetHostLinks;
 struct PetInfo;
 
@@ -81,4 +82,7 @@ public:
 
     // The two-pet session: the defender's answer to a fight challenge; false sends the refusal.
     virtual void RespondToChallenge(bool accept) = 0;
+    // The session of the IM login, not owned; null when it ends.
+    virtual void SetTwoPetSession(multicat_t* session) = 0;
+    virtual multicat_t* GetTwoPetSession() = 0;
 };

@@ -14,6 +14,7 @@
 #include "behavior/board/WordTable.h"
 #include "behavior/talkdb/TalkScriptDb.h"
 #include "foundation/core/ObjBase.h"
+#include "petrec/NpcIds.h"
 #include "world/ItemRecords.h"
 #include "world/MeshRecords.h"
 #include "world/PetRecords.h"
@@ -22,11 +23,11 @@ class WorldMgr : public ObjBase {
 public:
     // Age groups 0 to 6 by level, 7 for the NPCs.
     static constexpr int kAgeGroups = 8;
-    static constexpr int kNpcAgeGroup = 7;
+    static constexpr int kNpcAgeGroup = kPetNpcAgeGroup;
     static constexpr int kSpeciesCount = 6;
     static constexpr int kColourSlots = 8;
-    static constexpr int kFirstNpcId = 100;
-    static constexpr int kLastNpcId = 999;
+    static constexpr int kFirstNpcId = kPetFirstNpcId;
+    static constexpr int kLastNpcId = kPetLastNpcId;
     static constexpr float kDefaultModelScale = 0.3f;
 
     // Where GetColorSlotPart learns an actor's pet: the behaviour host installs one.

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "world/GfxConfig.h"
-#include "world/multicat_t.h"
+#include "im/multicat_t.h"
 
 WorldProgram::WorldProgram()
 {

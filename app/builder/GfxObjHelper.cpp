@@ -9,10 +9,10 @@
 #include "foundation/core/TextSplit.h"
 #include "foundation/data/ArchiveCRC32.h"
 #include "foundation/data/DataMgrServer.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "world/Avatar.h"
 #include "world/MBehControl.h"
-#include "world/PetRules.h"
+#include "petrec/PetRules.h"
 #include "world/WorldMgr.h"
 
 namespace {

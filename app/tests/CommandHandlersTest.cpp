@@ -15,7 +15,7 @@
 #include "app/UserIdFromJid.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdObject.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "testing/gtest.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/DashboardValues.h"
 #include "app/DashboardPush.h"
 #include "app/tests/ShellFakes.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "testing/gtest.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/userdata/ProfileCache.h"
-#include "foundation/data/ScriptVal.h"
+#include "userdata/ProfileCache.h"
+#include "foundation/script/ScriptVal.h"
 #include "testing/gtest.h"
 
 namespace {

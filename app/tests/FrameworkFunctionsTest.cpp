@@ -12,7 +12,7 @@
 #include "app/tests/ShellFakes.h"
 #include "im/IMServer.h"
 #include "testing/gtest.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 
 namespace {
 

@@ -21,13 +21,13 @@
 #include "behavior/SceneStage.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "gfx/scene/Scene3D.h"
 #include "im/IMProgram.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolDispatcher.h"
 #include "testing/gtest.h"
-#include "world/PetRules.h"
+#include "petrec/PetRules.h"
 #include "world/WorldProgram.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
 #include "world/WorldProgram.h"
-#include "world/multicat_t.h"
+#include "im/multicat_t.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;

@@ -17,9 +17,9 @@
 #include "app/ProgramDesktop.h"
 #include "app/Neighbours.h"
 #include "behavior/BehaviorFace.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "game/GameWindowsFace.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "gfx/GfxFace.h"
 #include "im/IMFace.h"
 #include "net/GameClientFace.h"
@@ -110,6 +110,8 @@ public:
     std::map<std::string, std::string> SkillEvents() override { return skillEvents; }
     BehControl* GetBehControl() override { return nullptr; }
     MBehControl* GetPetHost() override { return nullptr; }
+    void SetTwoPetSession(multicat_t*) override {}
+    multicat_t* GetTwoPetSession() override { return nullptr; }
     PetInfo* AvatarRecord(int) override { return nullptr; }
     void RebuildOwnItems() override {}
     void SetPetHostLinks(PetHostLinks* links) override { petHostLinks = links; }

@@ -9,7 +9,7 @@
 
 #include "app/UICanvasHelper.h"
 #include "foundation/data/DataMgrServer.h"
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysFiles.h"
 #include "foundation/data/SystemValues.h"
 #include "testing/TempFolder.h"

@@ -7,7 +7,7 @@
 
 #include "app/UIHelper.h"
 #include "app/tests/ShellFakes.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "testing/gtest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/UserMessages.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/script/ScriptServer.h"
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/data/SystemValues.h"
 #include "testing/gtest.h"
 

@@ -5,7 +5,7 @@
 
 #include "behavior/board/BoardHost.h"
 #include "foundation/core/LittleEndian.h"
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 #include "foundation/sys/SysChecksum.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 
 class Archive;
 class BoardHost;

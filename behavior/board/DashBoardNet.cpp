@@ -1,6 +1,6 @@
 #include "behavior/board/DashBoardNet.h"
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 
 bool DashBoardNet::Serialize(Archive& archive)
 {

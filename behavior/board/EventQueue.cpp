@@ -1,6 +1,6 @@
 #include "behavior/board/EventQueue.h"
 
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 
 namespace {
 

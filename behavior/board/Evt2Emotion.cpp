@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 
 void Evt2Emotion::Add(const std::string& name, const EventDef& row)
 {

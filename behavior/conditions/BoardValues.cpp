@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "behavior/conditions/variant_t.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 
 namespace {
 

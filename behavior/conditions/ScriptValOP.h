@@ -7,7 +7,7 @@
 #include <string>
 
 #include "behavior/conditions/COp.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 
 class ScriptValOP : public RegExp::CInnerOp, public RegExp::CLookUp {
 public:

@@ -10,7 +10,7 @@
 
 #include "behavior/CNews.h"
 #include "behavior/DesktopWatcher.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "testing/FuzzSupport.h"
 
 namespace {

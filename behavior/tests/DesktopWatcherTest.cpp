@@ -5,7 +5,7 @@
 
 #include "behavior/DesktopWatcher.h"
 #include "data/ZipBuilder.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "foundation/data/tests/DataMgrFixture.h"
 #include "testing/gtest.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "behavior/DesktopWatcher.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 

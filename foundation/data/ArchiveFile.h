@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 
 class ArchiveFile : public Archive {
 public:

@@ -1,7 +1,7 @@
 // A gzip file as a stream.
 #pragma once
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 
 class ArchiveGZip : public Archive {
 public:

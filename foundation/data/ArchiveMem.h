@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 
 class ArchiveMem : public Archive {
 public:

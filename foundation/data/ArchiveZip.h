@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 
 class ZipCryptEntry;
 

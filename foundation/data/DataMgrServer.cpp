@@ -7,7 +7,7 @@
 #include "common/packet/ic_char_traits.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceBin.h"
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysFiles.h"
 #include "foundation/sys/SysPath.h"
 #include "foundation/data/SystemValues.h"

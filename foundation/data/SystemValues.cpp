@@ -1,6 +1,6 @@
 #include "foundation/data/SystemValues.h"
 
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptValInt.h"
 
 void FillSystemValues(ScriptValInt& table, const std::string& appData, const std::string& program,
                       const std::string& profile)

@@ -6,7 +6,7 @@
 #include "foundation/core/ScriptCmd.h"
 #include "foundation/script/ScriptEnvironment.h"
 #include "foundation/script/ScriptLog.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "foundation/core/ObjPtrList.h"
 #include "foundation/script/ScriptNative.h"
 #include "foundation/script/ScriptSlot.h"
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/core/ServerBase.h"
 #include "kalvent/Kalvent.h"
 

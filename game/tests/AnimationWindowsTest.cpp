@@ -12,7 +12,7 @@
 #include "game/CPaperDoll.h"
 #include "game/CWinFlash.h"
 #include "game/PaperDollHost.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "gfx/scene/AvatarPreview.h"
 #include "testing/PngFixture.h"
 #include "testing/WaitFor.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/GameShell.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolDispatcher.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/userdata/AccountProfile.h"
-#include "app/userdata/RecentAccounts.h"
-#include "app/userdata/UserRegistry.h"
+#include "userdata/AccountProfile.h"
+#include "userdata/RecentAccounts.h"
+#include "userdata/UserRegistry.h"
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/core/TextConv.h"
 #include "game/CHtmSelectPet.h"

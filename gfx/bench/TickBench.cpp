@@ -11,7 +11,7 @@
 
 #include "data/ZipBuilder.h"
 #include "foundation/data/DataMgrServer.h"
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/sys/SysFiles.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 #include "gfx/draw/DrawSerial.h"
 
 bool WrapKeyTime(float t, float start, float end, bool loop, float& out)

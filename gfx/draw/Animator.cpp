@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 #include "gfx/draw/DrawAvatar.h"
 #include "gfx/draw/DrawSerial.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 #include "gfx/draw/DrawSerial.h"
 #include "gfx/scene/ModelCal.h"
 #include "gfx/scene/ModelCalInst.h"

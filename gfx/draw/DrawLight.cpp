@@ -1,6 +1,6 @@
 #include "gfx/draw/DrawLight.h"
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 #include "gfx/draw/DrawSerial.h"
 #include "outside/felbix3d/Renderer3D.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
 #include "gfx/draw/Animator.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 
 namespace DrawSerial {
 

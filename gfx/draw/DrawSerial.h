@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 
 namespace DrawSerial {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/data/ZipFileSystem.h"
-#include "gfx/server/GfxServer.h"
+#include "outside/pelto/PeltoLibrary.h"
 
 Model2D::~Model2D()
 {
@@ -14,7 +14,7 @@ Model2D::~Model2D()
 bool Model2D::Load(const std::string& entryName, const std::string& archivePath, ZipFileSystem* index)
 {
     if (!player_)
-        player_ = GfxServer::CreatePlayer();
+        player_ = PeltoCreatePlayer();
     if (!player_)
         return false;
     std::vector<unsigned char> bytes;

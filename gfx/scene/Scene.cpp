@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 #include "foundation/sys/SysPath.h"
 #include "gfx/scene/Scene2D.h"
 #include "gfx/scene/Scene3D.h"

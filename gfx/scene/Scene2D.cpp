@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/data/Archive.h"
+#include "foundation/sys/Archive.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
 #include "gfx/anim/CFrameSeq.h"

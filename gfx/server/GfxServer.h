@@ -182,9 +182,8 @@ public:
     // are never changed, so every user gets the same premultiplied picture.
     static bool LoadPremultipliedToDib(const char* name, HWND window, DIBSection& out);
 
-    // The animation player's exports; a missing library gives null and silence. A player needs no
-    // server: models make theirs while they load.
-    static PeltoPlayer* CreatePlayer();
+    // The animation player's sound switch; a missing library gives silence. Players come from
+    // outside/pelto/PeltoLibrary.h: models make theirs while they load.
     void EnablePlayerSound(int on);
 
 private:

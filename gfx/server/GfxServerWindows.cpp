@@ -8,16 +8,14 @@
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/sys/FundLock.h"
-#include "foundation/sys/SysLibCache.h"
 #include "gfx/picture/PictureSaving.h"
 #include "gfx/scene/Model2D.h"
 #include "gfx/scene/Scene.h"
 #include "gfx/server/SceneViewerBase.h"
+#include "outside/pelto/PeltoLibrary.h"
 #include "outside/pelto/PeltoPlayer.h"
 
 namespace {
-
-const char kPlayerDll[] = "Pelto";
 
 void PutOnTop(HWND window)
 {
@@ -238,16 +236,9 @@ bool GfxServer::RenderSwfToImage(std::vector<uint8_t>& image, const char* path, 
     return true;
 }
 
-PeltoPlayer* GfxServer::CreatePlayer()
-{
-    FARPROC create = GetDllProc(kPlayerDll, "Create");
-    return create ? ProcAs<PeltoCreateFn>(create)() : nullptr;
-}
-
 void GfxServer::EnablePlayerSound(int on)
 {
-    if (FARPROC enable = GetDllProc(kPlayerDll, "EnableSound"))
-        ProcAs<PeltoEnableSoundFn>(enable)(on);
+    PeltoEnableSound(on);
 }
 
 bool GfxServer::SaveRowSnapshot(int row, const std::string& fileName, const GfxImage* backdrop)

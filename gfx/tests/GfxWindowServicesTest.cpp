@@ -10,6 +10,7 @@
 #include "gfx/picture/GfxImage.h"
 #include "gfx/scene/GfxBuffer.h"
 #include "gfx/server/SceneViewerUI.h"
+#include "outside/pelto/PeltoLibrary.h"
 #include "outside/pelto/PeltoPlayer.h"
 #include "gfx/tests/GfxServerFixture.h"
 
@@ -265,7 +266,7 @@ TEST_F(GfxWindowServices, ModelPicturesFailCleanlyWhileNoModelExists)
 
 TEST_F(GfxWindowServices, PlayersComeFromTheAnimationPlayerLibrary)
 {
-    PeltoPlayer* player = f.server->CreatePlayer();
+    PeltoPlayer* player = PeltoCreatePlayer();
     ASSERT_NE(player, nullptr);
     PeltoInfo info = {1, 1, 1, 1};
     player->GetInfo(&info);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/BoxMsg.h"
-#include "im/ByteReader.h"
+#include "petrec/ByteReader.h"
 #include "im/PetPresence.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

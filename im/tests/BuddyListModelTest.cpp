@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "testing/gtest.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/BuddyListModel.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "testing/gtest.h"
 #include "ui/tests/HtmlWindowFixture.h"
 #include "ui/tests/ScreenShot.h"
-#include "world/PetRules.h"
+#include "petrec/PetRules.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "testing/gtest.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "im/IMPresenceMgr.h"
 
 namespace {

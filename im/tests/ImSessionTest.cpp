@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/ImSessionHost.h"
 #include "im/box_client_t.h"
 #include "im/buddy_callback_t.h"
@@ -20,7 +20,7 @@
 #include "im/xmpp/LoginSecret.h"
 #include "testing/WaitFor.h"
 #include "im/tests/RecordingSession.h"
-#include "world/multicat_t.h"
+#include "im/multicat_t.h"
 
 namespace {
 

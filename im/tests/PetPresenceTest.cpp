@@ -3,7 +3,7 @@
 
 #include "testing/ByteString.h"
 #include "testing/gtest.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/BoxMsg.h"
 #include "im/PetPresence.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/PetInfo.h"
-#include "world/multicat_t.h"
+#include "petrec/PetInfo.h"
+#include "im/multicat_t.h"
 
 class RecordingSession : public multicat_t {
 public:

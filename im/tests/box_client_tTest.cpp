@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "testing/gtest.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/BoxClientHost.h"
 #include "im/BoxMsg.h"
 #include "im/box_client_t.h"
-#include "world/PetInfoPayload.h"
+#include "petrec/PetInfoPayload.h"
 #include "im/tests/RecordingSession.h"
-#include "world/multicat_t.h"
+#include "im/multicat_t.h"
 
 namespace {
 

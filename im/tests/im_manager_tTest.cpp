@@ -1,5 +1,5 @@
 #include "testing/gtest.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "im/im_manager_t.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include <climits>
 #include <memory>
 
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "net/RoleRecord.h"
 #include "world/AvatarSources.h"
 #include "world/WorldMgr.h"

@@ -12,7 +12,7 @@
 #include "behavior/board/BehaviorQueue.h"
 #include "behavior/board/DashBoardNet.h"
 #include "behavior/board/LearnedWords.h"
-#include "game/PetInfo.h"
+#include "petrec/PetInfo.h"
 #include "net/RoleRecord.h"
 #include "testing/gtest.h"
 #include "world/AvatarSources.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "testing/gtest.h"
-#include "world/PetInfoPayload.h"
+#include "petrec/PetInfoPayload.h"
 #include "world/tests/FakeAvatarSources.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "testing/gtest.h"
 #include "world/Avatar.h"
-#include "world/PetRules.h"
+#include "petrec/PetRules.h"
 #include "world/tests/FakeAvatarSources.h"
 
 namespace {

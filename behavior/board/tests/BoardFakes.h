@@ -15,7 +15,7 @@
 #include "behavior/board/Evt2Emotion.h"
 #include "behavior/board/LearnedWords.h"
 #include "behavior/board/WordTable.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "foundation/sys/SysDateTime.h"
 
 namespace board_test {

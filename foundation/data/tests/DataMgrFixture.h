@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/data/DataMgrServer.h"
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysFiles.h"
 #include "foundation/data/SystemValues.h"
 #include "testing/TempFolder.h"

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "foundation/data/ArchiveMem.h"
-#include "foundation/data/ScriptVal.h"
-#include "foundation/data/ScriptValInt.h"
+#include "foundation/script/ScriptVal.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/data/SystemValues.h"
 #include "testing/gtest.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/script/CRunnerImpl.h"
 #include "foundation/script/ScriptEnvironment.h"
 #include "foundation/script/ScriptServer.h"
-#include "foundation/data/ScriptVal.h"
+#include "foundation/script/ScriptVal.h"
 #include "testing/scriptasm/ScriptAsm.h"
 
 #include <memory>

@@ -1,9 +1,0 @@
-#include "app/userdata/TrayIconChoice.h"
-
-#include "foundation/sys/WndObject.h"
-
-bool PostTrayIconChoice(HWND mainDialog, int value)
-{
-    static const UINT message = RegisterWindowMessageA("WM_TRAYICONCUSTOM");
-    return PostMessageRetry(mainDialog, message, static_cast<WPARAM>(value), 0);
-}
