@@ -2,6 +2,7 @@
 // against these values, never against fixed numbers.
 #pragma once
 
+#include "foundation/core/ProgramMessages.h"
 #include "foundation/core/WindowTypes.h"
 
 struct AppMessages {
@@ -19,17 +20,6 @@ const AppMessages& GetAppMessages();
 // under Windows, a number of the same range natively.
 UINT RegisterAppMessage(const char* name);
 
-// Fixed window messages of the program.
-enum : UINT {
-    // Exit requests to the main dialog: 0x1400 (wParam 1: already confirmed) and 0x1401 (re-posts
-    // 0x1400 with wParam 1).
-    WM_APP_EXITREQUEST = 0x1400,
-    WM_APP_EXITNOW = 0x1401,
-    // Posted to every HTML window: a fight begins (the pet centre and the pet information window
-    // close) and a fight ends (the fight action bar closes).
-    WM_APP_PKSTART = 0x1402,
-    WM_APP_PKEND = 0x1403,
-};
 
 // The main dialog's tray icon, its blink timer and the command ids of its menus: the static menus
 // and the dynamic items.

@@ -7,9 +7,9 @@
 #include <ctime>
 
 #include "app/AppMessages.h"
-#include "app/PageBehaviorLink.h"
-#include "app/PetStatusLink.h"
-#include "app/ProgramMenuHost.h"
+#include "app/PageBehaviorProgram.h"
+#include "app/PetStatusProgram.h"
+#include "app/HtmlMenuProgram.h"
 #include "app/RunClient.h"
 #include "foundation/script/KalventLink.h"
 #include "outside/atlwtl/CAppModule.h"
@@ -47,13 +47,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     // The program's page behaviours are in the engine's list, with the shell behind them, before
     // any page loads.
     RegisterPageBehaviors();
-    static PageBehaviorLink behaviorLink;
+    static PageBehaviorProgram behaviorLink;
     SetPageBehaviorHost(&behaviorLink);
     // The pet status panel reads the own pet through this.
-    static PetStatusLink petStatusLink;
+    static PetStatusProgram petStatusLink;
     SetPetStatusSource(&petStatusLink);
     // The HTML menu's built-in items reach the program through this.
-    static ProgramMenuHost menuHost;
+    static HtmlMenuProgram menuHost;
     CHtmlMenu::SetHost(&menuHost);
     HTMLayoutAppendMasterCSS(reinterpret_cast<LPCBYTE>(kMasterCss), sizeof kMasterCss - 1);
     // Bound at start, as an imported library would be: a missing DLL shows on the log at once.

@@ -56,7 +56,7 @@ void PostIMText(int userId, const std::u16string& text)
 
 int CopyOwnPetInfo(PetInfo& record)
 {
-    CBusinessInterface* client = CBusinessInterface::Instance();
+    CBusinessInterface* client = &Neighbours::ProgramClient();
     UserProfile* profile = nullptr;
     if (client == nullptr || client->selectedRole == nullptr || !client->GetProfileData(profile) ||
         profile == nullptr)

@@ -151,7 +151,7 @@ bool FrameworkServer::Init()
     start = timeGetTime();
     Neighbours::World().SetPetHostLinks(this);
     Neighbours::World().ResetAvatars();
-    if (auto* host = dynamic_cast<MBehControl*>(Neighbours::World().GetBehControl()))
+    if (MBehControl* host = Neighbours::World().GetPetHost())
         builder_ = std::make_unique<GfxObjHelper>(host->GetWorld(), *host);
     behavior_ = Neighbours::Behavior().NewServer(Neighbours::World().GetBehControl(), builder_.get());
     if (behavior_ == nullptr)

@@ -15,7 +15,6 @@
 #include "app/Neighbours.h"
 #include "app/UIHelper.h"
 #include "behavior/BehaviorFace.h"
-#include "behavior/BehaviorServer.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/core/Log.h"
@@ -27,19 +26,7 @@
 #include "im/IMFace.h"
 #include "im/im_manager_t.h"
 #include "ui/PageHelpers.h"
-#include "world/Avatar.h"
-#include "world/MBehControl.h"
 #include "world/WorldFace.h"
-#include "world/WorldProgram.h"
-
-namespace {
-
-MBehControl* Pets()
-{
-    return dynamic_cast<MBehControl*>(Neighbours::World().GetBehControl());
-}
-
-}  // namespace
 
 std::string GameShellProgram::LaunchUser()
 {
@@ -60,6 +47,11 @@ HWND GameShellProgram::MainWindow()
 {
     MainServer* server = MainServer::Instance();
     return server != nullptr ? server->GetMainWindow() : nullptr;
+}
+
+CBusinessInterface& GameShellProgram::GameClient()
+{
+    return Neighbours::ProgramClient();
 }
 
 void GameShellProgram::ConnectGameServer()
@@ -83,8 +75,7 @@ void GameShellProgram::FireEvent(const char* name)
 
 void GameShellProgram::RemoveActor(int actor)
 {
-    if (BehaviorServer* server = BehaviorServer::Instance())
-        server->RemoveActor(actor);
+    Neighbours::Behavior().RemoveActor(actor);
 }
 
 void GameShellProgram::RemoveAllNpcs()
@@ -94,16 +85,12 @@ void GameShellProgram::RemoveAllNpcs()
 
 PetInfo* GameShellProgram::AvatarRecord(int petId)
 {
-    MBehControl* pets = Pets();
-    Avatar* avatar = pets != nullptr ? pets->FindAvatar(petId) : nullptr;
-    return avatar != nullptr ? avatar->GetPetInfo() : nullptr;
+    return Neighbours::World().AvatarRecord(petId);
 }
 
 void GameShellProgram::RebuildOwnItems()
 {
-    MBehControl* pets = Pets();
-    if (Avatar* own = pets != nullptr ? pets->GetOwnAvatar() : nullptr)
-        own->RebuildItemMap();
+    Neighbours::World().RebuildOwnItems();
 }
 
 bool GameShellProgram::ModelTexts(int petType, int ageGroup, std::string* typeName, std::string* sexText)
@@ -158,20 +145,23 @@ void GameShellProgram::ReplaceImSession()
     Neighbours::IM().StartSession();
 }
 
+im_manager_t* GameShellProgram::ImSession()
+{
+    return Neighbours::IM().Session();
+}
+
 multicat_t* GameShellProgram::CreateTwoPetSession()
 {
     // The session lives on the pets' host of the program's world and under the current IM
     // manager, which takes it from the caller.
-    im_manager_t* im = im_manager_t::Instance();
-    auto* world = dynamic_cast<WorldProgram*>(&Neighbours::World());
-    auto* client = dynamic_cast<CBusinessInterface*>(&Neighbours::GameClient());
-    if (im == nullptr || world == nullptr || client == nullptr) {
+    im_manager_t* im = ImSession();
+    WorldFace& world = Neighbours::World();
+    if (im == nullptr || world.GetPetHost() == nullptr) {
         Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "no two-pet session: %s\n",
-                    im == nullptr ? "no IM session" : (world == nullptr ? "no pets' world" : "no game-server client"));
-        std::fflush(stdout);
+            im == nullptr ? "no IM session" : "no pets' world");
         return nullptr;
     }
-    return new MulticatProgram(*world, *im, *client);
+    return new MulticatProgram(world, *im, GameClient());
 }
 
 void GameShellProgram::ImSettings(std::string* realm, int* maxBuddyCnt)

@@ -11,6 +11,7 @@ public:
     std::string LaunchPassword() override;
     std::string ClientType() override;
     HWND MainWindow() override;
+    CBusinessInterface& GameClient() override;
     void ConnectGameServer() override;
     void PostProtocolCommand(const char* name) override;
     void FireEvent(const char* name) override;
@@ -27,6 +28,7 @@ public:
     void SyncProfile() override;
     void RequestNews() override;
     void ReplaceImSession() override;
+    im_manager_t* ImSession() override;
     multicat_t* CreateTwoPetSession() override;
     void ImSettings(std::string* realm, int* maxBuddyCnt) override;
     std::string UserDataRoot() override;

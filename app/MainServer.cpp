@@ -6,7 +6,7 @@
 #include "app/MainServer.h"
 
 #include "app/AppMessages.h"
-#include "app/ChatLinksProgram.h"
+#include "app/ChatDialogProgram.h"
 #include "app/CmdHandleChannel.h"
 #include "app/CmdHandleDialog.h"
 #include "app/CmdHandleProtocol.h"
@@ -50,7 +50,7 @@ IMDialog* MainServer::WTLDialogCreator::Create(IMMsg* message)
     if (message == nullptr)
         return nullptr;
     if (message->GetKind() == IMMsg::kChat)
-        return new CDialogChat(std::make_unique<ChatLinksProgram>());
+        return new CDialogChat(std::make_unique<ChatDialogProgram>());
     if (message->GetKind() == IMMsg::kGameWindow)
         return Neighbours::GameWindows().CreateGameWindow(message);
     return nullptr;

@@ -4,10 +4,10 @@
 
 #include "app/MulticatProgram.h"
 
-#include "world/WorldProgram.h"
+#include "world/WorldFace.h"
 
-MulticatProgram::MulticatProgram(WorldProgram& world, im_manager_t& im, CBusinessInterface& client)
-    : MulticatProgramParts(im), multicat_impl_t(world.GetHost(), client, fightWorld, links), world_(world)
+MulticatProgram::MulticatProgram(WorldFace& world, im_manager_t& im, CBusinessInterface& client)
+    : MulticatProgramParts(im), multicat_impl_t(*world.GetPetHost(), client, fightWorld, links), world_(world)
 {
     world_.SetTwoPetSession(this);
 }

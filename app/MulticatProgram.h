@@ -1,5 +1,5 @@
 // The two-pet session of an IM login as the program makes it: the session over the pets' host of
-// the program's world, the game-server client and the program's answers for the fight rounds,
+// the world, the game-server client and the program's answers for the fight rounds,
 // together with the links it reaches IM and the shell through. The IM manager owns it (its visit
 // client deletes it at the logout, when the manager goes, or when a later sign-in gives it a new
 // one); the world holds it, not owned, exactly while it lives.
@@ -10,7 +10,7 @@
 #include "visit/multicat_impl_t.h"
 
 class CBusinessInterface;
-class WorldProgram;
+class WorldFace;
 class im_manager_t;
 
 // What the session talks through, made before it and gone after it.
@@ -23,11 +23,11 @@ struct MulticatProgramParts {
 
 class MulticatProgram final : private MulticatProgramParts, public multicat_impl_t {
 public:
-    // Hands itself to the world.
-    MulticatProgram(WorldProgram& world, im_manager_t& im, CBusinessInterface& client);
+    // Hands itself to the world, which has pets on the desktop (WorldFace::GetPetHost).
+    MulticatProgram(WorldFace& world, im_manager_t& im, CBusinessInterface& client);
     // The world forgets it, unless it already holds a later session.
     ~MulticatProgram() override;
 
 private:
-    WorldProgram& world_;
+    WorldFace& world_;
 };

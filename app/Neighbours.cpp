@@ -17,7 +17,7 @@
 #ifdef _WIN32
 #include "ui/UIProgram.h"
 #else
-#include "ui/UINotBuilt.h"
+#include "ui/UIWithoutWindows.h"
 #endif
 #include "world/WorldProgram.h"
 
@@ -69,11 +69,11 @@ IMFace& IM()
 
 UIFace& UI()
 {
-    // The window framework needs windows: the Windows-free build keeps the default.
+    // The window framework needs windows: the Windows-free build has a face without them.
 #ifdef _WIN32
     static UIProgram program;
 #else
-    static UINotBuilt program;
+    static UIWithoutWindows program;
 #endif
     return Choose<UIFace>(program);
 }
@@ -92,9 +92,13 @@ GameWindowsFace& GameWindows()
 
 GameClientFace& GameClient()
 {
-    // The process's one client, made on first use.
     GameClientFace* installed = Installed<GameClientFace>();
-    return installed != nullptr ? *installed : *CBusinessInterface::Instance();
+    return installed != nullptr ? *installed : ProgramClient();
+}
+
+CBusinessInterface& ProgramClient()
+{
+    return *CBusinessInterface::Instance();
 }
 
 DesktopFace& Desktop()

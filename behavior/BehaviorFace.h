@@ -37,6 +37,9 @@ public:
     // The own pet says the text in a speech bubble: the board's text value "message", then the
     // pet message widget (100); whether its script was queued.
     virtual bool ShowPetMessage(const char* text) = 0;
+    // Clears the graphics row of the actor and drops its queued behaviours (nothing without a
+    // server).
+    virtual void RemoveActor(int actor) = 0;
 
     // Timed news.
     virtual void NewsTick() = 0;

@@ -91,6 +91,12 @@ bool BehaviorProgram::ShowPetMessage(const char* text)
     return widgets->PlayWidget(BehUIHelper::kPetMessage);
 }
 
+void BehaviorProgram::RemoveActor(int actor)
+{
+    if (BehaviorServer* server = BehaviorServer::Instance())
+        server->RemoveActor(actor);
+}
+
 void BehaviorProgram::NewsTick()
 {
     if (news_)

@@ -27,6 +27,7 @@ public:
     bool EvaluateCondition(const std::string& condition, int* result) override;
     ScriptVal* DashboardRecord() override;
     bool ShowPetMessage(const char* text) override;
+    void RemoveActor(int actor) override;
     void NewsTick() override;
     bool RequestNews() override;
     void LoadDesktopWatcher() override;

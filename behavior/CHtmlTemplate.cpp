@@ -1,6 +1,7 @@
 #include "behavior/CHtmlTemplate.h"
 
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/core/TextSplit.h"
@@ -16,7 +17,7 @@ const char kRowStart[] = "<tr>";
 const char kRowEnd[] = "</tr>";
 
 // The decimal integer at the start of the word (0 without one), held at the ends of the int range.
-float SkinNumber(const std::string& word)
+int32_t SkinNumber(const std::string& word)
 {
     size_t i = 0;
     bool negative = false;
@@ -29,7 +30,7 @@ float SkinNumber(const std::string& word)
     }
     if (value > INT_MAX)
         value = INT_MAX;
-    return static_cast<float>(negative ? -value : value);
+    return static_cast<int32_t>(negative ? -value : value);
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ void CHtmlTemplate::ReadSkin()
     if (SplitByDelimiters(words, block, " ") != 10)
         return;
     skin_.name = words[1];
-    skin_.image = words[2];
+    skin_.path = words[2];
     skin_.width = SkinNumber(words[3]);
     skin_.height = SkinNumber(words[4]);
     skin_.left = SkinNumber(words[5]);

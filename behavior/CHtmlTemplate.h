@@ -7,22 +7,11 @@
 
 #include <string>
 
+#include "foundation/core/SkinInfo.h"
+
 class ResourceMgr;
 
 namespace HtmlTemplate {
-
-// The bubble's background picture: its name, the picture's width and height, the content
-// rectangle inside it (left, top, right, bottom) and the picture's resource name.
-struct SkinInfo {
-    std::string name;
-    float width = 0;
-    float height = 0;
-    float left = 0;
-    float top = 0;
-    float right = 0;
-    float bottom = 0;
-    std::string image;
-};
 
 class CHtmlTemplate {
 public:
@@ -40,7 +29,8 @@ public:
     int AddChooseRow(const char* text);
     int AddInputRow(const char* text);
     std::string GetPage() const;
-    // False (out unchanged) when the template has no complete skin block.
+    // The bubble's background picture. False (out unchanged) when the template has no complete skin
+    // block.
     bool GetSkin(SkinInfo& out) const;
 
     // Replaces every occurrence; text a replacement brings in is not searched again.

@@ -11,7 +11,7 @@
 
 namespace {
 
-class ProgramOutside : public CNews::Outside {
+class ProgramHost : public CNews::Host {
 public:
     bool GetNews(void* receiver, NewsCallback callback) override
     {
@@ -24,9 +24,9 @@ public:
     }
 };
 
-ProgramOutside& TheProgramOutside()
+ProgramHost& TheProgramHost()
 {
-    static ProgramOutside outside;
+    static ProgramHost outside;
     return outside;
 }
 
@@ -54,9 +54,9 @@ bool IsDecimal(const std::string& piece)
 
 }  // namespace
 
-CNews::CNews() : CNews(&TheProgramOutside()) {}
+CNews::CNews() : CNews(&TheProgramHost()) {}
 
-CNews::CNews(Outside* outside) : outside_(outside) {}
+CNews::CNews(Host* outside) : outside_(outside) {}
 
 CNews::~CNews() = default;
 

@@ -16,13 +16,13 @@ class Behavior;
 class CNews {
 public:
     // What the news needs from outside: the game-server client's news request and the tick count.
-    class Outside {
+    class Host {
     public:
         virtual bool GetNews(void* receiver, NewsCallback callback) = 0;
         virtual uint32_t GetTickCount() = 0;
 
     protected:
-        ~Outside() = default;
+        ~Host() = default;
     };
 
     struct NewsEntry {
@@ -43,7 +43,7 @@ public:
 
     // Over the program's game-server client and tick count.
     CNews();
-    explicit CNews(Outside* outside);
+    explicit CNews(Host* outside);
     virtual ~CNews();
     CNews(const CNews&) = delete;
     CNews& operator=(const CNews&) = delete;
@@ -70,7 +70,7 @@ private:
     void PlayDue();
     void Play(NewsEntry& entry);
 
-    Outside* outside_;
+    Host* outside_;
     std::list<NewsEntry> entries_;
     bool enabled_ = false;
     bool timerRunning_ = false;

@@ -13,8 +13,9 @@
 #include "userdata/UserRegistry.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/data/CTextRes.h"
-#include "game/PaperDollSource.h"
+#include "game/PaperDollHost.h"
 #include "petrec/PetInfo.h"
+#include "foundation/core/ProgramMessages.h"
 #include "im/ImConnectionText.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
@@ -30,8 +31,6 @@ namespace dom = htmlayout::dom;
 
 namespace {
 
-constexpr UINT kExitRequest = 0x1400;
-constexpr UINT kExitNow = 0x1401;
 constexpr int kRowItemCode = 1;
 // Where the sixteen item values and the eight colours sit among a role's values.
 constexpr int kItemValues = 16;
@@ -62,7 +61,7 @@ CHtmSelectPet* CHtmSelectPet::Open(GameShell& shell, HWND parent)
 
 LRESULT CHtmSelectPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
-    CBusinessInterface* client = CBusinessInterface::Instance();
+    CBusinessInterface* client = &shell_.GameClient();
     client->GetProfile();
     std::string text;
     try {
@@ -203,7 +202,7 @@ void CHtmSelectPet::OnRoles(int result)
 {
     if (result != 0)
         return;
-    CBusinessInterface::Instance()->GetRoleList(roles_);
+    shell_.GameClient().GetRoleList(roles_);
     const int n = RoleCount() > 0 ? 1 : 0;
     if (n == 1 && row_) {
         const RoleRecord* role = RoleAt(0);
@@ -228,7 +227,7 @@ void CHtmSelectPet::OnRoles(int result)
 
 void CHtmSelectPet::OnProfile()
 {
-    CBusinessInterface::Instance()->GetProfileData(profile_);
+    shell_.GameClient().GetProfileData(profile_);
     // The profile may come after the roles: the first pet is chosen once both are there.
     if (rolesLoaded_ && selected_ < 0)
         SelectFirstRole();
@@ -261,7 +260,7 @@ void CHtmSelectPet::EnterGame()
         shell_.ShowMessageW(m_hWnd, text, u"提示");
         return;
     }
-    CBusinessInterface::Instance()->SelectRole(role->roleId);
+    shell_.GameClient().SelectRole(role->roleId);
 }
 
 void CHtmSelectPet::OnRoleSelected(int result)
@@ -270,8 +269,8 @@ void CHtmSelectPet::OnRoleSelected(int result)
         return;
     shell_.RemoveActor(0);
     shell_.RemoveAllNpcs();
-    shell_.SwitchUser(CBusinessInterface::Instance()->LoginName());
-    if (im_manager_t* im = im_manager_t::Instance())
+    shell_.SwitchUser(shell_.GameClient().LoginName());
+    if (im_manager_t* im = shell_.ImSession())
         im->PublishMyInfo();
     shell_.SyncProfile();
     shell_.FireEvent("loginok");
@@ -282,7 +281,7 @@ void CHtmSelectPet::OnRoleSelected(int result)
 
 void CHtmSelectPet::Logout()
 {
-    CBusinessInterface::Instance()->Logout();
+    shell_.GameClient().Logout();
     if (shell_.ClientType() != "1")
         logoutMode_ = "qirvan";
     UserDataPlaces places;
@@ -314,9 +313,9 @@ void CHtmSelectPet::OnFinalMessage(HWND window)
     for (const char* name : {"pettype", "petsex", "mastername", "petnum"})
         shell_.RemoveBoardValue(name);
     if (logoutMode_ == "qirvan")
-        ::PostMessageA(shell_.MainWindow(), kExitNow, 1, 0);
+        ::PostMessageA(shell_.MainWindow(), WM_APP_EXITNOW, 1, 0);
     else if (logoutMode_ == "delautologin")
-        ::PostMessageA(shell_.MainWindow(), kExitRequest, 1, 0);
+        ::PostMessageA(shell_.MainWindow(), WM_APP_EXITREQUEST, 1, 0);
     if (preview_ && ::IsWindow(preview_))
         ::DestroyWindow(preview_);
     DeleteOnFinalMessage(window);
@@ -327,7 +326,7 @@ int LoginImForRole(GameShell& shell, int roleId)
     std::string realm;
     int maxBuddyCnt = 0;
     shell.ImSettings(&realm, &maxBuddyCnt);
-    im_manager_t* im = im_manager_t::Instance();
+    im_manager_t* im = shell.ImSession();
     if (!im)
         return -1;
     if (!im->Login(roleId, realm, maxBuddyCnt)) {

@@ -133,7 +133,7 @@ void CHtmlDetail::Submit()
     if (!ReadProfile(profile))
         return;
     EnableButtons(false);
-    CBusinessInterface::Instance()->RegUserInfo(profile);
+    shell_.GameClient().RegUserInfo(profile);
 }
 
 void CHtmlDetail::EnableButtons(bool on)

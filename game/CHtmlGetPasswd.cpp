@@ -21,7 +21,7 @@ HWND CHtmlGetPasswd::Page() const
 LRESULT CHtmlGetPasswd::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     const LRESULT result = Base::OnCreate(nullptr);
-    CBusinessInterface::Instance()->AskVerifyCode();
+    shell_.GameClient().AskVerifyCode();
     CenterWindow();
     ShowWindow(SW_SHOWNORMAL);
     if (HWND page = Page())
@@ -63,14 +63,14 @@ void CHtmlGetPasswd::Submit()
     std::string code;
     GetValueTextById(Page(), "username", name);
     GetValueTextById(Page(), "vercode", code);
-    CBusinessInterface::Instance()->GetPassword(name, code);
+    shell_.GameClient().GetPassword(name, code);
 }
 
 bool CHtmlGetPasswd::OnProtocol(int replyId, int result)
 {
     if (replyId == kRepAskVerifyCode) {
         if (result == 0) {
-            CBusinessInterface::Instance()->GetVerifyCode(verifyCode);
+            shell_.GameClient().GetVerifyCode(verifyCode);
             SetAttributeById(Page(), "vercodetext", "vcode", verifyCode.c_str());
         }
         return true;

@@ -14,6 +14,7 @@
 #include "userdata/RecentAccounts.h"
 #include "userdata/UserDataCleaner.h"
 #include "userdata/UserRegistry.h"
+#include "foundation/core/ProgramMessages.h"
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/TextConv.h"
 #include "im/im_manager_t.h"
@@ -27,7 +28,6 @@ namespace dom = htmlayout::dom;
 
 namespace {
 
-constexpr UINT kExitRequest = 0x1401;
 constexpr UINT kAccessKeyEvent = 274;
 // The last option of the account list.
 const char kClearRecords[] = "清除记录";
@@ -136,9 +136,9 @@ void CHtmlLogin::SendLogin(const std::string& name, const std::string& password,
 {
     shell_.ConnectGameServer();
     Sleep(100);
-    CBusinessInterface::Instance()->Login(name, password, kClientString, type);
+    shell_.GameClient().Login(name, password, kClientString, type);
     // Whatever road the login took, the IM side signs in with the same account.
-    if (im_manager_t* im = im_manager_t::Instance())
+    if (im_manager_t* im = shell_.ImSession())
         im->SetCredentials(name, password, false);
 }
 
@@ -239,8 +239,8 @@ void CHtmlLogin::LoginFromForm()
         type = 3;
     }
     shell_.ConnectGameServer();
-    CBusinessInterface::Instance()->Login(sent, password, kClientString, type);
-    if (im_manager_t* im = im_manager_t::Instance())
+    shell_.GameClient().Login(sent, password, kClientString, type);
+    if (im_manager_t* im = shell_.ImSession())
         im->SetCredentials(sent, password, false);
 }
 
@@ -336,7 +336,7 @@ bool CHtmlLogin::OnProtocol(int replyId, int result)
         remember_.pending = false;
         shell_.ShowResultCode(m_hWnd, result);
         if (shell_.ClientType() != "1")
-            ::PostMessageA(shell_.MainWindow(), kExitRequest, 0, 0);
+            ::PostMessageA(shell_.MainWindow(), WM_APP_EXITNOW, 0, 0);
         return true;
     }
     if (remember_.pending) {
@@ -364,7 +364,7 @@ LRESULT CHtmlLogin::OnClose(UINT, WPARAM wParam, LPARAM, BOOL&)
     if (wParam == kHandOver && !next.empty())
         shell.PostProtocolCommand(next.c_str());
     else
-        ::PostMessageA(shell.MainWindow(), kExitRequest, 0, 0);
+        ::PostMessageA(shell.MainWindow(), WM_APP_EXITNOW, 0, 0);
     return 0;
 }
 

@@ -53,7 +53,7 @@ HWND CHtmlRegAccount::Page() const
 
 LRESULT CHtmlRegAccount::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
-    CBusinessInterface::Instance()->AskVerifyCode();
+    shell_.GameClient().AskVerifyCode();
     const LRESULT result = Base::OnCreate(nullptr);
     CenterWindow();
     ShowWindow(SW_SHOW);
@@ -73,7 +73,7 @@ LRESULT CHtmlRegAccount::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&
     else if (lstrcmpiA(id.c_str(), "cancelreg") == 0)
         BackToLogin();
     else if (lstrcmpiA(id.c_str(), "changepic") == 0)
-        CBusinessInterface::Instance()->AskVerifyCode();
+        shell_.GameClient().AskVerifyCode();
     return 0;
 }
 
@@ -94,7 +94,7 @@ void CHtmlRegAccount::CheckName()
         SetErrorTextById(Page(), "username_error", message.c_str());
         return;
     }
-    CBusinessInterface::Instance()->CheckAccount(name);
+    shell_.GameClient().CheckAccount(name);
 }
 
 void CHtmlRegAccount::BackToLogin()
@@ -179,7 +179,7 @@ void CHtmlRegAccount::Submit()
     CopyFieldText(data.idNumber, idNumber);
     CopyFieldText(data.email, email);
     CopyFieldText(data.referrer, recommender);
-    CBusinessInterface::Instance()->RegUser(typedCode, data);
+    shell_.GameClient().RegUser(typedCode, data);
 }
 
 bool CHtmlRegAccount::OnProtocol(int replyId, int result)
@@ -188,7 +188,7 @@ bool CHtmlRegAccount::OnProtocol(int replyId, int result)
     switch (replyId) {
     case kRepAskVerifyCode:
         if (result == 0) {
-            CBusinessInterface::Instance()->GetVerifyCode(verifyCode);
+            shell_.GameClient().GetVerifyCode(verifyCode);
             SetAttributeById(page, "vercode", "vcode", verifyCode.c_str());
         }
         return true;

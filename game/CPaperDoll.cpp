@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "game/PaperDollSource.h"
+#include "game/PaperDollHost.h"
 #include "petrec/PetInfo.h"
 #include "gfx/scene/AvatarPreview.h"
 
 namespace {
 
-PaperDollSource* g_source = nullptr;
+PaperDollHost* g_source = nullptr;
 
 // The signed client coordinates of a mouse message.
 int32_t PointerX(LPARAM lParam)
@@ -22,12 +22,12 @@ int32_t PointerY(LPARAM lParam)
 
 }  // namespace
 
-void SetPaperDollSource(PaperDollSource* source)
+void SetPaperDollSource(PaperDollHost* source)
 {
     g_source = source;
 }
 
-PaperDollSource* GetPaperDollSource()
+PaperDollHost* GetPaperDollSource()
 {
     return g_source;
 }
@@ -48,7 +48,7 @@ LRESULT CPaperDoll::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& h
 
 bool CPaperDoll::SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepView)
 {
-    PaperDollSource* source = GetPaperDollSource();
+    PaperDollHost* source = GetPaperDollSource();
     SpeciesPreview species;
     if (!source || !source->FindSpecies(pet.petType, species))
         return false;

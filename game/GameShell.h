@@ -1,5 +1,5 @@
 // What the game windows ask of the shell that opens them: the launcher's command line, the game
-// server's connection, the command queue, the pets on the desktop and their board, the switch of
+// server's client and connection, the command queue, the pets on the desktop and their board, the switch of
 // user, the IM session and the message boxes. The program's answer is GameShellProgram (app/);
 // tests give their own.
 #pragma once
@@ -8,6 +8,8 @@
 
 #include "foundation/core/WindowTypes.h"
 
+class CBusinessInterface;
+class im_manager_t;
 struct PetInfo;
 class multicat_t;
 
@@ -23,6 +25,8 @@ public:
 
     // The main dialog: owner of the game windows and receiver of the exit requests.
     virtual HWND MainWindow() = 0;
+    // The game-server client the windows send their requests through and read the replies from.
+    virtual CBusinessInterface& GameClient() = 0;
     // Re-reads the account server's address and connects the game-server client to it, with the
     // reply fan-out as its listener.
     virtual void ConnectGameServer() = 0;
@@ -55,6 +59,8 @@ public:
     // The IM session: a fresh controller in place of the current one (logged out first), and the
     // two-pet session the controller takes at the sign-in; null when it cannot be made.
     virtual void ReplaceImSession() = 0;
+    // The current session controller; null between sessions.
+    virtual im_manager_t* ImSession() = 0;
     virtual multicat_t* CreateTwoPetSession() = 0;
     // "boxRealm" and "maxBuddyCnt" of "[im]" in "config.txt".
     virtual void ImSettings(std::string* realm, int* maxBuddyCnt) = 0;

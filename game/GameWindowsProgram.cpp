@@ -22,5 +22,5 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
     if (OpenAccountWindow(shell_, windowClass, parent, show))
         return;
     // The new-pet windows come here as they are built.
-    GameWindowsNotBuilt::OpenWindow(windowClass, parent, show);
+    notBuilt_.OpenWindow(windowClass, parent, show);
 }

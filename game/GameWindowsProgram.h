@@ -1,19 +1,32 @@
 // The game windows' face in the program: the windows that exist open here, each over the shell
-// links it is given; a window class nobody has built yet still logs "not built yet" through the
-// default it extends.
+// it is given; a window nobody has built yet still logs "not built yet" through the default's line.
 #pragma once
 
 #include "game/GameShell.h"
+#include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
 
-class GameWindowsProgram : public GameWindowsNotBuilt {
+class GameWindowsProgram : public GameWindowsFace {
 public:
     explicit GameWindowsProgram(GameShell& shell) : shell_(shell) {}
 
     // "CHtmlLogin" and "CHtmSelectPet" show themselves as they are created; `show` applies to the
     // windows that leave it to their opener.
     void OpenWindow(const char* windowClass, HWND parent, int show) override;
+    void OpenChangeColor(HWND parent) override { notBuilt_.OpenChangeColor(parent); }
+    bool OpenPetCentrePage(const char* word) override { return notBuilt_.OpenPetCentrePage(word); }
+    void ClosePetCentre() override { notBuilt_.ClosePetCentre(); }
+    HWND CreatePetInfoWindow(HWND parent, int userId) override { return notBuilt_.CreatePetInfoWindow(parent, userId); }
+    HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
+    {
+        return notBuilt_.CreateKeptWindow(windowClass, mode, parent);
+    }
+    HWND CreateLitePanel(int shopType, HWND parent) override { return notBuilt_.CreateLitePanel(shopType, parent); }
+    void OpenPkRequest(const PetInfo& challenger, HWND parent) override { notBuilt_.OpenPkRequest(challenger, parent); }
+    void OpenPkBar(HWND parent) override { notBuilt_.OpenPkBar(parent); }
 
 private:
     GameShell& shell_;
+    // The windows still to be built.
+    GameWindowsNotBuilt notBuilt_;
 };

@@ -1,11 +1,11 @@
 #include "im/BuddyListWindow.h"
 
-#include "im/BuddyListSession.h"
+#include "im/BuddyListProgram.h"
 #include "im/CHtmlBuddyList.h"
 
 HWND CreateBuddyListWindow(HWND parent)
 {
-    static BuddyListSession session;
+    static BuddyListProgram session;
     static CHtmlBuddyList list(session);
     if (list.m_hWnd && list.IsWindow())
         list.DestroyWindow();

@@ -14,22 +14,22 @@ public:
 
     // What the dialog works on: the program's talk-script database and behaviour server, or a
     // test's.
-    class Links {
+    class Host {
     public:
-        virtual ~Links() = default;
+        virtual ~Host() = default;
         virtual TalkScriptDb* Database() = 0;
         virtual void Rebuild() = 0;
         // Loads the script into a new behaviour and queues it; false when it does not compile.
         virtual bool Run(const TlkScriptEntry& script) = 0;
     };
 
-    explicit CDialogTest(Links& links) : links_(links) {}
+    explicit CDialogTest(Host& links) : links_(links) {}
     // Over the active window when parent is null; IDOK or IDCANCEL.
     INT_PTR DoModal(HWND parent);
 
     // The program's: the world's database and the live behaviour server.
-    static Links& ProgramLinks();
+    static Host& ProgramHost();
 
 private:
-    Links& links_;
+    Host& links_;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-class NoLinks : public CDialogTest::Links {
+class NoHost : public CDialogTest::Host {
 public:
     TalkScriptDb* Database() override { return nullptr; }
     void Rebuild() override {}
@@ -13,9 +13,9 @@ public:
 
 }  // namespace
 
-CDialogTest::Links& CDialogTest::ProgramLinks()
+CDialogTest::Host& CDialogTest::ProgramHost()
 {
-    static NoLinks links;
+    static NoHost links;
     return links;
 }
 

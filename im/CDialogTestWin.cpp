@@ -36,7 +36,7 @@ HTREEITEM Insert(HWND tree, HTREEITEM parent, const std::string& label, LPARAM v
 
 // One root item per file in database order, one child per script carrying
 // (file index << 16) + script index; the title counts the scripts.
-void FillTree(HWND dialog, CDialogTest::Links& links)
+void FillTree(HWND dialog, CDialogTest::Host& links)
 {
     HWND tree = GetDlgItem(dialog, CDialogTest::kTree);
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
@@ -57,7 +57,7 @@ void FillTree(HWND dialog, CDialogTest::Links& links)
     SetWindowTextA(dialog, title);
 }
 
-void RunSelected(HWND dialog, CDialogTest::Links& links)
+void RunSelected(HWND dialog, CDialogTest::Host& links)
 {
     HWND tree = GetDlgItem(dialog, CDialogTest::kTree);
     auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
@@ -78,7 +78,7 @@ void RunSelected(HWND dialog, CDialogTest::Links& links)
 
 INT_PTR CALLBACK TestProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
-    auto* links = reinterpret_cast<CDialogTest::Links*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* links = reinterpret_cast<CDialogTest::Host*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (msg) {
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lp);
@@ -89,7 +89,7 @@ INT_PTR CALLBACK TestProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
         SetWindowPos(dialog, nullptr, area.left + (area.right - area.left - (window.right - window.left)) / 2,
                      area.top + (area.bottom - area.top - (window.bottom - window.top)) / 2, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        FillTree(dialog, *reinterpret_cast<CDialogTest::Links*>(lp));
+        FillTree(dialog, *reinterpret_cast<CDialogTest::Host*>(lp));
         return TRUE;
     }
     case WM_COMMAND:
@@ -110,7 +110,7 @@ INT_PTR CALLBACK TestProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
-class ProgramTestLinks : public CDialogTest::Links {
+class ProgramTestHost : public CDialogTest::Host {
 public:
     TalkScriptDb* Database() override
     {
@@ -138,9 +138,9 @@ public:
 
 }  // namespace
 
-CDialogTest::Links& CDialogTest::ProgramLinks()
+CDialogTest::Host& CDialogTest::ProgramHost()
 {
-    static ProgramTestLinks links;
+    static ProgramTestHost links;
     return links;
 }
 

@@ -42,7 +42,7 @@ element ChildById(const element& start, const char* id)
 
 }  // namespace
 
-CHtmlBuddyList::CHtmlBuddyList(BuddyListSource& source) : Base("friendlist.htm"), source_(source), rowMouse_(*this) {}
+CHtmlBuddyList::CHtmlBuddyList(BuddyListHost& source) : Base("friendlist.htm"), source_(source), rowMouse_(*this) {}
 
 CHtmlBuddyList::~CHtmlBuddyList()
 {

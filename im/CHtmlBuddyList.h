@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "petrec/PetInfo.h"
-#include "im/BuddyListSource.h"
+#include "im/BuddyListHost.h"
 #include "im/roster_handler_t.h"
 #include "outside/htmlayout/DomElement.h"
 #include "outside/htmlayout/EventHandler.h"
@@ -31,7 +31,7 @@ public:
     // page's mouse handling, since a command may rebuild the rows.
     static constexpr UINT kRowMenu = WM_APP + 0x2A2;
 
-    explicit CHtmlBuddyList(BuddyListSource& source);
+    explicit CHtmlBuddyList(BuddyListHost& source);
     ~CHtmlBuddyList() override;
 
     BEGIN_MSG_MAP(CHtmlBuddyList)
@@ -92,7 +92,7 @@ private:
     // The page's menu for the row shown at the cursor; the chosen item's name, empty when none.
     std::string TrackRowMenu(UINT rowUid);
 
-    BuddyListSource& source_;
+    BuddyListHost& source_;
     RowMouse rowMouse_;
     htmlayout::dom::element groupTemplate_;
     htmlayout::dom::element rowTemplate_;

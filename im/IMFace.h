@@ -8,6 +8,7 @@
 #include "foundation/core/WindowTypes.h"
 
 class IMServer;
+class im_manager_t;
 class IMMsg;
 struct PetInfo;
 
@@ -19,6 +20,8 @@ public:
     virtual void StartSession() = 0;
     // Logs out (waiting until the connection is closed) and deletes the controller.
     virtual void EndSession() = 0;
+    // The current session controller, for those that drive its sign-in; null between sessions.
+    virtual im_manager_t* Session() = 0;
     // What fills the own IM record from the game data (pet, owner card, colours, items, level)
     // whenever it is published; the address, status, status text and signature stay IM's.
     virtual void SetOwnRecordFill(int (*fill)(PetInfo& own)) = 0;

@@ -9,7 +9,7 @@
 #include "im/CDialogTest.h"
 #include "im/IMMsg.h"
 #include "im/IMServer.h"
-#include "im/ImHubLinksProgram.h"
+#include "im/ImSessionProgram.h"
 #include "im/ImSettings.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
@@ -23,7 +23,7 @@ void LogNoLogin(const char* what)
     std::fflush(stdout);
 }
 
-ImHubLinksProgram gHubLinks;
+ImSessionProgram gHubLinks;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void IMProgram::StartSession()
 {
     if (im_manager_t::Instance() == nullptr) {
         im_manager_t* im = new im_manager_t();
-        im->SetHubLinks(&gHubLinks);
+        im->SetSessionHost(&gHubLinks);
         // Buddy requests are taken on their own only when the user chose so.
         im->SetAutoAddFriend(ReadAutoAddFriendSetting());
         im_manager_t::SetInstance(im);
@@ -45,6 +45,11 @@ void IMProgram::EndSession()
         im_manager_t::SetInstance(nullptr);
         delete im;
     }
+}
+
+im_manager_t* IMProgram::Session()
+{
+    return im_manager_t::Instance();
 }
 
 void IMProgram::SetOwnRecordFill(int (*fill)(PetInfo& own))
@@ -253,7 +258,7 @@ void IMProgram::ShowMessage(const char* text, HWND parent)
 
 void IMProgram::RunTestDialog(HWND parent)
 {
-    CDialogTest(CDialogTest::ProgramLinks()).DoModal(parent);
+    CDialogTest(CDialogTest::ProgramHost()).DoModal(parent);
 }
 
 HWND IMProgram::CreateBuddyList(HWND parent)

@@ -1,5 +1,5 @@
 // Instant messaging's face in the program: the session controller (im_manager_t, which it makes
-// with the hub links of ImHubLinksProgram) and the IM hub (IMServer). What only a signed-in
+// with the hub links of ImSessionProgram) and the IM hub (IMServer). What only a signed-in
 // session can answer (the realm, buddy requests) says so on the log and answers safely until
 // there is a login.
 #pragma once
@@ -10,6 +10,7 @@ class IMProgram : public IMFace {
 public:
     void StartSession() override;
     void EndSession() override;
+    im_manager_t* Session() override;
     void SetOwnRecordFill(int (*fill)(PetInfo& own)) override;
     void SetPetEventRaise(void (*raise)(const char* event, const char* attribute)) override;
     void SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text)) override;

@@ -7,7 +7,7 @@
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
 #include "foundation/sys/SysChecksum.h"
-#include "im/ImHubLinksProgram.h"
+#include "im/ImSessionProgram.h"
 #include "outside/deelx/CRegexp.h"
 
 namespace {
@@ -53,8 +53,8 @@ bool IMServer::PatternFromWordList(const std::string& bytes, std::string& patter
     return true;
 }
 
-IMServer::IMServer(HWND mainWindow, std::unique_ptr<Links> links)
-    : mainWindow_(mainWindow), links_(links ? std::move(links) : NewProgramLinks()), presence_(links_->PresenceHost())
+IMServer::IMServer(HWND mainWindow, std::unique_ptr<Host> links)
+    : mainWindow_(mainWindow), links_(links ? std::move(links) : NewProgramHost()), presence_(links_->PresenceHost())
 {
     gInstance = this;
     std::string bytes;

@@ -26,10 +26,10 @@ public:
     };
 
     // What the hub asks of the system and of the IM session. The program's answer is made by
-    // NewProgramLinks (the resource, input time and window messages under Wine; none natively).
-    class Links {
+    // NewProgramHost (the resource, input time and window messages under Wine; none natively).
+    class Host {
     public:
-        virtual ~Links() = default;
+        virtual ~Host() = default;
         // The bytes of the banned-word list ("TXT" 245 of the program); false when there is none.
         virtual bool LoadBannedWords(std::string& bytes) = 0;
         // Looks up the input clock once; false when the system has none (then no auto-away).
@@ -45,14 +45,14 @@ public:
         // Where presence changes go; null: the live behaviour server.
         virtual IMPresenceMgr::Host* PresenceHost() { return nullptr; }
     };
-    static std::unique_ptr<Links> NewProgramLinks();
+    static std::unique_ptr<Host> NewProgramHost();
 
     // The banned words joined as one alternation (GBK): CR LF pairs removed, the last "|" and what
     // follows cut off. False (no filter) for an empty list or one whose pattern matches empty text.
     static bool PatternFromWordList(const std::string& bytes, std::string& pattern);
 
     // Without links the program's are used.
-    explicit IMServer(HWND mainWindow, std::unique_ptr<Links> links = nullptr);
+    explicit IMServer(HWND mainWindow, std::unique_ptr<Host> links = nullptr);
     ~IMServer() override;
     IMServer(const IMServer&) = delete;
     IMServer& operator=(const IMServer&) = delete;
@@ -124,7 +124,7 @@ private:
     // taken (and freed) by the dialog.
     IMDialog* Open(IMMsg& message, bool& messageTaken);
 
-    std::unique_ptr<Links> links_;
+    std::unique_ptr<Host> links_;
     std::string pattern_;
     bool inputClock_ = false;
     bool acceptStrangers_ = true;

@@ -7,7 +7,7 @@
 #include "foundation/core/ConsoleColor.h"
 #include "petrec/PetInfo.h"
 #include "foundation/core/Log.h"
-#include "im/BoxClientLinks.h"
+#include "im/BoxClientHost.h"
 #include "im/BoxMsg.h"
 #include "petrec/PetInfoPayload.h"
 #include "im/multicat_t.h"
@@ -49,7 +49,7 @@ std::string BareJid(const std::string& jid)
 
 }  // namespace
 
-box_client_t::box_client_t(BoxClientLinks& links, PetInfo& own, PetInfo& partner)
+box_client_t::box_client_t(BoxClientHost& links, PetInfo& own, PetInfo& partner)
     : links_(links), own_(own), partner_(partner)
 {
     BuildMachine();
@@ -142,7 +142,7 @@ bool box_client_t::Trace(const std::string& from, const std::string& event, cons
 
 bool box_client_t::BackHome(const std::string&, const std::string&, const std::string&)
 {
-    links_.SetPresence(BoxClientLinks::PresenceType::Available, 1, kHappy);
+    links_.SetPresence(BoxClientHost::PresenceType::Available, 1, kHappy);
     return true;
 }
 
@@ -160,7 +160,7 @@ bool box_client_t::Activity(const std::string&, const std::string& event, const 
     };
     for (const auto& activity : activities) {
         if (event == activity.event) {
-            links_.SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, activity.code,
+            links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, activity.code,
                                activity.prefix + links_.ActivityName());
             return true;
         }
@@ -190,7 +190,7 @@ bool box_client_t::Visit(const std::string&, const std::string& event, const std
     const uint32_t now = links_.Now();
     if (event == "dropin") {
         guest_ = true;
-        links_.SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 4, kTravelling);
+        links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 4, kTravelling);
         SendOwnRecord("DROPIN.REQ");
         // The guest waits up to 100 s for the answer; its first PING goes out 25 s after the request.
         lastPingSent_ = now - 25000;
@@ -199,7 +199,7 @@ bool box_client_t::Visit(const std::string&, const std::string& event, const std
         // The request's record was checked before the event was fired.
         TakePartnerRecord();
         guest_ = false;
-        links_.SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 4, kHosting);
+        links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 4, kHosting);
         SendOwnRecord("DROPIN.REPOK");
         if (session_)
             session_->Start(&partner_);
@@ -214,7 +214,7 @@ bool box_client_t::Visit(const std::string&, const std::string& event, const std
     } else if (event == "dropin.refuse") {
         links_.SendBoxMsg(partner_.jid, "DROPIN.REPNO", std::string());
     } else if (event == "dropin.refused") {
-        links_.SetPresence(BoxClientLinks::PresenceType::Available, 1, kHappy);
+        links_.SetPresence(BoxClientHost::PresenceType::Available, 1, kHappy);
         partner_.jid.clear();
         links_.FireAttribEvent("msgtip", "travelnobuddybusy");
     }
@@ -228,7 +228,7 @@ bool box_client_t::Leave(const std::string& from, const std::string& event, cons
     if (event == "dropin.leave")
         links_.SendBoxMsg(partner_.jid, "DROPIN.LEAVE", std::string());
     links_.FireAttribEvent("twopet", "travelend");
-    links_.SetPresence(BoxClientLinks::PresenceType::Available, 1, kHappy);
+    links_.SetPresence(BoxClientHost::PresenceType::Available, 1, kHappy);
     if (session_ && session_->IsActive())
         session_->Stop();
     partner_.jid.clear();
@@ -238,7 +238,7 @@ bool box_client_t::Leave(const std::string& from, const std::string& event, cons
 bool box_client_t::Fight(const std::string&, const std::string& event, const std::string&)
 {
     if (event == "pk" || event == "pk.req") {
-        links_.SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 5, kFighting);
+        links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 5, kFighting);
         if (session_) {
             session_->PostEvent(event);
             session_->BeginPk();
@@ -246,7 +246,7 @@ bool box_client_t::Fight(const std::string&, const std::string& event, const std
         return true;
     }
     if (event == "pk.over") {
-        links_.SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 4, guest_ ? kTravelling : kHosting);
+        links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 4, guest_ ? kTravelling : kHosting);
         return true;
     }
     return false;

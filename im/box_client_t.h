@@ -15,13 +15,13 @@
 #include "im/msg_handler_t.h"
 
 struct PetInfo;
-class BoxClientLinks;
+class BoxClientHost;
 class multicat_t;
 
 class box_client_t : public msg_handler_t {
 public:
     // own and partner are the IM session's records; both must outlive the client.
-    box_client_t(BoxClientLinks& links, PetInfo& own, PetInfo& partner);
+    box_client_t(BoxClientHost& links, PetInfo& own, PetInfo& partner);
     ~box_client_t() override;
     box_client_t(const box_client_t&) = delete;
     box_client_t& operator=(const box_client_t&) = delete;
@@ -60,7 +60,7 @@ private:
     void SendOwnRecord(const char* command);
     void Drop(const std::string& command, const std::string& sender, const char* why);
 
-    BoxClientLinks& links_;
+    BoxClientHost& links_;
     PetInfo& own_;
     PetInfo& partner_;
     std::unique_ptr<fsm_t> machine_;

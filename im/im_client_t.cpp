@@ -10,7 +10,7 @@
 #include "foundation/core/TipFormat.h"
 #include "foundation/sys/SysChecksum.h"
 #include "im/BoxMsg.h"
-#include "im/ImHubLinks.h"
+#include "im/ImSessionHost.h"
 #include "im/PetPresence.h"
 #include "im/buddy_callback_t.h"
 #include "im/box_client_t.h"
@@ -382,9 +382,9 @@ bool im_client_t::handleSubscriptionRequest(const gloox::JID& jid, const std::st
         return false;
     }
     switch (manager_.DecideBuddyRequest(bare)) {
-    case ImHubLinks::BuddyAnswer::Accept: AnswerSubscription(bare, true); return true;
-    case ImHubLinks::BuddyAnswer::Refuse: rosterManager()->ackSubscriptionRequest(jid, false); return false;
-    case ImHubLinks::BuddyAnswer::Later: pendingSubscriptions_.insert(bare); break;
+    case ImSessionHost::BuddyAnswer::Accept: AnswerSubscription(bare, true); return true;
+    case ImSessionHost::BuddyAnswer::Refuse: rosterManager()->ackSubscriptionRequest(jid, false); return false;
+    case ImSessionHost::BuddyAnswer::Later: pendingSubscriptions_.insert(bare); break;
     }
     return false;
 }
@@ -449,7 +449,7 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
         default: entry->presence = 102; break;
         }
     }
-    ImHubLinks* hub = manager_.hub_;
+    ImSessionHost* hub = manager_.hub_;
     const int id = ImUserId(bare);
     if (type == gloox::Presence::Unavailable) {
         if (manager_.IsInState("st_dropining,st_pking") && bare == manager_.data_.partner.jid)
@@ -529,7 +529,7 @@ void im_client_t::HandleSessionMessage(const gloox::Message& message)
 
 void im_client_t::ShowTip(const char* key, const std::string& a, const std::string& b)
 {
-    ImHubLinks* hub = manager_.hub_;
+    ImSessionHost* hub = manager_.hub_;
     if (hub == nullptr)
         return;
     const std::string format = hub->GetTipText(key);

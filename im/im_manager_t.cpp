@@ -308,19 +308,19 @@ void im_manager_t::DeleteBuddy(int userId)
         client_->DeleteBuddy(userId);
 }
 
-ImHubLinks::BuddyAnswer im_manager_t::DecideBuddyRequest(const std::string& jid)
+ImSessionHost::BuddyAnswer im_manager_t::DecideBuddyRequest(const std::string& jid)
 {
     if (accepted_.count(jid) != 0)
-        return ImHubLinks::BuddyAnswer::Accept;
-    ImHubLinks::BuddyAnswer answer = ImHubLinks::BuddyAnswer::Later;
+        return ImSessionHost::BuddyAnswer::Accept;
+    ImSessionHost::BuddyAnswer answer = ImSessionHost::BuddyAnswer::Later;
     if (data_.autoAddFriend == 1)
-        answer = ImHubLinks::BuddyAnswer::Accept;
+        answer = ImSessionHost::BuddyAnswer::Accept;
     else if (hub_ != nullptr)
         answer = hub_->OnBuddyRequest(jid);
-    if (answer == ImHubLinks::BuddyAnswer::Accept) {
+    if (answer == ImSessionHost::BuddyAnswer::Accept) {
         pendingRequests_.erase(jid);
         accepted_.insert(jid);
-    } else if (answer == ImHubLinks::BuddyAnswer::Later) {
+    } else if (answer == ImSessionHost::BuddyAnswer::Later) {
         pendingRequests_.insert(jid);
         Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kBrightYellow, "buddy request from %s waits for the user's answer\n", jid.c_str());
         // The buddy list asks the user.
@@ -332,7 +332,7 @@ ImHubLinks::BuddyAnswer im_manager_t::DecideBuddyRequest(const std::string& jid)
 
 void im_manager_t::OnBuddyRequest(const std::string& jid)
 {
-    if (DecideBuddyRequest(jid) == ImHubLinks::BuddyAnswer::Accept && client_)
+    if (DecideBuddyRequest(jid) == ImSessionHost::BuddyAnswer::Accept && client_)
         client_->AcceptedBuddy(jid);
 }
 

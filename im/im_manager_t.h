@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "petrec/PetInfo.h"
-#include "im/BoxClientLinks.h"
-#include "im/ImHubLinks.h"
+#include "im/BoxClientHost.h"
+#include "im/ImSessionHost.h"
 
 class box_client_t;
 class buddy_callback_t;
@@ -42,7 +42,7 @@ struct ImProcessData {
     std::map<int, std::unique_ptr<PetInfo>> npcs;
 };
 
-class im_manager_t : public BoxClientLinks {
+class im_manager_t : public BoxClientHost {
 public:
     // The built-in server address, used when "update.cfg" names none.
     static const char kDefaultHost[];
@@ -118,8 +118,8 @@ public:
     // The roster entry of that id, null when none.
     BuddyInfo* FindBuddy(int userId);
     void SetRosterHandler(roster_handler_t* handler);
-    void SetHubLinks(ImHubLinks* links) { hub_ = links; }
-    ImHubLinks* HubLinks() const { return hub_; }
+    void SetSessionHost(ImSessionHost* links) { hub_ = links; }
+    ImSessionHost* HubLinks() const { return hub_; }
     // Asks the user at that address to become a buddy.
     void RequestAddBuddy(const std::string& jid);
     void DeleteBuddy(int userId);
@@ -177,7 +177,7 @@ private:
     void OnConnectionLost(int state);
     // Whether a buddy request from that address is taken: the user's earlier answer, the user's
     // "autoaddfriend", else the hub's (Later: it waits for AnswerBuddyRequest).
-    ImHubLinks::BuddyAnswer DecideBuddyRequest(const std::string& jid);
+    ImSessionHost::BuddyAnswer DecideBuddyRequest(const std::string& jid);
     // Whether this controller works over the process's own data (not a second account's).
     bool IsProcessAccount() const;
     // "ADDBUDDY.REQ" from that address (not a buddy yet, the list not full).
@@ -196,7 +196,7 @@ private:
     bool reconnectWait_ = false;
     // The signed-in connection was lost and is not back yet.
     bool lost_ = false;
-    ImHubLinks* hub_ = nullptr;
+    ImSessionHost* hub_ = nullptr;
     roster_handler_t* rosterHandler_ = nullptr;
     // Buddy requests: the addresses the user accepted, those waiting for the user's answer, and
     // those this side asked (only their acceptance is taken).

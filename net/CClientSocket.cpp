@@ -24,7 +24,7 @@ bool CClientSocket::Connect(const std::string& host, int port, const std::string
         return false;
     }
     state_.store(kConnected, std::memory_order_release);
-    if (!IsRunning())
+    if (!IsThreadRunning())
         Start();
     return true;
 }
@@ -70,7 +70,7 @@ void CClientSocket::ParseFrames(const char* data, size_t length)
     }
 }
 
-uint32_t CClientSocket::Run()
+unsigned CClientSocket::ThreadMain()
 {
     cutter_.Reset();
     char buffer[kReadSize];

@@ -35,7 +35,7 @@ public:
 
     State GetState() const { return state_.load(std::memory_order_acquire); }
 
-    uint32_t Run();
+    unsigned ThreadMain();
 
 private:
     std::atomic<bool> abort_{false};

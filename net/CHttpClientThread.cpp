@@ -14,7 +14,7 @@ CHttpClientThread::~CHttpClientThread()
 
 bool CHttpClientThread::Connect(const std::string& host, int port, const std::string& route)
 {
-    if (IsRunning())
+    if (IsThreadRunning())
         return socket_.GetState() == CClientSocket::kConnected;
     outgoing_.Clear();
     host_ = host;
@@ -45,7 +45,7 @@ bool CHttpClientThread::Send(uint16_t type, const std::string& body)
     return outgoing_.Push(frame);
 }
 
-uint32_t CHttpClientThread::Run()
+unsigned CHttpClientThread::ThreadMain()
 {
     std::string frame;
     while (!StopRequested()) {

@@ -22,7 +22,7 @@ public:
     bool Send(uint16_t type, const std::string& body);
 
     CClientSocket& Socket() { return socket_; }
-    uint32_t Run();
+    unsigned ThreadMain();
 
 private:
     std::string host_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/core/ProgramMessages.h"
 #include "ui/PageElementNotify.h"
 #include "ui/PlaceNearPoint.h"
 
@@ -129,7 +130,7 @@ LRESULT CHtmlMenu::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
         OpenWindowSet::Instance().PostToAll(nullptr, WM_CLOSE, 0, 0);
         if (host)
             if (HWND main = host->MainWindow())
-                ::PostMessageA(main, kExitRequest, 0, 0);
+                ::PostMessageA(main, WM_APP_EXITREQUEST, 0, 0);
         return 0;
     }
     if (host) {

@@ -13,9 +13,6 @@
 class CHtmlMenu : public CWinHtmlT<CHtmlMenu> {
 public:
     using Base = CWinHtmlT<CHtmlMenu>;
-    // The application's exit request, posted to the main window by "exit".
-    static constexpr UINT kExitRequest = 0x1400;
-
     // The one menu, made on first use and kept until exit; its window comes and goes.
     static CHtmlMenu* Instance();
     static void SetHost(HtmlMenuHost* host);

@@ -11,7 +11,7 @@
 
 namespace {
 
-PetStatusSource* g_source = nullptr;
+PetStatusHost* g_source = nullptr;
 
 std::string Fraction(int value, int maximum)
 {
@@ -35,12 +35,12 @@ std::map<int, std::string> LoadMoodTable()
 
 }  // namespace
 
-void SetPetStatusSource(PetStatusSource* source)
+void SetPetStatusSource(PetStatusHost* source)
 {
     g_source = source;
 }
 
-PetStatusSource* GetPetStatusSource()
+PetStatusHost* GetPetStatusSource()
 {
     return g_source;
 }

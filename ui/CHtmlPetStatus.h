@@ -10,7 +10,7 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 #include "ui/PetStatusPanel.h"
-#include "ui/PetStatusSource.h"
+#include "ui/PetStatusHost.h"
 #include "ui/WindowClassTable.h"
 
 class CHtmlPetStatus : public CWinHtmlT<CHtmlPetStatus>, public PetStatusPanel {
@@ -20,7 +20,7 @@ public:
     static constexpr UINT kHideDelayMs = 600;
 
     // The facts come from the source (null: everything shows as zero and empty).
-    explicit CHtmlPetStatus(PetStatusSource* source) : Base(FindWindowClass("CHtmlPetStatus")->page), source_(source) {}
+    explicit CHtmlPetStatus(PetStatusHost* source) : Base(FindWindowClass("CHtmlPetStatus")->page), source_(source) {}
 
     BEGIN_MSG_MAP(CHtmlPetStatus)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -61,9 +61,9 @@ private:
 
     HWND PageHandle() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
 
-    PetStatusSource* source_;
+    PetStatusHost* source_;
 };
 
 // The source the program's panels read (the shell installs it at start; null removes it).
-void SetPetStatusSource(PetStatusSource* source);
-PetStatusSource* GetPetStatusSource();
+void SetPetStatusSource(PetStatusHost* source);
+PetStatusHost* GetPetStatusSource();

@@ -22,6 +22,7 @@
 
 #include "foundation/core/Log.h"
 #include "foundation/core/NotBuiltYet.h"
+#include "foundation/core/ProgramMessages.h"
 #include "outside/atlwtl/CMessageLoop.h"
 #include "outside/atlwtl/CWindowImpl.h"
 #include "ui/CHtmlCtrl.h"
@@ -29,9 +30,6 @@
 #include "ui/HtmlWindowSupport.h"
 #include "ui/OpenWindowSet.h"
 #include "ui/SkinButton.h"
-
-// Posted among the HTML windows as a refresh broadcast; windows that do not handle it drop it.
-constexpr UINT kHtmlRefreshMessage = 0x1401;
 
 template <class T, class TCtrl = CHtmlCtrl<T>, class TBase = ATL::CWindow,
           class TWinTraits = ATL::CWinTraits<0x86000000, 0x80000>>

@@ -1,6 +1,6 @@
 // What the shell asks of the window framework: the modal HTML message boxes, the HTML menu, the
 // set of open HTML windows, the pet status panel and placing windows by the notification area.
-// Until the window framework is built, UINotBuilt stands in.
+// UIProgram answers it; the Windows-free build, which has no windows, has UIWithoutWindows.
 #pragma once
 
 #include <string>

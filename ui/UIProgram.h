@@ -3,9 +3,9 @@
 // tray button.
 #pragma once
 
-#include "ui/UINotBuilt.h"
+#include "ui/UIFace.h"
 
-class UIProgram : public UINotBuilt {
+class UIProgram : public UIFace {
 public:
     // Title and text are narrow (GBK) and read as markup.
     INT_PTR ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent) override;

@@ -7,6 +7,8 @@
 #include <string>
 
 class BehControl;
+class MBehControl;
+class multicat_t;
 class PetHostLinks;
 struct PetInfo;
 
@@ -39,6 +41,13 @@ public:
     // The pets on the desktop. Their host is what the behaviour server is made with; it reaches
     // the shell through the links the framework installs while it runs (null: none).
     virtual BehControl* GetBehControl() = 0;
+    // The same host with its avatars, for the shell's graphics builder; null for a world without
+    // pets on the desktop.
+    virtual MBehControl* GetPetHost() = 0;
+    // The live record of the avatar with that pet id; null when there is none.
+    virtual PetInfo* AvatarRecord(int petId) = 0;
+    // Regroups the own avatar's items by category, when there is an own avatar.
+    virtual void RebuildOwnItems() = 0;
     virtual void SetPetHostLinks(PetHostLinks* links) = 0;
     virtual void ResetAvatars() = 0;
     virtual void ClearAvatars() = 0;
@@ -73,4 +82,7 @@ public:
 
     // The two-pet session: the defender's answer to a fight challenge; false sends the refusal.
     virtual void RespondToChallenge(bool accept) = 0;
+    // The session of the IM login, not owned; null when it ends.
+    virtual void SetTwoPetSession(multicat_t* session) = 0;
+    virtual multicat_t* GetTwoPetSession() = 0;
 };

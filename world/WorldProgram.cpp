@@ -94,6 +94,18 @@ bool WorldProgram::OwnPetCanPK()
     return own != nullptr && own->CanPK();
 }
 
+PetInfo* WorldProgram::AvatarRecord(int petId)
+{
+    Avatar* avatar = host_.FindAvatar(petId);
+    return avatar != nullptr ? avatar->GetPetInfo() : nullptr;
+}
+
+void WorldProgram::RebuildOwnItems()
+{
+    if (Avatar* own = host_.GetOwnAvatar())
+        own->RebuildItemMap();
+}
+
 bool WorldProgram::GetOwnPet(PetInfo* record)
 {
     const Avatar* own = host_.GetOwnAvatar();

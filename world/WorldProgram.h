@@ -29,6 +29,9 @@ public:
     std::map<std::string, std::string> SkillEvents() override;
 
     BehControl* GetBehControl() override { return &host_; }
+    MBehControl* GetPetHost() override { return &host_; }
+    PetInfo* AvatarRecord(int petId) override;
+    void RebuildOwnItems() override;
     void SetPetHostLinks(PetHostLinks* links) override { host_.SetLinks(links); }
     void ResetAvatars() override { host_.ResetAvatars(); }
     void ClearAvatars() override { host_.ClearAvatars(); }
@@ -50,13 +53,12 @@ public:
     void RemoveNpc(int id) override { host_.RemoveNpc(id); }
     void RemoveAllNpcs() override { host_.RemoveAllNpcs(); }
 
-    MBehControl& GetHost() { return host_; }
 
     // Without a session (no IM login) the answer is dropped with a log line.
     void RespondToChallenge(bool accept) override;
     // The session of the IM login, not owned; null when it ends.
-    void SetTwoPetSession(multicat_t* session) { session_ = session; }
-    multicat_t* GetTwoPetSession() { return session_; }
+    void SetTwoPetSession(multicat_t* session) override { session_ = session; }
+    multicat_t* GetTwoPetSession() override { return session_; }
 
 private:
     WorldMgr world_;

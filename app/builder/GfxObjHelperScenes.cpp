@@ -200,19 +200,10 @@ void GfxObjHelper::BuildBubble(Scene* scene, int, const std::string& command, co
         break;
     }
     bubble_->LoadTemplate(page.c_str());
-    HtmlTemplate::SkinInfo skin;
+    SkinInfo skin;
     GfxServer* server = GfxServer::Instance();
-    if (server && bubble_->GetSkin(skin)) {
-        SkinInfo& bubbleSkin = server->GetConfig().skin;
-        bubbleSkin.name = skin.name;
-        bubbleSkin.width = static_cast<int32_t>(skin.width);
-        bubbleSkin.height = static_cast<int32_t>(skin.height);
-        bubbleSkin.left = static_cast<int32_t>(skin.left);
-        bubbleSkin.top = static_cast<int32_t>(skin.top);
-        bubbleSkin.right = static_cast<int32_t>(skin.right);
-        bubbleSkin.bottom = static_cast<int32_t>(skin.bottom);
-        bubbleSkin.path = skin.image;
-    }
+    if (server && bubble_->GetSkin(skin))
+        server->GetConfig().skin = skin;
 
     if (command == "say") {
         bubble_->ClearRows();

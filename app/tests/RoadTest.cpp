@@ -11,7 +11,7 @@
 
 #include "app/Neighbours.h"
 #include "app/RunClient.h"
-#include "im/ImHubLinks.h"
+#include "im/ImSessionHost.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
 #include "im/tests/AcceptingHub.h"
@@ -53,7 +53,7 @@ struct Visit {
         }
         pal.reset(new im_manager_t(palData));
         pal->SetServer("127.0.0.1", imPort);
-        pal->SetHubLinks(&hub);
+        pal->SetSessionHost(&hub);
         pal->SetTwoPetSession(new RecordingSession);
         pal->SetCredentials("pal", "pal123", false);
         if (!pal->Login(2, program->Realm(), 10)) {

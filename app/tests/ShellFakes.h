@@ -109,6 +109,11 @@ public:
     bool GetModelTexts(int type, int ageGroupIn, std::string* typeName, std::string* sexText) override;
     std::map<std::string, std::string> SkillEvents() override { return skillEvents; }
     BehControl* GetBehControl() override { return nullptr; }
+    MBehControl* GetPetHost() override { return nullptr; }
+    void SetTwoPetSession(multicat_t*) override {}
+    multicat_t* GetTwoPetSession() override { return nullptr; }
+    PetInfo* AvatarRecord(int) override { return nullptr; }
+    void RebuildOwnItems() override {}
     void SetPetHostLinks(PetHostLinks* links) override { petHostLinks = links; }
     void ResetAvatars() override { log_.Record("ResetAvatars"); }
     void ClearAvatars() override { log_.Record("ClearAvatars"); }
@@ -164,6 +169,7 @@ public:
     bool EvaluateCondition(const std::string& condition, int* result) override;
     ScriptVal* DashboardRecord() override { return withDashboard ? &dashboard : nullptr; }
     bool ShowPetMessage(const char* text) override;
+    void RemoveActor(int) override {}
     void NewsTick() override { log_.Record("NewsTick"); }
     bool RequestNews() override
     {
@@ -223,6 +229,7 @@ public:
 
     void StartSession() override { log_.Record("IM.StartSession"); }
     void EndSession() override { log_.Record("IM.EndSession"); }
+    im_manager_t* Session() override { return nullptr; }
     void SetOwnRecordFill(int (*)(PetInfo&)) override { log_.Record("IM.SetOwnRecordFill"); }
     void SetPetEventRaise(void (*)(const char*, const char*)) override { log_.Record("IM.SetPetEventRaise"); }
     void SetPetMessages(std::string (*)(const char*), bool (*)(const char*)) override

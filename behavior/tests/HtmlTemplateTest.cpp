@@ -10,7 +10,6 @@
 namespace {
 
 using HtmlTemplate::CHtmlTemplate;
-using HtmlTemplate::SkinInfo;
 
 // What the filler made of a template: the page with "$body" in place, and each row template as
 // the rows one text "T" gives.
@@ -150,9 +149,9 @@ TEST_P(SkinBlocks, DescribeTheBubblePicture)
     untouched.name = "before";
     const SkinInfo& expected = GetParam().found ? GetParam().skin : untouched;
     EXPECT_EQ(out.name, expected.name) << GetParam().what;
-    EXPECT_EQ(out.image, expected.image) << GetParam().what;
-    const std::vector<float> numbers{out.width, out.height, out.left, out.top, out.right, out.bottom};
-    const std::vector<float> wanted{expected.width, expected.height, expected.left,
+    EXPECT_EQ(out.path, expected.path) << GetParam().what;
+    const std::vector<int32_t> numbers{out.width, out.height, out.left, out.top, out.right, out.bottom};
+    const std::vector<int32_t> wanted{expected.width, expected.height, expected.left,
                                     expected.top,   expected.right,  expected.bottom};
     EXPECT_EQ(numbers, wanted) << GetParam().what;
 }

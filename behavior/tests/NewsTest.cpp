@@ -13,7 +13,7 @@ namespace {
 
 using beh_test::Contains;
 
-class FakeOutside : public CNews::Outside {
+class FakeHost : public CNews::Host {
 public:
     bool GetNews(void*, NewsCallback) override
     {
@@ -85,7 +85,7 @@ protected:
         return nullptr;
     }
 
-    FakeOutside outside;
+    FakeHost outside;
     CNews news{&outside};
 };
 

@@ -21,7 +21,7 @@
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 #include "ui/HtmlWindowSupport.h"
-#include "ui/OpenWindowSet.h"
+#include "ui/UIProgram.h"
 #include "ui/PageHelpers.h"
 #include "ui/PageBehaviors.h"
 #include "ui/tests/HtmlWindowFixture.h"
@@ -97,18 +97,18 @@ protected:
                 DestroyWindow(window);
         }
         Pump();
-        CBusinessInterface::DestroyInstance();
+        shell.ResetClient();
     }
 
     void Connect(const char* listener)
     {
         const int port = ServerPort(listener);
         ASSERT_NE(port, 0) << listener;
-        CBusinessInterface::Instance()->Connect("127.0.0.1", port, "/accountDispatcher", &replies);
+        shell.client->Connect("127.0.0.1", port, "/accountDispatcher", &replies);
     }
     void Step()
     {
-        CBusinessInterface::Instance()->Poll();
+        shell.client->Poll();
         Pump();
     }
     bool Until(const std::function<bool()>& done) { return felbix_test::WaitUntil(done, [this] { Step(); }); }
@@ -480,7 +480,7 @@ TEST_F(RegistrationTest, TheServersRefusalsShowInTheirLabelsOrABox)
         EXPECT_TRUE(IsWindow(window->m_hWnd)) << c.listener;
         EXPECT_EQ(Count("login"), 0u) << c.listener;
         DestroyWindow(window->m_hWnd);
-        CBusinessInterface::DestroyInstance();
+        shell.ResetClient();
     }
 }
 
@@ -541,7 +541,7 @@ TEST_F(RegistrationTest, CancelAndTheSkinCloseGoBackToLoginWhileAPlainCloseDoesN
         for (int i = 0; i < 5; ++i)
             Step();
         EXPECT_EQ(Count("login"), way < 2 ? 1u : 0u) << way;
-        CBusinessInterface::DestroyInstance();
+        shell.ResetClient();
     }
 }
 
@@ -552,7 +552,7 @@ protected:
     void LogIn()
     {
         Connect("world-account");
-        ASSERT_TRUE(CBusinessInterface::Instance()->Login("demo", "demo123", "felbix-test", 1));
+        ASSERT_TRUE(shell.client->Login("demo", "demo123", "felbix-test", 1));
         ASSERT_TRUE(Until([&] { return before_.Heard(kRepLogin); }));
     }
 };
@@ -588,10 +588,10 @@ TEST_F(ProfileTest, TheProfileReachesTheServerAndPetSelectionFollows)
     EXPECT_TRUE(shell.resultCodes.empty());
 
     // What the server keeps is what the form said, with the e-mail left empty.
-    ASSERT_TRUE(CBusinessInterface::Instance()->GetProfile());
+    ASSERT_TRUE(shell.client->GetProfile());
     ASSERT_TRUE(Until([&] { return before_.Heard(kRepGetProfile); }));
     UserProfile* stored = nullptr;
-    CBusinessInterface::Instance()->GetProfileData(stored);
+    shell.client->GetProfileData(stored);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(std::string(stored->nick), "小明");
     EXPECT_EQ(stored->sex, '1');
@@ -668,7 +668,7 @@ TEST_F(AccountWindowsTest, OpensTheAccountWindowsByClassOnly)
     }
     EXPECT_FALSE(OpenAccountWindow(shell, "CHtmlLogin", nullptr, SW_SHOWNORMAL));
     EXPECT_FALSE(OpenAccountWindow(shell, nullptr, nullptr, SW_SHOWNORMAL));
-    OpenWindowSet::Instance().PostToAll(nullptr, WM_CLOSE, 0, 0);
+    UIProgram().PostToAllHtmlWindows(WM_CLOSE, 0);
     Pump();
 }
 

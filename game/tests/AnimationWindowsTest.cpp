@@ -11,7 +11,7 @@
 
 #include "game/CPaperDoll.h"
 #include "game/CWinFlash.h"
-#include "game/PaperDollSource.h"
+#include "game/PaperDollHost.h"
 #include "petrec/PetInfo.h"
 #include "gfx/scene/AvatarPreview.h"
 #include "testing/PngFixture.h"
@@ -263,7 +263,7 @@ TEST_F(AnimationWindowsTest, MovieCommandsReachTheOwnerOfAPopupOnly)
 
 // ---- the paper doll ----
 
-class Source : public PaperDollSource {
+class Source : public PaperDollHost {
 public:
     bool FindSpecies(int petType, SpeciesPreview& out) override
     {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,20 @@ public:
     std::map<std::string, std::string> board;
     PetInfo avatar0;
 
+    // The windows' game-server client; ResetClient starts over with a fresh one (no connections,
+    // empty caches).
+    std::unique_ptr<CBusinessInterface> client = std::make_unique<CBusinessInterface>();
+    void ResetClient() { client = std::make_unique<CBusinessInterface>(); }
+
     std::string LaunchUser() override { return user; }
     std::string LaunchPassword() override { return password; }
     std::string ClientType() override { return clientType; }
     HWND MainWindow() override { return mainWindow; }
+    CBusinessInterface& GameClient() override { return *client; }
     void ConnectGameServer() override
     {
         ++connects;
-        CBusinessInterface::Instance()->ConnectAccountServer("127.0.0.1", accountPort, dispatcher);
+        client->ConnectAccountServer("127.0.0.1", accountPort, dispatcher);
     }
     void PostProtocolCommand(const char* name) override { commands.push_back(name); }
     void FireEvent(const char* name) override { events.push_back(name); }
@@ -73,6 +80,7 @@ public:
         EndIm();
         StartIm();
     }
+    im_manager_t* ImSession() override { return im_; }
     multicat_t* CreateTwoPetSession() override { return nullptr; }
     void ImSettings(std::string* realm, int* maxBuddyCnt) override
     {
@@ -95,18 +103,22 @@ public:
     // The process's IM controller, as the main dialog makes it, pointed at the test's server.
     void StartIm()
     {
-        auto* im = new im_manager_t();
-        im->SetServer("127.0.0.1", imPort);
-        im_manager_t::SetInstance(im);
+        im_ = new im_manager_t();
+        im_->SetServer("127.0.0.1", imPort);
+        im_manager_t::SetInstance(im_);
     }
     void EndIm()
     {
-        if (im_manager_t* im = im_manager_t::Instance()) {
+        if (im_manager_t* im = im_) {
             im->Logout();
             im_manager_t::SetInstance(nullptr);
+            im_ = nullptr;
             delete im;
         }
     }
+
+private:
+    im_manager_t* im_ = nullptr;
 };
 
 }  // namespace game_test

@@ -13,6 +13,7 @@
 #include "userdata/AccountProfile.h"
 #include "userdata/RecentAccounts.h"
 #include "userdata/UserRegistry.h"
+#include "foundation/core/ProgramMessages.h"
 #include "foundation/core/TextConv.h"
 #include "game/CHtmSelectPet.h"
 #include "game/CHtmlLogin.h"
@@ -38,8 +39,6 @@ using felbix_test::WaitUntil;
 using ui_test::At;
 using ui_test::HtmlWindowFixture;
 
-constexpr UINT kExitRequest = 0x1400;
-constexpr UINT kExitNow = 0x1401;
 
 // A port where nothing listens on loopback: the connection is refused at once.
 int ClosedPort()
@@ -52,7 +51,7 @@ std::vector<std::pair<UINT, WPARAM>> gMainMessages;
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kExitRequest || message == kExitNow)
+    if (message == WM_APP_EXITREQUEST || message == WM_APP_EXITNOW)
         gMainMessages.emplace_back(message, wParam);
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -121,7 +120,7 @@ protected:
             DestroyWindow(w);
         Pump();
         shell.EndIm();
-        CBusinessInterface::DestroyInstance();
+        shell.ResetClient();
         DestroyWindow(shell.mainWindow);
         UserRegistry(Places()).SetAutoLoginUser("");
     }
@@ -136,7 +135,7 @@ protected:
     // One framework tick: a reply of the game server reaches the windows.
     void Pump()
     {
-        CBusinessInterface::Instance()->Poll();
+        shell.client->Poll();
         ui_test::Pump();
     }
 
@@ -183,8 +182,8 @@ protected:
     void LogInDemo()
     {
         shell.ConnectGameServer();
-        CBusinessInterface::Instance()->Login("demo", "demo123", CHtmlLogin::kClientString, 1);
-        if (im_manager_t* im = im_manager_t::Instance())
+        shell.client->Login("demo", "demo123", CHtmlLogin::kClientString, 1);
+        if (im_manager_t* im = shell.ImSession())
             im->SetCredentials("demo", "demo123", false);
         bool loggedIn = false;
         struct Watch : ProtocolDispatcher::ProtocolHandle {
@@ -212,7 +211,7 @@ TEST_F(GameWindowsTest, TypedLoginRemembersTheAccountAndHandsOverToPetSelection)
     ASSERT_TRUE(Until([&] { return !IsWindow(window); })) << "a successful login closes the window";
     EXPECT_EQ(shell.commands, (std::vector<std::string>{"selectpet"}));
     EXPECT_TRUE(shell.resultCodes.empty());
-    EXPECT_FALSE(MainGot(kExitNow)) << "handing over does not end the program";
+    EXPECT_FALSE(MainGot(WM_APP_EXITNOW)) << "handing over does not end the program";
     EXPECT_EQ(ImProcessData::Process().userName, "demo") << "the IM side signs in with the same account";
 
     std::vector<std::string> accounts;
@@ -279,7 +278,7 @@ TEST_F(GameWindowsTest, RefusedLoginsAreShownAndNeverRemembered)
         ASSERT_TRUE(Until([&] { return !shell.resultCodes.empty(); }));
         EXPECT_NE(shell.resultCodes[0], 0);
         EXPECT_TRUE(IsWindow(window)) << "the window stays after a refusal";
-        EXPECT_EQ(MainGot(kExitNow), c.endsProgram);
+        EXPECT_EQ(MainGot(WM_APP_EXITNOW), c.endsProgram);
         EXPECT_TRUE(shell.commands.empty());
         char remembered[256] = "";
         AccountProfile(Places()).ReadAccountProfile("demo", remembered);
@@ -307,7 +306,7 @@ TEST_F(GameWindowsTest, CommandLineLoginOfClientTypeTwo)
     EXPECT_EQ(ImProcessData::Process().userName, "demo");
     ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
     EXPECT_EQ(shell.commands, (std::vector<std::string>{"selectpet"}));
-    EXPECT_FALSE(MainGot(kExitNow));
+    EXPECT_FALSE(MainGot(WM_APP_EXITNOW));
 }
 
 // The remembered automatic login sends the stored account at once and gives IM its credentials.
@@ -363,7 +362,7 @@ TEST_F(GameWindowsTest, LinksAndEmptyFields)
         Click(page, ById(page, link.id));
         ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
         EXPECT_EQ(shell.commands, (std::vector<std::string>{link.command}));
-        EXPECT_FALSE(MainGot(kExitNow));
+        EXPECT_FALSE(MainGot(WM_APP_EXITNOW));
     }
     CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
     ASSERT_NE(login, nullptr);
@@ -375,7 +374,7 @@ TEST_F(GameWindowsTest, LinksAndEmptyFields)
     HWND window = login->m_hWnd;
     Click(page, ById(page, "action_cancel"));
     ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
-    EXPECT_TRUE(MainGot(kExitNow));
+    EXPECT_TRUE(MainGot(WM_APP_EXITNOW));
 }
 
 // Pet selection: the first pet fills the row; "OK" signs the IM session in for it, the map
@@ -404,9 +403,9 @@ TEST_F(GameWindowsTest, PetSelectionSignsInToImAndSwitchesTheUser)
 
     Click(page, ById(page, "OK"));
     ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
-    ASSERT_NE(im_manager_t::Instance(), nullptr);
-    EXPECT_TRUE(im_manager_t::Instance()->IsLoggedIn());
-    EXPECT_EQ(im_manager_t::Instance()->GetMyInfo()->jid, "demo@localhost");
+    ASSERT_NE(shell.ImSession(), nullptr);
+    EXPECT_TRUE(shell.ImSession()->IsLoggedIn());
+    EXPECT_EQ(shell.ImSession()->GetMyInfo()->jid, "demo@localhost");
     EXPECT_EQ(shell.switchedUsers, (std::vector<std::string>{"demo"}));
     EXPECT_EQ(shell.events.back(), "loginok");
     EXPECT_EQ(shell.imReplacements, 0);
@@ -418,7 +417,7 @@ TEST_F(GameWindowsTest, PetSelectionSignsInToImAndSwitchesTheUser)
 TEST_F(GameWindowsTest, FailedImSignInKeepsTheWindowAndStartsAFreshSession)
 {
     LogInDemo();
-    im_manager_t::Instance()->SetCredentials("demo", "not-the-password", false);
+    shell.ImSession()->SetCredentials("demo", "not-the-password", false);
     CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
     ASSERT_NE(select, nullptr);
     ASSERT_TRUE(Until([&] { return select->RolesLoaded(); }));
@@ -437,7 +436,7 @@ TEST_F(GameWindowsTest, LogoutReturnsToLogin)
         const char* clientType;
         bool autoLogin;
         UINT exitMessage;  // 0: the program goes on
-    } cases[] = {{"1", false, 0}, {"2", false, kExitNow}, {"1", true, kExitRequest}};
+    } cases[] = {{"1", false, 0}, {"2", false, WM_APP_EXITNOW}, {"1", true, WM_APP_EXITREQUEST}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.clientType) + (c.autoLogin ? " auto-login" : ""));
         shell.clientType = c.clientType;
@@ -455,8 +454,8 @@ TEST_F(GameWindowsTest, LogoutReturnsToLogin)
         ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
         EXPECT_EQ(shell.commands, (std::vector<std::string>{"login"}));
         EXPECT_EQ(shell.imReplacements, replaced + 1);
-        EXPECT_EQ(MainGot(kExitNow, 1), c.exitMessage == kExitNow);
-        EXPECT_EQ(MainGot(kExitRequest, 1), c.exitMessage == kExitRequest);
+        EXPECT_EQ(MainGot(WM_APP_EXITNOW, 1), c.exitMessage == WM_APP_EXITNOW);
+        EXPECT_EQ(MainGot(WM_APP_EXITREQUEST, 1), c.exitMessage == WM_APP_EXITREQUEST);
     }
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gfx/server/SceneViewerBase.h"
-#include "gfx/server/SkinInfo.h"
+#include "foundation/core/SkinInfo.h"
 
 class GfxWndSkin : public SceneViewerBase {
 public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/server/SkinInfo.h"
+#include "foundation/core/SkinInfo.h"
 
 // One point light of the 3D pre-render.
 struct SceneLight {

@@ -9,7 +9,7 @@
 
 #include "gfx/server/GfxWndSkin.h"
 #include "gfx/server/SceneViewerBase.h"
-#include "gfx/server/SkinInfo.h"
+#include "foundation/core/SkinInfo.h"
 
 struct HtmlSubmitRecord;
 

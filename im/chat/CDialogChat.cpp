@@ -83,7 +83,7 @@ std::u16string Wide(const std::string& utf8)
 
 }  // namespace
 
-CDialogChat::CDialogChat(std::unique_ptr<Links> links) : links_(std::move(links))
+CDialogChat::CDialogChat(std::unique_ptr<Host> links) : links_(std::move(links))
 {
     kind = IMMsg::kChat;
 }

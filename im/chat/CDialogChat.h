@@ -21,9 +21,9 @@
 class CDialogChat : public CLightDialogImpl<CDialogChat>, public IMDialog {
 public:
     // What the dialog asks of the IM session and the shell. Names are ready to show.
-    class Links {
+    class Host {
     public:
-        virtual ~Links() = default;
+        virtual ~Host() = default;
         virtual bool IsLoggedIn() = 0;
         virtual int OwnUserId() = 0;
         // The own nickname, or the own address when it has none.
@@ -57,7 +57,7 @@ public:
         kOwnColour = 0x00C80000,
     };
 
-    explicit CDialogChat(std::unique_ptr<Links> links);
+    explicit CDialogChat(std::unique_ptr<Host> links);
     ~CDialogChat() override;
 
     bool TakeMessage(IMMsg* message) override;
@@ -95,7 +95,7 @@ private:
     bool OnToolBar(const NMHDR* header);
     std::u16string String(UINT id) const;
 
-    std::unique_ptr<Links> links_;
+    std::unique_ptr<Host> links_;
     HWND hwnd_ = nullptr;
     HMODULE selvane_ = nullptr;
     ChatRichEdit* history_ = nullptr;

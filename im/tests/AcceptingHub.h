@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "im/ImHubLinks.h"
+#include "im/ImSessionHost.h"
 
-class AcceptingHub : public ImHubLinks {
+class AcceptingHub : public ImSessionHost {
 public:
     void PostIMText(const std::string&, const std::string&) override {}
     void NotifyBuddyOnline(int) override {}

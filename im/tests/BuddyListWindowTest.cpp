@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/sys/RegistryValue.h"
-#include "im/BuddyListSession.h"
-#include "im/ImHubLinks.h"
+#include "im/BuddyListProgram.h"
+#include "im/ImSessionHost.h"
 #include "im/tests/AcceptingHub.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
@@ -45,7 +45,7 @@ BuddyInfo Card(const char* jid, uint8_t presence, int type, int exp, const char*
     return b;
 }
 
-class FixtureSource : public BuddyListSource {
+class FixtureSource : public BuddyListHost {
 public:
     void Put(const BuddyInfo& b) { roster[ImUserId(b.jid)] = b; }
 
@@ -421,7 +421,7 @@ struct Account {
     {
         im.reset(new im_manager_t(data));
         im->SetServer("127.0.0.1", ProsodyPort(FELBIX_PROSODY_DIR));
-        im->SetHubLinks(&hub);
+        im->SetSessionHost(&hub);
         im->SetCredentials(user, password, false);
         login = im->Login(roleId, "localhost", 10);
     }
@@ -440,9 +440,9 @@ struct Account {
 };
 
 // A session source that keeps the commands it would queue.
-class RecordingSession : public BuddyListSession {
+class RecordingSession : public BuddyListProgram {
 public:
-    using BuddyListSession::BuddyListSession;
+    using BuddyListProgram::BuddyListProgram;
     std::string OwnNick() override { return "莉娜"; }
     std::string OwnAccount() override { return "lina"; }
     void QueueCommand(const std::string& name, int, int userId) override
@@ -492,7 +492,7 @@ TEST(BuddyListOverXmpp, BuddiesSeeEachOthersRowsAndPresenceChangesRedrawThem)
 
     // Luka's new status line reaches Lina's list, which redraws the row's picture.
     luka.im->GetMyInfo()->cardTexts[0] = "卢卡的狗";
-    luka.im->SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 2, "正在工作：送信");
+    luka.im->SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 2, "正在工作：送信");
     auto statusPicture = [&] {
         std::vector<element> now = element::root_element(linaList.GetPageWindow()->m_hWnd).find_all("[id='oneItem']");
         if (now.size() != 1)

@@ -130,7 +130,7 @@ TEST(BannedWords, TheShippedListFiltersItsFirstAndLastWords)
 TEST(BannedWords, TheProgramReadsTheListFromItsResource)
 {
     // The test program links the same resource as the program.
-    std::unique_ptr<IMServer::Links> links = IMServer::NewProgramLinks();
+    std::unique_ptr<IMServer::Host> links = IMServer::NewProgramHost();
     std::string bytes;
     ASSERT_TRUE(links->LoadBannedWords(bytes));
     EXPECT_EQ(ShippedList(), bytes);

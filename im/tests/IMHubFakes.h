@@ -14,7 +14,7 @@ struct HubRecord {
     std::vector<std::string> lines;
 };
 
-class FakeLinks : public IMServer::Links, public IMPresenceMgr::Host {
+class FakeLinks : public IMServer::Host, public IMPresenceMgr::Host {
 public:
     explicit FakeLinks(HubRecord& record) : record_(record) {}
     ~FakeLinks() override { delete filter; }

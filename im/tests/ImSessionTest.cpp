@@ -15,7 +15,7 @@
 #include "petrec/PetInfo.h"
 #include "im/BuddyListModel.h"
 #include "im/ImConnectionText.h"
-#include "im/ImHubLinks.h"
+#include "im/ImSessionHost.h"
 #include "im/box_client_t.h"
 #include "im/buddy_callback_t.h"
 #include "im/im_client_t.h"
@@ -37,7 +37,7 @@ std::string Jid(const char* user)
     return std::string(user) + "@" + kRealm;
 }
 
-class RecordingHub : public ImHubLinks {
+class RecordingHub : public ImSessionHost {
 public:
     void PostIMText(const std::string& sender, const std::string& text) override
     {
@@ -88,7 +88,7 @@ struct Peer {
     {
         im.reset(new im_manager_t(data));
         im->SetServer("127.0.0.1", ProsodyPort(FELBIX_PROSODY_DIR));
-        im->SetHubLinks(&hub);
+        im->SetSessionHost(&hub);
         session = new RecordingSession;
         im->SetTwoPetSession(session);
     }
@@ -153,7 +153,7 @@ protected:
     // online.
     void MakeBuddies(Peer& asking, Peer& asked)
     {
-        asked.hub.answer = ImHubLinks::BuddyAnswer::Accept;
+        asked.hub.answer = ImSessionHost::BuddyAnswer::Accept;
         asking.im->RequestAddBuddy(asked.Address());
         ASSERT_TRUE(Until([&] {
             const BuddyInfo* a = asking.im->FindBuddy(asked.Id());
@@ -191,7 +191,7 @@ TEST_F(ImSessionTest, BuddiesSeeEachOthersPetRecordAndChatInChinese)
     own->experience = 1234;
     own->cardTexts[0] = "小白";
     own->cardTexts[1] = "爱丽丝";
-    alice.im->SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 2, "正在工作：送信");
+    alice.im->SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 2, "正在工作：送信");
     ASSERT_TRUE(Until([&] {
         const BuddyInfo* card = bob.im->FindBuddy(alice.Id());
         return card != nullptr && card->petType == 3;
@@ -510,7 +510,7 @@ TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
     LogCapture log;
     MakeBuddies(rita, rene);
     rita.im->GetMyInfo()->cardTexts[0] = "小红";
-    rita.im->SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 2, "正在工作：送信");
+    rita.im->SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 2, "正在工作：送信");
 
     ASSERT_EQ(std::system("sh " FELBIX_PROSODY_FIXTURE " restart " FELBIX_PROSODY_DIR), 0);
     ASSERT_TRUE(Until([&] { return !rita.im->IsLoggedIn() && !rene.im->IsLoggedIn(); }));

@@ -9,7 +9,7 @@
 #include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "petrec/PetInfo.h"
-#include "im/BoxClientLinks.h"
+#include "im/BoxClientHost.h"
 #include "im/BoxMsg.h"
 #include "im/box_client_t.h"
 #include "petrec/PetInfoPayload.h"
@@ -28,7 +28,7 @@ struct Net {
     uint32_t now = 1000000;
 };
 
-class Side : public BoxClientLinks {
+class Side : public BoxClientHost {
 public:
     Side(Net& net, const std::string& jid) : net_(net), jid_(jid)
     {

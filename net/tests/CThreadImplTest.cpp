@@ -20,7 +20,7 @@ namespace {
 class Worker : public PublicLib::CThreadImpl<Worker> {
 public:
     ~Worker() override { Stop(); }
-    uint32_t Run()
+    unsigned ThreadMain()
     {
         while (!StopRequested()) {
             if (turns.fetch_add(1) + 1 >= endAfter)
@@ -40,9 +40,9 @@ TEST(ConnectionThread, StopSetsTheFlagAndWaitsForTheEnd)
     Worker worker;
     ASSERT_TRUE(worker.Start());
     ASSERT_TRUE(WaitUntil([&] { return worker.turns.load() > 0; }));
-    EXPECT_TRUE(worker.IsRunning());
+    EXPECT_TRUE(worker.IsThreadRunning());
     EXPECT_TRUE(worker.Stop());
-    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_FALSE(worker.IsThreadRunning());
     const int stoppedAt = worker.turns.load();
     EXPECT_TRUE(KeepsHolding([&] { return worker.turns.load() == stoppedAt; }, milliseconds(50)));
     EXPECT_FALSE(worker.Stop()) << "no thread left to stop";
@@ -53,12 +53,12 @@ TEST(ConnectionThread, AThreadThatEndedByItselfIsReplacedByTheNextStart)
     Worker worker;
     worker.endAfter = 3;
     ASSERT_TRUE(worker.Start());
-    ASSERT_TRUE(WaitUntil([&] { return !worker.IsRunning(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !worker.IsThreadRunning(); }));
     EXPECT_EQ(worker.turns.load(), 3);
 
     worker.endAfter = 1 << 30;
     ASSERT_TRUE(worker.Start());
     EXPECT_TRUE(WaitUntil([&] { return worker.turns.load() > 3; }));
-    EXPECT_TRUE(worker.IsRunning());
+    EXPECT_TRUE(worker.IsThreadRunning());
     EXPECT_TRUE(worker.Stop());
 }

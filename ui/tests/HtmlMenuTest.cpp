@@ -6,6 +6,7 @@
 
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
+#include "foundation/core/ProgramMessages.h"
 #include "ui/PageBehaviors.h"
 #include "ui/PageElementNotify.h"
 #include "testing/gtest.h"
@@ -43,7 +44,7 @@ MainRecord g_main;
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CHtmlMenu::kExitRequest) {
+    if (message == WM_APP_EXITREQUEST) {
         ++g_main.exitRequests;
         g_main.menuGoneFirst = !IsWindow(g_main.menu);
         return 0;

@@ -34,7 +34,7 @@ std::string StatusPage()
                        "<div id=qingxu>old mood</div></body></html>");
 }
 
-class FixturePet : public PetStatusSource {
+class FixturePet : public PetStatusHost {
 public:
     void GetPetStatus(PetStatusFacts& facts) override
     {

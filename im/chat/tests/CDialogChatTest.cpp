@@ -30,7 +30,7 @@ struct Record {
     std::vector<std::string> commands;
 };
 
-class FakeLinks : public CDialogChat::Links {
+class FakeLinks : public CDialogChat::Host {
 public:
     FakeLinks(Record& record) : record_(record) {}
 
@@ -702,7 +702,7 @@ std::string Index(const std::vector<std::pair<std::string, std::vector<std::stri
     return out;
 }
 
-class FakeTestLinks : public CDialogTest::Links {
+class FakeTestLinks : public CDialogTest::Host {
 public:
     TalkScriptDb db;
     std::vector<std::string> runs;

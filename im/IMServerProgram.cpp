@@ -1,4 +1,4 @@
-#include "im/IMServerLinks.h"
+#include "im/IMServerProgram.h"
 
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
@@ -14,7 +14,7 @@ std::string Bare(const std::string& address)
 
 }  // namespace
 
-bool IMServerLinks::IsKnownPeer(const std::string& address)
+bool IMServerProgram::IsKnownPeer(const std::string& address)
 {
     im_manager_t* im = im_manager_t::Instance();
     if (im == nullptr || address.empty())
@@ -29,7 +29,7 @@ bool IMServerLinks::IsKnownPeer(const std::string& address)
     return im->IsBuddy(bare);
 }
 
-int IMServerLinks::IdleMinutes()
+int IMServerProgram::IdleMinutes()
 {
     ScriptServer* script = ScriptServer::Instance();
     return script != nullptr ? script->GetSysValues().GetInt(kSysAutoAwayMinutes, 5) : 5;

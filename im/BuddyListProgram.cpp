@@ -2,7 +2,7 @@
 // first.
 #include "net/CBusinessInterface.h"
 
-#include "im/BuddyListSession.h"
+#include "im/BuddyListProgram.h"
 
 #include <cstring>
 
@@ -14,31 +14,31 @@
 #include "ui/PageBehaviors.h"
 #include "ui/PageHelpers.h"
 
-im_manager_t* BuddyListSession::Session() const
+im_manager_t* BuddyListProgram::Session() const
 {
     return session_ != nullptr ? session_ : im_manager_t::Instance();
 }
 
-const std::map<int, BuddyInfo>& BuddyListSession::GetBuddyMap()
+const std::map<int, BuddyInfo>& BuddyListProgram::GetBuddyMap()
 {
     static const std::map<int, BuddyInfo> kNone;
     im_manager_t* session = Session();
     return session != nullptr ? session->GetBuddyMap() : kNone;
 }
 
-const BuddyInfo* BuddyListSession::FindBuddy(int userId)
+const BuddyInfo* BuddyListProgram::FindBuddy(int userId)
 {
     im_manager_t* session = Session();
     return session != nullptr ? session->FindBuddy(userId) : nullptr;
 }
 
-const PetInfo* BuddyListSession::GetMyInfo()
+const PetInfo* BuddyListProgram::GetMyInfo()
 {
     im_manager_t* session = Session();
     return session != nullptr ? session->GetMyInfo() : nullptr;
 }
 
-std::string BuddyListSession::OwnNick()
+std::string BuddyListProgram::OwnNick()
 {
     UserProfile* profile = nullptr;
     if (!CBusinessInterface::Instance()->GetProfileData(profile) || profile == nullptr)
@@ -47,18 +47,18 @@ std::string BuddyListSession::OwnNick()
     return std::string(profile->nick, strnlen(profile->nick, sizeof profile->nick));
 }
 
-std::string BuddyListSession::OwnAccount()
+std::string BuddyListProgram::OwnAccount()
 {
     return CBusinessInterface::Instance()->LoginName();
 }
 
-void BuddyListSession::SetRosterHandler(roster_handler_t* handler)
+void BuddyListProgram::SetRosterHandler(roster_handler_t* handler)
 {
     if (im_manager_t* session = Session())
         session->SetRosterHandler(handler);
 }
 
-void BuddyListSession::QueueCommand(const std::string& name, int type, int userId)
+void BuddyListProgram::QueueCommand(const std::string& name, int type, int userId)
 {
     PageBehaviorHost* host = GetPageBehaviorHost();
     CmdDispatcher* dispatcher = host != nullptr ? host->GetCmdDispatcher() : nullptr;
@@ -69,19 +69,19 @@ void BuddyListSession::QueueCommand(const std::string& name, int type, int userI
     dispatcher->PostCmd(cmd);
 }
 
-std::vector<std::string> BuddyListSession::PendingBuddyRequests()
+std::vector<std::string> BuddyListProgram::PendingBuddyRequests()
 {
     im_manager_t* session = Session();
     return session != nullptr ? session->PendingBuddyRequests() : std::vector<std::string>();
 }
 
-void BuddyListSession::AnswerBuddyRequest(const std::string& jid, bool accept)
+void BuddyListProgram::AnswerBuddyRequest(const std::string& jid, bool accept)
 {
     if (im_manager_t* session = Session())
         session->AnswerBuddyRequest(jid, accept);
 }
 
-bool BuddyListSession::AskBuddyRequest(HWND owner, const std::string& jid)
+bool BuddyListProgram::AskBuddyRequest(HWND owner, const std::string& jid)
 {
     // The address comes from outside: the box shows it as text.
     const std::string account = jid.substr(0, jid.find('@'));

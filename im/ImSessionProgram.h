@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "im/ImHubLinks.h"
+#include "im/ImSessionHost.h"
 
-class ImHubLinksProgram : public ImHubLinks {
+class ImSessionProgram : public ImSessionHost {
 public:
     void PostIMText(const std::string& sender, const std::string& text) override;
     void NotifyBuddyOnline(int userId) override;

@@ -3,9 +3,9 @@
 // experience span, and the own pet record's status line and mood figure.
 #pragma once
 
-#include "ui/PetStatusSource.h"
+#include "ui/PetStatusHost.h"
 
-class PetStatusLink : public PetStatusSource {
+class PetStatusProgram : public PetStatusHost {
 public:
     void GetPetStatus(PetStatusFacts& facts) override;
 };

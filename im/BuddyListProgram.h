@@ -3,13 +3,13 @@
 // page behaviours' host.
 #pragma once
 
-#include "im/BuddyListSource.h"
+#include "im/BuddyListHost.h"
 
 class im_manager_t;
 
-class BuddyListSession : public BuddyListSource {
+class BuddyListProgram : public BuddyListHost {
 public:
-    explicit BuddyListSession(im_manager_t* session = nullptr) : session_(session) {}
+    explicit BuddyListProgram(im_manager_t* session = nullptr) : session_(session) {}
 
     const std::map<int, BuddyInfo>& GetBuddyMap() override;
     const BuddyInfo* FindBuddy(int userId) override;

@@ -1,40 +1,40 @@
-#include "ui/UINotBuilt.h"
+#include "ui/UIWithoutWindows.h"
 
 #include "foundation/core/NotBuiltYet.h"
 
-INT_PTR UINotBuilt::ShowHtmlBox(const char* page, const char*, const char*, HWND)
+INT_PTR UIWithoutWindows::ShowHtmlBox(const char* page, const char*, const char*, HWND)
 {
     LogNotBuiltYet((std::string("CDlgHtml::DoModal ") + page + " (HTML message box)").c_str());
     return 0;
 }
 
-void UINotBuilt::ShowNotice(const char* text, const char* title)
+void UIWithoutWindows::ShowNotice(const char* text, const char* title)
 {
     LogNotBuiltYet((std::string("ShowMessageDlg ") + title + text).c_str());
 }
 
-void UINotBuilt::ShowHtmlMenu(const char* page, HWND)
+void UIWithoutWindows::ShowHtmlMenu(const char* page, HWND)
 {
     LogNotBuiltYet((std::string("CHtmlMenu ") + page + " (HTML menu window)").c_str());
 }
 
-void UINotBuilt::PostToAllHtmlWindows(UINT, WPARAM)
+void UIWithoutWindows::PostToAllHtmlWindows(UINT, WPARAM)
 {
     LogNotBuiltYet("OpenWindowSet::PostToAll (window framework)");
 }
 
-PetStatusPanel* UINotBuilt::NewPetStatusPanel()
+PetStatusPanel* UIWithoutWindows::NewPetStatusPanel()
 {
     LogNotBuiltYet("CHtmlPetStatus (window framework)");
     return nullptr;
 }
 
-void UINotBuilt::PlaceBesideTrayButton(HWND, const char*)
+void UIWithoutWindows::PlaceBesideTrayButton(HWND, const char*)
 {
     LogNotBuiltYet("FindTrayIconRect (window framework)");
 }
 
-void UINotBuilt::OpenAboutWindow(HWND, int)
+void UIWithoutWindows::OpenAboutWindow(HWND, int)
 {
     LogNotBuiltYet("CHtmlAbout (about window)");
 }

@@ -5,7 +5,7 @@
 
 #include "ui/PageBehaviors.h"
 
-class PageBehaviorLink : public PageBehaviorHost {
+class PageBehaviorProgram : public PageBehaviorHost {
 public:
     CmdDispatcher* GetCmdDispatcher() override;
     void FireEvent(const char* name) override;

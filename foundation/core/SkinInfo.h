@@ -1,6 +1,6 @@
 // The description of a skin picture: the picture's size, the content rectangle inside it (in
 // picture pixels) and the model resource that draws it. The speech bubble's skin window is fitted
-// so that the content rectangle lies exactly under the bubble.
+// so that the content rectangle lies exactly under the bubble; the bubble's template describes it.
 #pragma once
 
 #include <cstdint>

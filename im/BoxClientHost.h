@@ -8,7 +8,7 @@
 
 struct PetInfo;
 
-class BoxClientLinks {
+class BoxClientHost {
 public:
     enum class PresenceType { Available, DoNotDisturb };
 
@@ -32,5 +32,5 @@ public:
     virtual uint32_t Now() = 0;
 
 protected:
-    ~BoxClientLinks() = default;
+    ~BoxClientHost() = default;
 };

@@ -1,10 +1,10 @@
-// The window framework's face until it is built: boxes and menus log "not built yet" and are not
-// shown (a box answers 0, as one that could not be shown).
+// The window framework's face in the Windows-free build, which has no windows: boxes and menus log
+// "not built yet" and are not shown (a box answers 0, as one that could not be shown).
 #pragma once
 
 #include "ui/UIFace.h"
 
-class UINotBuilt : public UIFace {
+class UIWithoutWindows : public UIFace {
 public:
     INT_PTR ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent) override;
     void ShowNotice(const char* text, const char* title) override;

@@ -1,4 +1,4 @@
-#include "app/PetStatusLink.h"
+#include "app/PetStatusProgram.h"
 
 #include "app/Neighbours.h"
 #include "petrec/PetInfo.h"
@@ -18,9 +18,9 @@ constexpr int kLimits = 12;
 
 }  // namespace
 
-void PetStatusLink::GetPetStatus(PetStatusFacts& facts)
+void PetStatusProgram::GetPetStatus(PetStatusFacts& facts)
 {
-    if (const RoleRecord* role = CBusinessInterface::Instance()->selectedRole) {
+    if (const RoleRecord* role = Neighbours::ProgramClient().selectedRole) {
         facts.species = role->petType;
         facts.nickname = role->name;
         facts.experience = role->experience;

@@ -1,4 +1,4 @@
-#include "app/ProgramMenuHost.h"
+#include "app/HtmlMenuProgram.h"
 
 #include <shellapi.h>
 
@@ -11,18 +11,18 @@
 #include "gfx/GfxFace.h"
 #include "im/IMFace.h"
 
-HWND ProgramMenuHost::MainWindow()
+HWND HtmlMenuProgram::MainWindow()
 {
     MainServer* server = MainServer::Instance();
     return server != nullptr ? server->GetMainWindow() : nullptr;
 }
 
-bool ProgramMenuHost::ArePetsVisible()
+bool HtmlMenuProgram::ArePetsVisible()
 {
     return Neighbours::Gfx().ArePetsVisible();
 }
 
-std::string ProgramMenuHost::PhotoFolder()
+std::string HtmlMenuProgram::PhotoFolder()
 {
     UserDataPlaces places;
     places.programFolder = GetExeDir();
@@ -34,17 +34,17 @@ std::string ProgramMenuHost::PhotoFolder()
     return folder;
 }
 
-std::string ProgramMenuHost::HomePageAddress()
+std::string HtmlMenuProgram::HomePageAddress()
 {
     return Neighbours::Desktop().LoadString(IDS_WEB_ADDRESS);
 }
 
-std::string ProgramMenuHost::ForumAddress()
+std::string HtmlMenuProgram::ForumAddress()
 {
     return Neighbours::Desktop().LoadString(IDS_FORUM_ADDRESS);
 }
 
-void ProgramMenuHost::OpenWithShell(const std::string& target)
+void HtmlMenuProgram::OpenWithShell(const std::string& target)
 {
     if (!target.empty())
         ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOW);

@@ -1,8 +1,9 @@
-#include "app/ChatLinksProgram.h"
+#include "app/ChatDialogProgram.h"
 
 #include <vector>
 
 #include "app/MainServer.h"
+#include "app/Neighbours.h"
 #include "app/UserIdFromJid.h"
 #include "userdata/UISettings.h"
 #include "foundation/core/CmdDispatcher.h"
@@ -10,6 +11,7 @@
 #include "foundation/sys/RegistryValue.h"
 #include "foundation/sys/SysUtil.h"
 #include "petrec/PetInfo.h"
+#include "im/IMFace.h"
 #include "im/im_manager_t.h"
 #include "ui/WTLUIServer.h"
 
@@ -43,29 +45,29 @@ const char kPlacementPath[] = "Software\\felbix\\chat";
 
 }  // namespace
 
-bool ChatLinksProgram::IsLoggedIn()
+bool ChatDialogProgram::IsLoggedIn()
 {
-    im_manager_t* im = im_manager_t::Instance();
+    im_manager_t* im = Neighbours::IM().Session();
     return im != nullptr && im->IsLoggedIn();
 }
 
-int ChatLinksProgram::OwnUserId()
+int ChatDialogProgram::OwnUserId()
 {
-    im_manager_t* im = im_manager_t::Instance();
+    im_manager_t* im = Neighbours::IM().Session();
     return im != nullptr ? UserIdFromJid(im->GetMyInfo()->jid) : 0;
 }
 
-std::u16string ChatLinksProgram::OwnName()
+std::u16string ChatDialogProgram::OwnName()
 {
-    im_manager_t* im = im_manager_t::Instance();
+    im_manager_t* im = Neighbours::IM().Session();
     if (im == nullptr) return std::u16string();
     const PetInfo* own = im->GetMyInfo();
     return Gbk(own->OwnerNick().empty() ? own->jid : own->OwnerNick());
 }
 
-bool ChatLinksProgram::Buddy(int userId, std::u16string& lineName, std::u16string& titleName)
+bool ChatDialogProgram::Buddy(int userId, std::u16string& lineName, std::u16string& titleName)
 {
-    im_manager_t* im = im_manager_t::Instance();
+    im_manager_t* im = Neighbours::IM().Session();
     const BuddyInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
     if (buddy == nullptr) return false;
     lineName = Gbk(buddy->OwnerNick().empty() ? buddy->jid : buddy->OwnerNick());
@@ -73,9 +75,9 @@ bool ChatLinksProgram::Buddy(int userId, std::u16string& lineName, std::u16strin
     return true;
 }
 
-bool ChatLinksProgram::Partner(int& userId, std::u16string& nick)
+bool ChatDialogProgram::Partner(int& userId, std::u16string& nick)
 {
-    im_manager_t* im = im_manager_t::Instance();
+    im_manager_t* im = Neighbours::IM().Session();
     const PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
     if (partner == nullptr) return false;
     userId = UserIdFromJid(partner->jid);
@@ -83,31 +85,31 @@ bool ChatLinksProgram::Partner(int& userId, std::u16string& nick)
     return true;
 }
 
-std::string ChatLinksProgram::VisitState()
+std::string ChatDialogProgram::VisitState()
 {
-    im_manager_t* im = im_manager_t::Instance();
+    im_manager_t* im = Neighbours::IM().Session();
     return im != nullptr ? im->GetVisitState() : std::string();
 }
 
 // Chat travels as UTF-8, as it arrives.
-bool ChatLinksProgram::SendChat(int userId, const std::string& address, const std::u16string& text)
+bool ChatDialogProgram::SendChat(int userId, const std::string& address, const std::u16string& text)
 {
-    im_manager_t* im = im_manager_t::Instance();
+    im_manager_t* im = Neighbours::IM().Session();
     return im != nullptr && im->SendChat(userId, Utf8(text), address);
 }
 
-int ChatLinksProgram::SendMsgKey()
+int ChatDialogProgram::SendMsgKey()
 {
     UserDataPlaces places;
     places.programFolder = GetExeDir();
-    if (im_manager_t* im = im_manager_t::Instance()) {
+    if (im_manager_t* im = Neighbours::IM().Session()) {
         const std::string& own = im->GetMyInfo()->jid;
         places.accountName = own.substr(0, own.find('@'));
     }
     return UISettings(places).GetSendMsgKey();
 }
 
-void ChatLinksProgram::DispatchCommand(const char* name, int type, const int* param10)
+void ChatDialogProgram::DispatchCommand(const char* name, int type, const int* param10)
 {
     MainServer* server = MainServer::Instance();
     CmdDispatcher* dispatcher = server != nullptr ? server->GetFramework().GetCmdDispatcher() : nullptr;
@@ -117,13 +119,13 @@ void ChatLinksProgram::DispatchCommand(const char* name, int type, const int* pa
     dispatcher->OnCmd(command);
 }
 
-COLORREF ChatLinksProgram::Colour(int index)
+COLORREF ChatDialogProgram::Colour(int index)
 {
     WTLUIServer* server = WTLUIServer::Instance();
     return server != nullptr ? server->GetColor(index) : RGB(255, 255, 255);
 }
 
-bool ChatLinksProgram::ReadPlacement(WINDOWPLACEMENT& placement)
+bool ChatDialogProgram::ReadPlacement(WINDOWPLACEMENT& placement)
 {
     RegUtil::registry_binary<WINDOWPLACEMENT> value(kPlacementPath, HKEY_LOCAL_MACHINE);
     if (!value.Exists()) return false;

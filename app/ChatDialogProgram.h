@@ -4,7 +4,7 @@
 
 #include "im/chat/CDialogChat.h"
 
-class ChatLinksProgram : public CDialogChat::Links {
+class ChatDialogProgram : public CDialogChat::Host {
 public:
     bool IsLoggedIn() override;
     int OwnUserId() override;

@@ -1,4 +1,4 @@
-#include "im/ImHubLinksProgram.h"
+#include "im/ImSessionProgram.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,49 +7,49 @@
 #include "im/IMServer.h"
 #include "im/ImConnectionText.h"
 
-void ImHubLinksProgram::PostIMText(const std::string& sender, const std::string& text)
+void ImSessionProgram::PostIMText(const std::string& sender, const std::string& text)
 {
     if (IMServer* hub = IMServer::Instance())
         hub->PostChatText(sender, ImUtf8ToWide(text));
 }
 
-void ImHubLinksProgram::NotifyBuddyOnline(int userId)
+void ImSessionProgram::NotifyBuddyOnline(int userId)
 {
     if (IMServer* hub = IMServer::Instance())
         hub->WatchBuddy(userId, 2);
 }
 
-void ImHubLinksProgram::NotifyBuddyOffline(int userId)
+void ImSessionProgram::NotifyBuddyOffline(int userId)
 {
     if (IMServer* hub = IMServer::Instance())
         hub->WatchBuddy(userId, 3);
 }
 
-std::string ImHubLinksProgram::GetTipText(const char* key)
+std::string ImSessionProgram::GetTipText(const char* key)
 {
     return tipText_ != nullptr && key != nullptr ? tipText_(key) : std::string();
 }
 
-void ImHubLinksProgram::ShowPetMessage(const std::string& text)
+void ImSessionProgram::ShowPetMessage(const std::string& text)
 {
     if (say_ != nullptr)
         say_(text.c_str());
 }
 
-void ImHubLinksProgram::SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text))
+void ImSessionProgram::SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text))
 {
     tipText_ = tipText;
     say_ = say;
 }
 
-ImHubLinks::BuddyAnswer ImHubLinksProgram::OnBuddyRequest(const std::string& jid)
+ImSessionHost::BuddyAnswer ImSessionProgram::OnBuddyRequest(const std::string& jid)
 {
     Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "buddy request from %s: the buddy list asks the user\n", jid.c_str());
     std::fflush(stdout);
     return BuddyAnswer::Later;
 }
 
-void ImHubLinksProgram::OnConnectionChanged(bool connected, int state)
+void ImSessionProgram::OnConnectionChanged(bool connected, int state)
 {
     if (IMServer* hub = IMServer::Instance())
         hub->OnConnectionChanged(connected, connected ? ImConnectionBackText() : ImConnectionLostText(state));

@@ -1,9 +1,9 @@
-#include "im/IMServerLinks.h"
+#include "im/IMServerProgram.h"
 
 namespace {
 
 // Without the system there is no word list in the program, no input clock and no window.
-class IMServerLinksPosix : public IMServerLinks {
+class IMServerProgramPosix : public IMServerProgram {
 public:
     bool LoadBannedWords(std::string&) override { return false; }
     bool FindInputClock() override { return false; }
@@ -13,7 +13,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IMServer::Links> IMServer::NewProgramLinks()
+std::unique_ptr<IMServer::Host> IMServer::NewProgramHost()
 {
-    return std::make_unique<IMServerLinksPosix>();
+    return std::make_unique<IMServerProgramPosix>();
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-class ImHubLinks {
+class ImSessionHost {
 public:
     enum class BuddyAnswer { Accept, Refuse, Later };
 
@@ -27,5 +27,5 @@ public:
     }
 
 protected:
-    ~ImHubLinks() = default;
+    ~ImSessionHost() = default;
 };

@@ -14,9 +14,9 @@ struct SpeciesPreview {
     std::string model;
 };
 
-class PaperDollSource {
+class PaperDollHost {
 public:
-    virtual ~PaperDollSource() = default;
+    virtual ~PaperDollHost() = default;
     // The preview row of a species; false when the new-pet table has none.
     virtual bool FindSpecies(int petType, SpeciesPreview& out) = 0;
     // A new preview of the pet playing the animation on the model (the caller owns it); null when
@@ -25,5 +25,5 @@ public:
 };
 
 // Installs the source (null removes it); the caller keeps it alive while installed.
-void SetPaperDollSource(PaperDollSource* source);
-PaperDollSource* GetPaperDollSource();
+void SetPaperDollSource(PaperDollHost* source);
+PaperDollHost* GetPaperDollSource();

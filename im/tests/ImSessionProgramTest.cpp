@@ -5,20 +5,20 @@
 #include "testing/gtest.h"
 #include "im/IMServer.h"
 #include "im/ImConnectionText.h"
-#include "im/ImHubLinksProgram.h"
+#include "im/ImSessionProgram.h"
 #include "common/native/gloox.h"
 #include "im/tests/IMHubFakes.h"
 
 namespace {
 
-TEST(ImHubLinksProgram, BuddiesTextReachesTheHubAsUtf16WithItsSender)
+TEST(ImSessionProgram, BuddiesTextReachesTheHubAsUtf16WithItsSender)
 {
     HubRecord record;
     auto owned = std::make_unique<FakeLinks>(record);
     FakeLinks* links = owned.get();
     IMServer hub(nullptr, std::move(owned));
     links->known = {"bob@localhost"};
-    ImHubLinksProgram program;
+    ImSessionProgram program;
 
     program.PostIMText("bob@localhost/desk", u8"你好，小白！");
     program.PostIMText("mallory@elsewhere/x", u8"买金币");
@@ -32,7 +32,7 @@ TEST(ImHubLinksProgram, BuddiesTextReachesTheHubAsUtf16WithItsSender)
     program.NotifyBuddyOffline(77);
     EXPECT_FALSE(hub.IsWatched(77));
     // Nobody can answer a buddy request yet: it waits.
-    EXPECT_EQ(ImHubLinks::BuddyAnswer::Later, program.OnBuddyRequest("mallory@elsewhere"));
+    EXPECT_EQ(ImSessionHost::BuddyAnswer::Later, program.OnBuddyRequest("mallory@elsewhere"));
 }
 
 std::vector<std::string> gSaid;
@@ -48,10 +48,10 @@ bool Say(const char* text)
     return true;
 }
 
-TEST(ImHubLinksProgram, TipsComeFromTheShellAndThePetSaysThem)
+TEST(ImSessionProgram, TipsComeFromTheShellAndThePetSaysThem)
 {
     gSaid.clear();
-    ImHubLinksProgram program;
+    ImSessionProgram program;
     // Before the shell installed its side there are no tips.
     EXPECT_EQ("", program.GetTipText("IDS_TIP_ADDEDASBUDDY"));
     program.ShowPetMessage("lost");
@@ -65,7 +65,7 @@ TEST(ImHubLinksProgram, TipsComeFromTheShellAndThePetSaysThem)
     EXPECT_EQ(std::vector<std::string>{"me and you are buddies"}, gSaid);
 }
 
-TEST(ImHubLinksProgram, Utf8FromPeersBecomesUtf16AndBadBytesBecomeReplacements)
+TEST(ImSessionProgram, Utf8FromPeersBecomesUtf16AndBadBytesBecomeReplacements)
 {
     const struct {
         std::string in;
@@ -87,13 +87,13 @@ TEST(ImHubLinksProgram, Utf8FromPeersBecomesUtf16AndBadBytesBecomeReplacements)
         EXPECT_TRUE(ImUtf8ToWide(c.in) == c.out) << c.in;
 }
 
-TEST(ImHubLinksProgram, Utf16BecomesUtf8AndALoneSurrogateAReplacement)
+TEST(ImSessionProgram, Utf16BecomesUtf8AndALoneSurrogateAReplacement)
 {
     EXPECT_EQ(ImWideToUtf8(u"a宠\U0001F431"), u8"a宠\U0001F431");
     EXPECT_EQ(ImWideToUtf8(std::u16string(1, u'\xD800') + u"x"), u8"\uFFFDx");
 }
 
-TEST(ImHubLinksProgram, TheOpenDialogsHearOfTheConnectionsLossAndReturn)
+TEST(ImSessionProgram, TheOpenDialogsHearOfTheConnectionsLossAndReturn)
 {
     HubRecord record;
     IMServer hub(nullptr, std::make_unique<FakeLinks>(record));
@@ -101,7 +101,7 @@ TEST(ImHubLinksProgram, TheOpenDialogsHearOfTheConnectionsLossAndReturn)
     IMMsg open(7, u"", IMMsg::kChat, 1);
     hub.OpenDialog(open);
     record.lines.clear();
-    ImHubLinksProgram program;
+    ImSessionProgram program;
     program.OnConnectionChanged(false, gloox::ConnTlsFailed);
     program.OnConnectionChanged(true, 0);
     EXPECT_EQ((std::vector<std::string>{"dialog 0:7 connection lost", "dialog 0:7 connection back"}), record.lines);

@@ -4,7 +4,7 @@
 
 #include "ui/HtmlMenuHost.h"
 
-class ProgramMenuHost : public HtmlMenuHost {
+class HtmlMenuProgram : public HtmlMenuHost {
 public:
     HWND MainWindow() override;
     bool ArePetsVisible() override;

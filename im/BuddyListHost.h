@@ -1,6 +1,6 @@
 // What the buddy list window reads and asks: the roster and the own record of the IM session,
 // the own nick and account as the game-server client holds them, and the command queue. The
-// program's source (BuddyListSession) reads the process's IM session.
+// program's source (BuddyListProgram) reads the process's IM session.
 #pragma once
 
 #include <map>
@@ -12,9 +12,9 @@
 
 class roster_handler_t;
 
-class BuddyListSource {
+class BuddyListHost {
 public:
-    virtual ~BuddyListSource() = default;
+    virtual ~BuddyListHost() = default;
     virtual const std::map<int, BuddyInfo>& GetBuddyMap() = 0;
     // The roster record of that id; null when the buddy is not in the roster.
     virtual const BuddyInfo* FindBuddy(int userId) = 0;

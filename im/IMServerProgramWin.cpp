@@ -1,4 +1,4 @@
-#include "im/IMServerLinks.h"
+#include "im/IMServerProgram.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kBannedWordsId = 245;
 
-class IMServerLinksWin : public IMServerLinks {
+class IMServerProgramWin : public IMServerProgram {
 public:
     // "TXT" 245 of the program's own module: exactly its bytes (the text is not terminated).
     bool LoadBannedWords(std::string& bytes) override
@@ -58,7 +58,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IMServer::Links> IMServer::NewProgramLinks()
+std::unique_ptr<IMServer::Host> IMServer::NewProgramHost()
 {
-    return std::make_unique<IMServerLinksWin>();
+    return std::make_unique<IMServerProgramWin>();
 }

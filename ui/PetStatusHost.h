@@ -1,5 +1,5 @@
 // What the pet status panel shows of the own pet, gathered by the shell from the game-server
-// client's selected pet, the own avatar and its pet record (PetStatusLink in app/).
+// client's selected pet, the own avatar and its pet record (PetStatusProgram in app/).
 #pragma once
 
 #include <string>
@@ -25,9 +25,9 @@ struct PetStatusFacts {
     int power = 0;           // its mood figure
 };
 
-class PetStatusSource {
+class PetStatusHost {
 public:
-    virtual ~PetStatusSource() = default;
+    virtual ~PetStatusHost() = default;
     // The facts as they are now; members without a source stay as they were given.
     virtual void GetPetStatus(PetStatusFacts& facts) = 0;
 };
