@@ -14,6 +14,7 @@
 #include "world/WorldFace.h"
 #include "app/UserIdFromJid.h"
 #include "foundation/core/CmdObject.h"
+#include "foundation/core/TipFormat.h"
 #include "petrec/PetInfo.h"
 
 namespace {
@@ -134,7 +135,8 @@ void CmdHandleDialog::AddPartnerAsBuddy()
         return;
     const int limit = Neighbours::IM().BuddyLimit();
     if (Neighbours::IM().BuddyCount() >= limit)
-        Neighbours::Behavior().ShowPetTip("IDS_TIP_ADDBUDDYFAILED", limit);
+        Neighbours::Behavior().ShowPetMessage(
+            FormatTip(Neighbours::Desktop().TipText("IDS_TIP_ADDBUDDYFAILED"), {std::to_string(limit)}).c_str());
     else
         Neighbours::IM().RequestAddBuddy(partner);
 }

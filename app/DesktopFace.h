@@ -33,6 +33,9 @@ public:
     virtual void CursorPos(int* x, int* y) = 0;
     // The program's string-table text of that id; empty when there is none.
     virtual std::string LoadString(int id) = 0;
+    // The tip text of that key in the program's message file ("%s"/"%d" where its arguments go);
+    // empty when there is none.
+    virtual std::string TipText(const char* key) = 0;
 
     virtual void RegisterShowHotkey(HWND window, bool enable) = 0;
     // Registers the launcher to start with Windows (the first run's registry write).

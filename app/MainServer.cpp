@@ -13,9 +13,9 @@
 #include "app/CmdHandleUI.h"
 #include "app/Neighbours.h"
 #include "app/DesktopFace.h"
+#include "game/GameWindowsFace.h"
 #include "net/GameClientFace.h"
 #include "foundation/core/CmdObject.h"
-#include "foundation/core/NotBuiltYet.h"
 #include "im/IMMsg.h"
 #include "ui/UIFace.h"
 
@@ -52,7 +52,7 @@ IMDialog* MainServer::WTLDialogCreator::Create(IMMsg* message)
     if (message->GetKind() == IMMsg::kChat)
         return new CDialogChat(std::make_unique<ChatLinksProgram>());
     if (message->GetKind() == IMMsg::kGameWindow)
-        LogNotBuiltYet("CHtmlGameWin (game window)");
+        return Neighbours::GameWindows().CreateGameWindow(message);
     return nullptr;
 }
 

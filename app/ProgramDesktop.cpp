@@ -3,6 +3,7 @@
 #include "app/FrameworkServer.h"
 #include "app/MainServer.h"
 #include "app/UIHelper.h"
+#include "app/UserMessages.h"
 #include "userdata/UserDataCleaner.h"
 #include "userdata/UserRegistry.h"
 #include "foundation/sys/WndObject.h"
@@ -82,6 +83,11 @@ std::string ProgramDesktop::LoadString(int id)
     if (id >= 0 && id <= 0xFFFF)
         ::LoadStringA(::GetModuleHandleA(nullptr), static_cast<UINT>(id), text, sizeof(text));
     return text;
+}
+
+std::string ProgramDesktop::TipText(const char* key)
+{
+    return GetTipText(key);
 }
 
 void ProgramDesktop::RegisterShowHotkey(HWND window, bool enable)

@@ -17,6 +17,7 @@ public:
     HWND ActiveWindow() override;
     void CursorPos(int* x, int* y) override;
     std::string LoadString(int id) override;
+    std::string TipText(const char* key) override;
     void RegisterShowHotkey(HWND window, bool enable) override;
     void SetAutoRun(bool enable) override;
     bool IsOwnProcessForeground() override;

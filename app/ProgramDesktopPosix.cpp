@@ -39,6 +39,10 @@ std::string ProgramDesktop::LoadString(int)
 {
     return std::string();
 }
+std::string ProgramDesktop::TipText(const char*)
+{
+    return std::string();
+}
 void ProgramDesktop::RegisterShowHotkey(HWND, bool) {}
 void ProgramDesktop::SetAutoRun(bool) {}
 bool ProgramDesktop::IsOwnProcessForeground()

@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include "app/UIHelper.h"
-#include "foundation/core/NotBuiltYet.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysUtil.h"
 #include "foundation/data/SystemValues.h"
 #include "app/Neighbours.h"
+#include "behavior/BehaviorFace.h"
 #include "im/IMFace.h"
 
 namespace {
@@ -59,9 +59,7 @@ std::string GetTipText(const char* key)
 
 bool ShowPetMessage(const char* text)
 {
-    (void)text;
-    LogNotBuiltYet("ShowPetMessage (pet behaviour widgets)");
-    return false;
+    return Neighbours::Behavior().ShowPetMessage(text != nullptr ? text : "");
 }
 
 void FireEvent(const std::string& event)

@@ -34,8 +34,9 @@ public:
     virtual bool EvaluateCondition(const std::string& condition, int* result) = 0;
     // The behaviour server's dashboard record; null when there is none (nothing is pushed).
     virtual ScriptVal* DashboardRecord() = 0;
-    // The own pet says the tip of that id, formatted with one integer.
-    virtual void ShowPetTip(const char* tipId, int value) = 0;
+    // The own pet says the text in a speech bubble: the board's text value "message", then the
+    // pet message widget (100); whether its script was queued.
+    virtual bool ShowPetMessage(const char* text) = 0;
 
     // Timed news.
     virtual void NewsTick() = 0;

@@ -1,12 +1,12 @@
 #include "behavior/BehaviorProgram.h"
 
+#include "behavior/BehUIHelper.h"
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorServer.h"
 #include "behavior/CNews.h"
 #include "behavior/DesktopWatcher.h"
 #include "behavior/GfxObjHelperNone.h"
 #include "behavior/conditions/ConditionEvaluator.h"
-#include "foundation/core/NotBuiltYet.h"
 
 namespace {
 
@@ -81,9 +81,14 @@ ScriptVal* BehaviorProgram::DashboardRecord()
     return server ? &server->GetDashboard()->GetVars() : nullptr;
 }
 
-void BehaviorProgram::ShowPetTip(const char* tipId, int)
+bool BehaviorProgram::ShowPetMessage(const char* text)
 {
-    LogNotBuiltYet((std::string("ShowPetMessage ") + tipId).c_str());
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (!server || !text)
+        return false;
+    BehUIHelper* widgets = server->GetBehUIHelper();
+    widgets->GetDashboardVars()->SetString("message", text);
+    return widgets->PlayWidget(BehUIHelper::kPetMessage);
 }
 
 void BehaviorProgram::NewsTick()

@@ -1,7 +1,7 @@
 // Pet behaviour's face to the shell: it makes the behaviour server over the host the shell gives
 // it and the drawable builder, and answers the shell from the live server (its board, its context
-// variables, its talk-script executor), and keeps the timed news and the desktop watcher. The pet's
-// tips are not built yet and say so.
+// variables, its talk-script executor, its widget player), and keeps the timed news and the desktop
+// watcher.
 #pragma once
 
 #include <memory>
@@ -26,7 +26,7 @@ public:
     bool ReadContextInt(const char* name, int* value) override;
     bool EvaluateCondition(const std::string& condition, int* result) override;
     ScriptVal* DashboardRecord() override;
-    void ShowPetTip(const char* tipId, int value) override;
+    bool ShowPetMessage(const char* text) override;
     void NewsTick() override;
     bool RequestNews() override;
     void LoadDesktopWatcher() override;

@@ -9,6 +9,7 @@
 #include "behavior/SceneStage.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/HtmlEscape.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 
 namespace FsmScript {
@@ -231,28 +232,42 @@ void CInterpreter::CompileCommand(int from, const std::string& label, int target
         }
     }
 
-    int actor = 1;
-    auto actionArgument = FindContaining(arguments, "action=");
-    if (actionArgument != arguments.end()) {
-        ActorAction action;
-        if (ReadKeyed(*actionArgument, "action", action)) {
-            auto actorArgument = FindContaining(arguments, "actor=");
-            if (actorArgument != arguments.end()) {
-                std::vector<std::string> pieces;
-                if (SplitString(pieces, *actorArgument, "actor=", true) == 1)
-                    actor = LeadingInt(pieces[0]);
+    CompiledCommand command;
+    command.name = arguments.front();
+    command.parameters.assign(arguments.begin() + 1, arguments.end());
+    // "scene" knows only "effect=" and "close=": anything else it lists as an error.
+    if (command.name != "scene") {
+        auto actorParameter = FindContaining(command.parameters, "actor=");
+        if (actorParameter != command.parameters.end()) {
+            std::vector<std::string> pieces;
+            if (SplitString(pieces, *actorParameter, "actor=", true) == 1)
+                command.actor = LeadingInt(pieces[0]);
+            command.parameters.erase(actorParameter);
+        }
+        auto actionParameter = FindContaining(command.parameters, "action=");
+        if (actionParameter != command.parameters.end()) {
+            if (ReadKeyed(*actionParameter, "action", command.action)) {
+                command.hasAction = true;
+                command.action.actor = command.actor;
+                command.action.actionId = actionCounter_++;
+                // Only the registered record knows its depth; the host chains clips on the
+                // run-time record's depth 0.
+                actions_->push_back(command.action);
+                actions_->back().depth = depth;
             }
-            action.actor = actor;
-            action.depth = depth;
-            action.actionId = actionCounter_++;
-            actions_->push_back(action);
-            arguments.push_back(std::to_string(action.actionId));
+            command.parameters.erase(actionParameter);
         }
     }
+    auto effectParameter = FindContaining(command.parameters, "effect=");
+    if (effectParameter != command.parameters.end()) {
+        command.effectParameter = true;
+        command.hasEffect = ReadKeyed(*effectParameter, "effect", command.effect);
+        command.parameters.erase(effectParameter);
+    }
     if (actors_)
-        actors_->push_back(actor);
+        actors_->push_back(command.hasAction ? command.actor : 1);
 
-    const Action run(this, &CInterpreter::RunCommand, arguments);
+    const Action run(this, &CInterpreter::RunCommand, command);
     if (!label.empty())
         machine_.AddTransition(from, label, target, run);
     else
@@ -283,64 +298,31 @@ std::string CInterpreter::GetVar(const std::string& name) const
     return found == vars_.end() ? std::string() : found->second.value;
 }
 
-void CInterpreter::RunCommand(Arguments arguments, int)
+void CInterpreter::RunCommand(CompiledCommand command, int)
 {
-    if (arguments.empty())
+    const bool shown = ShownInBubble(command.name);
+    ResolveParams(command.parameters, shown);
+    if (command.hasAction)
+        ResolveKeyed(command.action, shown);
+    if (command.hasEffect) {
+        ResolveKeyed(command.effect, shown);
+        command.hasEffect = !command.effect.name.empty();
+    }
+    if (command.name == "scene") {
+        RunScene(command);
         return;
-    const std::string name = arguments.front();
-    Arguments parameters(arguments.begin() + 1, arguments.end());
-    ResolveParams(parameters, ShownInBubble(name));
-    if (name == "scene") {
-        RunScene(parameters);
-        return;
     }
-
-    int actor = 1;
-    auto actorParameter = FindContaining(parameters, "actor=");
-    if (actorParameter != parameters.end()) {
-        std::vector<std::string> pieces;
-        if (SplitString(pieces, *actorParameter, "actor=", true) == 1)
-            actor = LeadingInt(pieces[0]);
-        parameters.erase(actorParameter);
-    }
-
-    ActorAction action;
-    bool hasAction = false;
-    auto actionParameter = FindContaining(parameters, "action=");
-    if (actionParameter != parameters.end()) {
-        const size_t index = static_cast<size_t>(actionParameter - parameters.begin());
-        if (ReadKeyed(*actionParameter, "action", action)) {
-            // The action id compilation appended is the last parameter.
-            hasAction = true;
-            action.actor = actor;
-            action.actionId = LeadingInt(parameters.back());
-            parameters.pop_back();
-        }
-        if (index < parameters.size())
-            parameters.erase(parameters.begin() + static_cast<long>(index));
-    }
-
-    ActorAction effect;
-    bool hasEffect = false;
-    auto effectParameter = FindContaining(parameters, "effect=");
-    if (effectParameter != parameters.end()) {
-        hasEffect = ReadKeyed(*effectParameter, "effect", effect);
-        parameters.erase(effectParameter);
-    }
-
     if (host_)
-        host_->OnCommand(name, parameters, actor, hasAction ? &action : nullptr, hasEffect ? &effect : nullptr);
+        host_->OnCommand(command.name, command.parameters, command.actor, command.hasAction ? &command.action : nullptr,
+                         command.hasEffect ? &command.effect : nullptr);
 }
 
-void CInterpreter::RunScene(Arguments& parameters)
+void CInterpreter::RunScene(CompiledCommand& command)
 {
     SceneStage* stage = SceneStage::Installed();
-    auto effectParameter = FindContaining(parameters, "effect=");
-    if (effectParameter != parameters.end()) {
-        ActorAction effect;
-        const bool named = ReadKeyed(*effectParameter, "effect", effect);
-        parameters.erase(effectParameter);
-        if (!named)
+    Arguments& parameters = command.parameters;
+    if (command.effectParameter) {
+        if (!command.hasEffect)
             return;
         if (!parameters.empty()) {
             ListSceneErrors(parameters);
@@ -349,7 +331,7 @@ void CInterpreter::RunScene(Arguments& parameters)
         if (stage)
             stage->SetGlobalTimelineReady();
         if (host_)
-            host_->OnSceneEffect(effect);
+            host_->OnSceneEffect(command.effect);
         return;
     }
 
@@ -370,10 +352,9 @@ void CInterpreter::RunScene(Arguments& parameters)
 
 void CInterpreter::ListSceneErrors(const Arguments& parameters)
 {
-    ConsoleColor color(ConsoleColor::kBrightRed);
-    std::printf("[TLK] #scene parameter contains error, params are :\n");
+    Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "#scene parameter contains error, params are :\n");
     for (size_t i = 0; i < parameters.size(); ++i)
-        std::printf("    %i : %s\n", static_cast<int>(i), parameters[i].c_str());
+        Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "    %i : %s\n", static_cast<int>(i), parameters[i].c_str());
 }
 
 void CInterpreter::ResolveParams(Arguments& parameters, bool shownInBubble)
@@ -392,6 +373,19 @@ void CInterpreter::ResolveParams(Arguments& parameters, bool shownInBubble)
         for (const VarRef& reference : references)
             ReplaceVarRef(parameter, reference, ResolveVar(reference, shownInBubble));
     }
+}
+
+void CInterpreter::ResolveKeyed(ActorAction& keyed, bool shownInBubble)
+{
+    auto resolve = [&](std::string& value) {
+        std::vector<VarRef> references;
+        CollectVarRefs(value, references);
+        for (const VarRef& reference : references)
+            ReplaceVarRef(value, reference, ResolveVar(reference, shownInBubble));
+    };
+    resolve(keyed.name);
+    for (auto& pair : keyed.params)
+        resolve(pair.second);
 }
 
 std::string CInterpreter::ResolveVar(const VarRef& reference, bool shownInBubble)

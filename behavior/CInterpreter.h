@@ -23,7 +23,21 @@ enum class TextOrigin { Program, Outside };
 class CInterpreter {
 public:
     using Arguments = std::vector<std::string>;
-    using Action = fund::BindMember1<CInterpreter, void (CInterpreter::*)(Arguments, int), Arguments>;
+
+    // A command as compiled: its keyed parameters (actor, action, effect) are recognised once, in
+    // the script's own text, so that running it hands the host the action compiling registered; a
+    // value substituted at run time is only ever text.
+    struct CompiledCommand {
+        std::string name;
+        Arguments parameters;  // the others, in their order
+        int actor = 1;
+        bool hasAction = false;
+        ActorAction action;
+        bool effectParameter = false;  // an "effect=" parameter stood there, named or not
+        bool hasEffect = false;
+        ActorAction effect;
+    };
+    using Action = fund::BindMember1<CInterpreter, void (CInterpreter::*)(CompiledCommand, int), CompiledCommand>;
     using Machine = fund::flowcontrol::statemachine<Action, int, int, std::string, 0, 0>;
 
     static constexpr int kInitialState = 0;
@@ -48,8 +62,8 @@ public:
     // script has nothing more to do.
     bool Step(const std::string& message, TextOrigin origin = TextOrigin::Program);
 
-    // Runs one command: its name and then its parameters.
-    void RunCommand(Arguments arguments, int);
+    // Runs one compiled command.
+    void RunCommand(CompiledCommand command, int);
 
     int GetCurrentState() const { return machine_.GetCurrentState(); }
     const std::set<int>& GetLeaves() const { return leaves_; }
@@ -77,8 +91,10 @@ private:
     void ExpectClose(const char* error);
 
     void ResolveParams(Arguments& parameters, bool shownInBubble);
+    // Substitutes the references of each value of a keyed parameter.
+    void ResolveKeyed(ActorAction& keyed, bool shownInBubble);
     std::string ResolveVar(const VarRef& reference, bool shownInBubble);
-    void RunScene(Arguments& parameters);
+    void RunScene(CompiledCommand& command);
     void ListSceneErrors(const Arguments& parameters);
 
     CLex* lexer_;

@@ -63,16 +63,19 @@ public:
     int use_count() const { return this->data_.count ? this->data_.count->count : 0; }
 
 private:
-    void release()
+    // Kept out of line: inlined into two copies that share one counter, GCC cannot see that the
+    // count stays above zero while a copy holds it, and takes the other copy's use for a use
+    // after free.
+    [[gnu::noinline]] void release()
     {
-        if (!this->data_.count)
-            return;
-        if (--this->data_.count->count <= 0) {
-            delete this->data_.object;
-            delete this->data_.count;
-        }
+        T* object = this->data_.object;
+        memory::counter<0>* count = this->data_.count;
         this->data_.object = nullptr;
         this->data_.count = nullptr;
+        if (count && --count->count <= 0) {
+            delete object;
+            delete count;
+        }
     }
 };
 

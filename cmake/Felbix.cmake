@@ -20,13 +20,13 @@ set(FELBIX_WINE_TEST_COSTS ui_tests=270 game_tests=210 road_tests=80 gfx_tests=5
 
 # felbix_test(<name> SOURCES <files…> [LIBS <libs…>])
 # One test executable per folder; under Wine it runs as "<name>.exe.so" inside the build's prefix.
-# The fuzz build makes no test runs of its own, and the thread-sanitizer build only those of
-# FELBIX_TSAN_TESTS; there the other test programs are left out of the build.
+# The fuzz and benchmark builds make no test runs of their own, and the thread-sanitizer build
+# only those of FELBIX_TSAN_TESTS; there the other test programs are left out of the build.
 function(felbix_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/testing/gtest_main.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${FELBIX_GTEST_LIBS})
-  if(FELBIX_FUZZ OR (FELBIX_TSAN AND NOT name IN_LIST FELBIX_TSAN_TESTS))
+  if(FELBIX_FUZZ OR FELBIX_BENCH OR (FELBIX_TSAN AND NOT name IN_LIST FELBIX_TSAN_TESTS))
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()

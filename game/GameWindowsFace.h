@@ -4,6 +4,8 @@
 
 #include "foundation/core/WindowTypes.h"
 
+class IMDialog;
+class IMMsg;
 struct PetInfo;
 
 class GameWindowsFace {
@@ -27,4 +29,7 @@ public:
     virtual void OpenPkRequest(const PetInfo& challenger, HWND parent) = 0;
     // A new fight action bar, shown and brought to the front.
     virtual void OpenPkBar(HWND parent) = 0;
+    // The game window the IM hub opens for a message of the game-window kind; null when none is
+    // made.
+    virtual IMDialog* CreateGameWindow(IMMsg* message) = 0;
 };

@@ -47,3 +47,9 @@ void GameWindowsNotBuilt::OpenPkBar(HWND)
 {
     LogNotBuiltYet("CHtmlPkBar (game windows)");
 }
+
+IMDialog* GameWindowsNotBuilt::CreateGameWindow(IMMsg*)
+{
+    LogNotBuiltYet("CHtmlGameWin (game window)");
+    return nullptr;
+}

@@ -15,4 +15,5 @@ public:
     HWND CreateLitePanel(int shopType, HWND parent) override;
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override;
     void OpenPkBar(HWND parent) override;
+    IMDialog* CreateGameWindow(IMMsg* message) override;
 };

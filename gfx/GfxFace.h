@@ -17,6 +17,6 @@ public:
     virtual bool ArePetsVisible() = 0;
     virtual void SetPetsVisible(int how) = 0;
     virtual void EnablePlayerSound(int on) = 0;
-    // Puts the picture of the pet in that scene row on the clipboard.
+    // Puts the picture of the pet in that scene row, over the photo watermark, on the clipboard.
     virtual void CopyRowSnapshot(int row) = 0;
 };

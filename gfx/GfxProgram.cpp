@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "gfx/picture/GfxImage.h"
 #include "gfx/server/GfxServer.h"
+#include "gfx/server/ModelImages.h"
 
 GfxServer* GfxProgram::NewServer(HWND mainWindow, int petRows)
 {
@@ -29,7 +31,12 @@ void GfxProgram::EnablePlayerSound(int on)
 
 void GfxProgram::CopyRowSnapshot(int row)
 {
-    // An empty name puts the picture on the clipboard.
-    if (GfxServer* gfx = GfxServer::Instance())
-        gfx->SaveRowSnapshot(row, std::string(), nullptr);
+    GfxServer* gfx = GfxServer::Instance();
+    if (gfx == nullptr)
+        return;
+    // The pet goes over the watermark when there is one; an empty name puts the picture on the
+    // clipboard.
+    GfxImage mark;
+    const bool marked = RenderMarkToImage(mark);
+    gfx->SaveRowSnapshot(row, std::string(), marked ? &mark : nullptr);
 }

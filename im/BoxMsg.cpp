@@ -89,6 +89,17 @@ bool IsBase64Char(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
+int Base64Value(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    return c == '+' ? 62 : 63;
+}
+
 }  // namespace
 
 bool DecodeBoxMsgText(const std::string& text, std::string& payload)
@@ -107,6 +118,9 @@ bool DecodeBoxMsgText(const std::string& text, std::string& payload)
             return false;
         }
     }
+    // One text per payload: the bits the padding leaves over in the last character are zero.
+    if (padding > 0 && (Base64Value(text[text.size() - padding - 1]) & (padding == 1 ? 0x3 : 0xF)) != 0)
+        return false;
     payload.clear();
     if (!text.empty())
         PublicLib::CBase64().Decode(payload, text);

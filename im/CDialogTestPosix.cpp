@@ -1,6 +1,6 @@
 #include "im/CDialogTest.h"
 
-#include "foundation/core/NotBuiltYet.h"
+#include "foundation/core/Log.h"
 
 namespace {
 
@@ -22,6 +22,6 @@ CDialogTest::Links& CDialogTest::ProgramLinks()
 // A window-free build has no dialogs.
 INT_PTR CDialogTest::DoModal(HWND)
 {
-    LogNotBuiltYet("CDialogTest (no windows in this build)");
+    Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "CDialogTest: no windows in this build\n");
     return 0;
 }

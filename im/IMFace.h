@@ -25,6 +25,8 @@ public:
     // What raises the pet events of a visit (event name and its attribute text, such as "twopet"
     // and "travelstart").
     virtual void SetPetEventRaise(void (*raise)(const char* event, const char* attribute)) = 0;
+    // Where the buddy handshake's tips come from (the tip text of a key) and how the pet says them.
+    virtual void SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text)) = 0;
     // The IM hub the framework starts, owns and ticks; null when there is none.
     virtual IMServer* NewServer(HWND mainWindow) = 0;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "petrec/PetInfo.h"
+#include "foundation/core/Log.h"
 #include "im/BuddyListWindow.h"
 #include "im/CDialogMsg.h"
 #include "im/CDialogTest.h"
@@ -18,7 +19,7 @@ namespace {
 // The session controller answers this once it is signed in.
 void LogNoLogin(const char* what)
 {
-    std::printf("[IM] %s: no IM login\n", what);
+    Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "%s: no IM login\n", what);
     std::fflush(stdout);
 }
 
@@ -54,6 +55,11 @@ void IMProgram::SetOwnRecordFill(int (*fill)(PetInfo& own))
 void IMProgram::SetPetEventRaise(void (*raise)(const char* event, const char* attribute))
 {
     im_manager_t::SetPetEventRaise(raise);
+}
+
+void IMProgram::SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text))
+{
+    gHubLinks.SetPetMessages(tipText, say);
 }
 
 IMServer* IMProgram::NewServer(HWND mainWindow)

@@ -12,6 +12,7 @@ public:
     void EndSession() override;
     void SetOwnRecordFill(int (*fill)(PetInfo& own)) override;
     void SetPetEventRaise(void (*raise)(const char* event, const char* attribute)) override;
+    void SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text)) override;
     IMServer* NewServer(HWND mainWindow) override;
 
     void PublishMyInfo() override;

@@ -52,6 +52,10 @@ public:
         MESSAGE_HANDLER(WM_MOVE, OnMove)
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
         MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindowMessage)
+        MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnPosChanging)
+        MESSAGE_HANDLER(WM_ACTIVATE, OnSkinActivate)
+        MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnSkinActivate)
+        MESSAGE_HANDLER(RaisePageMessage(), OnRaisePage)
         MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
         MESSAGE_HANDLER(WM_LBUTTONDOWN, OnMouse)
         MESSAGE_HANDLER(WM_LBUTTONUP, OnMouse)
@@ -126,13 +130,11 @@ public:
     }
     void OnPageDeactivated(HWND) {}
 
-    // The page window took the activation: the dialog goes directly behind it.
+    // The page window over the dialog, on the screen too.
     void KeepZOrder()
     {
-        if (!IsWindowVisible(this->m_hWnd) || !pageWindow_ || !pageWindow_->m_hWnd)
-            return;
-        SetWindowPos(this->m_hWnd, pageWindow_->m_hWnd, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE);
+        if (pageWindow_)
+            RaisePageOverSkin(this->m_hWnd, pageWindow_->m_hWnd);
     }
 
     void UpdateLayered() override
@@ -283,7 +285,35 @@ protected:
     LRESULT OnShowWindowMessage(UINT, WPARAM wParam, LPARAM, BOOL& handled)
     {
         static_cast<T*>(this)->OnShowWindow(wParam != 0);
+        if (wParam)
+            this->PostMessage(RaisePageMessage());
         handled = FALSE;
+        return 0;
+    }
+
+    // The page goes before the dialog whenever the dialog goes, so it never shows alone.
+    LRESULT OnPosChanging(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+    {
+        handled = FALSE;
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (pos && (pos->flags & SWP_HIDEWINDOW) && pageWindow_ && pageWindow_->m_hWnd &&
+            IsWindowVisible(pageWindow_->m_hWnd))
+            ShowWindow(pageWindow_->m_hWnd, SW_HIDE);
+        return 0;
+    }
+
+    // The dialog taken up (activated, or clicked, which a window manager answers by raising it).
+    LRESULT OnSkinActivate(UINT uMsg, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = FALSE;
+        if (uMsg == WM_MOUSEACTIVATE || LOWORD(wParam) != WA_INACTIVE)
+            KeepZOrder();
+        return 0;
+    }
+
+    LRESULT OnRaisePage(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        KeepZOrder();
         return 0;
     }
 
@@ -306,6 +336,8 @@ protected:
     {
         if (!skinDC_)
             return 0;
+        if (uMsg != WM_MOUSEMOVE)
+            KeepZOrder();
         if (closeButton_.IsCreated() && closeButton_.OnMouse(uMsg, wParam, lParam))
             return 1;
         POINT cursor{MouseX(lParam), MouseY(lParam)};

@@ -40,11 +40,20 @@ public:
         MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
 
     BOOL OnBehaviorEvent(HELEMENT, HELEMENT, UINT, UINT) { return FALSE; }
+    // Escape closes the menu, whether its page or its skin has the keyboard.
+    BOOL OnPageKey(UINT key)
+    {
+        if (key != VK_ESCAPE)
+            return FALSE;
+        CloseMenu();
+        return TRUE;
+    }
     // The page window lost the activation: the menu closes unless it went to the menu itself.
     void OnPageDeactivated(HWND other);
 
@@ -56,6 +65,11 @@ private:
     LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& handled)
     {
         return Base::OnClose(uMsg, wParam, lParam, handled);
+    }
+    LRESULT OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = OnPageKey(static_cast<UINT>(wParam));
+        return 0;
     }
     // The menu cannot be dragged.
     LRESULT OnMouseMove(UINT, WPARAM, LPARAM, BOOL&) { return 1; }

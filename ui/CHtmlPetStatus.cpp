@@ -50,8 +50,15 @@ void CHtmlPetStatus::ShowTip(int show)
     if (!m_hWnd)
         return;
     ShowWindow(show);
-    if (show != SW_HIDE && PageHandle())
+    if (show == SW_HIDE) {
+        KillTimer(kHideTimer);
+        return;
+    }
+    if (PageHandle())
         ::SetForegroundWindow(PageHandle());
+    // The pointer that opened the panel is over the tray, not over the panel: the panel goes
+    // shortly after unless the pointer comes onto it.
+    SetTimer(kHideTimer, kHideDelayMs);
 }
 
 void CHtmlPetStatus::ArmHideTimer()
@@ -75,7 +82,8 @@ void CHtmlPetStatus::Refresh()
     htmlayout::dom::element levelType = root.find_by_attribute("id", L"leveltype");
     if (levelType.is_valid()) {
         ReplaceNumberInLeafTexts(levelType, "$level", pet.level);
-        ReplaceInLeafTexts(levelType, "$petype", PetTypeName(pet.species));
+        ReplaceInLeafTexts(levelType, "$petype",
+                           pet.speciesName.empty() ? PetTypeName(pet.species) : pet.speciesName.c_str());
     }
     const std::string status = PetStatusLine(pet.statusText);
     ReplaceInTextById(page, "petstat", "$petstatus", status.c_str());
@@ -126,7 +134,11 @@ LRESULT CHtmlPetStatus::OnClose(UINT, WPARAM, LPARAM, BOOL&)
 
 LRESULT CHtmlPetStatus::OnMouseMove(UINT, WPARAM, LPARAM, BOOL& handled)
 {
-    KillTimer(kHideTimer);
+    // A pending hide starts over; the timer itself keeps the panel while the pointer is on it. Moves
+    // also come when windows change under a resting pointer, and the leave they ask for may go to
+    // the page: without a running timer the panel would never go.
+    if (IsWindowVisible())
+        SetTimer(kHideTimer, kHideDelayMs);
     POINT cursor{};
     GetCursorPos(&cursor);
     TRACKMOUSEEVENT track{};
@@ -159,6 +171,15 @@ LRESULT CHtmlPetStatus::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled)
         handled = FALSE;
         return 0;
     }
+    // Only while the pointer is off the panel: a pointer resting on the page sends the skin no moves.
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    RECT skin{}, page{};
+    GetWindowRect(&skin);
+    if (PageHandle())
+        ::GetWindowRect(PageHandle(), &page);
+    if (PtInRect(&skin, cursor) || PtInRect(&page, cursor))
+        return 0;
     KillTimer(kHideTimer);
     ShowWindow(SW_HIDE);
     return 0;

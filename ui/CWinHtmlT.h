@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/Log.h"
 #include "foundation/core/NotBuiltYet.h"
 #include "outside/atlwtl/CMessageLoop.h"
 #include "outside/atlwtl/CWindowImpl.h"
@@ -61,6 +62,10 @@ public:
         MESSAGE_HANDLER(WM_MOVE, OnMove)
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
         MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
+        MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnPosChanging)
+        MESSAGE_HANDLER(WM_ACTIVATE, OnSkinActivate)
+        MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnSkinActivate)
+        MESSAGE_HANDLER(RaisePageMessage(), OnRaisePage)
         MESSAGE_HANDLER(WM_LBUTTONDOWN, OnMouse)
         MESSAGE_HANDLER(WM_LBUTTONUP, OnMouse)
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouse)
@@ -121,12 +126,8 @@ public:
     // Page window on top, the title window under it, the skin window under both.
     void KeepZOrder()
     {
-        if (!IsWindowVisible(this->m_hWnd) || !pageWindow_ || !pageWindow_->m_hWnd)
-            return;
-        const UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE;
-        SetWindowPos(this->m_hWnd, pageWindow_->m_hWnd, 0, 0, 0, 0, flags);
-        if (HWND title = TitleHandle())
-            SetWindowPos(title, pageWindow_->m_hWnd, 0, 0, 0, 0, flags);
+        if (pageWindow_)
+            RaisePageOverSkin(this->m_hWnd, pageWindow_->m_hWnd, TitleHandle());
     }
 
     void PostToOtherWindows(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -253,7 +254,7 @@ protected:
                     titleWindow_ = nullptr;
                 }
             } else {
-                std::printf("[CPP] %s: title %u outside the page's %u titles\n", pageName_.c_str(), titleIndex_,
+                Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "%s: title %u outside the page's %u titles\n", pageName_.c_str(), titleIndex_,
                             static_cast<unsigned>(skin.titles.size()));
             }
         }
@@ -295,6 +296,7 @@ protected:
                 ShowWindow(title, SW_SHOW);
             if (pageWindow_ && pageWindow_->m_hWnd)
                 ShowWindow(pageWindow_->m_hWnd, SW_SHOW);
+            this->PostMessage(RaisePageMessage());
         } else {
             if (pageWindow_ && pageWindow_->m_hWnd)
                 ShowWindow(pageWindow_->m_hWnd, SW_HIDE);
@@ -304,10 +306,42 @@ protected:
         return 0;
     }
 
+    // Every way the skin goes (a hide, the destruction) takes the page and the title first: the
+    // page alone must never stay on the screen without its skin.
+    LRESULT OnPosChanging(UINT, WPARAM, LPARAM lParam, BOOL& handled)
+    {
+        handled = FALSE;
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (pos && (pos->flags & SWP_HIDEWINDOW)) {
+            if (pageWindow_ && pageWindow_->m_hWnd && IsWindowVisible(pageWindow_->m_hWnd))
+                ShowWindow(pageWindow_->m_hWnd, SW_HIDE);
+            if (HWND title = TitleHandle())
+                ShowWindow(title, SW_HIDE);
+        }
+        return 0;
+    }
+
+    // The skin taken up (activated, or clicked, which a window manager answers by raising it).
+    LRESULT OnSkinActivate(UINT uMsg, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = FALSE;
+        if (uMsg == WM_MOUSEACTIVATE || LOWORD(wParam) != WA_INACTIVE)
+            KeepZOrder();
+        return 0;
+    }
+
+    LRESULT OnRaisePage(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        KeepZOrder();
+        return 0;
+    }
+
     LRESULT OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&)
     {
         if (!skinDC_)
             return 0;
+        if (uMsg != WM_MOUSEMOVE)
+            KeepZOrder();
         if (closeButton_.IsCreated() && closeButton_.OnMouse(uMsg, wParam, lParam))
             return 1;
         if (pageButton_.IsCreated() && pageButton_.OnMouse(uMsg, wParam, lParam))

@@ -29,6 +29,27 @@ BOOL CallUpdateLayeredWindow(HWND window, HDC destination, POINT* position, SIZE
     return update(window, destination, position, size, source, sourcePoint, colorKey, blend, flags);
 }
 
+void RaisePageOverSkin(HWND skin, HWND page, HWND title)
+{
+    if (!skin || !page || !IsWindowVisible(skin) || !IsWindowVisible(page))
+        return;
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    const HWND band = (GetWindowLongA(page, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP;
+    for (HWND window : {title, page}) {
+        if (!window || !IsWindowVisible(window))
+            continue;
+        // Already first, the second move alone would change nothing on the display.
+        SetWindowPos(window, skin, 0, 0, 0, 0, flags | SWP_NOOWNERZORDER);
+        SetWindowPos(window, band, 0, 0, 0, 0, flags | SWP_NOOWNERZORDER);
+    }
+}
+
+UINT RaisePageMessage()
+{
+    static const UINT message = RegisterWindowMessageA("FelbixRaisePage");
+    return message;
+}
+
 LPCWSTR PageMediaType()
 {
     HIGHCONTRASTW contrast{};

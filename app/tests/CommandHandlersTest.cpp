@@ -206,10 +206,12 @@ TEST_F(CmdHandleDialogTest, AddFriendComparesTheFullAddressAndKeepsTheLimit)
     EXPECT_TRUE(Offer(handler, "addfriend", 8));
     EXPECT_EQ((Log{"RequestAddBuddy pal@pets.example"}), fakes.log.lines);
 
+    // A full list: the pet says the tip with the limit.
     fakes.log.lines.clear();
     fakes.im.buddyLimit = 1;
+    fakes.desktop.tips["IDS_TIP_ADDBUDDYFAILED"] = "好友已满 %d 个";
     EXPECT_TRUE(Offer(handler, "addfriend", 8));
-    EXPECT_EQ((Log{"PetTip IDS_TIP_ADDBUDDYFAILED 1"}), fakes.log.lines);
+    EXPECT_EQ((Log{"PetMessage 好友已满 1 个"}), fakes.log.lines);
 
     fakes.log.lines.clear();
     fakes.im.roster[UserIdFromJid("pal")] = MakeRecord("pal@pets.example", 1);

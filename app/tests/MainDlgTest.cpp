@@ -90,6 +90,7 @@ TEST_F(MainDlgTest, TrayIconIsAddedShrinksAndIsRemovedAtExit)
     EXPECT_EQ(log.Count("IM.StartSession"), 1u);
     EXPECT_EQ(log.Count("IM.SetOwnRecordFill"), 1u);
     EXPECT_EQ(log.Count("IM.SetPetEventRaise"), 1u);
+    EXPECT_EQ(log.Count("IM.SetPetMessages"), 1u);
 
     PostMessageA(hwnd, WM_APP_EXITNOW, 0, 0);
     EXPECT_EQ(RunLoop(), 0);

@@ -220,9 +220,10 @@ bool FakeBehavior::EvaluateCondition(const std::string& condition, int* result)
     return Lookup(conditions, condition, result);
 }
 
-void FakeBehavior::ShowPetTip(const char* tipId, int value)
+bool FakeBehavior::ShowPetMessage(const char* text)
 {
-    log_.Record(std::string("PetTip ") + tipId + " " + std::to_string(value));
+    log_.Record(std::string("PetMessage ") + text);
+    return true;
 }
 
 GfxServer* FakeGfx::NewServer(HWND mainWindow, int petRows)

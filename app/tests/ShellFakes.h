@@ -163,7 +163,7 @@ public:
     bool ReadContextInt(const char* name, int* value) override;
     bool EvaluateCondition(const std::string& condition, int* result) override;
     ScriptVal* DashboardRecord() override { return withDashboard ? &dashboard : nullptr; }
-    void ShowPetTip(const char* tipId, int value) override;
+    bool ShowPetMessage(const char* text) override;
     void NewsTick() override { log_.Record("NewsTick"); }
     bool RequestNews() override
     {
@@ -225,6 +225,10 @@ public:
     void EndSession() override { log_.Record("IM.EndSession"); }
     void SetOwnRecordFill(int (*)(PetInfo&)) override { log_.Record("IM.SetOwnRecordFill"); }
     void SetPetEventRaise(void (*)(const char*, const char*)) override { log_.Record("IM.SetPetEventRaise"); }
+    void SetPetMessages(std::string (*)(const char*), bool (*)(const char*)) override
+    {
+        log_.Record("IM.SetPetMessages");
+    }
     IMServer* NewServer(HWND mainWindow) override;
     void PublishMyInfo() override { log_.Record("PublishMyInfo"); }
     void Poll() override { log_.Record("PollIM"); }
@@ -326,6 +330,11 @@ public:
     HWND CreateLitePanel(int shopType, HWND parent) override;
     void OpenPkRequest(const PetInfo& challenger, HWND) override { log_.Record("PkRequest " + challenger.jid); }
     void OpenPkBar(HWND) override { log_.Record("PkBar"); }
+    IMDialog* CreateGameWindow(IMMsg*) override
+    {
+        log_.Record("GameWindow");
+        return nullptr;
+    }
 
 private:
     ShellLog& log_;
@@ -378,8 +387,9 @@ public:
     HWND activeWindow = nullptr;
     int cursorX = 0;
     int cursorY = 0;
-    // The program's string table.
+    // The program's string table and tip texts.
     std::map<int, std::string> strings;
+    std::map<std::string, std::string> tips;
     bool foreground = true;
     // Whether the exit wait really waits (and handles window messages) or returns at once.
     bool realWait = false;
@@ -399,6 +409,7 @@ public:
         *y = cursorY;
     }
     std::string LoadString(int id) override { return strings.count(id) != 0 ? strings[id] : std::string(); }
+    std::string TipText(const char* key) override { return tips.count(key) != 0 ? tips[key] : std::string(); }
     void RegisterShowHotkey(HWND, bool enable) override { log_.Record(enable ? "Hotkey on" : "Hotkey off"); }
     void SetAutoRun(bool) override { log_.Record("SetAutoRun"); }
     bool IsOwnProcessForeground() override { return foreground; }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/UserMessages.h"
 #include "app/tests/ShellFakes.h"
@@ -40,6 +41,9 @@ TEST(UserMessages, TipsComeFromTheDataFolderAndAreCut)
 {
     EXPECT_EQ(GetTipText("IDS_TIP_WELCOME"), "欢迎回来！");
     EXPECT_EQ(GetTipText("IDS_NO_SUCH_TIP"), "");
+    // The tips the program says have their texts in the sample, with their arguments' places.
+    EXPECT_EQ(GetTipText("IDS_TIP_ADDEDASBUDDY"), "%s，%s 和你成为好友啦！");
+    EXPECT_EQ(GetTipText("IDS_TIP_ADDBUDDYFAILED"), "好友已经有 %d 个了，加不了新的好友啦。");
 
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof(temp), temp);
@@ -56,6 +60,15 @@ TEST(UserMessages, TipsComeFromTheDataFolderAndAreCut)
     }
     DeleteFileA(file.c_str());
     RemoveDirectoryA(folder.c_str());
+}
+
+TEST(UserMessages, ThePetMessageGoesToThePetsBehaviour)
+{
+    ShellLog log;
+    Installed<FakeBehavior> behavior{log};
+    EXPECT_TRUE(ShowPetMessage("主人，你好！"));
+    EXPECT_TRUE(ShowPetMessage(nullptr));
+    EXPECT_EQ((std::vector<std::string>{"PetMessage 主人，你好！", "PetMessage "}), log.lines);
 }
 
 }  // namespace

@@ -266,8 +266,15 @@ TEST(InterpreterTest, RunningCommandsTakeOffActorActionAndEffect)
         // No action name: no action record and no action id.
         {"#say param=action=,x=1 param=text=hi", "say actor=1 [text=hi]"},
         {"#say param=effect=,x=1 param=text=hi", "say actor=1 [text=hi]"},
-        // The action's name came from a variable that resolved to nothing: the id stays.
-        {"#say param=action=<%a> param=text=hi", "say actor=1 [text=hi] [0]"},
+        // The action's name came from a variable that resolved to nothing: it is still the
+        // compiled action, and its id never becomes a parameter.
+        {"#say param=action=<%a> param=text=hi", "say actor=1 [text=hi] action{ actor=1 depth=0 id=0}"},
+        // Keyed parameters are found by one rule when compiling and running: the command name is
+        // never one, and the actor's parameter is not also the action's.
+        {"#say,action=wave param=text=hi", "say,action=wave actor=1 [text=hi]"},
+        {"#say param=actor=2,action=wave param=text=hi", "say actor=2 [text=hi]"},
+        {"#say param=text=a,action=wave param=action=jump param=bye",
+         "say actor=1 [action=jump] [bye] action{wave actor=1 depth=0 id=0 text:a}"},
         {"#getvar param=name", "getvar actor=1 [name]"},
     };
     for (const Case& c : cases) {
@@ -275,6 +282,32 @@ TEST(InterpreterTest, RunningCommandsTakeOffActorActionAndEffect)
         ASSERT_EQ(s.Compile(), "") << c.line;
         s.interpreter.Step("");
         EXPECT_EQ(s.host.log, (std::vector<std::string>{c.call})) << c.line;
+    }
+}
+
+// During a visit the values come from a buddy's board texts: whatever they hold stays text.
+TEST(InterpreterTest, SubstitutedValuesNeverBecomeKeyedParameters)
+{
+    struct Case {
+        const char* line;
+        const char* value;
+        const char* call;
+    } cases[] = {
+        {"#say param=<%board> param=text=hi", "x,action=evil", "say actor=1 [x,action=evil] [text=hi]"},
+        {"#say param=<%board> param=text=hi", "actor=5", "say actor=1 [actor=5] [text=hi]"},
+        {"#say param=<%board> param=text=hi", "effect=boom", "say actor=1 [effect=boom] [text=hi]"},
+        {"#say param=action=wave param=<%board> param=text=hi", "actor=9",
+         "say actor=1 [actor=9] [text=hi] action{wave actor=1 depth=0 id=0}"},
+        // Inside a keyed parameter a reference fills one value, never adds a key.
+        {"#say param=action=wave,rotate=<%board> param=text=hi", "5,action=evil,face=x",
+         "say actor=1 [text=hi] action{wave actor=1 depth=0 id=0 rotate:5,action=evil,face=x}"},
+    };
+    for (const Case& c : cases) {
+        Script s(std::string(c.line) + "\r\n}");
+        s.host.texts["board"] = c.value;
+        ASSERT_EQ(s.Compile(), "") << c.line;
+        s.interpreter.Step("");
+        EXPECT_EQ(s.host.log, (std::vector<std::string>{c.call})) << c.line << " " << c.value;
     }
 }
 

@@ -201,7 +201,11 @@ bool ReadGif(std::string_view b, Header& out)
             at += 10;
             if (flags & 0x80)
                 at += size_t(3) << ((flags & 7) + 1);
-            ++at;  // the code size
+            // The code size: DevIL loses its palette reading one a GIF cannot have (later
+            // frames are cut off before DevIL sees them).
+            if (!out.decodeBytes && at < b.size() && (Byte(b, at) < 1 || Byte(b, at) > 8))
+                return false;
+            ++at;
             if (!skipSubBlocks())
                 break;
             if (!out.decodeBytes)
@@ -237,6 +241,25 @@ bool ReadHeader(std::string_view b, Header& out)
     if (!out.decodeBytes)
         out.decodeBytes = b.size();
     return ok && Fits(out.width, out.height);
+}
+
+// DevIL converts a paletted picture by looking every pixel up in the palette it read, unchecked:
+// a GIF whose code size allows more values than its table holds (or that has no table) or a BMP
+// naming fewer colours than its depth allows would be read outside the palette. Such a picture
+// is refused when a pixel is outside its palette.
+bool IndexesWithinPalette(int w, int h)
+{
+    if (ilGetInteger(IL_IMAGE_FORMAT) != IL_COLOUR_INDEX)
+        return true;
+    const int colours = ilGetInteger(IL_PALETTE_NUM_COLS);
+    const ILubyte* pixels = ilGetData();
+    if (colours <= 0 || !pixels || ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL) != 1 || ilGetInteger(IL_IMAGE_DEPTH) != 1)
+        return false;
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    for (size_t i = 0; i < count; ++i)
+        if (pixels[i] >= colours)
+            return false;
+    return true;
 }
 
 void InitDecoder()
@@ -339,6 +362,7 @@ bool DecodedPicture::DecodeFrames(std::string_view bytes, std::vector<DecodedPic
     std::string gif;
     const std::string_view decode = Cut(bytes, header.framesBytes, gif);
     bool ok = ilLoadL(header.type, decode.data(), static_cast<ILuint>(decode.size())) == IL_TRUE;
+<<<<<<< HEAD
     const int more = ok ? ilGetInteger(IL_NUM_IMAGES) : 0;
     for (int i = 0; ok && i <= more && i < static_cast<int>(kMaxFrames); ++i) {
         // The frame is chosen from the first picture each time: DevIL counts from the active one.
@@ -351,6 +375,25 @@ bool DecodedPicture::DecodeFrames(std::string_view bytes, std::vector<DecodedPic
         ok = TakePixels(frame) && (frames.empty() || (frame.width == frames[0].width && frame.height == frames[0].height));
         if (ok)
             frames.push_back(std::move(frame));
+=======
+    const int w = ok ? ilGetInteger(IL_IMAGE_WIDTH) : 0;
+    const int h = ok ? ilGetInteger(IL_IMAGE_HEIGHT) : 0;
+    ok = ok && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && IndexesWithinPalette(w, h) &&
+         ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) == IL_TRUE;
+    const ILubyte* data = ok ? ilGetData() : nullptr;
+    if (data) {
+        out.width = w;
+        out.height = h;
+        out.pixels.resize(static_cast<size_t>(w) * h);
+        for (size_t i = 0; i < out.pixels.size(); ++i) {
+            const ILubyte* p = data + i * 4;
+            const uint32_t a = p[3];
+            if (a != 255)
+                out.opaque = false;
+            const uint32_t b = p[0] * a / 255, g = p[1] * a / 255, r = p[2] * a / 255;
+            out.pixels[i] = b | (g << 8) | (r << 16) | (a << 24);
+        }
+>>>>>>> main
     }
     ilDeleteImages(1, &id);
     while (ilGetError() != IL_NO_ERROR) {

@@ -22,7 +22,7 @@ struct Rect {
 
 struct Record {
     Rect rect;
-    int32_t kind = 1;            // 1 normal, 2 cleared after display
+    int32_t kind = 1;            // 1 normal, 2 cleared after display, 3 restored after display
     std::vector<uint8_t> marks;  // per combined colour: 0 not needed, 1 present unchanged, 2 needed
     int32_t needed = 0;
     int64_t tablePenalty = 1;
@@ -220,6 +220,10 @@ private:
             if (rec.rect.width == 0 || rec.rect.height == 0)
                 rec.rect = {0, 0, 1, 1};
 
+            // Restoring brings back what stood before, transparency included, which a kept
+            // frame could not give back to the next one.
+            if (im.disposal == 3)
+                rec.kind = 3;
             if (im.disposal == 2 && background_ == 0 && i + 1 < count) {
                 scratch_ = after_;
                 Fill(scratch_, input, background_);
@@ -284,7 +288,7 @@ private:
 
             if (rec.kind == 2)
                 Fill(before_, rec.rect, background_);
-            else
+            else if (rec.kind == 1)
                 CopyRect(before_, after_, rec.rect);
             ApplyDisposal(im, im.disposal, input, saved);
         }
@@ -530,7 +534,7 @@ private:
 
             if (im.disposal == 2)
                 Fill(before_, r, background_);
-            else
+            else if (im.disposal == 1)
                 CopyRect(before_, after_, r);
             ApplyDisposal(im, inputDisposal, input, saved);
         }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/native/cal3d.h"
+#include "foundation/core/Log.h"
 #include "gfx/scene/CalFileCheck.h"
 
 namespace {
@@ -20,7 +21,7 @@ bool IsBlank(char c)
 
 void Refused(const std::string& name, const std::string& why)
 {
-    std::printf("[CPP] model part %s refused: %s\n", name.c_str(), why.c_str());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "model part %s refused: %s\n", name.c_str(), why.c_str());
 }
 
 }  // namespace
@@ -60,21 +61,28 @@ std::vector<ModelCfgLine> ParseModelCfg(const std::string& text)
     return lines;
 }
 
+namespace {
+
+// The library's animations do not free their tracks and keyframes.
+void FreeTracks(CalCoreAnimation* animation)
+{
+    if (!animation)
+        return;
+    for (CalCoreTrack* track : animation->getListCoreTrack()) {
+        track->destroy();
+        delete track;
+    }
+    animation->getListCoreTrack().clear();
+}
+
+}  // namespace
+
 ModelCal::ModelCal() : core_(new CalCoreModel("dummy")) {}
 
 ModelCal::~ModelCal()
 {
-    // The library's animations do not free their tracks.
-    for (int i = 0; i < core_->getCoreAnimationCount(); ++i) {
-        CalCoreAnimation* animation = core_->getCoreAnimation(i);
-        if (!animation)
-            continue;
-        for (CalCoreTrack* track : animation->getListCoreTrack()) {
-            track->destroy();
-            delete track;
-        }
-        animation->getListCoreTrack().clear();
-    }
+    for (int i = 0; i < core_->getCoreAnimationCount(); ++i)
+        FreeTracks(core_->getCoreAnimation(i));
 }
 
 bool ModelCal::Load(const std::string& entryName, const std::string& archivePath, ZipFileSystem* index)
@@ -142,8 +150,12 @@ int ModelCal::LoadAnimation(const std::string& name)
         return -1;
     animation->setName(name);
     const int id = core_->addCoreAnimation(animation.get());
-    if (id >= 0)
-        core_->addAnimationName(name, id);
+    if (id < 0) {
+        // Not kept: the library would leave its tracks behind.
+        FreeTracks(animation.get());
+        return -1;
+    }
+    core_->addAnimationName(name, id);
     return id;
 }
 

@@ -1,15 +1,36 @@
 // The graphics server's sections for pictures: from pixels, from a picture resource, from a model
 // resource at a size.
+#include <cstring>
 #include <vector>
 
 #include "common/picture/DecodedPicture.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
+#include "gfx/scene/ModelImg.h"
 #include "gfx/server/DIBSection.h"
 #include "gfx/server/GfxServer.h"
 
 namespace {
+
+// The picture model the graphics server's loader makes of a ".png" (bottom-up, premultiplied) as
+// a decoded picture (top row first).
+bool CopyModelImage(const ModelImg& image, DecodedPicture& picture)
+{
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const std::vector<uint8_t>& bytes = image.GetPixels();
+    if (width <= 0 || height <= 0 || image.GetBytesPerPixel() != 4 ||
+        bytes.size() != size_t(width) * size_t(height) * 4)
+        return false;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&picture.pixels[size_t(y) * size_t(width)], &bytes[size_t(height - 1 - y) * size_t(width) * 4],
+                    size_t(width) * 4);
+    return true;
+}
 
 // Decodes the picture resource of that name: premultiplied blue-green-red-alpha, top row first.
 // The resource's bytes are only read.
@@ -25,8 +46,11 @@ bool DecodeResource(const char* name, DecodedPicture& picture)
     };
     // A shared resource when a loader keeps pictures by name, else the entry's bytes read afresh.
     if (Resource* resource = resources->Get(name)) {
-        const auto* file = dynamic_cast<const ResourceCommFile*>(resource);
-        const bool decoded = file != nullptr && decode(*file);
+        bool decoded = false;
+        if (const auto* file = dynamic_cast<const ResourceCommFile*>(resource))
+            decoded = decode(*file);
+        else if (const auto* image = dynamic_cast<const ModelImg*>(resource))
+            decoded = CopyModelImage(*image, picture);
         resources->Release(resource);
         return decoded;
     }

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "gfx/gif/GifStream.h"
 #include "gfx/picture/GfxImage.h"
 #include "gfx/scene/GfxBuffer.h"
+#include "gfx/GfxProgram.h"
+#include "gfx/server/ModelImages.h"
 #include "gfx/server/SceneViewerUI.h"
 #include "outside/pelto/PeltoLibrary.h"
 #include "outside/pelto/PeltoPlayer.h"
@@ -317,6 +321,118 @@ TEST_F(GfxWindowServices, SnapshotSavesTheMainViewersPicture)
     // Rows that do not exist have nothing to save.
     EXPECT_FALSE(f.server->SaveRowSnapshot(9, f.dir.Path() + "none.png", nullptr));
     EXPECT_FALSE(f.server->SaveRowAnimationGif(9, f.dir.Path() + "none.gif", nullptr, 1.0f));
+}
+
+namespace {
+
+std::string Le32(uint32_t v)
+{
+    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+
+// The watermark movie: one frame of 4 × 4, its top half blue and its bottom half green, opaque.
+std::string TwoToneMark()
+{
+    std::string pixels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels += Le32(y < 2 ? 0xFF0000FFu : 0xFF00FF00u);  // top row first, 0xAARRGGBB
+    return "PFSQ" + Le32(4) + Le32(4) + Le32(100) + Le32(1) + std::string(1, '\0') + Le32(uint32_t(pixels.size())) +
+           pixels;
+}
+
+// The clipboard's picture as blue-green-red bytes per pixel, bottom row first; empty without one.
+std::vector<uint8_t> ClipboardPixels(int* width, int* height)
+{
+    std::vector<uint8_t> out;
+    if (!OpenClipboard(nullptr))
+        return out;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        const auto* info = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data));
+        if (info != nullptr && info->biBitCount == 24 && info->biHeight > 0) {
+            *width = info->biWidth;
+            *height = info->biHeight;
+            const auto* bits = reinterpret_cast<const uint8_t*>(info) + info->biSize;
+            const int stride = (*width * 3 + 3) & ~3;
+            for (int y = 0; y < *height; ++y)
+                out.insert(out.end(), bits + y * stride, bits + y * stride + *width * 3);
+        }
+        GlobalUnlock(data);
+    }
+    EmptyClipboard();
+    CloseClipboard();
+    return out;
+}
+
+// The pet of the snapshot tests: an opaque red bottom row in a clear picture of 12 × 8.
+void DrawRedFloor(SceneViewerBase* main)
+{
+    main->SetSize(12, 8);
+    DIBSection& picture = main->GetPicture();
+    std::fill(picture.Bytes(), picture.Bytes() + static_cast<size_t>(picture.Width()) * picture.Height() * 4, 0);
+    for (int x = 0; x < picture.Width(); ++x) {
+        picture.Bytes()[x * 4 + 2] = 255;
+        picture.Bytes()[x * 4 + 3] = 255;
+    }
+}
+
+}  // namespace
+
+TEST(GfxSnapshots, TheCopiedPetLiesOverTheWatermark)
+{
+    GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(), {{"mark.swf", TwoToneMark()}});
+    ASSERT_TRUE(f.server->Init());
+
+    // The watermark at the scene's size (160 × 120), bottom-up: its top rows blue, its bottom green.
+    GfxImage mark;
+    ASSERT_TRUE(RenderMarkToImage(mark));
+    ASSERT_EQ(mark.GetWidth(), 160);
+    ASSERT_EQ(mark.GetHeight(), 120);
+    ASSERT_EQ(mark.GetBpp(), 4);
+    const uint8_t* bottom = mark.GetPixels();
+    const uint8_t* top = mark.GetPixels() + mark.GetByteCount() - 4;
+    EXPECT_EQ((std::vector<uint8_t>(bottom, bottom + 4)), (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_EQ((std::vector<uint8_t>(top, top + 4)), (std::vector<uint8_t>{255, 0, 0, 255}));
+    GfxImage none;
+    EXPECT_FALSE(RenderModelToImage(none, "missing.swf"));
+    EXPECT_EQ(none.GetPixels(), nullptr);
+
+    // "shotcb": the pet's red floor over the watermark, which is scaled to the pet's picture.
+    SceneViewerBase* main = f.server->FindViewerByKind(1, GfxServer::kKind3D);
+    ASSERT_NE(main, nullptr);
+    DrawRedFloor(main);
+    GfxProgram program;
+    program.CopyRowSnapshot(1);
+    int width = 0, height = 0;
+    const std::vector<uint8_t> shot = ClipboardPixels(&width, &height);
+    ASSERT_EQ(width, 12);
+    ASSERT_EQ(height, 8);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &shot[(static_cast<size_t>(y) * width + x) * 3];
+        return std::vector<uint8_t>(p, p + 3);
+    };
+    const std::vector<uint8_t> red{0, 0, 255}, green{0, 255, 0}, blue{255, 0, 0};
+    for (int x : {0, 5, 11}) {
+        EXPECT_EQ(at(x, 0), red) << x;
+        EXPECT_EQ(at(x, 2), green) << x;
+        EXPECT_EQ(at(x, 7), blue) << x;
+    }
+}
+
+TEST(GfxSnapshots, WithoutAWatermarkThePetIsCopiedAlone)
+{
+    GfxServerFixture f;
+    ASSERT_TRUE(f.server->Init());
+    GfxImage mark;
+    EXPECT_FALSE(RenderMarkToImage(mark));
+    DrawRedFloor(f.server->FindViewerByKind(1, GfxServer::kKind3D));
+    GfxProgram().CopyRowSnapshot(1);
+    int width = 0, height = 0;
+    const std::vector<uint8_t> shot = ClipboardPixels(&width, &height);
+    ASSERT_EQ(shot.size(), 12u * 8u * 3u);
+    // Clear pixels stay as the picture has them: black.
+    EXPECT_EQ((std::vector<uint8_t>(shot.begin(), shot.begin() + 3)), (std::vector<uint8_t>{0, 0, 255}));
+    EXPECT_EQ((std::vector<uint8_t>(shot.end() - 3, shot.end())), (std::vector<uint8_t>{0, 0, 0}));
 }
 
 TEST_F(GfxWindowServices, PlayingRowExportsItsAnimation)

@@ -444,6 +444,15 @@ TEST(SkinWindowTest, TheContentRectangleLiesUnderTheBubble)
     missing.path = "images/none.png";
     EXPECT_TRUE(skin.SetSkin(missing));
     EXPECT_TRUE(skin.GetPicture().IsEmpty());
+
+    // Once the graphics server runs, its loader keeps ".png" resources as picture models: the skin
+    // is drawn from those just the same.
+    ASSERT_TRUE(f.server->Init());
+    ASSERT_TRUE(skin.SetSkin(info));
+    EXPECT_FLOAT_EQ(skin.FitAround(bubble), 1.0f);
+    ASSERT_EQ(skin.GetPicture().Width(), 240);
+    EXPECT_EQ(skin.GetPicture().Pixels()[139 * 240], 0xFF0000FFu);
+    EXPECT_EQ(skin.GetPicture().Pixels()[0], 0xFFFF0000u);
 }
 
 TEST(SharedPictureTest, APictureResourceIsPremultipliedOnceForEveryUser)

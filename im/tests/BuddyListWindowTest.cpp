@@ -21,8 +21,8 @@
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
 #include "petrec/PetRules.h"
+#include "testing/ScreenShot.h"
 
 namespace {
 
@@ -376,6 +376,22 @@ TEST_F(BuddyListWindowTest, ClosingKeepsThePlacementForTheNextOpening)
     EXPECT_EQ(Tree().size(), 4u) << "the reopened list is built again";
 }
 
+TEST_F(BuddyListWindowTest, FirstOpeningIsBesideTheRightEdgeNotInTheCorner)
+{
+    // No stored placement (a value goes the same way whatever its type).
+    RegUtil::registry_string<std::string>("Software\\felbix\\main", HKEY_LOCAL_MACHINE).Remove();
+    ASSERT_NE(list.Create(nullptr), nullptr);
+    RECT work{}, rc{}, page{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    list.GetWindowRect(&rc);
+    ::GetWindowRect(list.GetPageWindow()->m_hWnd, &page);
+    EXPECT_GT(rc.left, (work.left + work.right) / 2);
+    EXPECT_LE(rc.right, work.right);
+    EXPECT_GT(rc.top, work.top);
+    EXPECT_LE(rc.bottom, work.bottom);
+    EXPECT_TRUE(page.left > rc.left && page.right <= rc.right) << "the page went along";
+}
+
 TEST_F(BuddyListWindowTest, Screenshot)
 {
     ASSERT_NE(list.Create(nullptr), nullptr);
@@ -391,11 +407,11 @@ TEST_F(BuddyListWindowTest, Screenshot)
     // The display shows the window a little after it was shown: the page's card colour appears.
     EXPECT_TRUE(WaitUntil(
         [&] {
-            ui_test::SaveScreen(rc, path, &pixels);
+            felbix_test::SaveScreen(rc, path, &pixels);
             return at(rc.left + 150, rc.top + 20) == 0xD6E4FAu;
         },
         ui_test::Pump));
-    ASSERT_TRUE(ui_test::SaveScreen(rc, path, &pixels));
+    ASSERT_TRUE(felbix_test::SaveScreen(rc, path, &pixels));
 }
 
 // --- Against the throw-away XMPP server ---

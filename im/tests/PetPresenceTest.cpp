@@ -80,6 +80,10 @@ TEST(BoxMsgTest, ElementTextsDecodeOnlyWhenWellFormed)
         {"QU=D", false, ""},
         {"QUJ\n", false, ""},
         {"QU-D", false, ""},
+        // Padding bits that are not zero: only "AA==" and "AP8=" are the canonical forms.
+        {"AB==", false, ""},
+        {"AP9=", false, ""},
+        {"QR==", false, ""},
     };
     for (const auto& c : cases) {
         std::string payload = "before";

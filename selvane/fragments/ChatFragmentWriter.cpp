@@ -20,24 +20,58 @@ std::u16string HexByte(uint32_t byte)
     return {kDigits[(byte >> 4) & 15], kDigits[byte & 15]};
 }
 
+// Text as the reader gives it back: markup characters become character references.
+void AppendText(std::u16string& out, char16_t c)
+{
+    switch (c) {
+    case u'&': out += u"&amp;"; break;
+    case u'<': out += u"&lt;"; break;
+    case u'>': out += u"&gt;"; break;
+    default: out += c;
+    }
+}
+
+// A quoted attribute value: the reader trims blanks at its ends and folds line breaks and tabs
+// before it resolves references, so those go as numeric references too.
+std::u16string AttributeValue(const std::u16string& value)
+{
+    std::u16string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i];
+        const bool end = i == 0 || i + 1 == value.size();
+        if (c == u'"') {
+            out += u"&quot;";
+        } else if (c < 0x20 || (end && IsChatSpace(c))) {
+            out += u"&#" + Number(c) + u";";
+        } else {
+            AppendText(out, c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::u16string ChatFragmentWriter::ImageElement(const std::u16string& src)
 {
-    return u"<img src=\"" + src + u"\">";
+    return u"<img src=\"" + AttributeValue(src) + u"\">";
 }
 
 std::u16string ChatFragmentWriter::Body(const std::u16string& text, std::vector<ChatPicture> pictures)
 {
-    // From the last picture to the first, so that a replacement never moves a later position.
-    std::sort(pictures.begin(), pictures.end(),
-              [](const ChatPicture& a, const ChatPicture& b) { return a.position > b.position; });
-    std::u16string body = text;
-    size_t last = body.size();
-    for (const auto& picture : pictures) {
-        if (picture.position >= last) continue;  // outside the text, or a second picture at one place
-        body.replace(picture.position, 1, ImageElement(picture.src));
-        last = picture.position;
+    // In text order; of two pictures at one place the first listed stands.
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const ChatPicture& a, const ChatPicture& b) { return a.position < b.position; });
+    std::u16string body;
+    auto picture = pictures.begin();
+    for (size_t i = 0; i < text.size(); ++i) {
+        while (picture != pictures.end() && picture->position < i) ++picture;
+        if (picture != pictures.end() && picture->position == i) {
+            body += ImageElement(picture->src);
+            ++picture;
+        } else {
+            AppendText(body, text[i]);
+        }
     }
     size_t begin = 0, end = body.size();
     while (begin < end && (body[begin] == u'\r' || body[begin] == u'\n')) ++begin;
@@ -51,7 +85,7 @@ std::u16string ChatFragmentWriter::Wrap(const std::u16string& body, const ChatFo
 {
     return u"<font size=\"" + Number(format.size) + u"\" color=\"#" + HexByte(format.colour) +
            HexByte(format.colour >> 8) + HexByte(format.colour >> 16) + u"\" weight=\"" + Number(format.weight) +
-           u"\" face=\"" + format.face + u"\">" + body + u"</font>";
+           u"\" face=\"" + AttributeValue(format.face) + u"\">" + body + u"</font>";
 }
 
 }  // namespace Selvane

@@ -102,9 +102,10 @@ std::vector<std::string> GameWorld::RoleFields(int32_t roleId, int32_t petType, 
 {
     std::vector<std::string> f = {std::to_string(roleId), std::to_string(petType), "0", "1", B64(utf8Name), "0",
                                   std::to_string(experience), "0", "0", "5"};
-    // Values 32 to 39 are the pet's colours, 0x00BBGGRR: orange.
+    // Values 12 to 15 are the limits of the first four (satiety, cleanliness, health, power); 32 to
+    // 39 the pet's colours, 0x00BBGGRR: orange.
     for (int i = 0; i < 55; ++i)
-        f.push_back(std::to_string(i < 12 ? 80 : (i == 15 ? 100 : (i >= 32 && i < 40 ? 0x4080FF : 0))));
+        f.push_back(std::to_string(i < 12 ? 80 : (i < 16 ? 100 : (i >= 32 && i < 40 ? 0x4080FF : 0))));
     return f;
 }
 

@@ -2,7 +2,7 @@
 // what its built-in items do, its "hidepet" label, and that it closes when it loses the
 // activation.
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
@@ -327,6 +327,19 @@ TEST_F(HtmlMenuTest, ClosesWhenAnotherWindowTakesTheActivationButNotForItsPage)
     other.DestroyWindow();
 }
 
+TEST_F(HtmlMenuTest, EscapeClosesTheMenuFromItsPageAndFromItsSkin)
+{
+    for (bool toPage : {true, false}) {
+        CHtmlMenu* menu = OpenAt("petmenu.htm", 200, 150);
+        ASSERT_TRUE(menu->IsOpen());
+        SendMessageA(toPage ? Page(menu) : menu->m_hWnd, WM_KEYDOWN, 'A', 0);
+        Pump();
+        EXPECT_TRUE(menu->IsOpen()) << "another key leaves it";
+        SendMessageA(toPage ? Page(menu) : menu->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !menu->IsOpen(); }, Pump)) << (toPage ? "page" : "skin");
+    }
+}
+
 TEST_F(HtmlMenuTest, UnarmedMenuStaysWhenItLosesTheActivation)
 {
     // Made but never shown through Show: nothing armed it.
@@ -374,7 +387,7 @@ TEST_F(HtmlMenuTest, ScreenshotOfTheTrayMenu)
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            SaveScreen(area, FELBIX_SHOT_DIR "/ui-traymenu.png", &pixels);
+            felbix_test::SaveScreen(area, FELBIX_SHOT_DIR "/ui-traymenu.png", &pixels);
             return (pixels[static_cast<size_t>(y) * (area.right - area.left) + x] & 0xFFFFFFu) == 0xE6EFFDu;
         },
         Pump));

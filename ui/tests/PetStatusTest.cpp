@@ -152,9 +152,44 @@ TEST_F(PetStatus, SecondRefreshUpdatesOnlyWhatHasNoPlaceholder)
     EXPECT_EQ(Text("percent"), "50%");
 }
 
+TEST_F(PetStatus, SpeciesIsTheTablesNameAndTheBuiltInOneOnlyWithoutIt)
+{
+    const struct {
+        int species;
+        const char* tableName;
+        std::string shown;
+    } cases[] = {{0, "小猫", std::string("Lv 7 小猫")}, {3, "", std::string("Lv 7 嘟贝")}, {9, "", "Lv 7 不存在"}};
+    for (const auto& c : cases) {
+        source.pet.species = c.species;
+        source.pet.speciesName = c.tableName;
+        ASSERT_NE(panel.Create(nullptr), nullptr);
+        EXPECT_EQ(Text("leveltype"), c.shown) << c.species;
+        panel.DestroyWindow();
+    }
+}
+
+TEST_F(PetStatus, ShownPanelStaysWhileThePointerIsOnItAndGoesSoonAfterItLeaves)
+{
+    ASSERT_NE(panel.Create(nullptr), nullptr);
+    RECT page{};
+    ::GetWindowRect(Page(), &page);
+    SetCursorPos((page.left + page.right) / 2, (page.top + page.bottom) / 2);
+    panel.ShowTip(SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(panel.IsWindowVisible());
+    // Resting on the page, the pointer sends the panel's skin nothing; the panel stays.
+    EXPECT_TRUE(felbix_test::KeepsHolding([&] { return panel.IsWindowVisible() != FALSE; },
+                                          felbix_test::milliseconds(1500), [] { Pump(); }));
+    SetCursorPos(page.left > 50 ? 5 : 1200, page.left > 50 ? 5 : 1000);
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return !panel.IsWindowVisible(); }, [] { Pump(); }));
+    EXPECT_FALSE(IsWindowVisible(Page()));
+}
+
 TEST_F(PetStatus, HidesOnItsTimerAndWhenAnotherWindowTakesTheActivation)
 {
     ASSERT_NE(panel.Create(nullptr), nullptr);
+    // The timer hides the panel only with the pointer off it.
+    const RECT rc = WindowRect(panel.m_hWnd);
+    SetCursorPos(rc.left > 50 ? 5 : 1200, rc.left > 50 ? 5 : 1000);
     panel.ShowWindow(SW_SHOWNOACTIVATE);
     ASSERT_TRUE(panel.IsWindowVisible());
     // Other timers are not the panel's.

@@ -1,5 +1,6 @@
 #include "vantro/sections/HtmlRuleElement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "vantro/document/HtmlAttributeValues.h"
@@ -10,7 +11,8 @@
 
 void HtmlRuleElement::Layout(HtmlLayoutContext& c)
 {
-    const int lineWidth = c.lineRight - c.lineLeft;
+    // A view narrower than its margins leaves no room, never a negative one.
+    const int lineWidth = std::max(0, c.lineRight - c.lineLeft);
     // Hostile sizes are cut, so no coordinate overflows.
     const int width = BoundedPixels(this->width);
     int w;

@@ -4,15 +4,19 @@
 // the drawable the builder makes for an action, and the stage's effects and global viewers.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/builder/GfxObjHelper.h"
 #include "app/builder/tests/SampleWorld.h"
 #include "behavior/BehStage.h"
 #include "behavior/Behavior.h"
+#include "behavior/BehaviorProgram.h"
 #include "behavior/BehaviorServer.h"
 #include "behavior/SceneStage.h"
 #include "foundation/data/DataMgrServer.h"
@@ -24,10 +28,13 @@
 #include "gfx/scene/Scene.h"
 #include "gfx/scene/Scene2D.h"
 #include "gfx/scene/SceneUI.h"
+#include "gfx/server/DIBSection.h"
 #include "gfx/server/GfxBehStage.h"
 #include "gfx/server/GfxClip.h"
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
+#include "gfx/server/SceneViewerUI.h"
+#include "testing/PngFixture.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
@@ -170,10 +177,109 @@ TEST_F(Stage, ABehaviourRendersPlaysOnTheOwnRowWithItsBubbleBesideThePetAndEnds)
     EXPECT_GT(text.right, pet.left - 200) << "the bubble stays near the pet";
     EXPECT_LE(text.top, pet.bottom) << "the bubble is not below the pet";
 
+    // The bubble wears the sample page's skin: its picture lies around the text, its content
+    // rectangle under the bubble, shown with it.
+    GfxWndSkin& skin = static_cast<SceneViewerUI*>(bubbleViewer)->GetSkinWnd();
+    EXPECT_EQ(gfx->GetConfig().skin.path, "bubble.png");
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(skin.GetHwnd()) != FALSE; }, [&] { Tick(); }));
+    RECT around = {};
+    GetWindowRect(skin.GetHwnd(), &around);
+    EXPECT_LT(around.left, text.left);
+    EXPECT_LT(around.top, text.top);
+    EXPECT_GT(around.right, text.right);
+    EXPECT_GT(around.bottom, text.bottom + 10) << "the tail reaches below the text";
+    ASSERT_FALSE(skin.GetPicture().IsEmpty());
+    EXPECT_EQ(skin.GetPicture().Width(), around.right - around.left);
+
     // Played to its end: the behaviour finishes and leaves the queue, the row lets go.
     ASSERT_TRUE(
         WaitUntil([&] { return behaviors->GetQueueSize() == 0; }, [&] { Tick(); }, std::chrono::milliseconds(60000)));
     EXPECT_EQ(gfx->GetRow(1)->clip, nullptr);
+}
+
+// A pet message (a tip, say) is said through the sample's message widget, in the pet's bubble.
+TEST_F(Stage, ThePetSaysAMessageThroughTheSampleMessageWidget)
+{
+    BehaviorProgram face;
+    ASSERT_TRUE(face.ShowPetMessage("小白和你成为好友啦！"));
+    ASSERT_EQ(behaviors->GetQueueSize(), 1);
+    const GfxServer::PetRow* row = gfx->GetRow(1);
+    ASSERT_NE(row, nullptr);
+    const auto said = [&] {
+        if (row->clip == nullptr)
+            return false;
+        auto* bubble = static_cast<SceneUI*>(row->clip->FindSceneByKind(GfxServer::kKindBubble, false));
+        return bubble != nullptr && bubble->GetContent().find("小白和你成为好友啦！") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitUntil(said, [&] { Tick(); }, std::chrono::milliseconds(60000)));
+}
+
+// The sample cat as the pet window shows it, under the sample scene's lights: its fur is the
+// pet's colour (0x3080E0, an orange of red 224, green 128, blue 48), shaded from lit to unlit.
+TEST_F(Stage, TheSampleCatShowsInItsOwnColourWithLightAndShade)
+{
+    Behavior* behavior = Compiled("stand", "#say param=actor=1 param=action=wave param=text=我在这儿。\r\n}");
+    ASSERT_NE(behavior, nullptr);
+    behaviors->AddBeh(behavior);
+    SceneViewerBase* main = gfx->FindViewerByKind(1, GfxServer::kKind3D);
+    ASSERT_NE(main, nullptr);
+    // The opaque pixels of the main viewer's picture (premultiplied, so opaque ones are as drawn).
+    struct Pixel {
+        int r, g, b;
+    };
+    std::vector<Pixel> cat;
+    const auto drawn = [&] {
+        cat.clear();
+        const DIBSection& picture = main->GetPicture();
+        if (picture.IsEmpty() || picture.Bytes() == nullptr || picture.BytesPerPixel() != 4)
+            return false;
+        const size_t count = static_cast<size_t>(picture.Width()) * picture.Height();
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* p = picture.Bytes() + i * 4;
+            if (p[3] == 255)
+                cat.push_back({p[2], p[1], p[0]});
+        }
+        return cat.size() > 500;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main->GetHwnd()) && drawn(); }, [&] { Tick(); },
+                          std::chrono::milliseconds(60000)));
+
+    // Kept to look at: the picture on white.
+    const DIBSection& picture = main->GetPicture();
+    std::vector<uint32_t> argb;
+    for (int y = picture.Height() - 1; y >= 0; --y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint8_t* p = picture.Bytes() + (static_cast<size_t>(y) * picture.Width() + x) * 4;
+            const auto over = [&](int c) { return uint32_t(c + (255 - p[3])); };
+            argb.push_back(0xFF000000u | over(p[2]) << 16 | over(p[1]) << 8 | over(p[0]));
+        }
+    std::ofstream(std::string(FELBIX_SHOT_DIR) + "/lit-cat.png", std::ios::binary)
+        << felbix_test::EncodePng(picture.Width(), picture.Height(), argb, false);
+
+    // Its mean is the fur's colour, at about its own brightness (not a quarter of it).
+    double r = 0, g = 0, b = 0;
+    for (const Pixel& p : cat) {
+        r += p.r;
+        g += p.g;
+        b += p.b;
+    }
+    r /= cat.size();
+    g /= cat.size();
+    b /= cat.size();
+    EXPECT_GT(r, 224 * 0.55) << r << " " << g << " " << b;
+    EXPECT_LT(r, 224 * 1.12);
+    EXPECT_NEAR(g / r, 128.0 / 224.0, 0.1) << r << " " << g << " " << b;
+    EXPECT_NEAR(b / r, 48.0 / 224.0, 0.1) << r << " " << g << " " << b;
+
+    // Light and shade: the lit side is plainly brighter than the side turned away.
+    std::vector<int> reds;
+    for (const Pixel& p : cat)
+        reds.push_back(p.r);
+    std::sort(reds.begin(), reds.end());
+    const int shaded = reds[reds.size() / 10];
+    const int lit = reds[reds.size() * 9 / 10];
+    EXPECT_GT(lit, shaded * 1.35) << "shaded " << shaded << ", lit " << lit;
+    EXPECT_GT(lit, 190);
 }
 
 TEST_F(Stage, TheActorsDrawableWearsTheColouredCatAndTurnsTheShortWay)

@@ -11,6 +11,7 @@
 #include "gfx/gif/GifAnimationExport.h"
 #include "gfx/gif/GifExporter.h"
 #include "gfx/gif/GifImageWriter.h"
+#include "gfx/gif/GifOptimizer.h"
 #include "gfx/gif/tests/GifTestFrames.h"
 #include "gfx/picture/GfxImage.h"
 #include "testing/TempFolder.h"
@@ -263,4 +264,65 @@ TEST(GifExporter, GreyTableMapsByLuminance)
     const GifColor& black = stream.globalColormap->colors[im->pixels[0]];
     EXPECT_EQ(0, black.green);
     EXPECT_FALSE(im->localColormap);
+}
+
+namespace {
+
+// A 4×1 screen over a three-colour table (2 transparent in the first image) and a few images:
+// (left, pixels, disposal).
+struct SmallImage {
+    uint16_t left;
+    std::vector<uint8_t> pixels;
+    uint8_t disposal;
+};
+
+std::shared_ptr<GifStream> SmallAnimation(bool transparentFirst, const std::vector<SmallImage>& images)
+{
+    auto stream = std::make_shared<GifStream>();
+    stream->screenWidth = 4;
+    stream->screenHeight = 1;
+    stream->globalColormap = std::make_shared<GifColormap>();
+    stream->globalColormap->colors = {GifColor{200, 0, 0, 0}, GifColor{0, 200, 0, 0}, GifColor{0, 0, 200, 0}};
+    for (const SmallImage& s : images) {
+        auto im = std::make_shared<GifImage>();
+        im->left = s.left;
+        im->width = static_cast<uint16_t>(s.pixels.size());
+        im->height = 1;
+        im->pixels = s.pixels;
+        im->disposal = s.disposal;
+        im->delay = 10;
+        if (transparentFirst)
+            im->transparent = 2;
+        stream->images.push_back(im);
+    }
+    return stream;
+}
+
+}  // namespace
+
+TEST(GifOptimizer, RestoringToPreviousShowsTheSameFrames)
+{
+    struct Case {
+        const char* what;
+        bool transparent;
+        std::vector<SmallImage> images;
+    } cases[] = {
+        {"restore brings back transparency", true, {{0, {0, 2, 2, 0}, 1}, {1, {1}, 3}, {3, {1}, 1}}},
+        {"restore of a wide image", true, {{0, {0, 2, 2, 2}, 1}, {1, {1, 0, 1}, 3}, {0, {2, 2, 2, 1}, 1}}},
+        {"two restores in a row", true, {{0, {2, 2, 2, 2}, 3}, {1, {0, 1}, 3}, {2, {0}, 1}}},
+        {"opaque frames", false, {{0, {0, 1, 1, 0}, 1}, {1, {2}, 3}, {3, {2}, 1}}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t level : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + " level " + std::to_string(level));
+            auto expected = SmallAnimation(c.transparent, c.images);
+            auto stream = SmallAnimation(c.transparent, c.images);
+            ASSERT_TRUE(OptimizeAnimation(*stream, level));
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(WriteGifBytes(*stream, bytes));
+            auto written = ReadGifBytes(bytes.data(), bytes.size());
+            ASSERT_TRUE(written);
+            EXPECT_EQ(RenderFrames(*expected), RenderFrames(*written));
+        }
+    }
 }

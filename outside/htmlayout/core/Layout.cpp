@@ -8,6 +8,7 @@
 #include "outside/htmlayout/core/Markup.h"
 #include "outside/htmlayout/core/Page.h"
 #include "outside/htmlayout/core/PageContainer.h"
+#include "outside/htmlayout/core/StyleSheet.h"
 #include "outside/htmlayout/core/Utf.h"
 
 namespace hl {
@@ -117,6 +118,7 @@ bool Layout::Update(const Page& page, int width, int height)
         }
         return false;
     });
+    DropUnclosedStyleComments(markup);
     const bool contrast = page.media_type() == "contrast-screen";
     if (contrast)
         RenameContrastMedium(markup);
@@ -152,6 +154,7 @@ bool Layout::Update(const Page& page, int width, int height)
     std::string master = Page::MasterCss();
     for (size_t at = master.find("@import"); at != std::string::npos; at = master.find("@import", at))
         master[at + 1] = 'x';
+    DropUnclosedStyleComment(master);
     if (contrast)
         RenameContrastMedium(master);
     user.parse_stylesheet(master.c_str(), nullptr, nullptr, litehtml::media_query_list::ptr());

@@ -6,6 +6,7 @@
 #include "foundation/core/TextSplit.h"
 
 #include "outside/htmlayout/core/Page.h"
+#include "outside/htmlayout/core/StyleSheet.h"
 
 namespace hl {
 
@@ -140,6 +141,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     if (!chain.empty())
         --importsLeft_;
     text = *css;
+    DropUnclosedStyleComment(text);
     if (contrast)
         RenameContrastMedium(text);
     baseurl = baseurl.empty() ? url : baseurl + kChainSeparator + url;

@@ -1,5 +1,7 @@
 #include "outside/htmlayout/core/StyleSheet.h"
 
+#include <cctype>
+
 #include "outside/htmlayout/core/Utf.h"
 
 namespace hl {
@@ -98,6 +100,53 @@ std::string ImportUrl(std::string_view rule)
 }
 
 }  // namespace
+
+void DropUnclosedStyleComment(std::string& css)
+{
+    for (size_t at = 0;;) {
+        const size_t open = css.find("/*", at);
+        if (open == std::string::npos)
+            return;
+        const size_t close = css.find("*/", open + 2);
+        if (close == std::string::npos) {
+            css.erase(open);
+            return;
+        }
+        at = close + 2;
+    }
+}
+
+void DropUnclosedStyleComments(std::string& markup)
+{
+    auto startsAt = [&markup](size_t at, std::string_view word) {
+        if (markup.size() - at < word.size())
+            return false;
+        for (size_t i = 0; i < word.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(markup[at + i])) != word[i])
+                return false;
+        return true;
+    };
+    for (size_t at = 0; (at = markup.find('<', at)) != std::string::npos; ++at) {
+        if (!startsAt(at, "<style"))
+            continue;
+        const size_t after = at + 6;
+        if (after < markup.size() && markup[after] != '>' && markup[after] != '/' &&
+            !std::isspace(static_cast<unsigned char>(markup[after])))
+            continue;
+        const size_t begin = markup.find('>', after);
+        if (begin == std::string::npos)
+            return;
+        size_t end = begin + 1;
+        while ((end = markup.find('<', end)) != std::string::npos && !startsAt(end, "</style"))
+            ++end;
+        if (end == std::string::npos)
+            end = markup.size();
+        std::string content = markup.substr(begin + 1, end - begin - 1);
+        DropUnclosedStyleComment(content);
+        markup.replace(begin + 1, end - begin - 1, content);
+        at = begin + content.size();
+    }
+}
 
 Declarations ParseDeclarations(std::string_view block)
 {

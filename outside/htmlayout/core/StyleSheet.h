@@ -17,6 +17,12 @@ using Declarations = std::vector<std::pair<std::string, std::string>>;
 // "name: value; ..." (property names in lower case, values trimmed, quotes kept).
 Declarations ParseDeclarations(std::string_view block);
 
+// litehtml reads a style text holding a comment that is never closed for ever. Such a comment
+// runs to the end of its text, so it is cut off there: from a sheet, and from the content of
+// every "style" element of markup.
+void DropUnclosedStyleComment(std::string& css);
+void DropUnclosedStyleComments(std::string& markup);
+
 // Whether a media list ("screen, contrast-screen"; empty = all) applies to a media type.
 bool MediaMatches(std::string_view mediaList, std::string_view mediaType);
 

@@ -182,4 +182,40 @@ TEST(ChatFragmentWriter, BodyIsTrimmedButInnerBreaksStay)
     EXPECT_EQ(Narrow(ChatFragmentWriter::Body(u"", {})), "");
 }
 
+TEST(ChatFragmentWriter, WhatTheUserTypedReadsBackAsTheSameTextAndFormat)
+{
+    using Selvane::ChatFragmentWriter;
+    struct {
+        const char16_t* text;
+        const char16_t* face;
+    } cases[] = {
+        {u"<b>bold?</b> & <br> &amp; &lt;", u"Tahoma"},
+        {u"say \"hi\" <img src=\"x.gif\">", u"My \"Font\" <b>"},
+        {u"a&b", u" padded\tface & co "},
+        {u"line\r\nnext", u"A&amp;B"},
+    };
+    for (const auto& c : cases) {
+        ChatFormat format;
+        format.colour = 0x00a0b0c0;
+        format.size = 12;
+        format.weight = 400;
+        format.face = c.face;
+        const std::u16string html = ChatFragmentWriter::Wrap(ChatFragmentWriter::Body(c.text, {}), format);
+        Reading r(html);
+        ASSERT_EQ(r.target.runs.size(), 1u) << Narrow(html);
+        EXPECT_EQ(r.target.runs[0].text, Narrow(c.text)) << Narrow(html);
+        EXPECT_EQ(r.target.runs[0].face, Narrow(c.face)) << Narrow(html);
+        EXPECT_EQ(r.target.runs[0].colour, 0x00a0b0c0u);
+        EXPECT_EQ(r.target.runs[0].size, 12);
+        EXPECT_FALSE(r.target.runs[0].bold);
+        EXPECT_TRUE(r.target.images.empty()) << Narrow(html);
+    }
+}
+
+TEST(ChatFragmentWriter, PictureSourcesAreQuoted)
+{
+    EXPECT_EQ(Narrow(Selvane::ChatFragmentWriter::ImageElement(u"a\"b<c>&d")),
+              "<img src=\"a&quot;b&lt;c&gt;&amp;d\">");
+}
+
 }  // namespace

@@ -456,6 +456,22 @@ TEST_F(LayoutFixture, RulesSpanTheirShareOfTheLine)
     EXPECT_EQ(Box(1)->rect.top, 2);
 }
 
+TEST_F(LayoutFixture, ARuleInAViewNarrowerThanItsMarginsIsEmpty)
+{
+    for (int alignment : {1, 2, 3}) {
+        for (int width : {-50, -100}) {
+            SCOPED_TRACE(std::to_string(alignment) + " " + std::to_string(width));
+            flow->marginLeft = flow->marginRight = 30;
+            Paragraph()->AddElement(new HtmlRuleElement(alignment, 2, width, false, 0));
+            Layout(40);
+            ASSERT_GE(document.Count(), 1);
+            const RECT& rule = document.Child(document.Count() - 1)->rect;
+            EXPECT_EQ(rule.right, rule.left);
+            EXPECT_EQ(rule.bottom - rule.top, 2);
+        }
+    }
+}
+
 // A reusable box of a given kind that counts its destruction.
 class CountedBox : public HtmlSection {
 public:

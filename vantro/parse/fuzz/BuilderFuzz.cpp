@@ -2,7 +2,7 @@
 // picks against fixed font measures, then laid out again at another width (recycled boxes come
 // back), extended by an appended text, scrolled, sent to an anchor, its first form submitted,
 // and torn down. Every box must lie on the document's list and every link's box must be one of
-// them.
+// them; no rule has a negative size.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,6 +44,11 @@ private:
 
 void CheckLinks(HtmlDocument& document)
 {
+    for (int k = 0; k < document.Count(); ++k) {
+        const HtmlSection* box = document.Child(k);
+        if (box->Kind() == HtmlSectionKind::Rule)
+            felbix_fuzz::Check(box->rect.right >= box->rect.left && box->rect.bottom >= box->rect.top);
+    }
     for (size_t i = 0; i < document.LinkCount(); ++i) {
         for (HtmlItemSection* box : document.Link(i)->boxes) {
             bool found = false;

@@ -4,7 +4,8 @@
 //
 // The input is the markup, then up to four style sheets, each after a NUL byte; the host serves
 // them as "a.css" to "d.css" for <link> elements and @import rules. It serves no pictures: images
-// stay missing, so no picture decoder runs here.
+// stay missing, so no picture decoder runs here. Cutting a sheet's unclosed comment off keeps
+// what comes before it, and cutting again changes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,6 +16,7 @@
 #include "outside/htmlayout/core/Node.h"
 #include "outside/htmlayout/core/Page.h"
 #include "outside/htmlayout/core/Selector.h"
+#include "outside/htmlayout/core/StyleSheet.h"
 
 namespace {
 
@@ -59,6 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         size_t start = cut + 1;
         cut = input.find('\0', start);
         host.sheets[std::string(1, name) + ".css"] = std::string(input.substr(start, cut - start));
+    }
+    for (const auto& [url, sheet] : host.sheets) {
+        std::string once = sheet;
+        hl::DropUnclosedStyleComment(once);
+        std::string twice = once;
+        hl::DropUnclosedStyleComment(twice);
+        if (twice != once || once.size() > sheet.size() || sheet.compare(0, once.size(), once) != 0)
+            __builtin_trap();
     }
 
     hl::Page page(&host);

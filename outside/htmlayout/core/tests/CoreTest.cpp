@@ -13,6 +13,7 @@
 #include "outside/htmlayout/core/PageContainer.h"
 #include "outside/htmlayout/core/Picture.h"
 #include "outside/htmlayout/core/Selector.h"
+#include "outside/htmlayout/core/StyleSheet.h"
 #include "outside/htmlayout/core/Utf.h"
 #include "outside/htmlayout/core/Value.h"
 #include "testing/Threads.h"
@@ -526,6 +527,63 @@ TEST(Layout, StyleImportsStopAtCyclesAndAtTheDepthLimit)
             EXPECT_EQ(box.content.width, width) << id;
         }
         layout.SetContainer(nullptr);
+    }
+}
+
+TEST(Styles, UnclosedCommentsAreCutOff)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    } sheets[] = {
+        {" /* never closed", " "},
+        {"a { b: c } /* x */ d { e: f } /*", "a { b: c } /* x */ d { e: f } "},
+        {"/**/ /*/", "/**/ "},
+        {"a { b: c }", "a { b: c }"},
+    };
+    for (const Case& c : sheets) {
+        std::string css = c.in;
+        DropUnclosedStyleComment(css);
+        EXPECT_EQ(css, c.out) << c.in;
+    }
+    Case markups[] = {
+        {"<p>/* text</p><style> /* a</style><STYLE media=x>b /* c */ /*</STYLE>",
+         "<p>/* text</p><style> </style><STYLE media=x>b /* c */ </STYLE>"},
+        {"<styles>/*</styles><style>a{} /* to the end", "<styles>/*</styles><style>a{} "},
+        {"<style", "<style"},
+    };
+    for (const Case& c : markups) {
+        std::string markup = c.in;
+        DropUnclosedStyleComments(markup);
+        EXPECT_EQ(markup, c.out) << c.in;
+    }
+}
+
+// litehtml reads a style text that opens a comment it never closes for ever.
+TEST(Layout, StyleTextWithAnUnclosedCommentIsLaidOut)
+{
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+        const char* head;
+    } cases[] = {
+        {"style block", {}, "<style> /* never closed</style><style>#a { width: 11px }</style>"},
+        {"linked sheet", {{"a.css", " /* never closed"}, {"b.css", "#a { width: 11px }"}},
+         "<link rel=stylesheet href=a.css><link rel=stylesheet href=b.css>"},
+        {"imported sheet", {{"a.css", " /* never closed"}, {"b.css", "#a { width: 11px }"}},
+         "<style>@import url(a.css); @import url(b.css);</style>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHost host;
+        host.files = c.files;
+        Page page(&host);
+        page.Load(std::string("<head>") + c.head + "</head><body><div id=a></div></body>");
+        Layout layout;
+        layout.Update(page, 300);
+        ElementBoxes box;
+        ASSERT_TRUE(layout.BoxesOf(ById(page, "a"), box));
+        EXPECT_EQ(box.content.width, 11);
     }
 }
 

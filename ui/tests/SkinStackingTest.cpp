@@ -1,0 +1,223 @@
+// Each kind of skinned window (a window of the template shown with the activation, the topmost
+// menus over the sample menu pages, the modal boxes over the sample box pages) shows its page above
+// its skin: in the window list and on the screen. The program runs bare and under a window manager
+// (testing/run-with-openbox), which maps and raises skin windows on its own. The screenshots land
+// in the build folder, named after FELBIX_SHOT_TAG ("bare" without it).
+#include "ui/tests/HtmlWindowFixture.h"
+#include "ui/tests/ScreenShot.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testing/gtest.h"
+#include "ui/CDlgHtml.h"
+#include "ui/CHtmlMenu.h"
+
+namespace ui_test {
+namespace {
+
+using felbix_test::WaitUntil;
+
+std::string ShotPath(const char* what)
+{
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    return std::string(FELBIX_SHOT_DIR "/stacking-") + (tag && *tag ? tag : "bare") + "-" + what + ".png";
+}
+
+// The page is above the skin in the window list.
+bool PageAboveSkin(HWND page, HWND skin)
+{
+    for (HWND w = GetWindow(page, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == skin)
+            return true;
+    return false;
+}
+
+// The page window's own picture of its middle half, read from the window itself.
+std::vector<uint32_t> OwnPixels(HWND page, RECT* middle)
+{
+    RECT rc{};
+    GetWindowRect(page, &rc);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    *middle = RECT{rc.left + w / 4, rc.top + h / 4, rc.left + w / 4 + w / 2, rc.top + h / 4 + h / 2};
+    std::vector<uint32_t> pixels(static_cast<size_t>(w / 2) * (h / 2));
+    HDC dc = GetDC(page);
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w / 2;
+    info.bmiHeader.biHeight = -(h / 2);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w / 2, h / 2, dc, w / 4, h / 4, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    pixels.assign(p, p + pixels.size());
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(page, dc);
+    return pixels;
+}
+
+// The screen shows the page over the middle of its rectangle: nearly every pixel there is the
+// page's own (a blinking caret or a hover may differ). The whole skinned window is saved.
+bool ScreenShowsPage(HWND skin, HWND page, const std::string& shot)
+{
+    RECT middle{};
+    const std::vector<uint32_t> own = OwnPixels(page, &middle);
+    std::vector<uint32_t> screen;
+    SaveScreen(middle, shot.c_str(), &screen);
+    RECT whole{};
+    GetWindowRect(skin, &whole);
+    std::vector<uint32_t> ignored;
+    SaveScreen(RECT{whole.left - 8, whole.top - 8, whole.right + 8, whole.bottom + 8}, shot.c_str(), &ignored);
+    if (own.empty() || own.size() != screen.size())
+        return false;
+    size_t same = 0;
+    for (size_t i = 0; i < own.size(); ++i)
+        same += (own[i] & 0xFFFFFFu) == (screen[i] & 0xFFFFFFu);
+    return same * 100 >= own.size() * 95;
+}
+
+// A click on the skin beside the page after the skin was raised over it, as a window manager does.
+void RaiseSkinAndClickIt(HWND skin, HWND page)
+{
+    SetWindowPos(skin, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT s{}, p{};
+    GetWindowRect(skin, &s);
+    GetWindowRect(page, &p);
+    const LPARAM at = At((p.left - s.left) / 2, (p.top - s.top) / 2 + (p.bottom - p.top) / 2);
+    SendMessageA(skin, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(skin), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    SendMessageA(skin, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(skin, WM_LBUTTONUP, 0, at);
+}
+
+// What the screen shows always; the window list's order once the window was taken up (right after
+// a show without a window manager, Wine may list the skin first while the display is right).
+void ExpectPageOnTop(HWND skin, HWND page, const char* what, bool takenUp)
+{
+    EXPECT_TRUE(WaitUntil([&] { return ScreenShowsPage(skin, page, ShotPath(what)); }, Pump)) << what;
+    if (takenUp) {
+        EXPECT_TRUE(WaitUntil([&] { return PageAboveSkin(page, skin); }, Pump)) << what;
+    }
+}
+
+TEST(SkinStacking, WindowShownWithTheActivation)
+{
+    HtmlWindowFixture fixture;
+    TestWindow window("test.htm");
+    ASSERT_NE(window.Create(nullptr, 0), nullptr);
+    HWND page = window.GetPageWindow()->m_hWnd;
+    window.ShowWindow(SW_SHOW);
+    ExpectPageOnTop(window.m_hWnd, page, "window", false);
+    RaiseSkinAndClickIt(window.m_hWnd, page);
+    ExpectPageOnTop(window.m_hWnd, page, "window-clicked", true);
+    window.DestroyWindow();
+    Pump();
+}
+
+class NoHost : public HtmlMenuHost {
+public:
+    HWND MainWindow() override { return nullptr; }
+    bool ArePetsVisible() override { return true; }
+    std::string PhotoFolder() override { return {}; }
+    std::string HomePageAddress() override { return {}; }
+    std::string ForumAddress() override { return {}; }
+    void OpenWithShell(const std::string&) override {}
+};
+
+TEST(SkinStacking, MenusOverTheSamplePages)
+{
+    HtmlWindowFixture fixture{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
+    NoHost host;
+    CHtmlMenu::SetHost(&host);
+    CHtmlMenu* menu = CHtmlMenu::Instance();
+    for (const char* page : {"traymenu.htm", "petmenu.htm"}) {
+        SetCursorPos(300, 200);
+        menu->Show(page, nullptr);
+        ASSERT_TRUE(menu->IsOpen()) << page;
+        HWND pageWindow = menu->GetPageWindow()->m_hWnd;
+        ExpectPageOnTop(menu->m_hWnd, pageWindow, page, false);
+        RaiseSkinAndClickIt(menu->m_hWnd, pageWindow);
+        ExpectPageOnTop(menu->m_hWnd, pageWindow, (std::string(page) + "-clicked").c_str(), true);
+        menu->DestroyWindow();
+        Pump();
+    }
+    CHtmlMenu::SetHost(nullptr);
+}
+
+// Checks a modal box from inside its loop, then closes it.
+struct BoxCheck {
+    const char* what;
+    bool done = false;
+    int ticks = 0;
+};
+BoxCheck* g_check = nullptr;
+
+BOOL CALLBACK FindVisibleBox(HWND window, LPARAM out)
+{
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == "#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindOwned(HWND window, LPARAM out)
+{
+    auto* s = reinterpret_cast<std::pair<HWND, HWND>*>(out);
+    if (GetWindow(window, GW_OWNER) == s->first && IsWindowVisible(window)) {
+        s->second = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK CheckBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    BoxCheck& check = *g_check;
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || check.done)
+        return;
+    std::pair<HWND, HWND> search{box, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(&search));
+    if (!search.second && ++check.ticks < 500)
+        return;
+    check.done = true;
+    if (search.second) {
+        ExpectPageOnTop(box, search.second, check.what, false);
+        RaiseSkinAndClickIt(box, search.second);
+        ExpectPageOnTop(box, search.second, (std::string(check.what) + "-clicked").c_str(), true);
+    } else {
+        ADD_FAILURE() << check.what << ": no page window";
+    }
+    PostMessageA(box, WM_CLOSE, IDCANCEL, 0);
+}
+
+TEST(SkinStacking, BoxesOverTheSamplePages)
+{
+    HtmlWindowFixture fixture{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
+    for (const char* page : {"DlgOK.htm", "DlgYesNo.htm"}) {
+        BoxCheck check{page};
+        g_check = &check;
+        CDlgHtml box(page, reinterpret_cast<const WCHAR*>(u"提示"),
+                     reinterpret_cast<const WCHAR*>(u"很抱歉，服务器说你的用户名或者密码有错误；请再试一次 ^_^"));
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, CheckBox);
+        box.DoModal(nullptr);
+        KillTimer(nullptr, timer);
+        g_check = nullptr;
+        EXPECT_TRUE(check.done) << page;
+    }
+}
+
+}  // namespace
+}  // namespace ui_test
