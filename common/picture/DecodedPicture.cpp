@@ -278,7 +278,8 @@ bool TakePixels(DecodedPicture& out)
 {
     const int w = ilGetInteger(IL_IMAGE_WIDTH);
     const int h = ilGetInteger(IL_IMAGE_HEIGHT);
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) != IL_TRUE)
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || !IndexesWithinPalette(w, h) ||
+        ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) != IL_TRUE)
         return false;
     const ILubyte* data = ilGetData();
     if (!data)
@@ -362,7 +363,6 @@ bool DecodedPicture::DecodeFrames(std::string_view bytes, std::vector<DecodedPic
     std::string gif;
     const std::string_view decode = Cut(bytes, header.framesBytes, gif);
     bool ok = ilLoadL(header.type, decode.data(), static_cast<ILuint>(decode.size())) == IL_TRUE;
-<<<<<<< HEAD
     const int more = ok ? ilGetInteger(IL_NUM_IMAGES) : 0;
     for (int i = 0; ok && i <= more && i < static_cast<int>(kMaxFrames); ++i) {
         // The frame is chosen from the first picture each time: DevIL counts from the active one.
@@ -375,25 +375,6 @@ bool DecodedPicture::DecodeFrames(std::string_view bytes, std::vector<DecodedPic
         ok = TakePixels(frame) && (frames.empty() || (frame.width == frames[0].width && frame.height == frames[0].height));
         if (ok)
             frames.push_back(std::move(frame));
-=======
-    const int w = ok ? ilGetInteger(IL_IMAGE_WIDTH) : 0;
-    const int h = ok ? ilGetInteger(IL_IMAGE_HEIGHT) : 0;
-    ok = ok && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && IndexesWithinPalette(w, h) &&
-         ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) == IL_TRUE;
-    const ILubyte* data = ok ? ilGetData() : nullptr;
-    if (data) {
-        out.width = w;
-        out.height = h;
-        out.pixels.resize(static_cast<size_t>(w) * h);
-        for (size_t i = 0; i < out.pixels.size(); ++i) {
-            const ILubyte* p = data + i * 4;
-            const uint32_t a = p[3];
-            if (a != 255)
-                out.opaque = false;
-            const uint32_t b = p[0] * a / 255, g = p[1] * a / 255, r = p[2] * a / 255;
-            out.pixels[i] = b | (g << 8) | (r << 16) | (a << 24);
-        }
->>>>>>> main
     }
     ilDeleteImages(1, &id);
     while (ilGetError() != IL_NO_ERROR) {

@@ -72,7 +72,6 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-<<<<<<< HEAD
 // Where the chat lines' pictures are: "data\face\" in the program's folder, so a line's
 // <img src="smile.gif"> shows the same picture whatever the current folder is.
 std::u16string EmoticonFolder()
@@ -84,7 +83,8 @@ std::u16string EmoticonFolder()
     const size_t slash = folder.find_last_of(u"\\/");
     if (slash == std::u16string::npos) return std::u16string();
     return folder.substr(0, slash + 1) + u"data\\face\\";
-=======
+}
+
 std::u16string Wide(const std::string& utf8)
 {
     if (utf8.empty()) return std::u16string();
@@ -92,7 +92,6 @@ std::u16string Wide(const std::string& utf8)
     std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 0) + 1, 0);
     if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
     return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), static_cast<size_t>(n > 0 ? n : 0));
->>>>>>> main
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // (testing/run-with-openbox), which maps and raises skin windows on its own. The screenshots land
 // in the build folder, named after FELBIX_SHOT_TAG ("bare" without it).
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 #include <cstdlib>
 #include <functional>
@@ -16,6 +16,7 @@
 #include "ui/CHtmlMenu.h"
 
 namespace ui_test {
+using felbix_test::SaveScreen;
 namespace {
 
 using felbix_test::WaitUntil;
