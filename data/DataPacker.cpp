@@ -4,7 +4,9 @@
 // the program reads as password-protected texts (*.txt, *.tlk) are encrypted with the password
 // read from --password-file; the password is never printed. The talk files of <src>/tlk/ are
 // indexed into "tlk.img" of emofiles.zip. With --generated DIR, the files of DIR/<archive>/ (made
-// by the build, such as the sample pet's model files) join the archive of that name.
+// by the build, such as the sample pet's model files) join the archive of that name. The chat's
+// emoticons, <src>/face/, are copied as loose files to <out>/face/: the chat controls open them by
+// path.
 #include <iconv.h>
 
 #include <algorithm>
@@ -160,6 +162,27 @@ bool PackFolder(const fs::path& folder, const fs::path& generated, const fs::pat
     return SaveZip(zip, archive);
 }
 
+// Copies the files of a folder (not its subfolders) into `to`, made when missing.
+bool CopyLoose(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (const auto& item : fs::directory_iterator(from)) {
+        if (!item.is_regular_file())
+            continue;
+        std::string data;
+        if (!LoadData(item.path(), data))
+            return false;
+        std::ofstream file(to / item.path().filename(), std::ios::binary | std::ios::trunc);
+        file.write(data.data(), static_cast<std::streamsize>(data.size()));
+        if (!file) {
+            std::fprintf(stderr, "datapack: cannot write %s\n", item.path().filename().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -201,7 +224,10 @@ int main(int argc, char** argv)
         items.push_back(item.path());
     std::sort(items.begin(), items.end());
     for (const fs::path& item : items) {
-        if (fs::is_directory(item)) {
+        if (fs::is_directory(item) && item.filename() == "face") {
+            if (!CopyLoose(item, out / "face"))
+                return 1;
+        } else if (fs::is_directory(item)) {
             const bool emofiles = item.filename() == "emofiles";
             const fs::path made = generated.empty() ? fs::path() : generated / item.filename();
             if (!PackFolder(item, made, out / (item.filename().string() + ".zip"), password,

@@ -1,7 +1,8 @@
 """Checks the packed sample data with Python's own zip reader: every file of data/<archive>/ is in
 <out>/<archive>.zip, *.txt and *.tlk entries are encrypted and open with the password, text
-entries hold the GBK form of their UTF-8 source, the loose .ini files are copied as GBK, and every
-file a model description names is in model.zip."""
+entries hold the GBK form of their UTF-8 source, the loose .ini files are copied as GBK, the chat's
+emoticons of data/face/ are copied as loose files to <out>/face/, and every file a model description
+names is in model.zip."""
 import pathlib
 import struct
 import sys
@@ -84,6 +85,12 @@ def main(src, out, password_file):
     password = pathlib.Path(password_file).read_bytes().rstrip(b"\r\n")
     failures = []
     for folder in sorted(p for p in src.iterdir() if p.is_dir()):
+        if folder.name == "face":
+            for path in sorted(p for p in folder.iterdir() if p.is_file()):
+                copy = out / "face" / path.name
+                if not copy.is_file() or copy.read_bytes() != path.read_bytes():
+                    failures.append(f"face/{path.name}: loose copy missing or different")
+            continue
         with zipfile.ZipFile(out / (folder.name + ".zip")) as archive:
             for path in sorted(p for p in folder.rglob("*") if p.is_file()):
                 name = path.relative_to(folder).as_posix()

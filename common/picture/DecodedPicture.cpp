@@ -44,7 +44,9 @@ struct Header {
     ILenum type = IL_TYPE_UNKNOWN;  // unknown: refused
     uint32_t width = 0;
     uint32_t height = 0;
-    size_t decodeBytes = 0;  // how much of the file DevIL gets
+    size_t decodeBytes = 0;  // how much of the file DevIL gets for its first picture
+    uint32_t frames = 0;     // a GIF's complete frames
+    size_t framesBytes = 0;  // a GIF up to the end of its last complete frame
 };
 
 bool Fits(uint32_t w, uint32_t h)
@@ -208,6 +210,8 @@ bool ReadGif(std::string_view b, Header& out)
                 break;
             if (!out.decodeBytes)
                 out.decodeBytes = at;
+            out.framesBytes = at;
+            ++out.frames;
         } else {
             break;  // not a block: whatever follows is not read
         }
@@ -269,6 +273,42 @@ void InitDecoder()
     done = true;
 }
 
+// The bound DevIL picture as premultiplied pixels; false when it is not one the program takes.
+bool TakePixels(DecodedPicture& out)
+{
+    const int w = ilGetInteger(IL_IMAGE_WIDTH);
+    const int h = ilGetInteger(IL_IMAGE_HEIGHT);
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || !IndexesWithinPalette(w, h) ||
+        ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) != IL_TRUE)
+        return false;
+    const ILubyte* data = ilGetData();
+    if (!data)
+        return false;
+    out.width = w;
+    out.height = h;
+    out.opaque = true;
+    out.pixels.resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < out.pixels.size(); ++i) {
+        const ILubyte* p = data + i * 4;
+        const uint32_t a = p[3];
+        if (a != 255)
+            out.opaque = false;
+        const uint32_t b = p[0] * a / 255, g = p[1] * a / 255, r = p[2] * a / 255;
+        out.pixels[i] = b | (g << 8) | (r << 16) | (a << 24);
+    }
+    return true;
+}
+
+// The file DevIL gets: a GIF is cut after `end` bytes and closed by its trailer.
+std::string_view Cut(std::string_view bytes, size_t end, std::string& gif)
+{
+    if (end == 0 || end >= bytes.size())
+        return bytes;
+    gif.assign(bytes.data(), end);
+    gif += '\x3B';
+    return gif;
+}
+
 }  // namespace
 
 bool DecodedPicture::Decode(std::string_view bytes, DecodedPicture& out)
@@ -284,34 +324,69 @@ bool DecodedPicture::Decode(std::string_view bytes, DecodedPicture& out)
     ILuint id = 0;
     ilGenImages(1, &id);
     ilBindImage(id);
-    std::string gif;  // a GIF cut after its first frame
-    std::string_view decode = bytes;
-    if (header.decodeBytes < bytes.size()) {
-        gif.assign(bytes.data(), header.decodeBytes);
-        gif += '\x3B';
-        decode = gif;
+    std::string gif;
+    const std::string_view decode = Cut(bytes, header.decodeBytes, gif);
+    const bool ok = ilLoadL(header.type, decode.data(), static_cast<ILuint>(decode.size())) == IL_TRUE && TakePixels(out);
+    ilDeleteImages(1, &id);
+    while (ilGetError() != IL_NO_ERROR) {
     }
+    if (!ok)
+        out = DecodedPicture();
+    return ok;
+}
+
+bool DecodedPicture::DecodeFrames(std::string_view bytes, std::vector<DecodedPicture>& frames, int& frameMs)
+{
+    frames.clear();
+    frameMs = 0;
+    if (bytes.empty() || bytes.size() > kMaxBytes)
+        return false;
+    Header header;
+    if (!ReadHeader(bytes, header))
+        return false;
+    // DevIL makes a screen-sized picture of every frame: a file that would take more than
+    // kMaxFramePixelBytes shows its first frame only.
+    const uint64_t screenBytes = uint64_t(header.width) * header.height * 4;
+    if (header.type != IL_GIF || header.frames < 2 || header.frames > kMaxFrames ||
+        screenBytes * header.frames > kMaxFramePixelBytes) {
+        DecodedPicture one;
+        if (!Decode(bytes, one))
+            return false;
+        frames.push_back(std::move(one));
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(DecoderLock());
+    InitDecoder();
+    ILuint id = 0;
+    ilGenImages(1, &id);
+    ilBindImage(id);
+    std::string gif;
+    const std::string_view decode = Cut(bytes, header.framesBytes, gif);
     bool ok = ilLoadL(header.type, decode.data(), static_cast<ILuint>(decode.size())) == IL_TRUE;
-    const int w = ok ? ilGetInteger(IL_IMAGE_WIDTH) : 0;
-    const int h = ok ? ilGetInteger(IL_IMAGE_HEIGHT) : 0;
-    ok = ok && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && IndexesWithinPalette(w, h) &&
-         ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) == IL_TRUE;
-    const ILubyte* data = ok ? ilGetData() : nullptr;
-    if (data) {
-        out.width = w;
-        out.height = h;
-        out.pixels.resize(static_cast<size_t>(w) * h);
-        for (size_t i = 0; i < out.pixels.size(); ++i) {
-            const ILubyte* p = data + i * 4;
-            const uint32_t a = p[3];
-            if (a != 255)
-                out.opaque = false;
-            const uint32_t b = p[0] * a / 255, g = p[1] * a / 255, r = p[2] * a / 255;
-            out.pixels[i] = b | (g << 8) | (r << 16) | (a << 24);
-        }
+    const int more = ok ? ilGetInteger(IL_NUM_IMAGES) : 0;
+    for (int i = 0; ok && i <= more && i < static_cast<int>(kMaxFrames); ++i) {
+        // The frame is chosen from the first picture each time: DevIL counts from the active one.
+        ilBindImage(id);
+        if (i > 0 && ilActiveImage(static_cast<ILuint>(i)) != IL_TRUE)
+            break;
+        if (i == 0)
+            frameMs = ilGetInteger(IL_IMAGE_DURATION);
+        DecodedPicture frame;
+        ok = TakePixels(frame) && (frames.empty() || (frame.width == frames[0].width && frame.height == frames[0].height));
+        if (ok)
+            frames.push_back(std::move(frame));
     }
     ilDeleteImages(1, &id);
     while (ilGetError() != IL_NO_ERROR) {
     }
-    return data != nullptr;
+    if (!ok || frames.empty()) {
+        frames.clear();
+        frameMs = 0;
+        return false;
+    }
+    if (frames.size() < 2)
+        frameMs = 0;
+    else if (frameMs <= 0)
+        frameMs = kDefaultFrameMs;
+    return true;
 }

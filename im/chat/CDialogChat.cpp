@@ -72,6 +72,19 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+// Where the chat lines' pictures are: "data\face\" in the program's folder, so a line's
+// <img src="smile.gif"> shows the same picture whatever the current folder is.
+std::u16string EmoticonFolder()
+{
+    WCHAR path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return std::u16string();
+    std::u16string folder(reinterpret_cast<const char16_t*>(path), n);
+    const size_t slash = folder.find_last_of(u"\\/");
+    if (slash == std::u16string::npos) return std::u16string();
+    return folder.substr(0, slash + 1) + u"data\\face\\";
+}
+
 std::u16string Wide(const std::string& utf8)
 {
     if (utf8.empty()) return std::u16string();
@@ -352,8 +365,9 @@ void CDialogChat::OnInitDialog()
         font.colour = links_->Colour(43);
         font.bold = false;
         lstrcpynW(font.face, W(guiFace_), 32);
-        history_->Create(hwnd_, L"", true, &font);
-        input_->Create(hwnd_, L"", false, &font);
+        const std::u16string faces = EmoticonFolder();
+        history_->Create(hwnd_, W(faces), true, &font);
+        input_->Create(hwnd_, W(faces), false, &font);
         SendMessageW(input_->GetHwnd(), EM_EXLIMITTEXT, 0, kInputLimit);
         // The keys that send are taken from the input before the RichEdit sees them.
         inputHooked_ = SetWindowSubclass(input_->GetHwnd(), InputProc, 2, reinterpret_cast<DWORD_PTR>(this));

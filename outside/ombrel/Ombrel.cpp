@@ -1,5 +1,5 @@
 // Our animated-image component: an in-process OLE object that a RichEdit embeds. Its picture is one
-// of the animation player's frame sequences or a still picture (a GIF gives its first frame), read
+// of the animation player's frame sequences or a picture (an animated GIF with all its frames), read
 // through the player's checked loader; Prepare moves the frame on by the time gone, the object
 // paints its current frame itself when the RichEdit asks (IViewObject2::Draw, at the exact
 // bounds), and hands its source back for the chat HTML.

@@ -85,11 +85,14 @@ bool FrameSequence::Load(std::string_view bytes, FrameSequence& out)
     if (bytes.substr(0, 4) == std::string_view(kMagic, 4))
         return Parse(bytes, out);
     out = FrameSequence();
-    DecodedPicture picture;
-    if (!DecodedPicture::Decode(bytes, picture))
+    std::vector<DecodedPicture> pictures;
+    int frameMs = 0;
+    if (!DecodedPicture::DecodeFrames(bytes, pictures, frameMs))
         return false;
-    out.width = picture.width;
-    out.height = picture.height;
-    out.frames.push_back(std::move(picture.pixels));
+    out.width = pictures[0].width;
+    out.height = pictures[0].height;
+    out.frameMs = frameMs;
+    for (DecodedPicture& picture : pictures)
+        out.frames.push_back(std::move(picture.pixels));
     return true;
 }

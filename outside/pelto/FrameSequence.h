@@ -1,6 +1,6 @@
 // What the player plays: frames of one size, each premultiplied blue-green-red-alpha pixels, top
 // row first, shown for the same time each. It comes from a frame-sequence file of our own or from
-// one still picture (PNG, BMP, JPEG, or a GIF's first frame).
+// one picture (PNG, BMP, JPEG, or a GIF with all its frames).
 //
 // The frame-sequence file, all numbers little-endian:
 //
@@ -42,7 +42,8 @@ struct FrameSequence {
 
     // A frame-sequence file; false (and an empty sequence) when the bytes break any rule above.
     static bool Parse(std::string_view bytes, FrameSequence& out);
-    // A frame-sequence file when the bytes start with its magic, else one still picture; false
-    // (and an empty sequence) for anything that is neither.
+    // A frame-sequence file when the bytes start with its magic, else one picture (every frame of
+    // an animated GIF, at its first frame's delay); false (and an empty sequence) for anything
+    // that is neither.
     static bool Load(std::string_view bytes, FrameSequence& out);
 };

@@ -16,6 +16,7 @@
 #include "ui/CHtmlMenu.h"
 
 namespace ui_test {
+using felbix_test::SaveScreen;
 namespace {
 
 using felbix_test::WaitUntil;

@@ -13,6 +13,7 @@
 #include "im/IMMsg.h"
 #include "im/chat/CDialogChat.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "testing/gtest.h"
 #include "ui/WTLUIServer.h"
 #include "testing/ScreenShot.h"
@@ -524,6 +525,54 @@ TEST_F(CDialogChatTest, ToolBarItemsFollowTheVisitStateAndAct)
     EXPECT_EQ(dialog_->History()->GetTextLength(), 0);
 }
 
+// What the screen shows of a window, after the messages waiting for it ran.
+std::vector<uint32_t> Shown(HWND window)
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    UpdateWindow(window);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    std::vector<uint32_t> pixels;
+    felbix_test::SaveScreen(rect, FELBIX_SHOT_DIR "/im-chat-faces.png", &pixels);
+    return pixels;
+}
+
+TEST_F(CDialogChatTest, EmoticonsShowTheirPicturesAndAnimatedOnesMove)
+{
+    Open();
+    HWND window = dialog_->GetHwnd();
+    SetWindowPos(window, HWND_TOP, 100, 100, 420, 380, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The sample set's faces are drawn in this yellow; nothing else in the dialog is.
+    const uint32_t faceYellow = 0xFFD640;
+    auto yellow = [&](const std::vector<uint32_t>& pixels) {
+        size_t n = 0;
+        for (uint32_t p : pixels) n += (p & 0xFFFFFFu) == faceYellow;
+        return n;
+    };
+    HWND history = dialog_->History()->GetHwnd();
+    EXPECT_EQ(yellow(Shown(history)), 0u);
+
+    dialog_->TakeMessage(new IMMsg(kBuddyId, u"看<img src=\"smile.gif\">", IMMsg::kChat, 1));
+    WCHAR html[2048] = {0};
+    dialog_->History()->GetHtml(html, 2048);
+    EXPECT_NE(std::u16string(reinterpret_cast<const char16_t*>(html)).find(u"<img src=\"smile.gif\">"),
+              std::u16string::npos);
+    const size_t one = yellow(Shown(history));
+    EXPECT_GT(one, 100u);  // a 20 x 20 face is mostly yellow
+
+    // A three-frame face: what the window shows changes as its frames go by, and the face stays.
+    dialog_->TakeMessage(new IMMsg(kBuddyId, u"<img src=\"laugh.gif\">", IMMsg::kChat, 1));
+    const std::vector<uint32_t> first = Shown(history);
+    EXPECT_GT(yellow(first), one + 100u);
+    std::vector<uint32_t> later;
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return later != first && yellow(later) > one + 100u; },
+                                       [&] { later = Shown(history); }));
+}
+
 // Lets the windows paint, then saves what the screen shows of the dialog.
 void SaveDialogShot(HWND window, const char* path, std::vector<uint32_t>& pixels)
 {
@@ -571,7 +620,9 @@ TEST_F(CDialogChatTest, ScreenshotOfTheChatWindow)
     dialog_->TakeMessage(new IMMsg(kBuddyId, u"你好！今天去哪里玩？", IMMsg::kChat, 1));
     Type(Input(), u"去公园吧");
     dialog_->OnSend();
-    dialog_->TakeMessage(new IMMsg(kBuddyId, u"<font color=\"#c00000\">好啊</font>，<b>一会儿见</b>", IMMsg::kChat, 1));
+    dialog_->TakeMessage(new IMMsg(
+        kBuddyId, u"<font color=\"#c00000\">好啊</font>，<b>一会儿见</b><img src=\"smile.gif\"><img src=\"laugh.gif\">",
+        IMMsg::kChat, 1));
     Type(Input(), u"带上小猫");
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     MSG msg;

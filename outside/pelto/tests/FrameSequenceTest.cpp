@@ -96,6 +96,35 @@ TEST(FrameSequence, LoadTakesAStillPictureAsOneFrameWithoutTiming)
     EXPECT_EQ(seq.frames[0], kFrame0Premultiplied);
 }
 
+TEST(FrameSequence, LoadTakesEveryFrameOfAnAnimatedGif)
+{
+    // 2 x 2, three frames of 250 ms: red at the top left, then blue there, then red at the bottom
+    // right over green. Cut inside its third frame, the file still plays the two complete ones.
+    const std::string gif(
+        "GIF89a\x02\x00\x02\x00\xf2\x00\x00\x00\x00\x00\xff\x00\x00\x00\x00\xff\x00\xff\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x00\x00\x00\x00\x21\xf9\x04\x04\x19\x00\x00\x00\x2c\x00\x00\x00\x00\x02\x00\x02\x00\x00"
+        "\x03\x03\x18\x33\x93\x00\x21\xf9\x04\x04\x19\x00\x00\x00\x2c\x00\x00\x00\x00\x02\x00\x02\x00\x00\x03"
+        "\x03\x28\x33\x93\x00\x21\xf9\x04\x04\x19\x00\x00\x00\x2c\x00\x00\x00\x00\x02\x00\x02\x00\x00\x03\x03"
+        "\x38\x33\x91\x00\x3b",
+        110);
+    const uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF;
+    const struct {
+        size_t bytes;
+        std::vector<std::vector<uint32_t>> frames;
+    } kCases[] = {
+        {gif.size(), {{red, green, green, green}, {blue, green, green, green}, {green, green, green, red}}},
+        {gif.size() - 4, {{red, green, green, green}, {blue, green, green, green}}},
+    };
+    for (const auto& c : kCases) {
+        FrameSequence seq;
+        ASSERT_TRUE(FrameSequence::Load(gif.substr(0, c.bytes), seq)) << c.bytes;
+        EXPECT_EQ(seq.width, 2);
+        EXPECT_EQ(seq.height, 2);
+        EXPECT_EQ(seq.frameMs, 250);
+        EXPECT_EQ(seq.frames, c.frames) << c.bytes;
+    }
+}
+
 TEST(FrameSequence, LoadRefusesWhatIsNeitherASequenceNorAPicture)
 {
     // Flash-format movies (plain, deflated and LZMA-packed) are not decoded.
