@@ -24,6 +24,7 @@ public:
     HWND CreateLitePanel(int shopType, HWND parent) override { return notBuilt_.CreateLitePanel(shopType, parent); }
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override { notBuilt_.OpenPkRequest(challenger, parent); }
     void OpenPkBar(HWND parent) override { notBuilt_.OpenPkBar(parent); }
+    IMDialog* CreateGameWindow(IMMsg* message) override { return notBuilt_.CreateGameWindow(message); }
 
 private:
     GameShell& shell_;
