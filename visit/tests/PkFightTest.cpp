@@ -541,7 +541,8 @@ public:
         if (name == "say")
             said.push_back(parameters.empty() ? std::string() : parameters.front());
     }
-    std::string ResolveText(const FsmScript::VarRef&) override { return std::string(); }
+    // A reference shows as some text, so a line made of one reference still shows a line.
+    std::string ResolveText(const FsmScript::VarRef&) override { return "x"; }
 
     std::vector<std::string> said;
 };

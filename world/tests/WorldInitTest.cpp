@@ -225,7 +225,7 @@ TEST(WorldInit, TheFaceAnswersFromTheTables)
     std::string sexText;
     ASSERT_TRUE(program.GetModelTexts(0, 0, &typeName, &sexText));
     EXPECT_EQ(typeName, "\xd0\xa1\xc3\xa8") << "the species' name, in GBK";
-    EXPECT_EQ(sexText, "1");
+    EXPECT_EQ(sexText, "\xb9\xab") << "the sex word, in GBK";
     EXPECT_FALSE(program.GetModelTexts(5, 0, &typeName, &sexText));
     capturedLog.Take();
 
