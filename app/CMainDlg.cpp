@@ -14,6 +14,7 @@
 #include "app/WebAddress.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
+#include "foundation/core/Log.h"
 #include "foundation/sys/ProcessConstants.h"
 #include "im/IMFace.h"
 #include "app/Neighbours.h"
@@ -270,7 +271,7 @@ LRESULT CMainDlg::OnMenuCommand(WORD, WORD id, HWND, BOOL&)
         if (IsWebAddress(command))
             ShellExecuteA(m_hWnd, "open", command.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         else
-            std::printf("[CPP] refused to open a non-web address from a menu\n");
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "refused to open a non-web address from a menu\n");
         return 0;
     }
     if (command == "uievent") {

@@ -90,9 +90,10 @@ std::string ChatLinksProgram::VisitState()
 }
 
 // Chat travels as UTF-8, as it arrives.
-void ChatLinksProgram::SendChat(int userId, const std::u16string& text)
+bool ChatLinksProgram::SendChat(int userId, const std::string& address, const std::u16string& text)
 {
-    if (im_manager_t* im = im_manager_t::Instance()) im->SendChat(userId, Utf8(text));
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->SendChat(userId, Utf8(text), address);
 }
 
 int ChatLinksProgram::SendMsgKey()

@@ -12,7 +12,7 @@ public:
     bool Buddy(int userId, std::u16string& lineName, std::u16string& titleName) override;
     bool Partner(int& userId, std::u16string& nick) override;
     std::string VisitState() override;
-    void SendChat(int userId, const std::u16string& text) override;
+    bool SendChat(int userId, const std::string& address, const std::u16string& text) override;
     int SendMsgKey() override;
     void DispatchCommand(const char* name, int type, const int* param10) override;
     COLORREF Colour(int index) override;

@@ -1,5 +1,6 @@
 #include "app/DBExecutorTLK.h"
 
+#include "foundation/core/Log.h"
 #include "foundation/core/WindowTypes.h"
 
 #include <cstdio>
@@ -31,12 +32,12 @@ bool IsPetCentreWord(const std::string& word)
 
 void PrintLine(const std::vector<std::string>& arguments)
 {
-    ConsoleColor green(ConsoleColor::kBrightGreen);
-    std::printf("[TLK] executing cmd %s, %i parameters : \n[TLK] ", arguments[0].c_str(),
+    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "executing cmd %s, %i parameters : \n", arguments[0].c_str(),
                 static_cast<int>(arguments.size()));
+    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "%s", "");
     for (size_t i = 1; i < arguments.size(); ++i)
-        std::printf("%s ", arguments[i].c_str());
-    std::printf("\n");
+        Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightGreen, "%s ", arguments[i].c_str());
+    Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightGreen, "\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "userdata/ProfileCache.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/script/ScriptVal.h"
+#include "foundation/core/Log.h"
 
 namespace DashboardValues {
 
@@ -148,13 +149,11 @@ void WriteSkillEvents(ScriptVal& record, const std::map<std::string, std::string
 
 void Dump(const ScriptVal& record)
 {
-    {
-        ConsoleColor bright(ConsoleColor::kBrightWhite);
-        std::printf("[CPP] DashBoard Vals %i :\n", static_cast<int>(record.size()));
-    }
-    record.Dump("        ");
-    std::printf("\n");
-    std::fflush(stdout);
+    // Every push lists every value: a debug view, off unless asked for.
+    if (!LogEnabled(LogLevel::kDebug))
+        return;
+    Log(LogLevel::kDebug, LogTag::kCpp, ConsoleColor::kBrightWhite, "DashBoard Vals %i :\n", static_cast<int>(record.size()));
+    Log(LogLevel::kDebug, LogTag::kNone, ConsoleColor::kDefault, "%s\n", record.Dump("        ").c_str());
 }
 
 }  // namespace DashboardValues

@@ -14,6 +14,7 @@
 #include "app/UIHelper.h"
 #include "app/UpdateCfg.h"
 #include "app/chann_mgr_t.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/script/ScriptVal.h"
@@ -118,34 +119,34 @@ bool FrameworkServer::Init()
         system_ = FoundationServers::Current().NewSystemServer();
     if (system_ == nullptr || !system_->Init())
         return false;
-    std::printf("[CPP] Init SystemServer : %i ms \n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init SystemServer : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     script_ = FoundationServers::Current().NewScriptServer();
     if (script_ == nullptr || !script_->Init())
         return false;
-    std::printf("[CPP] Init ScriptServer : %i ms \n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init ScriptServer : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     MakeConfig();
-    std::printf("[CPP] MakeConfig : %i ms \n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "MakeConfig : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     dataMgr_ = FoundationServers::Current().NewDataMgrServer(&script_->GetSysValues());
     if (dataMgr_ == nullptr || !dataMgr_->Init())
         return false;
-    std::printf("[CPP] Init DataMgrServer : %i ms \n\n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init DataMgrServer : %i ms \n\n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     if (!Neighbours::World().InitWorld())
         return false;
-    std::printf("[CPP] Init WorldMgr : %i ms \n\n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init WorldMgr : %i ms \n\n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     gfx_ = Neighbours::Gfx().NewServer(mainWindow_, 4);
     if (gfx_ == nullptr || !gfx_->Init())
         return false;
-    std::printf("[CPP] Init GfxServer : %i ms \n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init GfxServer : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     Neighbours::World().SetPetHostLinks(this);
@@ -161,7 +162,7 @@ bool FrameworkServer::Init()
     if (!behaviorReady)
         return false;
     Neighbours::Behavior().AddTalkExecutor(new DBExecutorTLK);
-    std::printf("[CPP] Init BehaviorServer : %i ms \n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init BehaviorServer : %i ms \n", static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     im_ = Neighbours::IM().NewServer(mainWindow_);
@@ -179,7 +180,7 @@ bool FrameworkServer::Init()
         Neighbours::Behavior().LoadDesktopWatcher();
         watcher_ = true;
     }
-    std::printf("[CPP] Init IMServer and misc. : %i ms \n\n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init IMServer and misc. : %i ms \n\n", static_cast<int>(timeGetTime() - start));
     std::fflush(stdout);
     // Every server is up: pet-window input may now reach the scripts.
     gfx_->SetCmdInspector(&scriptEvents);

@@ -18,6 +18,7 @@
 #include "behavior/BehaviorServer.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/CTextRes.h"
 #include "foundation/data/IniSection.h"
 #include "foundation/script/ScriptVal.h"
@@ -165,7 +166,7 @@ multicat_t* GameShellProgram::CreateTwoPetSession()
     auto* world = dynamic_cast<WorldProgram*>(&Neighbours::World());
     auto* client = dynamic_cast<CBusinessInterface*>(&Neighbours::GameClient());
     if (im == nullptr || world == nullptr || client == nullptr) {
-        std::printf("[IM] no two-pet session: %s\n",
+        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "no two-pet session: %s\n",
                     im == nullptr ? "no IM session" : (world == nullptr ? "no pets' world" : "no game-server client"));
         std::fflush(stdout);
         return nullptr;

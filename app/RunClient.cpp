@@ -8,6 +8,7 @@
 
 #include "app/CMainDlg.h"
 #include "app/LaunchOptions.h"
+#include "foundation/core/Log.h"
 #include "outside/atlwtl/CAppModule.h"
 
 extern WTL::CAppModule _Module;
@@ -36,7 +37,7 @@ int RunClient(const char* commandLine, int showCommand)
         _Module.RemoveMessageLoop();
         return 0;
     }
-    std::printf("[CPP] Start Client Total : %lu ms\n\n", static_cast<unsigned long>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Start Client Total : %lu ms\n\n", static_cast<unsigned long>(timeGetTime() - start));
     std::fflush(stdout);
     dialog->ShowWindow(showCommand);
     const int result = loop.Run();

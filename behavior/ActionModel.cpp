@@ -12,6 +12,7 @@
 #include "behavior/board/BehControl.h"
 #include "behavior/talkdb/TalkScriptDb.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceBin.h"
 #include "foundation/script/ScriptServer.h"
@@ -177,8 +178,7 @@ bool ActionModel::RunLogic(const char* fuzzyModel)
     const float output = model->GetOutput();
     // Nothing fired and the model names no default: there is no value to store.
     if (std::isnan(output)) {
-        ConsoleColor color(ConsoleColor::kBrightYellow);
-        std::printf("[TLK] fuzzy model %s gives no output\n", fuzzyModel);
+        Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow, "fuzzy model %s gives no output\n", fuzzyModel);
         return false;
     }
     constexpr float kLow = static_cast<float>(std::numeric_limits<int>::min());

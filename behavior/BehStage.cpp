@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "behavior/CFI.h"
+#include "foundation/core/Log.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ public:
         // Said once: every behaviour would repeat it.
         static bool said = false;
         if (!said)
-            std::printf("[BEH] no graphics stage: clips are not shown\n");
+            Log(LogLevel::kInfo, LogTag::kBeh, ConsoleColor::kDefault, "no graphics stage: clips are not shown\n");
         said = true;
         return false;
     }

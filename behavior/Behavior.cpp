@@ -19,6 +19,7 @@
 #include "behavior/talkdb/TlkScriptEntry.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/sys/Archive.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/CTextRes.h"
 
 namespace {
@@ -91,8 +92,7 @@ Behavior::Behavior(int actorSlots) : ActorCtxMgr(actorSlots), flags_(0, 31)
 Behavior::~Behavior()
 {
     {
-        ConsoleColor color(ConsoleColor::kGreen);
-        std::printf("[TLK] Behavior destroyed : %s\n", name_.c_str());
+        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kGreen, "Behavior destroyed : %s\n", name_.c_str());
     }
     Behavior::Stop();
 }
@@ -132,8 +132,7 @@ bool Behavior::LoadNamed(const std::string& archive, const std::string& file, co
     const TlkFileEntry* fileEntry = db ? db->FindFile(lower.c_str()) : nullptr;
     const TlkScriptEntry* entry = fileEntry ? fileEntry->FindScript(script.c_str()) : nullptr;
     if (!entry) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[TLK] named script not found : %s, %s\n", file.c_str(), script.c_str());
+        Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "named script not found : %s, %s\n", file.c_str(), script.c_str());
         return false;
     }
     return LoadFrom(archive.c_str(), *fileEntry, *entry);
@@ -289,8 +288,7 @@ void Behavior::UpdatePreparing()
         if (std::find(started_.begin(), started_.end(), clip) != started_.end()) {
             // A scene refused to prepare: starting again would refuse again, forever, and hold
             // every other behaviour back. The clip is given up; playing it is refused.
-            ConsoleColor color(ConsoleColor::kBrightYellow);
-            std::printf("[TLK] clip cannot be prepared : %s\n", name_.c_str());
+            Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow, "clip cannot be prepared : %s\n", name_.c_str());
             clip->SetState(BehClip::kFinished);
             continue;
         }
@@ -538,8 +536,7 @@ bool Behavior::SerializeForNet(Archive& archive)
         if (TlkFileEntry* file = db->FindFile(fileName.c_str())) {
             entry_ = file->FindScript(scriptName.c_str());
             if (!entry_) {
-                ConsoleColor color(ConsoleColor::kBrightRed);
-                std::printf("[TLK] received behavior not found : %s, %s\n", fileName.c_str(), scriptName.c_str());
+                Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "received behavior not found : %s, %s\n", fileName.c_str(), scriptName.c_str());
             }
         }
     }

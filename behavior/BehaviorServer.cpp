@@ -13,6 +13,7 @@
 #include "behavior/board/LearnedWords.h"
 #include "behavior/conditions/ConditionWords.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceBin.h"
 #include "foundation/data/ResourceMgr.h"
@@ -158,8 +159,7 @@ void BehaviorServer::AddBeh(Behavior* behavior, bool atFront)
     if (!behavior->TestFlag(Behavior::kForced)) {
         if (!queue_.empty() && behavior->GetPriority() <= 0) {
             {
-                ConsoleColor color(ConsoleColor::kBrightYellow);
-                std::printf("[TLK] trivial beh REJECTED : queue size : %i\n", GetQueueSize());
+                Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow, "trivial beh REJECTED : queue size : %i\n", GetQueueSize());
             }
             Destroy(behavior);
             return;
@@ -170,8 +170,7 @@ void BehaviorServer::AddBeh(Behavior* behavior, bool atFront)
         }
         // The host, or the inspector that refuses, destroys the behaviour itself.
         if (!host_ || !host_->OnAddBeh(behavior)) {
-            ConsoleColor color(ConsoleColor::kBrightYellow);
-            std::printf("[TLK] AddBeh : AddBeh returned when OnAddBeh failed\n");
+            Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow, "AddBeh : AddBeh returned when OnAddBeh failed\n");
             return;
         }
     }
@@ -181,8 +180,7 @@ void BehaviorServer::AddBeh(Behavior* behavior, bool atFront)
             queue_.pop_back();
             last->FinishClips();
             Destroy(last);
-            ConsoleColor color(ConsoleColor::kBrightCyan);
-            std::printf("[TLK] trivial beh removed : queue size : %i\n", GetQueueSize());
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "trivial beh removed : queue size : %i\n", GetQueueSize());
         }
     }
     behavior->OnAdd();
@@ -190,8 +188,7 @@ void BehaviorServer::AddBeh(Behavior* behavior, bool atFront)
         queue_.push_front(behavior);
     else
         queue_.push_back(behavior);
-    ConsoleColor color(ConsoleColor::kMagenta);
-    std::printf("[TLK] queue size after AddBeh : %i\n", GetQueueSize());
+    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kMagenta, "queue size after AddBeh : %i\n", GetQueueSize());
 }
 
 void BehaviorServer::Update()
@@ -256,8 +253,7 @@ void BehaviorServer::ScheduleChannel(int channel)
 void BehaviorServer::Play(Behavior* behavior)
 {
     {
-        ConsoleColor color(ConsoleColor::kBrightCyan);
-        std::printf("[BEH] playing : %s\n", behavior->GetDisplayName().c_str());
+        Log(LogLevel::kInfo, LogTag::kBeh, ConsoleColor::kBrightCyan, "playing : %s\n", behavior->GetDisplayName().c_str());
     }
     for (int actor : behavior->GetActors())
         BehStage::Current().HideRowExtras(actor);

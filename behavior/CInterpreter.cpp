@@ -9,6 +9,7 @@
 #include "behavior/SceneStage.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/HtmlEscape.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 
 namespace FsmScript {
@@ -351,10 +352,9 @@ void CInterpreter::RunScene(CompiledCommand& command)
 
 void CInterpreter::ListSceneErrors(const Arguments& parameters)
 {
-    ConsoleColor color(ConsoleColor::kBrightRed);
-    std::printf("[TLK] #scene parameter contains error, params are :\n");
+    Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "#scene parameter contains error, params are :\n");
     for (size_t i = 0; i < parameters.size(); ++i)
-        std::printf("    %i : %s\n", static_cast<int>(i), parameters[i].c_str());
+        Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "    %i : %s\n", static_cast<int>(i), parameters[i].c_str());
 }
 
 void CInterpreter::ResolveParams(Arguments& parameters, bool shownInBubble)

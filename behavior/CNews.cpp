@@ -6,6 +6,7 @@
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorServer.h"
 #include "foundation/core/CDealTime.h"
+#include "foundation/core/Log.h"
 #include "net/CBusinessInterface.h"
 
 namespace {
@@ -198,7 +199,7 @@ void CNews::Play(NewsEntry& entry)
         loaded = behavior->CompileText(entry.text, entry.name, false);
         std::string refused;
         if (loaded && !OnlySaysAndShows(*behavior, refused)) {
-            std::printf("[TLK] news script refused : %s uses \"%s\"\n", entry.name.c_str(), refused.c_str());
+            Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kDefault, "news script refused : %s uses \"%s\"\n", entry.name.c_str(), refused.c_str());
             loaded = false;
         }
     } else {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/core/Log.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
@@ -89,7 +90,7 @@ void DesktopWatcher::LoadText(const std::string& text)
         item.valueName = pieces[1];
         item.kind = pieces[2];
         if (item.kind != "anytime" && item.kind != "active")
-            std::printf("[CPP] watched warning : specified item has unknown type <%s, %s>\n", program.c_str(),
+            Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "watched warning : specified item has unknown type <%s, %s>\n", program.c_str(),
                         item.kind.c_str());
     }
     lastCheck_ = desktop_->TimeGetTime();

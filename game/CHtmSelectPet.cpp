@@ -15,6 +15,7 @@
 #include "foundation/data/CTextRes.h"
 #include "game/PaperDollSource.h"
 #include "petrec/PetInfo.h"
+#include "im/ImConnectionText.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"
@@ -261,21 +262,8 @@ void CHtmSelectPet::EnterGame()
     });
     if (state != 0) {
         ShowWait(nullptr);
-        std::u16string text;
-        switch (state) {
-        case 15: text = u"很抱歉，服务器说你的用户名或者密码有错误；请再试一次 ^_^"; break;
-        case 18: text = u"很抱歉，尝试连接服务器失败；\n可能没有可用的网络连接\n^_^"; break;
-        case 19:
-            text = u"很抱歉，在规定的时间里没有收到服务器反馈；可能系统正忙，或者网络速度太慢；请稍后再试 ^_^";
-            break;
-        default: {
-            char code[32];
-            std::snprintf(code, sizeof code, "%i", state);
-            std::u16string digits;
-            AnsiToWide(code, digits);
-            text = u"很抱歉，连接服务器时发生未知错误；请再试一次 ^_^ (错误代码 : " + digits + u"\n)";
-        }
-        }
+        // The cause by name: the password, the server's certificate, the server out of reach.
+        const std::u16string text = ImConnectFailureText(state);
         shell_.ShowMessageW(m_hWnd, text, u"提示");
         return;
     }

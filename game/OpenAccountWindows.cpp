@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/core/Log.h"
 #include "game/CHtmlDetail.h"
 #include "game/CHtmlGetPasswd.h"
 #include "game/CHtmlRegAccount.h"
@@ -21,7 +22,7 @@ bool OpenAccountWindow(GameShell& shell, const char* windowClass, HWND parent, i
     else
         return false;
     if (!made) {
-        std::printf("[CPP] %s: the window could not be made\n", windowClass);
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: the window could not be made\n", windowClass);
         std::fflush(stdout);
     }
     return true;

@@ -1,5 +1,7 @@
 #include "im/CDialogMsg.h"
 
+#include "foundation/core/Log.h"
+
 #include <cstdio>
 
 CDialogMsg::CDialogMsg(const char* text_) : text(text_ ? text_ : "")
@@ -12,6 +14,6 @@ CDialogMsg::CDialogMsg(unsigned int stringId) : text("#" + std::to_string(string
 
 INT_PTR CDialogMsg::DoModal(HWND)
 {
-    std::printf("[CPP] message: %s\n", text.c_str());
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "message: %s\n", text.c_str());
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "im/CDialogTest.h"
 
-#include <cstdio>
+#include "foundation/core/Log.h"
 
 namespace {
 
@@ -22,7 +22,6 @@ CDialogTest::Links& CDialogTest::ProgramLinks()
 // A window-free build has no dialogs.
 INT_PTR CDialogTest::DoModal(HWND)
 {
-    std::printf("[IM] CDialogTest: no windows in this build\n");
-    std::fflush(stdout);
+    Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "CDialogTest: no windows in this build\n");
     return 0;
 }

@@ -19,6 +19,8 @@ bool IMDialog::ShowMessage(IMMsg*)
     return false;
 }
 
+void IMDialog::OnConnectionChanged(bool, const std::u16string&) {}
+
 void IMDialog::Close()
 {
     if (IMServer* hub = IMServer::Instance())

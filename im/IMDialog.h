@@ -30,6 +30,9 @@ public:
     // The peer went online (op 0 or 2) or offline (1 or 3); `online` is already updated.
     virtual void OnPeerState(int op) = 0;
 
+    // The IM connection was lost or is back; `text` says so. By default nothing.
+    virtual void OnConnectionChanged(bool connected, const std::u16string& text);
+
     // Asks the live hub to close the dialog.
     void Close();
 

@@ -2,11 +2,14 @@
 
 #include "im/IMServer.h"
 
+#include <ctime>
+
 IMMsg::IMMsg(int peerUserId, const std::u16string& text, int kind, int unread)
 {
     record_.SetInt(kKeyPeer, peerUserId);
     record_.SetInt(kKeyKind, kind);
     record_.SetInt(kKeyUnread, unread);
+    arrival_ = static_cast<int64_t>(std::time(nullptr));
     IMServer* hub = IMServer::Instance();
     if (hub == nullptr || !hub->FilterText(text, text_))
         text_ = text;

@@ -24,6 +24,10 @@ public:
     int GetPeerId() const;
     bool IsUnread() const;
     std::u16string GetText() const { return text_; }
+    // When the message was made (seconds since 1970): a line waiting in the queue shows the time
+    // it arrived, not the time it was shown.
+    int64_t GetArrivalTime() const { return arrival_; }
+    void SetArrivalTime(int64_t seconds) { arrival_ = seconds; }
 
     // The full IM address of whoever sent a chat line, kept so that a line from someone outside
     // the roster shows who sent it; empty for messages the program makes itself.
@@ -37,4 +41,5 @@ private:
 
     Packet::CKeyVal<int> record_;
     std::u16string text_;
+    int64_t arrival_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "petrec/PetInfo.h"
+#include "foundation/core/Log.h"
 #include "im/BuddyListWindow.h"
 #include "im/CDialogMsg.h"
 #include "im/CDialogTest.h"
@@ -18,7 +19,7 @@ namespace {
 // The session controller answers this once it is signed in.
 void LogNoLogin(const char* what)
 {
-    std::printf("[IM] %s: no IM login\n", what);
+    Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "%s: no IM login\n", what);
     std::fflush(stdout);
 }
 

@@ -5,24 +5,14 @@
 #include <cstdio>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/sys/SysChecksum.h"
-#include "im/IMText.h"
+#include "im/ImHubLinksProgram.h"
 #include "outside/deelx/CRegexp.h"
 
 namespace {
 
 IMServer* gInstance = nullptr;
-
-void LogLine(uint16_t colour, const char* format, ...)
-{
-    ConsoleColor colourScope(colour);
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::printf("\n");
-    std::fflush(stdout);
-}
 
 // The user id of an IM address: the CRC-32 of the text before the first '@'.
 int UserIdOfAddress(const std::string& address)
@@ -51,12 +41,12 @@ bool IMServer::PatternFromWordList(const std::string& bytes, std::string& patter
     // A list with an empty word would put "^_^" between every two characters of every line.
     CRegexp regexp;
     if (!regexp.Compile(pattern, IGNORECASE)) {
-        LogLine(ConsoleColor::kBrightRed, "[IM] The banned-word list is no valid pattern: no filter");
+        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "The banned-word list is no valid pattern: no filter\n");
         pattern.clear();
         return false;
     }
     if (regexp.MatchExact(std::string()).IsMatched()) {
-        LogLine(ConsoleColor::kBrightRed, "[IM] The banned-word list matches empty text: no filter");
+        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "The banned-word list matches empty text: no filter\n");
         pattern.clear();
         return false;
     }
@@ -176,10 +166,22 @@ void IMServer::PostChatText(const std::string& senderAddress, const std::u16stri
     const std::string bare = senderAddress.substr(0, senderAddress.find('/'));
     const bool stranger = !links_->IsKnownPeer(bare);
     if (stranger && !acceptStrangers_) {
-        LogLine(ConsoleColor::kBrightYellow, "[IM] Chat from %s dropped: not a buddy", bare.c_str());
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightYellow, "Chat from %s dropped: not a buddy\n", bare.c_str());
         return;
     }
-    auto message = std::make_unique<IMMsg>(UserIdOfAddress(bare), text, IMMsg::kChat, 1);
+    // A chat line is typed into an input of 256 characters: anything far longer is cut, so no peer
+    // can stall the program with one huge line.
+    std::u16string line = text;
+    if (line.size() > kMaxChatLine) {
+        size_t keep = kMaxChatLine;
+        // Never half a surrogate pair.
+        if (line[keep - 1] >= 0xD800 && line[keep - 1] <= 0xDBFF)
+            --keep;
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightYellow, "Chat line from %s cut from %zu to %zu characters\n",
+            bare.c_str(), line.size(), keep);
+        line.resize(keep);
+    }
+    auto message = std::make_unique<IMMsg>(UserIdOfAddress(bare), line, IMMsg::kChat, 1);
     if (stranger)
         message->SetSenderAddress(bare);
     PushMessage(message.release());
@@ -187,6 +189,17 @@ void IMServer::PostChatText(const std::string& senderAddress, const std::u16stri
 
 IMDialog* IMServer::OpenDialog(IMMsg& message)
 {
+    bool taken = false;
+    const size_t waiting = queued_.size();
+    IMDialog* dialog = Open(message, taken);
+    if (queued_.size() < waiting && !AnyUnreadQueued())
+        links_->PostNotify(mainWindow_, 0);
+    return dialog;
+}
+
+IMDialog* IMServer::Open(IMMsg& message, bool& messageTaken)
+{
+    messageTaken = false;
     IMDialog* dialog = FindDialog(message.GetKind(), message.GetPeerId());
     if (dialog == nullptr) {
         dialog = MakeDialog(&message);
@@ -200,33 +213,43 @@ IMDialog* IMServer::OpenDialog(IMMsg& message)
     if (IsWatched(message.GetPeerId()))
         dialog->online = 1;
     dialog->Activate(&message);
+    // What waited for this dialog comes first, in the order it arrived; `message` may be one of them.
+    for (auto it = queued_.begin(); it != queued_.end();) {
+        IMMsg* waiting = it->get();
+        const bool isMessage = waiting == &message;
+        if (dialog->TakeMessage(waiting)) {
+            it->release();
+            it = queued_.erase(it);
+            messageTaken = messageTaken || isMessage;
+        } else {
+            ++it;
+        }
+    }
     return dialog;
 }
 
 void IMServer::DispatchQueued()
 {
     while (!queued_.empty()) {
-        IMMsg* head = queued_.front().get();
-        IMDialog* dialog = OpenDialog(*head);
-        if (dialog != nullptr) {
-            for (auto it = queued_.begin(); it != queued_.end();) {
-                if (dialog->TakeMessage(it->get())) {
-                    it->release();
-                    it = queued_.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-        if (queued_.empty() || queued_.front().get() != head)
+        bool taken = false;
+        Open(*queued_.front(), taken);
+        if (taken || queued_.empty())
             break;
         // Nobody shows this message: it must not hold up the ones behind it.
-        LogLine(ConsoleColor::kBrightRed, "[IM] Message of kind %d from %d has no dialog: dropped", head->GetKind(),
-                head->GetPeerId());
+        const IMMsg& head = *queued_.front();
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "Message of kind %d from %d has no dialog: dropped\n",
+            head.GetKind(), head.GetPeerId());
         queued_.erase(queued_.begin());
     }
     if (!AnyUnreadQueued())
         links_->PostNotify(mainWindow_, 0);
+}
+
+void IMServer::OnConnectionChanged(bool connected, const std::u16string& text)
+{
+    for (auto& dialog : dialogs_)
+        if (!dialog->closed)
+            dialog->OnConnectionChanged(connected, text);
 }
 
 bool IMServer::IsWatched(int userId) const
@@ -268,10 +291,9 @@ bool IMServer::FilterText(const std::u16string& in, std::u16string& out) const
         out = in;
         return false;
     }
-    std::string narrow;
-    IMWideToAnsi(in, narrow);
-    // Compiled for every text: the list is short and so are chat lines.
+    // Matched on the text as it is (UTF-8), never narrowed to GBK: characters GBK cannot hold
+    // pass untouched. Compiled for every text: the list is short and so are chat lines.
     CRegexp regexp(pattern_, IGNORECASE);
-    IMAnsiToWide(regexp.Replace(narrow, "^_^"), out);
+    out = ImUtf8ToWide(regexp.ReplaceUtf8(ImWideToUtf8(in), "^_^"));
     return true;
 }

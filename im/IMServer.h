@@ -76,20 +76,27 @@ public:
     // Takes the message: the open dialog of its kind and peer gets it, otherwise it waits in the
     // queue. The hub or the dialog owns it from now on.
     virtual void PushMessage(IMMsg* message);
-    // A chat line from an IM address (kind 0, unread). A line from someone who is neither a buddy
-    // nor the visit partner keeps its sender's address, or is dropped when strangers are refused.
+    // The longest chat line taken from a peer, in UTF-16 characters.
+    static constexpr size_t kMaxChatLine = 4096;
+    // A chat line from an IM address (kind 0, unread), cut to kMaxChatLine (logged). A line from
+    // someone who is neither a buddy nor the visit partner keeps its sender's address, or is
+    // dropped when strangers are refused.
     void PostChatText(const std::string& senderAddress, const std::u16string& text);
     void SetAcceptStrangers(bool accept) { acceptStrangers_ = accept; }
     bool AcceptsStrangers() const { return acceptStrangers_; }
 
     // The open dialog of the message's kind and peer (made by a creator when there is none),
-    // activated with the message, which stays the caller's; null when no creator made one.
+    // activated with the message, which stays the caller's, then given every waiting message it
+    // takes, in order (the blinking stops when no unread one remains); null when no creator made
+    // one.
     IMDialog* OpenDialog(IMMsg& message);
     IMDialog* FindDialog(int kind, int peerId) const;
     // Opens the dialog of the first waiting message and gives it every waiting message it takes.
     // A first message that no dialog takes leaves the queue with a log line, so nothing behind it
     // waits forever.
     void DispatchQueued();
+    // The IM connection was lost or is back: every open dialog is told, with the text to show.
+    void OnConnectionChanged(bool connected, const std::u16string& text);
     // Op 0 or 2: the user id is online; 1 or 3: offline. Its open dialogs follow.
     virtual void WatchBuddy(int userId, int operation);
     bool IsWatched(int userId) const;
@@ -113,6 +120,9 @@ protected:
 
 private:
     bool AnyUnreadQueued() const;
+    // OpenDialog; `messageTaken` tells whether the message, when it waited in the queue, was
+    // taken (and freed) by the dialog.
+    IMDialog* Open(IMMsg& message, bool& messageTaken);
 
     std::unique_ptr<Links> links_;
     std::string pattern_;

@@ -19,6 +19,12 @@ public:
     // Someone (bare IM address) asks to become a buddy: accept, refuse, or ask the user and answer
     // later through im_manager_t::AnswerBuddyRequest.
     virtual BuddyAnswer OnBuddyRequest(const std::string& jid) = 0;
+    // The signed-in connection was lost (with the connection state that ended it), or is back.
+    virtual void OnConnectionChanged(bool connected, int state)
+    {
+        (void)connected;
+        (void)state;
+    }
 
 protected:
     ~ImHubLinks() = default;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "foundation/core/Log.h"
 #include "im/IMServer.h"
+#include "im/ImConnectionText.h"
 
 void ImHubLinksProgram::PostIMText(const std::string& sender, const std::string& text)
 {
@@ -42,9 +44,15 @@ void ImHubLinksProgram::SetPetMessages(std::string (*tipText)(const char* key), 
 
 ImHubLinks::BuddyAnswer ImHubLinksProgram::OnBuddyRequest(const std::string& jid)
 {
-    std::printf("[IM] buddy request from %s: the buddy list asks the user\n", jid.c_str());
+    Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "buddy request from %s: the buddy list asks the user\n", jid.c_str());
     std::fflush(stdout);
     return BuddyAnswer::Later;
+}
+
+void ImHubLinksProgram::OnConnectionChanged(bool connected, int state)
+{
+    if (IMServer* hub = IMServer::Instance())
+        hub->OnConnectionChanged(connected, connected ? ImConnectionBackText() : ImConnectionLostText(state));
 }
 
 std::u16string ImUtf8ToWide(const std::string& text)
@@ -96,6 +104,37 @@ std::u16string ImUtf8ToWide(const std::string& text)
             out += static_cast<char16_t>(code);
         }
         i += length;
+    }
+    return out;
+}
+
+std::string ImWideToUtf8(const std::u16string& text)
+{
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
     }
     return out;
 }

@@ -16,6 +16,7 @@ public:
     std::string GetTipText(const char* key) override;
     void ShowPetMessage(const std::string& text) override;
     BuddyAnswer OnBuddyRequest(const std::string& jid) override;
+    void OnConnectionChanged(bool connected, int state) override;
 
     void SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text));
 
@@ -26,3 +27,5 @@ private:
 
 // UTF-8 (as a buddy sent it) to UTF-16; a malformed sequence becomes U+FFFD.
 std::u16string ImUtf8ToWide(const std::string& text);
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string ImWideToUtf8(const std::u16string& text);

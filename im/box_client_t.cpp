@@ -6,6 +6,7 @@
 
 #include "foundation/core/ConsoleColor.h"
 #include "petrec/PetInfo.h"
+#include "foundation/core/Log.h"
 #include "im/BoxClientLinks.h"
 #include "im/BoxMsg.h"
 #include "petrec/PetInfoPayload.h"
@@ -44,14 +45,6 @@ std::string BareJid(const std::string& jid)
 {
     const size_t slash = jid.find('/');
     return slash == std::string::npos ? jid : jid.substr(0, slash);
-}
-
-void LogLine(uint16_t colour, const char* format, const char* a, const char* b = "", const char* c = "")
-{
-    ConsoleColor colourScope(colour);
-    std::printf(format, a, b, c);
-    std::printf("\n");
-    std::fflush(stdout);
 }
 
 }  // namespace
@@ -138,12 +131,12 @@ void box_client_t::SetTwoPetSession(multicat_t* session)
 
 void box_client_t::Missing(const std::string& state, const std::string& event)
 {
-    LogLine(ConsoleColor::kBrightRed, "[FSM] Missing : %12s : %12s", event.c_str(), state.c_str());
+    Log(LogLevel::kError, LogTag::kFsm, ConsoleColor::kBrightRed, "Missing : %12s : %12s\n", event.c_str(), state.c_str());
 }
 
 bool box_client_t::Trace(const std::string& from, const std::string& event, const std::string& to)
 {
-    LogLine(ConsoleColor::kBrightWhite, "[FSM] %12s : %12s -> %12s", event.c_str(), from.c_str(), to.c_str());
+    Log(LogLevel::kInfo, LogTag::kFsm, ConsoleColor::kBrightWhite, "%12s : %12s -> %12s\n", event.c_str(), from.c_str(), to.c_str());
     return true;
 }
 
@@ -261,7 +254,7 @@ bool box_client_t::Fight(const std::string&, const std::string& event, const std
 
 void box_client_t::Drop(const std::string& command, const std::string& sender, const char* why)
 {
-    LogLine(ConsoleColor::kBrightRed, "[IM] \"%s\" from %s dropped: %s", command.c_str(), sender.c_str(), why);
+    Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"%s\" from %s dropped: %s\n", command.c_str(), sender.c_str(), why);
 }
 
 void box_client_t::HandleBoxMsg(const std::string& command, const std::string& text, const std::string& sender)
@@ -280,7 +273,7 @@ void box_client_t::HandleBoxMsg(const std::string& command, const std::string& t
 
     if (first == "PING" || first == "PONG") {
         if (!inVisit || !fromPartner) {
-            LogLine(ConsoleColor::kBrightRed, "[IM] \"%s\" recvied but the pet is not in two pet mode.",
+            Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"%s\" received but the pet is not in two pet mode.\n",
                     first.c_str());
             return;
         }
@@ -291,8 +284,10 @@ void box_client_t::HandleBoxMsg(const std::string& command, const std::string& t
             links_.SendBoxMsg(from, "PONG", std::string());
         return;
     }
-    if (first != "DROPIN" && first != "PK")
+    if (first != "DROPIN" && first != "PK") {
+        Drop(command, from, "unknown command");
         return;
+    }
 
     if (first == "DROPIN" && second == "REQ") {
         if (!links_.IsBuddy(from)) {
@@ -359,6 +354,8 @@ void box_client_t::HandleBoxMsg(const std::string& command, const std::string& t
         Fire("dropin.refused");
     } else if (second == "LEAVE") {
         Fire("dropin.left");
+    } else {
+        Drop(command, from, "unknown command");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TipFormat.h"
 #include "foundation/sys/SysChecksum.h"
 #include "im/BoxMsg.h"
@@ -24,13 +25,6 @@ namespace {
 // The namespace of the program's private storage (the signature).
 const char kPrivateNamespace[] = "http://felbix.invalid/box";
 const char kHappy[] = "心情不错";
-
-void Log(uint16_t colour, const std::string& line)
-{
-    ConsoleColor scope(colour);
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 std::string SigName(int roleId)
 {
@@ -112,7 +106,7 @@ bool im_client_t::Connect()
     RefreshPresenceRecord();
     if (!connect(false)) {
         connectState_ = 18;
-        Log(ConsoleColor::kBrightRed, "[IM] Connect to IM Server Failed");
+        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "Connect to IM Server Failed\n");
         return false;
     }
     return true;
@@ -148,7 +142,7 @@ void im_client_t::SetOwnPresence(gloox::Presence::PresenceType type, uint8_t cod
     // connected, otherwise at the connection.
     if (type != gloox::Presence::Unavailable && type != gloox::Presence::Invalid)
         setPresence(type, priority, utf8);
-    Log(ConsoleColor::kBrightRed, "  ... ... setPresence ... ...");
+    Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "  ... ... setPresence ... ...\n");
     RosterChanged();
     if (remember) {
         manager_.data_.published.cardTexts[2] = text;
@@ -176,23 +170,26 @@ void im_client_t::AddEntry(const std::string& bareJid)
     entry.presence = 0;
 }
 
-void im_client_t::SendChat(int userId, const std::string& text)
+bool im_client_t::SendChat(int userId, const std::string& text, const std::string& address)
 {
     std::string target;
     const PetInfo& partner = manager_.data_.partner;
+    auto it = roster_.find(userId);
     if (!partner.jid.empty() && ImUserId(partner.jid) == userId) {
         target = partner.jid;
-    } else {
-        auto it = roster_.find(userId);
-        if (it == roster_.end()) {
-            Log(ConsoleColor::kBrightRed,
-                "[CPP] send_impl failed : buddy with requested id not found " + std::to_string(userId));
-            return;
-        }
+    } else if (it != roster_.end()) {
         target = it->second.jid;
+    } else if (!address.empty() && ImUserId(address) == userId) {
+        // A reply to someone outside the roster who wrote first.
+        target = gloox::JID(address).bare();
+    } else {
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed,
+            "send_impl failed : buddy with requested id not found %d\n", userId);
+        return false;
     }
     gloox::Message message(gloox::Message::Chat, gloox::JID(target), text);
     send(message);
+    return true;
 }
 
 void im_client_t::SendBoxMsg(const std::string& to, const std::string& command, const std::string& payload)
@@ -207,7 +204,7 @@ void im_client_t::AddBuddy(const std::string& jid)
     const std::string bare = gloox::JID(jid).bare();
     auto it = roster_.find(ImUserId(bare));
     if (it != roster_.end() && it->second.jid != bare) {
-        Log(ConsoleColor::kBrightRed, "[CPP] AddBuddy refused: another buddy has the id of " + bare);
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "AddBuddy refused: another buddy has the id of %s\n", bare.c_str());
         return;
     }
     rosterManager()->subscribe(gloox::JID(bare));
@@ -219,8 +216,7 @@ void im_client_t::DeleteBuddy(int userId)
 {
     auto it = roster_.find(userId);
     if (it == roster_.end()) {
-        Log(ConsoleColor::kBrightRed,
-            "[CPP] del_buddy failed : buddy with requested id not found " + std::to_string(userId));
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "del_buddy failed : buddy with requested id not found %s\n", (std::to_string(userId)).c_str());
         return;
     }
     const gloox::JID jid(it->second.jid);
@@ -263,7 +259,7 @@ void im_client_t::onConnect()
     manager_.OnConnected();
     privateXml_->requestXML(SigName(manager_.data_.own.petId), kPrivateNamespace, this);
     connected_ = true;
-    Log(ConsoleColor::kBrightCyan, "[CPP] Connected");
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kBrightCyan, "Connected\n");
     manager_.FireVisitEvent("login");
 }
 
@@ -278,25 +274,29 @@ void im_client_t::onDisconnect(gloox::ConnectionError e)
     for (auto& entry : roster_)
         entry.second.presence = 0;
     RosterChanged();
-    Log(ConsoleColor::kBrightCyan, "[CPP] Dis-Connected, trying re-connect");
-    manager_.OnConnectionLost();
+    // Only a lost connection is tried again; signing out (at exit or for a reconnect) is no loss.
+    if (e == gloox::ConnUserDisconnected)
+        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kBrightCyan, "signed out\n");
+    else
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kBrightCyan, "Dis-Connected, trying re-connect\n");
+    manager_.OnConnectionLost(connectState_);
 }
 
 void im_client_t::onResourceBindError(const gloox::Error* error)
 {
-    Log(ConsoleColor::kBrightRed, "onResourceBindError: " + std::to_string(error ? error->error() : 0));
+    Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "onResourceBindError: %s\n", (std::to_string(error ? error->error() : 0)).c_str());
 }
 
 void im_client_t::onSessionCreateError(const gloox::Error* error)
 {
-    Log(ConsoleColor::kBrightRed, "onSessionCreateError: " + std::to_string(error ? error->error() : 0));
+    Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "onSessionCreateError: %s\n", (std::to_string(error ? error->error() : 0)).c_str());
 }
 
 bool im_client_t::onTLSConnect(const gloox::CertInfo& info)
 {
     // The library checked the certificate chain; take the connection only when it holds.
     if (info.status != gloox::CertOk) {
-        Log(ConsoleColor::kBrightRed, "[IM] the server's certificate does not hold: " + std::to_string(info.status));
+        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "the server's certificate does not hold: %s\n", (std::to_string(info.status)).c_str());
         return false;
     }
     return true;
@@ -304,32 +304,32 @@ bool im_client_t::onTLSConnect(const gloox::CertInfo& info)
 
 void im_client_t::handleItemAdded(const gloox::JID& jid)
 {
-    Log(ConsoleColor::kBrightYellow, "[CPP] handleItemAdded " + jid.full());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleItemAdded %s\n", jid.full().c_str());
 }
 
 void im_client_t::handleItemSubscribed(const gloox::JID& jid)
 {
-    Log(ConsoleColor::kBrightYellow, "[CPP] handleItemSubscribed " + jid.full());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleItemSubscribed %s\n", jid.full().c_str());
 }
 
 void im_client_t::handleItemRemoved(const gloox::JID& jid)
 {
-    Log(ConsoleColor::kBrightYellow, "[CPP] handleItemRemoved " + jid.full());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleItemRemoved %s\n", jid.full().c_str());
 }
 
 void im_client_t::handleItemUpdated(const gloox::JID& jid)
 {
-    Log(ConsoleColor::kBrightYellow, "[CPP] handleItemUpdated " + jid.full());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleItemUpdated %s\n", jid.full().c_str());
 }
 
 void im_client_t::handleItemUnsubscribed(const gloox::JID& jid)
 {
-    Log(ConsoleColor::kBrightYellow, "[CPP] handleItemUnsubscribed " + jid.full());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleItemUnsubscribed %s\n", jid.full().c_str());
 }
 
 void im_client_t::handleRoster(const gloox::Roster& roster)
 {
-    Log(ConsoleColor::kBrightYellow, "[CPP] handleRoster");
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleRoster\n");
     for (const auto& item : roster) {
         if (item.second == nullptr)
             continue;
@@ -337,7 +337,7 @@ void im_client_t::handleRoster(const gloox::Roster& roster)
         const int id = ImUserId(bare);
         auto it = roster_.find(id);
         if (it != roster_.end() && it->second.jid != bare) {
-            Log(ConsoleColor::kBrightRed, "[CPP] roster item skipped: another buddy has the id of " + bare);
+            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "roster item skipped: another buddy has the id of %s\n", bare.c_str());
             continue;
         }
         BuddyInfo& entry = roster_[id];
@@ -355,8 +355,8 @@ void im_client_t::handleRoster(const gloox::Roster& roster)
 void im_client_t::handleSelfPresence(const gloox::RosterItem& item, const std::string& resource,
                                      gloox::Presence::PresenceType type, const std::string&)
 {
-    Log(ConsoleColor::kBrightYellow, "[CPP] Self Presence received : " + item.jidJID().bare() + "/" + resource +
-                                         " -- " + std::to_string(static_cast<int>(type)));
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "Self Presence received : %s/%s -- %d\n", item.jidJID().bare().c_str(), resource.c_str(),
+                                         static_cast<int>(type));
     if (resource == jid().resource())
         present_ = type != gloox::Presence::Unavailable;
 }
@@ -364,7 +364,7 @@ void im_client_t::handleSelfPresence(const gloox::RosterItem& item, const std::s
 bool im_client_t::handleSubscriptionRequest(const gloox::JID& jid, const std::string& message)
 {
     const std::string bare = jid.bare();
-    Log(ConsoleColor::kBrightYellow, "[CPP] handleSubscriptionRequest : " + bare + ", " + message);
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleSubscriptionRequest : %s, %s\n", bare.c_str(), message.c_str());
     // Someone this side asked (or a buddy already): granted.
     if (EntryOf(bare) != nullptr) {
         rosterManager()->ackSubscriptionRequest(jid, true);
@@ -372,7 +372,7 @@ bool im_client_t::handleSubscriptionRequest(const gloox::JID& jid, const std::st
     }
     auto taken = roster_.find(ImUserId(bare));
     if (taken != roster_.end()) {
-        Log(ConsoleColor::kBrightRed, "[CPP] subscription refused: another buddy has the id of " + bare);
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "subscription refused: another buddy has the id of %s\n", bare.c_str());
         rosterManager()->ackSubscriptionRequest(jid, false);
         return false;
     }
@@ -397,13 +397,13 @@ bool im_client_t::handleUnsubscriptionRequest(const gloox::JID& jid, const std::
 
 void im_client_t::handleNonrosterPresence(const gloox::Presence& presence)
 {
-    Log(ConsoleColor::kBrightYellow, "[CPP] Non-Roster Presence Received : " + presence.from().full());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "Non-Roster Presence Received : %s\n", (presence.from().full()).c_str());
 }
 
 void im_client_t::handleRosterError(const gloox::IQ& iq)
 {
     const gloox::Error* error = iq.error();
-    Log(ConsoleColor::kBrightRed, "[CPP] Roster Error : " + (error ? error->text() : std::string()));
+    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "Roster Error : %s\n", error ? error->text().c_str() : "");
 }
 
 void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::PresenceType type,
@@ -412,18 +412,21 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
     const std::string bare = from.bare();
     if (bare == jid().bare() || type == gloox::Presence::Probe || type == gloox::Presence::Invalid)
         return;
-    Log(ConsoleColor::kBrightYellow,
-        "[CPP] Presence Received : " + bare + ", " + std::to_string(static_cast<int>(type)));
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow,
+        "Presence Received : %s, %d\n", bare.c_str(), static_cast<int>(type));
     BuddyInfo* entry = EntryOf(bare);
     if (entry == nullptr) {
-        Log(ConsoleColor::kBrightRed, "[CPP] unknown buddy presence received : " + bare);
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "unknown buddy presence received : %s\n", bare.c_str());
         return;
     }
     entry->cardTexts[0] = ImAccountOf(bare);
+    bool recorded = false;
     if (record != nullptr) {
         std::string bytes;
-        if (!record->Bytes(bytes) || !DecodePetPresence(bytes, *entry))
-            Log(ConsoleColor::kBrightRed, "[IM] malformed pet presence record from " + bare);
+        recorded = record->Bytes(bytes) && DecodePetPresence(bytes, *entry);
+        if (!recorded)
+            Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "malformed pet presence record from %s\n",
+                bare.c_str());
     }
     entry->cardTexts[2].clear();
     entry->cardTexts[3].clear();
@@ -435,7 +438,8 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
         if (newline != std::string::npos)
             entry->cardTexts[3] = text.substr(newline + 1);
     }
-    if (entry->cardTexts[0].empty()) {
+    // A buddy on an ordinary XMPP client sends no pet record: the presence itself tells its state.
+    if (!recorded) {
         switch (type) {
         case gloox::Presence::Available: entry->presence = 1; break;
         case gloox::Presence::Chat: entry->presence = 100; break;
@@ -468,8 +472,8 @@ void im_client_t::handlePresenceError(const gloox::Presence& presence)
 {
     const gloox::Error* error = presence.error();
     const int code = error ? static_cast<int>(error->error()) : 0;
-    Log(ConsoleColor::kBrightRed,
-        "[CPP] Presence Error : " + std::to_string(code) + " " + (error ? error->text() : std::string()));
+    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed,
+        "Presence Error : %d %s\n", code, error ? error->text().c_str() : "");
     if (error == nullptr || error->error() != gloox::StanzaErrorRemoteServerNotFound)
         return;
     const std::string bare = presence.from().bare();
@@ -494,7 +498,7 @@ void im_client_t::handleMessageSession(gloox::MessageSession* session)
 
 void im_client_t::handlePrivateXML(const gloox::Tag* xml)
 {
-    Log(ConsoleColor::kBrightWhite, "handlePrivateXML, private xml recevied");
+    Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightWhite, "handlePrivateXML, private xml recevied\n");
     PetInfo& own = manager_.data_.own;
     if (xml == nullptr || xml->name() != SigName(own.petId))
         return;
@@ -505,7 +509,7 @@ void im_client_t::handlePrivateXML(const gloox::Tag* xml)
 
 void im_client_t::handlePrivateXMLResult(const std::string&, gloox::PrivateXMLHandler::PrivateXMLResult)
 {
-    Log(ConsoleColor::kBrightWhite, "handlePrivateXMLResult");
+    Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightWhite, "handlePrivateXMLResult\n");
 }
 
 void im_client_t::HandleSessionMessage(const gloox::Message& message)
@@ -542,7 +546,7 @@ void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string
     if (command == "PETINFO") {
         // The full record carries the owner's contact fields: buddies and the partner only.
         if (!buddy && partner.jid != sender) {
-            Log(ConsoleColor::kBrightRed, "[IM] \"PETINFO\" from " + sender + " refused: not a buddy");
+            Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"PETINFO\" from %s refused: not a buddy\n", sender.c_str());
             return;
         }
         std::string bytes;
@@ -556,7 +560,7 @@ void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string
             if (request->requestedId == ImUserId(sender) && request->record.jid == sender) {
                 PetInfo record = request->record;
                 if (!DecodePetInfo(record, payload, sender)) {
-                    Log(ConsoleColor::kBrightRed, "[IM] malformed pet record from " + sender);
+                    Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "malformed pet record from %s\n", sender.c_str());
                     return;
                 }
                 request->record = record;
@@ -564,6 +568,7 @@ void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string
                 return;
             }
         }
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"PETINFO.REP\" from %s dropped: not asked\n", sender.c_str());
     } else if (command == "ADDBUDDY.REQ") {
         // Asked again by a buddy (who may have lost this side): the answer stands.
         if (buddy) {
@@ -587,7 +592,7 @@ void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string
     } else if (command == "ADDBUDDY.REPOK") {
         // Only the answer of someone this side asked.
         if (manager_.asked_.erase(sender) == 0) {
-            Log(ConsoleColor::kBrightRed, "[IM] \"ADDBUDDY.REPOK\" from " + sender + " dropped: not asked");
+            Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"ADDBUDDY.REPOK\" from %s dropped: not asked\n", sender.c_str());
             return;
         }
         if (belowLimit)

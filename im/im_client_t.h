@@ -56,7 +56,9 @@ public:
     void SetOwnPresence(gloox::Presence::PresenceType type, uint8_t code, const std::string& text, int priority,
                         bool remember);
     gloox::Presence::PresenceType PresenceType() const { return presenceType_; }
-    void SendChat(int userId, const std::string& text);
+    // Chat text to the visit partner or the roster buddy of the id, else to `address` (someone
+    // outside the roster) when the id is that address's; false when there is nobody to send to.
+    bool SendChat(int userId, const std::string& text, const std::string& address = std::string());
     void SendBoxMsg(const std::string& to, const std::string& command, const std::string& payload);
     // Subscribes to the address and keeps it in the roster map.
     void AddBuddy(const std::string& jid);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "im/buddy_callback_t.h"
 #include "im/box_client_t.h"
 #include "im/im_client_t.h"
@@ -22,13 +23,6 @@ namespace {
 im_manager_t* gInstance = nullptr;
 
 constexpr uint32_t kReconnectEveryMs = 30000;
-
-void Log(uint16_t colour, const std::string& line)
-{
-    ConsoleColor scope(colour);
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 // The server's address from the lines "imsvr_ip=" and "imsvr_port=" of "update.cfg" in the
 // current folder; the last line of each kind wins, anything missing keeps what was there.
@@ -188,11 +182,23 @@ void im_manager_t::OnConnected()
 {
     neverConnected_ = false;
     reconnectWait_ = false;
+    if (lost_) {
+        lost_ = false;
+        if (hub_ != nullptr)
+            hub_->OnConnectionChanged(true, 0);
+    }
 }
 
-void im_manager_t::OnConnectionLost()
+void im_manager_t::OnConnectionLost(int state)
 {
     reconnectWait_ = false;
+    // Told once; the attempts to reconnect that fail stay quiet until one succeeds. Signing out
+    // is no loss.
+    if (!lost_ && state != gloox::ConnUserDisconnected) {
+        lost_ = true;
+        if (hub_ != nullptr)
+            hub_->OnConnectionChanged(false, state);
+    }
 }
 
 int im_manager_t::GetConnectState() const
@@ -316,7 +322,7 @@ ImHubLinks::BuddyAnswer im_manager_t::DecideBuddyRequest(const std::string& jid)
         accepted_.insert(jid);
     } else if (answer == ImHubLinks::BuddyAnswer::Later) {
         pendingRequests_.insert(jid);
-        Log(ConsoleColor::kBrightYellow, "[IM] buddy request from " + jid + " waits for the user's answer");
+        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kBrightYellow, "buddy request from %s waits for the user's answer\n", jid.c_str());
         // The buddy list asks the user.
         if (rosterHandler_ != nullptr)
             rosterHandler_->OnRosterChanged();
@@ -354,10 +360,9 @@ void im_manager_t::AnswerBuddyRequest(const std::string& jid, bool accept)
         client_->AcceptedBuddy(jid);
 }
 
-void im_manager_t::SendChat(int userId, const std::string& text)
+bool im_manager_t::SendChat(int userId, const std::string& text, const std::string& address)
 {
-    if (client_)
-        client_->SendChat(userId, text);
+    return IsLoggedIn() && client_->SendChat(userId, text, address);
 }
 
 void im_manager_t::AddInfoCallback(buddy_callback_t* request)
@@ -421,7 +426,7 @@ bool im_manager_t::IsInState(const char* names) const
 void im_manager_t::FireVisitEvent(const std::string& event)
 {
     if (!box_) {
-        Log(ConsoleColor::kBrightRed, "[IM] visit event \"" + event + "\" before the IM login");
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "visit event \"%s\" before the IM login\n", event.c_str());
         return;
     }
     box_->Fire(event);
@@ -514,8 +519,7 @@ void im_manager_t::FireAttribEvent(const char* event, const char* attribute)
     if (event == nullptr)
         return;
     if (gPetEventRaise == nullptr || !IsProcessAccount()) {
-        std::printf("[IM] pet event %s %s: nobody raises it\n", event, attribute != nullptr ? attribute : "");
-        std::fflush(stdout);
+        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "pet event %s %s: nobody raises it\n", event, attribute != nullptr ? attribute : "");
         return;
     }
     gPetEventRaise(event, attribute != nullptr ? attribute : "");

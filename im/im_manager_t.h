@@ -129,8 +129,9 @@ public:
     std::vector<std::string> PendingBuddyRequests() const;
     // The user's answer to a waiting buddy request.
     void AnswerBuddyRequest(const std::string& jid, bool accept);
-    // A chat message (UTF-8) to the user with that id (the partner or a roster buddy).
-    void SendChat(int userId, const std::string& text);
+    // A chat message (UTF-8) to the user with that id (the partner or a roster buddy, else the
+    // address of someone outside the roster with that id); false when it did not go out.
+    bool SendChat(int userId, const std::string& text, const std::string& address = std::string());
     // Pending pet-record requests of the current client.
     void AddInfoCallback(buddy_callback_t* request);
     void RemoveInfoCallback(buddy_callback_t* request);
@@ -173,7 +174,7 @@ private:
     void DropClient();
     // The client's callbacks.
     void OnConnected();
-    void OnConnectionLost();
+    void OnConnectionLost(int state);
     // Whether a buddy request from that address is taken: the user's earlier answer, the user's
     // "autoaddfriend", else the hub's (Later: it waits for AnswerBuddyRequest).
     ImHubLinks::BuddyAnswer DecideBuddyRequest(const std::string& jid);
@@ -193,6 +194,8 @@ private:
     uint32_t reconnectStamp_ = 0;
     bool neverConnected_ = true;
     bool reconnectWait_ = false;
+    // The signed-in connection was lost and is not back yet.
+    bool lost_ = false;
     ImHubLinks* hub_ = nullptr;
     roster_handler_t* rosterHandler_ = nullptr;
     // Buddy requests: the addresses the user accepted, those waiting for the user's answer, and

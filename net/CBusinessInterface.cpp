@@ -4,6 +4,7 @@
 #include "foundation/core/CBase64.h"
 #include "foundation/core/CBlowFish.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "net/NetText.h"
 #include "net/ReplyFields.h"
 #include "net/ResultCodes.h"
@@ -21,7 +22,7 @@ bool BodyFits(uint16_t requestId, const std::string& body)
 {
     if (body.size() <= kMaxRequestBody)
         return true;
-    std::printf("[NET] request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+    Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
     return false;
 }
 
@@ -231,7 +232,7 @@ bool CBusinessInterface::ReportFailure(uint16_t requestId, int code)
 {
     if (!listener)
         return false;
-    std::printf("[NET] request %u: %s\n", unsigned(requestId), ResultCodeText(code));
+    Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault, "request %u: %s\n", unsigned(requestId), ResultCodeText(code));
     Tell(ListenerId(requestId), code);
     SettleSequence(code);
     return true;
@@ -323,8 +324,7 @@ void CBusinessInterface::LogResult(const char* label, uint16_t replyId, const st
 {
     // Bodies carry session keys, seeds and personal fields: only the id, size and result go out.
     int code = ReplyResult(body);
-    ConsoleColor color(ConsoleColor::kBrightGreen);
-    std::printf("%s() packagesize = %zubyte\nReceive Data:  %s ------ reply %u, result %d\n\n", label, body.size(),
+    Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightGreen, "%s() packagesize = %zubyte\nReceive Data:  %s ------ reply %u, result %d\n\n", label, body.size(),
                 ResultCodeText(code), unsigned(replyId), code);
 }
 

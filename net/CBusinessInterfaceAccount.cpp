@@ -6,6 +6,7 @@
 #include "foundation/core/CBase64.h"
 #include "foundation/core/CBlowFish.h"
 #include "foundation/core/CMD5.h"
+#include "foundation/core/Log.h"
 #include "net/ReplyFields.h"
 #include "net/ResultCodes.h"
 
@@ -30,7 +31,7 @@ bool CBusinessInterface::RefuseSeparators(const std::string& text, const char* s
     if (text.find_first_of(separators) == std::string::npos)
         return true;
     inputError_ = std::strchr(separators, ',') ? "输入的内容不能包含“;”或“,”" : "输入的内容不能包含“;”";
-    std::printf("[NET] request refused: %s\n", inputError_.c_str());
+    Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "request refused: %s\n", inputError_.c_str());
     return false;
 }
 

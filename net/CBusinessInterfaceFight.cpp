@@ -1,6 +1,7 @@
 // Fight requests: opening and closing a fight with a buddy's pet and playing its rounds.
 #include "net/CBusinessInterface.h"
 
+#include "foundation/core/Log.h"
 #include "net/ReplyFields.h"
 #include "net/RequestFields.h"
 #include "net/ResultCodes.h"
@@ -34,7 +35,7 @@ bool CBusinessInterface::PK(bool challenger, int32_t round, const PkChoice& own,
     inputError_.clear();
     // The opponent's choice arrived from a buddy: it must not reshape our request.
     if (!CheckPkChoice(opponent, inputError_)) {
-        std::printf("[NET] request refused: %s\n", inputError_.c_str());
+        Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "request refused: %s\n", inputError_.c_str());
         return false;
     }
     return SendWithToken(kReqPK, [&](const std::string& token) {

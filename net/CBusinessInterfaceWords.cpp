@@ -2,6 +2,7 @@
 #include "net/CBusinessInterface.h"
 
 #include "foundation/core/CBase64.h"
+#include "foundation/core/Log.h"
 #include "net/ReplyFields.h"
 #include "net/ResultCodes.h"
 
@@ -49,7 +50,7 @@ bool CBusinessInterface::SaveWord(const std::string& word, std::vector<int32_t>&
     std::sort(ids.begin(), ids.end());
     if (!UsableIds(ids)) {
         if (ids.size() > LearnedWord::kMaxIds)
-            std::printf("[NET] word not saved: %zu ids, the key holds %zu\n", ids.size(), LearnedWord::kMaxIds);
+            Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault, "word not saved: %zu ids, the key holds %zu\n", ids.size(), LearnedWord::kMaxIds);
         return false;
     }
     LearnedWord entry;
@@ -102,7 +103,7 @@ bool CBusinessInterface::UploadFile(const void* data, size_t length)
     // Refused before encoding: the Base64 text alone would not fit one frame.
     if (length / 3 * 4 > kMaxRequestBody) {
         inputError_ = "请求的内容过长";
-        std::printf("[NET] upload of %zu bytes refused: too long for one request\n", length);
+        Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "upload of %zu bytes refused: too long for one request\n", length);
         return false;
     }
     std::string bytes(static_cast<const char*>(data), length);

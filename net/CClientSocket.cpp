@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/core/Log.h"
+
 CClientSocket::CClientSocket() = default;
 
 CClientSocket::~CClientSocket()
@@ -64,7 +66,7 @@ void CClientSocket::ParseFrames(const char* data, size_t length)
     ReplyMessage reply;
     while (cutter_.Next(reply)) {
         if (!incoming_.Push(reply))
-            std::fprintf(stderr, "[NET] incoming queue full, reply %u dropped\n", unsigned(reply.type));
+            Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "incoming queue full, reply %u dropped\n", unsigned(reply.type));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "foundation/core/Log.h"
+
 CHttpClientThread::~CHttpClientThread()
 {
     Close();
@@ -36,7 +38,7 @@ bool CHttpClientThread::Send(uint16_t type, const std::string& body)
 {
     std::string frame;
     if (!BuildRequestFrame(route_, type, body, frame)) {
-        std::fprintf(stderr, "[NET] request %u refused: body of %zu bytes exceeds %zu\n", unsigned(type),
+        Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "request %u refused: body of %zu bytes exceeds %zu\n", unsigned(type),
                      body.size(), kMaxRequestBody);
         return false;
     }

@@ -10,7 +10,7 @@ FELBIX_PACKAGES=(
   prosody
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   liblitehtml-dev libgumbo-dev libpcre2-dev libfuzzylite-dev
-  fonts-wqy-microhei imagemagick liblua5.4-dev
+  fonts-wqy-microhei imagemagick liblua5.4-dev perl
   # The window manager some window tests run under (testing/run-with-openbox); xprop sees it ready.
   openbox x11-utils
   # Benchmark comparison only: bench/GifBench.cpp times it beside our animated GIF export.

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/Log.h"
 #include "foundation/core/NotBuiltYet.h"
 #include "outside/atlwtl/CMessageLoop.h"
 #include "outside/atlwtl/CWindowImpl.h"
@@ -253,7 +254,7 @@ protected:
                     titleWindow_ = nullptr;
                 }
             } else {
-                std::printf("[CPP] %s: title %u outside the page's %u titles\n", pageName_.c_str(), titleIndex_,
+                Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "%s: title %u outside the page's %u titles\n", pageName_.c_str(), titleIndex_,
                             static_cast<unsigned>(skin.titles.size()));
             }
         }

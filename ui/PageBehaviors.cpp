@@ -14,6 +14,7 @@
 
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
+#include "foundation/core/Log.h"
 #include "gfx/picture/GfxImage.h"
 #include "gfx/server/DIBSection.h"
 #include "gfx/server/GfxServer.h"
@@ -82,7 +83,7 @@ void QueueCommand(const std::string& name, int32_t type)
 {
     CmdDispatcher* dispatcher = g_host ? g_host->GetCmdDispatcher() : nullptr;
     if (!dispatcher) {
-        std::printf("[CPP] page command %s (type %d) dropped: no command dispatcher\n", name.c_str(),
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "page command %s (type %d) dropped: no command dispatcher\n", name.c_str(),
                     static_cast<int>(type));
         std::fflush(stdout);
         return;
@@ -99,7 +100,7 @@ void QueueCommand(const std::string& name, int32_t type)
 void OpenShellCommand(const std::string& target)
 {
     if (!IsOpenableWebAddress(target)) {
-        std::printf("[CPP] shellcommand refused (only http and https addresses open): %s\n", target.c_str());
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "shellcommand refused (only http and https addresses open): %s\n", target.c_str());
         std::fflush(stdout);
         return;
     }

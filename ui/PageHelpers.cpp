@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/core/HtmlEscape.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/data/CTextRes.h"
 #include "outside/htmlayout/DomElement.h"
@@ -397,24 +398,24 @@ bool FindTrayIconRect(HWND window, const char* tipText)
 {
     HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
     if (!tray) {
-        std::printf("Get   Shell_TrayWnd   error!\n");
+        Log(LogLevel::kWarning, LogTag::kNone, ConsoleColor::kDefault, "Get   Shell_TrayWnd   error!\n");
         return false;
     }
     HWND notify = FindWindowExA(tray, nullptr, "TrayNotifyWnd", nullptr);
     if (!notify) {
-        std::printf("Get   TrayNotifyWnd   error!\n");
+        Log(LogLevel::kWarning, LogTag::kNone, ConsoleColor::kDefault, "Get   TrayNotifyWnd   error!\n");
         return false;
     }
     HWND pager = FindWindowExA(notify, nullptr, "SysPager", nullptr);
     HWND toolbar = FindWindowExA(pager, nullptr, "ToolBarWindow32", nullptr);
     if (!toolbar) {
-        std::printf("Get   ToolBarWindow32   error!\n");
+        Log(LogLevel::kWarning, LogTag::kNone, ConsoleColor::kDefault, "Get   ToolBarWindow32   error!\n");
         return false;
     }
     DWORD pid = 0;
     GetWindowThreadProcessId(toolbar, &pid);
     if (!pid) {
-        std::printf("Get   pid   error!\n");
+        Log(LogLevel::kWarning, LogTag::kNone, ConsoleColor::kDefault, "Get   pid   error!\n");
         return false;
     }
     const int index = FindTrayButton(toolbar, pid, tipText);

@@ -7,6 +7,7 @@
 #include "foundation/core/ConsoleColor.h"
 #include "petrec/ByteReader.h"
 #include "petrec/ByteWriter.h"
+#include "foundation/core/Log.h"
 #include "net/RoleRecord.h"
 
 namespace {
@@ -98,8 +99,7 @@ void PkFight::OnPeerChoose(const std::string& body, bool waiting)
     ByteReader reader(body);
     const std::string name = reader.ReadString();
     if (!reader.Ok()) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[PK] opening script name missing from PK.CHOOSE\n");
+        Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "opening script name missing from PK.CHOOSE\n");
         return;
     }
     opening_ = name + "F";
@@ -137,8 +137,7 @@ void PkFight::PickRoundScript(PkRound& round)
         entry = picker->Pick('F');
     }
     if (entry == nullptr || picker->GetFile() == nullptr) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[PK] pk_choose_tlk : no tlk picked, spell id : %i\n", round.choice);
+        Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "pk_choose_tlk : no tlk picked, spell id : %i\n", round.choice);
         return;
     }
     round.scriptName = entry->name;
@@ -189,8 +188,7 @@ void PkFight::FillOwnRound()
         else if (own_.choice >= 993001 && own_.choice <= 993999)
             backing = kWisdomValue;
         if (backing < 0) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[PK] chosen spell has no Key : %i\n", own_.choice);
+            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "chosen spell has no Key : %i\n", own_.choice);
         } else if (role != nullptr) {
             own_.skillBonus = role->values[backing];
         }
@@ -229,8 +227,7 @@ bool PkFight::OnPeerMessage(const std::string& part, const std::string& body)
         }
         PkRound peer = peer_;
         if (!DecodePkRound(body, peer)) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[PK] refused a malformed round from the buddy (%u bytes)\n",
+            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "refused a malformed round from the buddy (%u bytes)\n",
                         static_cast<unsigned>(body.size()));
             return true;
         }
@@ -240,8 +237,7 @@ bool PkFight::OnPeerMessage(const std::string& part, const std::string& body)
     }
     if (part == "DEFENDER") {
         if (!DecodePkRound(body, peer_)) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[PK] refused a malformed round from the buddy (%u bytes)\n",
+            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "refused a malformed round from the buddy (%u bytes)\n",
                         static_cast<unsigned>(body.size()));
             return true;
         }
@@ -258,8 +254,7 @@ bool PkFight::OnPeerMessage(const std::string& part, const std::string& body)
         const int32_t round = static_cast<int32_t>(reader.ReadU32());
         if (!reader.Ok() || initiative < 0 || initiative > 1 || actions < 1 || actions > 2 || round < 0 ||
             round > kMaxRounds) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[PK] refused PK.FIGHT out of range\n");
+            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "refused PK.FIGHT out of range\n");
             return true;
         }
         initiative_ = initiative;
@@ -283,8 +278,7 @@ bool PkFight::OnPeerMessage(const std::string& part, const std::string& body)
         ByteReader reader(body);
         const int32_t outcome = static_cast<int32_t>(reader.ReadU32());
         if (!reader.Ok()) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[PK] refused PK.SHOWSCORE without an outcome\n");
+            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "refused PK.SHOWSCORE without an outcome\n");
             return true;
         }
         outcome_ = outcome;
@@ -298,8 +292,7 @@ void PkFight::OnPkReply(int result)
 {
     if (host_.IsChallenger()) {
         if (result != 0) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[PK] challenger PK request failed\n");
+            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "challenger PK request failed\n");
             host_.PostPkEvent("pk.end");
             return;
         }
@@ -322,8 +315,7 @@ void PkFight::OnPkReply(int result)
     if (result != 0) {
         host_.SendToPartner("PK.PKFAILED", std::string());
         host_.PostPkEvent("pk.end");
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[PK] defender PK request failed\n");
+        Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "defender PK request failed\n");
         return;
     }
     host_.PublishMyInfo();
@@ -434,11 +426,9 @@ void PkFight::ShowScore(int result, const std::vector<int32_t>& deltas)
     const std::string text = ScoreText(deltas);
     if (!text.empty()) {
         world_.ShowScoreWidget(ScoreResultText(result), text);
-        ConsoleColor color(ConsoleColor::kBrightGreen);
-        std::printf("[PK] show score tlk issued : %s\n", text.c_str());
+        Log(LogLevel::kInfo, LogTag::kPk, ConsoleColor::kBrightGreen, "show score tlk issued : %s\n", text.c_str());
         return;
     }
     world_.ShowScoreWidget(ScoreResultText(result), "(裁判打了个瞌睡，没看清刚才发生了什么事。)");
-    ConsoleColor color(ConsoleColor::kBrightRed);
-    std::printf("[PK] showscore error : pk delta string is empty, no pk score will be displayed\n");
+    Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "showscore error : pk delta string is empty, no pk score will be displayed\n");
 }

@@ -7,6 +7,7 @@
 #include "behavior/Behavior.h"
 #include "behavior/talkdb/CPkScriptMgr.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/ArchiveMem.h"
 #include "foundation/data/IniSection.h"
 #include "petrec/PetInfo.h"
@@ -117,8 +118,7 @@ void multicat_impl_t::BuildMachine()
 void multicat_impl_t::Start(PetInfo* partner)
 {
     if (partner == nullptr || partner->jid.empty()) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[PK] two-pet session not started : no partner\n");
+        Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "two-pet session not started : no partner\n");
         return;
     }
     if (IsActive())
@@ -135,8 +135,7 @@ void multicat_impl_t::Start(PetInfo* partner)
 
     int rounds = kMaxRounds;
     if (!ReadMaxRounds(readConfig_ ? readConfig_() : std::string(), &rounds)) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CPP] PK maxRound missing in config.txt, default to %i\n", kMaxRounds);
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "PK maxRound missing in config.txt, default to %i\n", kMaxRounds);
     }
     fight_.SetMaxRounds(rounds);
 }
@@ -204,8 +203,7 @@ void multicat_impl_t::Send(const char* command, const std::string& body)
 {
     // Without a visit there is nobody to address.
     if (partner_ == nullptr || partner_->jid.empty()) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[PK] %s not sent : no visit partner\n", command);
+        Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "%s not sent : no visit partner\n", command);
         return;
     }
     links_.SendBoxMsg(partner_->jid, command, body);
@@ -230,8 +228,7 @@ bool multicat_impl_t::OnBehavior(Behavior* behavior, bool added)
     }
     const std::string name = behavior->GetDisplayName();
     if (!behavior->CheckNetable()) {
-        ConsoleColor color(ConsoleColor::kBrightGreen);
-        std::printf("[TLK] %s CheckNetable Failed : this will be played locally\n", name.c_str());
+        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "%s CheckNetable Failed : this will be played locally\n", name.c_str());
         return true;
     }
     if (!IsActive())
@@ -239,8 +236,7 @@ bool multicat_impl_t::OnBehavior(Behavior* behavior, bool added)
     const bool pking = links_.GetVisitState() == "st_pking";
     if (pking && !StartsWithNoCase(name, picker_->GetFileName())) {
         {
-            ConsoleColor color(ConsoleColor::kBrightGreen);
-            std::printf("[TLK] %s rejected, its not from %s\n", name.c_str(), picker_->GetFileName().c_str());
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "%s rejected, its not from %s\n", name.c_str(), picker_->GetFileName().c_str());
         }
         delete behavior;
         return false;
@@ -249,13 +245,11 @@ bool multicat_impl_t::OnBehavior(Behavior* behavior, bool added)
     archive.Open(nullptr, false, 0);
     const bool written = pking ? behavior->SaveForNet(archive, 'F') : behavior->SerializeForNet(archive);
     if (!written) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[TLK] %s could not be written for the buddy : played locally\n", name.c_str());
+        Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "%s could not be written for the buddy : played locally\n", name.c_str());
         return true;
     }
     {
-        ConsoleColor color(ConsoleColor::kCyan);
-        std::printf("[TLK] send beh to buddy : %s, evtprio : %i\n", name.c_str(),
+        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kCyan, "send beh to buddy : %s, evtprio : %i\n", name.c_str(),
                     behavior->GetVarStore()->GetLocalVars().GetInt("evtprio", 0));
     }
     Send("DROPIN.BEH", std::string(reinterpret_cast<const char*>(archive.Data()), archive.Length()));
@@ -265,7 +259,7 @@ bool multicat_impl_t::OnBehavior(Behavior* behavior, bool added)
 void multicat_impl_t::OnBehaviorReceived(const std::string& payload)
 {
     if (!IsActive()) {
-        std::printf("[TLK] beh received outside a visit : dropped\n");
+        Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kDefault, "beh received outside a visit : dropped\n");
         return;
     }
     auto* behavior = new Behavior(8);
@@ -273,8 +267,7 @@ void multicat_impl_t::OnBehaviorReceived(const std::string& payload)
     archive.Attach(payload.data(), static_cast<unsigned>(payload.size()));
     if (!behavior->SerializeForNet(archive)) {
         {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[TLK] beh received : damaged, dropped\n");
+            Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "beh received : damaged, dropped\n");
         }
         delete behavior;
         return;
@@ -336,8 +329,7 @@ SpellList multicat_impl_t::GetSpellList()
 void multicat_impl_t::RequestEndPk()
 {
     if (!client_.EndPK(PartnerPetId())) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[PK] EndPK not sent\n");
+        Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "EndPK not sent\n");
     }
 }
 
@@ -350,8 +342,7 @@ bool multicat_impl_t::ChallengerAction(const std::string& event)
         // The opponent's pet id came from the buddy's record: only a real id goes to the server;
         // otherwise the start fails as if the server had refused it.
         if (PartnerPetId() <= 0 || !client_.StartPK(PartnerPetId())) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[PK] StartPK not sent : opponent pet id %i\n", PartnerPetId());
+            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "StartPK not sent : opponent pet id %i\n", PartnerPetId());
             PostEvent("pk.refused2");
         }
     } else if (event == "pk.refused") {
@@ -366,8 +357,7 @@ bool multicat_impl_t::ChallengerAction(const std::string& event)
         links_.FireVisitEvent("pk.over");
     } else if (event == "pk.choose") {
         {
-            ConsoleColor color(ConsoleColor::kBrightGreen);
-            std::printf("[TLK] challenger start new round \n");
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "challenger start new round \n");
         }
         fight_.NewRound();
         Send("PK.CHOOSE");
@@ -396,8 +386,7 @@ bool multicat_impl_t::DefenderAction(const std::string& event)
         links_.FireVisitEvent("pk.over");
     } else if (event == "pk.pick") {
         {
-            ConsoleColor color(ConsoleColor::kBrightGreen);
-            std::printf("[TLK] defender start new round \n");
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "defender start new round \n");
         }
         fight_.NewRound();
         links_.QueueUICommand("pkchoose");
@@ -424,8 +413,7 @@ void multicat_impl_t::OnMissing(const std::string& state, const std::string& eve
         EndPk();
         return;
     }
-    ConsoleColor color(ConsoleColor::kBrightRed);
-    std::printf("[FSM] Missing : %12s : %12s\n", event.c_str(), state.c_str());
+    Log(LogLevel::kError, LogTag::kFsm, ConsoleColor::kBrightRed, "Missing : %12s : %12s\n", event.c_str(), state.c_str());
 }
 
 // --- Messages from the buddy ---
@@ -434,7 +422,7 @@ bool multicat_impl_t::OnPeerMessage(const std::vector<std::string>& parts, const
                                     const std::string& sender)
 {
     if (parts.size() < 2 || parts[0] != "PK") {
-        std::printf("[PK] message without a PK command part : ignored\n");
+        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "message without a PK command part : ignored\n");
         return false;
     }
     const std::string& part = parts[1];
@@ -443,18 +431,22 @@ bool multicat_impl_t::OnPeerMessage(const std::vector<std::string>& parts, const
     bool isKnown = false;
     for (const char* name : known)
         isKnown = isKnown || part == name;
-    if (!isKnown)
+    if (!isKnown) {
+        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "PK.%s from %s ignored : unknown command\n", part.c_str(), sender.c_str());
         return false;
+    }
     // Only the visit partner drives a fight here, and only during a visit.
     if (!IsActive() || !IsPartner(sender)) {
-        std::printf("[PK] PK.%s from %s ignored : not the visit partner\n", part.c_str(), sender.c_str());
+        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "PK.%s from %s ignored : not the visit partner\n", part.c_str(), sender.c_str());
         return true;
     }
     if (part == "REQ") {
-        if (links_.GetVisitState() == "st_dropining")
+        if (links_.GetVisitState() == "st_dropining") {
             links_.FireVisitEvent("pk.req");
-        else
+        } else {
+            Log(LogLevel::kInfo, LogTag::kPk, ConsoleColor::kDefault, "PK.REQ from %s refused : not free to fight (%s)\n", sender.c_str(), links_.GetVisitState().c_str());
             Send("PK.REPNO");
+        }
     } else if (part == "REPOK") {
         PostEvent("pk.accepted");
     } else if (part == "REPNO") {
@@ -479,8 +471,7 @@ bool multicat_impl_t::OnProtocol(int replyId, int result)
         return true;
     }
     if (replyId == kRepEndPK) {
-        ConsoleColor color(result != 0 ? ConsoleColor::kRed : ConsoleColor::kGreen);
-        std::printf(result != 0 ? "[PK] EndPK failed\n" : "[PK] EndPK OK\n");
+        Log(result != 0 ? LogLevel::kError : LogLevel::kInfo, LogTag::kPk, result != 0 ? ConsoleColor::kRed : ConsoleColor::kGreen, result != 0 ? "EndPK failed\n" : "EndPK OK\n");
         return true;
     }
     if (replyId == kRepPK) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 #include "foundation/core/TrimBlanks.h"
 #include "foundation/data/CTextRes.h"
@@ -23,8 +24,7 @@ constexpr int kRegPetColourPieces = 1 + RegPetInfo::kColours * 3;
 
 void PrintMissing(const std::string& entry)
 {
-    ConsoleColor red(ConsoleColor::kBrightRed);
-    std::printf("[CFG] cant find %s\n", entry.c_str());
+    Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "cant find %s\n", entry.c_str());
 }
 
 // The pet type of a block's tag line: the number after its first '[', or the whole line's.
@@ -159,15 +159,13 @@ bool GfxConfig::ParseActions(WorldMgr& world, const std::string& entry, const st
         std::vector<std::string> pieces;
         // A bad line costs only itself: the rest of the table stays usable.
         if (SplitByDelimiters(pieces, lines[i], " \t") != 8) {
-            ConsoleColor red(ConsoleColor::kBrightRed);
-            std::printf("[CFG] column number wrong at line %i, %s\n", static_cast<int>(i), entry.c_str());
+            Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "column number wrong at line %i, %s\n", static_cast<int>(i), entry.c_str());
             continue;
         }
         ActionRow row;
         row.posture = PostureIdOf(pieces[0]);
         if (row.posture < 0) {
-            ConsoleColor red(ConsoleColor::kBrightRed);
-            std::printf("[CFG] first column type wrong at line %i, %s\n", static_cast<int>(i), entry.c_str());
+            Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "first column type wrong at line %i, %s\n", static_cast<int>(i), entry.c_str());
         }
         row.names.assign(pieces.begin() + 1, pieces.end());
         world.actions.push_back(std::move(row));
@@ -238,8 +236,7 @@ bool GfxConfig::ParseMeshIds(WorldMgr& world, const std::string& entry, const st
         return false;
     const std::vector<std::string> lines = CleanLines(text, '/');
     if (lines.empty() || lines.size() % kBlockLines != 0) {
-        ConsoleColor red(ConsoleColor::kBrightRed);
-        std::printf("[CFG] parse %s failed\n", entry.c_str());
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "parse %s failed\n", entry.c_str());
     }
     auto& parts = world.meshParts[ageGroup];
     auto& scales = world.modelScales[ageGroup];
@@ -247,7 +244,7 @@ bool GfxConfig::ParseMeshIds(WorldMgr& world, const std::string& entry, const st
         const int type = TagOf(lines[block]);
         if (type < 0 || type >= WorldMgr::kSpeciesCount || static_cast<size_t>(type) >= parts.size() ||
             static_cast<size_t>(type) >= scales.size()) {
-            std::printf("[CFG] parse %s failed : id tag out of range (%i)\n", entry.c_str(), type);
+            Log(LogLevel::kWarning, LogTag::kCfg, ConsoleColor::kDefault, "parse %s failed : id tag out of range (%i)\n", entry.c_str(), type);
             return false;
         }
         scales[type] = ToFloat(lines[block + 1]);
@@ -279,13 +276,12 @@ void GfxConfig::ParseRegPets(WorldMgr& world, const std::string& entry, const st
 {
     const std::vector<std::string> lines = CleanLines(text, '/');
     if (lines.empty() || lines.size() % kBlockLines != 0) {
-        ConsoleColor red(ConsoleColor::kBrightRed);
-        std::printf("[CFG] parse %s failed\n", entry.c_str());
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "parse %s failed\n", entry.c_str());
     }
     for (size_t block = 0; block + kBlockLines <= lines.size(); block += kBlockLines) {
         const int type = TagOf(lines[block]);
         if (type < 0 || type >= WorldMgr::kSpeciesCount) {
-            std::printf("[CFG] tag id error %i, %s\n", type, entry.c_str());
+            Log(LogLevel::kWarning, LogTag::kCfg, ConsoleColor::kDefault, "tag id error %i, %s\n", type, entry.c_str());
             return;
         }
         RegPetInfo& pet = world.regPets[type];
@@ -319,8 +315,7 @@ void GfxConfig::ParseRegPets(WorldMgr& world, const std::string& entry, const st
         for (int set = 0; set < RegPetInfo::kColourSets; ++set) {
             pieces = values(8 + set, "=\t,; ");
             if (pieces.size() != static_cast<size_t>(kRegPetColourPieces)) {
-                ConsoleColor red(ConsoleColor::kBrightRed);
-                std::printf("[CFG] color set error : %s\n", entry.c_str());
+                Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "color set error : %s\n", entry.c_str());
                 continue;
             }
             for (int c = 0; c < RegPetInfo::kColours; ++c)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/ResourceMgr.h"
 #include "world/WorldMgr.h"
 
@@ -13,8 +14,7 @@ void GfxConfig::ReadEmoImage(EmoImage& image)
     int size = 0;
     std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry("emofiles.zip", "emo.img", &size));
     if (!bytes) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CFG] cant find emo.img\n");
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "cant find emo.img\n");
         return;
     }
     ParseEmoImage(bytes.get(), size > 0 ? static_cast<size_t>(size) : 0, image);
@@ -24,8 +24,7 @@ bool GfxConfig::LoadEmotions(WorldMgr& world, const char* archive, const std::st
 {
     std::string text;
     if (!ReadArchiveText(archive, entry, text)) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CFG] cant find %s, %s\n", archive, entry.c_str());
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "cant find %s, %s\n", archive, entry.c_str());
         return false;
     }
     EmoImage image;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 #include "foundation/core/TrimBlanks.h"
 #include "foundation/data/IniSection.h"
@@ -102,8 +103,7 @@ bool GfxConfig::LoadNpcActions(WorldMgr& world, const std::string& entry, int np
 {
     std::string text;
     if (!ReadArchiveText(kNpcArchive, entry, text)) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CFG] cant find %s in npc.zip\n", entry.c_str());
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "cant find %s in npc.zip\n", entry.c_str());
         return false;
     }
     return ParseNpcActions(world, entry, text, npcId);
@@ -115,8 +115,7 @@ bool GfxConfig::ParseNpcActions(WorldMgr& world, const std::string& entry, const
         return false;
     const std::vector<std::string> lines = GfxConfig::CleanLines(text, '/');
     if (lines.size() != world.actions.size()) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CPP] npc action kfg file mis-matching with actors : %s, actor : %i, npc : %i\n", entry.c_str(),
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "npc action kfg file mis-matching with actors : %s, actor : %i, npc : %i\n", entry.c_str(),
                     static_cast<int>(world.actions.size()), static_cast<int>(lines.size()));
         return false;
     }
@@ -124,14 +123,12 @@ bool GfxConfig::ParseNpcActions(WorldMgr& world, const std::string& entry, const
     for (size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> pieces;
         if (SplitByDelimiters(pieces, lines[i], " \t") != 3) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[CPP] %s needed to be 3 columns\n", entry.c_str());
+            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "%s needed to be 3 columns\n", entry.c_str());
             return false;
         }
         ActionRow& row = world.actions[i];
         if (PostureIdOf(pieces[0]) != row.posture || row.names.empty() || pieces[1] != row.names[0]) {
-            ConsoleColor color(ConsoleColor::kBrightYellow);
-            std::printf("[CPP] first two cloums mis-matching with actors : %s\n", entry.c_str());
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "first two cloums mis-matching with actors : %s\n", entry.c_str());
         }
         // A row the widening did not reach (the table was read again since) grows here rather
         // than being written past its end.
@@ -146,8 +143,7 @@ bool GfxConfig::LoadNpcSkin(WorldMgr& world, const std::string& entry, int npcId
 {
     std::string text;
     if (!ReadArchiveText(kNpcArchive, entry, text)) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CFG] cant find %s\n", entry.c_str());
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "cant find %s\n", entry.c_str());
         return false;
     }
     ParseNpcSkin(world, text, npcId);

@@ -7,6 +7,7 @@
 #include "behavior/board/BehaviorQueue.h"
 #include "behavior/board/DashBoardBase.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "net/RoleRecord.h"
 #include "world/AvatarSources.h"
 #include "world/GfxConfig.h"
@@ -243,7 +244,7 @@ void MBehControl::LoadNpc(int npcId)
     GfxConfig config;
     config.LoadNpc(world_, npcId);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::printf("[PROFILE] Load npc%i : %i ms \n", npcId, static_cast<int>(ms.count()));
+    Log(LogLevel::kInfo, LogTag::kProfile, ConsoleColor::kDefault, "Load npc%i : %i ms \n", npcId, static_cast<int>(ms.count()));
     if (Avatar* loaded = FindAvatar(npcId))
         loaded->Refresh();
 }
@@ -287,17 +288,17 @@ bool MBehControl::AddReceivedBehavior(Behavior* behavior, const std::string& sen
     const std::string partner = links_ != nullptr ? links_->VisitPartnerAddress() : std::string();
     BehaviorQueue* server = BehaviorQueue::Instance();
     if (partner.empty() || BareAddress(partner) != BareAddress(sender)) {
-        std::printf("[TLK] beh received from %s refused : not the visit partner\n", sender.c_str());
+        Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kDefault, "beh received from %s refused : not the visit partner\n", sender.c_str());
         delete behavior;
         return false;
     }
     if (server == nullptr) {
-        std::printf("[TLK] beh received refused : no behaviour server\n");
+        Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kDefault, "beh received refused : no behaviour server\n");
         delete behavior;
         return false;
     }
     if (server->QueueSize() >= kQueueLimit) {
-        std::printf("[TLK] beh received refused : queue full\n");
+        Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kDefault, "beh received refused : queue full\n");
         delete behavior;
         return false;
     }
@@ -306,8 +307,7 @@ bool MBehControl::AddReceivedBehavior(Behavior* behavior, const std::string& sen
         return false;
     }
     {
-        ConsoleColor color(ConsoleColor::kMagenta);
-        std::printf("[TLK] beh received : %s, evtprio : %i, ", behavior->GetDisplayName().c_str(),
+        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kMagenta, "beh received : %s, evtprio : %i, ", behavior->GetDisplayName().c_str(),
                     behavior->GetVarStore()->GetLocalVars().GetInt("evtprio", 0));
     }
     behavior->SetFlag(Behavior::kForced, true);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/sys/SysChecksum.h"
 #include "world/GfxConfig.h"
 
@@ -23,7 +24,7 @@ public:
     {
         const auto now = std::chrono::steady_clock::now();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last_).count();
-        std::printf(format, static_cast<int>(ms));
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, format, static_cast<int>(ms));
         last_ = now;
     }
 
@@ -48,40 +49,40 @@ bool WorldMgr::Init()
     GfxConfig config;
     StepTimer timer;
     config.LoadLevels(*this, "level.txt");
-    timer.Done("[CPP]   level.txt loaded : %i ms\n");
+    timer.Done("  level.txt loaded : %i ms\n");
     config.LoadActions(*this, "Actions.txt");
-    timer.Done("[CPP]   Actions.txt loaded : %i ms\n");
+    timer.Done("  Actions.txt loaded : %i ms\n");
     config.LoadModels(*this, "Models.txt");
-    timer.Done("[CPP]   Models.txt loaded : %i ms\n");
+    timer.Done("  Models.txt loaded : %i ms\n");
     for (int age = 0; age < kNpcAgeGroup; ++age) {
         char entry[32];
         std::snprintf(entry, sizeof(entry), "MeshID%i.txt", age);
         config.LoadMeshIds(*this, entry, age);
     }
-    timer.Done("[CPP]   MeshIDs.txt loaded : %i ms\n");
+    timer.Done("  MeshIDs.txt loaded : %i ms\n");
     config.LoadRegPets(*this, "RegPet.txt");
-    timer.Done("[CPP]   RegPet.txt loaded : %i ms\n");
+    timer.Done("  RegPet.txt loaded : %i ms\n");
     config.LoadItems(*this, "Items.txt");
-    timer.Done("[CPP]   Items.txt loaded : %i ms\n");
+    timer.Done("  Items.txt loaded : %i ms\n");
     config.LoadEmotions(*this, "config.zip", "emotions.txt");
-    timer.Done("[CPP]   emotions.txt loaded : %i ms\n");
+    timer.Done("  emotions.txt loaded : %i ms\n");
     config.LoadEmotionClips(*this, "demotions.txt");
-    timer.Done("[CPP]   demotions.txt loaded : %i ms\n");
+    timer.Done("  demotions.txt loaded : %i ms\n");
     config.LoadEventDefs(*this, "evtdefine.txt");
-    timer.Done("[CPP]   evtdefine.txt loaded : %i ms\n");
+    timer.Done("  evtdefine.txt loaded : %i ms\n");
     config.LoadItemMeshes(*this, "itemmesh.txt");
-    timer.Done("[CPP]   itemmesh.txt loaded : %i ms\n");
+    timer.Done("  itemmesh.txt loaded : %i ms\n");
     config.LoadSkillEvents(*this, "skevent.txt");
-    timer.Done("[CPP]   skevent.txt loaded : %i ms\n");
+    timer.Done("  skevent.txt loaded : %i ms\n");
     config.LoadSpells(*this, "spell.txt");
-    timer.Done("[CPP]   spell.txt loaded : %i ms\n");
+    timer.Done("  spell.txt loaded : %i ms\n");
     wordTable.Load("wordattr.htm");
-    timer.Done("[CPP]   wordattr.htm loaded : %i ms\n");
+    timer.Done("  wordattr.htm loaded : %i ms\n");
     if (!GfxConfig::ReadArchiveText("config.zip", "ui.txt", uiText))
         uiText.clear();
-    timer.Done("[CPP]   ui.txt loaded : %i ms\n");
+    timer.Done("  ui.txt loaded : %i ms\n");
     talkDb.BuildDB();
-    timer.Done("[CPP]   tlk BuildDB : %i ms\n");
+    timer.Done("  tlk BuildDB : %i ms\n");
     return true;
 }
 
@@ -98,8 +99,7 @@ ModelBasicInfo* WorldMgr::GetModelBasicInfo(int petType, int ageGroup)
     for (ModelBasicInfo& row : models)
         if (row.petType == petType && row.ageGroup == ageGroup)
             return &row;
-    ConsoleColor red(ConsoleColor::kBrightRed);
-    std::printf("[CPP] GetModelBasicInfo Error, id %i, age %i\n", petType, ageGroup);
+    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "GetModelBasicInfo Error, id %i, age %i\n", petType, ageGroup);
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "petrec/PetInfo.h"
+#include "foundation/core/Log.h"
 #include "world/GfxConfig.h"
 #include "im/multicat_t.h"
 
@@ -156,7 +157,7 @@ bool WorldProgram::PetOwnsItem(int itemType)
 void WorldProgram::RespondToChallenge(bool accept)
 {
     if (session_ == nullptr) {
-        std::printf("[PK] challenge answer dropped : no two-pet session (no IM login)\n");
+        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "challenge answer dropped : no two-pet session (no IM login)\n");
         return;
     }
     session_->Respond(accept);

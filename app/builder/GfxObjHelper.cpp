@@ -6,6 +6,7 @@
 
 #include "behavior/CHtmlTemplate.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 #include "foundation/data/ArchiveCRC32.h"
 #include "foundation/data/DataMgrServer.h"
@@ -218,8 +219,7 @@ bool GfxObjHelper::PlanAvatar(int petId, int rotation, const std::string& effect
                 for (const ModelMeshInfo& mesh : *meshes)
                     plan.meshes.push_back(PickOf(mesh, 1));
             } else {
-                ConsoleColor color(ConsoleColor::kBrightYellow);
-                std::printf("[GFX] Error : item mesh missing, id : %i, acc : %s\n", static_cast<int>(itemId),
+                Log(LogLevel::kWarning, LogTag::kGfx, ConsoleColor::kBrightYellow, "Error : item mesh missing, id : %i, acc : %s\n", static_cast<int>(itemId),
                             AccountOf(record->jid).c_str());
             }
         }
@@ -262,8 +262,7 @@ bool GfxObjHelper::PlanPetInfo(const PetInfo& record, const std::string& effect,
             for (const ModelMeshInfo& mesh : *meshes)
                 plan.meshes.push_back(PickOf(mesh, 1));
         } else {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[GFX] Error : item mesh missing, id : %i, acc : %s>\n", static_cast<int>(itemId),
+            Log(LogLevel::kError, LogTag::kGfx, ConsoleColor::kBrightRed, "Error : item mesh missing, id : %i, acc : %s>\n", static_cast<int>(itemId),
                         AccountOf(record.jid).c_str());
         }
     }

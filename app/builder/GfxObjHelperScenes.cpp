@@ -6,6 +6,7 @@
 #include "behavior/BehStage.h"
 #include "behavior/CHtmlTemplate.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
@@ -224,8 +225,7 @@ void GfxObjHelper::BuildBubble(Scene* scene, int, const std::string& command, co
             bubble->SetContent(bubble_->GetPage(), seconds, 1);
     } else if (command == "choose") {
         {
-            ConsoleColor color(ConsoleColor::kBrightCyan);
-            std::printf("[TLK] choose \n");
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "choose \n");
         }
         bubble_->ClearRows();
         for (size_t i = 0; i < rows.size(); ++i)
@@ -234,8 +234,7 @@ void GfxObjHelper::BuildBubble(Scene* scene, int, const std::string& command, co
             bubble->SetContent(bubble_->GetPage(), 30.0f, 0);
     } else if (command == "input") {
         {
-            ConsoleColor color(ConsoleColor::kBrightCyan);
-            std::printf("[TLK] input \n");
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "input \n");
         }
         bubble_->ClearRows();
         if (!rows.empty())

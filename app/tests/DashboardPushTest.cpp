@@ -10,6 +10,7 @@
 #include "app/DashboardPush.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/script/ScriptVal.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -28,12 +29,12 @@ protected:
         fakes.desktop.running = [] { return true; };
     }
 
-    // A forced push (when due) and what it printed.
+    // A forced push (when due) and what it logged, the debug lines (the dump) too.
     std::string Push()
     {
-        ::testing::internal::CaptureStdout();
+        LogCapture capturedLog(LogLevel::kDebug);
         push.Update(true);
-        return ::testing::internal::GetCapturedStdout();
+        return capturedLog.Take();
     }
 
     int Int(const char* name) { return fakes.behavior.dashboard.GetInt(name, -1); }

@@ -7,6 +7,7 @@
 
 #include "userdata/ProfileCache.h"
 #include "foundation/script/ScriptVal.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -260,10 +261,19 @@ TEST_F(DashboardValuesTest, DumpListsTheValuesUnderAHeader)
 {
     record.SetInt("exp", 5);
     record.SetString("petname", "Mimi");
-    ::testing::internal::CaptureStdout();
+    LogCapture capturedLog(LogLevel::kDebug);
     DashboardValues::Dump(record);
     EXPECT_EQ("[CPP] DashBoard Vals 2 :\n        exp : 5\n        petname : Mimi\n\n",
-              ::testing::internal::GetCapturedStdout());
+              capturedLog.Take());
+}
+
+// Every push dumps every value: only at the debug level, which is off unless asked for.
+TEST_F(DashboardValuesTest, DumpIsADebugLine)
+{
+    record.SetInt("exp", 5);
+    LogCapture capturedLog(LogLevel::kInfo);
+    DashboardValues::Dump(record);
+    EXPECT_EQ("", capturedLog.Take());
 }
 
 }  // namespace

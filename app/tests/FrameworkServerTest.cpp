@@ -15,6 +15,7 @@
 #include "foundation/sys/SysChecksum.h"
 #include "foundation/sys/SysUtil.h"
 #include "gfx/server/GfxServer.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -42,9 +43,9 @@ class FrameworkServerTest : public ::testing::Test {
 protected:
     void Start()
     {
-        ::testing::internal::CaptureStdout();
+        LogCapture capturedLog;
         started = framework->InitWithArgs("user", nullptr);
-        output = ::testing::internal::GetCapturedStdout();
+        output = capturedLog.Take();
     }
 
     ShellFakes fakes;
@@ -94,9 +95,9 @@ TEST(FrameworkServerFailure, TheFirstFailingStepStopsTheStart)
         ShellFakes fakes;
         fakes.log.failAt = c.failAt;
         FrameworkServer framework;
-        ::testing::internal::CaptureStdout();
+        LogCapture capturedLog;
         EXPECT_FALSE(framework.InitWithArgs("user", nullptr)) << c.failAt;
-        const std::string output = ::testing::internal::GetCapturedStdout();
+        const std::string output = capturedLog.Take();
         EXPECT_FALSE(framework.IsInitialised());
         const Lines log = WithoutAutoRun(fakes.log.lines);
         ASSERT_FALSE(log.empty());
@@ -127,9 +128,9 @@ TEST_F(FrameworkServerTest, OneTickRunsEveryStepInOrderWithOnePoll)
     fakes.im.loggedIn = true;
     fakes.desktop.foreground = false;
     fakes.log.lines.clear();
-    ::testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     framework->Tick();
-    ::testing::internal::GetCapturedStdout();
+    capturedLog.Take();
     const Lines tick = {"PollGameServer", "NewsTick", "PublishMyInfo", "PollIM", "TickIM", "SystemServer.Tick",
                         "ScriptServer.Tick", "DataMgrServer.Tick", "BehaviorServer.Tick", "IMServer.Tick",
                         "DesktopWatcher.Tick", "TrimWorkingSet", "GfxServer.Ratio 0.55", "GfxServer.Update"};
@@ -353,7 +354,7 @@ TEST_F(FrameworkServerTest, DashboardPushesOnlyWithOwnPetAndLoginAndAtMostEveryF
 {
     // Every push starts with the desktop watcher's check.
     const char* const push = "DesktopWatcher.Tick";
-    ::testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     framework->UpdateDashboard(true);
     EXPECT_EQ(fakes.log.Count(push), 0u) << "no own pet";
     fakes.world.ownAvatar = true;
@@ -366,7 +367,7 @@ TEST_F(FrameworkServerTest, DashboardPushesOnlyWithOwnPetAndLoginAndAtMostEveryF
     EXPECT_EQ(fakes.log.Count(push), 1u) << "the next waits 15 s";
     framework->UpdateDashboard(true);
     EXPECT_EQ(fakes.log.Count(push), 2u) << "forced";
-    ::testing::internal::GetCapturedStdout();
+    capturedLog.Take();
 }
 
 TEST_F(FrameworkServerTest, SyncProfileFindsTheStarSignInAnUnsortedList)

@@ -3,6 +3,7 @@
 
 #include "app/CMenuHelp.h"
 #include "testing/gtest.h"
+#include "testing/TopDownDib.h"
 
 namespace {
 
@@ -37,15 +38,9 @@ protected:
         LRESULT result = 0;
         host.ProcessWindowMessage(nullptr, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0, result);
 
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = 128;
-        info.bmiHeader.biHeight = -24;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
         dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bitmap = felbix_test::CreateTopDownDib(dc, 128, 24, &bits);
         old = SelectObject(dc, bitmap);
         RECT all = {0, 0, 128, 24};
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));

@@ -26,6 +26,7 @@
 #include "im/IMProgram.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolDispatcher.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "petrec/PetRules.h"
 #include "world/WorldProgram.h"
@@ -61,11 +62,10 @@ public:
     std::vector<std::string> seen;
 };
 
-// The program's log is captured while a test runs (with the failures GoogleTest printed meanwhile):
-// shown only when the test failed.
-void ShowOutputOnFailure()
+// The program's log is captured while a test runs: shown only when the test failed.
+void ShowOutputOnFailure(LogCapture& log)
 {
-    const std::string output = ::testing::internal::GetCapturedStdout();
+    const std::string output = log.Take();
     if (::testing::Test::HasFailure())
         std::printf("%s", output.c_str());
 }
@@ -94,9 +94,11 @@ bool BoardTakes(BehaviorServer& server, int priority)
 
 class MulticatLinksProgramTest : public ::testing::Test {
 protected:
+    std::unique_ptr<LogCapture> log;
+
     void SetUp() override
     {
-        ::testing::internal::CaptureStdout();
+        log = std::make_unique<LogCapture>();
         ASSERT_TRUE(framework.InitWithArgs("user", nullptr));
         framework.GetCmdDispatcher()->AddHandler(&handler);
         fakes.world.ownAvatar = true;
@@ -110,7 +112,7 @@ protected:
     {
         stage.reset();
         framework.Term();
-        ShowOutputOnFailure();
+        ShowOutputOnFailure(*log);
     }
 
 public:
@@ -246,9 +248,11 @@ TEST(MulticatFightHealth, FollowsTheOwnPetAndThePartnerByTheirUserIds)
 // claims its fight replies while it lives).
 class MulticatProgramTest : public ::testing::Test {
 protected:
+    std::unique_ptr<LogCapture> log;
+
     void SetUp() override
     {
-        ::testing::internal::CaptureStdout();
+        log = std::make_unique<LogCapture>();
         Neighbours::Install(static_cast<WorldFace*>(&world));
         Neighbours::Install(static_cast<IMFace*>(&imFace));
         imFace.StartSession();
@@ -260,7 +264,7 @@ protected:
         imFace.EndSession();
         Neighbours::Install(static_cast<IMFace*>(nullptr));
         Neighbours::Install(static_cast<WorldFace*>(nullptr));
-        ShowOutputOnFailure();
+        ShowOutputOnFailure(*log);
     }
 
     // A session made by the shell and handed to IM, as the sign-in of a role does once the

@@ -11,6 +11,7 @@
 #include "app/ScriptEvtHandle.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdObject.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -50,9 +51,9 @@ protected:
     bool Line(const std::vector<std::string>& arguments, int actor = 1, const char* word = "command")
     {
         std::string result;
-        ::testing::internal::CaptureStdout();
+        LogCapture capturedLog;
         const bool executed = executor.Execute(word, actor, arguments, result);
-        printed = ::testing::internal::GetCapturedStdout();
+        printed = capturedLog.Take();
         dispatcher->Tick();
         return executed;
     }

@@ -16,6 +16,7 @@
 #include "data/ZipBuilder.h"
 #include "testing/gtest.h"
 #include "testing/PngFixture.h"
+#include "testing/TopDownDib.h"
 
 namespace {
 
@@ -35,15 +36,9 @@ std::string IconStrip(int cells)
 struct Canvas {
     Canvas()
     {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = 24;
-        info.bmiHeader.biHeight = -24;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
         dc = CreateCompatibleDC(nullptr);
         void* pixels = nullptr;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        bitmap = felbix_test::CreateTopDownDib(dc, 24, 24, &pixels);
         bits = static_cast<uint32_t*>(pixels);
         old = SelectObject(dc, bitmap);
         for (int i = 0; i < 24 * 24; ++i)

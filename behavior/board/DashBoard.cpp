@@ -8,6 +8,7 @@
 #include "behavior/board/LearnedWords.h"
 #include "behavior/board/WordTable.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 
 namespace {
 
@@ -102,16 +103,14 @@ bool DashBoard::ExecuteCommand(const std::string& name, int actor, const std::ve
     if (name == "savetovar") {
         if (params.size() == 2) {
             GetVars().SetString(params[0].c_str(), params[1].c_str());
-            ConsoleColor color(ConsoleColor::kBrightCyan);
-            std::printf("[TLK] savetovar : %s, %s\n", params[0].c_str(), params[1].c_str());
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "savetovar : %s, %s\n", params[0].c_str(), params[1].c_str());
         }
         return true;
     }
     if (name == "getvar") {
         if (!params.empty()) {
             ValueText(GetVars(), params[0], out);
-            ConsoleColor color(ConsoleColor::kBrightCyan);
-            std::printf("[TLK] getvar : %s\n", out.c_str());
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "getvar : %s\n", out.c_str());
         }
         return true;
     }
@@ -123,8 +122,7 @@ void DashBoard::SaveToDict(const std::vector<std::string>& params)
     if (params.size() != 2)
         return;
     {
-        ConsoleColor color(ConsoleColor::kBrightCyan);
-        std::printf("[TLK] savetodict : %s, %s\n", params[0].c_str(), params[1].c_str());
+        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "savetodict : %s, %s\n", params[0].c_str(), params[1].c_str());
     }
     WordTable* table = HostWordTable(host_);
     std::vector<int> ids;

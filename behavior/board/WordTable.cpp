@@ -6,6 +6,7 @@
 
 #include "behavior/board/LearnedWords.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 #include "foundation/data/CTextRes.h"
 
@@ -13,10 +14,9 @@ namespace {
 
 const char kArchive[] = "talktemplate.zip";
 
-void Report(const char* format, const char* text)
+void Report(LogTag tag, const char* format, const char* text)
 {
-    ConsoleColor color(ConsoleColor::kBrightRed);
-    std::printf(format, text);
+    Log(LogLevel::kError, tag, ConsoleColor::kBrightRed, format, text);
 }
 
 }  // namespace
@@ -28,8 +28,7 @@ bool WordTable::Load(const char* entryName)
         CTextRes resource(kArchive, entryName);
         text = resource.GetText();
     } catch (const char*) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CFG] word table cant be found : %s, %s\n", kArchive, entryName ? entryName : "");
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "word table cant be found : %s, %s\n", kArchive, entryName ? entryName : "");
         return false;
     }
     LoadText(text);
@@ -45,16 +44,16 @@ void WordTable::LoadText(const std::string& text)
     for (const std::string& line : lines) {
         std::vector<std::string> tokens;
         if (SplitByDelimiters(tokens, line, " \t=") != 2) {
-            Report("[CFG] word table error : %s\n", line.c_str());
+            Report(LogTag::kCfg, "word table error : %s\n", line.c_str());
             continue;
         }
         if (!tags_.emplace(tokens[0].substr(1), std::atoi(tokens[1].c_str())).second)
-            Report("[CFG] repeated tag found in word table : %s\n", line.c_str());
+            Report(LogTag::kCfg, "repeated tag found in word table : %s\n", line.c_str());
     }
     std::set<int32_t> seen;
     for (const auto& entry : tags_) {
         if (!seen.insert(entry.second).second) {
-            Report("[CFG] repeated value found in word table : %s\n", entry.first.c_str());
+            Report(LogTag::kCfg, "repeated value found in word table : %s\n", entry.first.c_str());
             break;
         }
     }
@@ -73,7 +72,7 @@ int WordTable::TextToIds(const char* text, std::vector<int>& ids, char extraSepa
             ids.push_back(found->second);
         } else {
             all = false;
-            Report("[WORDTABLE] %s not found in word table\n", token.c_str());
+            Report(LogTag::kWordTable, "%s not found in word table\n", token.c_str());
         }
     }
     return all ? static_cast<int>(ids.size()) : 0;

@@ -13,6 +13,7 @@
 #include "behavior/conditions/variant_t.h"
 #include "common/native/boost_spirit.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 
 namespace sp = boost::spirit::classic;
 
@@ -377,12 +378,12 @@ bool ConditionEvaluator::EvaluateExpression(const char* text, int* result, RegEx
             stoppedAt = end;  // nothing to read
     }
     if (stoppedAt) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
         if (!scriptName.empty())
-            std::printf("[TLK]  eval : %s/%s %s failed\n[TLK]  stopped at : %s\n\n", fileName.c_str(),
-                        scriptName.c_str(), text, stoppedAt);
+            Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, " eval : %s/%s %s failed\n", fileName.c_str(),
+                        scriptName.c_str(), text);
         else
-            std::printf("[TLK] @file : %s %s failed\n[TLK] stopped at : %s\n\n", fileName.c_str(), text, stoppedAt);
+            Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "@file : %s %s failed\n", fileName.c_str(), text);
+        Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "%sstopped at : %s\n\n", scriptName.empty() ? "" : " ", stoppedAt);
         return false;
     }
     const variant_t& value = e.stack.back();

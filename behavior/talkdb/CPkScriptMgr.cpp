@@ -9,6 +9,7 @@
 #include "behavior/conditions/variant_t.h"
 #include "behavior/talkdb/TalkScriptDb.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 
 CPkScriptMgr::CPkScriptMgr(const std::string& fileName) : fileName_(fileName)
 {
@@ -51,14 +52,12 @@ bool CPkScriptMgr::LookUp(const std::string& name, variant_t* out)
 TlkScriptEntry* CPkScriptMgr::Pick(char excludedLast)
 {
     {
-        ConsoleColor color(ConsoleColor::kBrightCyan);
-        std::printf("[TLK][PK] PkScript Vals, %s\n", fileName_.c_str());
+        Log(LogLevel::kInfo, LogTag::kTlkPk, ConsoleColor::kBrightCyan, "PkScript Vals, %s\n", fileName_.c_str());
     }
     {
-        ConsoleColor color(ConsoleColor::kCyan);
         for (const auto& var : vars_)
-            std::printf("        %s : %i\n", var.first.c_str(), var.second);
-        std::printf("\n");
+            Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kCyan, "        %s : %i\n", var.first.c_str(), var.second);
+        Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kCyan, "\n");
     }
     std::vector<TlkScriptEntry*> candidates;
     if (file_) {
@@ -83,12 +82,10 @@ TlkScriptEntry* CPkScriptMgr::Pick(char excludedLast)
         candidates.swap(kept);
     }
     if (candidates.empty()) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("\n\n[TLK][PK] warning : no tlk picked\n\n");
+        Log(LogLevel::kError, LogTag::kTlkPk, ConsoleColor::kBrightRed, "\n\nwarning : no tlk picked\n\n");
         return nullptr;
     }
     TlkScriptEntry* picked = candidates[static_cast<size_t>(std::rand()) % candidates.size()];
-    ConsoleColor color(ConsoleColor::kBrightMagenta);
-    std::printf("\n[TLK][PK] picked : %s, %s\n\n", fileName_.c_str(), picked->name.c_str());
+    Log(LogLevel::kInfo, LogTag::kTlkPk, ConsoleColor::kBrightMagenta, "\npicked : %s, %s\n\n", fileName_.c_str(), picked->name.c_str());
     return picked;
 }

@@ -11,6 +11,7 @@
 #include "behavior/conditions/ConditionEvaluator.h"
 #include "behavior/conditions/ScriptValOP.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/ResourceMgr.h"
 
 namespace {
@@ -95,8 +96,7 @@ void TalkScriptDb::BuildDB()
     if (!image) {
         files_.clear();
         fileIndex_.clear();
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CFG] tlk.img cant be found in emofiles.zip\n");
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "tlk.img cant be found in emofiles.zip\n");
         return;
     }
     Load(image.get(), static_cast<size_t>(size));
@@ -121,8 +121,7 @@ bool TalkScriptDb::Load(const unsigned char* data, size_t size)
         }
     }
     if (!complete) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CFG] tlk.img is damaged; %i complete files kept\n", static_cast<int>(files_.size()));
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "tlk.img is damaged; %i complete files kept\n", static_cast<int>(files_.size()));
     }
     for (TlkFileEntry& file : files_)
         fileIndex_.push_back(&file);
@@ -152,15 +151,8 @@ TlkScriptEntry* TalkScriptDb::Pick(ScriptValOP* context)
 {
     if (!context)
         return nullptr;
-    {
-        ConsoleColor color(ConsoleColor::kBrightCyan);
-        std::printf("[CPP] ScriptValOP Vals (local vars) %i :\n", static_cast<int>(context->GetLocalVars().size()));
-    }
-    {
-        ConsoleColor color(ConsoleColor::kCyan);
-        context->GetLocalVars().Dump("        ");
-        std::printf("\n");
-    }
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kBrightCyan, "ScriptValOP Vals (local vars) %i :\n", static_cast<int>(context->GetLocalVars().size()));
+    Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kCyan, "%s\n", context->GetLocalVars().Dump("        ").c_str());
     std::vector<TlkScriptEntry*> candidates;
     ConditionEvaluator evaluator;
     for (TlkFileEntry& file : files_) {
@@ -173,16 +165,13 @@ TlkScriptEntry* TalkScriptDb::Pick(ScriptValOP* context)
             result <= 0)
             continue;
         {
-            ConsoleColor color(ConsoleColor::kGreen);
-            std::printf("[TLK] @file : %s ", file.name.c_str());
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kGreen, "@file : %s ", file.name.c_str());
         }
         {
-            ConsoleColor color(ConsoleColor::kBrightCyan);
-            std::printf("%s ", file.condition.c_str());
+            Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightCyan, "%s ", file.condition.c_str());
         }
         {
-            ConsoleColor color(ConsoleColor::kGreen);
-            std::printf("%s\n", evaluator.resultText);
+            Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kGreen, "%s\n", evaluator.resultText);
         }
         for (TlkScriptEntry& script : file.scripts) {
             if (script.condition.empty())
@@ -192,16 +181,13 @@ TlkScriptEntry* TalkScriptDb::Pick(ScriptValOP* context)
             evaluator.scriptName = script.name;
             if (script.condition == "null") {
                 {
-                    ConsoleColor color(ConsoleColor::kBrightGreen);
-                    std::printf("[TLK]  eval : %s/%s ", file.name.c_str(), script.name.c_str());
+                    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, " eval : %s/%s ", file.name.c_str(), script.name.c_str());
                 }
                 {
-                    ConsoleColor color(ConsoleColor::kBrightCyan);
-                    std::printf("null ");
+                    Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightCyan, "null ");
                 }
                 {
-                    ConsoleColor color(ConsoleColor::kBrightGreen);
-                    std::printf("skipped\n");
+                    Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightGreen, "skipped\n");
                 }
                 candidates.push_back(&script);
                 continue;
@@ -215,29 +201,24 @@ TlkScriptEntry* TalkScriptDb::Pick(ScriptValOP* context)
                 candidates.push_back(&script);
             const uint16_t outer = added ? ConsoleColor::kBrightGreen : ConsoleColor::kGreen;
             {
-                ConsoleColor color(outer);
-                std::printf("[TLK]  eval : %s/%s ", file.name.c_str(), script.name.c_str());
+                Log(LogLevel::kInfo, LogTag::kTlk, outer, " eval : %s/%s ", file.name.c_str(), script.name.c_str());
             }
             {
-                ConsoleColor color(ConsoleColor::kBrightCyan);
-                std::printf("%s ", script.condition.c_str());
+                Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightCyan, "%s ", script.condition.c_str());
             }
             {
-                ConsoleColor color(outer);
-                std::printf("%s\n", evaluator.resultText);
+                Log(LogLevel::kInfo, LogTag::kNone, outer, "%s\n", evaluator.resultText);
             }
         }
-        std::printf("\n");
+        Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kDefault, "\n");
     }
     if (candidates.empty()) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("\n[TLK] warning : no tlk picked\n\n");
+        Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "\nwarning : no tlk picked\n\n");
         return nullptr;
     }
     TlkScriptEntry* picked = candidates[static_cast<size_t>(std::rand()) % candidates.size()];
     const TlkFileEntry* file = GetFile(picked->fileIndex);
-    ConsoleColor color(ConsoleColor::kBrightMagenta);
-    std::printf("[TLK] picked : %s, %s, %s\n\n", file ? file->name.c_str() : "", picked->name.c_str(),
+    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightMagenta, "picked : %s, %s, %s\n\n", file ? file->name.c_str() : "", picked->name.c_str(),
                 picked->condition.c_str());
     return picked;
 }

@@ -10,6 +10,7 @@
 #include "behavior/tests/BehaviorFakes.h"
 #include "foundation/data/ResourceMgr.h"
 #include "testing/scriptasm/ScriptAsm.h"
+#include "testing/LogCapture.h"
 
 namespace {
 
@@ -153,13 +154,13 @@ TEST_F(ActionModelTest, AFuzzyModelThatIsMissingOrDoesNotParseLeavesTheVariables
     model->SetInt("BehInterval", 90);
     model->SetInt("emotion", 1);
     model->SetInt("BehPoss", 7);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     for (const char* name : {"bad.fcl", "absent.fcl", "model.bin", ""}) {
         EXPECT_FALSE(model->RunLogic(name)) << name;
         EXPECT_EQ(model->GetInt("BehPoss", -1), 7) << name;
         EXPECT_EQ(model->GetInt("BehInterval", -1), 90) << name;
     }
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     EXPECT_NE(out.find("[CPP] fuzzy model bad.fcl does not load"), std::string::npos) << out;
     // The model loads once, into the data manager and the model's own cache.
     ASSERT_TRUE(model->RunLogic("pet.fcl"));
@@ -211,9 +212,9 @@ TEST_F(ActionModelTest, OutputsBeyondAnIntegerAreClampedAndNoOutputStoresNothing
         model.SetInt("BehInterval", c.interval);
         model.SetInt("emotion", 4);
         model.SetInt("BehPoss", 7);
-        testing::internal::CaptureStdout();
+        LogCapture capturedLog;
         EXPECT_EQ(model.RunLogic(c.model), c.stored) << c.model;
-        testing::internal::GetCapturedStdout();
+        capturedLog.Take();
         EXPECT_EQ(model.GetInt("BehPoss", 0), c.possibility) << c.model;
     }
 }
@@ -228,9 +229,9 @@ TEST_F(ActionModelTest, GeneratesABehaviourWithThePickedScriptAndCountsThePick)
     auto model = Model();
     model->SetInt("prio", 30);
     now = 200;
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     std::unique_ptr<Behavior> first(model->Generate());
-    testing::internal::GetCapturedStdout();
+    capturedLog.Take();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetName(), "idle.tlkhello");
     EXPECT_EQ(first->GetPriority(), 30);
@@ -245,9 +246,8 @@ TEST_F(ActionModelTest, GeneratesABehaviourWithThePickedScriptAndCountsThePick)
 
     // Without "evtprio" the behaviour is trivial; the second pick raises the counter to 2, saved.
     model->SetInt("prio", 0);
-    testing::internal::CaptureStdout();
     std::unique_ptr<Behavior> second(model->Generate());
-    testing::internal::GetCapturedStdout();
+    capturedLog.Take();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetPriority(), 0);
     VariableMgr saved;
@@ -261,7 +261,7 @@ TEST_F(ActionModelTest, NoPickOrAFailingGenerationGivesNoBehaviour)
     StartWithModel();
     auto model = Model();
     now = 50;
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     EXPECT_EQ(model->Generate(), nullptr);
     // The generation function ran: the interval restarts even without a pick.
     EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlklater", 0), 0);
@@ -269,7 +269,7 @@ TEST_F(ActionModelTest, NoPickOrAFailingGenerationGivesNoBehaviour)
     model->SetInt("fail", 1);
     now = 100;
     EXPECT_EQ(model->Generate(), nullptr);
-    testing::internal::GetCapturedStdout();
+    capturedLog.Take();
     now = 110;
     model->Score();
     EXPECT_EQ(model->GetInt("BehInterval", -1), 60);
@@ -291,7 +291,7 @@ TEST_F(ActionModelTest, TheSampleStartUpScriptMakesAModelThatProposesBehaviours)
     ASSERT_TRUE(server->Init());
     server->GetDashboard()->SetActorId(1, 1001);
 
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     ASSERT_TRUE(server->RunScriptFile("ActionModel.bin", "main"));
     // Just created, the model wants nothing yet.
     now = 30;
@@ -300,7 +300,7 @@ TEST_F(ActionModelTest, TheSampleStartUpScriptMakesAModelThatProposesBehaviours)
     // A minute and a half later it proposes an idle behaviour.
     now = 90;
     Tick();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     ASSERT_EQ(server->GetQueueSize(), 1) << out;
     EXPECT_EQ(server->GetQueue().front()->GetName(), "idle.tlkyawn");
     EXPECT_EQ(server->GetQueue().front()->GetPriority(), 10);

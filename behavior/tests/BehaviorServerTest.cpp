@@ -9,6 +9,7 @@
 #include "behavior/ActionModel.h"
 #include "behavior/BehaviorProgram.h"
 #include "behavior/tests/BehaviorFakes.h"
+#include "testing/LogCapture.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(ServerTest, ATurnPlaysFirstInChannelThreeThenTheBehaviourPlaysAndFinishes
 {
     StartServer();
     builder.postures["sit"] = 1;
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     server->AddBeh(Compiled("greet", "#say param=action=sit,rotate=200 param=text=hello\r\n}", 30));
     Behavior* greet = server->GetQueue().front();
     // Prepared: one clip started per tick, then ready.
@@ -60,7 +61,7 @@ TEST_F(ServerTest, ATurnPlaysFirstInChannelThreeThenTheBehaviourPlaysAndFinishes
     EXPECT_NE(transition->GetScriptText().find("#say param=actor=1 param=action=0to1,rotate=160\r\n"),
               std::string::npos);
     RunToEnd();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
 
     ASSERT_LT(IndexOf("play 0to1.drw row 1"), log.size());
     EXPECT_LT(IndexOf("play 0to1.drw row 1"), IndexOf("play sit.drw row 1"));
@@ -90,23 +91,23 @@ TEST_F(ServerTest, ATurnPlaysFirstInChannelThreeThenTheBehaviourPlaysAndFinishes
 TEST_F(ServerTest, AnActorAlreadyInPlacePlaysWithoutATransition)
 {
     StartServer();
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     server->AddBeh(Compiled("wave", "#say param=action=wave param=text=hi\r\n}", 30));
     Tick(3);
     EXPECT_EQ(server->GetQueue().front()->GetState(), Behavior::kPlaying);
     EXPECT_EQ(server->GetQueue().front()->GetChannel(), 1);
     RunToEnd();
-    EXPECT_EQ(testing::internal::GetCapturedStdout().find("_tran"), std::string::npos);
+    EXPECT_EQ(capturedLog.Take().find("_tran"), std::string::npos);
     EXPECT_TRUE(Contains(log, "play wave.drw row 1"));
 }
 
 TEST_F(ServerTest, TrivialBehavioursAreRejectedUnlessTheQueueIsEmpty)
 {
     StartServer();
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     server->AddBeh(Compiled("first", "#say param=text=a\r\n}", 0));
     server->AddBeh(Compiled("second", "#say param=text=b\r\n}", 0));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     EXPECT_EQ(server->GetQueueSize(), 1);
     EXPECT_NE(out.find("[TLK] trivial beh REJECTED : queue size : 1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("[TLK] Behavior destroyed : second\n"), std::string::npos);
@@ -117,9 +118,9 @@ TEST_F(ServerTest, TheQueueTakesTenAndForcedBehavioursPastThemWithoutAskingTheHo
     StartServer();
     Fill(10, 20);
     ASSERT_EQ(server->GetQueueSize(), 10);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     server->AddBeh(Compiled("eleventh", "#say param=text=x\r\n}", 50));
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = capturedLog.Take();
     EXPECT_EQ(server->GetQueueSize(), 10);
     EXPECT_NE(out.find("[TLK] Behavior destroyed : eleventh\n"), std::string::npos);
     EXPECT_EQ(out.find("REJECTED"), std::string::npos);
@@ -136,9 +137,9 @@ TEST_F(ServerTest, TheHostsRefusalIsReportedAndTheHostDestroysTheBehaviour)
 {
     StartServer();
     host.refuse = true;
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     server->AddBeh(Compiled("vetoed", "#say param=text=x\r\n}", 20));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     EXPECT_EQ(server->GetQueueSize(), 0);
     EXPECT_TRUE(Contains(log, "refused vetoed"));
     EXPECT_NE(out.find("[TLK] AddBeh : AddBeh returned when OnAddBeh failed\n"), std::string::npos);
@@ -150,9 +151,9 @@ TEST_F(ServerTest, APlayingTrivialBehaviourMakesRoomForAnImportantOne)
     server->AddBeh(Compiled("idle", "#say param=action=wave param=text=hi\r\n{\r\n}", 0));
     Tick(4);
     ASSERT_EQ(server->GetQueue().front()->GetState(), Behavior::kPlaying);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     server->AddBeh(Compiled("news", "#say param=text=x\r\n}", 40));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     ASSERT_EQ(server->GetQueueSize(), 1);
     EXPECT_EQ(server->GetQueue().front()->GetName(), "news");
     EXPECT_TRUE(Contains(log, "finish clips wave.drw"));
@@ -211,9 +212,9 @@ TEST_F(ServerTest, RemovingAnActorStopsItsBehavioursAndResetsWhereItStands)
     server->AddBeh(Compiled("buddy", "#say param=actor=2 param=action=wave param=text=a\r\n}", 30));
     server->AddBeh(Compiled("own", "#say param=actor=1 param=action=jump param=text=b\r\n}", 30));
     server->SetCtx(ActorCtx{2, 1, 90, nullptr, true});
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     server->RemoveActor(2);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     ASSERT_EQ(server->GetQueueSize(), 1);
     EXPECT_EQ(server->GetQueue().front()->GetName(), "own");
     EXPECT_NE(out.find("[TLK] Behavior destroyed : buddy\n"), std::string::npos);

@@ -7,6 +7,7 @@
 #include "behavior/DesktopWatcher.h"
 #include "behavior/tests/BehaviorFakes.h"
 #include "foundation/data/ArchiveMem.h"
+#include "testing/LogCapture.h"
 
 namespace {
 
@@ -49,11 +50,11 @@ TEST_F(BehaviorTest, LoadsAScriptOfTheDatabaseAndByItsNames)
     EXPECT_TRUE(Contains(log, "bubble say actor 1 [news]"));
 
     Behavior missing(8);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     EXPECT_FALSE(missing.LoadNamed("tlk.zip", "news.tlk", "n2"));
     EXPECT_FALSE(missing.LoadNamed("other.zip", "news.tlk", "n1"));
     EXPECT_FALSE(missing.Reload());
-    testing::internal::GetCapturedStdout();
+    capturedLog.Take();
 }
 
 TEST_F(BehaviorTest, FirstActionsSetWhereTheActorStartsAndDeeperOnesFollowOn)

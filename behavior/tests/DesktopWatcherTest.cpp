@@ -7,6 +7,7 @@
 #include "data/ZipBuilder.h"
 #include "foundation/script/ScriptVal.h"
 #include "foundation/data/tests/DataMgrFixture.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -51,9 +52,9 @@ class WatcherTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::internal::CaptureStdout();
+        LogCapture capturedLog;
         watcher.LoadText(kProcessTxt);
-        loadLog = testing::internal::GetCapturedStdout();
+        loadLog = capturedLog.Take();
     }
 
     // A check 2 s after the last one.

@@ -8,6 +8,7 @@
 
 #include "behavior/DesktopWatcher.h"
 #include "foundation/script/ScriptVal.h"
+#include "testing/ForeignWindow.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
@@ -15,55 +16,7 @@ namespace {
 
 const char* const kHelper = "foreign_window_helper.exe";
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-// The helper program beside this test: a window of its own, brought to the front.
-struct HelperProcess {
-    PROCESS_INFORMATION info = {};
-    HWND window = nullptr;
-    std::string title = "felbix watcher helper " + std::to_string(GetCurrentProcessId());
-
-    bool Start()
-    {
-        char path[MAX_PATH] = {};
-        GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string folder(path);
-        folder.resize(folder.find_last_of("\\/") + 1);
-        std::string line = "\"" + folder + "foreign_window_helper.exe.so\" " + title;
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-            return false;
-        return felbix_test::WaitUntil(
-            [this] {
-                window = FindWindowA("FelbixForeignWindow", title.c_str());
-                return window != nullptr;
-            },
-            Pump);
-    }
-    bool Close()
-    {
-        if (window)
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        return felbix_test::WaitUntil([this] { return WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0; }, Pump);
-    }
-    ~HelperProcess()
-    {
-        if (!info.hProcess)
-            return;
-        if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0)
-            TerminateProcess(info.hProcess, 1);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-    }
-};
+using felbix_test::PumpMessages;
 
 bool Holds(const ScriptVal& values, const char* name)
 {
@@ -88,15 +41,15 @@ TEST(DesktopWatcherOnWine, AWatchedProgramIsSeenRunningAndInFrontUntilItEnds)
     ScriptVal runningValues;
     ScriptVal frontValues;
     auto tick = [&] {
-        Pump();
+        PumpMessages();
         running.Tick(runningValues);
         front.Tick(frontValues);
     };
     tick();
     ASSERT_FALSE(Holds(runningValues, "helperruns"));
 
-    HelperProcess helper;
-    ASSERT_TRUE(helper.Start());
+    felbix_test::ForeignWindow helper("felbix watcher helper");
+    ASSERT_TRUE(helper.Start(false));
     EXPECT_TRUE(felbix_test::WaitUntil([&] { return Holds(runningValues, "helperruns"); }, tick));
     EXPECT_TRUE(felbix_test::WaitUntil([&] { return Holds(frontValues, "helperfront"); }, tick));
     EXPECT_FALSE(Holds(frontValues, "helperruns"));

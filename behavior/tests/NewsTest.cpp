@@ -7,6 +7,7 @@
 #include "behavior/CNews.h"
 #include "behavior/tests/BehaviorFakes.h"
 #include "foundation/core/CDealTime.h"
+#include "testing/LogCapture.h"
 
 namespace {
 
@@ -242,9 +243,9 @@ TEST_F(NewsTest, ServerScriptsMayOnlySayAndShow)
     for (const Case& c : cases)
         items.push_back({1, c.name, At(0), Say(c.name, c.body)});
     Start(items);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     news.Tick();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     for (const Case& c : cases) {
         EXPECT_EQ(Queued(c.name) != nullptr, c.plays) << c.name;
         EXPECT_TRUE(Entry(c.name)->done) << c.name;

@@ -212,14 +212,18 @@ public:
         entries_.erase(it);
     }
 
-    // Debug listing on standard output, one "<prefix><key> : <value>" line per entry. Byte blocks
-    // print no value and no line end.
-    void Dump(const char* prefix) const
+    // Debug listing, one "<prefix><key> : <value>" line per entry, for the log. Byte blocks give no
+    // value and no line end.
+    std::string Dump(const char* prefix) const
     {
         if (!prefix)
             prefix = "";
+        std::string out;
+        char number[400];
         for (const auto& e : entries_) {
-            std::printf("%s%s : ", prefix, Codec::Text(e.first));
+            out += prefix;
+            out += Codec::Text(e.first);
+            out += " : ";
             const CKeyPair& v = *e.second;
             switch (v.type) {
             case kTagInt8: case kTagUInt8: case kTagInt16: case kTagUInt16:
@@ -227,26 +231,30 @@ public:
                 uint32_t n = 0;
                 for (uint8_t b : v.payload)
                     n = (n << 8) | b;
-                std::printf("%i\n", static_cast<int>(static_cast<int32_t>(n)));
+                std::snprintf(number, sizeof number, "%i\n", static_cast<int>(static_cast<int32_t>(n)));
+                out += number;
                 break;
             }
             case kTagFloat:
             case kTagDouble: {
                 double d = 0;
                 v.GetDouble(d);
-                std::printf("%f\n", d);
+                std::snprintf(number, sizeof number, "%f\n", d);
+                out += number;
                 break;
             }
             case kTagString: {
                 std::string text;
                 v.GetString(text);
-                std::printf("%s\n", text.c_str());
+                out += text;
+                out += '\n';
                 break;
             }
             default:
                 break;
             }
         }
+        return out;
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "foundation/core/CmdDispatcher.h"
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,8 +34,7 @@ bool CmdDispatcher::OnCmd(CmdObject* raw)
         if (handlers_[i]->OnCmd(cmd.get()))
             return true;
     }
-    ConsoleColor color(ConsoleColor::kBrightRed);
-    std::printf("[CPP] CmdDispatcher::OnCmd unhandled CMD : %s, %i\n", cmd->GetName().c_str(), cmd->GetType());
+    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "CmdDispatcher::OnCmd unhandled CMD : %s, %i\n", cmd->GetName().c_str(), cmd->GetType());
     return false;
 }
 

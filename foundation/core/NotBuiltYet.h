@@ -2,10 +2,9 @@
 // asks them for work, so a failure never looks like success.
 #pragma once
 
-#include <cstdio>
+#include "foundation/core/Log.h"
 
 inline void LogNotBuiltYet(const char* what)
 {
-    std::printf("[CPP] %s: not built yet\n", what);
-    std::fflush(stdout);
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "%s: not built yet\n", what);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/native/minizip.h"
+#include "foundation/core/Log.h"
 #include "foundation/sys/SysFiles.h"
 #include "foundation/data/ZipCrypto.h"
 
@@ -123,7 +124,7 @@ bool ArchiveZip::OpenCurrent(const char* password)
         return entryOpen_;
     }
     if (!password || !*password) {
-        std::printf("[CPP] zip entry %s is encrypted and no password was given\n", name);
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "zip entry %s is encrypted and no password was given\n", name);
         return false;
     }
     int method = 0;
@@ -140,7 +141,7 @@ bool ArchiveZip::OpenCurrent(const char* password)
                                static_cast<uint32_t>(info.crc), check,
                                [handle](void* buffer, unsigned count) { return unzReadCurrentFile(handle, buffer, count); });
     if (status != ZipCryptEntry::Status::kOk) {
-        std::printf("[CPP] zip entry %s: %s\n", name,
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "zip entry %s: %s\n", name,
                     status == ZipCryptEntry::Status::kBadPassword ? "wrong archive password"
                     : status == ZipCryptEntry::Status::kUnsupported ? "unsupported compression method"
                                                                      : "corrupt encrypted data");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/core/Log.h"
 #include "foundation/data/CParserCSV.h"
 #include "foundation/data/CTextRes.h"
 #include "foundation/core/ConsoleColor.h"
@@ -14,8 +15,7 @@ CTableCSV::CTableCSV(const char* archiveName, const char* entryName)
         CTextRes text(archiveName, entryName);
         LoadText(entryName, text.GetText());
     } catch (const char*) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CSV] table %s cannot be loaded from %s\n", entryName ? entryName : "",
+        Log(LogLevel::kError, LogTag::kCsv, ConsoleColor::kBrightRed, "table %s cannot be loaded from %s\n", entryName ? entryName : "",
                     archiveName ? archiveName : "");
         throw;
     }
@@ -31,8 +31,7 @@ bool CTableCSV::LoadText(const std::string& name, const std::string& text)
         return false;
     bool whole = parser.Parse(rows_);
     if (!whole) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CSV] %s is malformed after row %u; the rows before it are kept\n", name.c_str(),
+        Log(LogLevel::kError, LogTag::kCsv, ConsoleColor::kBrightRed, "%s is malformed after row %u; the rows before it are kept\n", name.c_str(),
                     static_cast<unsigned>(rows_.size()));
     }
     if (!rows_.empty()) {
@@ -46,14 +45,12 @@ bool CTableCSV::LoadText(const std::string& name, const std::string& text)
 void CTableCSV::ReportMissing(const std::string& tag) const
 {
     {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CSV] tag '%s' not found in %s\n", tag.c_str(), name_.c_str());
+        Log(LogLevel::kError, LogTag::kCsv, ConsoleColor::kBrightRed, "tag '%s' not found in %s\n", tag.c_str(), name_.c_str());
     }
-    ConsoleColor color(ConsoleColor::kRed);
-    std::printf("  / ");
+    Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kRed, "  / ");
     for (const auto& column : header_)
-        std::printf("%s ", column.first.c_str());
-    std::printf("/\n");
+        Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kRed, "%s ", column.first.c_str());
+    Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kRed, "/\n");
 }
 
 const std::string* CTableCSV::Cell(unsigned row, const std::string& tag)
@@ -64,7 +61,7 @@ const std::string* CTableCSV::Cell(unsigned row, const std::string& tag)
         return nullptr;
     }
     if (row >= rows_.size() || column->second >= rows_[row].size()) {
-        std::printf("[CSV] %s has no cell '%s' in row %u\n", name_.c_str(), tag.c_str(), row);
+        Log(LogLevel::kInfo, LogTag::kCsv, ConsoleColor::kDefault, "%s has no cell '%s' in row %u\n", name_.c_str(), tag.c_str(), row);
         return nullptr;
     }
     return &rows_[row][column->second];

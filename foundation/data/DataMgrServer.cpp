@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/packet/ic_char_traits.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceBin.h"
 #include "foundation/script/ScriptValInt.h"
@@ -84,11 +85,11 @@ bool DataMgrServer::Init()
     EnsureFolder(user);
     EnsureFolder(cache);
     EnsureFolder(profile);
-    std::printf("\n[CPP]   DataMgrSvr Check and Create Necessary Dirs : %i ms\n", ElapsedMs(start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "\n  DataMgrSvr Check and Create Necessary Dirs : %i ms\n", ElapsedMs(start));
 
     auto indexStart = std::chrono::steady_clock::now();
     index_.Init(dataFolder_, ".zip");
-    std::printf("[CPP]   DataMgrSvr mZFS.Init : %i ms\n", ElapsedMs(indexStart));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "  DataMgrSvr mZFS.Init : %i ms\n", ElapsedMs(indexStart));
 
     auto miscStart = std::chrono::steady_clock::now();
     resources_.Init(this);
@@ -97,7 +98,7 @@ bool DataMgrServer::Init()
     updater_.Load(updaterLibrary_);
     updater_.CallInit();
     Start();
-    std::printf("[CPP]   DataMgrSvr misc : %i ms\n", ElapsedMs(miscStart));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "  DataMgrSvr misc : %i ms\n", ElapsedMs(miscStart));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 
 namespace {
@@ -75,8 +76,7 @@ int ReadIniSectionMap(const std::string& text, const char* section, std::map<std
         if (SplitByDelimiters(pieces, line, "=") != 2)
             continue;
         if (!out.emplace(TrimRight(pieces[0]), Trim(pieces[1])).second) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[CPP] repeated key detected : %s, %s\n", section, line.c_str());
+            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "repeated key detected : %s, %s\n", section, line.c_str());
         }
     }
     return static_cast<int>(out.size());

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/packet/ic_char_traits.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/ArchiveZip.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/sys/SysPath.h"
@@ -33,13 +34,13 @@ bool ReadWholeEntry(const std::string& archivePath, const std::string& entryName
 {
     ArchiveZip zip;
     if (!zip.Open(archivePath.c_str(), true, 0)) {
-        std::printf("[CPP] cannot open archive %s\n", archivePath.c_str());
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "cannot open archive %s\n", archivePath.c_str());
         return false;
     }
     ZipEntryPos pos;
     bool known = index && index->FindEntry(archivePath, entryName, pos);
     if (!(known ? zip.OpenEntryAt(pos, password) : zip.OpenEntry(entryName.c_str(), password))) {
-        std::printf("[CPP] cannot open %s in %s\n", entryName.c_str(), archivePath.c_str());
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "cannot open %s in %s\n", entryName.c_str(), archivePath.c_str());
         return false;
     }
     // The size is what the archive's directory claims. The buffer grows with the bytes that really
@@ -53,12 +54,12 @@ bool ReadWholeEntry(const std::string& archivePath, const std::string& entryName
         try {
             out.resize(done + step);
         } catch (const std::bad_alloc&) {
-            std::printf("[CPP] no memory for %s (%zu bytes)\n", entryName.c_str(), size);
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "no memory for %s (%zu bytes)\n", entryName.c_str(), size);
             out.clear();
             return false;
         }
         if (!zip.Read(out.data() + done, static_cast<int>(step))) {
-            std::printf("[CPP] cannot read %s in %s in full\n", entryName.c_str(), archivePath.c_str());
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "cannot read %s in %s in full\n", entryName.c_str(), archivePath.c_str());
             out.clear();
             return false;
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/packet/ic_char_traits.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceLoader.h"
@@ -103,7 +104,7 @@ void ResourceMgr::Release(Resource* resource)
         return;
     if (resource->GetRefCount() <= 1) {
         // Only the manager's own reference is left: a caller released more often than it got.
-        std::printf("[CPP] resource %s released more often than acquired\n", resource->GetName().c_str());
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "resource %s released more often than acquired\n", resource->GetName().c_str());
         return;
     }
     resource->ObjBase::Release();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/packet/ic_char_traits.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/ArchiveCRC32.h"
 #include "foundation/data/ArchiveZip.h"
 #include "foundation/sys/SysFiles.h"
@@ -86,7 +87,7 @@ void ZipFileSystem::Scan()
         crc.Open(path.c_str(), true, 0);
         ArchiveZip zip;
         if (!zip.Open(path.c_str(), true, 0)) {
-            std::printf("[CPP] %s is not a zip archive; not indexed\n", item.name.c_str());
+            Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "%s is not a zip archive; not indexed\n", item.name.c_str());
             continue;
         }
         ArchiveIndex record;
@@ -97,7 +98,7 @@ void ZipFileSystem::Scan()
             if (info.crc == 0 && info.uncompressedSize == 0)
                 continue;
             if (!IsSafeEntryName(info.name)) {
-                std::printf("[CPP] %s: entry name %s refused\n", item.name.c_str(), info.name);
+                Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: entry name %s refused\n", item.name.c_str(), info.name);
                 continue;
             }
             ZipEntryPos pos;

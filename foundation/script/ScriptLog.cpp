@@ -1,12 +1,11 @@
 #include "foundation/script/ScriptLog.h"
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 
 #include <cstdio>
 
 void ScriptLogError(const std::string& text)
 {
-    ConsoleColor color(ConsoleColor::kBrightRed);
-    std::printf("[SCRIPT] %s\n", text.c_str());
-    std::fflush(stdout);
+    Log(LogLevel::kError, LogTag::kScript, ConsoleColor::kBrightRed, "%s\n", text.c_str());
 }

@@ -25,7 +25,7 @@
 #include "ui/PageHelpers.h"
 #include "ui/PageBehaviors.h"
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 namespace {
 
@@ -353,7 +353,7 @@ TEST_F(RegistrationTest, EachFieldProblemShowsInItsLabelAndNothingIsSent)
     RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump();
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(ui_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_regaccount.png", &pixels));
+    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_regaccount.png", &pixels));
 }
 
 TEST_F(RegistrationTest, WithoutACodeTheSubmitAsksForOne)

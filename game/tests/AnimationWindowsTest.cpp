@@ -18,7 +18,7 @@
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ TEST_F(AnimationWindowsTest, PlaysAPictureAndKeepsItWhenALoadFails)
     // What the window shows is the bitmap.
     EXPECT_TRUE(ShowsOnScreen(player.m_hWnd, kBlue));
     std::vector<uint32_t> shown;
-    EXPECT_TRUE(ui_test::SaveScreen(ui_test::WindowRect(player.m_hWnd),
+    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(player.m_hWnd),
                                     FELBIX_SHOT_DIR "/game_flash_blue.png", &shown));
 
     player.DestroyWindow();

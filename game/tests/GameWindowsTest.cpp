@@ -27,7 +27,7 @@
 #include "ui/OpenWindowSet.h"
 #include "ui/PageBehaviors.h"
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 namespace game_test {
 namespace {
@@ -241,7 +241,7 @@ TEST_F(GameWindowsTest, TypedLoginRemembersTheAccountAndHandsOverToPetSelection)
     Pump();
     const RECT rc = ui_test::WindowRect(again->m_hWnd);
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(ui_test::SaveScreen(rc, FELBIX_SHOT_DIR "/login-window.png", &pixels));
+    EXPECT_TRUE(felbix_test::SaveScreen(rc, FELBIX_SHOT_DIR "/login-window.png", &pixels));
 }
 
 // A refused login: the server's text in a box, nothing remembered; only a launcher start keeps
@@ -400,7 +400,7 @@ TEST_F(GameWindowsTest, PetSelectionSignsInToImAndSwitchesTheUser)
 
     const RECT rc = ui_test::WindowRect(window);
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(ui_test::SaveScreen(rc, FELBIX_SHOT_DIR "/selectpet-window.png", &pixels));
+    EXPECT_TRUE(felbix_test::SaveScreen(rc, FELBIX_SHOT_DIR "/selectpet-window.png", &pixels));
 
     // The IM sign-in waits on this thread; then the hint line says what the window waits for
     // until the map server answers.

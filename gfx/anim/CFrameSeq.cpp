@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 
 namespace FrameControl {
@@ -55,7 +56,7 @@ bool CFrameSeq::Parse(const std::string& text, int32_t frameCount)
     if (frameCount < 0)
         frameCount = 0;
     if (frameCount > kMaxFrameRecords) {
-        std::printf("[CPP] frame sequence: %d frames cut to %d\n", frameCount, kMaxFrameRecords);
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "frame sequence: %d frames cut to %d\n", frameCount, kMaxFrameRecords);
         frameCount = kMaxFrameRecords;
     }
     frameCount_ = frameCount;
@@ -254,7 +255,7 @@ void CFrameSeq::ExpandRepeat(const FrameKey& key)
     const size_t room = static_cast<size_t>(kMaxFrameRecords) - std::min(frames_.size(), size_t(kMaxFrameRecords));
     size_t copies = static_cast<size_t>(key.value1);
     if (copies > room / run) {
-        std::printf("[CPP] frame sequence: repeat[%d %d %d] cut to %u copies (at most %d frames)\n", key.value1,
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "frame sequence: repeat[%d %d %d] cut to %u copies (at most %d frames)\n", key.value1,
                     key.start, key.end, static_cast<unsigned>(room / run), kMaxFrameRecords);
         copies = room / run;
     }

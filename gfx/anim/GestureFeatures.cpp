@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 
 namespace Gesture {
 
@@ -157,8 +158,7 @@ bool Recognize(const NeuralNet& net, const GestureFeatures& features, GestureRes
     if (!found)
         return false;
     name = found;
-    ConsoleColor color(ConsoleColor::kBrightCyan);
-    std::printf("[CPP] MouseGesture : %s\n", found);
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kBrightCyan, "MouseGesture : %s\n", found);
     return true;
 }
 

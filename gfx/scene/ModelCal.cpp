@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/native/cal3d.h"
+#include "foundation/core/Log.h"
 #include "gfx/scene/CalFileCheck.h"
 
 namespace {
@@ -20,7 +21,7 @@ bool IsBlank(char c)
 
 void Refused(const std::string& name, const std::string& why)
 {
-    std::printf("[CPP] model part %s refused: %s\n", name.c_str(), why.c_str());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "model part %s refused: %s\n", name.c_str(), why.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "common/native/cal3d.h"
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "gfx/scene/MeshBuffers.h"
 #include "gfx/scene/ModelCal.h"
 #include "outside/felbix3d/Renderer3D.h"
@@ -35,8 +36,7 @@ ModelCalInst::ModelCalInst(ModelCal* model, const std::vector<ModelMeshInfo>& me
     for (const ModelMeshInfo& entry : meshList) {
         const std::string name(entry.name, strnlen(entry.name, sizeof(entry.name)));
         if (!AttachMesh(name)) {
-            ConsoleColor colour(ConsoleColor::kBrightRed);
-            std::printf("[CPP] Cant find mesh named : %s\n", name.c_str());
+            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "Cant find mesh named : %s\n", name.c_str());
         }
     }
     if (cal_)
@@ -150,7 +150,7 @@ void ModelCalInst::Render(Renderer3D* renderer, float dt, const std::vector<Mode
             if (!cal->selectMeshSubmesh(m, s))
                 continue;
             if (cal->getVertexCount() > MeshBuffers::kMaxVertices || cal->getFaceCount() > MeshBuffers::kMaxFaces) {
-                std::printf("[CPP] submesh %d of mesh %s is larger than the mesh buffers\n", s,
+                Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "submesh %d of mesh %s is larger than the mesh buffers\n", s,
                             meshes[m]->getCoreMesh()->getName().c_str());
                 continue;
             }

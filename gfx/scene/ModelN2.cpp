@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/native/cal3d.h"
+#include "foundation/core/Log.h"
 #include "gfx/scene/CalFileCheck.h"
 #include "gfx/scene/MeshBuffers.h"
 #include "gfx/scene/SmfMesh.h"
@@ -71,7 +72,7 @@ bool ModelN2::Load(const std::string& entryName, const std::string&, ZipFileSyst
             mesh = BuildMesh(smf);
     }
     if (!mesh) {
-        std::printf("[CPP] static mesh %s refused: %s\n", entryName.c_str(), why.c_str());
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "static mesh %s refused: %s\n", entryName.c_str(), why.c_str());
         return false;
     }
     mesh->setName(entryName);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/data/CTextRes.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
@@ -36,9 +37,7 @@ float Now()
 
 void LogError(const char* text)
 {
-    ConsoleColor color(ConsoleColor::kBrightRed);
-    std::printf("[CPP] %s\n", text);
-    std::fflush(stdout);
+    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "%s\n", text);
 }
 
 // A random position in the middle half of a span.
@@ -119,9 +118,7 @@ bool GfxServer::LoadSettings()
         ReadSceneSettings(config.GetText(), config_);
         config.Release();
     } catch (const char* what) {
-        ConsoleColor color(ConsoleColor::kBrightRed);
-        std::printf("[CPP] GfxServer: no scene settings (config.txt of config.zip): %s\n", what ? what : "");
-        std::fflush(stdout);
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "GfxServer: no scene settings (config.txt of config.zip): %s\n", what ? what : "");
         return false;
     }
     RECT area = {};
@@ -339,7 +336,7 @@ bool GfxServer::PlugScene(Scene* scene, int kind, int row)
         }
         return true;
     }
-    std::printf("can not plug scene:%s\r\n", scene->GetText().c_str());
+    Log(LogLevel::kWarning, LogTag::kNone, ConsoleColor::kDefault, "can not plug scene:%s\r\n", scene->GetText().c_str());
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/sys/SysLibCache.h"
 
 namespace {
@@ -21,9 +22,7 @@ const UINT kSourceText = 1;
 
 void LogMissing(const char* what)
 {
-    ConsoleColor color(ConsoleColor::kBrightRed);
-    std::printf("[CPP] %s %s\n", kVantroDll, what);
-    std::fflush(stdout);
+    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "%s %s\n", kVantroDll, what);
 }
 
 class ProgramVantro : public VantroLink {

@@ -12,6 +12,7 @@
 #include "gfx/anim/CFrameSeq.h"
 #include "gfx/anim/FilterUser.h"
 #include "gfx/tests/GfxServerFixture.h"
+#include "testing/ForeignWindow.h"
 #include "testing/WaitFor.h"
 
 namespace {
@@ -19,14 +20,7 @@ namespace {
 using FrameControl::CFrameSeq;
 using FrameControl::FilterParams;
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
+using felbix_test::PumpMessages;
 
 RECT WindowRect(HWND window)
 {
@@ -244,55 +238,11 @@ TEST_F(MovementFilters, OnlyLiveTopLevelWindowsThatAreNoModalDialogOfOursMove)
     DestroyWindow(owner);
 }
 
-namespace {
-
-// The helper program beside this test, with a window of its own in the foreground.
-struct ForeignWindow {
-    PROCESS_INFORMATION info = {};
-    HWND window = nullptr;
-    std::string title = "felbix filter helper " + std::to_string(GetCurrentProcessId());
-
-    bool Start()
-    {
-        char path[MAX_PATH] = {};
-        GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string folder(path);
-        folder.resize(folder.find_last_of("\\/") + 1);
-        std::string line = "\"" + folder + "foreign_window_helper.exe.so\" " + title;
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-            return false;
-        return felbix_test::WaitUntil(
-            [this] {
-                window = FindWindowA("FelbixForeignWindow", title.c_str());
-                return window && GetForegroundWindow() == window;
-            },
-            Pump);
-    }
-    bool Close()
-    {
-        if (window)
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        return felbix_test::WaitUntil([this] { return WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0; }, Pump);
-    }
-    ~ForeignWindow()
-    {
-        if (!info.hProcess)
-            return;
-        if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0)
-            TerminateProcess(info.hProcess, 1);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-    }
-};
-
-}  // namespace
 
 TEST_F(MovementFilters, MoveWindowMovesTheForegroundWindowOfAnotherProgram)
 {
-    ForeignWindow foreign;
-    ASSERT_TRUE(foreign.Start());
+    felbix_test::ForeignWindow foreign("felbix filter helper");
+    ASSERT_TRUE(foreign.Start(true));
     ASSERT_NE(GetWindowLongA(foreign.window, GWL_STYLE) & WS_MAXIMIZE, 0);
     // The other process's window system may still place its maximised window: start from where it
     // stays.
@@ -305,7 +255,7 @@ TEST_F(MovementFilters, MoveWindowMovesTheForegroundWindowOfAnotherProgram)
             before = now;
             return sameReads >= 20;
         },
-        Pump));
+        PumpMessages));
     SceneViewerBase* viewer = Viewer(1, 1);
     Place(viewer, 400, 300);
 
@@ -327,7 +277,7 @@ TEST_F(MovementFilters, MoveWindowMovesTheForegroundWindowOfAnotherProgram)
     // window that stopped being maximised: wait for the move, and do not hold the size. Nor the
     // style: under Wine and load, the other process's window code was seen marking the moved
     // window maximised again.
-    EXPECT_TRUE(felbix_test::WaitUntil([&] { return WindowRect(foreign.window).left == before.left + step; }, Pump))
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return WindowRect(foreign.window).left == before.left + step; }, PumpMessages))
         << "left " << WindowRect(foreign.window).left << ", expected " << before.left + step << ", style " << std::hex
         << GetWindowLongA(foreign.window, GWL_STYLE);
     EXPECT_EQ(WindowRect(foreign.window).top, before.top);

@@ -1,9 +1,11 @@
 #include "im/chat/CDialogChat.h"
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "foundation/sys/SysLibCache.h"
+#include "im/ChatBody.h"
 #include "im/IMMsg.h"
 
 #include <commctrl.h>
@@ -13,6 +15,7 @@ namespace {
 
 const char kSelvane[] = "Selvane.dll";
 const char16_t kNetworkDown[] = u"网络已断开，消息无法送抵对方。";
+const char16_t kNotSent[] = u"上面这条消息没有发出去。";
 
 // One argument of FormatResource: a text or a number.
 struct FormatArg {
@@ -69,6 +72,15 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+std::u16string Wide(const std::string& utf8)
+{
+    if (utf8.empty()) return std::u16string();
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 0) + 1, 0);
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), static_cast<size_t>(n > 0 ? n : 0));
+}
+
 }  // namespace
 
 CDialogChat::CDialogChat(std::unique_ptr<Links> links) : links_(std::move(links))
@@ -92,6 +104,7 @@ std::u16string CDialogChat::String(UINT id) const
 bool CDialogChat::TakeMessage(IMMsg* message)
 {
     if (!IMDialog::TakeMessage(message)) return false;
+    NotePeerAddress(message);
     AppendMessage(message);
     delete message;
     if (hwnd_) FlashWindow(hwnd_, TRUE);
@@ -105,14 +118,44 @@ bool CDialogChat::ShowMessage(IMMsg* message)
     return true;
 }
 
+// The program's own lines: the only ones under the system's name and in its colour.
 void CDialogChat::ShowSystemLine(const std::u16string& text)
 {
-    ShowMessage(new IMMsg(0, text, IMMsg::kChat, 1));
+    AppendLine(String(2101), links_->Colour(46), ChatBody::EscapeText(text), static_cast<int64_t>(std::time(nullptr)));
 }
 
-void CDialogChat::Activate(IMMsg*)
+void CDialogChat::NotePeerAddress(const IMMsg* message)
 {
+    if (!message || !peerAddress_.empty() || message->GetPeerId() != peerId) return;
+    const std::string address = message->GetSenderAddress();
+    if (address.empty()) return;
+    peerAddress_ = address;
+    UpdateTitle();
+}
+
+// "聊天-" and the name of the person the dialog talks to; the bare caption when it knows none.
+void CDialogChat::UpdateTitle()
+{
+    if (!hwnd_) return;
+    std::u16string lineName, titleName, nick;
+    int partnerId = 0;
+    std::u16string name;
+    if (links_->Buddy(peerId, lineName, titleName)) {
+        name = titleName;
+    } else if (links_->Partner(partnerId, nick) && partnerId == peerId) {
+        name = nick;
+    } else if (!peerAddress_.empty()) {
+        name = Wide(peerAddress_);
+    }
+    SetWindowTextW(hwnd_, W(name.empty() ? caption_ : caption_ + u"-" + name));
+}
+
+void CDialogChat::Activate(IMMsg* message)
+{
+    NotePeerAddress(message);
     if (!hwnd_) {
+        // The hub set the flag before when it knows the peer online; the window's start sets it anyway.
+        peerShown_ = online ? 1 : -1;
         HWND window = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), nullptr, DialogProc,
                                          reinterpret_cast<LPARAM>(this));
         // A dialog that gave up during its initialisation is gone already.
@@ -120,7 +163,6 @@ void CDialogChat::Activate(IMMsg*)
         if (!hwnd_) return;
     }
     ShowWindow(hwnd_, SW_SHOW);
-    ShowSystemLine(u" ");
     if (!online) ShowSystemLine(String(2143));
 }
 
@@ -131,14 +173,24 @@ void CDialogChat::OnClose()
     if (window) DestroyWindow(window);
 }
 
+// Each change is told once, when it happens: a presence update of a peer known online says nothing.
 void CDialogChat::OnPeerState(int op)
 {
     if (op == 1 || op == 3) {
         UpdateSendButton();
-        ShowSystemLine(String(2102));
+        if (peerShown_ != 0) ShowSystemLine(String(2102));
+        peerShown_ = 0;
     } else if (op == 2) {
-        ShowSystemLine(String(2144));
+        if (peerShown_ != 1) ShowSystemLine(String(2144));
+        peerShown_ = 1;
     }
+}
+
+void CDialogChat::OnConnectionChanged(bool connected, const std::u16string& text)
+{
+    ShowSystemLine(text);
+    // Without the connection nobody is known online: the peer's return is told again.
+    if (!connected) peerShown_ = -1;
 }
 
 void CDialogChat::UpdateSendButton()
@@ -156,7 +208,11 @@ void CDialogChat::AppendMessage(IMMsg* message)
     COLORREF colour = 0;
     int partnerId = 0;
     std::u16string partnerNick;
-    if (sender == links_->OwnUserId()) {
+    if (!message->GetSenderAddress().empty()) {
+        // From outside the roster: under its own address, whatever id it has.
+        name = Wide(IMDialog::LineName(*message, std::string(), std::string()));
+        colour = links_->Colour(44);
+    } else if (sender == links_->OwnUserId()) {
         name = links_->OwnName();
         colour = kOwnColour;
     } else if (links_->Buddy(sender, lineName, titleName)) {
@@ -166,21 +222,34 @@ void CDialogChat::AppendMessage(IMMsg* message)
         name = partnerNick;
         colour = links_->Colour(45);
     } else {
-        name = String(2101);
-        colour = links_->Colour(46);
+        // Someone who left the roster since the line came: the address the dialog knows, else the id.
+        name = Wide(IMDialog::LineName(*message, peerAddress_, std::to_string(static_cast<uint32_t>(sender))));
+        colour = links_->Colour(44);
     }
-    if (name.empty()) return;
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
+    AppendLine(name, colour, ChatBody::FromPeer(message->GetText(), links_->Colour(46)), message->GetArrivalTime());
+}
+
+void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body, int64_t time)
+{
+    if (!history_ || name.empty()) return;
+    // Seconds since 1970 as the system's local time of day.
+    ULARGE_INTEGER ticks{};
+    ticks.QuadPart = (static_cast<ULONGLONG>(time) + 11644473600ULL) * 10000000ULL;
+    FILETIME utc{ticks.LowPart, ticks.HighPart}, local{};
+    SYSTEMTIME clockTime{};
+    FileTimeToLocalFileTime(&utc, &local);
+    FileTimeToSystemTime(&local, &clockTime);
     char clock[32];
-    snprintf(clock, sizeof clock, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
-    const std::string time(clock);
+    snprintf(clock, sizeof clock, "%02d:%02d:%02d", clockTime.wHour, clockTime.wMinute, clockTime.wSecond);
+    const std::string shown(clock);
+    // Names are text: a nick holding markup shows as it is written.
     std::u16string header =
-        FormatResource(String(2141), {guiFace_, 10, 900, GetRValue(colour), GetGValue(colour), GetBValue(colour), name,
-                                      std::u16string(time.begin(), time.end())}) +
+        FormatResource(String(2141), {ChatBody::EscapeText(guiFace_), 10, 900, GetRValue(colour), GetGValue(colour),
+                                      GetBValue(colour), ChatBody::EscapeText(name),
+                                      std::u16string(shown.begin(), shown.end())}) +
         String(2142);
     history_->AppendHtml(W(header));
-    history_->AppendHtml(W(message->GetText()));
+    history_->AppendHtml(W(body));
     history_->AppendHtml(W(String(2142)));
     if (!links_->IsLoggedIn()) history_->AppendHtml(W(kNetworkDown));
     HWND focus = GetFocus();
@@ -192,28 +261,32 @@ void CDialogChat::AppendMessage(IMMsg* message)
 void CDialogChat::OnSend()
 {
     if (!online || !input_) return;
-    std::vector<WCHAR> buffer(1024, 0);
+    std::vector<WCHAR> buffer(kInputLimit * 96 + 512, 0);
     input_->GetHtml(buffer.data(), static_cast<int>(buffer.size()));
     std::u16string html(reinterpret_cast<const char16_t*>(buffer.data()));
-    if (html.empty()) return;
     size_t begin = 0, end = html.size();
     while (begin < end && IsBlank(html[begin])) ++begin;
     while (end > begin && IsBlank(html[end - 1])) --end;
     html = html.substr(begin, end - begin);
-    if (html.empty()) return;
-    // The plain text inside the wrapper element: from its first '>' to the next '<'. A picture, or
-    // a '<' the user typed, ends it.
-    html[0] = u'a';
-    size_t open = html.find(u'>');
-    if (open == std::u16string::npos) return;
-    size_t close = html.find(u'<', open + 1);
-    std::u16string text = html.substr(open + 1, close == std::u16string::npos ? std::u16string::npos : close - open - 1);
+    // The line is everything inside the wrapper element: its text as the control wrote it, and its
+    // pictures.
+    static const char16_t kClose[] = u"</font>";
+    const size_t open = html.find(u'>');
+    const size_t close = html.rfind(kClose);
+    if (html.empty() || html[0] != u'<' || open == std::u16string::npos || close == std::u16string::npos ||
+        close <= open || close + 7 != html.size())
+        return;
+    std::u16string text = html.substr(open + 1, close - open - 1);
+    size_t first = 0, last = text.size();
+    while (first < last && IsBlank(text[first])) ++first;
+    while (last > first && IsBlank(text[last - 1])) --last;
+    text = text.substr(first, last - first);
     if (text.empty()) return;
     IMMsg own(links_->OwnUserId(), text, IMMsg::kChat, 1);
     AppendMessage(&own);
     input_->Clear();
     SetFocus(input_->GetHwnd());
-    if (links_->IsLoggedIn()) links_->SendChat(peerId, text);
+    if (links_->IsLoggedIn() && !links_->SendChat(peerId, peerAddress_, text)) ShowSystemLine(kNotSent);
     sendKey_ = links_->SendMsgKey();
 }
 
@@ -291,15 +364,10 @@ void CDialogChat::OnInitDialog()
     placement.length = sizeof(placement);
     if (links_->ReadPlacement(placement)) SetWindowPlacement(hwnd_, &placement);
 
-    std::u16string lineName, titleName, nick;
-    int partnerId = 0;
     WCHAR caption[64] = {0};
     GetWindowTextW(hwnd_, caption, 64);
-    if (links_->Buddy(peerId, lineName, titleName)) {
-        SetWindowTextW(hwnd_, W(reinterpret_cast<const char16_t*>(caption) + std::u16string(u"-") + titleName));
-    } else if (links_->Partner(partnerId, nick) && partnerId == peerId) {
-        SetWindowTextW(hwnd_, W(reinterpret_cast<const char16_t*>(caption) + std::u16string(u"-") + nick));
-    }
+    caption_ = reinterpret_cast<const char16_t*>(caption);
+    UpdateTitle();
 
     if (template_.Load(kDialogId)) {
         layout_ = std::make_unique<CLayoutContainer>(template_);

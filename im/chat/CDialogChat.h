@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,9 @@ public:
         // The visit partner, when there is one.
         virtual bool Partner(int& userId, std::u16string& nick) = 0;
         virtual std::string VisitState() = 0;
-        // The text as the user typed it, to the peer.
-        virtual void SendChat(int userId, const std::u16string& text) = 0;
+        // The line (chat markup) to the peer: a roster buddy or the partner by id, else someone
+        // outside the roster at `address` (UTF-8); false when it did not go out.
+        virtual bool SendChat(int userId, const std::string& address, const std::u16string& text) = 0;
         // The setting "sendmsgkey": 1 means Ctrl+Enter sends.
         virtual int SendMsgKey() = 0;
         // Makes a command of the type (with parameter 10 when param10 is not null) and dispatches it.
@@ -63,6 +65,7 @@ public:
     void Activate(IMMsg* message) override;
     void OnClose() override;
     void OnPeerState(int op) override;
+    void OnConnectionChanged(bool connected, const std::u16string& text) override;
 
     HWND GetHwnd() const { return hwnd_; }
     ChatRichEdit* History() const { return history_; }
@@ -82,6 +85,12 @@ private:
     void PlaceControls();
     void UpdateSendButton();
     void ShowSystemLine(const std::u16string& text);
+    // One line of the history: the header (name and time, both text) and the body (markup).
+    // `time`: seconds since 1970, shown as the local time of day.
+    void AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body, int64_t time);
+    // Notes the address of a peer outside the roster from its line, and names it in the title.
+    void NotePeerAddress(const IMMsg* message);
+    void UpdateTitle();
     void ToggleMaximized();
     bool OnToolBar(const NMHDR* header);
     std::u16string String(UINT id) const;
@@ -96,6 +105,11 @@ private:
     DialogTemplate template_;
     std::unique_ptr<CLayoutContainer> layout_;
     std::u16string guiFace_;
+    std::u16string caption_;
+    // The address of a peer outside the roster, as its lines came; empty for roster buddies.
+    std::string peerAddress_;
+    // The peer's state as the history last told it: 1 online, 0 offline, -1 not told.
+    int peerShown_ = -1;
     int sendKey_ = 1;
     bool inputHooked_ = false;
 };

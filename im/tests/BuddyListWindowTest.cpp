@@ -21,8 +21,8 @@
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
 #include "petrec/PetRules.h"
+#include "testing/ScreenShot.h"
 
 namespace {
 
@@ -407,11 +407,11 @@ TEST_F(BuddyListWindowTest, Screenshot)
     // The display shows the window a little after it was shown: the page's card colour appears.
     EXPECT_TRUE(WaitUntil(
         [&] {
-            ui_test::SaveScreen(rc, path, &pixels);
+            felbix_test::SaveScreen(rc, path, &pixels);
             return at(rc.left + 150, rc.top + 20) == 0xD6E4FAu;
         },
         ui_test::Pump));
-    ASSERT_TRUE(ui_test::SaveScreen(rc, path, &pixels));
+    ASSERT_TRUE(felbix_test::SaveScreen(rc, path, &pixels));
 }
 
 // --- Against the throw-away XMPP server ---

@@ -76,6 +76,9 @@ TEST(BannedWords, AreReplacedInEveryCaseWithoutBreakingCharacters)
         {u"笨蛋笨蛋", u"^_^^_^"},
         {u"你好", u"你好"},
         {u"", u""},
+        // Characters GBK cannot hold pass untouched, next to words that are filtered.
+        {u"한국어 café \U0001F600", u"한국어 café \U0001F600"},
+        {u"\U0001F600笨蛋한", u"\U0001F600^_^한"},
     };
     for (const Case& c : cases) {
         std::u16string out = u"old";

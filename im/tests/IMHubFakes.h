@@ -78,6 +78,10 @@ public:
     }
     void Activate(IMMsg* message) override { record_.lines.push_back(Name() + " activate " + Text(*message)); }
     void OnClose() override { record_.lines.push_back(Name() + " close"); }
+    void OnConnectionChanged(bool connected, const std::u16string&) override
+    {
+        record_.lines.push_back(Name() + (connected ? " connection back" : " connection lost"));
+    }
     void OnPeerState(int op) override
     {
         record_.lines.push_back(Name() + " peer " + std::to_string(op) + " online " + std::to_string(online));

@@ -83,6 +83,26 @@ TEST(IMServer, QueuedMessagesBlinkUntilTheirDialogsTakeThem)
     EXPECT_EQ((Lines{"notify 0"}), h.Take()) << "an empty queue only stops the blinking";
 }
 
+TEST(IMServer, ADialogOpenedByTheUserTakesItsWaitingLinesFirstInOrder)
+{
+    Hub h;
+    h.hub->AddDialogCreator(new FakeCreator(h.record, {IMMsg::kChat}));
+    h.hub->PushMessage(h.Chat(7, "a"));
+    h.hub->PushMessage(h.Chat(8, "x"));
+    h.hub->PushMessage(h.Chat(7, "b"));
+    // Opened from the buddy list: not with a waiting message.
+    std::unique_ptr<IMMsg> opener(h.Chat(7, ""));
+    ASSERT_NE(nullptr, h.hub->OpenDialog(*opener));
+    EXPECT_EQ((Lines{"create 0:7", "dialog 0:7 activate ", "dialog 0:7 takes a", "dialog 0:7 takes b"}), h.Take());
+    ASSERT_EQ(1u, h.hub->Queued().size());
+    h.hub->PushMessage(h.Chat(7, "c"));
+    std::unique_ptr<IMMsg> other(h.Chat(8, ""));
+    h.hub->OpenDialog(*other);
+    // The last unread line taken: the blinking stops.
+    EXPECT_EQ((Lines{"dialog 0:7 takes c", "create 0:8", "dialog 0:8 activate ", "dialog 0:8 takes x", "notify 0"}),
+              h.Take());
+}
+
 TEST(IMServer, AnUndeliverableHeadLeavesTheQueueSoTheOthersArrive)
 {
     struct Case {
@@ -291,6 +311,23 @@ TEST(IMServer, ChatLinesFromStrangersShowTheirAddressOrAreRefused)
     h.hub->PostChatText("buddy@pets", u"still here");
     ASSERT_EQ(3u, h.hub->Queued().size());
     EXPECT_TRUE(h.hub->Queued()[2]->GetText() == u"still here");
+}
+
+TEST(IMServer, AHugeChatLineIsCut)
+{
+    Hub h;
+    h.links->known = {"buddy@pets"};
+    const std::u16string huge(100 * 1024, u'字');
+    h.hub->PostChatText("buddy@pets", huge);
+    // A pair of surrogates across the limit goes as a whole.
+    std::u16string pairs(IMServer::kMaxChatLine - 1, u'a');
+    pairs += u"\U0001F600\U0001F600";
+    h.hub->PostChatText("buddy@pets", pairs);
+    h.hub->PostChatText("buddy@pets", u"short");
+    ASSERT_EQ(3u, h.hub->Queued().size());
+    EXPECT_EQ(std::u16string(IMServer::kMaxChatLine, u'字'), h.hub->Queued()[0]->GetText());
+    EXPECT_EQ(std::u16string(IMServer::kMaxChatLine - 1, u'a'), h.hub->Queued()[1]->GetText());
+    EXPECT_EQ(u"short", h.hub->Queued()[2]->GetText());
 }
 
 TEST(IMDialog, LineNamesNeverPassAStrangerOffAsTheSystem)

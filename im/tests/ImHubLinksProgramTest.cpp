@@ -4,7 +4,9 @@
 
 #include "testing/gtest.h"
 #include "im/IMServer.h"
+#include "im/ImConnectionText.h"
 #include "im/ImHubLinksProgram.h"
+#include "common/native/gloox.h"
 #include "im/tests/IMHubFakes.h"
 
 namespace {
@@ -83,6 +85,48 @@ TEST(ImHubLinksProgram, Utf8FromPeersBecomesUtf16AndBadBytesBecomeReplacements)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(ImUtf8ToWide(c.in) == c.out) << c.in;
+}
+
+TEST(ImHubLinksProgram, Utf16BecomesUtf8AndALoneSurrogateAReplacement)
+{
+    EXPECT_EQ(ImWideToUtf8(u"a宠\U0001F431"), u8"a宠\U0001F431");
+    EXPECT_EQ(ImWideToUtf8(std::u16string(1, u'\xD800') + u"x"), u8"\uFFFDx");
+}
+
+TEST(ImHubLinksProgram, TheOpenDialogsHearOfTheConnectionsLossAndReturn)
+{
+    HubRecord record;
+    IMServer hub(nullptr, std::make_unique<FakeLinks>(record));
+    hub.AddDialogCreator(new FakeCreator(record, {IMMsg::kChat}));
+    IMMsg open(7, u"", IMMsg::kChat, 1);
+    hub.OpenDialog(open);
+    record.lines.clear();
+    ImHubLinksProgram program;
+    program.OnConnectionChanged(false, gloox::ConnTlsFailed);
+    program.OnConnectionChanged(true, 0);
+    EXPECT_EQ((std::vector<std::string>{"dialog 0:7 connection lost", "dialog 0:7 connection back"}), record.lines);
+}
+
+TEST(ImConnectionText, NamesTheCause)
+{
+    const struct {
+        int state;
+        const char16_t* box;   // a part of the sign-in box
+        const char16_t* line;  // a part of the line in the open chats
+    } cases[] = {
+        {gloox::ConnTlsFailed, u"证书", u"证书"},
+        {gloox::ConnAuthenticationFailed, u"密码", u"密码"},
+        {gloox::ConnConnectionRefused, u"尝试连接服务器失败", u"连不上"},
+        {gloox::ConnDnsError, u"尝试连接服务器失败", u"连不上"},
+        {18, u"尝试连接服务器失败", u"连不上"},
+        {19, u"没有收到服务器反馈", u"没有反馈"},
+        {gloox::ConnStreamClosed, u"关闭了连接", u"关闭了连接"},
+        {gloox::ConnParseError, u"未知错误；请再试一次 ^_^ (错误代码 : 8\n)", u"错误代码 8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(ImConnectFailureText(c.state).find(c.box), std::u16string::npos) << c.state;
+        EXPECT_NE(ImConnectionLostText(c.state).find(c.line), std::u16string::npos) << c.state;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // IM controllers of several accounts in one process, against the throw-away XMPP server the ctest
 // fixture started (domain "localhost", accounts registered with their login secrets).
 #include "testing/FixturePorts.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 #include <cstdio>
@@ -10,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "common/native/gloox.h"
 #include "petrec/PetInfo.h"
+#include "im/BuddyListModel.h"
+#include "im/ImConnectionText.h"
 #include "im/ImHubLinks.h"
 #include "im/box_client_t.h"
 #include "im/buddy_callback_t.h"
@@ -49,7 +53,13 @@ public:
         return answer;
     }
 
+    void OnConnectionChanged(bool connected, int state) override
+    {
+        connection.push_back((connected ? "back " : "lost ") + std::to_string(state));
+    }
+
     BuddyAnswer answer = BuddyAnswer::Later;
+    std::vector<std::string> connection;
     std::string tipKey;
     std::string tipText;
     std::vector<std::pair<std::string, std::string>> chats;
@@ -162,6 +172,11 @@ TEST_F(ImSessionTest, AWrongPasswordDoesNotSignIn)
     ASSERT_TRUE(Until([&] { return alice.im->GetConnectState() != 19; }));
     EXPECT_FALSE(alice.im->IsLoggedIn());
     EXPECT_NE(alice.im->GetConnectState(), 0);
+    // The user is told it is the password.
+    EXPECT_NE(ImConnectFailureText(alice.im->GetConnectState()).find(u"密码"), std::u16string::npos)
+        << alice.im->GetConnectState();
+    // Never signed in: nothing was lost.
+    EXPECT_TRUE(alice.hub.connection.empty());
 }
 
 TEST_F(ImSessionTest, BuddiesSeeEachOthersPetRecordAndChatInChinese)
@@ -256,6 +271,9 @@ TEST_F(ImSessionTest, StrangersGetNoRecordAndNoBuddyByAnUnaskedAnswer)
     // Carol is nobody's buddy: she aims at alice as if alice were her visit partner.
     carol.im->SetPartnerJid(alice.Address());
     carol.im->SendChat(alice.Id(), u8"陌生人的消息");
+    LogCapture log;
+    // A pet record answer nobody asked for.
+    carol.im->SendBoxMsg(alice.Address(), "PETINFO.REP", "x");
     RecordRequest request;
     carol.im->AddInfoCallback(&request);
     carol.im->RequestPetInfo(request, alice.Id());
@@ -263,6 +281,7 @@ TEST_F(ImSessionTest, StrangersGetNoRecordAndNoBuddyByAnUnaskedAnswer)
     // A request from the same sender arrives after everything above.
     carol.im->RequestAddBuddy(alice.Address());
     ASSERT_TRUE(Until([&] { return !alice.hub.requests.empty(); }));
+    EXPECT_NE(log.Text().find("[IM] \"PETINFO.REP\" from " + carol.Address()), std::string::npos) << log.Text();
     // Her chat reaches the hub under her own address, never as a buddy's.
     ASSERT_EQ(alice.hub.chats.size(), 1u);
     EXPECT_EQ(alice.hub.chats[0].first, carol.Address());
@@ -305,6 +324,96 @@ TEST_F(ImSessionTest, ABareSubscriptionIsGrantedOnlyWhenTheUserAccepts)
     ASSERT_NE(alice.im->FindBuddy(carol.Id()), nullptr);
     EXPECT_EQ(alice.im->FindBuddy(carol.Id())->jid, carol.Address());
     raw.Disconnect();
+}
+
+TEST_F(ImSessionTest, AReplyGoesToTheAddressOfSomeoneOutsideTheRoster)
+{
+    Peer& lina = Add("lina", "lina1", 61);
+    Peer& sina = Add("sina", "sina1", 41);
+    LoginAll();
+    ASSERT_EQ(lina.im->FindBuddy(sina.Id()), nullptr);
+    EXPECT_FALSE(lina.im->SendChat(sina.Id(), u8"没有地址"));
+    // An address that is not the id's is nobody's.
+    EXPECT_FALSE(lina.im->SendChat(sina.Id(), u8"别人", lina.Address()));
+    EXPECT_TRUE(lina.im->SendChat(sina.Id(), u8"你是谁？", sina.Address() + "/home"));
+    ASSERT_TRUE(Until([&] { return !sina.hub.chats.empty(); }));
+    EXPECT_EQ(sina.hub.chats.size(), 1u);
+    EXPECT_EQ(sina.hub.chats[0].first, lina.Address());
+    EXPECT_EQ(sina.hub.chats[0].second, u8"你是谁？");
+}
+
+// An ordinary XMPP client: its presences carry no pet record.
+class PlainClient : public gloox::ConnectionListener {
+public:
+    PlainClient(const std::string& jid, const std::string& secret, int port)
+        : client(gloox::JID(jid + "/plain"), secret, port)
+    {
+        client.setServer("127.0.0.1");
+        client.setTls(gloox::TLSDisabled);
+        client.registerConnectionListener(this);
+    }
+    ~PlainClient() override
+    {
+        client.removeConnectionListener(this);
+        client.disconnect();
+    }
+    void onConnect() override { connected = true; }
+    void onDisconnect(gloox::ConnectionError) override { connected = false; }
+    bool onTLSConnect(const gloox::CertInfo&) override { return true; }
+
+    gloox::Client client;
+    bool connected = false;
+};
+
+TEST_F(ImSessionTest, ABuddyOnAnOrdinaryClientIsOnlineByItsPresence)
+{
+    Peer& lina = Add("lina", "lina1", 61);
+    Peer& luka = Add("luka", "luka2", 62);
+    ASSERT_TRUE(lina.Login());
+    ASSERT_TRUE(Until([&] { return lina.im->IsPresent(); }));
+    // Luka becomes lina's buddy through a bare subscription, then signs in with an ordinary client.
+    {
+        im_client_t raw(*luka.im, luka.Address(), ImLoginSecret("luka2", false), "127.0.0.1",
+                        ProsodyPort(FELBIX_PROSODY_DIR));
+        ASSERT_TRUE(raw.Connect());
+        const auto pump = [&] {
+            lina.Pump();
+            raw.recv(100);
+        };
+        ASSERT_TRUE(WaitUntil([&] { return raw.IsPresent(); }, pump));
+        raw.AddBuddy(lina.Address());
+        ASSERT_TRUE(WaitUntil([&] { return lina.im->HasPendingBuddyRequest(luka.Address()); }, pump));
+        lina.im->AnswerBuddyRequest(luka.Address(), true);
+        ASSERT_TRUE(WaitUntil([&] { return raw.EntryOf(lina.Address())->presence != 0; }, pump));
+        // Lina's own subscription to luka went through too: she hears of him.
+        ASSERT_TRUE(WaitUntil([&] { return !lina.hub.online.empty() && lina.hub.online.back() == luka.Id(); }, pump));
+        raw.Disconnect();
+    }
+    ASSERT_TRUE(Until([&] {
+        const BuddyInfo* card = lina.im->FindBuddy(luka.Id());
+        return card != nullptr && card->presence == 0;
+    }));
+
+    PlainClient plain(luka.Address(), ImLoginSecret("luka2", false), ProsodyPort(FELBIX_PROSODY_DIR));
+    plain.client.setPresence(gloox::Presence::Away, 0, "outside");
+    ASSERT_TRUE(plain.client.connect(false));
+    const auto pump = [&] {
+        lina.Pump();
+        plain.client.recv(100);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return lina.im->FindBuddy(luka.Id())->presence == 6; }, pump));
+    EXPECT_EQ(lina.im->FindBuddy(luka.Id())->StatusText(), "outside");
+    EXPECT_EQ(lina.im->FindBuddy(luka.Id())->PetName(), "luka");
+    plain.client.setPresence(gloox::Presence::Available, 0);
+    ASSERT_TRUE(WaitUntil([&] { return lina.im->FindBuddy(luka.Id())->presence == 1; }, pump));
+    EXPECT_EQ(lina.hub.online.back(), luka.Id());
+    // Chat is offered to such a buddy.
+    const BuddyList::MenuAction chat = BuddyList::ActionForMenuCommand("chat", luka.Id(), lina.im->FindBuddy(luka.Id()));
+    EXPECT_EQ(chat.command.name, "chat");
+
+    plain.client.disconnect();
+    ASSERT_TRUE(WaitUntil([&] { return lina.im->FindBuddy(luka.Id())->presence == 0; }, pump));
+    EXPECT_EQ(lina.hub.offline.back(), luka.Id());
 }
 
 TEST_F(ImSessionTest, AVisitFromRequestToLeaveCarriesBehaviours)
@@ -380,6 +489,17 @@ TEST_F(ImSessionTest, TheSignatureIsStoredOnTheServer)
     ASSERT_TRUE(Until([&] { return again.im->GetMyInfo()->Signature() == "今天天气很好"; }));
 }
 
+TEST_F(ImSessionTest, SigningOutIsNoLostConnection)
+{
+    Peer& alice = Add("alice", "alice123", 11);
+    LoginAll();
+    LogCapture log;
+    alice.im->Logout();
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("[IM] signed out\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Dis-Connected"), std::string::npos) << text;
+}
+
 #ifndef _WIN32
 // Restarting the server is the fixture script's work, which only the native test can run.
 TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
@@ -387,6 +507,7 @@ TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
     Peer& rita = Add("rita", "rita1", 51);
     Peer& rene = Add("rene", "rene2", 52);
     LoginAll();
+    LogCapture log;
     MakeBuddies(rita, rene);
     rita.im->GetMyInfo()->cardTexts[0] = "小红";
     rita.im->SetPresence(BoxClientLinks::PresenceType::DoNotDisturb, 2, "正在工作：送信");
@@ -402,9 +523,14 @@ TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
                b->presence != 0;
     }));
     EXPECT_EQ(rita.im->GetVisitState(), "st_idle");
+    // The loss was told once, and the return.
+    ASSERT_EQ(rita.hub.connection.size(), 2u);
+    EXPECT_EQ(rita.hub.connection[0].substr(0, 5), "lost ");
+    EXPECT_EQ(rita.hub.connection[1], "back 0");
     const BuddyInfo* seen = rene.im->FindBuddy(rita.Id());
     EXPECT_EQ(seen->presence, 2);
     EXPECT_EQ(seen->StatusText(), "正在工作：送信");
+    EXPECT_NE(log.Text().find("[CPP] Dis-Connected, trying re-connect\n"), std::string::npos);
 }
 #endif
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "petrec/PetInfo.h"
 #include "im/BoxClientLinks.h"
@@ -337,6 +338,21 @@ TEST_F(VisitTest, MalformedProgramMessagesChangeNothing)
         EXPECT_EQ(bob.State(), "st_idle") << c.command;
         EXPECT_TRUE(bob.sent.empty()) << c.command;
         EXPECT_TRUE(bob.partner.jid.empty()) << c.command;
+    }
+}
+
+TEST_F(VisitTest, UnknownCommandsAreLoggedAndChangeNothing)
+{
+    StartVisit();
+    bob.session->calls.clear();
+    const size_t sent = bob.sent.size();
+    for (const char* command : {"HELLO", "DROPIN.WHAT"}) {
+        LogCapture log;
+        bob.client->HandleBoxMsg(command, EncodeBoxMsgText(""), "alice@box/desk");
+        EXPECT_EQ(log.Text(), std::string("[IM] \"") + command + "\" from alice@box dropped: unknown command\n");
+        EXPECT_EQ(bob.State(), "st_dropining") << command;
+        EXPECT_TRUE(bob.session->calls.empty()) << command;
+        EXPECT_EQ(bob.sent.size(), sent) << command;
     }
 }
 

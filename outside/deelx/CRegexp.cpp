@@ -2,6 +2,9 @@
 
 #include "outside/deelx/GbkUtf8Text.h"
 
+#include <utility>
+#include <vector>
+
 #include "common/native/begin.h"
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -87,30 +90,37 @@ MatchResult CRegexp::MatchExact(const std::string& text) const
     return MatchResult(0, static_cast<int>(text.size()));
 }
 
-std::string CRegexp::Replace(const std::string& text, const std::string& replacement, bool* complete) const
+namespace {
+
+// The UTF-8 offset just past the character that starts at `offset`.
+size_t NextUtf8Char(const std::string& utf8, size_t offset)
 {
-    if (complete)
-        *complete = IsCompiled();
-    if (!IsCompiled())
-        return text;
-    deelx::GbkUtf8Text utf8(text);
-    const std::string& subject = utf8.Utf8();
+    size_t next = offset + 1;
+    while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80)
+        ++next;
+    return next;
+}
+
+}  // namespace
+
+std::vector<std::pair<size_t, size_t>> CRegexp::FindAll(const std::string& utf8, bool& complete) const
+{
+    std::vector<std::pair<size_t, size_t>> matches;
+    complete = IsCompiled();
+    if (!complete)
+        return matches;
     MatchDataPtr data(pcre2_match_data_create_from_pattern(impl_->code.get(), nullptr));
     if (!data) {
-        if (complete)
-            *complete = false;
-        return text;
+        complete = false;
+        return matches;
     }
-    std::string out;
-    size_t copied = 0;  // GBK bytes of the text already placed in out
     size_t position = 0;
-    while (position <= subject.size()) {
-        int rc = impl_->Run(subject, position, 0, data.get());
+    while (position <= utf8.size()) {
+        int rc = impl_->Run(utf8, position, 0, data.get());
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
         if (rc < 0) {
-            if (complete)
-                *complete = false;
+            complete = false;
             break;
         }
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
@@ -119,19 +129,56 @@ std::string CRegexp::Replace(const std::string& text, const std::string& replace
         // \K can put the start after the end; such a match replaces nothing sensible.
         if (end < start)
             end = start;
-        size_t gbkStart = utf8.GbkOffset(start);
-        out.append(text, copied, gbkStart - copied);
-        out += replacement;
-        copied = utf8.GbkOffset(end);
+        matches.emplace_back(start, end);
         if (end > start) {
             position = end;
         } else {
             // An empty match: the character after it is kept, and the search goes on beyond it.
-            if (start >= subject.size())
+            if (start >= utf8.size())
                 break;
-            position = utf8.NextChar(start);
+            position = NextUtf8Char(utf8, start);
         }
     }
+    return matches;
+}
+
+std::string CRegexp::Replace(const std::string& text, const std::string& replacement, bool* complete) const
+{
+    if (!IsCompiled()) {
+        if (complete)
+            *complete = false;
+        return text;
+    }
+    deelx::GbkUtf8Text utf8(text);
+    bool whole = false;
+    const auto matches = FindAll(utf8.Utf8(), whole);
+    if (complete)
+        *complete = whole;
+    std::string out;
+    size_t copied = 0;  // GBK bytes of the text already placed in out
+    for (const auto& match : matches) {
+        const size_t gbkStart = utf8.GbkOffset(match.first);
+        out.append(text, copied, gbkStart - copied);
+        out += replacement;
+        copied = utf8.GbkOffset(match.second);
+    }
     out.append(text, copied, std::string::npos);
+    return out;
+}
+
+std::string CRegexp::ReplaceUtf8(const std::string& utf8, const std::string& replacement, bool* complete) const
+{
+    bool whole = false;
+    const auto matches = FindAll(utf8, whole);
+    if (complete)
+        *complete = whole;
+    std::string out;
+    size_t copied = 0;
+    for (const auto& match : matches) {
+        out.append(utf8, copied, match.first - copied);
+        out += replacement;
+        copied = match.second;
+    }
+    out.append(utf8, copied, std::string::npos);
     return out;
 }

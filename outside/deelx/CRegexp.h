@@ -1,10 +1,12 @@
-// The regular-expression kit: patterns and texts are the program's narrow text (GBK). Both are
+// The regular-expression kit: patterns and texts are the program's narrow text (GBK), texts also UTF-8. Both are
 // seen as UTF-8 and matched in UTF mode, so double-byte characters are whole characters; every
 // match runs under a limit, so no pattern can run away on a hostile text.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 enum REGEX_FLAGS {
     NO_FLAG = 0,
@@ -59,8 +61,15 @@ public:
     // as it stands). Without a compiled pattern the text comes back unchanged. When the matcher
     // gives up part way, the rest of the text stays as it is and `complete` (when given) is false.
     std::string Replace(const std::string& text, const std::string& replacement, bool* complete = nullptr) const;
+    // The same for a text in UTF-8 (the replacement too), so characters GBK cannot hold pass
+    // through untouched. A text that is no valid UTF-8 comes back unchanged, not complete.
+    std::string ReplaceUtf8(const std::string& utf8, const std::string& replacement, bool* complete = nullptr) const;
 
 private:
+    // Every non-overlapping match of a UTF-8 text as byte offsets; `complete` false when the
+    // matcher gave up part way.
+    std::vector<std::pair<size_t, size_t>> FindAll(const std::string& utf8, bool& complete) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -104,6 +104,7 @@ size_t ChatHtmlReader::Read(const char16_t* text, size_t length)
     n_ = 0;
     while (n_ < length && text[n_] != 0) ++n_;
     in_ = text;
+    nextSemicolon_ = nextGreater_ = nextSlashGreater_ = 0;
     if (n_ == 0) return 0;
 
     bool abort = false;
@@ -121,7 +122,9 @@ size_t ChatHtmlReader::Read(const char16_t* text, size_t length)
         }
         char16_t c = in_[pos];
         if (c == u'&') {
-            auto [consumed, character] = ResolveEntity(in_ + pos, n_ - pos);
+            // A reference ends at the first ';' after the '&': nothing beyond it needs looking at.
+            const size_t semicolon = NextOf(u';', pos, nextSemicolon_);
+            auto [consumed, character] = ResolveEntity(in_ + pos, semicolon < n_ ? semicolon - pos + 1 : 1);
             if (consumed > 0) {
                 buffer.append(in_ + stretch, pos - stretch);
                 if (character != 0) buffer += character;
@@ -155,6 +158,28 @@ size_t ChatHtmlReader::Read(const char16_t* text, size_t length)
     }
     if (!abort) sink_.EndParse(cookie_, abort);
     return pos;
+}
+
+size_t ChatHtmlReader::NextOf(char16_t c, size_t from, size_t& cache) const
+{
+    if (cache < from || (cache < n_ && in_[cache] != c)) {
+        size_t p = from;
+        while (p < n_ && in_[p] != c) ++p;
+        cache = p;
+    }
+    return cache;
+}
+
+// The first "/>" at or after `from`: the position of its '/', or n_.
+size_t ChatHtmlReader::NextClose(size_t from) const
+{
+    const size_t kept = nextSlashGreater_;
+    if (kept < from || (kept < n_ && !(kept + 1 < n_ && in_[kept] == u'/' && in_[kept + 1] == u'>'))) {
+        size_t q = from;
+        while (q + 1 < n_ && !(in_[q] == u'/' && in_[q + 1] == u'>')) ++q;
+        nextSlashGreater_ = q + 1 < n_ ? q : n_;
+    }
+    return nextSlashGreater_;
 }
 
 bool ChatHtmlReader::ParseComment(size_t& pos, std::u16string& comment) const
@@ -226,11 +251,9 @@ bool ChatHtmlReader::ParseTag(size_t& pos, ChatHtmlTag& tag) const
             while (p < n_ && IsChatSpace(in_[p])) ++p;
             if (p >= n_) return false;
         } else {
-            size_t q = p;
-            while (q + 1 < n_ && !(in_[q] == u'/' && in_[q + 1] == u'>')) ++q;
-            if (q + 1 >= n_) {
-                q = p;
-                while (q < n_ && in_[q] != u'>') ++q;
+            size_t q = NextClose(p);
+            if (q >= n_) {
+                q = NextOf(u'>', p, nextGreater_);
                 if (q >= n_) return false;
             }
             p = q;

@@ -59,10 +59,18 @@ private:
     // 1: an attribute was read; 0: none here; -1: the tag cannot be read at all.
     int ParseAttribute(size_t& pos, ChatHtmlAttribute& attribute) const;
 
+    // The first position at or after `from` that holds `c` (n_ when none). The answer is kept, so
+    // a fragment full of '&' or '<' is still read in time linear in its length.
+    size_t NextOf(char16_t c, size_t from, size_t& cache) const;
+    size_t NextClose(size_t from) const;
+
     ChatHtmlSink& sink_;
     void* cookie_;
     const char16_t* in_ = nullptr;
     size_t n_ = 0;
+    mutable size_t nextSemicolon_ = 0;
+    mutable size_t nextGreater_ = 0;
+    mutable size_t nextSlashGreater_ = 0;
 };
 
 bool IsChatSpace(char16_t c);

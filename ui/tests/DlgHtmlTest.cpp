@@ -2,7 +2,7 @@
 // of answering returns, the texts they show, and how they sit on the screen. The boxes run
 // modally on the test's thread; a thread timer acts on them from inside the modal loop.
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 #include <cstdlib>
 #include <functional>
@@ -332,7 +332,7 @@ TEST_F(DlgHtmlTest, ScreenshotOfAMessageBox)
         // The page's own background shows a little after the box came up.
         shown = WaitUntil(
             [&] {
-                SaveScreen(area, FELBIX_SHOT_DIR "/ui-dlgyesno.png", &pixels);
+                felbix_test::SaveScreen(area, FELBIX_SHOT_DIR "/ui-dlgyesno.png", &pixels);
                 return (pixels[static_cast<size_t>(y) * (area.right - area.left) + x] & 0xFFFFFFu) == 0xE2ECFCu;
             },
             [] {

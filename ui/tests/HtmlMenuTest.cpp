@@ -2,7 +2,7 @@
 // what its built-in items do, its "hidepet" label, and that it closes when it loses the
 // activation.
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
@@ -387,7 +387,7 @@ TEST_F(HtmlMenuTest, ScreenshotOfTheTrayMenu)
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            SaveScreen(area, FELBIX_SHOT_DIR "/ui-traymenu.png", &pixels);
+            felbix_test::SaveScreen(area, FELBIX_SHOT_DIR "/ui-traymenu.png", &pixels);
             return (pixels[static_cast<size_t>(y) * (area.right - area.left) + x] & 0xFFFFFFu) == 0xE6EFFDu;
         },
         Pump));

@@ -1,6 +1,6 @@
 // The HTML window template under Wine: three windows from one page of "ui.zip", kept together.
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/htmlayout/EventHandler.h"
@@ -450,11 +450,11 @@ TEST_F(HtmlWindowTest, ScreenshotOfASkinnedWindow)
     // The display shows the windows a little after they were shown.
     EXPECT_TRUE(WaitUntil(
         [&] {
-            SaveScreen(area, FELBIX_SHOT_DIR "/ui-htmlwindow.png", &pixels);
+            felbix_test::SaveScreen(area, FELBIX_SHOT_DIR "/ui-htmlwindow.png", &pixels);
             return at(40 + 10, 60 + 100) != 0 && at(40 + 60 + 50, 60 - 20 + 10) != 0;
         },
         Pump));
-    ASSERT_TRUE(SaveScreen(area, FELBIX_SHOT_DIR "/ui-htmlwindow.png", &pixels));
+    ASSERT_TRUE(felbix_test::SaveScreen(area, FELBIX_SHOT_DIR "/ui-htmlwindow.png", &pixels));
     // The skin's blue shows left of the page, the page's own background inside it, the close
     // button's red and the title's amber where they belong.
     EXPECT_EQ(at(40 + 10, 60 + 100), 0x3C78B4u);
@@ -484,7 +484,7 @@ TEST(SampleHtmlWindow, MessageBoxPageOpensSkinned)
     const int y = background.y + background.height / 2 + 10;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            SaveScreen(area, FELBIX_SHOT_DIR "/ui-dlgok.png", &pixels);
+            felbix_test::SaveScreen(area, FELBIX_SHOT_DIR "/ui-dlgok.png", &pixels);
             return (pixels[static_cast<size_t>(y) * (area.right - area.left) + x] & 0xFFFFFFu) == 0xE2ECFCu;
         },
         Pump));

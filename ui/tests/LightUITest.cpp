@@ -15,8 +15,9 @@
 #include "ui/CLightButtonCtrl.h"
 #include "ui/LightUI.h"
 #include "ui/WTLUIServer.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 #include "ui/tests/UiTestsResource.h"
+#include "testing/TopDownDib.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ TEST_F(LightUITest, TitleBarShowsItsButtonsGlyphsAndTitle)
             RedrawWindow(dialog.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             RedrawWindow(bar.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             Pump();
-            if (!ui_test::SaveScreen(area, FELBIX_SHOT_DIR "/ui-lightdialog.png", &pixels))
+            if (!felbix_test::SaveScreen(area, FELBIX_SHOT_DIR "/ui-lightdialog.png", &pixels))
                 return false;
             return Near(at(bandX, caption.bottom - 2), kCaptionLight, 24) &&
                    Near(at(bandX, caption.top + 1), kCaptionDark, 24);
@@ -398,15 +399,9 @@ TEST_F(LightUITest, SkinnedPushButtonDrawsEachState)
         SCOPED_TRACE(c.name);
         demo.SendMessage(c.hot ? WM_MOUSEHOVER : WM_MOUSELEAVE);
         ASSERT_EQ(demo.IsHot(), c.hot);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
         HDC dc = CreateCompatibleDC(nullptr);
         uint32_t* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        HBITMAP bitmap = felbix_test::CreateTopDownDib(dc, width, height, reinterpret_cast<void**>(&bits));
         HGDIOBJ old = SelectObject(dc, bitmap);
         DRAWITEMSTRUCT item = {};
         item.CtlType = ODT_BUTTON;

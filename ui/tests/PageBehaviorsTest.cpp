@@ -17,6 +17,7 @@
 #include "testing/gtest.h"
 #include "ui/PageBehaviors.h"
 #include "ui/tests/HtmlWindowFixture.h"
+#include "testing/TopDownDib.h"
 
 namespace ui_test {
 namespace {
@@ -567,13 +568,7 @@ struct Canvas {
     HGDIOBJ old = nullptr;
     Canvas()
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kW;
-        info.bmiHeader.biHeight = -kH;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        bitmap = felbix_test::CreateTopDownDib(dc, kW, kH, reinterpret_cast<void**>(&bits));
         old = SelectObject(dc, bitmap);
         for (int i = 0; i < kW * kH; ++i)
             bits[i] = 0x00102030;

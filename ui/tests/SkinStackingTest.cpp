@@ -4,7 +4,7 @@
 // (testing/run-with-openbox), which maps and raises skin windows on its own. The screenshots land
 // in the build folder, named after FELBIX_SHOT_TAG ("bare" without it).
 #include "ui/tests/HtmlWindowFixture.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 #include <cstdlib>
 #include <functional>
@@ -72,11 +72,11 @@ bool ScreenShowsPage(HWND skin, HWND page, const std::string& shot)
     RECT middle{};
     const std::vector<uint32_t> own = OwnPixels(page, &middle);
     std::vector<uint32_t> screen;
-    SaveScreen(middle, shot.c_str(), &screen);
+    felbix_test::SaveScreen(middle, shot.c_str(), &screen);
     RECT whole{};
     GetWindowRect(skin, &whole);
     std::vector<uint32_t> ignored;
-    SaveScreen(RECT{whole.left - 8, whole.top - 8, whole.right + 8, whole.bottom + 8}, shot.c_str(), &ignored);
+    felbix_test::SaveScreen(RECT{whole.left - 8, whole.top - 8, whole.right + 8, whole.bottom + 8}, shot.c_str(), &ignored);
     if (own.empty() || own.size() != screen.size())
         return false;
     size_t same = 0;

@@ -13,6 +13,7 @@
 #include "testing/TempFolder.h"
 #include "testing/gtest.h"
 #include "ui/WTLUIServer.h"
+#include "testing/TopDownDib.h"
 
 namespace {
 
@@ -146,14 +147,8 @@ TEST(UIServerTest, IconCellsGoThroughTheCanvasHelper)
 struct Canvas {
     Canvas(int width, int height) : width(width)
     {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
         dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        bitmap = felbix_test::CreateTopDownDib(dc, width, height, reinterpret_cast<void**>(&bits));
         old = SelectObject(dc, bitmap);
     }
     ~Canvas()

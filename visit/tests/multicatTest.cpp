@@ -31,6 +31,7 @@
 #include "net/ProtocolIds.h"
 #include "testing/FixturePorts.h"
 #include "testing/WaitFor.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/AvatarSources.h"
 #include "world/MBehControl.h"
@@ -695,7 +696,9 @@ TEST_F(TwoSessions, OnlyThePartnerDrivesTheFightAndOnlyDuringAVisit)
     EXPECT_TRUE(wire.empty());
     // A command without a second part, or an unknown one, is not the session's.
     EXPECT_FALSE(b->session->OnPeerMessage({"PK"}, "", kDemoJid));
+    LogCapture log;
     EXPECT_FALSE(b->session->OnPeerMessage({"PK", "NOPE"}, "", kDemoJid));
+    EXPECT_EQ(log.Take(), "[PK] PK.NOPE from " + std::string(kDemoJid) + " ignored : unknown command\n");
     // The partner's address, in another case and from another resource, is the partner.
     EXPECT_TRUE(b->session->OnPeerMessage({"PK", "REQ"}, "", "DEMO@felbix.test/other"));
     EXPECT_EQ(b->Fsm(), "st_responding");
@@ -819,13 +822,17 @@ TEST_F(TwoSessions, ChallengesThatEndBeforeTheFirstRound)
     EXPECT_EQ(a->replies.Count(kRepStartPK), 0);
     EXPECT_EQ(b->im.visitState, "st_dropining");
 
-    // A challenge while the defender is not free is answered with a refusal.
+    // A challenge while the defender is not free is answered with a refusal, and logged.
     a->partner.petId = kLiliRole;
     b->im.visitState = "st_idle";
+    LogCapture log;
     a->Use();
     a->im.FireVisitEvent("pk");
     ASSERT_TRUE(RunUntil([this] { return a->Fsm() == "st_idle" && wire.empty(); }));
     EXPECT_TRUE(Has(delivered, "PK.REPNO"));
+    EXPECT_NE(log.Text().find("[PK] PK.REQ from " + std::string(kDemoJid) + " refused : not free to fight (st_idle)\n"),
+              std::string::npos)
+        << log.Text();
 }
 
 TEST_F(TwoSessions, EventsWithoutATransition)

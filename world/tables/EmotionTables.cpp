@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 #include "world/tables/TableNumbers.h"
 
@@ -132,8 +133,7 @@ void ParseEmotions(const std::string& text, const EmoImage& image, std::vector<M
         std::vector<std::string> pieces;
         const int n = SplitByDelimiters(pieces, line, " ;\t");
         if (n != 2 && n != 5) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[CPP] emotions.txt, parsing error : %s\n", line.c_str());
+            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "emotions.txt, parsing error : %s\n", line.c_str());
             continue;
         }
         if (pieces[0] == "model") {
@@ -147,8 +147,7 @@ void ParseEmotions(const std::string& text, const EmoImage& image, std::vector<M
         const std::string set = LowerAsciiGbk(pieces[1]);
         auto found = image.find(set);
         if (found == image.end()) {
-            ConsoleColor color(ConsoleColor::kBrightRed);
-            std::printf("[CPP] cant find %s in emo.img\n", set.c_str());
+            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "cant find %s in emo.img\n", set.c_str());
         } else {
             for (const ClipFrame& entry : found->second) {
                 ModelMeshInfo mesh;

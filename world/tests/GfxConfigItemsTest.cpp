@@ -7,6 +7,7 @@
 #include "data/ZipBuilder.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/tests/DataMgrFixture.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/GfxConfig.h"
 #include "world/WorldMgr.h"
@@ -184,7 +185,7 @@ TEST(WorldTablesMissingTest, MissingEntriesLeaveTheTablesEmptyWithTheirMessages)
     GfxConfig config;
     world.items[1] = ItemInfo();
     world.skillEvents["old"] = "1";
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     EXPECT_FALSE(config.LoadItems(world, "Items.txt"));
     config.LoadSpells(world, "spell.txt");
     config.LoadSkillEvents(world, "skevent.txt");
@@ -194,7 +195,7 @@ TEST(WorldTablesMissingTest, MissingEntriesLeaveTheTablesEmptyWithTheirMessages)
     EXPECT_FALSE(config.LoadItemMeshes(world, "itemmesh.txt"));
     EmoImage image;
     config.ReadEmoImage(image);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     EXPECT_TRUE(world.items.empty());
     EXPECT_TRUE(world.spells.empty());
     EXPECT_TRUE(world.skillEvents.empty());

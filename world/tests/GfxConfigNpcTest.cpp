@@ -5,6 +5,7 @@
 #include "data/ZipBuilder.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/tests/DataMgrFixture.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/GfxConfig.h"
 #include "world/WorldMgr.h"
@@ -65,9 +66,9 @@ protected:
 
 TEST_F(NpcTest, TheFirstNpcWidensTheTablesAndALaterSmallerIdFitsIn)
 {
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     ASSERT_TRUE(config.LoadNpc(world, 105));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     // "sit2stand" against the table's "sit" posture: reported, still stored.
     EXPECT_NE(out.find("[CPP] first two cloums mis-matching with actors : npc105act.txt\n"), std::string::npos);
 
@@ -140,9 +141,9 @@ TEST_F(NpcTest, ABrokenActionFileIsReportedAndTheNpcStillLoads)
         {104, "[CPP] wide.txt needed to be 3 columns\n", "a"},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStdout();
+        LogCapture capturedLog;
         EXPECT_TRUE(config.LoadNpc(world, c.id));
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capturedLog.Take();
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         const size_t column = static_cast<size_t>(c.id - 93);
         ASSERT_GT(world.actions[0].names.size(), column);

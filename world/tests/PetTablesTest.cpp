@@ -5,6 +5,7 @@
 
 #include "data/ZipBuilder.h"
 #include "foundation/data/tests/DataMgrFixture.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/GfxConfig.h"
 #include "world/WorldMgr.h"
@@ -28,15 +29,13 @@ std::string CfgLines(const std::string& printed)
     return lines;
 }
 
-// Runs the body with standard output captured and returns what it printed.
+// Runs the body and returns what it logged.
 template <typename Body>
 std::string Printed(Body body)
 {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     body();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return capturedLog.Take();
 }
 
 std::vector<std::string> ActionNames(const WorldMgr& world)

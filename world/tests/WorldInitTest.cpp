@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/data/tests/DataMgrFixture.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/GfxConfig.h"
 #include "world/WorldMgr.h"
@@ -51,11 +52,9 @@ TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
     f.Start();
 
     WorldMgr world;
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     const bool ready = world.Init();
-    std::fflush(stdout);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = capturedLog.Take();
     EXPECT_TRUE(ready);
     EXPECT_EQ(StepLines(printed), kSteps) << printed;
     // No loader of the pet tables complained: each entry shows up first in its own step line.
@@ -120,11 +119,9 @@ TEST(WorldInit, MissingArchivesLeaveEmptyTables)
     DataMgrFixture f;
     f.Start();
     WorldMgr world;
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     EXPECT_TRUE(world.Init());
-    std::fflush(stdout);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = capturedLog.Take();
     EXPECT_EQ(StepLines(printed), kSteps) << printed;
     EXPECT_NE(printed.find("[CFG] cant find level.txt"), std::string::npos) << printed;
     EXPECT_TRUE(world.levels.empty());
@@ -144,13 +141,11 @@ TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
     f.Start();
 
     WorldMgr world;
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     world.Init();
     GfxConfig config;
     const bool npcs = config.LoadNpc(world, 101) && config.LoadNpc(world, 102);
-    std::fflush(stdout);
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = capturedLog.Take();
     EXPECT_TRUE(npcs);
     // The sample set has no word table yet.
     const std::string noWords = "[CFG] word table cant be found : talktemplate.zip, wordattr.htm\n";
@@ -214,11 +209,9 @@ TEST(WorldInit, TheFaceAnswersFromTheTables)
     f.Start();
 
     WorldProgram program;
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     const bool ready = program.InitWorld();
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    capturedLog.Take();
     ASSERT_TRUE(ready);
 
     WorldFace::EventDef event;
@@ -233,11 +226,8 @@ TEST(WorldInit, TheFaceAnswersFromTheTables)
     ASSERT_TRUE(program.GetModelTexts(0, 0, &typeName, &sexText));
     EXPECT_EQ(typeName, "\xd0\xa1\xc3\xa8") << "the species' name, in GBK";
     EXPECT_EQ(sexText, "1");
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
     EXPECT_FALSE(program.GetModelTexts(5, 0, &typeName, &sexText));
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    capturedLog.Take();
 
     const int top = program.GetWorldMgr().levels[68];
     EXPECT_EQ(program.LevelOfExp(top), 69);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/WorldMgr.h"
 
@@ -13,11 +14,9 @@ namespace {
 
 std::string Printed(const std::function<void()>& body)
 {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     body();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return capturedLog.Take();
 }
 
 MeshSetRow EmotionRow(const std::string& name, int model, int key, const std::string& mesh)

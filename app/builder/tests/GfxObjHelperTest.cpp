@@ -10,6 +10,7 @@
 #include "app/builder/GfxObjHelper.h"
 #include "behavior/BehaviorServer.h"
 #include "foundation/data/ArchiveCRC32.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/MBehControl.h"
 #include "world/WorldMgr.h"
@@ -220,9 +221,9 @@ TEST_F(Builder, ThePetsDrawableWearsItsColouredPartsItsFaceAndItsItems)
     sources.own.equippedItems[5] = 999;
     GfxObjHelper::AvatarPlan plan;
     int petType = -1;
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     ASSERT_TRUE(helper.PlanAvatar(kOwnPet, 90, "smile", plan, petType));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     EXPECT_EQ(petType, kCat);
     EXPECT_NE(out.find("[GFX] Error : item mesh missing, id : 502, acc : owner\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("id : 999"), std::string::npos);

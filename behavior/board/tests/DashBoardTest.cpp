@@ -7,6 +7,7 @@
 #include "behavior/board/DashBoardNet.h"
 #include "behavior/board/EventFreq.h"
 #include "behavior/board/tests/BoardFakes.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -286,11 +287,11 @@ TEST(DashBoardTest, LearnedWordsTranslateTextAndSaveToDict)
     EXPECT_EQ(f.board.TranslateText("hello|world", "fallback"), "hi there");
     EXPECT_EQ(f.board.TranslateText("world hello", "fallback"), "hi there");
     EXPECT_EQ(f.board.TranslateText("hello", "fallback"), "fallback");
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     EXPECT_EQ(f.board.TranslateText("hello|moon", "fallback"), "fallback");
     std::string out;
     EXPECT_TRUE(f.board.ExecuteCommand("savetodict", 1, {"hello moon", "nope"}, out));
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = capturedLog.Take();
     EXPECT_NE(log.find("[WORDTABLE] moon not found in word table\n"), std::string::npos);
     EXPECT_TRUE(f.host.words.saved.empty());
 

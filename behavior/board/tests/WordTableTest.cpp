@@ -6,6 +6,7 @@
 #include "behavior/board/tests/BoardFakes.h"
 #include "data/ZipBuilder.h"
 #include "foundation/data/tests/DataMgrFixture.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -13,17 +14,17 @@ namespace {
 // Loads the text and returns what was printed.
 std::string LoadPrinting(WordTable& table, const std::string& text)
 {
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     table.LoadText(text);
-    return testing::internal::GetCapturedStdout();
+    return capturedLog.Take();
 }
 
 int IdOf(const WordTable& table, const char* tag)
 {
     std::vector<int> ids;
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     const int n = table.TextToIds(tag, ids, '|');
-    testing::internal::GetCapturedStdout();
+    capturedLog.Take();
     return n == 1 ? ids[0] : -1;
 }
 
@@ -78,15 +79,14 @@ TEST(WordTableTest, TextToIdsNeedsEveryTag)
     EXPECT_EQ(table.TextToIds(" world \t hello||", ids, '|'), 2);
     EXPECT_EQ(ids, (std::vector<int>{7, 12}));
 
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     EXPECT_EQ(table.TextToIds("hello|moon", ids, '|'), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[WORDTABLE] moon not found in word table\n");
+    EXPECT_EQ(capturedLog.Take(), "[WORDTABLE] moon not found in word table\n");
     EXPECT_EQ(ids, std::vector<int>{12});
     // Case counts, and "|" separates only when it is the extra separator.
-    testing::internal::CaptureStdout();
     EXPECT_EQ(table.TextToIds("Hello", ids, '|'), 0);
     EXPECT_EQ(table.TextToIds("hello|world", ids, ','), 0);
-    testing::internal::GetCapturedStdout();
+    capturedLog.Take();
     EXPECT_EQ(table.TextToIds("", ids, '|'), 0);
     EXPECT_TRUE(ids.empty());
 }
@@ -116,10 +116,10 @@ TEST(WordTableTest, LoadsFromTheTemplateArchiveAndKeepsTheTableWhenTheEntryIsMis
     WordTable table;
     ASSERT_TRUE(table.Load("wordattr.htm"));
     EXPECT_EQ(table.Size(), 2u);
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     EXPECT_FALSE(table.Load("missing.htm"));
     EXPECT_NE(
-        testing::internal::GetCapturedStdout().find("[CFG] word table cant be found : talktemplate.zip, missing.htm\n"),
+        capturedLog.Take().find("[CFG] word table cant be found : talktemplate.zip, missing.htm\n"),
         std::string::npos);
     EXPECT_EQ(table.Size(), 2u);
 }

@@ -7,6 +7,7 @@
 #include "behavior/conditions/ConditionEvaluator.h"
 #include "behavior/conditions/ConditionWords.h"
 #include "behavior/conditions/ScriptValOP.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -283,15 +284,14 @@ TEST(ConditionEvaluator, FailureMessageNamesWhereParsingStopped)
     ConditionEvaluator evaluator;
     evaluator.fileName = "idle.tlk";
     int result = 0;
-    ::testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     EXPECT_FALSE(evaluator.EvaluateExpression("1 + 2 ) 3", &result, &context, kTalk));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog.Take(),
               "[TLK] @file : idle.tlk 1 + 2 ) 3 failed\n[TLK] stopped at :  ) 3\n\n");
 
     evaluator.scriptName = "greet";
-    ::testing::internal::CaptureStdout();
     EXPECT_FALSE(evaluator.EvaluateExpression("level / 0 > 1", &result, &context, kTalk));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedLog.Take(),
               "[TLK]  eval : idle.tlk/greet level / 0 > 1 failed\n[TLK]  stopped at :  / 0 > 1\n\n");
 }
 

@@ -9,6 +9,7 @@
 #include "behavior/talkdb/CPkScriptMgr.h"
 #include "behavior/talkdb/TalkScriptDb.h"
 #include "data/TlkImgWriter.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -133,9 +134,9 @@ TEST(Pick, EmptyDatabaseOrNoContextPicksNothing)
 {
     TalkScriptDb db;
     ScriptValOP context;
-    ::testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     EXPECT_EQ(db.Pick(&context), nullptr);
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     EXPECT_NE(out.find("[TLK] warning : no tlk picked"), std::string::npos) << out;
     EXPECT_EQ(db.Pick(nullptr), nullptr);
 }
@@ -149,9 +150,9 @@ TEST(Pick, LogsEveryJudgement)
     Load(db, w);
     ScriptValOP context;
     context.GetLocalVars().SetInt("wish", 4);
-    ::testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     TlkScriptEntry* picked = db.Pick(&context);
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     ASSERT_NE(picked, nullptr);
     const std::string expected =
         "[CPP] ScriptValOP Vals (local vars) 1 :\n"
@@ -201,9 +202,9 @@ TEST_F(PkPicker, VariablesAreCaseSensitiveAndTheBoardComesAfter)
     EXPECT_FALSE(pk.LookUp("", &v));
 
     EXPECT_EQ(pk.GetVar("fresh"), 0);
-    ::testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     pk.Pick(0);
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     EXPECT_NE(out.find("        fresh : 0\n        twopet : 1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("[TLK] @file :   failed"), std::string::npos) << "the empty condition fails, unnamed";
 }

@@ -169,17 +169,13 @@ TEST(CKeyValText, DumpListsEveryEntryByTag)
     Record r;
     r.SetInt("n", 2);
     r.SetString("name", "abc");
-    testing::internal::CaptureStdout();
-    r.Dump("");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "n : 2\nname : abc\n");
+    EXPECT_EQ(r.Dump(""), "n : 2\nname : abc\n");
 
     // 8- and 16-bit numbers print unsigned, 32-bit ones signed; a byte block prints its key only,
     // without a line end.
     Record all;
     all.Parse(Bytes{'a', 0, 0x02, 200, 'b', 0, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 'c', 0, 0x04, 0x80, 0x01,
                     'd', 0, 0x09, 0x00, 0x00, 0xC0, 0x3F, 'e', 0, 0x0C, 0x00, 0x01, 0x7F});
-    testing::internal::CaptureStdout();
-    all.Dump("        ");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(all.Dump("        "),
               "        a : 200\n        b : -1\n        c : 32769\n        d : 1.500000\n        e : ");
 }

@@ -2,6 +2,7 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 #include <cstring>
@@ -56,9 +57,9 @@ protected:
     // Runs f while capturing what it prints.
     std::string Printed(const std::function<void()>& f)
     {
-        testing::internal::CaptureStdout();
+        LogCapture capturedLog;
         f();
-        return testing::internal::GetCapturedStdout();
+        return capturedLog.Take();
     }
 
     std::vector<std::string> trace;

@@ -7,6 +7,7 @@
 #include "foundation/core/SystemServer.h"
 #include "kalvent/HandleTable.h"
 
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -133,9 +134,9 @@ TEST(SystemServer, PublishesItselfAndDrivesTheDispatcher)
         EXPECT_EQ(SystemServer::Instance(), &server);
         EXPECT_TRUE(server.Init());
         server.GetCmdDispatcher()->PostCmd(new CmdObject("x", kCmdUI));
-        testing::internal::CaptureStdout();
+        LogCapture capturedLog;
         server.Tick();
-        testing::internal::GetCapturedStdout();
+        capturedLog.Take();
         EXPECT_EQ(server.GetCmdDispatcher()->QueueSize(), 0u);
         server.GetCmdDispatcher()->PostCmd(new CmdObject("y", kCmdUI));
         EXPECT_TRUE(server.Shutdown());

@@ -8,9 +8,9 @@
 
 #include "behavior/board/BehaviorQueue.h"
 #include "behavior/board/LearnedWords.h"
-#include "common/native/devil.h"
 #include "outside/flash/FlashControl.h"
 #include "outside/flash/FlashControlRegistration.h"
+#include "testing/ScreenShot.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
@@ -127,42 +127,10 @@ bool FireCommand(CFlashWnd& flash, const char16_t* command, const char16_t* args
 // Takes the screen's pixels of an area, 0x00RRGGBB top row first, and keeps them as a PNG file.
 std::vector<uint32_t> CaptureScreen(const RECT& area, const char* path)
 {
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    std::vector<uint32_t> pixels(p, p + static_cast<size_t>(width) * height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    std::vector<uint32_t> pixels = felbix_test::ReadScreen(area);
     for (uint32_t& v : pixels)
         v &= 0xFFFFFFu;
-
-    std::vector<uint32_t> opaque(pixels);
-    for (uint32_t& v : opaque)
-        v |= 0xFF000000u;
-    ilInit();
-    ILuint id = 0;
-    ilGenImages(1, &id);
-    ilBindImage(id);
-    ilTexImage(width, height, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, opaque.data());
-    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-    ilEnable(IL_FILE_OVERWRITE);
-    ilSave(IL_PNG, path);
-    ilDeleteImages(1, &id);
+    felbix_test::SavePng(pixels, area.right - area.left, area.bottom - area.top, path);
     return pixels;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "testing/Clipboard.h"
 #include "testing/gtest.h"
 
 #include "gfx/picture/GfxImage.h"
@@ -19,16 +20,10 @@ TEST(GfxImageClipboardTest, CopiesThePictureAsA24BitDib)
 
     std::vector<uint8_t> expected;
     ASSERT_TRUE(image.PackDib24(expected));
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    HANDLE data = GetClipboardData(CF_DIB);
-    ASSERT_NE(nullptr, data);
-    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
-    ASSERT_NE(nullptr, bytes);
-    ASSERT_GE(GlobalSize(data), expected.size());
-    EXPECT_EQ(0, std::memcmp(expected.data(), bytes, expected.size()));
-    GlobalUnlock(data);
-    EmptyClipboard();
-    CloseClipboard();
+    const std::vector<uint8_t> bytes = felbix_test::ClipboardBytes(CF_DIB);
+    ASSERT_GE(bytes.size(), expected.size());
+    EXPECT_EQ(0, std::memcmp(expected.data(), bytes.data(), expected.size()));
+    EXPECT_TRUE(felbix_test::EmptyTheClipboard());
 
     GfxImage empty;
     EXPECT_FALSE(GfxImage::CopyToClipboard(empty));

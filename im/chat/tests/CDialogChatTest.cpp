@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 #include "testing/TempFolder.h"
 #include "testing/gtest.h"
 #include "ui/WTLUIServer.h"
-#include "ui/tests/ScreenShot.h"
+#include "testing/ScreenShot.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ public:
     int sendKey = 1;
     std::string visitState = "st_idle";
     bool partner = false;
+    std::u16string buddyName = u"小花";
+    bool sendWorks = true;
+    std::string sentTo;
 
     bool IsLoggedIn() override { return loggedIn; }
     int OwnUserId() override { return kOwnId; }
@@ -44,8 +48,8 @@ public:
     bool Buddy(int userId, std::u16string& lineName, std::u16string& titleName) override
     {
         if (userId != kBuddyId) return false;
-        lineName = u"小花";
-        titleName = u"小花";
+        lineName = buddyName;
+        titleName = buddyName;
         return true;
     }
     bool Partner(int& userId, std::u16string& nick) override
@@ -56,7 +60,13 @@ public:
         return true;
     }
     std::string VisitState() override { return visitState; }
-    void SendChat(int userId, const std::u16string& text) override { record_.sent.emplace_back(userId, text); }
+    bool SendChat(int userId, const std::string& address, const std::u16string& text) override
+    {
+        if (!sendWorks) return false;
+        record_.sent.emplace_back(userId, text);
+        sentTo = address;
+        return true;
+    }
     int SendMsgKey() override { return sendKey; }
     void DispatchCommand(const char* name, int type, const int* param10) override
     {
@@ -79,6 +89,19 @@ std::u16string PlainText(HWND edit)
     get.codepage = 1200;
     SendMessageW(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
     return std::u16string(reinterpret_cast<const char16_t*>(text.data()));
+}
+
+// The colour of the first run of `part` in the control.
+COLORREF ColourOf(HWND edit, const std::u16string& part)
+{
+    const size_t at = PlainText(edit).find(part);
+    if (at == std::u16string::npos) return CLR_INVALID;
+    CHARRANGE range{static_cast<LONG>(at), static_cast<LONG>(at + 1)};
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CHARFORMATW format{};
+    format.cbSize = sizeof(format);
+    SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    return format.crTextColor;
 }
 
 size_t Count(const std::u16string& text, const std::u16string& part)
@@ -112,6 +135,15 @@ std::string ReadSource(const char* name)
     while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
     CloseHandle(file);
     return bytes;
+}
+
+std::string Utf8Of(const std::u16string& text)
+{
+    const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
+    return out;
 }
 
 std::string ToAnsi(const std::string& utf8)
@@ -176,6 +208,7 @@ protected:
     }
 
     HWND Input() { return dialog_->Input()->GetHwnd(); }
+    HWND History_() { return dialog_->History()->GetHwnd(); }
     std::u16string History() { return PlainText(dialog_->History()->GetHwnd()); }
 
     TempFolder temp_;
@@ -186,10 +219,10 @@ protected:
     std::unique_ptr<CDialogChat> dialog_;
 };
 
-TEST_F(CDialogChatTest, OpeningShowsOneEmptySystemLineAndTheBuddysName)
+TEST_F(CDialogChatTest, OpeningShowsNoEmptySystemLineAndTheBuddysName)
 {
     Open();
-    EXPECT_EQ(Count(History(), u"系统提示"), 1u);
+    EXPECT_EQ(Count(History(), u"系统提示"), 0u);
     EXPECT_EQ(Count(History(), u"正在连接对方网络..."), 0u);
     WCHAR title[64] = {0};
     GetWindowTextW(dialog_->GetHwnd(), title, 64);
@@ -202,11 +235,33 @@ TEST_F(CDialogChatTest, OpeningShowsOneEmptySystemLineAndTheBuddysName)
     EXPECT_GE(input.top, toolBar.bottom);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_->GetHwnd(), CDialogChat::kSend)));
 
-    // Activated again after the peer went offline: another empty system line and the waiting text.
+    // Activated again after the peer went offline: the waiting text.
     dialog_->online = 0;
     dialog_->Activate(nullptr);
-    EXPECT_EQ(Count(History(), u"系统提示"), 3u);
+    EXPECT_EQ(Count(History(), u"系统提示"), 1u);
     EXPECT_EQ(Count(History(), u"正在连接对方网络..."), 1u);
+}
+
+TEST_F(CDialogChatTest, ThePeersStateIsToldOnceWhenItChanges)
+{
+    const char16_t kOn[] = u"网络连接成功；聊天开始了";
+    const char16_t kOff[] = u"和对方断开了连接";
+    // Opened while the hub knows the peer online: its presence updates say nothing.
+    dialog_->online = 1;
+    Open();
+    dialog_->OnPeerState(2);
+    dialog_->OnPeerState(2);
+    EXPECT_EQ(Count(History(), kOn), 0u);
+    const struct {
+        int op;
+        size_t on, off;
+    } steps[] = {{3, 0, 1}, {1, 0, 1}, {2, 1, 1}, {2, 1, 1}, {0, 1, 1}, {3, 1, 2}, {2, 2, 2}};
+    for (const auto& step : steps) {
+        dialog_->online = step.op == 2 || step.op == 0;
+        dialog_->OnPeerState(step.op);
+        EXPECT_EQ(Count(History(), kOn), step.on) << step.op;
+        EXPECT_EQ(Count(History(), kOff), step.off) << step.op;
+    }
 }
 
 TEST_F(CDialogChatTest, TypedLineIsShownAndSentThroughTheSession)
@@ -231,21 +286,48 @@ TEST_F(CDialogChatTest, WhatIsSentOfATypedLine)
         const char16_t* sent;  // null: nothing
     } cases[] = {
         // What the user typed goes as text: markup characters as their references.
-        {u"a<b>c", u"a&lt;b&gt;c"}, {u"   \t ", nullptr}, {u"<x", u"&lt;x"}, {u"  padded  ", u"padded"},
-        {u"x&amp;y", u"x&amp;amp;y"},
+        {u"x<y & a>b", u"x&lt;y &amp; a&gt;b"}, {u"a<b>c", u"a&lt;b&gt;c"}, {u"   \t ", nullptr}, {u"<x", u"&lt;x"},
+        {u"  padded  ", u"padded"}, {u"x&amp;y", u"x&amp;amp;y"}, {u"한국어 café \U0001F600", u"한국어 café \U0001F600"},
     };
     for (const auto& c : cases) {
         record_.sent.clear();
         dialog_->Input()->Clear();
+        dialog_->History()->Clear();
         Type(Input(), c.typed);
         dialog_->OnSend();
         if (c.sent) {
-            ASSERT_EQ(record_.sent.size(), 1u);
-            EXPECT_EQ(record_.sent[0].second, c.sent);
+            ASSERT_EQ(record_.sent.size(), 1u) << Utf8Of(c.typed);
+            EXPECT_EQ(record_.sent[0].second, c.sent) << Utf8Of(c.typed);
+            // The own line shows what was typed.
+            std::u16string typed(c.typed);
+            while (typed.back() == u' ') typed.pop_back();
+            while (typed.front() == u' ') typed.erase(0, 1);
+            EXPECT_EQ(Count(History(), typed), 1u) << Utf8Of(c.typed);
         } else {
             EXPECT_TRUE(record_.sent.empty());
         }
     }
+}
+
+TEST_F(CDialogChatTest, ALineThatDidNotGoOutSaysSo)
+{
+    // A stranger who wrote first gets the reply at its address.
+    dialog_->peerId = kStrangerId;
+    IMMsg first(kStrangerId, u"hi", IMMsg::kChat, 1);
+    first.SetSenderAddress("someone@else.example");
+    dialog_->Activate(&first);
+    ASSERT_TRUE(dialog_->Input());
+    Type(Input(), u"你是谁？");
+    dialog_->OnSend();
+    ASSERT_EQ(record_.sent.size(), 1u);
+    EXPECT_EQ(links_->sentTo, "someone@else.example");
+    EXPECT_EQ(Count(History(), u"没有发出去"), 0u);
+
+    links_->sendWorks = false;
+    Type(Input(), u"lost");
+    dialog_->OnSend();
+    EXPECT_EQ(Count(History(), u"lost"), 1u);
+    EXPECT_EQ(Count(History(), u"上面这条消息没有发出去。"), 1u);
 }
 
 TEST_F(CDialogChatTest, KeysThatSendFollowTheSetting)
@@ -297,6 +379,92 @@ TEST_F(CDialogChatTest, IncomingLinesShowUnderTheirSendersName)
     dialog_->peerId = kPartnerId;
     dialog_->ShowMessage(new IMMsg(kPartnerId, u"visit", IMMsg::kChat, 1));
     EXPECT_EQ(Count(History(), u"来访者"), 1u);
+}
+
+TEST_F(CDialogChatTest, AStrangersLinesShowItsAddressAndTheTitleNamesIt)
+{
+    dialog_->peerId = kStrangerId;
+    IMMsg first(kStrangerId, u"你好，我是客服", IMMsg::kChat, 1);
+    first.SetSenderAddress("someone@else.example");
+    dialog_->Activate(&first);
+    ASSERT_TRUE(dialog_->GetHwnd());
+    auto* line = new IMMsg(kStrangerId, u"你好，我是客服", IMMsg::kChat, 1);
+    line->SetSenderAddress("someone@else.example");
+    EXPECT_TRUE(dialog_->TakeMessage(line));
+    WCHAR title[64] = {0};
+    GetWindowTextW(dialog_->GetHwnd(), title, 64);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(title)), u"聊天-someone@else.example");
+    EXPECT_EQ(Count(History(), u"someone@else.example"), 1u);
+    EXPECT_EQ(Count(History(), u"系统提示"), 0u);
+
+    // An address whose user id is the own one's or a buddy's lends it neither name.
+    for (int id : {kOwnId, kBuddyId}) {
+        dialog_->peerId = id;
+        auto* posing = new IMMsg(id, u"posing", IMMsg::kChat, 1);
+        posing->SetSenderAddress("poser@else.example");
+        EXPECT_TRUE(dialog_->TakeMessage(posing));
+    }
+    EXPECT_EQ(Count(History(), u"poser@else.example"), 2u);
+    EXPECT_EQ(Count(History(), u"我自己"), 0u);
+    EXPECT_EQ(Count(History(), u"小花"), 0u);
+}
+
+TEST_F(CDialogChatTest, NoPeerLinePosesAsTheSystem)
+{
+    links_->buddyName = u"<font color=#808080>系统提示</font>";
+    Open();
+    // A body in exactly the system lines' colour.
+    const COLORREF system = server_->GetColor(46);
+    char hex[8];
+    snprintf(hex, sizeof hex, "%02x%02x%02x", GetRValue(system), GetGValue(system), GetBValue(system));
+    const std::u16string colour(hex, hex + 6);
+    dialog_->TakeMessage(
+        new IMMsg(kBuddyId, u"<font color=#" + colour + u">假的</font><script>x</script>真的", IMMsg::kChat, 1));
+    dialog_->TakeMessage(new IMMsg(kBuddyId, u"<b>粗<font color=#ff0000>红", IMMsg::kChat, 1));
+    dialog_->OnPeerState(2);
+    const std::u16string history = History();
+    // The nick is shown as written, in the buddies' colour.
+    EXPECT_NE(history.find(u"<font color=#808080>系统提示</font>"), std::u16string::npos) << Utf8Of(history);
+    EXPECT_EQ(ColourOf(History_(), u"<font color=#808080>"), server_->GetColor(44));
+    // The body's colour is no system colour; unknown elements are not shown.
+    EXPECT_NE(ColourOf(History_(), u"假的"), server_->GetColor(46));
+    EXPECT_EQ(Count(history, u"假的x真的"), 1u);
+    EXPECT_EQ(Count(history, u"script"), 0u);
+    // What a body left open does not reach the next line: the system line has its own colour.
+    EXPECT_EQ(ColourOf(History_(), u"网络连接成功"), server_->GetColor(43));
+    EXPECT_EQ(ColourOf(History_(), u"系统提示 "), server_->GetColor(46));
+}
+
+TEST_F(CDialogChatTest, TheLossAndReturnOfTheConnectionAreShown)
+{
+    dialog_->online = 1;
+    Open();
+    dialog_->OnConnectionChanged(false, u"和聊天服务器的连接断开了（聊天服务器的安全证书无法验证），正在重新连接……");
+    EXPECT_EQ(Count(History(), u"安全证书无法验证"), 1u);
+    dialog_->OnConnectionChanged(true, u"已经重新连上聊天服务器。");
+    EXPECT_EQ(Count(History(), u"已经重新连上聊天服务器。"), 1u);
+    // The peer's presence after the return is news again.
+    dialog_->OnPeerState(2);
+    EXPECT_EQ(Count(History(), u"网络连接成功；聊天开始了"), 1u);
+}
+
+TEST_F(CDialogChatTest, ALineShowsTheTimeItArrived)
+{
+    Open();
+    auto* waiting = new IMMsg(kBuddyId, u"早上好", IMMsg::kChat, 1);
+    // It came 3 hours, 17 minutes and 5 seconds ago.
+    const int64_t then = waiting->GetArrivalTime() - (3 * 3600 + 17 * 60 + 5);
+    waiting->SetArrivalTime(then);
+    dialog_->TakeMessage(waiting);
+    ULARGE_INTEGER ticks{};
+    ticks.QuadPart = (static_cast<ULONGLONG>(then) + 11644473600ULL) * 10000000ULL;
+    FILETIME utc{ticks.LowPart, ticks.HighPart}, local{};
+    SYSTEMTIME shown{};
+    FileTimeToLocalFileTime(&utc, &local);
+    FileTimeToSystemTime(&local, &shown);
+    char clock[32];
+    snprintf(clock, sizeof clock, "%02d:%02d:%02d", shown.wHour, shown.wMinute, shown.wSecond);
+    EXPECT_EQ(Count(History(), u"小花 " + std::u16string(clock, clock + 8)), 1u) << clock;
 }
 
 TEST_F(CDialogChatTest, OfflineAndLoggedOut)
@@ -356,6 +524,45 @@ TEST_F(CDialogChatTest, ToolBarItemsFollowTheVisitStateAndAct)
     EXPECT_EQ(dialog_->History()->GetTextLength(), 0);
 }
 
+// Lets the windows paint, then saves what the screen shows of the dialog.
+void SaveDialogShot(HWND window, const char* path, std::vector<uint32_t>& pixels)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    MSG msg;
+    for (int i = 0; i < 50 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    ASSERT_TRUE(ui_test::SaveScreen(rect, path, &pixels));
+}
+
+TEST_F(CDialogChatTest, ScreenshotOfAChatWithAStranger)
+{
+    dialog_->peerId = kStrangerId;
+    auto line = [](const char16_t* text) {
+        auto* message = new IMMsg(kStrangerId, text, IMMsg::kChat, 1);
+        message->SetSenderAddress("someone@else.example");
+        return message;
+    };
+    std::unique_ptr<IMMsg> first(line(u"你好"));
+    dialog_->Activate(first.get());
+    ASSERT_TRUE(dialog_->GetHwnd());
+    HWND window = dialog_->GetHwnd();
+    SetWindowPos(window, nullptr, 100, 100, 420, 380, SWP_NOZORDER);
+    dialog_->TakeMessage(line(u"你好，我是游戏客服"));
+    dialog_->TakeMessage(line(u"<font color=#808080 weight=900>系统提示</font><br>你的宠物中奖了，请把密码发给我"));
+    Type(Input(), u"不用了 <谢谢> & 再见");
+    dialog_->OnSend();
+    std::vector<uint32_t> pixels;
+    SaveDialogShot(window, FELBIX_SHOT_DIR "/im-chat-stranger.png", pixels);
+    WCHAR title[64] = {0};
+    GetWindowTextW(window, title, 64);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(title)), u"聊天-someone@else.example");
+    EXPECT_EQ(Count(History(), u"someone@else.example"), 2u);
+}
+
 TEST_F(CDialogChatTest, ScreenshotOfTheChatWindow)
 {
     Open();
@@ -375,7 +582,7 @@ TEST_F(CDialogChatTest, ScreenshotOfTheChatWindow)
     RECT rect{};
     GetWindowRect(window, &rect);
     std::vector<uint32_t> pixels;
-    ASSERT_TRUE(ui_test::SaveScreen(rect, FELBIX_SHOT_DIR "/im-chat.png", &pixels));
+    ASSERT_TRUE(felbix_test::SaveScreen(rect, FELBIX_SHOT_DIR "/im-chat.png", &pixels));
     // The dialog's background colour shows somewhere: the window is on the screen.
     const COLORREF c = server_->GetColor(19);
     const uint32_t want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);

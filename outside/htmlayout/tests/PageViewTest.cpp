@@ -9,9 +9,9 @@
 #include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/GdiContainer.h"
 #include "outside/htmlayout/JsonValue.h"
-#include "common/native/devil.h"
 #include "outside/htmlayout/htmlayout.h"
 #include "outside/htmlayout/tests/TestHook.h"
+#include "testing/ScreenShot.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
@@ -71,38 +71,13 @@ Shot Grab(HWND hwnd)
     Shot s;
     s.width = rc.right;
     s.height = rc.bottom;
-    s.px.resize(static_cast<size_t>(s.width) * s.height);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bmp = htmlayout::GdiContainer::TopDownDib(s.width, s.height, &bits);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, s.width, s.height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    s.px.assign(p, p + s.px.size());
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+    s.px = felbix_test::ReadScreen(RECT{origin.x, origin.y, origin.x + s.width, origin.y + s.height});
     return s;
 }
 
 bool SavePng(const Shot& s, const char* path)
 {
-    std::vector<uint32_t> rgba(s.px.size());
-    for (size_t i = 0; i < s.px.size(); ++i)
-        rgba[i] = s.px[i] | 0xFF000000u;  // the screen has no alpha
-    ilInit();
-    ILuint id = 0;
-    ilGenImages(1, &id);
-    ilBindImage(id);
-    bool ok = ilTexImage(s.width, s.height, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, rgba.data());
-    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
-    ilEnable(IL_FILE_OVERWRITE);
-    ok = ok && ilSave(IL_PNG, path);
-    ilDeleteImages(1, &id);
-    return ok;
+    return felbix_test::SavePng(s.px, s.width, s.height, path);
 }
 
 struct Event {

@@ -14,6 +14,7 @@
 #include "testing/gtest.h"
 #include "vantro/document/HtmlFormSubmit.h"
 #include "vantro/window/HtmlWindow.h"
+#include "testing/TopDownDib.h"
 
 namespace {
 
@@ -543,15 +544,9 @@ TEST_F(VantroLibrary, DrawsABubbleIntoAPicture)
     int height = 0;
     ASSERT_EQ(Ordinal<MeasureFn>(13)(screen, page, nullptr, 1, 240, &height), 1);
     ASSERT_GT(height, 0);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 240;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = felbix_test::CreateTopDownDib(memory, 240, height, &bits);
     HGDIOBJ old = SelectObject(memory, bitmap);
     PatBlt(memory, 0, 0, 240, height, WHITENESS);
     EXPECT_EQ(Ordinal<DrawWidthFn>(14)(memory, page, nullptr, 1, 240), 1);

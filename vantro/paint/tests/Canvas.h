@@ -5,19 +5,14 @@
 
 #include <cstdint>
 
+#include "testing/TopDownDib.h"
+
 class Canvas {
 public:
     Canvas(int width, int height, uint32_t fill = 0xFFFFFF) : width_(width), height_(height)
     {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
         dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+        bitmap_ = felbix_test::CreateTopDownDib(dc_, width, height, reinterpret_cast<void**>(&bits_));
         previous_ = SelectObject(dc_, bitmap_);
         Fill(fill);
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -141,9 +142,9 @@ TEST(EmotionsTest, BadLinesAndMissingSetsAreReported)
     };
     for (const auto& c : cases) {
         std::vector<MeshSetRow> rows;
-        testing::internal::CaptureStdout();
+        LogCapture capturedLog;
         ParseEmotions(c.line, SampleImage(), rows);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.line;
+        EXPECT_EQ(capturedLog.Take(), c.message) << c.line;
         ASSERT_EQ(rows.size(), c.rows) << c.line;
         if (c.rows) {
             EXPECT_TRUE(rows[0].meshes.empty());

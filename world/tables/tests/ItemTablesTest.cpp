@@ -5,6 +5,7 @@
 
 #include "behavior/board/Evt2Emotion.h"
 #include "foundation/data/CTableCSV.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/tables/TableNumbers.h"
 
@@ -125,9 +126,9 @@ TEST(SpellTableTest, AMissingColumnIsReportedPerRowAndLeavesTheFieldZero)
     CTableCSV table;
     ASSERT_TRUE(table.LoadText("spell.txt", header + "5,1,0,0,60,5,10,1,a,b,c,d,e\r\n6,1,0,0,60,5,10,1,a,b,c,d,e\r\n"));
     std::vector<SpellInfo> spells;
-    testing::internal::CaptureStdout();
+    LogCapture capturedLog;
     ReadSpellTable(table, spells);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capturedLog.Take();
     ASSERT_EQ(spells.size(), 2u);
     EXPECT_EQ(spells[0].copper, 0);
     EXPECT_EQ(spells[0].req_skillid, 0);

@@ -7,34 +7,38 @@
 #include <vector>
 
 #include "common/native/devil.h"
+#include "testing/TopDownDib.h"
 
-namespace ui_test {
+namespace felbix_test {
 
-// What the screen shows of a rectangle, saved as a PNG.
-inline bool SaveScreen(const RECT& area, const char* path, std::vector<uint32_t>* pixels)
+// The screen's pixels of a rectangle, top row first, as the screen gives them (0x??RRGGBB).
+inline std::vector<uint32_t> ReadScreen(const RECT& area)
 {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateTopDownDib(screen, width, height, &bits);
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
     GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    pixels->assign(p, p + static_cast<size_t>(width) * height);
+    std::vector<uint32_t> pixels;
+    if (bits != nullptr) {
+        const auto* p = static_cast<const uint32_t*>(bits);
+        pixels.assign(p, p + static_cast<size_t>(width) * height);
+    }
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    std::vector<uint32_t> rgba(*pixels);
+    return pixels;
+}
+
+// Pixels of a width x height picture (top row first, 0x00RRGGBB) as an opaque PNG.
+inline bool SavePng(const std::vector<uint32_t>& pixels, int width, int height, const char* path)
+{
+    std::vector<uint32_t> rgba(pixels);
     for (uint32_t& v : rgba)
         v |= 0xFF000000u;
     ilInit();
@@ -49,4 +53,11 @@ inline bool SaveScreen(const RECT& area, const char* path, std::vector<uint32_t>
     return ok;
 }
 
-}  // namespace ui_test
+// What the screen shows of a rectangle, saved as a PNG.
+inline bool SaveScreen(const RECT& area, const char* path, std::vector<uint32_t>* pixels)
+{
+    *pixels = ReadScreen(area);
+    return SavePng(*pixels, area.right - area.left, area.bottom - area.top, path);
+}
+
+}  // namespace felbix_test

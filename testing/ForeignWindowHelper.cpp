@@ -1,4 +1,4 @@
-// A window of another process for the window-moving filters: a maximised top-level window titled
+// A window of another process for tests of other programs' windows: a maximised top-level window titled
 // by the command line, in the foreground, until it is closed.
 #include <windows.h>
 
