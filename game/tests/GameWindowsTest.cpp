@@ -401,7 +401,10 @@ TEST_F(GameWindowsTest, PetSelectionSignsInToImAndSwitchesTheUser)
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(felbix_test::SaveScreen(rc, FELBIX_SHOT_DIR "/selectpet-window.png", &pixels));
 
+    // The IM sign-in waits on this thread; then the hint line says what the window waits for
+    // until the map server answers.
     Click(page, ById(page, "OK"));
+    EXPECT_EQ(Text(ById(page, "hint")), "正在进入游戏，请稍候……");
     ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
     ASSERT_NE(shell.ImSession(), nullptr);
     EXPECT_TRUE(shell.ImSession()->IsLoggedIn());
@@ -421,8 +424,10 @@ TEST_F(GameWindowsTest, FailedImSignInKeepsTheWindowAndStartsAFreshSession)
     CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
     ASSERT_NE(select, nullptr);
     ASSERT_TRUE(Until([&] { return select->RolesLoaded(); }));
+    const std::string pageHint = Text(ById(select->GetPageWindow()->m_hWnd, "hint"));
     select->EnterGame();
     ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(Text(ById(select->GetPageWindow()->m_hWnd, "hint")), pageHint) << "the wait's line goes with it";
     EXPECT_EQ(shell.imReplacements, 1);
     EXPECT_TRUE(IsWindow(select->m_hWnd));
     EXPECT_TRUE(shell.switchedUsers.empty());

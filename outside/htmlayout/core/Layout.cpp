@@ -37,6 +37,7 @@ constexpr char kBaseCss[] =
     "input, select, textarea { border: 1px solid #7f9db9; background-color: #ffffff; padding: 1px 2px }"
     "textarea { width: 200px; height: 60px } input:focus, select:focus, textarea:focus { border-color: #0078d7 }"
     "input[type=checkbox], input[type=radio] { width: 13px; height: 13px; border: none; padding: 0; margin: 3px;"
+    " vertical-align: middle;"
     " background-color: transparent }"
     "button, input[type=button], input[type=submit], input[type=reset] { border: 1px solid #707070;"
     " background-color: #e6e6e6; padding: 2px 6px; text-align: center }"

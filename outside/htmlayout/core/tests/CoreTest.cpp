@@ -1,6 +1,7 @@
 // The page engine's Windows-free core: parsing, tree operations, selectors, style sheets,
 // behaviour names from styles and event routing.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -857,6 +858,29 @@ TEST(Layout, ChineseTextWrapsBetweenCharacters)
     ASSERT_TRUE(layout.BoxesOf(ById(page, "one"), one));
     EXPECT_EQ(d.content.width, 60);
     EXPECT_GE(d.content.height, 4 * one.content.height);  // 5 characters a line: four lines and more
+}
+
+// A check box or radio button sits on the middle of its label's line, not above the text.
+TEST(Layout, CheckBoxesSitBesideTheMiddleOfTheirLabels)
+{
+    for (const char* type : {"checkbox", "radio"}) {
+        SCOPED_TRACE(type);
+        FakeHost host;
+        Page page(&host);
+        page.Load(std::string("<body style='margin:0;font-size:12px'><div style='height:22px;line-height:22px'>"
+                              "<input type=") +
+                  type + " id=box><span id=label style='display:inline-block'>label</span></div></body>");
+        Layout layout;
+        layout.Update(page, 300);
+        ElementBoxes box, label;
+        ASSERT_TRUE(layout.BoxesOf(ById(page, "box"), box));
+        ASSERT_TRUE(layout.BoxesOf(ById(page, "label"), label));
+        const int boxMiddle = box.border.y + box.border.height / 2;
+        const int labelMiddle = label.content.y + label.content.height / 2;
+        EXPECT_LE(std::abs(boxMiddle - labelMiddle), 2) << "box " << box.border.y << "+" << box.border.height
+                                                        << ", label " << label.content.y << "+"
+                                                        << label.content.height;
+    }
 }
 
 TEST(Layout, InitialControlStatesComeFromTheMarkup)
