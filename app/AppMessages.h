@@ -20,7 +20,6 @@ const AppMessages& GetAppMessages();
 // under Windows, a number of the same range natively.
 UINT RegisterAppMessage(const char* name);
 
-
 // The main dialog's tray icon, its blink timer and the command ids of its menus: the static menus
 // and the dynamic items.
 enum : int {

@@ -38,16 +38,14 @@ std::string LoadText(UINT id)
 
 HICON LoadSmallIcon(UINT id)
 {
-    return static_cast<HICON>(LoadImageA(ATL::CModuleState::GetResourceInstance(), MAKEINTRESOURCEA(id),
-        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    return static_cast<HICON>(LoadImageA(ATL::CModuleState::GetResourceInstance(), MAKEINTRESOURCEA(id), IMAGE_ICON,
+                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                         LR_DEFAULTCOLOR));
 }
 
 }  // namespace
 
-CMainDlg::CMainDlg()
-    : messages_(GetAppMessages()), imNotify_(GetProcessConstants().imNotifyMessage), menu_(this)
-{
-}
+CMainDlg::CMainDlg() : messages_(GetAppMessages()), imNotify_(GetProcessConstants().imNotifyMessage), menu_(this) {}
 
 CMainDlg::~CMainDlg()
 {
@@ -66,8 +64,9 @@ std::string CMainDlg::GetTaskbarTip() const
 LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 {
     HINSTANCE resources = ATL::CModuleState::GetResourceInstance();
-    iconBig_ = static_cast<HICON>(LoadImageA(resources, MAKEINTRESOURCEA(IDI_TRAY_NORMAL), IMAGE_ICON,
-        GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    iconBig_ =
+        static_cast<HICON>(LoadImageA(resources, MAKEINTRESOURCEA(IDI_TRAY_NORMAL), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
     ::SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconBig_));
     iconNormal_ = LoadSmallIcon(IDI_TRAY_NORMAL);
     ::SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconNormal_));
@@ -153,9 +152,7 @@ void CMainDlg::OnTrayIcon(UINT, UINT id, UINT mouseMessage)
     if (id != kTrayIconId || !server_.GetFramework().IsInitialised())
         return;
     switch (mouseMessage) {
-    case WM_RBUTTONUP:
-        ShowTrayMenu();
-        break;
+    case WM_RBUTTONUP: ShowTrayMenu(); break;
     case WM_LBUTTONDBLCLK:
         ::SetForegroundWindow(m_hWnd);
         if (IsWindow() && server_.GetFramework().HasOwnAvatar())
@@ -165,8 +162,7 @@ void CMainDlg::OnTrayIcon(UINT, UINT id, UINT mouseMessage)
         if (!Neighbours::UI().IsHtmlMenuOpen())
             DispatchUICommand("mousetipopen");
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -271,7 +267,8 @@ LRESULT CMainDlg::OnMenuCommand(WORD, WORD id, HWND, BOOL&)
         if (IsWebAddress(command))
             ShellExecuteA(m_hWnd, "open", command.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         else
-            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "refused to open a non-web address from a menu\n");
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault,
+                "refused to open a non-web address from a menu\n");
         return 0;
     }
     if (command == "uievent") {

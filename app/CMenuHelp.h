@@ -194,8 +194,7 @@ private:
             SetBkMode(dc, OPAQUE);
             SetBkColor(dc, back);
         }
-        ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
-            DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
         SelectObject(dc, oldFont);
     }
 };

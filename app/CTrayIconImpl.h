@@ -57,10 +57,7 @@ public:
     }
 
     // Copies at most 127 bytes of the tip.
-    void SetTipText(const char* tip)
-    {
-        lstrcpynA(nid_.szTip, tip ? tip : "", 128);
-    }
+    void SetTipText(const char* tip) { lstrcpynA(nid_.szTip, tip ? tip : "", 128); }
 
     bool IsIconInstalled() const { return installed_; }
     const NOTIFYICONDATAA& GetIconData() const { return nid_; }

@@ -19,10 +19,12 @@ namespace {
 
 std::u16string FromCodePage(const std::string& text, UINT codePage)
 {
-    if (text.empty()) return std::u16string();
+    if (text.empty())
+        return std::u16string();
     int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 0) + 1, 0);
-    if (n > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    if (n > 0)
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
     return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), static_cast<size_t>(n > 0 ? n : 0));
 }
 
@@ -37,7 +39,8 @@ std::string Utf8(const std::u16string& text)
     const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
     int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
     return out;
 }
 
@@ -60,7 +63,8 @@ int ChatDialogProgram::OwnUserId()
 std::u16string ChatDialogProgram::OwnName()
 {
     im_manager_t* im = Neighbours::IM().Session();
-    if (im == nullptr) return std::u16string();
+    if (im == nullptr)
+        return std::u16string();
     const PetInfo* own = im->GetMyInfo();
     return Gbk(own->OwnerNick().empty() ? own->jid : own->OwnerNick());
 }
@@ -69,7 +73,8 @@ bool ChatDialogProgram::Buddy(int userId, std::u16string& lineName, std::u16stri
 {
     im_manager_t* im = Neighbours::IM().Session();
     const BuddyInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
-    if (buddy == nullptr) return false;
+    if (buddy == nullptr)
+        return false;
     lineName = Gbk(buddy->OwnerNick().empty() ? buddy->jid : buddy->OwnerNick());
     titleName = Gbk(buddy->PetName().empty() ? buddy->jid.substr(0, buddy->jid.find('@')) : buddy->OwnerNick());
     return true;
@@ -79,7 +84,8 @@ bool ChatDialogProgram::Partner(int& userId, std::u16string& nick)
 {
     im_manager_t* im = Neighbours::IM().Session();
     const PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
-    if (partner == nullptr) return false;
+    if (partner == nullptr)
+        return false;
     userId = UserIdFromJid(partner->jid);
     nick = Gbk(partner->OwnerNick());
     return true;
@@ -113,9 +119,11 @@ void ChatDialogProgram::DispatchCommand(const char* name, int type, const int* p
 {
     MainServer* server = MainServer::Instance();
     CmdDispatcher* dispatcher = server != nullptr ? server->GetFramework().GetCmdDispatcher() : nullptr;
-    if (dispatcher == nullptr) return;
+    if (dispatcher == nullptr)
+        return;
     auto* command = new CmdObject(name, type);
-    if (param10 != nullptr) command->SetInt(10, *param10);
+    if (param10 != nullptr)
+        command->SetInt(10, *param10);
     dispatcher->OnCmd(command);
 }
 
@@ -128,7 +136,8 @@ COLORREF ChatDialogProgram::Colour(int index)
 bool ChatDialogProgram::ReadPlacement(WINDOWPLACEMENT& placement)
 {
     RegUtil::registry_binary<WINDOWPLACEMENT> value(kPlacementPath, HKEY_LOCAL_MACHINE);
-    if (!value.Exists()) return false;
+    if (!value.Exists())
+        return false;
     placement = value.Read();
     placement.length = sizeof(placement);
     return placement.rcNormalPosition.right > placement.rcNormalPosition.left &&

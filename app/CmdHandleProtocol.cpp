@@ -43,7 +43,8 @@ bool CmdHandleProtocol::OnCmd(CmdObject* cmd)
             return true;
         }
     }
-    if (SameWord(name, "logout") && Neighbours::IM().IsLoggedIn() && Neighbours::IM().IsInVisitState("st_dropining,st_pking"))
+    if (SameWord(name, "logout") && Neighbours::IM().IsLoggedIn() &&
+        Neighbours::IM().IsInVisitState("st_dropining,st_pking"))
         Neighbours::IM().FireVisitEvent("dropin.leave");
     return true;
 }

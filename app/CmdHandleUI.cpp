@@ -41,7 +41,8 @@ int IntParam(CmdObject* cmd, int32_t key, int fallback)
 }  // namespace
 
 CmdHandleUI::CmdHandleUI()
-    : shortcuts_{{"lite_grocery", 0, 1, "grocery"}, {"lite_toggery", 1, 3, "toggery"}, {"lite_hospital", 0, 6, "hospital"}}
+    : shortcuts_{
+          {"lite_grocery", 0, 1, "grocery"}, {"lite_toggery", 1, 3, "toggery"}, {"lite_hospital", 0, 6, "hospital"}}
 {
 }
 
@@ -173,7 +174,8 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
     if (SameWord(name, "exitwithoutprompt")) {
         Neighbours::UI().PostToAllHtmlWindows(WM_CLOSE, 0);
         if (mainWindow != nullptr)
-            Neighbours::Desktop().PostMessage(mainWindow, Neighbours::World().HasOwnAvatar() ? WM_APP_EXITREQUEST : WM_APP_EXITNOW, 0, 0);
+            Neighbours::Desktop().PostMessage(
+                mainWindow, Neighbours::World().HasOwnAvatar() ? WM_APP_EXITREQUEST : WM_APP_EXITNOW, 0, 0);
         return true;
     }
     if (SameWord(name, "about")) {
@@ -278,7 +280,8 @@ void CmdHandleUI::ShowError(CmdObject* cmd, const std::string&)
 {
     int32_t id = 0;
     if (cmd->GetLong(kKeyFirst, id))
-        Neighbours::IM().ShowMessage(Neighbours::Desktop().LoadString(id).c_str(), Neighbours::Desktop().ActiveWindow());
+        Neighbours::IM().ShowMessage(Neighbours::Desktop().LoadString(id).c_str(),
+                                     Neighbours::Desktop().ActiveWindow());
 }
 
 void CmdHandleUI::OpenPkWindow(CmdObject*, const std::string&)

@@ -16,8 +16,8 @@ namespace {
 
 // The pet centre's package tabs and shops, and the skill page.
 const char* const kPetCentreWords[] = {
-    "package", "yigui", "riyongpin", "touzhi", "juben", "wuchan", "peifang", "zhawu",
-    "hospital", "grocery", "pkshop", "toggery", "vipshop", "blackmarket", "skillassign",
+    "package",  "yigui",   "riyongpin", "touzhi",  "juben",   "wuchan",      "peifang",     "zhawu",
+    "hospital", "grocery", "pkshop",    "toggery", "vipshop", "blackmarket", "skillassign",
 };
 
 constexpr int kOwnPet = 1;
@@ -32,8 +32,8 @@ bool IsPetCentreWord(const std::string& word)
 
 void PrintLine(const std::vector<std::string>& arguments)
 {
-    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "executing cmd %s, %i parameters : \n", arguments[0].c_str(),
-                static_cast<int>(arguments.size()));
+    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "executing cmd %s, %i parameters : \n",
+        arguments[0].c_str(), static_cast<int>(arguments.size()));
     Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "%s", "");
     for (size_t i = 1; i < arguments.size(); ++i)
         Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightGreen, "%s ", arguments[i].c_str());
@@ -42,8 +42,7 @@ void PrintLine(const std::vector<std::string>& arguments)
 
 }  // namespace
 
-bool DBExecutorTLK::Execute(const std::string& word, int actor, const std::vector<std::string>& arguments,
-                            std::string&)
+bool DBExecutorTLK::Execute(const std::string& word, int actor, const std::vector<std::string>& arguments, std::string&)
 {
     if (word != "command" || actor != kOwnPet || arguments.empty())
         return false;

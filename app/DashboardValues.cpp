@@ -9,15 +9,15 @@
 
 namespace DashboardValues {
 
-const char* const kAttributeNames[11] = {"hungry", "clean",    "health",  "power",  "armor", "spirit",
+const char* const kAttributeNames[11] = {"hungry",   "clean",   "health", "power",   "armor", "spirit",
                                          "strength", "agility", "wisdom", "fitness", "charm"};
 
 namespace {
 
 // The pet texts the buddy's values repeat under "buddy_"; the attribute values follow them.
-const char* const kBuddyNames[] = {"buddy_petname", "buddy_mastername", "buddy_account", "buddy_exp",
-                                   "buddy_level",   "buddy_petage",     "buddy_pettype", "buddy_petsex",
-                                   "buddy_character"};
+const char* const kBuddyNames[] = {"buddy_petname", "buddy_mastername", "buddy_account",
+                                   "buddy_exp",     "buddy_level",      "buddy_petage",
+                                   "buddy_pettype", "buddy_petsex",     "buddy_character"};
 
 std::string AttributeValueName(const char* prefix, int index)
 {
@@ -152,7 +152,8 @@ void Dump(const ScriptVal& record)
     // Every push lists every value: a debug view, off unless asked for.
     if (!LogEnabled(LogLevel::kDebug))
         return;
-    Log(LogLevel::kDebug, LogTag::kCpp, ConsoleColor::kBrightWhite, "DashBoard Vals %i :\n", static_cast<int>(record.size()));
+    Log(LogLevel::kDebug, LogTag::kCpp, ConsoleColor::kBrightWhite, "DashBoard Vals %i :\n",
+        static_cast<int>(record.size()));
     Log(LogLevel::kDebug, LogTag::kNone, ConsoleColor::kDefault, "%s\n", record.Dump("        ").c_str());
 }
 

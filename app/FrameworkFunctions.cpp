@@ -58,8 +58,7 @@ int CopyOwnPetInfo(PetInfo& record)
 {
     CBusinessInterface* client = &Neighbours::ProgramClient();
     UserProfile* profile = nullptr;
-    if (client == nullptr || client->selectedRole == nullptr || !client->GetProfileData(profile) ||
-        profile == nullptr)
+    if (client == nullptr || client->selectedRole == nullptr || !client->GetProfileData(profile) || profile == nullptr)
         return record.level;
     return CopyPetInfo(record, *client->selectedRole, *profile);
 }
@@ -73,9 +72,9 @@ int CopyPetInfo(PetInfo& record, const RoleRecord& role, const UserProfile& prof
 
     record.cardTexts[1] = FieldText(profile.nick);
     record.ownerCode = static_cast<uint8_t>(profile.sex);
-    const std::string owner[8] = {FieldText(profile.area),   FieldText(profile.birth), FieldText(profile.job),
-                                  FieldText(profile.phone),  FieldText(profile.mobile), FieldText(profile.qq),
-                                  FieldText(profile.msn),    FieldText(profile.extra)};
+    const std::string owner[8] = {FieldText(profile.area),  FieldText(profile.birth),  FieldText(profile.job),
+                                  FieldText(profile.phone), FieldText(profile.mobile), FieldText(profile.qq),
+                                  FieldText(profile.msn),   FieldText(profile.extra)};
     for (size_t i = 0; i < 8; ++i)
         record.ownerTexts[i] = owner[i];
 

@@ -39,8 +39,8 @@ FrameworkServer* gInstance = nullptr;
 // The whole file, shared with the updater that may be writing it; false when it cannot be opened.
 bool ReadSharedFile(const std::string& path, std::string& bytes)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     bytes.clear();
@@ -119,34 +119,40 @@ bool FrameworkServer::Init()
         system_ = FoundationServers::Current().NewSystemServer();
     if (system_ == nullptr || !system_->Init())
         return false;
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init SystemServer : %i ms \n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init SystemServer : %i ms \n",
+        static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     script_ = FoundationServers::Current().NewScriptServer();
     if (script_ == nullptr || !script_->Init())
         return false;
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init ScriptServer : %i ms \n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init ScriptServer : %i ms \n",
+        static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     MakeConfig();
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "MakeConfig : %i ms \n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "MakeConfig : %i ms \n",
+        static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     dataMgr_ = FoundationServers::Current().NewDataMgrServer(&script_->GetSysValues());
     if (dataMgr_ == nullptr || !dataMgr_->Init())
         return false;
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init DataMgrServer : %i ms \n\n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init DataMgrServer : %i ms \n\n",
+        static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     if (!Neighbours::World().InitWorld())
         return false;
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init WorldMgr : %i ms \n\n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init WorldMgr : %i ms \n\n",
+        static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     gfx_ = Neighbours::Gfx().NewServer(mainWindow_, 4);
     if (gfx_ == nullptr || !gfx_->Init())
         return false;
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init GfxServer : %i ms \n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init GfxServer : %i ms \n",
+        static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     Neighbours::World().SetPetHostLinks(this);
@@ -162,7 +168,8 @@ bool FrameworkServer::Init()
     if (!behaviorReady)
         return false;
     Neighbours::Behavior().AddTalkExecutor(new DBExecutorTLK);
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init BehaviorServer : %i ms \n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init BehaviorServer : %i ms \n",
+        static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
     im_ = Neighbours::IM().NewServer(mainWindow_);
@@ -180,7 +187,8 @@ bool FrameworkServer::Init()
         Neighbours::Behavior().LoadDesktopWatcher();
         watcher_ = true;
     }
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init IMServer and misc. : %i ms \n\n", static_cast<int>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init IMServer and misc. : %i ms \n\n",
+        static_cast<int>(timeGetTime() - start));
     std::fflush(stdout);
     // Every server is up: pet-window input may now reach the scripts.
     gfx_->SetCmdInspector(&scriptEvents);

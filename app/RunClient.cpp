@@ -37,7 +37,8 @@ int RunClient(const char* commandLine, int showCommand)
         _Module.RemoveMessageLoop();
         return 0;
     }
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Start Client Total : %lu ms\n\n", static_cast<unsigned long>(timeGetTime() - start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Start Client Total : %lu ms\n\n",
+        static_cast<unsigned long>(timeGetTime() - start));
     std::fflush(stdout);
     dialog->ShowWindow(showCommand);
     const int result = loop.Run();

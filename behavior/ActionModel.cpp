@@ -178,7 +178,8 @@ bool ActionModel::RunLogic(const char* fuzzyModel)
     const float output = model->GetOutput();
     // Nothing fired and the model names no default: there is no value to store.
     if (std::isnan(output)) {
-        Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow, "fuzzy model %s gives no output\n", fuzzyModel);
+        Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow, "fuzzy model %s gives no output\n",
+            fuzzyModel);
         return false;
     }
     constexpr float kLow = static_cast<float>(std::numeric_limits<int>::min());

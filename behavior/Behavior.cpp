@@ -132,7 +132,8 @@ bool Behavior::LoadNamed(const std::string& archive, const std::string& file, co
     const TlkFileEntry* fileEntry = db ? db->FindFile(lower.c_str()) : nullptr;
     const TlkScriptEntry* entry = fileEntry ? fileEntry->FindScript(script.c_str()) : nullptr;
     if (!entry) {
-        Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "named script not found : %s, %s\n", file.c_str(), script.c_str());
+        Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "named script not found : %s, %s\n", file.c_str(),
+            script.c_str());
         return false;
     }
     return LoadFrom(archive.c_str(), *fileEntry, *entry);
@@ -180,7 +181,8 @@ bool Behavior::Compile()
     std::vector<FsmScript::ActorAction> actions;
     bool compiled = false;
     try {
-        compiled = interpreter_->Compile(entry_ ? entry_->name : name_, &actions, &varRefs_, &commandNames_, &actorList_);
+        compiled =
+            interpreter_->Compile(entry_ ? entry_->name : name_, &actions, &varRefs_, &commandNames_, &actorList_);
     } catch (...) {
         compiled = false;
     }
@@ -288,7 +290,8 @@ void Behavior::UpdatePreparing()
         if (std::find(started_.begin(), started_.end(), clip) != started_.end()) {
             // A scene refused to prepare: starting again would refuse again, forever, and hold
             // every other behaviour back. The clip is given up; playing it is refused.
-            Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow, "clip cannot be prepared : %s\n", name_.c_str());
+            Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow, "clip cannot be prepared : %s\n",
+                name_.c_str());
             clip->SetState(BehClip::kFinished);
             continue;
         }
@@ -536,7 +539,8 @@ bool Behavior::SerializeForNet(Archive& archive)
         if (TlkFileEntry* file = db->FindFile(fileName.c_str())) {
             entry_ = file->FindScript(scriptName.c_str());
             if (!entry_) {
-                Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "received behavior not found : %s, %s\n", fileName.c_str(), scriptName.c_str());
+                Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "received behavior not found : %s, %s\n",
+                    fileName.c_str(), scriptName.c_str());
             }
         }
     }

@@ -30,12 +30,9 @@ bool Outranked(int priority, int eventPrio, int addType)
     case 1:
     case 2:
     case 3:
-    case 5:
-        return priority <= eventPrio;
-    case 4:
-        return priority < eventPrio;
-    default:
-        return false;
+    case 5: return priority <= eventPrio;
+    case 4: return priority < eventPrio;
+    default: return false;
     }
 }
 
@@ -159,7 +156,8 @@ void BehaviorServer::AddBeh(Behavior* behavior, bool atFront)
     if (!behavior->TestFlag(Behavior::kForced)) {
         if (!queue_.empty() && behavior->GetPriority() <= 0) {
             {
-                Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow, "trivial beh REJECTED : queue size : %i\n", GetQueueSize());
+                Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow,
+                    "trivial beh REJECTED : queue size : %i\n", GetQueueSize());
             }
             Destroy(behavior);
             return;
@@ -170,7 +168,8 @@ void BehaviorServer::AddBeh(Behavior* behavior, bool atFront)
         }
         // The host, or the inspector that refuses, destroys the behaviour itself.
         if (!host_ || !host_->OnAddBeh(behavior)) {
-            Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow, "AddBeh : AddBeh returned when OnAddBeh failed\n");
+            Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kBrightYellow,
+                "AddBeh : AddBeh returned when OnAddBeh failed\n");
             return;
         }
     }
@@ -180,7 +179,8 @@ void BehaviorServer::AddBeh(Behavior* behavior, bool atFront)
             queue_.pop_back();
             last->FinishClips();
             Destroy(last);
-            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "trivial beh removed : queue size : %i\n", GetQueueSize());
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "trivial beh removed : queue size : %i\n",
+                GetQueueSize());
         }
     }
     behavior->OnAdd();
@@ -253,7 +253,8 @@ void BehaviorServer::ScheduleChannel(int channel)
 void BehaviorServer::Play(Behavior* behavior)
 {
     {
-        Log(LogLevel::kInfo, LogTag::kBeh, ConsoleColor::kBrightCyan, "playing : %s\n", behavior->GetDisplayName().c_str());
+        Log(LogLevel::kInfo, LogTag::kBeh, ConsoleColor::kBrightCyan, "playing : %s\n",
+            behavior->GetDisplayName().c_str());
     }
     for (int actor : behavior->GetActors())
         BehStage::Current().HideRowExtras(actor);

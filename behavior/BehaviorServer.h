@@ -53,8 +53,7 @@ public:
         virtual void BuildBubble(Scene* scene, int actor, const std::string& command,
                                  const std::vector<std::string>& params) = 0;
         virtual void GetClipFileName(std::string& out, const ActorCtx& start, int actor, const std::string& action,
-                                     const std::map<std::string, std::string>& params,
-                                     const std::string& prefix) = 0;
+                                     const std::map<std::string, std::string>& params, const std::string& prefix) = 0;
         // The action moving the actor from one posture to another; empty when there is none.
         virtual void GetPostureActionName(std::string& out, int actor, int fromPosture, int toPosture) = 0;
         // The posture id of the action (0 when unknown), and the postures a posture id starts and

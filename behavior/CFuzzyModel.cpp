@@ -40,7 +40,8 @@ bool CFuzzyModel::Load(const std::string& name, const std::string& archivePath, 
         return false;
     CMemFileStream stream(bytes.data(), static_cast<int>(bytes.size()));
     if (ffll_load_fcl_stream(model_, &stream) == -1) {
-        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "fuzzy model %s does not load : %s\n", name.c_str(), ffll_last_error().c_str());
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "fuzzy model %s does not load : %s\n", name.c_str(),
+            ffll_last_error().c_str());
         return false;
     }
     child_ = ffll_new_child(model_);

@@ -354,7 +354,8 @@ void CInterpreter::ListSceneErrors(const Arguments& parameters)
 {
     Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "#scene parameter contains error, params are :\n");
     for (size_t i = 0; i < parameters.size(); ++i)
-        Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "    %i : %s\n", static_cast<int>(i), parameters[i].c_str());
+        Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "    %i : %s\n", static_cast<int>(i),
+            parameters[i].c_str());
 }
 
 void CInterpreter::ResolveParams(Arguments& parameters, bool shownInBubble)

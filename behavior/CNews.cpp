@@ -199,7 +199,8 @@ void CNews::Play(NewsEntry& entry)
         loaded = behavior->CompileText(entry.text, entry.name, false);
         std::string refused;
         if (loaded && !OnlySaysAndShows(*behavior, refused)) {
-            Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kDefault, "news script refused : %s uses \"%s\"\n", entry.name.c_str(), refused.c_str());
+            Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kDefault, "news script refused : %s uses \"%s\"\n",
+                entry.name.c_str(), refused.c_str());
             loaded = false;
         }
     } else {

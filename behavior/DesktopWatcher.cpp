@@ -90,8 +90,8 @@ void DesktopWatcher::LoadText(const std::string& text)
         item.valueName = pieces[1];
         item.kind = pieces[2];
         if (item.kind != "anytime" && item.kind != "active")
-            Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "watched warning : specified item has unknown type <%s, %s>\n", program.c_str(),
-                        item.kind.c_str());
+            Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault,
+                "watched warning : specified item has unknown type <%s, %s>\n", program.c_str(), item.kind.c_str());
     }
     lastCheck_ = desktop_->TimeGetTime();
     foreground_ = nullptr;

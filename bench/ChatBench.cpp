@@ -9,13 +9,13 @@
 
 namespace {
 
-class NullSink : public Selvane::ChatHtmlSink {
-};
+class NullSink : public Selvane::ChatHtmlSink {};
 
 std::u16string Repeat(const std::u16string& unit, size_t length)
 {
     std::u16string out;
-    while (out.size() < length) out += unit;
+    while (out.size() < length)
+        out += unit;
     out.resize(length);
     return out;
 }
@@ -38,7 +38,8 @@ BENCHMARK(BM_ReadLine)->ArgsProduct({{0, 1, 2, 3}, {4096, 16384, 65536}});
 void BM_BodyFromPeer(benchmark::State& state)
 {
     const std::u16string line = Repeat(kUnits[state.range(0)], static_cast<size_t>(state.range(1)));
-    for (auto _ : state) benchmark::DoNotOptimize(ChatBody::FromPeer(line, 0x808080));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ChatBody::FromPeer(line, 0x808080));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(line.size()));
 }
 BENCHMARK(BM_BodyFromPeer)->ArgsProduct({{0, 1, 2, 3}, {4096, 16384, 65536}});

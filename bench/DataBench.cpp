@@ -88,7 +88,8 @@ void BM_LoadResources(benchmark::State& state)
     ResourceMgr* mgr = data.GetResourceMgr();
     std::vector<std::string> names;
     for (int i = 0; i < 1000; ++i)
-        names.push_back(EntryName(i % kArchives, (i * 37) % kEntries, ((i * 37) % kEntries) % 2 == 0 ? ".txt" : ".htm"));
+        names.push_back(
+            EntryName(i % kArchives, (i * 37) % kEntries, ((i * 37) % kEntries) % 2 == 0 ? ".txt" : ".htm"));
     std::vector<Resource*> held;
     held.reserve(names.size());
     for (auto _ : state) {

@@ -55,7 +55,8 @@ void BM_Lua54Sum(benchmark::State& state)
 {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
-    const std::string chunk = "local n = " + std::to_string(kSteps) +
+    const std::string chunk =
+        "local n = " + std::to_string(kSteps) +
         "\nreturn function() local s, i = 0, 1 while i <= n do s = s + i i = i + 1 end return s end";
     if (luaL_dostring(L, chunk.c_str()) != LUA_OK) {
         state.SkipWithError(lua_tostring(L, -1));

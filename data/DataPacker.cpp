@@ -131,8 +131,8 @@ bool SaveZip(const ZipBuilder& zip, const fs::path& archive)
 
 // Packs the files below `folder`, and below `generated` when that folder exists (files the build
 // made for the same archive), into one archive.
-bool PackFolder(const fs::path& folder, const fs::path& generated, const fs::path& archive,
-                const std::string& password, const std::vector<ExtraEntry>& extra)
+bool PackFolder(const fs::path& folder, const fs::path& generated, const fs::path& archive, const std::string& password,
+                const std::vector<ExtraEntry>& extra)
 {
     std::vector<std::pair<fs::path, fs::path>> files;
     for (const fs::path& base : {folder, generated}) {

@@ -27,7 +27,8 @@ bool Deflate(const std::string& data, std::string& out)
 
 }  // namespace
 
-ZipBuilder& ZipBuilder::Add(const std::string& name, const std::string& data, Method method, const std::string& password)
+ZipBuilder& ZipBuilder::Add(const std::string& name, const std::string& data, Method method,
+                            const std::string& password)
 {
     entries_.push_back({name, data, method, password});
     return *this;
@@ -55,7 +56,8 @@ bool ZipBuilder::Save(const std::string& path) const
         const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()));
         if (e.password.empty()) {
             int level = e.method == kDeflated ? Z_DEFAULT_COMPRESSION : 0;
-            ok = zipOpenNewFileInZip(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method, level) == ZIP_OK &&
+            ok = zipOpenNewFileInZip(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method, level) ==
+                     ZIP_OK &&
                  (e.data.empty() ||
                   zipWriteInFileInZip(zip, e.data.data(), static_cast<unsigned>(e.data.size())) == ZIP_OK);
             ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
@@ -77,8 +79,8 @@ bool ZipBuilder::Save(const std::string& path) const
             for (char c : body)
                 raw += static_cast<char>(cipher.Encrypt(static_cast<uint8_t>(c)));
             ok = zipOpenNewFileInZip4(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
-                                      Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-                                      0, 1) == ZIP_OK &&
+                                      Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                      0, 0, 1) == ZIP_OK &&
                  zipWriteInFileInZip(zip, raw.data(), static_cast<unsigned>(raw.size())) == ZIP_OK;
             ok = zipCloseFileInZipRaw(zip, static_cast<uLong>(e.data.size()), crc) == ZIP_OK && ok;
         }

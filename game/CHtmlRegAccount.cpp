@@ -168,8 +168,7 @@ void CHtmlRegAccount::Submit()
         SetErrorTextById(page, "email_error", "邮箱格式不正确");
         return;
     }
-    if (!IsValidIdCard(idNumber) &&
-        shell_.ShowMessage(m_hWnd, "您还未成年哦，要继续玩吗？", "提示", MB_YESNO) != IDOK)
+    if (!IsValidIdCard(idNumber) && shell_.ShowMessage(m_hWnd, "您还未成年哦，要继续玩吗？", "提示", MB_YESNO) != IDOK)
         return;
 
     RegistrationData data{};

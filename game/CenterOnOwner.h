@@ -17,6 +17,6 @@ inline void CenterOnOwner(HWND window)
                          ownerRect.bottom - ownerRect.top > 1;
     const RECT& area = onOwner ? ownerRect : work;
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    SetWindowPos(window, nullptr, area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2,
-                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, area.left + (area.right - area.left - w) / 2,
+                 area.top + (area.bottom - area.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

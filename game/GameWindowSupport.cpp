@@ -52,4 +52,3 @@ void CopyFieldText(char* field, size_t width, const std::string& text)
     }
     std::memcpy(field, text.data(), length);
 }
-

@@ -22,4 +22,3 @@ void CopyFieldText(char (&field)[N], const std::string& text)
 {
     CopyFieldText(field, N, text);
 }
-

@@ -22,7 +22,8 @@ bool OpenAccountWindow(GameShell& shell, const char* windowClass, HWND parent, i
     else
         return false;
     if (!made) {
-        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: the window could not be made\n", windowClass);
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: the window could not be made\n",
+            windowClass);
         std::fflush(stdout);
     }
     return true;

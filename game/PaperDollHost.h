@@ -21,7 +21,8 @@ public:
     virtual bool FindSpecies(int petType, SpeciesPreview& out) = 0;
     // A new preview of the pet playing the animation on the model (the caller owns it); null when
     // the drawable or the animation cannot be made.
-    virtual AvatarPreview* CreatePreview(const PetInfo& pet, const std::string& animation, const std::string& model) = 0;
+    virtual AvatarPreview* CreatePreview(const PetInfo& pet, const std::string& animation,
+                                         const std::string& model) = 0;
 };
 
 // Installs the source (null removes it); the caller keeps it alive while installed.

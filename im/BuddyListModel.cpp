@@ -27,8 +27,10 @@ struct SortCommand {
     const char* name;
     int kind;
 };
-constexpr SortCommand kSortCommands[] = {
-    {"sortbypettype", kByPetType}, {"sortbypetlevel", kByExp}, {"sortbypetnick", kByPetName}, {"sortbyusernick", kByNick}};
+constexpr SortCommand kSortCommands[] = {{"sortbypettype", kByPetType},
+                                         {"sortbypetlevel", kByExp},
+                                         {"sortbypetnick", kByPetName},
+                                         {"sortbyusernick", kByNick}};
 
 }  // namespace
 

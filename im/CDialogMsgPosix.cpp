@@ -4,13 +4,9 @@
 
 #include <cstdio>
 
-CDialogMsg::CDialogMsg(const char* text_) : text(text_ ? text_ : "")
-{
-}
+CDialogMsg::CDialogMsg(const char* text_) : text(text_ ? text_ : "") {}
 
-CDialogMsg::CDialogMsg(unsigned int stringId) : text("#" + std::to_string(stringId))
-{
-}
+CDialogMsg::CDialogMsg(unsigned int stringId) : text("#" + std::to_string(stringId)) {}
 
 INT_PTR CDialogMsg::DoModal(HWND)
 {

@@ -20,7 +20,8 @@ void CentreOverOwner(HWND dialog)
 {
     RECT area{}, window{};
     HWND owner = GetWindow(dialog, GW_OWNER);
-    if (owner == nullptr || !GetWindowRect(owner, &area)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    if (owner == nullptr || !GetWindowRect(owner, &area))
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     GetWindowRect(dialog, &window);
     const int width = window.right - window.left, height = window.bottom - window.top;
     SetWindowPos(dialog, nullptr, area.left + (area.right - area.left - width) / 2,
@@ -44,16 +45,18 @@ INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
         HINSTANCE instance = GetModuleHandleW(nullptr);
         for (int which : {ICON_BIG, ICON_SMALL}) {
             const bool big = which == ICON_BIG;
-            HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(128), IMAGE_ICON,
-                                     GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON),
-                                     GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON), LR_DEFAULTCOLOR);
-            if (icon) SendMessageW(dialog, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+            HANDLE icon =
+                LoadImageW(instance, MAKEINTRESOURCEW(128), IMAGE_ICON, GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON),
+                           GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON), LR_DEFAULTCOLOR);
+            if (icon)
+                SendMessageW(dialog, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
         }
         // The text is GBK: through the program's code page into the edit.
         const std::string& text = window->box->text;
         int n = MultiByteToWideChar(936, 0, text.c_str(), -1, nullptr, 0);
         std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 1), 0);
-        if (n > 0) MultiByteToWideChar(936, 0, text.c_str(), -1, wide.data(), n);
+        if (n > 0)
+            MultiByteToWideChar(936, 0, text.c_str(), -1, wide.data(), n);
         SetDlgItemTextW(dialog, CDialogMsg::kText, wide.data());
         window->button.SubclassWindow(GetDlgItem(dialog, CDialogMsg::kButton));
         window->Attach(dialog);
@@ -83,13 +86,9 @@ INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-CDialogMsg::CDialogMsg(const char* text_) : text(text_ ? text_ : "")
-{
-}
+CDialogMsg::CDialogMsg(const char* text_) : text(text_ ? text_ : "") {}
 
-CDialogMsg::CDialogMsg(unsigned int stringId) : text(LoadNarrow(stringId))
-{
-}
+CDialogMsg::CDialogMsg(unsigned int stringId) : text(LoadNarrow(stringId)) {}
 
 INT_PTR CDialogMsg::DoModal(HWND parent)
 {

@@ -18,7 +18,8 @@ std::vector<WCHAR> Wide(const std::string& gbk)
 {
     int n = MultiByteToWideChar(936, 0, gbk.c_str(), -1, nullptr, 0);
     std::vector<WCHAR> out(static_cast<size_t>(n > 0 ? n : 1), 0);
-    if (n > 0) MultiByteToWideChar(936, 0, gbk.c_str(), -1, out.data(), n);
+    if (n > 0)
+        MultiByteToWideChar(936, 0, gbk.c_str(), -1, out.data(), n);
     return out;
 }
 
@@ -44,7 +45,8 @@ void FillTree(HWND dialog, CDialogTest::Host& links)
     if (TalkScriptDb* db = links.Database()) {
         for (int f = 0; f < db->GetFileCount(); ++f) {
             const TlkFileEntry* file = db->GetFile(f);
-            if (file == nullptr) continue;
+            if (file == nullptr)
+                continue;
             HTREEITEM root = Insert(tree, TVI_ROOT, file->name, 0);
             for (size_t s = 0; s < file->scripts.size(); ++s) {
                 Insert(tree, root, file->scripts[s].name, (static_cast<LPARAM>(f) << 16) + static_cast<LPARAM>(s));
@@ -61,17 +63,21 @@ void RunSelected(HWND dialog, CDialogTest::Host& links)
 {
     HWND tree = GetDlgItem(dialog, CDialogTest::kTree);
     auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    if (selected == nullptr) return;
+    if (selected == nullptr)
+        return;
     // A file item: nothing to run.
-    if (SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(selected)) != 0) return;
+    if (SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(selected)) != 0)
+        return;
     TVITEMW item{};
     item.mask = TVIF_PARAM;
     item.hItem = selected;
-    if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return;
+    if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+        return;
     const int file = static_cast<int>((item.lParam >> 16) & 0xFFFF), script = static_cast<int>(item.lParam & 0xFFFF);
     TalkScriptDb* db = links.Database();
     const TlkFileEntry* entry = db != nullptr && file < db->GetFileCount() ? db->GetFile(file) : nullptr;
-    if (entry == nullptr || script >= static_cast<int>(entry->scripts.size())) return;
+    if (entry == nullptr || script >= static_cast<int>(entry->scripts.size()))
+        return;
     if (!links.Run(entry->scripts[static_cast<size_t>(script)]))
         MessageBoxA(nullptr, "Can not compile this tlk", "", MB_OK);
 }
@@ -84,7 +90,8 @@ INT_PTR CALLBACK TestProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
         SetWindowLongPtrW(dialog, DWLP_USER, lp);
         RECT area{}, window{};
         HWND owner = GetWindow(dialog, GW_OWNER);
-        if (owner == nullptr || !GetWindowRect(owner, &area)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        if (owner == nullptr || !GetWindowRect(owner, &area))
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
         GetWindowRect(dialog, &window);
         SetWindowPos(dialog, nullptr, area.left + (area.right - area.left - (window.right - window.left)) / 2,
                      area.top + (area.bottom - area.top - (window.bottom - window.top)) / 2, 0, 0,
@@ -93,7 +100,8 @@ INT_PTR CALLBACK TestProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     }
     case WM_COMMAND:
-        if (links == nullptr) return FALSE;
+        if (links == nullptr)
+            return FALSE;
         switch (LOWORD(wp)) {
         case CDialogTest::kRun: RunSelected(dialog, *links); return TRUE;
         case CDialogTest::kReload:
@@ -105,8 +113,7 @@ INT_PTR CALLBACK TestProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
         case IDCANCEL: EndDialog(dialog, LOWORD(wp)); return TRUE;
         default: return FALSE;
         }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -120,7 +127,8 @@ public:
     }
     void Rebuild() override
     {
-        if (TalkScriptDb* db = Database()) db->BuildDB();
+        if (TalkScriptDb* db = Database())
+            db->BuildDB();
     }
     bool Run(const TlkScriptEntry& script) override
     {

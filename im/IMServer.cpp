@@ -41,12 +41,14 @@ bool IMServer::PatternFromWordList(const std::string& bytes, std::string& patter
     // A list with an empty word would put "^_^" between every two characters of every line.
     CRegexp regexp;
     if (!regexp.Compile(pattern, IGNORECASE)) {
-        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "The banned-word list is no valid pattern: no filter\n");
+        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed,
+            "The banned-word list is no valid pattern: no filter\n");
         pattern.clear();
         return false;
     }
     if (regexp.MatchExact(std::string()).IsMatched()) {
-        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "The banned-word list matches empty text: no filter\n");
+        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed,
+            "The banned-word list matches empty text: no filter\n");
         pattern.clear();
         return false;
     }
@@ -166,7 +168,8 @@ void IMServer::PostChatText(const std::string& senderAddress, const std::u16stri
     const std::string bare = senderAddress.substr(0, senderAddress.find('/'));
     const bool stranger = !links_->IsKnownPeer(bare);
     if (stranger && !acceptStrangers_) {
-        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightYellow, "Chat from %s dropped: not a buddy\n", bare.c_str());
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightYellow, "Chat from %s dropped: not a buddy\n",
+            bare.c_str());
         return;
     }
     // A chat line is typed into an input of 256 characters: anything far longer is cut, so no peer
@@ -177,8 +180,8 @@ void IMServer::PostChatText(const std::string& senderAddress, const std::u16stri
         // Never half a surrogate pair.
         if (line[keep - 1] >= 0xD800 && line[keep - 1] <= 0xDBFF)
             --keep;
-        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightYellow, "Chat line from %s cut from %zu to %zu characters\n",
-            bare.c_str(), line.size(), keep);
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightYellow,
+            "Chat line from %s cut from %zu to %zu characters\n", bare.c_str(), line.size(), keep);
         line.resize(keep);
     }
     auto message = std::make_unique<IMMsg>(UserIdOfAddress(bare), line, IMMsg::kChat, 1);
@@ -237,8 +240,8 @@ void IMServer::DispatchQueued()
             break;
         // Nobody shows this message: it must not hold up the ones behind it.
         const IMMsg& head = *queued_.front();
-        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "Message of kind %d from %d has no dialog: dropped\n",
-            head.GetKind(), head.GetPeerId());
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed,
+            "Message of kind %d from %d has no dialog: dropped\n", head.GetKind(), head.GetPeerId());
         queued_.erase(queued_.begin());
     }
     if (!AnyUnreadQueued())

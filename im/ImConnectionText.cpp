@@ -10,23 +10,17 @@ Cause CauseOf(int state)
 {
     switch (state) {
     case gloox::ConnAuthenticationFailed:
-    case gloox::ConnNoSupportedAuth:
-        return Cause::Password;
+    case gloox::ConnNoSupportedAuth: return Cause::Password;
     case gloox::ConnTlsFailed:
-    case gloox::ConnTlsNotAvailable:
-        return Cause::Certificate;
+    case gloox::ConnTlsNotAvailable: return Cause::Certificate;
     case gloox::ConnConnectionRefused:
     case gloox::ConnDnsError:
     case gloox::ConnIoError:
-    case 18:
-        return Cause::Unreachable;
-    case 19:
-        return Cause::NoAnswer;
+    case 18: return Cause::Unreachable;
+    case 19: return Cause::NoAnswer;
     case gloox::ConnStreamError:
-    case gloox::ConnStreamClosed:
-        return Cause::Closed;
-    default:
-        return Cause::Other;
+    case gloox::ConnStreamClosed: return Cause::Closed;
+    default: return Cause::Other;
     }
 }
 
@@ -42,8 +36,7 @@ std::u16string ImConnectFailureText(int state)
 {
     switch (CauseOf(state)) {
     case Cause::Password: return u"很抱歉，服务器说你的用户名或者密码有错误；请再试一次 ^_^";
-    case Cause::Certificate:
-        return u"很抱歉，聊天服务器的安全证书无法验证，为了安全没有连接；请稍后再试 ^_^";
+    case Cause::Certificate: return u"很抱歉，聊天服务器的安全证书无法验证，为了安全没有连接；请稍后再试 ^_^";
     case Cause::Unreachable: return u"很抱歉，尝试连接服务器失败；\n可能没有可用的网络连接\n^_^";
     case Cause::NoAnswer:
         return u"很抱歉，在规定的时间里没有收到服务器反馈；可能系统正忙，或者网络速度太慢；请稍后再试 ^_^";

@@ -44,7 +44,8 @@ void ImSessionProgram::SetPetMessages(std::string (*tipText)(const char* key), b
 
 ImSessionHost::BuddyAnswer ImSessionProgram::OnBuddyRequest(const std::string& jid)
 {
-    Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "buddy request from %s: the buddy list asks the user\n", jid.c_str());
+    Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "buddy request from %s: the buddy list asks the user\n",
+        jid.c_str());
     std::fflush(stdout);
     return BuddyAnswer::Later;
 }

@@ -61,9 +61,8 @@ box_client_t::~box_client_t() = default;
 
 void box_client_t::BuildMachine()
 {
-    machine_.reset(new fsm_t(kIdle2, [this](const std::string& state, const std::string& event) {
-        Missing(state, event);
-    }));
+    machine_.reset(
+        new fsm_t(kIdle2, [this](const std::string& state, const std::string& event) { Missing(state, event); }));
     using namespace std::placeholders;
     const fsm_t::Action trace = std::bind(&box_client_t::Trace, this, _1, _2, _3);
     const fsm_t::Action home = std::bind(&box_client_t::BackHome, this, _1, _2, _3);
@@ -131,12 +130,14 @@ void box_client_t::SetTwoPetSession(multicat_t* session)
 
 void box_client_t::Missing(const std::string& state, const std::string& event)
 {
-    Log(LogLevel::kError, LogTag::kFsm, ConsoleColor::kBrightRed, "Missing : %12s : %12s\n", event.c_str(), state.c_str());
+    Log(LogLevel::kError, LogTag::kFsm, ConsoleColor::kBrightRed, "Missing : %12s : %12s\n", event.c_str(),
+        state.c_str());
 }
 
 bool box_client_t::Trace(const std::string& from, const std::string& event, const std::string& to)
 {
-    Log(LogLevel::kInfo, LogTag::kFsm, ConsoleColor::kBrightWhite, "%12s : %12s -> %12s\n", event.c_str(), from.c_str(), to.c_str());
+    Log(LogLevel::kInfo, LogTag::kFsm, ConsoleColor::kBrightWhite, "%12s : %12s -> %12s\n", event.c_str(), from.c_str(),
+        to.c_str());
     return true;
 }
 
@@ -254,7 +255,8 @@ bool box_client_t::Fight(const std::string&, const std::string& event, const std
 
 void box_client_t::Drop(const std::string& command, const std::string& sender, const char* why)
 {
-    Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"%s\" from %s dropped: %s\n", command.c_str(), sender.c_str(), why);
+    Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"%s\" from %s dropped: %s\n", command.c_str(),
+        sender.c_str(), why);
 }
 
 void box_client_t::HandleBoxMsg(const std::string& command, const std::string& text, const std::string& sender)
@@ -273,8 +275,8 @@ void box_client_t::HandleBoxMsg(const std::string& command, const std::string& t
 
     if (first == "PING" || first == "PONG") {
         if (!inVisit || !fromPartner) {
-            Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"%s\" received but the pet is not in two pet mode.\n",
-                    first.c_str());
+            Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed,
+                "\"%s\" received but the pet is not in two pet mode.\n", first.c_str());
             return;
         }
         payload_ = payload;

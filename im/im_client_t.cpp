@@ -204,7 +204,8 @@ void im_client_t::AddBuddy(const std::string& jid)
     const std::string bare = gloox::JID(jid).bare();
     auto it = roster_.find(ImUserId(bare));
     if (it != roster_.end() && it->second.jid != bare) {
-        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "AddBuddy refused: another buddy has the id of %s\n", bare.c_str());
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed,
+            "AddBuddy refused: another buddy has the id of %s\n", bare.c_str());
         return;
     }
     rosterManager()->subscribe(gloox::JID(bare));
@@ -216,7 +217,8 @@ void im_client_t::DeleteBuddy(int userId)
 {
     auto it = roster_.find(userId);
     if (it == roster_.end()) {
-        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "del_buddy failed : buddy with requested id not found %s\n", (std::to_string(userId)).c_str());
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed,
+            "del_buddy failed : buddy with requested id not found %s\n", (std::to_string(userId)).c_str());
         return;
     }
     const gloox::JID jid(it->second.jid);
@@ -284,19 +286,22 @@ void im_client_t::onDisconnect(gloox::ConnectionError e)
 
 void im_client_t::onResourceBindError(const gloox::Error* error)
 {
-    Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "onResourceBindError: %s\n", (std::to_string(error ? error->error() : 0)).c_str());
+    Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "onResourceBindError: %s\n",
+        (std::to_string(error ? error->error() : 0)).c_str());
 }
 
 void im_client_t::onSessionCreateError(const gloox::Error* error)
 {
-    Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "onSessionCreateError: %s\n", (std::to_string(error ? error->error() : 0)).c_str());
+    Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kBrightRed, "onSessionCreateError: %s\n",
+        (std::to_string(error ? error->error() : 0)).c_str());
 }
 
 bool im_client_t::onTLSConnect(const gloox::CertInfo& info)
 {
     // The library checked the certificate chain; take the connection only when it holds.
     if (info.status != gloox::CertOk) {
-        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "the server's certificate does not hold: %s\n", (std::to_string(info.status)).c_str());
+        Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "the server's certificate does not hold: %s\n",
+            (std::to_string(info.status)).c_str());
         return false;
     }
     return true;
@@ -324,7 +329,8 @@ void im_client_t::handleItemUpdated(const gloox::JID& jid)
 
 void im_client_t::handleItemUnsubscribed(const gloox::JID& jid)
 {
-    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleItemUnsubscribed %s\n", jid.full().c_str());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleItemUnsubscribed %s\n",
+        jid.full().c_str());
 }
 
 void im_client_t::handleRoster(const gloox::Roster& roster)
@@ -337,7 +343,8 @@ void im_client_t::handleRoster(const gloox::Roster& roster)
         const int id = ImUserId(bare);
         auto it = roster_.find(id);
         if (it != roster_.end() && it->second.jid != bare) {
-            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "roster item skipped: another buddy has the id of %s\n", bare.c_str());
+            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed,
+                "roster item skipped: another buddy has the id of %s\n", bare.c_str());
             continue;
         }
         BuddyInfo& entry = roster_[id];
@@ -355,8 +362,8 @@ void im_client_t::handleRoster(const gloox::Roster& roster)
 void im_client_t::handleSelfPresence(const gloox::RosterItem& item, const std::string& resource,
                                      gloox::Presence::PresenceType type, const std::string&)
 {
-    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "Self Presence received : %s/%s -- %d\n", item.jidJID().bare().c_str(), resource.c_str(),
-                                         static_cast<int>(type));
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "Self Presence received : %s/%s -- %d\n",
+        item.jidJID().bare().c_str(), resource.c_str(), static_cast<int>(type));
     if (resource == jid().resource())
         present_ = type != gloox::Presence::Unavailable;
 }
@@ -364,7 +371,8 @@ void im_client_t::handleSelfPresence(const gloox::RosterItem& item, const std::s
 bool im_client_t::handleSubscriptionRequest(const gloox::JID& jid, const std::string& message)
 {
     const std::string bare = jid.bare();
-    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleSubscriptionRequest : %s, %s\n", bare.c_str(), message.c_str());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "handleSubscriptionRequest : %s, %s\n",
+        bare.c_str(), message.c_str());
     // Someone this side asked (or a buddy already): granted.
     if (EntryOf(bare) != nullptr) {
         rosterManager()->ackSubscriptionRequest(jid, true);
@@ -372,7 +380,8 @@ bool im_client_t::handleSubscriptionRequest(const gloox::JID& jid, const std::st
     }
     auto taken = roster_.find(ImUserId(bare));
     if (taken != roster_.end()) {
-        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "subscription refused: another buddy has the id of %s\n", bare.c_str());
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed,
+            "subscription refused: another buddy has the id of %s\n", bare.c_str());
         rosterManager()->ackSubscriptionRequest(jid, false);
         return false;
     }
@@ -397,13 +406,15 @@ bool im_client_t::handleUnsubscriptionRequest(const gloox::JID& jid, const std::
 
 void im_client_t::handleNonrosterPresence(const gloox::Presence& presence)
 {
-    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "Non-Roster Presence Received : %s\n", (presence.from().full()).c_str());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "Non-Roster Presence Received : %s\n",
+        (presence.from().full()).c_str());
 }
 
 void im_client_t::handleRosterError(const gloox::IQ& iq)
 {
     const gloox::Error* error = iq.error();
-    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "Roster Error : %s\n", error ? error->text().c_str() : "");
+    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "Roster Error : %s\n",
+        error ? error->text().c_str() : "");
 }
 
 void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::PresenceType type,
@@ -412,11 +423,12 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
     const std::string bare = from.bare();
     if (bare == jid().bare() || type == gloox::Presence::Probe || type == gloox::Presence::Invalid)
         return;
-    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow,
-        "Presence Received : %s, %d\n", bare.c_str(), static_cast<int>(type));
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "Presence Received : %s, %d\n", bare.c_str(),
+        static_cast<int>(type));
     BuddyInfo* entry = EntryOf(bare);
     if (entry == nullptr) {
-        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "unknown buddy presence received : %s\n", bare.c_str());
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "unknown buddy presence received : %s\n",
+            bare.c_str());
         return;
     }
     entry->cardTexts[0] = ImAccountOf(bare);
@@ -472,8 +484,8 @@ void im_client_t::handlePresenceError(const gloox::Presence& presence)
 {
     const gloox::Error* error = presence.error();
     const int code = error ? static_cast<int>(error->error()) : 0;
-    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed,
-        "Presence Error : %d %s\n", code, error ? error->text().c_str() : "");
+    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "Presence Error : %d %s\n", code,
+        error ? error->text().c_str() : "");
     if (error == nullptr || error->error() != gloox::StanzaErrorRemoteServerNotFound)
         return;
     const std::string bare = presence.from().bare();
@@ -546,7 +558,8 @@ void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string
     if (command == "PETINFO") {
         // The full record carries the owner's contact fields: buddies and the partner only.
         if (!buddy && partner.jid != sender) {
-            Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"PETINFO\" from %s refused: not a buddy\n", sender.c_str());
+            Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"PETINFO\" from %s refused: not a buddy\n",
+                sender.c_str());
             return;
         }
         std::string bytes;
@@ -560,7 +573,8 @@ void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string
             if (request->requestedId == ImUserId(sender) && request->record.jid == sender) {
                 PetInfo record = request->record;
                 if (!DecodePetInfo(record, payload, sender)) {
-                    Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "malformed pet record from %s\n", sender.c_str());
+                    Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "malformed pet record from %s\n",
+                        sender.c_str());
                     return;
                 }
                 request->record = record;
@@ -568,7 +582,8 @@ void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string
                 return;
             }
         }
-        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"PETINFO.REP\" from %s dropped: not asked\n", sender.c_str());
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"PETINFO.REP\" from %s dropped: not asked\n",
+            sender.c_str());
     } else if (command == "ADDBUDDY.REQ") {
         // Asked again by a buddy (who may have lost this side): the answer stands.
         if (buddy) {
@@ -592,7 +607,8 @@ void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string
     } else if (command == "ADDBUDDY.REPOK") {
         // Only the answer of someone this side asked.
         if (manager_.asked_.erase(sender) == 0) {
-            Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "\"ADDBUDDY.REPOK\" from %s dropped: not asked\n", sender.c_str());
+            Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed,
+                "\"ADDBUDDY.REPOK\" from %s dropped: not asked\n", sender.c_str());
             return;
         }
         if (belowLimit)

@@ -322,7 +322,8 @@ ImSessionHost::BuddyAnswer im_manager_t::DecideBuddyRequest(const std::string& j
         accepted_.insert(jid);
     } else if (answer == ImSessionHost::BuddyAnswer::Later) {
         pendingRequests_.insert(jid);
-        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kBrightYellow, "buddy request from %s waits for the user's answer\n", jid.c_str());
+        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kBrightYellow,
+            "buddy request from %s waits for the user's answer\n", jid.c_str());
         // The buddy list asks the user.
         if (rosterHandler_ != nullptr)
             rosterHandler_->OnRosterChanged();
@@ -426,7 +427,8 @@ bool im_manager_t::IsInState(const char* names) const
 void im_manager_t::FireVisitEvent(const std::string& event)
 {
     if (!box_) {
-        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "visit event \"%s\" before the IM login\n", event.c_str());
+        Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightRed, "visit event \"%s\" before the IM login\n",
+            event.c_str());
         return;
     }
     box_->Fire(event);
@@ -489,7 +491,7 @@ bool im_manager_t::IsBuddy(const std::string& jid)
 namespace {
 im_manager_t::OwnRecordFill gOwnRecordFill = nullptr;
 im_manager_t::PetEventRaise gPetEventRaise = nullptr;
-}
+}  // namespace
 
 bool im_manager_t::IsProcessAccount() const
 {
@@ -519,7 +521,8 @@ void im_manager_t::FireAttribEvent(const char* event, const char* attribute)
     if (event == nullptr)
         return;
     if (gPetEventRaise == nullptr || !IsProcessAccount()) {
-        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "pet event %s %s: nobody raises it\n", event, attribute != nullptr ? attribute : "");
+        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "pet event %s %s: nobody raises it\n", event,
+            attribute != nullptr ? attribute : "");
         return;
     }
     gPetEventRaise(event, attribute != nullptr ? attribute : "");

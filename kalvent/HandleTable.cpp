@@ -26,7 +26,7 @@ bool HandleTable::RunIsFree(Handle first, uint32_t count) const
 {
     Handle last = first + count - 1;
     if (last < first || first == 0)
-        return false;   // would wrap through 0
+        return false;  // would wrap through 0
     if (!wrapped_)
         return true;
     if (InRange(first))

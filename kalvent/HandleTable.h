@@ -18,8 +18,8 @@ using Handle = uint32_t;
 
 // What a handle refers to. The script runtime adds its own kinds from kFirstRuntimeKind on.
 enum HandleKind : uint8_t {
-    kKindRecord = 1,   // Packet::CKeyVal<int>
-    kKindObject = 2,   // ObjBase
+    kKindRecord = 1,  // Packet::CKeyVal<int>
+    kKindObject = 2,  // ObjBase
     kFirstRuntimeKind = 16,
 };
 
@@ -68,7 +68,7 @@ private:
     std::unordered_multimap<const void*, Handle> byPointer_;
     std::map<Handle, Range> ranges_;
     Handle next_ = 1;
-    bool wrapped_ = false;   // until the counter wraps, every handle above it is free
+    bool wrapped_ = false;  // until the counter wraps, every handle above it is free
 };
 
 }  // namespace Kalvent

@@ -110,7 +110,7 @@ bool KALVENT_CALL SetString(Handle record, int32_t key, const char* text)
     try {
         return WithRecord(record, [&](Record& r) { r.SetString(key, text); });
     } catch (const char*) {
-        return false;   // too long for a record text; the entry is unchanged
+        return false;  // too long for a record text; the entry is unchanged
     }
 }
 

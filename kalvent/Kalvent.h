@@ -74,9 +74,9 @@ struct Api {
 
 // Export names in ordinal order: ordinal i + 1 is kExportNames[i].
 constexpr const char* kExportNames[] = {
-    "SetProxyObj", "CreateObj", "DeleteObj", "CallMethod", "CreateKeyVal", "DeleteKeyVal",
-    "SetInt", "GetInt", "SetFloat", "GetFloat", "SetString", "GetString", "SetLong", "GetLong",
-    "GetMethodAddress", "GetHandleTable",
+    "SetProxyObj", "CreateObj", "DeleteObj",        "CallMethod",     "CreateKeyVal", "DeleteKeyVal",
+    "SetInt",      "GetInt",    "SetFloat",         "GetFloat",       "SetString",    "GetString",
+    "SetLong",     "GetLong",   "GetMethodAddress", "GetHandleTable",
 };
 constexpr int kExportCount = sizeof(kExportNames) / sizeof(kExportNames[0]);
 

@@ -22,7 +22,8 @@ bool BodyFits(uint16_t requestId, const std::string& body)
 {
     if (body.size() <= kMaxRequestBody)
         return true;
-    Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "request %u refused: body too long (%zu bytes)\n", unsigned(requestId), body.size());
+    Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "request %u refused: body too long (%zu bytes)\n",
+        unsigned(requestId), body.size());
     return false;
 }
 
@@ -217,14 +218,10 @@ bool CBusinessInterface::SendMap(uint16_t requestId, const std::string& body)
 int CBusinessInterface::ListenerId(uint16_t requestId)
 {
     switch (requestId) {
-    case kReqLoginMapServer:
-        return kRepLogin;       // the map login completes the account login
-    case kReqLogoutMapServer:
-        return kRepLogout;      // the map logout completes with the account logout
-    case kReqGetLifeSkills:
-        return kRepGetSkills;   // the life-skill catalogue is heard as the skill catalogue
-    default:
-        return ReplyIdOf(requestId);
+    case kReqLoginMapServer: return kRepLogin;     // the map login completes the account login
+    case kReqLogoutMapServer: return kRepLogout;   // the map logout completes with the account logout
+    case kReqGetLifeSkills: return kRepGetSkills;  // the life-skill catalogue is heard as the skill catalogue
+    default: return ReplyIdOf(requestId);
     }
 }
 
@@ -232,7 +229,8 @@ bool CBusinessInterface::ReportFailure(uint16_t requestId, int code)
 {
     if (!listener)
         return false;
-    Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault, "request %u: %s\n", unsigned(requestId), ResultCodeText(code));
+    Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault, "request %u: %s\n", unsigned(requestId),
+        ResultCodeText(code));
     Tell(ListenerId(requestId), code);
     SettleSequence(code);
     return true;
@@ -324,8 +322,9 @@ void CBusinessInterface::LogResult(const char* label, uint16_t replyId, const st
 {
     // Bodies carry session keys, seeds and personal fields: only the id, size and result go out.
     int code = ReplyResult(body);
-    Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightGreen, "%s() packagesize = %zubyte\nReceive Data:  %s ------ reply %u, result %d\n\n", label, body.size(),
-                ResultCodeText(code), unsigned(replyId), code);
+    Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightGreen,
+        "%s() packagesize = %zubyte\nReceive Data:  %s ------ reply %u, result %d\n\n", label, body.size(),
+        ResultCodeText(code), unsigned(replyId), code);
 }
 
 std::string CBusinessInterface::MakeToken()

@@ -30,7 +30,7 @@
 struct RegistrationData {
     char userName[20];
     char password[32];
-    char fullName[20];   // program code page
+    char fullName[20];  // program code page
     char idNumber[20];
     char email[30];
     char referrer[20];
@@ -183,7 +183,8 @@ public:
     bool GetShopItemList(std::vector<ShopItem>& items) const;
     bool GetIconList(std::vector<int32_t>& icons) const;
     bool GetBuyResult(std::vector<PackageItem>& bought, std::vector<std::pair<int32_t, int32_t>>& failed) const;
-    bool GetExchangeResult(std::vector<PackageItem>& gained, std::vector<PackageItem>& consumed, int32_t& outcome) const;
+    bool GetExchangeResult(std::vector<PackageItem>& gained, std::vector<PackageItem>& consumed,
+                           int32_t& outcome) const;
     bool GetCombineResult(std::vector<std::pair<int32_t, int32_t>>& list, int32_t& value1, int32_t& value2,
                           int32_t& value3) const;
     bool GetPKResult(int32_t& win, int32_t& outcome, int32_t& value) const;
@@ -227,7 +228,7 @@ private:
     struct ReplyEntry {
         uint16_t replyId;
         const char* label;
-        Handler handler;   // none: the listener hears (reply id, result)
+        Handler handler;  // none: the listener hears (reply id, result)
     };
     static const ReplyEntry* FindReply(uint16_t replyId);
 
@@ -304,7 +305,7 @@ private:
     static int ListenerId(uint16_t requestId);
     // Input checks: false, with the reason kept, when a text holds one of the separators.
     bool RefuseSeparators(const std::string& text, const char* separators);
-    std::string UserFields() const;   // uid;1;sessionKey
+    std::string UserFields() const;  // uid;1;sessionKey
     void ProfileField(const UserProfile& profile, bool areaIsText, std::string& out);
     bool CheckProfile(const UserProfile& profile);
     void ReplaceConnection(std::unique_ptr<CNetManager>& conn, const char* name);
@@ -344,7 +345,7 @@ private:
     int32_t activityState = 0;
     int32_t activityTimeLeft = 0;
     static constexpr size_t kGainsRoom = 16;
-    std::vector<int32_t> gains;   // room for kGainsRoom
+    std::vector<int32_t> gains;  // room for kGainsRoom
     int32_t questValue = 0;
     int32_t questState = 0;
     std::string questText;
@@ -353,7 +354,7 @@ private:
     int32_t pkValue = 0;
     UserProfile profile;
     std::set<LearnedWord, LearnedWordByKey> learnedWords;
-    std::vector<const LearnedWord*> learnedWordIndex;   // ordered by word, byte-wise
+    std::vector<const LearnedWord*> learnedWordIndex;  // ordered by word, byte-wise
     void* newsReceiver = nullptr;
     NewsCallback newsCallback = nullptr;
     int32_t minPkLevel = 0;

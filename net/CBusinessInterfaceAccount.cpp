@@ -59,7 +59,8 @@ bool CBusinessInterface::Login(const std::string& name, const std::string& passw
     if (!RefuseSeparators(name, ";") || !RefuseSeparators(clientString, ";"))
         return false;
     loginName = name;
-    std::string body = name + ";" + MakeCredential(name, password, type) + ";" + std::to_string(type) + ";" + clientString;
+    std::string body =
+        name + ";" + MakeCredential(name, password, type) + ";" + std::to_string(type) + ";" + clientString;
     return SendAccount(kReqLogin, body);
 }
 
@@ -68,8 +69,13 @@ bool CBusinessInterface::RegUser(const std::string& typedCode, const Registratio
     inputError_.clear();
     std::string fullName;
     AnsiToUtf8(FieldText(data.fullName).c_str(), fullName);
-    const std::string typed[] = {typedCode, FieldText(data.userName), FieldText(data.password), fullName,
-                                 FieldText(data.idNumber), FieldText(data.email), FieldText(data.referrer)};
+    const std::string typed[] = {typedCode,
+                                 FieldText(data.userName),
+                                 FieldText(data.password),
+                                 fullName,
+                                 FieldText(data.idNumber),
+                                 FieldText(data.email),
+                                 FieldText(data.referrer)};
     for (const std::string& text : typed) {
         if (!RefuseSeparators(text, ";"))
             return false;
@@ -81,9 +87,9 @@ bool CBusinessInterface::RegUser(const std::string& typedCode, const Registratio
 
 bool CBusinessInterface::CheckProfile(const UserProfile& in)
 {
-    const std::string texts[] = {FieldText(in.nick), FieldText(in.birth), FieldText(in.job), FieldText(in.area),
-                                 FieldText(in.mobile), FieldText(in.phone), FieldText(in.qq), FieldText(in.msn),
-                                 std::string(1, in.sex)};
+    const std::string texts[] = {FieldText(in.nick), FieldText(in.birth),  FieldText(in.job),
+                                 FieldText(in.area), FieldText(in.mobile), FieldText(in.phone),
+                                 FieldText(in.qq),   FieldText(in.msn),    std::string(1, in.sex)};
     for (const std::string& text : texts) {
         if (!RefuseSeparators(text, ";,"))
             return false;
@@ -187,7 +193,7 @@ void CBusinessInterface::OnLogin(uint16_t, const std::string& body)
     // A fresh connection each time: a socket is never connected twice.
     ReplaceConnection(mapConn, "net_mapserver");
     mapPending_.clear();
-    mapConn->Connect(host, port, route);   // a failure reaches the listener through the poll
+    mapConn->Connect(host, port, route);  // a failure reaches the listener through the poll
     SendMap(kReqLoginMapServer, UserFields() + ";" + loginName);
 }
 

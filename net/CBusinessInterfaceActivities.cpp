@@ -136,17 +136,10 @@ void CBusinessInterface::OnEndActivity(uint16_t, const std::string& body)
     SkillRecord trained;
     size_t position = reader.Position();
     switch (activityState) {
-    case 1:
-        complete = complete && ParsePackageList(position, produced, fields);
-        break;
-    case 3:
-        complete = complete && reader.Has(10);
-        break;
-    case 4:
-        complete = complete && ParseSkillRecord(position, trained, fields);
-        break;
-    default:
-        break;
+    case 1: complete = complete && ParsePackageList(position, produced, fields); break;
+    case 3: complete = complete && reader.Has(10); break;
+    case 4: complete = complete && ParseSkillRecord(position, trained, fields); break;
+    default: break;
     }
     if (!complete) {
         Tell(kRepEndActivity, kResultFailed);

@@ -174,7 +174,7 @@ void CBusinessInterface::OnExchange(uint16_t, const std::string& body)
         if (PackageItem* held = FindEntry(selectedRole, item.entryId)) {
             int32_t before = held->count;
             *held = item;
-            item.count = SubWrapped(item.count, before);   // the gain shows the increase
+            item.count = SubWrapped(item.count, before);  // the gain shows the increase
         } else if (selectedRole) {
             selectedRole->package.push_back(item);
         }
@@ -188,7 +188,8 @@ void CBusinessInterface::OnExchange(uint16_t, const std::string& body)
         if (!selectedRole)
             continue;
         auto& package = selectedRole->package;
-        auto it = std::find_if(package.begin(), package.end(), [&](const PackageItem& p) { return p.entryId == pair.first; });
+        auto it =
+            std::find_if(package.begin(), package.end(), [&](const PackageItem& p) { return p.entryId == pair.first; });
         if (it == package.end())
             continue;
         it->count = SubWrapped(it->count, pair.second);
@@ -253,7 +254,7 @@ void CBusinessInterface::OnGold2Copper(uint16_t, const std::string& body)
     ReplyFieldList fields = SplitReply(body);
     int result = ReplyResult(fields);
     if (fields.size() == 2) {
-        Tell(kRepGold2Copper, CheckedResult(result, false));   // the copper is missing: nothing changes
+        Tell(kRepGold2Copper, CheckedResult(result, false));  // the copper is missing: nothing changes
         return;
     }
     if (fields.size() >= 3) {

@@ -12,7 +12,8 @@ bool CBusinessInterface::BuyItem(const std::vector<PurchaseLine>& lines)
     return SendWithToken(kReqBuyItem, [&](const std::string& token) {
         std::string body = token + ";" + std::to_string(lines.size()) + ";";
         for (const PurchaseLine& line : lines)
-            body += std::to_string(line.shop) + ";" + std::to_string(line.itemId) + ";" + std::to_string(line.quantity) + ";";
+            body += std::to_string(line.shop) + ";" + std::to_string(line.itemId) + ";" +
+                    std::to_string(line.quantity) + ";";
         return body;
     });
 }
@@ -136,7 +137,8 @@ void CBusinessInterface::OnSellItem(uint16_t, const std::string& body)
         std::vector<PackageItem>& package = selectedRole->package;
         for (size_t i = 5; i < fields.size(); ++i) {
             int32_t id = ReadDecimal(fields[i]);
-            auto it = std::find_if(package.begin(), package.end(), [id](const PackageItem& p) { return p.entryId == id; });
+            auto it =
+                std::find_if(package.begin(), package.end(), [id](const PackageItem& p) { return p.entryId == id; });
             if (it == package.end())
                 continue;
             if (it->count <= 1)
@@ -179,7 +181,7 @@ void CBusinessInterface::OnUseItem(uint16_t, const std::string& body)
     int32_t kind = 0;
     complete = complete && reader.Int(kind);
     if (kind == 2)
-        complete = complete && reader.Has(2);   // a number and a text, not used
+        complete = complete && reader.Has(2);  // a number and a text, not used
     if (!complete) {
         Tell(kRepUseItem, kResultFailed);
         return;

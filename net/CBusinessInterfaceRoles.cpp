@@ -119,7 +119,7 @@ void CBusinessInterface::OnGetRoles(uint16_t, const std::string& body)
         }
     }
     if (!complete)
-        parsed.clear();   // a failed or cut list leaves the list empty
+        parsed.clear();  // a failed or cut list leaves the list empty
     else {
         profile.gold = gold;
         profile.badges = badges;

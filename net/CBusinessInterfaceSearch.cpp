@@ -29,8 +29,8 @@ std::string LimitField(int32_t value)
 
 std::string CBusinessInterface::CriteriaFields(const SearchCriteria& c)
 {
-    const std::string parts[] = {TextOrNull(c.province),  TextOrNull(c.city),     SexField(c.userSex),
-                                 LimitField(c.userAgeMin), LimitField(c.userAgeMax), LimitField(c.petType),
+    const std::string parts[] = {TextOrNull(c.province),   TextOrNull(c.city),        SexField(c.userSex),
+                                 LimitField(c.userAgeMin), LimitField(c.userAgeMax),  LimitField(c.petType),
                                  SexField(c.petSex),       LimitField(c.petLevelMin), LimitField(c.petLevelMax)};
     std::string out;
     for (const std::string& part : parts)
@@ -59,7 +59,8 @@ bool CBusinessInterface::SearchUser(const std::string& account, const std::strin
     if (!RefuseSeparators(account, ";") || !RefuseSeparators(userNick, ";") || !RefuseSeparators(petNick, ";"))
         return false;
     return SendWithToken(kReqSearchUser, [&](const std::string& token) {
-        std::string joined = token + ";" + TextOrNull(account) + ";" + TextOrNull(userNick) + ";" + TextOrNull(petNick) + ";";
+        std::string joined =
+            token + ";" + TextOrNull(account) + ";" + TextOrNull(userNick) + ";" + TextOrNull(petNick) + ";";
         std::string utf8;
         AnsiToUtf8(joined.c_str(), utf8);
         return Base64(utf8);
@@ -70,7 +71,7 @@ void CBusinessInterface::OnSearchUser(uint16_t replyId, const std::string& body)
 {
     ReplyFieldList fields = SplitReply(body);
     searchResults.clear();
-    int result = kResultFailed;   // no field, or a result with one field only
+    int result = kResultFailed;  // no field, or a result with one field only
     if (fields.size() == 1 || fields.size() >= 3)
         result = ReadDecimal(fields[0]);
     // Field 1 is not read; the entries start at field 2.
@@ -98,7 +99,7 @@ void CBusinessInterface::OnTravel(uint16_t, const std::string& body)
             std::string entry;
             reader.Text(entry);
             std::vector<std::string> parts = tokenizer.Split(entry, ',');
-            if (parts.size() == 2)   // other entries are skipped
+            if (parts.size() == 2)  // other entries are skipped
                 travelResults.emplace_back(ReadDecimal(parts[0]), ReadDecimal(parts[1]));
         }
         if (!complete)

@@ -62,7 +62,8 @@ void CBusinessInterface::OnGetRoleSkills(uint16_t, const std::string& body)
     } else if (fields.size() >= 3) {
         // Only a body of exactly the counted records counts; anything else is "Failed".
         int32_t count = ReadDecimal(fields[1]);
-        bool exact = count >= 0 && (fields.size() - 2) % 5 == 0 && (fields.size() - 2) / 5 == static_cast<size_t>(count);
+        bool exact =
+            count >= 0 && (fields.size() - 2) % 5 == 0 && (fields.size() - 2) / 5 == static_cast<size_t>(count);
         code = exact ? ReadDecimal(fields[0]) : kResultFailed;
     }
     Tell(kRepGetRoleSkills, code);

@@ -41,7 +41,7 @@ void CBusinessInterface::ReplaceLearnedWords(std::vector<LearnedWord>& words)
     learnedWordIndex.clear();
     learnedWords.clear();
     for (LearnedWord& word : words)
-        learnedWords.insert(std::move(word));   // a key already there keeps its first word
+        learnedWords.insert(std::move(word));  // a key already there keeps its first word
     RebuildWordIndex();
 }
 
@@ -50,7 +50,8 @@ bool CBusinessInterface::SaveWord(const std::string& word, std::vector<int32_t>&
     std::sort(ids.begin(), ids.end());
     if (!UsableIds(ids)) {
         if (ids.size() > LearnedWord::kMaxIds)
-            Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault, "word not saved: %zu ids, the key holds %zu\n", ids.size(), LearnedWord::kMaxIds);
+            Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault, "word not saved: %zu ids, the key holds %zu\n",
+                ids.size(), LearnedWord::kMaxIds);
         return false;
     }
     LearnedWord entry;
@@ -103,7 +104,8 @@ bool CBusinessInterface::UploadFile(const void* data, size_t length)
     // Refused before encoding: the Base64 text alone would not fit one frame.
     if (length / 3 * 4 > kMaxRequestBody) {
         inputError_ = "请求的内容过长";
-        Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "upload of %zu bytes refused: too long for one request\n", length);
+        Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault,
+            "upload of %zu bytes refused: too long for one request\n", length);
         return false;
     }
     std::string bytes(static_cast<const char*>(data), length);

@@ -66,7 +66,8 @@ void CClientSocket::ParseFrames(const char* data, size_t length)
     ReplyMessage reply;
     while (cutter_.Next(reply)) {
         if (!incoming_.Push(reply))
-            Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "incoming queue full, reply %u dropped\n", unsigned(reply.type));
+            Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "incoming queue full, reply %u dropped\n",
+                unsigned(reply.type));
     }
 }
 
@@ -86,7 +87,7 @@ unsigned CClientSocket::ThreadMain()
             continue;
         }
         if (n == 0 || n == -2)
-            break;   // the server closed the connection, or it was reset
+            break;  // the server closed the connection, or it was reset
     }
     // Every reply cut so far is in the ring before the state says closed, so the owner who sees
     // the state first never misses one of them.

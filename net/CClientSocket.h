@@ -44,6 +44,6 @@ private:
     int port_ = 0;
     std::string route_;
     MsgRing<ReplyMessage> incoming_;
-    ReplyFrameCutter cutter_;   // the bytes not yet cut into frames
+    ReplyFrameCutter cutter_;  // the bytes not yet cut into frames
     std::atomic<State> state_{kIdle};
 };

@@ -38,8 +38,8 @@ bool CHttpClientThread::Send(uint16_t type, const std::string& body)
 {
     std::string frame;
     if (!BuildRequestFrame(route_, type, body, frame)) {
-        Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "request %u refused: body of %zu bytes exceeds %zu\n", unsigned(type),
-                     body.size(), kMaxRequestBody);
+        Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault,
+            "request %u refused: body of %zu bytes exceeds %zu\n", unsigned(type), body.size(), kMaxRequestBody);
         return false;
     }
     return outgoing_.Push(frame);

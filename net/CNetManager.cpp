@@ -35,11 +35,8 @@ int CNetManager::FailureCode() const
 {
     switch (thread_->Socket().GetState()) {
     case CClientSocket::kFailed:
-    case CClientSocket::kClosed:
-        return kResultConnectFailed;
-    case CClientSocket::kTimedOut:
-        return kResultConnectTimeout;
-    default:
-        return 0;
+    case CClientSocket::kClosed: return kResultConnectFailed;
+    case CClientSocket::kTimedOut: return kResultConnectTimeout;
+    default: return 0;
     }
 }

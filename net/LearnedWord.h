@@ -11,7 +11,7 @@ struct LearnedWord {
     static constexpr size_t kMaxWordBytes = 32;
     static constexpr size_t kMaxIds = 8;
 
-    std::string word;   // program code page, at most kMaxWordBytes bytes
+    std::string word;  // program code page, at most kMaxWordBytes bytes
     int64_t key = 0;
 };
 
@@ -30,7 +30,7 @@ std::string CutCodePageText(const std::string& text, size_t maxBytes);
 
 struct NewsItem {
     int32_t newsId = 0;
-    std::string newsName;   // the texts are the reply's UTF-8 fields, unchanged
+    std::string newsName;  // the texts are the reply's UTF-8 fields, unchanged
     std::string newsTime;
     std::string newsText;
 };

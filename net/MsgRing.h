@@ -63,6 +63,6 @@ private:
     };
 
     std::unique_ptr<Slot[]> slots_;
-    size_t write_ = 0;   // producer's cursor
-    size_t read_ = 0;    // consumer's cursor
+    size_t write_ = 0;  // producer's cursor
+    size_t read_ = 0;   // consumer's cursor
 };

@@ -1,6 +1,5 @@
 #include "net/NetFrame.h"
 
-
 namespace {
 
 void PutU16(std::string& out, uint32_t value)

@@ -38,5 +38,5 @@ public:
 
 private:
     std::string buffer_;
-    size_t start_ = 0;   // bytes before start_ are consumed; compacted now and then
+    size_t start_ = 0;  // bytes before start_ are consumed; compacted now and then
 };

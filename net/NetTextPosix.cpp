@@ -44,7 +44,8 @@ void Convert(const char* to, const char* from, bool fromUtf8, const char* text, 
         if (errno == E2BIG)
             continue;
         // A character the target lacks, or malformed input: one '?' for the whole character.
-        size_t skip = fromUtf8 ? Utf8Length(static_cast<unsigned char>(*in)) : GbkLength(static_cast<unsigned char>(*in));
+        size_t skip =
+            fromUtf8 ? Utf8Length(static_cast<unsigned char>(*in)) : GbkLength(static_cast<unsigned char>(*in));
         if (skip > inLeft)
             skip = inLeft;
         in += skip;

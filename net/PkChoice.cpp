@@ -11,7 +11,8 @@ bool InRange(int32_t value)
 
 bool CheckPkChoice(const PkChoice& choice, std::string& reason)
 {
-    if (choice.text1.find_first_of(";,") != std::string::npos || choice.text2.find_first_of(";,") != std::string::npos) {
+    if (choice.text1.find_first_of(";,") != std::string::npos ||
+        choice.text2.find_first_of(";,") != std::string::npos) {
         reason = "对方的选择含有“;”或“,”";
         return false;
     }

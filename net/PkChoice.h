@@ -12,7 +12,7 @@ struct PkChoice {
     static constexpr int32_t kMaxNumber = 999999;
 
     int32_t roleId = 0;
-    int32_t kind = 0;        // 0 for a skill key, else 1
+    int32_t kind = 0;  // 0 for a skill key, else 1
     int32_t key = 0;
     int32_t value = 0;
     int32_t attribute = 0;

@@ -30,7 +30,7 @@ enum ProtocolId : uint16_t {
     // Account server.
     kReqLogin = 0,
     kReqRegUser = 1,
-    kReqLogout = 2,   // the account logout, sent after the map logout succeeded
+    kReqLogout = 2,  // the account logout, sent after the map logout succeeded
     kReqRegUserInfo = 3,
     kReqChangeProfile = 4,
     kReqAskVerifyCode = 5,
@@ -40,8 +40,8 @@ enum ProtocolId : uint16_t {
     kReqGetPassword = 10,
 
     // Map server.
-    kReqLoginMapServer = 80,    // sent by the client itself after a successful login
-    kReqLogoutMapServer = 81,   // sent by Logout
+    kReqLoginMapServer = 80,   // sent by the client itself after a successful login
+    kReqLogoutMapServer = 81,  // sent by Logout
     kReqBuyItem = 82,
     kReqPresentItem = 83,
     kReqUseItem = 84,

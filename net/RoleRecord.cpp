@@ -93,7 +93,7 @@ bool ParseRecordList(size_t& position, std::vector<Record>& records, const Reply
     size_t at = reader.Position();
     std::vector<Record> read(count);
     for (Record& record : read)
-        parse(at, record, fields);   // Count made sure the fields are there
+        parse(at, record, fields);  // Count made sure the fields are there
     records = std::move(read);
     position = at;
     return true;

@@ -16,7 +16,7 @@ struct PackageItem {
     int32_t equipped = 0;
     int32_t param = 0;
     int32_t count = 0;
-    std::string text;   // stored as sent, not converted
+    std::string text;  // stored as sent, not converted
 };
 
 struct SkillRecord {
@@ -35,7 +35,7 @@ struct RoleRecord {
     int32_t petType = 0;
     int32_t roleValue = 0;
     bool roleFlag = false;
-    std::string name;   // program code page
+    std::string name;  // program code page
     int32_t roleValue2 = 0;
     int32_t experience = 0;
     int32_t roleValue3 = 0;

@@ -30,7 +30,7 @@ int WaitFor(int fd, short events, uint32_t waitMs)
         return 0;
     if (p.revents & POLLNVAL)
         return -1;
-    return 1;   // readable, writable, hung up or failed: the next call tells which
+    return 1;  // readable, writable, hung up or failed: the next call tells which
 }
 
 }  // namespace

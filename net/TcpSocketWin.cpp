@@ -1,7 +1,7 @@
 // Windows Sockets 2. The connect is event-driven (FD_CONNECT), which leaves the socket in
 // non-blocking mode for the rest of its life.
 // Winsock must come before any header of the C library, or it clashes with the host's select().
-#define NOMINMAX   // keep std::min and std::max usable after the Windows headers
+#define NOMINMAX  // keep std::min and std::max usable after the Windows headers
 #include <winsock2.h>
 #include <windows.h>
 

@@ -37,7 +37,7 @@ struct MarketOffer {
     int32_t offerValue2 = 0;
     int32_t offerValue3 = 0;
     int32_t offerValue4 = 0;
-    std::string offerText;   // sent as it stands
+    std::string offerText;  // sent as it stands
 };
 
 // The five shortcut settings, in slot order.

@@ -6,10 +6,10 @@
 
 struct UserProfile {
     char nick[32];
-    char sex;            // '0' boy, '1' girl
+    char sex;  // '0' boy, '1' girl
     char birth[16];
     char job[10];
-    char extra[30];      // the fifth field of the profile reply; never sent back
+    char extra[30];  // the fifth field of the profile reply; never sent back
     char area[30];
     char mobile[16];
     char phone[16];

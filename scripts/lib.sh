@@ -9,6 +9,8 @@ FELBIX_PACKAGES=(
   zlib1g-dev libminizip-dev libdevil-dev libgloox-dev libcal3d12-dev libboost-dev
   prosody
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # The house style's formatter (scripts/check-format).
+  clang-format
   liblitehtml-dev libgumbo-dev libpcre2-dev libfuzzylite-dev
   fonts-wqy-microhei imagemagick liblua5.4-dev perl
   # The window manager some window tests run under (testing/run-with-openbox); xprop sees it ready.

@@ -13,7 +13,7 @@ struct ChatFontSpec {
     COLORREF colour;  // red in the low byte
     bool bold;
     uint8_t alignment[3];
-    WCHAR face[32];   // NUL-terminated
+    WCHAR face[32];  // NUL-terminated
 };
 static_assert(sizeof(ChatFontSpec) == 76, "ChatFontSpec layout");
 

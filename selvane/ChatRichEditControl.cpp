@@ -40,22 +40,26 @@ void CopyFace(WCHAR* to, const std::u16string& face)
 void RegisterOmbrel()
 {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     WCHAR path[MAX_PATH];
     DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
+    if (n == 0 || n >= MAX_PATH)
+        return;
     std::u16string full(reinterpret_cast<const char16_t*>(path), n);
     size_t slash = full.find_last_of(u"\\/");
     full = (slash == std::u16string::npos ? std::u16string() : full.substr(0, slash + 1)) +
            reinterpret_cast<const char16_t*>(OMBREL_SERVER_FILE);
-    if (FAILED(OleInitialize(nullptr))) return;
+    if (FAILED(OleInitialize(nullptr)))
+        return;
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     HMODULE server = LoadLibraryExW(W(full), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (server) {
         typedef HRESULT(WINAPI * RegisterProc)();
         auto reg = reinterpret_cast<RegisterProc>(reinterpret_cast<void*>(GetProcAddress(server, "DllRegisterServer")));
-        if (reg) reg();
+        if (reg)
+            reg();
         // Kept loaded: COM loads it again for every picture, and a Winelib module that was unloaded
         // and mapped again loses its exports.
     }
@@ -66,7 +70,8 @@ void RegisterOmbrel()
 template <class T>
 void ReleaseAndClear(T*& p)
 {
-    if (p) p->Release();
+    if (p)
+        p->Release();
     p = nullptr;
 }
 
@@ -84,34 +89,40 @@ int ChatRichEditControl::FindFreeControlId(HWND parent)
         used.push_back(GetDlgCtrlID(child));
     }
     int id = 10001;
-    while (std::find(used.begin(), used.end(), id) != used.end()) ++id;
+    while (std::find(used.begin(), used.end(), id) != used.end())
+        ++id;
     return id;
 }
 
 bool ChatRichEditControl::Create(HWND parent, const WCHAR* imageFolder, bool readOnly, const ChatFontSpec* font)
 {
-    if (hwnd_ || !font) return false;
+    if (hwnd_ || !font)
+        return false;
     current_.colour = font->colour;
     current_.size = font->size;
     current_.weight = font->bold ? 900 : 400;
     WCHAR face[32];
     lstrcpynW(face, font->face, 32);
     current_.face = U(face);
-    if (current_.face.size() > 31) current_.face.resize(31);
+    if (current_.face.size() > 31)
+        current_.face.resize(31);
     current_.link.clear();
     default_ = current_;
     readOnly_ = readOnly;
 
     static HMODULE riched = LoadLibraryW(L"RICHED20.DLL");  // kept for the life of the process
-    if (!riched) return false;
+    if (!riched)
+        return false;
     RECT client{};
     GetClientRect(parent, &client);
     hwnd_ = CreateWindowExW(0, L"RICHEDIT20W", L"", 0x40A0A044, 0, 0, client.right, client.bottom, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(FindFreeControlId(parent))),
                             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
-    if (!hwnd_) return false;
+    if (!hwnd_)
+        return false;
     subclassed_ = SetWindowSubclass(hwnd_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
-    if (subclassed_) Init();
+    if (subclassed_)
+        Init();
 
     CHARFORMATW format{};
     format.cbSize = sizeof(format);
@@ -141,11 +152,13 @@ void ChatRichEditControl::Init()
 
 bool ChatRichEditControl::DestroyWindow()
 {
-    if (!hwnd_) return true;
+    if (!hwnd_)
+        return true;
     KillTimer(hwnd_, kTimerId);
     Clear();
     ReleaseAndClear(ole_);
-    if (subclassed_) RemoveWindowSubclass(hwnd_, SubclassProc, 1);
+    if (subclassed_)
+        RemoveWindowSubclass(hwnd_, SubclassProc, 1);
     subclassed_ = false;
     HWND hwnd = hwnd_;
     hwnd_ = nullptr;
@@ -155,7 +168,8 @@ bool ChatRichEditControl::DestroyWindow()
 
 IRichEditOle* ChatRichEditControl::Ole()
 {
-    if (!ole_ && hwnd_) SendMessageW(hwnd_, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole_));
+    if (!ole_ && hwnd_)
+        SendMessageW(hwnd_, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole_));
     return ole_;
 }
 
@@ -173,7 +187,8 @@ int ChatRichEditControl::CharCount()
 
 int ChatRichEditControl::AppendHtml(const WCHAR* fragment)
 {
-    if (!hwnd_ || !fragment) return 0;
+    if (!hwnd_ || !fragment)
+        return 0;
     // Every append repaints at once; a fragment is many appends.
     SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
     ChatEditSink sink(*this, current_, default_, imageFolder_);
@@ -235,7 +250,8 @@ void ChatRichEditControl::SetRunSize(int points)
 
 void ChatRichEditControl::SetRunFace(const std::u16string& face)
 {
-    if (face.empty()) return;
+    if (face.empty())
+        return;
     ChangeSelectionFormat(
         hwnd_, CFM_FACE,
         [](CHARFORMATW& f, const void* v) { CopyFace(f.szFaceName, *static_cast<const std::u16string*>(v)); }, &face);
@@ -257,7 +273,8 @@ void ChatRichEditControl::SetRunLink(bool link)
     format.cbSize = sizeof(format);
     SendMessageW(hwnd_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
     format.dwMask = CFM_LINK | CFM_UNDERLINE | CFM_UNDERLINETYPE | CFM_STYLE;
-    format.dwEffects = link ? (format.dwEffects | CFE_LINK | CFE_UNDERLINE) : (format.dwEffects & ~(CFE_LINK | CFE_UNDERLINE));
+    format.dwEffects =
+        link ? (format.dwEffects | CFE_LINK | CFE_UNDERLINE) : (format.dwEffects & ~(CFE_LINK | CFE_UNDERLINE));
     format.bUnderlineType = link ? CFU_UNDERLINE : CFU_UNDERLINENONE;
     SendMessageW(hwnd_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
 }
@@ -267,9 +284,11 @@ bool ChatRichEditControl::InsertImage(const std::u16string& path)
     CHARRANGE end{-1, -1};
     SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
     CLSID clsid;
-    if (FAILED(CLSIDFromProgID(OMBREL_PROGID, &clsid))) return false;
+    if (FAILED(CLSIDFromProgID(OMBREL_PROGID, &clsid)))
+        return false;
     IRichEditOle* ole = Ole();
-    if (!ole) return false;
+    if (!ole)
+        return false;
     IOleObject* object = nullptr;
     IOleClientSite* site = nullptr;
     ILockBytes* bytes = nullptr;
@@ -278,11 +297,12 @@ bool ChatRichEditControl::InsertImage(const std::u16string& path)
     bool inserted = false;
     BSTR folder = SysAllocString(W(imageFolder_));
     BSTR file = SysAllocString(W(path));
-    if (folder && file && SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                                     reinterpret_cast<void**>(&object))) &&
+    if (folder && file &&
+        SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                   reinterpret_cast<void**>(&object))) &&
         SUCCEEDED(ole->GetClientSite(&site)) && SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) &&
-        SUCCEEDED(StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0,
-                                               &storage)) &&
+        SUCCEEDED(
+            StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0, &storage)) &&
         SUCCEEDED(object->QueryInterface(IID_OmbrelWidget, reinterpret_cast<void**>(&widget)))) {
         // The RichEdit never hands its site to the object itself.
         object->SetClientSite(site);
@@ -303,7 +323,8 @@ bool ChatRichEditControl::InsertImage(const std::u16string& path)
             reo.dwFlags = REO_DYNAMICSIZE;
             inserted = SUCCEEDED(ole->InsertObject(&reo));
         }
-        if (!inserted) object->SetClientSite(nullptr);
+        if (!inserted)
+            object->SetClientSite(nullptr);
     }
     ReleaseAndClear(widget);
     ReleaseAndClear(storage);
@@ -317,9 +338,11 @@ bool ChatRichEditControl::InsertImage(const std::u16string& path)
 
 void ChatRichEditControl::GetHtml(WCHAR* buffer, int capacity)
 {
-    if (!buffer || capacity <= 0) return;
+    if (!buffer || capacity <= 0)
+        return;
     buffer[0] = 0;
-    if (!hwnd_) return;
+    if (!hwnd_)
+        return;
     int length = CharCount();
     std::vector<WCHAR> text(static_cast<size_t>(length) + 1, 0);
     GETTEXTEX get{};
@@ -336,7 +359,8 @@ void ChatRichEditControl::GetHtml(WCHAR* buffer, int capacity)
         for (LONG i = 0; i < count; ++i) {
             REOBJECT reo{};
             reo.cbStruct = sizeof(reo);
-            if (FAILED(ole->GetObject(i, &reo, REO_GETOBJ_POLEOBJ)) || !reo.poleobj) continue;
+            if (FAILED(ole->GetObject(i, &reo, REO_GETOBJ_POLEOBJ)) || !reo.poleobj)
+                continue;
             OmbrelWidget* widget = nullptr;
             if (SUCCEEDED(reo.poleobj->QueryInterface(IID_OmbrelWidget, reinterpret_cast<void**>(&widget)))) {
                 WCHAR source[kSourceCapacity] = {0};
@@ -356,13 +380,15 @@ void ChatRichEditControl::GetHtml(WCHAR* buffer, int capacity)
 
 void ChatRichEditControl::Clear()
 {
-    if (!hwnd_) return;
+    if (!hwnd_)
+        return;
     if (IRichEditOle* ole = Ole()) {
         LONG count = ole->GetObjectCount();
         for (LONG i = 0; i < count; ++i) {
             REOBJECT reo{};
             reo.cbStruct = sizeof(reo);
-            if (FAILED(ole->GetObject(i, &reo, REO_GETOBJ_POLEOBJ)) || !reo.poleobj) continue;
+            if (FAILED(ole->GetObject(i, &reo, REO_GETOBJ_POLEOBJ)) || !reo.poleobj)
+                continue;
             if (reo.dwFlags != 0) {
                 ole->InPlaceDeactivate();
                 reo.poleobj->Close(OLECLOSE_NOSAVE);
@@ -385,15 +411,18 @@ void ChatRichEditControl::Clear()
 void ChatRichEditControl::OnTimer()
 {
     IRichEditOle* ole = Ole();
-    if (!ole) return;
+    if (!ole)
+        return;
     LONG count = ole->GetObjectCount();
-    if (count == 0) return;
+    if (count == 0)
+        return;
     RECT client{};
     GetClientRect(hwnd_, &client);
     for (LONG i = 0; i < count; ++i) {
         REOBJECT reo{};
         reo.cbStruct = sizeof(reo);
-        if (FAILED(ole->GetObject(i, &reo, REO_GETOBJ_POLEOBJ)) || !reo.poleobj) continue;
+        if (FAILED(ole->GetObject(i, &reo, REO_GETOBJ_POLEOBJ)) || !reo.poleobj)
+            continue;
         OmbrelWidget* widget = nullptr;
         if (SUCCEEDED(reo.poleobj->QueryInterface(IID_OmbrelWidget, reinterpret_cast<void**>(&widget)))) {
             SIZEL extent{};
@@ -420,7 +449,8 @@ void ChatRichEditControl::CopyPlainText(bool cut)
 {
     CHARRANGE range{};
     SendMessageW(hwnd_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    if (range.cpMax <= range.cpMin) return;
+    if (range.cpMax <= range.cpMin)
+        return;
     std::vector<WCHAR> text(static_cast<size_t>(range.cpMax - range.cpMin) + 1, 0);
     SendMessageW(hwnd_, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
     size_t bytes = (static_cast<size_t>(lstrlenW(text.data())) + 1) * sizeof(WCHAR);
@@ -430,11 +460,13 @@ void ChatRichEditControl::CopyPlainText(bool cut)
         if (memory) {
             memcpy(GlobalLock(memory), text.data(), bytes);
             GlobalUnlock(memory);
-            if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+            if (!SetClipboardData(CF_UNICODETEXT, memory))
+                GlobalFree(memory);
         }
         CloseClipboard();
     }
-    if (cut && !readOnly_) SendMessageW(hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+    if (cut && !readOnly_)
+        SendMessageW(hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
 }
 
 void ChatRichEditControl::AfterEdit()
@@ -442,7 +474,8 @@ void ChatRichEditControl::AfterEdit()
     // Undoing the deletion of a picture aborts inside the RichEdit: once pictures were deleted, the
     // undo history goes (text undo keeps working otherwise).
     LONG count = ObjectCount();
-    if (count < objects_) SendMessageW(hwnd_, EM_EMPTYUNDOBUFFER, 0, 0);
+    if (count < objects_)
+        SendMessageW(hwnd_, EM_EMPTYUNDOBUFFER, 0, 0);
     objects_ = count;
 }
 
@@ -456,9 +489,7 @@ LRESULT CALLBACK ChatRichEditControl::SubclassProc(HWND hwnd, UINT msg, WPARAM w
             return 0;
         }
         break;
-    case WM_COPY:
-        self->CopyPlainText(false);
-        return 0;
+    case WM_COPY: self->CopyPlainText(false); return 0;
     case WM_CUT:
         self->CopyPlainText(true);
         self->AfterEdit();
@@ -472,9 +503,12 @@ LRESULT CALLBACK ChatRichEditControl::SubclassProc(HWND hwnd, UINT msg, WPARAM w
         return 0;
     case WM_KEYDOWN: {
         bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
-        if (ctrl && (wp == 'C' || wp == VK_INSERT)) return SendMessageW(hwnd, WM_COPY, 0, 0);
-        if ((ctrl && wp == 'X') || (shift && wp == VK_DELETE)) return SendMessageW(hwnd, WM_CUT, 0, 0);
-        if ((ctrl && wp == 'V') || (shift && wp == VK_INSERT)) return SendMessageW(hwnd, WM_PASTE, 0, 0);
+        if (ctrl && (wp == 'C' || wp == VK_INSERT))
+            return SendMessageW(hwnd, WM_COPY, 0, 0);
+        if ((ctrl && wp == 'X') || (shift && wp == VK_DELETE))
+            return SendMessageW(hwnd, WM_CUT, 0, 0);
+        if ((ctrl && wp == 'V') || (shift && wp == VK_INSERT))
+            return SendMessageW(hwnd, WM_PASTE, 0, 0);
         break;
     }
     case WM_NCDESTROY:
@@ -484,8 +518,7 @@ LRESULT CALLBACK ChatRichEditControl::SubclassProc(HWND hwnd, UINT msg, WPARAM w
         self->subclassed_ = false;
         self->hwnd_ = nullptr;
         return DefSubclassProc(hwnd, msg, wp, lp);
-    default:
-        break;
+    default: break;
     }
     LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
     switch (msg) {
@@ -495,11 +528,8 @@ LRESULT CALLBACK ChatRichEditControl::SubclassProc(HWND hwnd, UINT msg, WPARAM w
     case EM_UNDO:
     case EM_REDO:
     case EM_REPLACESEL:
-    case WM_SETTEXT:
-        self->AfterEdit();
-        break;
-    default:
-        break;
+    case WM_SETTEXT: self->AfterEdit(); break;
+    default: break;
     }
     return result;
 }

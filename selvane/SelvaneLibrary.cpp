@@ -29,7 +29,8 @@ extern "C" HRESULT WINAPI SelvaneCanUnloadNow()
 
 extern "C" HRESULT WINAPI SelvaneGetClassObject(REFCLSID, REFIID, void** out)
 {
-    if (out) *out = nullptr;
+    if (out)
+        *out = nullptr;
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 

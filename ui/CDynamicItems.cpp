@@ -8,7 +8,8 @@ CDynamicItems::CMenuItem* Find(const CDynamicItems::CPopMenuItem& popup, int com
         if (child->id == commandId)
             return child.get();
         if (child->kind == CDynamicItems::CMenuItem::kPopup) {
-            if (CDynamicItems::CMenuItem* found = Find(static_cast<const CDynamicItems::CPopMenuItem&>(*child), commandId))
+            if (CDynamicItems::CMenuItem* found =
+                    Find(static_cast<const CDynamicItems::CPopMenuItem&>(*child), commandId))
                 return found;
         }
     }

@@ -48,15 +48,16 @@ void LightDialogFrame::Attach(HWND dialog, HINSTANCE module)
     // Without the system caption nothing of the system's frame is drawn over the skin's; the frame
     // keeps its size, so the controls stay where the template put them.
     SetWindowLongPtrW(dialog, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION));
-    SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     AddTips(module ? module : GetModuleHandleW(nullptr));
 }
 
 void LightDialogFrame::AddTips(HINSTANCE module)
 {
-    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog_, nullptr, module,
-                            nullptr);
+    tips_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog_, nullptr, module, nullptr);
     if (!tips_)
         return;
     SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
@@ -84,8 +85,8 @@ bool LightDialogFrame::ButtonRect(CaptionItem item, RECT* rect) const
     int slot = 0;
     bool shown = false;
     for (int each : {kCaptionClose, kCaptionMaximize, kCaptionMinimize}) {
-        const bool present =
-            each == kCaptionClose || (each == kCaptionMaximize && maximizeBox_) || (each == kCaptionMinimize && minimizeBox_);
+        const bool present = each == kCaptionClose || (each == kCaptionMaximize && maximizeBox_) ||
+                             (each == kCaptionMinimize && minimizeBox_);
         if (!present)
             continue;
         if (each == item) {
@@ -122,14 +123,22 @@ LRESULT LightDialogFrame::HitTest(POINT screen) const
         return HTNOWHERE;
     if (sizable_ && !IsZoomed(dialog_)) {
         const bool left = p.x < kGrip, right = p.x >= w - kGrip, top = p.y < kGrip, bottom = p.y >= h - kGrip;
-        if (top && left) return HTTOPLEFT;
-        if (top && right) return HTTOPRIGHT;
-        if (bottom && left) return HTBOTTOMLEFT;
-        if (bottom && right) return HTBOTTOMRIGHT;
-        if (left) return HTLEFT;
-        if (right) return HTRIGHT;
-        if (top) return HTTOP;
-        if (bottom) return HTBOTTOM;
+        if (top && left)
+            return HTTOPLEFT;
+        if (top && right)
+            return HTTOPRIGHT;
+        if (bottom && left)
+            return HTBOTTOMLEFT;
+        if (bottom && right)
+            return HTBOTTOMRIGHT;
+        if (left)
+            return HTLEFT;
+        if (right)
+            return HTRIGHT;
+        if (top)
+            return HTTOP;
+        if (bottom)
+            return HTBOTTOM;
     }
     if (ButtonAt(p) >= 0)
         return kHitButton;
@@ -244,8 +253,10 @@ bool LightDialogFrame::Handle(UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result)
         r->right -= kBorder;
         r->top += kBorder + kCaptionHeight;
         r->bottom -= kBorder;
-        if (r->right < r->left) r->right = r->left;
-        if (r->bottom < r->top) r->bottom = r->top;
+        if (r->right < r->left)
+            r->right = r->left;
+        if (r->bottom < r->top)
+            r->bottom = r->top;
         SetResult(dialog_, 0);
         *result = TRUE;
         return true;
@@ -279,7 +290,8 @@ bool LightDialogFrame::Handle(UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result)
         {
             RECT window{};
             GetWindowRect(dialog_, &window);
-            pressed_ = ButtonAt(POINT{static_cast<short>(LOWORD(lp)) - window.left, static_cast<short>(HIWORD(lp)) - window.top});
+            pressed_ = ButtonAt(
+                POINT{static_cast<short>(LOWORD(lp)) - window.left, static_cast<short>(HIWORD(lp)) - window.top});
         }
         *result = TRUE;
         return true;
@@ -339,13 +351,8 @@ bool LightDialogFrame::Handle(UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result)
             ReleaseCapture();
         *result = TRUE;
         return true;
-    case WM_CAPTURECHANGED:
-        dragging_ = false;
-        return false;
-    case WM_SIZE:
-        RedrawWindow(dialog_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-        return false;
-    default:
-        return false;
+    case WM_CAPTURECHANGED: dragging_ = false; return false;
+    case WM_SIZE: RedrawWindow(dialog_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE); return false;
+    default: return false;
     }
 }

@@ -64,4 +64,5 @@ private:
 };
 
 template <class T>
-class CLightDialogImpl : public LightDialogFrame {};
+class CLightDialogImpl : public LightDialogFrame {
+};

@@ -252,8 +252,9 @@ protected:
                     titleWindow_ = nullptr;
                 }
             } else {
-                Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "%s: title %u outside the page's %u titles\n", pageName_.c_str(), titleIndex_,
-                            static_cast<unsigned>(skin.titles.size()));
+                Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault,
+                    "%s: title %u outside the page's %u titles\n", pageName_.c_str(), titleIndex_,
+                    static_cast<unsigned>(skin.titles.size()));
             }
         }
         ReleaseDC(this->m_hWnd, screen);

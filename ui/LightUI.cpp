@@ -34,8 +34,8 @@ COLORREF UIColor(int index)
 
 bool ReadTitleBarInfo(HWND window, TITLEBARINFO* info)
 {
-    static const TitleBarInfoFn read =
-        reinterpret_cast<TitleBarInfoFn>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetTitleBarInfo")));
+    static const TitleBarInfoFn read = reinterpret_cast<TitleBarInfoFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetTitleBarInfo")));
     if (read == nullptr || info == nullptr || !::IsWindow(window))
         return false;
     *info = TITLEBARINFO();
@@ -246,7 +246,9 @@ void DemoPushButton::DrawFrame(HDC dc, COLORREF light, COLORREF dark)
     const int c = cornerSize_;
     const POINT top[] = {{r.left, r.top + c}, {r.left + c, r.top}, {r.right - c, r.top}, {r.right, r.top + c}};
     FillPolygon(dc, top, 4, light);
-    const POINT bottom[] = {{r.left, r.bottom - c - 1}, {r.left + c, r.bottom - 1}, {r.right - c, r.bottom - 1},
+    const POINT bottom[] = {{r.left, r.bottom - c - 1},
+                            {r.left + c, r.bottom - 1},
+                            {r.right - c, r.bottom - 1},
                             {r.right, r.bottom - c - 1}};
     FillPolygon(dc, bottom, 4, dark);
     WTLUIServer::GradientV(dc, RECT{r.left, r.top + c, r.left + c, r.bottom - c}, light, dark);

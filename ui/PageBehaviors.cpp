@@ -83,8 +83,8 @@ void QueueCommand(const std::string& name, int32_t type)
 {
     CmdDispatcher* dispatcher = g_host ? g_host->GetCmdDispatcher() : nullptr;
     if (!dispatcher) {
-        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "page command %s (type %d) dropped: no command dispatcher\n", name.c_str(),
-                    static_cast<int>(type));
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault,
+            "page command %s (type %d) dropped: no command dispatcher\n", name.c_str(), static_cast<int>(type));
         std::fflush(stdout);
         return;
     }
@@ -100,7 +100,8 @@ void QueueCommand(const std::string& name, int32_t type)
 void OpenShellCommand(const std::string& target)
 {
     if (!IsOpenableWebAddress(target)) {
-        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "shellcommand refused (only http and https addresses open): %s\n", target.c_str());
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault,
+            "shellcommand refused (only http and https addresses open): %s\n", target.c_str());
         std::fflush(stdout);
         return;
     }

@@ -19,13 +19,12 @@ ProfileCache::StarList ProfileCache::ReadStarList(const std::string& uiText)
         stars.emplace_back(month * 256 + day, pair.second);
     }
     // The lookup bisects: the file's order is not to be trusted.
-    std::stable_sort(stars.begin(), stars.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(stars.begin(), stars.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return stars;
 }
 
-void ProfileCache::Sync(const std::string& profileBirth, const std::string& profileArea,
-                        const std::string& profileJob, const StarList& stars)
+void ProfileCache::Sync(const std::string& profileBirth, const std::string& profileArea, const std::string& profileJob,
+                        const StarList& stars)
 {
     if (profileBirth != birth) {
         birth = profileBirth;
@@ -54,8 +53,8 @@ void ProfileCache::ComputeBirth(const StarList& stars)
     birthMonth = std::atoi(parts[1].c_str());
     birthDay = std::atoi(parts[2].c_str());
     const int32_t key = birthMonth * 256 + birthDay;
-    auto found = std::lower_bound(stars.begin(), stars.end(), key,
-                                  [](const auto& entry, int32_t k) { return entry.first < k; });
+    auto found =
+        std::lower_bound(stars.begin(), stars.end(), key, [](const auto& entry, int32_t k) { return entry.first < k; });
     if (found == stars.end())
         return;
     star = static_cast<int32_t>(found - stars.begin()) + 1;

@@ -14,10 +14,10 @@ public:
     // The file's path, the account folder created when missing; empty when there is none.
     std::string GetUISettingPath() const;
 
-    bool IsFloatToolEnabled() const;             // "floattool" "enable", default 0
+    bool IsFloatToolEnabled() const;  // "floattool" "enable", default 0
     void SetFloatToolEnabled(bool enabled) const;
-    bool GetShortcutActions(int out[5]) const;   // "shortcut" "action0".."action4", default 0
-    int GetSendMsgKey() const;                   // "chat" "sendmsgkey", default 1; -1 without a path
+    bool GetShortcutActions(int out[5]) const;  // "shortcut" "action0".."action4", default 0
+    int GetSendMsgKey() const;                  // "chat" "sendmsgkey", default 1; -1 without a path
     void SetSendMsgKey(int key) const;
 
 private:

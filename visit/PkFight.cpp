@@ -137,7 +137,8 @@ void PkFight::PickRoundScript(PkRound& round)
         entry = picker->Pick('F');
     }
     if (entry == nullptr || picker->GetFile() == nullptr) {
-        Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "pk_choose_tlk : no tlk picked, spell id : %i\n", round.choice);
+        Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "pk_choose_tlk : no tlk picked, spell id : %i\n",
+            round.choice);
         return;
     }
     round.scriptName = entry->name;
@@ -227,8 +228,8 @@ bool PkFight::OnPeerMessage(const std::string& part, const std::string& body)
         }
         PkRound peer = peer_;
         if (!DecodePkRound(body, peer)) {
-            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "refused a malformed round from the buddy (%u bytes)\n",
-                        static_cast<unsigned>(body.size()));
+            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed,
+                "refused a malformed round from the buddy (%u bytes)\n", static_cast<unsigned>(body.size()));
             return true;
         }
         SendOwnRound("PK.DEFENDER");
@@ -237,8 +238,8 @@ bool PkFight::OnPeerMessage(const std::string& part, const std::string& body)
     }
     if (part == "DEFENDER") {
         if (!DecodePkRound(body, peer_)) {
-            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "refused a malformed round from the buddy (%u bytes)\n",
-                        static_cast<unsigned>(body.size()));
+            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed,
+                "refused a malformed round from the buddy (%u bytes)\n", static_cast<unsigned>(body.size()));
             return true;
         }
         const bool sent = RequestRound(true);
@@ -430,5 +431,6 @@ void PkFight::ShowScore(int result, const std::vector<int32_t>& deltas)
         return;
     }
     world_.ShowScoreWidget(ScoreResultText(result), "(裁判打了个瞌睡，没看清刚才发生了什么事。)");
-    Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "showscore error : pk delta string is empty, no pk score will be displayed\n");
+    Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed,
+        "showscore error : pk delta string is empty, no pk score will be displayed\n");
 }

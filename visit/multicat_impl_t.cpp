@@ -135,7 +135,8 @@ void multicat_impl_t::Start(PetInfo* partner)
 
     int rounds = kMaxRounds;
     if (!ReadMaxRounds(readConfig_ ? readConfig_() : std::string(), &rounds)) {
-        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "PK maxRound missing in config.txt, default to %i\n", kMaxRounds);
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed,
+            "PK maxRound missing in config.txt, default to %i\n", kMaxRounds);
     }
     fight_.SetMaxRounds(rounds);
 }
@@ -228,7 +229,8 @@ bool multicat_impl_t::OnBehavior(Behavior* behavior, bool added)
     }
     const std::string name = behavior->GetDisplayName();
     if (!behavior->CheckNetable()) {
-        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "%s CheckNetable Failed : this will be played locally\n", name.c_str());
+        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen,
+            "%s CheckNetable Failed : this will be played locally\n", name.c_str());
         return true;
     }
     if (!IsActive())
@@ -236,7 +238,8 @@ bool multicat_impl_t::OnBehavior(Behavior* behavior, bool added)
     const bool pking = links_.GetVisitState() == "st_pking";
     if (pking && !StartsWithNoCase(name, picker_->GetFileName())) {
         {
-            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "%s rejected, its not from %s\n", name.c_str(), picker_->GetFileName().c_str());
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, "%s rejected, its not from %s\n",
+                name.c_str(), picker_->GetFileName().c_str());
         }
         delete behavior;
         return false;
@@ -245,12 +248,13 @@ bool multicat_impl_t::OnBehavior(Behavior* behavior, bool added)
     archive.Open(nullptr, false, 0);
     const bool written = pking ? behavior->SaveForNet(archive, 'F') : behavior->SerializeForNet(archive);
     if (!written) {
-        Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "%s could not be written for the buddy : played locally\n", name.c_str());
+        Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed,
+            "%s could not be written for the buddy : played locally\n", name.c_str());
         return true;
     }
     {
         Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kCyan, "send beh to buddy : %s, evtprio : %i\n", name.c_str(),
-                    behavior->GetVarStore()->GetLocalVars().GetInt("evtprio", 0));
+            behavior->GetVarStore()->GetLocalVars().GetInt("evtprio", 0));
     }
     Send("DROPIN.BEH", std::string(reinterpret_cast<const char*>(archive.Data()), archive.Length()));
     return true;
@@ -342,7 +346,8 @@ bool multicat_impl_t::ChallengerAction(const std::string& event)
         // The opponent's pet id came from the buddy's record: only a real id goes to the server;
         // otherwise the start fails as if the server had refused it.
         if (PartnerPetId() <= 0 || !client_.StartPK(PartnerPetId())) {
-            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "StartPK not sent : opponent pet id %i\n", PartnerPetId());
+            Log(LogLevel::kError, LogTag::kPk, ConsoleColor::kBrightRed, "StartPK not sent : opponent pet id %i\n",
+                PartnerPetId());
             PostEvent("pk.refused2");
         }
     } else if (event == "pk.refused") {
@@ -413,7 +418,8 @@ void multicat_impl_t::OnMissing(const std::string& state, const std::string& eve
         EndPk();
         return;
     }
-    Log(LogLevel::kError, LogTag::kFsm, ConsoleColor::kBrightRed, "Missing : %12s : %12s\n", event.c_str(), state.c_str());
+    Log(LogLevel::kError, LogTag::kFsm, ConsoleColor::kBrightRed, "Missing : %12s : %12s\n", event.c_str(),
+        state.c_str());
 }
 
 // --- Messages from the buddy ---
@@ -432,19 +438,22 @@ bool multicat_impl_t::OnPeerMessage(const std::vector<std::string>& parts, const
     for (const char* name : known)
         isKnown = isKnown || part == name;
     if (!isKnown) {
-        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "PK.%s from %s ignored : unknown command\n", part.c_str(), sender.c_str());
+        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "PK.%s from %s ignored : unknown command\n",
+            part.c_str(), sender.c_str());
         return false;
     }
     // Only the visit partner drives a fight here, and only during a visit.
     if (!IsActive() || !IsPartner(sender)) {
-        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "PK.%s from %s ignored : not the visit partner\n", part.c_str(), sender.c_str());
+        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "PK.%s from %s ignored : not the visit partner\n",
+            part.c_str(), sender.c_str());
         return true;
     }
     if (part == "REQ") {
         if (links_.GetVisitState() == "st_dropining") {
             links_.FireVisitEvent("pk.req");
         } else {
-            Log(LogLevel::kInfo, LogTag::kPk, ConsoleColor::kDefault, "PK.REQ from %s refused : not free to fight (%s)\n", sender.c_str(), links_.GetVisitState().c_str());
+            Log(LogLevel::kInfo, LogTag::kPk, ConsoleColor::kDefault,
+                "PK.REQ from %s refused : not free to fight (%s)\n", sender.c_str(), links_.GetVisitState().c_str());
             Send("PK.REPNO");
         }
     } else if (part == "REPOK") {
@@ -471,7 +480,8 @@ bool multicat_impl_t::OnProtocol(int replyId, int result)
         return true;
     }
     if (replyId == kRepEndPK) {
-        Log(result != 0 ? LogLevel::kError : LogLevel::kInfo, LogTag::kPk, result != 0 ? ConsoleColor::kRed : ConsoleColor::kGreen, result != 0 ? "EndPK failed\n" : "EndPK OK\n");
+        Log(result != 0 ? LogLevel::kError : LogLevel::kInfo, LogTag::kPk,
+            result != 0 ? ConsoleColor::kRed : ConsoleColor::kGreen, result != 0 ? "EndPK failed\n" : "EndPK OK\n");
         return true;
     }
     if (replyId == kRepPK) {

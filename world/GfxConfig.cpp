@@ -44,7 +44,7 @@ uint32_t ColourOf(const std::string& red, const std::string& green, const std::s
 
 int PostureIdOf(const std::string& name)
 {
-    static const char* const kPostures[] = {"stand",     "sit",       "sleep",     "stand2sit", "stand2sleep",
+    static const char* const kPostures[] = {"stand",     "sit",       "sleep",     "stand2sit",  "stand2sleep",
                                             "sit2stand", "sit2sleep", "sleep2sit", "sleep2stand"};
     for (int i = 0; i < static_cast<int>(sizeof(kPostures) / sizeof(kPostures[0])); ++i)
         if (name == kPostures[i])
@@ -159,13 +159,15 @@ bool GfxConfig::ParseActions(WorldMgr& world, const std::string& entry, const st
         std::vector<std::string> pieces;
         // A bad line costs only itself: the rest of the table stays usable.
         if (SplitByDelimiters(pieces, lines[i], " \t") != 8) {
-            Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "column number wrong at line %i, %s\n", static_cast<int>(i), entry.c_str());
+            Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "column number wrong at line %i, %s\n",
+                static_cast<int>(i), entry.c_str());
             continue;
         }
         ActionRow row;
         row.posture = PostureIdOf(pieces[0]);
         if (row.posture < 0) {
-            Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "first column type wrong at line %i, %s\n", static_cast<int>(i), entry.c_str());
+            Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "first column type wrong at line %i, %s\n",
+                static_cast<int>(i), entry.c_str());
         }
         row.names.assign(pieces.begin() + 1, pieces.end());
         world.actions.push_back(std::move(row));
@@ -244,7 +246,8 @@ bool GfxConfig::ParseMeshIds(WorldMgr& world, const std::string& entry, const st
         const int type = TagOf(lines[block]);
         if (type < 0 || type >= WorldMgr::kSpeciesCount || static_cast<size_t>(type) >= parts.size() ||
             static_cast<size_t>(type) >= scales.size()) {
-            Log(LogLevel::kWarning, LogTag::kCfg, ConsoleColor::kDefault, "parse %s failed : id tag out of range (%i)\n", entry.c_str(), type);
+            Log(LogLevel::kWarning, LogTag::kCfg, ConsoleColor::kDefault,
+                "parse %s failed : id tag out of range (%i)\n", entry.c_str(), type);
             return false;
         }
         scales[type] = ToFloat(lines[block + 1]);

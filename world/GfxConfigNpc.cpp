@@ -115,8 +115,9 @@ bool GfxConfig::ParseNpcActions(WorldMgr& world, const std::string& entry, const
         return false;
     const std::vector<std::string> lines = GfxConfig::CleanLines(text, '/');
     if (lines.size() != world.actions.size()) {
-        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "npc action kfg file mis-matching with actors : %s, actor : %i, npc : %i\n", entry.c_str(),
-                    static_cast<int>(world.actions.size()), static_cast<int>(lines.size()));
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed,
+            "npc action kfg file mis-matching with actors : %s, actor : %i, npc : %i\n", entry.c_str(),
+            static_cast<int>(world.actions.size()), static_cast<int>(lines.size()));
         return false;
     }
     const size_t column = static_cast<size_t>(npcId - kNpcActionColumnOffset);
@@ -128,7 +129,8 @@ bool GfxConfig::ParseNpcActions(WorldMgr& world, const std::string& entry, const
         }
         ActionRow& row = world.actions[i];
         if (PostureIdOf(pieces[0]) != row.posture || row.names.empty() || pieces[1] != row.names[0]) {
-            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "first two cloums mis-matching with actors : %s\n", entry.c_str());
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow,
+                "first two cloums mis-matching with actors : %s\n", entry.c_str());
         }
         // A row the widening did not reach (the table was read again since) grows here rather
         // than being written past its end.

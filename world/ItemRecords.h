@@ -7,16 +7,16 @@
 
 // One row of "Items.txt"; the comments give its column (counted from 1).
 struct ItemInfo {
-    int32_t id = 0;           // 1
-    std::string name;         // 2
-    std::string text3;        // 3
-    std::string icon;         // 4
-    bool stackable = false;   // 5
-    int32_t type = 0;         // 6
-    int32_t value7 = 0;       // 7
-    int32_t subKind = 0;      // 8
-    bool flag9 = false;       // 9
-    std::string text10;       // 10
+    int32_t id = 0;                // 1
+    std::string name;              // 2
+    std::string text3;             // 3
+    std::string icon;              // 4
+    bool stackable = false;        // 5
+    int32_t type = 0;              // 6
+    int32_t value7 = 0;            // 7
+    int32_t subKind = 0;           // 8
+    bool flag9 = false;            // 9
+    std::string text10;            // 10
     int32_t values11to16[6] = {};  // 11 to 16; the last is the level needed to use the item
     std::vector<int32_t> list17;   // 17
     int32_t values18to20[3] = {};  // 18 to 20

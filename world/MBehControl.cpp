@@ -244,7 +244,8 @@ void MBehControl::LoadNpc(int npcId)
     GfxConfig config;
     config.LoadNpc(world_, npcId);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    Log(LogLevel::kInfo, LogTag::kProfile, ConsoleColor::kDefault, "Load npc%i : %i ms \n", npcId, static_cast<int>(ms.count()));
+    Log(LogLevel::kInfo, LogTag::kProfile, ConsoleColor::kDefault, "Load npc%i : %i ms \n", npcId,
+        static_cast<int>(ms.count()));
     if (Avatar* loaded = FindAvatar(npcId))
         loaded->Refresh();
 }
@@ -288,7 +289,8 @@ bool MBehControl::AddReceivedBehavior(Behavior* behavior, const std::string& sen
     const std::string partner = links_ != nullptr ? links_->VisitPartnerAddress() : std::string();
     BehaviorQueue* server = BehaviorQueue::Instance();
     if (partner.empty() || BareAddress(partner) != BareAddress(sender)) {
-        Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kDefault, "beh received from %s refused : not the visit partner\n", sender.c_str());
+        Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kDefault,
+            "beh received from %s refused : not the visit partner\n", sender.c_str());
         delete behavior;
         return false;
     }
@@ -307,8 +309,8 @@ bool MBehControl::AddReceivedBehavior(Behavior* behavior, const std::string& sen
         return false;
     }
     {
-        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kMagenta, "beh received : %s, evtprio : %i, ", behavior->GetDisplayName().c_str(),
-                    behavior->GetVarStore()->GetLocalVars().GetInt("evtprio", 0));
+        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kMagenta, "beh received : %s, evtprio : %i, ",
+            behavior->GetDisplayName().c_str(), behavior->GetVarStore()->GetLocalVars().GetInt("evtprio", 0));
     }
     behavior->SetFlag(Behavior::kForced, true);
     server->AddBeh(behavior, false);

@@ -9,7 +9,6 @@
 // A mesh of a pet model to show or colour, as the drawables take it.
 #include "gfx/scene/ModelMeshInfo.h"
 
-
 // A row of the emotion mesh sets or of the item meshes.
 struct MeshSetRow {
     std::string name;

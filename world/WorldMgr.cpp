@@ -99,7 +99,8 @@ ModelBasicInfo* WorldMgr::GetModelBasicInfo(int petType, int ageGroup)
     for (ModelBasicInfo& row : models)
         if (row.petType == petType && row.ageGroup == ageGroup)
             return &row;
-    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "GetModelBasicInfo Error, id %i, age %i\n", petType, ageGroup);
+    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "GetModelBasicInfo Error, id %i, age %i\n", petType,
+        ageGroup);
     return nullptr;
 }
 

@@ -169,7 +169,8 @@ bool WorldProgram::PetOwnsItem(int itemType)
 void WorldProgram::RespondToChallenge(bool accept)
 {
     if (session_ == nullptr) {
-        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "challenge answer dropped : no two-pet session (no IM login)\n");
+        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault,
+            "challenge answer dropped : no two-pet session (no IM login)\n");
         return;
     }
     session_->Respond(accept);

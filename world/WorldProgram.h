@@ -53,7 +53,6 @@ public:
     void RemoveNpc(int id) override { host_.RemoveNpc(id); }
     void RemoveAllNpcs() override { host_.RemoveAllNpcs(); }
 
-
     // Without a session (no IM login) the answer is dropped with a log line.
     void RespondToChallenge(bool accept) override;
     // The session of the IM login, not owned; null when it ends.

@@ -219,8 +219,9 @@ bool GfxObjHelper::PlanAvatar(int petId, int rotation, const std::string& effect
                 for (const ModelMeshInfo& mesh : *meshes)
                     plan.meshes.push_back(PickOf(mesh, 1));
             } else {
-                Log(LogLevel::kWarning, LogTag::kGfx, ConsoleColor::kBrightYellow, "Error : item mesh missing, id : %i, acc : %s\n", static_cast<int>(itemId),
-                            AccountOf(record->jid).c_str());
+                Log(LogLevel::kWarning, LogTag::kGfx, ConsoleColor::kBrightYellow,
+                    "Error : item mesh missing, id : %i, acc : %s\n", static_cast<int>(itemId),
+                    AccountOf(record->jid).c_str());
             }
         }
     }
@@ -262,8 +263,9 @@ bool GfxObjHelper::PlanPetInfo(const PetInfo& record, const std::string& effect,
             for (const ModelMeshInfo& mesh : *meshes)
                 plan.meshes.push_back(PickOf(mesh, 1));
         } else {
-            Log(LogLevel::kError, LogTag::kGfx, ConsoleColor::kBrightRed, "Error : item mesh missing, id : %i, acc : %s>\n", static_cast<int>(itemId),
-                        AccountOf(record.jid).c_str());
+            Log(LogLevel::kError, LogTag::kGfx, ConsoleColor::kBrightRed,
+                "Error : item mesh missing, id : %i, acc : %s>\n", static_cast<int>(itemId),
+                AccountOf(record.jid).c_str());
         }
     }
     plan.scaled = true;

@@ -86,12 +86,49 @@ TEST(CmdHandleUIWords, OpenPkWindowStartsTheFightOrExplainsTheRules)
 {
     const std::string rules = "Notice 提示串门的时候才能PK，另外双方的等级至少是 12 级，80% 体力， 20 点情绪。";
     RunCases({
-        {"openpkwindow", kNoParam, Visiting, true, {"PostToAll " + std::to_string(0x1402) + " 0", "FireVisitEvent pk"}, {}},
-        {"openpkwindow", kNoParam, [](ShellFakes& h) { Visiting(h); h.im.visitState = "st_pking"; }, true, {rules}, {}},
-        {"openpkwindow", kNoParam, [](ShellFakes& h) { Visiting(h); h.world.canPK = false; }, true, {rules}, {}},
-        {"openpkwindow", kNoParam, [](ShellFakes& h) { Visiting(h); h.world.petInRow2 = 0; h.world.fighters = {0}; }, true,
-         {rules}, {}},
-        {"openpkwindow", kNoParam, [](ShellFakes& h) { Visiting(h); h.world.fighters.clear(); }, true, {rules}, {}},
+        {"openpkwindow",
+         kNoParam,
+         Visiting,
+         true,
+         {"PostToAll " + std::to_string(0x1402) + " 0", "FireVisitEvent pk"},
+         {}},
+        {"openpkwindow",
+         kNoParam,
+         [](ShellFakes& h) {
+             Visiting(h);
+             h.im.visitState = "st_pking";
+         },
+         true,
+         {rules},
+         {}},
+        {"openpkwindow",
+         kNoParam,
+         [](ShellFakes& h) {
+             Visiting(h);
+             h.world.canPK = false;
+         },
+         true,
+         {rules},
+         {}},
+        {"openpkwindow",
+         kNoParam,
+         [](ShellFakes& h) {
+             Visiting(h);
+             h.world.petInRow2 = 0;
+             h.world.fighters = {0};
+         },
+         true,
+         {rules},
+         {}},
+        {"openpkwindow",
+         kNoParam,
+         [](ShellFakes& h) {
+             Visiting(h);
+             h.world.fighters.clear();
+         },
+         true,
+         {rules},
+         {}},
     });
 }
 
@@ -101,7 +138,15 @@ TEST(CmdHandleUIWords, PkRequestPromptsOrRefuses)
     RunCases({
         {"pkreq", kNoParam, partner, true, {std::string("PkRequest ") + kPartner}, {}},
         // A pet that may not fight refuses at once and opens no prompt.
-        {"pkreq", kNoParam, [&](ShellFakes& h) { partner(h); h.world.canPK = false; }, true, {"Respond no"}, {}},
+        {"pkreq",
+         kNoParam,
+         [&](ShellFakes& h) {
+             partner(h);
+             h.world.canPK = false;
+         },
+         true,
+         {"Respond no"},
+         {}},
         {"pkreq", kNoParam, nullptr, true, {}, {}},
     });
 }
@@ -156,8 +201,15 @@ TEST(CmdHandleUIWords, DropInChecksLevelStateAndBuddy)
         {"dropin", kSeven, low, true, {"Notice 提示级别不够"}, {}},
         {"dropin", 404, low, true, {"Notice 提示级别不够"}, {}},
         {"dropin", kSeven, atMinimum, true, {"SetPartner seven@pets.example", "FireVisitEvent dropin"}, {}},
-        {"dropin", kSeven, [&](ShellFakes& h) { roster(h); h.im.visitState = "st_dropining"; }, true,
-         {"Notice 提示空闲状态才能串门"}, {}},
+        {"dropin",
+         kSeven,
+         [&](ShellFakes& h) {
+             roster(h);
+             h.im.visitState = "st_dropining";
+         },
+         true,
+         {"Notice 提示空闲状态才能串门"},
+         {}},
         {"dropin", 404, roster, true, {"Notice 提示找不到该玩家"}, {}},
         {"dropin", kNoParam, roster, true, {"Notice 提示找不到该玩家"}, {}},
         {"dropin", 9, roster, true, {"Notice 提示无法识别 nine 所使用的客户端版本"}, {}},
@@ -189,9 +241,9 @@ TEST_F(PetStatusPanelTest, OpensOncePerCursorSpotAndIsClosedByCloseAll)
 
     EXPECT_TRUE(Offer(handler, "mousetipopen"));
     EXPECT_TRUE(Offer(handler, "mousetipopen", 1));
-    EXPECT_EQ((Log{"new PetStatus", "PetStatus.Create", "BesideTray Felbix",
-                   "PetStatus.ShowTip " + std::to_string(SW_SHOW)}),
-              fakes.log.lines)
+    EXPECT_EQ(
+        (Log{"new PetStatus", "PetStatus.Create", "BesideTray Felbix", "PetStatus.ShowTip " + std::to_string(SW_SHOW)}),
+        fakes.log.lines)
         << "the same cursor spot opens it once";
     ASSERT_EQ(1u, fakes.ui.petStatusWindows.size());
     EXPECT_EQ(fakes.ui.petStatusWindows[0], handler.GetPetStatusWindow());

@@ -68,8 +68,10 @@ TEST(CmdHandleProtocolTest, LogoutLeavesAVisitOnlyWhileLoggedInAndVisiting)
         const char* state;
         bool leaves;
     } cases[] = {
-        {true, "st_dropining", true}, {true, "st_pking", true},
-        {true, "st_idle", false},     {false, "st_pking", false},
+        {true, "st_dropining", true},
+        {true, "st_pking", true},
+        {true, "st_idle", false},
+        {false, "st_pking", false},
     };
     for (const auto& c : cases) {
         ShellFakes fakes;
@@ -338,7 +340,8 @@ TEST_F(CmdHandleUITest, HotkeyAndHideMeShowAndHideThePets)
     fakes.log.lines.clear();
     EXPECT_TRUE(Offer(handler, "hotkey", 1));
     EXPECT_TRUE(Offer(handler, "hideme", 1));
-    EXPECT_EQ((Log{"SetPetsVisible 3", "Sound 0"}), fakes.log.lines) << "hidden by the hot key: hideme only sets the flag";
+    EXPECT_EQ((Log{"SetPetsVisible 3", "Sound 0"}), fakes.log.lines)
+        << "hidden by the hot key: hideme only sets the flag";
     EXPECT_TRUE(Offer(handler, "hideme", 1));
     EXPECT_EQ((Log{"SetPetsVisible 3", "Sound 0", "SetPetsVisible 2", "PostToAll 24 5"}), fakes.log.lines);
 }

@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         in.own = MakePet(7, 1934, "Mimi", "Ann", "ann@pets.example/home", 11);
-        in.own.record.level = 18;   // the stored level lags behind the experience
+        in.own.record.level = 18;  // the stored level lags behind the experience
         in.own.level = 19;
         in.own.ageGroup = 1;
         in.own.typeName = "Cat";
@@ -82,7 +82,7 @@ protected:
         in.client.badges = -7;
         in.client.copper = 9;
         in.presence = 2;
-        in.pushTime = SysDateTime(2026, 12, 17, 13, 45, 59);   // a Thursday
+        in.pushTime = SysDateTime(2026, 12, 17, 13, 45, 59);  // a Thursday
         in.playerPets = 1;
         in.garbage = 4000000000u;
         in.client.adult = true;
@@ -97,37 +97,60 @@ protected:
 TEST_F(DashboardValuesTest, WritesEveryValueWithItsType)
 {
     DashboardValues::Write(record, in);
-    const int kInt = Packet::kTagInt, kText = Packet::kTagString, kByte = Packet::kTagUInt8,
-              kLong = Packet::kTagLong, kULong = Packet::kTagULong;
+    const int kInt = Packet::kTagInt, kText = Packet::kTagString, kByte = Packet::kTagUInt8, kLong = Packet::kTagLong,
+              kULong = Packet::kTagULong;
     const struct {
         const char* name;
         int tag;
         const char* value;
     } cases[] = {
-        {"petname", kText, "Mimi"},         {"level", kByte, "18"},
-        {"exp", kInt, "1934"},              {"petage", kInt, "1"},
-        {"pettype", kText, "Cat"},          {"petsex", kText, "Girl"},
-        {"character", kInt, "51"},          {"mastername", kText, "Ann"},
-        {"account", kText, "ann"},          {"mastersex", kText, "Woman"},
-        {"petnum", kInt, "3"},              {"masterbirthyear", kInt, "1990"},
-        {"masterbirthmonth", kInt, "1"},    {"masterbirthday", kInt, "20"},
-        {"mastercountry", kInt, "0"},       {"masterprovince", kInt, "0"},
-        {"mastercity", kInt, "0"},          {"star", kInt, "2"},
-        {"starname", kText, "Water"},       {"masterwork", kInt, "4"},
+        {"petname", kText, "Mimi"},
+        {"level", kByte, "18"},
+        {"exp", kInt, "1934"},
+        {"petage", kInt, "1"},
+        {"pettype", kText, "Cat"},
+        {"petsex", kText, "Girl"},
+        {"character", kInt, "51"},
+        {"mastername", kText, "Ann"},
+        {"account", kText, "ann"},
+        {"mastersex", kText, "Woman"},
+        {"petnum", kInt, "3"},
+        {"masterbirthyear", kInt, "1990"},
+        {"masterbirthmonth", kInt, "1"},
+        {"masterbirthday", kInt, "20"},
+        {"mastercountry", kInt, "0"},
+        {"masterprovince", kInt, "0"},
+        {"mastercity", kInt, "0"},
+        {"star", kInt, "2"},
+        {"starname", kText, "Water"},
+        {"masterwork", kInt, "4"},
         {"masteremail", kText, "ann@mail.example"},
-        {"gold", kLong, "123456"},          {"silver", kLong, "-7"},
-        {"coin", kLong, "9"},               {"hungrylevel", kInt, "11"},
-        {"cleanlevel", kInt, "12"},         {"healthlevel", kInt, "13"},
-        {"powerlevel", kInt, "14"},         {"armorlevel", kInt, "15"},
-        {"spiritlevel", kInt, "16"},        {"strengthlevel", kInt, "17"},
-        {"agilitylevel", kInt, "18"},       {"wisdomlevel", kInt, "19"},
-        {"fitnesslevel", kInt, "20"},       {"charmlevel", kInt, "21"},
-        {"presence", kInt, "2"},            {"second", kInt, "59"},
-        {"minute", kInt, "45"},             {"hour", kInt, "13"},
-        {"day", kInt, "17"},                {"month", kInt, "12"},
-        {"year", kInt, "2026"},             {"week", kInt, "4"},
-        {"leftword", kInt, "0"},            {"buddy", kInt, "1"},
-        {"garbage", kULong, "4000000000"},  {"adult", kInt, "1"},
+        {"gold", kLong, "123456"},
+        {"silver", kLong, "-7"},
+        {"coin", kLong, "9"},
+        {"hungrylevel", kInt, "11"},
+        {"cleanlevel", kInt, "12"},
+        {"healthlevel", kInt, "13"},
+        {"powerlevel", kInt, "14"},
+        {"armorlevel", kInt, "15"},
+        {"spiritlevel", kInt, "16"},
+        {"strengthlevel", kInt, "17"},
+        {"agilitylevel", kInt, "18"},
+        {"wisdomlevel", kInt, "19"},
+        {"fitnesslevel", kInt, "20"},
+        {"charmlevel", kInt, "21"},
+        {"presence", kInt, "2"},
+        {"second", kInt, "59"},
+        {"minute", kInt, "45"},
+        {"hour", kInt, "13"},
+        {"day", kInt, "17"},
+        {"month", kInt, "12"},
+        {"year", kInt, "2026"},
+        {"week", kInt, "4"},
+        {"leftword", kInt, "0"},
+        {"buddy", kInt, "1"},
+        {"garbage", kULong, "4000000000"},
+        {"adult", kInt, "1"},
         {"gametime", kInt, "119"},
     };
     for (const auto& c : cases) {
@@ -151,7 +174,7 @@ TEST_F(DashboardValuesTest, CharacterIsTheTypeFromLevelTwenty)
 
 TEST_F(DashboardValuesTest, WeekCountsFromMonday)
 {
-    for (int day = 14; day <= 20; ++day)   // Monday 14 December 2026 to Sunday 20
+    for (int day = 14; day <= 20; ++day)  // Monday 14 December 2026 to Sunday 20
         EXPECT_EQ(day - 13, DashboardValues::WeekDay(SysDateTime(2026, 12, day, 8))) << day;
     EXPECT_EQ(0, DashboardValues::WeekDay(SysDateTime()));
     in.pushTime = SysDateTime(2026, 12, 20, 23, 59, 59);
@@ -192,14 +215,13 @@ TEST_F(DashboardValuesTest, BuddyValuesComeWithTwoPlayerPetsAndGoWithTheBuddy)
         int tag;
         const char* value;
     } cases[] = {
-        {"buddy_petname", kText, "Rex"},   {"buddy_mastername", kText, "Bob"}, {"buddy_account", kText, "bob"},
-        {"buddy_level", kInt, "25"},       {"buddy_exp", kInt, "2500"},        {"buddy_petage", kInt, "2"},
-        {"buddy_pettype", kText, "Dog"},   {"buddy_petsex", kText, "Boy"},     {"buddy_character", kInt, "8"},
-        {"buddy_hungrylevel", kInt, "31"}, {"buddy_cleanlevel", kInt, "32"},   {"buddy_healthlevel", kInt, "33"},
-        {"buddy_powerlevel", kInt, "34"},  {"buddy_armorlevel", kInt, "35"},   {"buddy_spiritlevel", kInt, "36"},
-        {"buddy_strengthlevel", kInt, "37"}, {"buddy_agilitylevel", kInt, "38"},
-        {"buddy_wisdomlevel", kInt, "39"}, {"buddy_fitnesslevel", kInt, "40"}, {"buddy_charmlevel", kInt, "41"},
-        {"buddy", kInt, "2"},
+        {"buddy_petname", kText, "Rex"},     {"buddy_mastername", kText, "Bob"}, {"buddy_account", kText, "bob"},
+        {"buddy_level", kInt, "25"},         {"buddy_exp", kInt, "2500"},        {"buddy_petage", kInt, "2"},
+        {"buddy_pettype", kText, "Dog"},     {"buddy_petsex", kText, "Boy"},     {"buddy_character", kInt, "8"},
+        {"buddy_hungrylevel", kInt, "31"},   {"buddy_cleanlevel", kInt, "32"},   {"buddy_healthlevel", kInt, "33"},
+        {"buddy_powerlevel", kInt, "34"},    {"buddy_armorlevel", kInt, "35"},   {"buddy_spiritlevel", kInt, "36"},
+        {"buddy_strengthlevel", kInt, "37"}, {"buddy_agilitylevel", kInt, "38"}, {"buddy_wisdomlevel", kInt, "39"},
+        {"buddy_fitnesslevel", kInt, "40"},  {"buddy_charmlevel", kInt, "41"},   {"buddy", kInt, "2"},
     };
     for (const auto& c : cases) {
         const Stored stored = Read(record, c.name);
@@ -231,13 +253,13 @@ TEST_F(DashboardValuesTest, SkillEventsInNameOrderWithFailuresFalse)
         {"sk_c", "broken"}, {"sk_a", "two"}, {"sk_b", "zero"}, {"sk_d", "minus"}, {"sk_e", "one"}};
     std::vector<std::string> asked;
     int fired = 0;
-    record.SetInt("sk_b", 1);   // a condition that became false clears the value
+    record.SetInt("sk_b", 1);  // a condition that became false clears the value
     DashboardValues::WriteSkillEvents(
         record, events,
         [&](const std::string& condition, int* result) {
             asked.push_back(condition);
             if (condition == "broken") {
-                *result = 9;   // a failure says nothing about the value
+                *result = 9;  // a failure says nothing about the value
                 return false;
             }
             *result = condition == "two" ? 2 : condition == "one" ? 1 : condition == "minus" ? -1 : 0;
@@ -263,8 +285,7 @@ TEST_F(DashboardValuesTest, DumpListsTheValuesUnderAHeader)
     record.SetString("petname", "Mimi");
     LogCapture capturedLog(LogLevel::kDebug);
     DashboardValues::Dump(record);
-    EXPECT_EQ("[CPP] DashBoard Vals 2 :\n        exp : 5\n        petname : Mimi\n\n",
-              capturedLog.Take());
+    EXPECT_EQ("[CPP] DashBoard Vals 2 :\n        exp : 5\n        petname : Mimi\n\n", capturedLog.Take());
 }
 
 // Every push dumps every value: only at the debug level, which is off unless asked for.

@@ -2,7 +2,6 @@
 // client, and chat texts and online watches handed to the IM hub.
 #include "net/CBusinessInterface.h"
 
-
 #include <cstring>
 #include <string>
 #include <utility>
@@ -67,8 +66,8 @@ TEST_F(CopyPetInfoTest, FillsEveryFieldFromTheRoleAndTheProfile)
     EXPECT_EQ("小白", record.PetName());
     EXPECT_EQ("主人", record.OwnerNick());
     EXPECT_EQ('1', record.ownerCode);
-    const std::vector<std::string> owner = {"3-7", "1990-1-20", "12", "010-1234", "13800000000", "12345",
-                                            "me@example.com", std::string(30, 'x')};
+    const std::vector<std::string> owner = {
+        "3-7", "1990-1-20", "12", "010-1234", "13800000000", "12345", "me@example.com", std::string(30, 'x')};
     EXPECT_EQ(owner, std::vector<std::string>(record.ownerTexts, record.ownerTexts + 8));
 
     // Each block of the record and the first index of the role's numbers it comes from.

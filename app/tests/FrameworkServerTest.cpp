@@ -32,12 +32,26 @@ Lines WithoutAutoRun(const Lines& log)
     return lines;
 }
 
-const Lines kStartOrder = {
-    "new SystemServer", "SystemServer.Init", "new ScriptServer", "ScriptServer.Init",
-    "new DataMgrServer", "DataMgrServer.Init", "WorldMgr.Init", "new GfxServer 4", "GfxServer.Init",
-    "ResetAvatars", "new BehaviorServer", "BehaviorServer.Init", "SetPreviewFile Preview.tlk",
-    "AddTalkExecutor", "new IMServer", "IMServer.Init", "RunScriptFile ActionModel.bin main",
-    "LoadDesktopWatcher", "Hotkey on", "MakeDefaultPet"};
+const Lines kStartOrder = {"new SystemServer",
+                           "SystemServer.Init",
+                           "new ScriptServer",
+                           "ScriptServer.Init",
+                           "new DataMgrServer",
+                           "DataMgrServer.Init",
+                           "WorldMgr.Init",
+                           "new GfxServer 4",
+                           "GfxServer.Init",
+                           "ResetAvatars",
+                           "new BehaviorServer",
+                           "BehaviorServer.Init",
+                           "SetPreviewFile Preview.tlk",
+                           "AddTalkExecutor",
+                           "new IMServer",
+                           "IMServer.Init",
+                           "RunScriptFile ActionModel.bin main",
+                           "LoadDesktopWatcher",
+                           "Hotkey on",
+                           "MakeDefaultPet"};
 
 class FrameworkServerTest : public ::testing::Test {
 protected:
@@ -77,9 +91,9 @@ TEST(FrameworkServerFailure, TheFirstFailingStepStopsTheStart)
 {
     struct Case {
         const char* failAt;
-        const char* lastLine;        // the last line of the log
-        const char* lastTiming;      // the last timing line printed
-        const char* missingTiming;   // the first line that must not be printed
+        const char* lastLine;       // the last line of the log
+        const char* lastTiming;     // the last timing line printed
+        const char* missingTiming;  // the first line that must not be printed
     };
     const Case cases[] = {
         {"SystemServer", "SystemServer.Init", nullptr, "[CPP] Init SystemServer"},
@@ -112,8 +126,8 @@ TEST(FrameworkServerFailure, TheFirstFailingStepStopsTheStart)
         framework.Tick();
         EXPECT_TRUE(fakes.log.lines.empty()) << c.failAt;
         framework.Term();
-        const size_t made = std::count_if(log.begin(), log.end(),
-                                          [](const std::string& l) { return l.compare(0, 4, "new ") == 0; });
+        const size_t made =
+            std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.compare(0, 4, "new ") == 0; });
         EXPECT_EQ(fakes.log.Starting("delete ").size(), made) << c.failAt;
     }
 }
@@ -131,9 +145,20 @@ TEST_F(FrameworkServerTest, OneTickRunsEveryStepInOrderWithOnePoll)
     LogCapture capturedLog;
     framework->Tick();
     capturedLog.Take();
-    const Lines tick = {"PollGameServer", "NewsTick", "PublishMyInfo", "PollIM", "TickIM", "SystemServer.Tick",
-                        "ScriptServer.Tick", "DataMgrServer.Tick", "BehaviorServer.Tick", "IMServer.Tick",
-                        "DesktopWatcher.Tick", "TrimWorkingSet", "GfxServer.Ratio 0.55", "GfxServer.Update"};
+    const Lines tick = {"PollGameServer",
+                        "NewsTick",
+                        "PublishMyInfo",
+                        "PollIM",
+                        "TickIM",
+                        "SystemServer.Tick",
+                        "ScriptServer.Tick",
+                        "DataMgrServer.Tick",
+                        "BehaviorServer.Tick",
+                        "IMServer.Tick",
+                        "DesktopWatcher.Tick",
+                        "TrimWorkingSet",
+                        "GfxServer.Ratio 0.55",
+                        "GfxServer.Update"};
     EXPECT_EQ(fakes.log.lines, tick);
 
     // Without the own pet nothing is published; in the foreground the pre-render sleeps less.
@@ -159,10 +184,21 @@ TEST_F(FrameworkServerTest, TermShutsDownInOrderAndOnlyOnce)
     framework->GetCmdDispatcher()->PostCmd(new CmdObject("queued", kCmdUI));
     fakes.log.lines.clear();
     framework->Term();
-    const Lines order = {"DeleteDesktopWatcher", "IMServer.Shutdown", "delete IMServer", "BehaviorServer.Shutdown",
-                         "delete BehaviorServer", "ClearAvatars", "GfxServer.Shutdown", "delete GfxServer",
-                         "DataMgrServer.Shutdown", "delete DataMgrServer", "SystemServer.Shutdown",
-                         "delete SystemServer", "ScriptServer.Shutdown", "delete ScriptServer", "Hotkey off",
+    const Lines order = {"DeleteDesktopWatcher",
+                         "IMServer.Shutdown",
+                         "delete IMServer",
+                         "BehaviorServer.Shutdown",
+                         "delete BehaviorServer",
+                         "ClearAvatars",
+                         "GfxServer.Shutdown",
+                         "delete GfxServer",
+                         "DataMgrServer.Shutdown",
+                         "delete DataMgrServer",
+                         "SystemServer.Shutdown",
+                         "delete SystemServer",
+                         "ScriptServer.Shutdown",
+                         "delete ScriptServer",
+                         "Hotkey off",
                          "ClearWorld"};
     EXPECT_EQ(fakes.log.lines, order);
     EXPECT_FALSE(framework->IsInitialised());
@@ -203,8 +239,8 @@ TEST_F(FrameworkServerTest, SwitchUserBindsTheOwnPetOnlyOnceStarted)
     Start();
     fakes.log.lines.clear();
     EXPECT_TRUE(framework->SwitchUser("alice"));
-    EXPECT_EQ(fakes.log.lines, (Lines{"Hotkey on", "SetOwnPet " + std::to_string(Crc32("alice")), "MakeDefaultPet",
-                               "PostPresence 1"}));
+    EXPECT_EQ(fakes.log.lines,
+              (Lines{"Hotkey on", "SetOwnPet " + std::to_string(Crc32("alice")), "MakeDefaultPet", "PostPresence 1"}));
     EXPECT_EQ(framework->GetUserHash(), Crc32("alice"));
 }
 

@@ -139,11 +139,11 @@ TEST_P(ExitRequestTest, ConfirmsOnlyWhenAskedAndStopsOnlyWhenConfirmed)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, ExitRequestTest, ::testing::Values(
-    ExitCase{0x1400, 0, IDCANCEL, true, false},
-    ExitCase{0x1400, 0, IDOK, true, true},
-    ExitCase{0x1400, 1, IDCANCEL, false, true},
-    ExitCase{0x1401, 0, IDCANCEL, false, true}));
+INSTANTIATE_TEST_SUITE_P(Requests, ExitRequestTest,
+                         ::testing::Values(ExitCase{0x1400, 0, IDCANCEL, true, false},
+                                           ExitCase{0x1400, 0, IDOK, true, true},
+                                           ExitCase{0x1400, 1, IDCANCEL, false, true},
+                                           ExitCase{0x1401, 0, IDCANCEL, false, true}));
 
 TEST_F(MainDlgTest, CancelCommandEndsTheLoopWithItsCode)
 {

@@ -28,7 +28,8 @@ struct Process {
         std::string line = "\"" + ProgramPath() + "\" " + arguments;
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
-        started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != FALSE;
+        started =
+            CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != FALSE;
     }
     ~Process()
     {
@@ -61,7 +62,7 @@ bool MutexExists()
 HWND MakeTopWindow(const char* title)
 {
     return CreateWindowExA(0, "STATIC", title, WS_POPUP | WS_VISIBLE, 10, 10, 60, 40, nullptr, nullptr,
-        GetModuleHandleA(nullptr), nullptr);
+                           GetModuleHandleA(nullptr), nullptr);
 }
 
 TEST(RunClientGate, WithoutRunReturnsAtOnceAndMakesNothing)

@@ -126,8 +126,8 @@ struct Road {
                     if (const GfxServer::PetRow* pets = gfx->GetRow(row))
                         for (const GfxServer::ViewerEntry& entry : pets->viewers) {
                             const RECT drawn = entry.viewer ? entry.viewer->GetOpaqueBounds() : RECT{};
-                            failure += "; row " + std::to_string(row) + " id " + std::to_string(pets->id) +
-                                       " kind " + std::to_string(entry.kind) + " visible " +
+                            failure += "; row " + std::to_string(row) + " id " + std::to_string(pets->id) + " kind " +
+                                       std::to_string(entry.kind) + " visible " +
                                        std::to_string(entry.viewer && entry.viewer->IsVisible()) + " drawn " +
                                        std::to_string(drawn.right - drawn.left) + "x" +
                                        std::to_string(drawn.bottom - drawn.top);
@@ -200,8 +200,8 @@ public:
                 before_.append(buffer, n);
             CloseHandle(in);
         }
-        Write("svr_ip=127.0.0.1\nsvr_port=" + std::to_string(accountPort) + "\nimsvr_ip=127.0.0.1\nimsvr_port=" +
-              std::to_string(imPort) + "\n");
+        Write("svr_ip=127.0.0.1\nsvr_port=" + std::to_string(accountPort) +
+              "\nimsvr_ip=127.0.0.1\nimsvr_port=" + std::to_string(imPort) + "\n");
     }
     ~ServerConfig()
     {

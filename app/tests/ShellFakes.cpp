@@ -265,7 +265,8 @@ bool FakeIM::FindBuddyRecord(int userId, PetInfo* record)
 void FakeIM::OpenDialog(IMMsg& message)
 {
     log_.Record("OpenDialog " + std::to_string(message.GetPeerId()) + " kind " + std::to_string(message.GetKind()) +
-                " unread " + std::to_string(message.IsUnread() ? 1 : 0) + (message.GetText().empty() ? "" : " with text"));
+                " unread " + std::to_string(message.IsUnread() ? 1 : 0) +
+                (message.GetText().empty() ? "" : " with text"));
 }
 
 void FakeIM::WatchBuddy(int userId, int operation)

@@ -1,7 +1,6 @@
 // Talk-script command lines and pet-window input, with the running shell faked.
 #include "net/ProtocolDispatcher.h"
 
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +26,7 @@ public:
         cmd->GetInt(11, x);
         cmd->GetInt(12, y);
         fakes_.log.Record("cmd " + cmd->GetName() + " " + std::to_string(cmd->GetType()) + " " + std::to_string(row) +
-                     " " + std::to_string(x) + " " + std::to_string(y));
+                          " " + std::to_string(x) + " " + std::to_string(y));
         return true;
     }
     bool Notify(const char*, int type) override { return type == kCmdDialog && fakes_.world.ownAvatar; }

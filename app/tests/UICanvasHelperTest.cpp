@@ -62,9 +62,18 @@ struct Canvas {
     uint32_t* bits = nullptr;
 };
 
-int Red(uint32_t p) { return (p >> 16) & 0xff; }
-int Green(uint32_t p) { return (p >> 8) & 0xff; }
-int Blue(uint32_t p) { return p & 0xff; }
+int Red(uint32_t p)
+{
+    return (p >> 16) & 0xff;
+}
+int Green(uint32_t p)
+{
+    return (p >> 8) & 0xff;
+}
+int Blue(uint32_t p)
+{
+    return p & 0xff;
+}
 
 class UICanvasHelperTest : public ::testing::Test {
 protected:

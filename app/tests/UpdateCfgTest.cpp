@@ -17,8 +17,7 @@ TEST(UpdateCfg, AccountServerTable)
     const AccountCase cases[] = {
         {"missing file", "", kDefaultAccountServer, "8888"},
         {"spaces and CR stripped", "svr_ip=   10.0.0.5  \r\nsvr_port=9000\r\n", "10.0.0.5", "9000"},
-        {"last value wins", "svr_ip=a.example\nsvr_ip=b.example\nsvr_port=1\nsvr_port=2\n",
-         "b.example", "2"},
+        {"last value wins", "svr_ip=a.example\nsvr_ip=b.example\nsvr_port=1\nsvr_port=2\n", "b.example", "2"},
         {"default port", "svr_ip=game.example\n", "game.example", "8888"},
         {"empty first line", "\nsvr_ip=1.2.3.4\nsvr_port=7000\n", "1.2.3.4", "7000"},
         {"tab separates pieces", "version=3\tsvr_port=6000", kDefaultAccountServer, "6000"},
@@ -47,8 +46,7 @@ TEST(UpdateCfg, StartReadingStopsAtTheFirstEmptyLine)
 
 TEST(UpdateCfg, OnlyDirWithADriveIsCreated)
 {
-    EXPECT_EQ(UpdaterFoldersToCreate("dir= \tC:\\felbix\\update \r\n"),
-              std::vector<std::string>{"C:\\felbix\\update"});
+    EXPECT_EQ(UpdaterFoldersToCreate("dir= \tC:\\felbix\\update \r\n"), std::vector<std::string>{"C:\\felbix\\update"});
     EXPECT_TRUE(UpdaterFoldersToCreate("dir=relative\\path\n").empty());
     EXPECT_TRUE(UpdaterFoldersToCreate("Dir=C:\\x\n").empty());
     EXPECT_TRUE(UpdaterFoldersToCreate("\ndir=C:\\x\n").empty());

@@ -30,10 +30,6 @@ void BehControl::RemoveInspector(BehInspector* inspector)
     inspectors_.erase(std::remove(inspectors_.begin(), inspectors_.end(), inspector), inspectors_.end());
 }
 
-void BehControl::LoadNpc(int)
-{
-}
+void BehControl::LoadNpc(int) {}
 
-void BehControl::RemoveAllNpcs()
-{
-}
+void BehControl::RemoveAllNpcs() {}

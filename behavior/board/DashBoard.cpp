@@ -103,7 +103,8 @@ bool DashBoard::ExecuteCommand(const std::string& name, int actor, const std::ve
     if (name == "savetovar") {
         if (params.size() == 2) {
             GetVars().SetString(params[0].c_str(), params[1].c_str());
-            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "savetovar : %s, %s\n", params[0].c_str(), params[1].c_str());
+            Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "savetovar : %s, %s\n", params[0].c_str(),
+                params[1].c_str());
         }
         return true;
     }
@@ -122,7 +123,8 @@ void DashBoard::SaveToDict(const std::vector<std::string>& params)
     if (params.size() != 2)
         return;
     {
-        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "savetodict : %s, %s\n", params[0].c_str(), params[1].c_str());
+        Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightCyan, "savetodict : %s, %s\n", params[0].c_str(),
+            params[1].c_str());
     }
     WordTable* table = HostWordTable(host_);
     std::vector<int> ids;

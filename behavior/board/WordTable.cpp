@@ -28,7 +28,8 @@ bool WordTable::Load(const char* entryName)
         CTextRes resource(kArchive, entryName);
         text = resource.GetText();
     } catch (const char*) {
-        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "word table cant be found : %s, %s\n", kArchive, entryName ? entryName : "");
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "word table cant be found : %s, %s\n", kArchive,
+            entryName ? entryName : "");
         return false;
     }
     LoadText(text);

@@ -380,10 +380,12 @@ bool ConditionEvaluator::EvaluateExpression(const char* text, int* result, RegEx
     if (stoppedAt) {
         if (!scriptName.empty())
             Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, " eval : %s/%s %s failed\n", fileName.c_str(),
-                        scriptName.c_str(), text);
+                scriptName.c_str(), text);
         else
-            Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "@file : %s %s failed\n", fileName.c_str(), text);
-        Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "%sstopped at : %s\n\n", scriptName.empty() ? "" : " ", stoppedAt);
+            Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "@file : %s %s failed\n", fileName.c_str(),
+                text);
+        Log(LogLevel::kError, LogTag::kTlk, ConsoleColor::kBrightRed, "%sstopped at : %s\n\n",
+            scriptName.empty() ? "" : " ", stoppedAt);
         return false;
     }
     const variant_t& value = e.stack.back();

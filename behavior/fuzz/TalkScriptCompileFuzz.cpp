@@ -58,8 +58,8 @@ public:
     {
         if (scriptHasHostile)
             return;
-        felbix_fuzz::Check(keyed.name.find(kHostile) == std::string::npos || keyed.name.find('<') != std::string::npos ||
-                           keyed.name.find("&lt;") != std::string::npos);
+        felbix_fuzz::Check(keyed.name.find(kHostile) == std::string::npos ||
+                           keyed.name.find('<') != std::string::npos || keyed.name.find("&lt;") != std::string::npos);
         felbix_fuzz::Check(keyed.params.count(kHostile) == 0);
     }
 

@@ -56,7 +56,8 @@ TlkScriptEntry* CPkScriptMgr::Pick(char excludedLast)
     }
     {
         for (const auto& var : vars_)
-            Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kCyan, "        %s : %i\n", var.first.c_str(), var.second);
+            Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kCyan, "        %s : %i\n", var.first.c_str(),
+                var.second);
         Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kCyan, "\n");
     }
     std::vector<TlkScriptEntry*> candidates;
@@ -86,6 +87,7 @@ TlkScriptEntry* CPkScriptMgr::Pick(char excludedLast)
         return nullptr;
     }
     TlkScriptEntry* picked = candidates[static_cast<size_t>(std::rand()) % candidates.size()];
-    Log(LogLevel::kInfo, LogTag::kTlkPk, ConsoleColor::kBrightMagenta, "\npicked : %s, %s\n\n", fileName_.c_str(), picked->name.c_str());
+    Log(LogLevel::kInfo, LogTag::kTlkPk, ConsoleColor::kBrightMagenta, "\npicked : %s, %s\n\n", fileName_.c_str(),
+        picked->name.c_str());
     return picked;
 }

@@ -121,7 +121,8 @@ bool TalkScriptDb::Load(const unsigned char* data, size_t size)
         }
     }
     if (!complete) {
-        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "tlk.img is damaged; %i complete files kept\n", static_cast<int>(files_.size()));
+        Log(LogLevel::kError, LogTag::kCfg, ConsoleColor::kBrightRed, "tlk.img is damaged; %i complete files kept\n",
+            static_cast<int>(files_.size()));
     }
     for (TlkFileEntry& file : files_)
         fileIndex_.push_back(&file);
@@ -151,7 +152,8 @@ TlkScriptEntry* TalkScriptDb::Pick(ScriptValOP* context)
 {
     if (!context)
         return nullptr;
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kBrightCyan, "ScriptValOP Vals (local vars) %i :\n", static_cast<int>(context->GetLocalVars().size()));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kBrightCyan, "ScriptValOP Vals (local vars) %i :\n",
+        static_cast<int>(context->GetLocalVars().size()));
     Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kCyan, "%s\n", context->GetLocalVars().Dump("        ").c_str());
     std::vector<TlkScriptEntry*> candidates;
     ConditionEvaluator evaluator;
@@ -181,7 +183,8 @@ TlkScriptEntry* TalkScriptDb::Pick(ScriptValOP* context)
             evaluator.scriptName = script.name;
             if (script.condition == "null") {
                 {
-                    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, " eval : %s/%s ", file.name.c_str(), script.name.c_str());
+                    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightGreen, " eval : %s/%s ", file.name.c_str(),
+                        script.name.c_str());
                 }
                 {
                     Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kBrightCyan, "null ");
@@ -218,7 +221,7 @@ TlkScriptEntry* TalkScriptDb::Pick(ScriptValOP* context)
     }
     TlkScriptEntry* picked = candidates[static_cast<size_t>(std::rand()) % candidates.size()];
     const TlkFileEntry* file = GetFile(picked->fileIndex);
-    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightMagenta, "picked : %s, %s, %s\n\n", file ? file->name.c_str() : "", picked->name.c_str(),
-                picked->condition.c_str());
+    Log(LogLevel::kInfo, LogTag::kTlk, ConsoleColor::kBrightMagenta, "picked : %s, %s, %s\n\n",
+        file ? file->name.c_str() : "", picked->name.c_str(), picked->condition.c_str());
     return picked;
 }

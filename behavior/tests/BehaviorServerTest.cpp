@@ -326,10 +326,10 @@ TEST_F(ServerTest, ScriptsReachTheServerAndItsBoardByName)
 {
     StartServer();
     BehaviorServer::BehaviorObjCreator creator(server.get());
-    for (const char* name : {"ActionModel_RunLogic", "ActionModel_SetScript", "ActionModel_GetBehavior",
-                             "ActionModel_GetTalkScriptVal", "BehaviorServer_AddActionModel", "BehSvr_GetDashboard",
-                             "BehSvr_GetCtxVar", "Dash_GetEvtCount", "Dash_GetVal", "Dash_GetEvt", "Dash_SetEvt",
-                             "Dash_CanWeGenBeh"})
+    for (const char* name :
+         {"ActionModel_RunLogic", "ActionModel_SetScript", "ActionModel_GetBehavior", "ActionModel_GetTalkScriptVal",
+          "BehaviorServer_AddActionModel", "BehSvr_GetDashboard", "BehSvr_GetCtxVar", "Dash_GetEvtCount", "Dash_GetVal",
+          "Dash_GetEvt", "Dash_SetEvt", "Dash_CanWeGenBeh"})
         EXPECT_NE(creator.GetMethodAddress(name), nullptr) << name;
     EXPECT_EQ(creator.CreateObject("behaviorserver"), server.get());
     EXPECT_EQ(creator.CreateObject("Other"), nullptr);

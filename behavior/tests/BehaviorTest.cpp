@@ -113,8 +113,12 @@ TEST_F(BehaviorTest, ReferencesResolveFromTheBehaviourThenTheBoardThenTheirDefau
         const char* name;
         const char* text;
     } cases[] = {
-        {false, "mood", "happy"},       {false, "coins=none", "12"}, {false, "missing=fallback", "fallback"},
-        {false, "missing", ""},         {true, "RT", "<BR>"},        {true, " = ", ""},
+        {false, "mood", "happy"},
+        {false, "coins=none", "12"},
+        {false, "missing=fallback", "fallback"},
+        {false, "missing", ""},
+        {true, "RT", "<BR>"},
+        {true, " = ", ""},
         {true, "word=the default", "the default"},
     };
     for (const Case& c : cases)
@@ -127,9 +131,10 @@ TEST_F(BehaviorTest, ABoardCommandsResultIsTheNextStepsInput)
     StartServer();
     server->GetDashboard()->GetVars().SetString("answer", "Yes");
     Behavior behavior(8);
-    ASSERT_TRUE(behavior.CompileText("@name param=g\r\n#getvar param=answer\r\n{\r\nYes\r\n{\r\n#say param=agreed\r\n}"
-                                     "\r\nNo\r\n{\r\n#say param=refused\r\n}\r\n}\r\n}",
-                                     "g", false));
+    ASSERT_TRUE(
+        behavior.CompileText("@name param=g\r\n#getvar param=answer\r\n{\r\nYes\r\n{\r\n#say param=agreed\r\n}"
+                             "\r\nNo\r\n{\r\n#say param=refused\r\n}\r\n}\r\n}",
+                             "g", false));
     Play(behavior);
     EXPECT_EQ(behavior.GetState(), Behavior::kFinished);
     EXPECT_TRUE(Contains(log, "bubble say actor 1 [agreed]"));
@@ -140,9 +145,10 @@ TEST_F(BehaviorTest, SceneEffectsGoToAGlobalViewerOnlyWithASlot)
 {
     StartServer();
     Behavior behavior(8);
-    ASSERT_TRUE(behavior.CompileText("@name param=e\r\n#scene param=effect=stars,slot=1\r\n{\r\n#scene "
-                                     "param=effect=rain,slot=3\r\n}\r\n}",
-                                     "e", false));
+    ASSERT_TRUE(
+        behavior.CompileText("@name param=e\r\n#scene param=effect=stars,slot=1\r\n{\r\n#scene "
+                             "param=effect=rain,slot=3\r\n}\r\n}",
+                             "e", false));
     Play(behavior);
     EXPECT_TRUE(Contains(log, "global effect stars slot 1"));
     EXPECT_FALSE(Contains(log, "global effect rain slot 3"));

@@ -152,7 +152,7 @@ TEST_P(SkinBlocks, DescribeTheBubblePicture)
     EXPECT_EQ(out.path, expected.path) << GetParam().what;
     const std::vector<int32_t> numbers{out.width, out.height, out.left, out.top, out.right, out.bottom};
     const std::vector<int32_t> wanted{expected.width, expected.height, expected.left,
-                                    expected.top,   expected.right,  expected.bottom};
+                                      expected.top,   expected.right,  expected.bottom};
     EXPECT_EQ(numbers, wanted) << GetParam().what;
 }
 

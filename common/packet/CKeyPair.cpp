@@ -55,11 +55,11 @@ bool NumberOf(uint8_t type, const std::vector<uint8_t>& p, double& out)
     case kTagInt8: out = static_cast<int8_t>(p[0]); return true;
     case kTagUInt8: out = p[0]; return true;
     case kTagInt16:
-    case kTagUInt16: out = ReadBE16(p.data()); return true;   // never sign-extended
+    case kTagUInt16: out = ReadBE16(p.data()); return true;  // never sign-extended
     case kTagLong:
     case kTagULong:
     case kTagInt:
-    case kTagUInt: out = ReadBE32(p.data()); return true;     // read as unsigned
+    case kTagUInt: out = ReadBE32(p.data()); return true;  // read as unsigned
     case kTagFloat: out = ReadFloat(p.data()); return true;
     case kTagDouble: out = ReadDouble(p.data()); return true;
     default: return false;
@@ -86,12 +86,30 @@ bool Bits32Of(uint8_t type, const std::vector<uint8_t>& p, uint32_t& out)
 
 }  // namespace
 
-CKeyPair::CKeyPair(unsigned char value) { SetUChar(value); }
-CKeyPair::CKeyPair(int32_t value) { SetInt(value); }
-CKeyPair::CKeyPair(uint32_t value) { SetUInt(value); }
-CKeyPair::CKeyPair(float value) { SetFloat(value); }
-CKeyPair::CKeyPair(const char* text) { SetString(text); }
-CKeyPair::CKeyPair(const std::string& text) { SetString(text); }
+CKeyPair::CKeyPair(unsigned char value)
+{
+    SetUChar(value);
+}
+CKeyPair::CKeyPair(int32_t value)
+{
+    SetInt(value);
+}
+CKeyPair::CKeyPair(uint32_t value)
+{
+    SetUInt(value);
+}
+CKeyPair::CKeyPair(float value)
+{
+    SetFloat(value);
+}
+CKeyPair::CKeyPair(const char* text)
+{
+    SetString(text);
+}
+CKeyPair::CKeyPair(const std::string& text)
+{
+    SetString(text);
+}
 
 CKeyPair CKeyPair::FromLong(int32_t value)
 {
@@ -107,7 +125,10 @@ CKeyPair CKeyPair::FromULong(uint32_t value)
     return v;
 }
 
-CKeyPair::CKeyPair(const uint8_t* buffer, size_t length) { Parse(buffer, length); }
+CKeyPair::CKeyPair(const uint8_t* buffer, size_t length)
+{
+    Parse(buffer, length);
+}
 
 void CKeyPair::SetWord(uint8_t tag, uint32_t value)
 {
@@ -125,10 +146,22 @@ void CKeyPair::SetUChar(unsigned char value)
     payload.assign(1, value);
 }
 
-void CKeyPair::SetLong(int32_t value) { SetWord(kTagLong, static_cast<uint32_t>(value)); }
-void CKeyPair::SetULong(uint32_t value) { SetWord(kTagULong, value); }
-void CKeyPair::SetInt(int32_t value) { SetWord(kTagInt, static_cast<uint32_t>(value)); }
-void CKeyPair::SetUInt(uint32_t value) { SetWord(kTagUInt, value); }
+void CKeyPair::SetLong(int32_t value)
+{
+    SetWord(kTagLong, static_cast<uint32_t>(value));
+}
+void CKeyPair::SetULong(uint32_t value)
+{
+    SetWord(kTagULong, value);
+}
+void CKeyPair::SetInt(int32_t value)
+{
+    SetWord(kTagInt, static_cast<uint32_t>(value));
+}
+void CKeyPair::SetUInt(uint32_t value)
+{
+    SetWord(kTagUInt, value);
+}
 
 void CKeyPair::SetFloat(float value)
 {
@@ -146,8 +179,14 @@ void CKeyPair::SetText(const char* text, size_t length)
     payload.push_back(0);
 }
 
-void CKeyPair::SetString(const char* text) { SetText(text, std::strlen(text)); }
-void CKeyPair::SetString(const std::string& text) { SetText(text.data(), text.size()); }
+void CKeyPair::SetString(const char* text)
+{
+    SetText(text, std::strlen(text));
+}
+void CKeyPair::SetString(const std::string& text)
+{
+    SetText(text.data(), text.size());
+}
 
 bool CKeyPair::GetUChar(unsigned char& out) const
 {

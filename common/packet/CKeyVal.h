@@ -40,7 +40,8 @@ struct KeyCodec<int> {
     {
         if (remaining <= 4)
             return false;
-        key = static_cast<int>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]));
+        key =
+            static_cast<int>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]));
         used = 4;
         return true;
     }
@@ -97,26 +98,75 @@ public:
     }
     ~CKeyVal() = default;
 
-    void SetUChar(const Key& key, unsigned char v) { Set(key, [&](CKeyPair& p) { p.SetUChar(v); }, [&] { return new CKeyPair(v); }); }
-    void SetInt(const Key& key, int32_t v) { Set(key, [&](CKeyPair& p) { p.SetInt(v); }, [&] { return new CKeyPair(v); }); }
-    void SetUInt(const Key& key, uint32_t v) { Set(key, [&](CKeyPair& p) { p.SetUInt(v); }, [&] { return new CKeyPair(v); }); }
-    void SetLong(const Key& key, int32_t v) { Set(key, [&](CKeyPair& p) { p.SetLong(v); }, [&] { return new CKeyPair(CKeyPair::FromLong(v)); }); }
-    void SetULong(const Key& key, uint32_t v) { Set(key, [&](CKeyPair& p) { p.SetULong(v); }, [&] { return new CKeyPair(CKeyPair::FromULong(v)); }); }
-    void SetFloat(const Key& key, float v) { Set(key, [&](CKeyPair& p) { p.SetFloat(v); }, [&] { return new CKeyPair(v); }); }
+    void SetUChar(const Key& key, unsigned char v)
+    {
+        Set(
+            key, [&](CKeyPair& p) { p.SetUChar(v); }, [&] { return new CKeyPair(v); });
+    }
+    void SetInt(const Key& key, int32_t v)
+    {
+        Set(
+            key, [&](CKeyPair& p) { p.SetInt(v); }, [&] { return new CKeyPair(v); });
+    }
+    void SetUInt(const Key& key, uint32_t v)
+    {
+        Set(
+            key, [&](CKeyPair& p) { p.SetUInt(v); }, [&] { return new CKeyPair(v); });
+    }
+    void SetLong(const Key& key, int32_t v)
+    {
+        Set(
+            key, [&](CKeyPair& p) { p.SetLong(v); }, [&] { return new CKeyPair(CKeyPair::FromLong(v)); });
+    }
+    void SetULong(const Key& key, uint32_t v)
+    {
+        Set(
+            key, [&](CKeyPair& p) { p.SetULong(v); }, [&] { return new CKeyPair(CKeyPair::FromULong(v)); });
+    }
+    void SetFloat(const Key& key, float v)
+    {
+        Set(
+            key, [&](CKeyPair& p) { p.SetFloat(v); }, [&] { return new CKeyPair(v); });
+    }
     // Throws kError for a text of kMaxPayload characters or more; then nothing changes.
     void SetString(const Key& key, const std::string& text)
     {
         if (text.size() + 1 > kMaxPayload)
             throw kError;
-        Set(key, [&](CKeyPair& p) { p.SetString(text); }, [&] { return new CKeyPair(text); });
+        Set(
+            key, [&](CKeyPair& p) { p.SetString(text); }, [&] { return new CKeyPair(text); });
     }
 
-    bool GetUChar(const Key& key, unsigned char& out) const { auto* v = Find(key); return v && v->GetUChar(out); }
-    bool GetInt(const Key& key, int32_t& out) const { auto* v = Find(key); return v && v->GetInt(out); }
-    bool GetUInt(const Key& key, uint32_t& out) const { auto* v = Find(key); return v && v->GetUInt(out); }
-    bool GetLong(const Key& key, int32_t& out) const { auto* v = Find(key); return v && v->GetLong(out); }
-    bool GetFloat(const Key& key, float& out) const { auto* v = Find(key); return v && v->GetFloat(out); }
-    bool GetString(const Key& key, std::string& out) const { auto* v = Find(key); return v && v->GetString(out); }
+    bool GetUChar(const Key& key, unsigned char& out) const
+    {
+        auto* v = Find(key);
+        return v && v->GetUChar(out);
+    }
+    bool GetInt(const Key& key, int32_t& out) const
+    {
+        auto* v = Find(key);
+        return v && v->GetInt(out);
+    }
+    bool GetUInt(const Key& key, uint32_t& out) const
+    {
+        auto* v = Find(key);
+        return v && v->GetUInt(out);
+    }
+    bool GetLong(const Key& key, int32_t& out) const
+    {
+        auto* v = Find(key);
+        return v && v->GetLong(out);
+    }
+    bool GetFloat(const Key& key, float& out) const
+    {
+        auto* v = Find(key);
+        return v && v->GetFloat(out);
+    }
+    bool GetString(const Key& key, std::string& out) const
+    {
+        auto* v = Find(key);
+        return v && v->GetString(out);
+    }
 
     // The stored value for reading, or null.
     const CKeyPair* Find(const Key& key) const
@@ -188,7 +238,7 @@ public:
                 pool_.push_back(Slot{true, std::move(fresh)});
                 appended = true;
             }
-            entries_.emplace(key, v);   // a repeated key keeps its first value
+            entries_.emplace(key, v);  // a repeated key keeps its first value
             pos += used + v->EncodedSize();
         }
         if (appended)
@@ -226,8 +276,14 @@ public:
             out += " : ";
             const CKeyPair& v = *e.second;
             switch (v.type) {
-            case kTagInt8: case kTagUInt8: case kTagInt16: case kTagUInt16:
-            case kTagLong: case kTagULong: case kTagInt: case kTagUInt: {
+            case kTagInt8:
+            case kTagUInt8:
+            case kTagInt16:
+            case kTagUInt16:
+            case kTagLong:
+            case kTagULong:
+            case kTagInt:
+            case kTagUInt: {
                 uint32_t n = 0;
                 for (uint8_t b : v.payload)
                     n = (n << 8) | b;
@@ -250,8 +306,7 @@ public:
                 out += '\n';
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         }
         return out;

@@ -326,7 +326,8 @@ bool DecodedPicture::Decode(std::string_view bytes, DecodedPicture& out)
     ilBindImage(id);
     std::string gif;
     const std::string_view decode = Cut(bytes, header.decodeBytes, gif);
-    const bool ok = ilLoadL(header.type, decode.data(), static_cast<ILuint>(decode.size())) == IL_TRUE && TakePixels(out);
+    const bool ok =
+        ilLoadL(header.type, decode.data(), static_cast<ILuint>(decode.size())) == IL_TRUE && TakePixels(out);
     ilDeleteImages(1, &id);
     while (ilGetError() != IL_NO_ERROR) {
     }
@@ -372,7 +373,8 @@ bool DecodedPicture::DecodeFrames(std::string_view bytes, std::vector<DecodedPic
         if (i == 0)
             frameMs = ilGetInteger(IL_IMAGE_DURATION);
         DecodedPicture frame;
-        ok = TakePixels(frame) && (frames.empty() || (frame.width == frames[0].width && frame.height == frames[0].height));
+        ok = TakePixels(frame) &&
+             (frames.empty() || (frame.width == frames[0].width && frame.height == frames[0].height));
         if (ok)
             frames.push_back(std::move(frame));
     }

@@ -67,7 +67,8 @@ void CBase64::Decode(std::string& out, std::string in)
     out.resize(last / 4 * 3);
     char* o = &out[0];
     for (size_t i = 0; i < last; i += 4) {
-        uint32_t v = (ValueOf(in[i]) << 18) | (ValueOf(in[i + 1]) << 12) | (ValueOf(in[i + 2]) << 6) | ValueOf(in[i + 3]);
+        uint32_t v =
+            (ValueOf(in[i]) << 18) | (ValueOf(in[i + 1]) << 12) | (ValueOf(in[i + 2]) << 6) | ValueOf(in[i + 3]);
         *o++ = char(v >> 16);
         *o++ = char((v >> 8) & 0xFF);
         *o++ = char(v & 0xFF);

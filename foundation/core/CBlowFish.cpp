@@ -54,7 +54,7 @@ void CBlowFish::SetKey(std::string key)
     for (int i = 0; i < 18; ++i) {
         uint32_t w = 0;
         for (int k = 0; k < 4; ++k) {
-            uint8_t b = 0;   // an empty key reads zero bytes
+            uint8_t b = 0;  // an empty key reads zero bytes
             if (!key.empty()) {
                 b = static_cast<uint8_t>(key[pos]);
                 if (++pos == key.size())
@@ -97,7 +97,7 @@ void CBlowFish::Blocks(std::string& out, std::string in) const
         PutLe32(&in[i], L);
         PutLe32(&in[i + 4], R);
     }
-    out = std::move(in);   // the bytes after the last whole block stay as they were
+    out = std::move(in);  // the bytes after the last whole block stay as they were
 }
 
 void CBlowFish::Encrypt(std::string& out, std::string in)

@@ -22,7 +22,7 @@ private:
 
     // The working context, set up for every digest and zeroed after it.
     uint32_t state_[4];
-    uint32_t count_[2];   // message length in bits, low word first
+    uint32_t count_[2];  // message length in bits, low word first
     uint8_t buffer_[64];
 };
 

@@ -33,8 +33,8 @@ int32_t GetCmdType(const char* word)
         const char* word;
         int32_t type;
     } kWords[] = {
-        {"event", kCmdEvent}, {"local", kCmdUI},       {"net", kCmdNet},
-        {"null", kCmdNull},   {"pro", kCmdProtocol},   {"dialog", kCmdDialog},
+        {"event", kCmdEvent}, {"local", kCmdUI},     {"net", kCmdNet},
+        {"null", kCmdNull},   {"pro", kCmdProtocol}, {"dialog", kCmdDialog},
     };
     const ic_string w(word);
     for (const auto& k : kWords) {

@@ -9,13 +9,13 @@
 
 // Command types. A route word in a page or menu names one of them (GetCmdType).
 enum CmdType : int32_t {
-    kCmdEvent = 0,      // "event": becomes a script event
-    kCmdUI = 1,         // "local": opens or drives a window
-    kCmdProtocol = 2,   // "pro" and any unknown word: account and login actions
-    kCmdNet = 3,        // "net": visit, fight and travel permissions
-    kCmdChannel = 4,    // set by program code only
-    kCmdNull = 6,       // "null": nothing is sent; the action counts as unavailable
-    kCmdDialog = 8,     // "dialog"
+    kCmdEvent = 0,     // "event": becomes a script event
+    kCmdUI = 1,        // "local": opens or drives a window
+    kCmdProtocol = 2,  // "pro" and any unknown word: account and login actions
+    kCmdNet = 3,       // "net": visit, fight and travel permissions
+    kCmdChannel = 4,   // set by program code only
+    kCmdNull = 6,      // "null": nothing is sent; the action counts as unavailable
+    kCmdDialog = 8,    // "dialog"
 };
 
 class CmdObject : public Packet::CKeyVal<int> {

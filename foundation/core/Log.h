@@ -34,7 +34,7 @@ enum class LogTag : uint8_t {
 struct LogRecord {
     LogLevel level;
     LogTag tag;
-    uint16_t colour;  // ConsoleColor attributes
+    uint16_t colour;   // ConsoleColor attributes
     std::string text;  // as printed: line ends the text starts with, the tag's prefix, the rest
 };
 
@@ -46,8 +46,7 @@ const char* LogTagText(LogTag tag);
 // Writes the tag's prefix and the formatted text (which carries its own line end, so that parts of
 // one line may differ in colour) when the level is logged. Line ends at the start of the text come
 // before the prefix.
-void Log(LogLevel level, LogTag tag, uint16_t colour, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+void Log(LogLevel level, LogTag tag, uint16_t colour, const char* format, ...) __attribute__((format(printf, 4, 5)));
 
 // Whether lines of this level are written (to skip building a long dump nobody sees).
 bool LogEnabled(LogLevel level);

@@ -21,9 +21,7 @@ void ObjBase::SetForgetHook(ForgetHook hook)
     g_forget = hook;
 }
 
-void ObjBase::Hook(const char*, void*)
-{
-}
+void ObjBase::Hook(const char*, void*) {}
 
 void ObjBase::Release()
 {

@@ -1,6 +1,5 @@
 #include "foundation/core/TextSplit.h"
 
-
 namespace {
 
 // White space of the C locale; bytes of 128 and above (GBK) never count.

@@ -124,7 +124,8 @@ bool ArchiveZip::OpenCurrent(const char* password)
         return entryOpen_;
     }
     if (!password || !*password) {
-        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "zip entry %s is encrypted and no password was given\n", name);
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault,
+            "zip entry %s is encrypted and no password was given\n", name);
         return false;
     }
     int method = 0;
@@ -137,14 +138,14 @@ bool ArchiveZip::OpenCurrent(const char* password)
     uint8_t check = (info.flag & 8) ? static_cast<uint8_t>(info.dosDate >> 8) : static_cast<uint8_t>(info.crc >> 24);
     auto crypt = std::make_unique<ZipCryptEntry>();
     void* handle = unz_;
-    auto status = crypt->Begin(password, method, static_cast<uint32_t>(info.compressed_size),
-                               static_cast<uint32_t>(info.crc), check,
-                               [handle](void* buffer, unsigned count) { return unzReadCurrentFile(handle, buffer, count); });
+    auto status = crypt->Begin(
+        password, method, static_cast<uint32_t>(info.compressed_size), static_cast<uint32_t>(info.crc), check,
+        [handle](void* buffer, unsigned count) { return unzReadCurrentFile(handle, buffer, count); });
     if (status != ZipCryptEntry::Status::kOk) {
         Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "zip entry %s: %s\n", name,
-                    status == ZipCryptEntry::Status::kBadPassword ? "wrong archive password"
-                    : status == ZipCryptEntry::Status::kUnsupported ? "unsupported compression method"
-                                                                     : "corrupt encrypted data");
+            status == ZipCryptEntry::Status::kBadPassword   ? "wrong archive password"
+            : status == ZipCryptEntry::Status::kUnsupported ? "unsupported compression method"
+                                                            : "corrupt encrypted data");
         CloseEntry();
         return false;
     }

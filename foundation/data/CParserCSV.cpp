@@ -72,7 +72,8 @@ struct csv_parser : sp::grammar<csv_parser> {
 
         explicit definition(const csv_parser& self)
         {
-            quoted = (*sp::blank_p >> '"' >> *(~sp::ch_p('"') | sp::str_p("\"\"")) >> '"' >> *sp::blank_p)[QuotedAction{self}];
+            quoted = (*sp::blank_p >> '"' >> *(~sp::ch_p('"') | sp::str_p("\"\"")) >> '"' >>
+                      *sp::blank_p)[QuotedAction{self}];
             raw = (*(~sp::chset_p("\r\n,\"")))[RawAction{self}];
             field = quoted | raw;
             row = sp::eps_p[RowStart{self}] >>

@@ -15,8 +15,8 @@ CTableCSV::CTableCSV(const char* archiveName, const char* entryName)
         CTextRes text(archiveName, entryName);
         LoadText(entryName, text.GetText());
     } catch (const char*) {
-        Log(LogLevel::kError, LogTag::kCsv, ConsoleColor::kBrightRed, "table %s cannot be loaded from %s\n", entryName ? entryName : "",
-                    archiveName ? archiveName : "");
+        Log(LogLevel::kError, LogTag::kCsv, ConsoleColor::kBrightRed, "table %s cannot be loaded from %s\n",
+            entryName ? entryName : "", archiveName ? archiveName : "");
         throw;
     }
 }
@@ -31,8 +31,9 @@ bool CTableCSV::LoadText(const std::string& name, const std::string& text)
         return false;
     bool whole = parser.Parse(rows_);
     if (!whole) {
-        Log(LogLevel::kError, LogTag::kCsv, ConsoleColor::kBrightRed, "%s is malformed after row %u; the rows before it are kept\n", name.c_str(),
-                    static_cast<unsigned>(rows_.size()));
+        Log(LogLevel::kError, LogTag::kCsv, ConsoleColor::kBrightRed,
+            "%s is malformed after row %u; the rows before it are kept\n", name.c_str(),
+            static_cast<unsigned>(rows_.size()));
     }
     if (!rows_.empty()) {
         for (size_t i = 0; i < rows_[0].size(); ++i)
@@ -45,7 +46,8 @@ bool CTableCSV::LoadText(const std::string& name, const std::string& text)
 void CTableCSV::ReportMissing(const std::string& tag) const
 {
     {
-        Log(LogLevel::kError, LogTag::kCsv, ConsoleColor::kBrightRed, "tag '%s' not found in %s\n", tag.c_str(), name_.c_str());
+        Log(LogLevel::kError, LogTag::kCsv, ConsoleColor::kBrightRed, "tag '%s' not found in %s\n", tag.c_str(),
+            name_.c_str());
     }
     Log(LogLevel::kError, LogTag::kNone, ConsoleColor::kRed, "  / ");
     for (const auto& column : header_)
@@ -61,7 +63,8 @@ const std::string* CTableCSV::Cell(unsigned row, const std::string& tag)
         return nullptr;
     }
     if (row >= rows_.size() || column->second >= rows_[row].size()) {
-        Log(LogLevel::kInfo, LogTag::kCsv, ConsoleColor::kDefault, "%s has no cell '%s' in row %u\n", name_.c_str(), tag.c_str(), row);
+        Log(LogLevel::kInfo, LogTag::kCsv, ConsoleColor::kDefault, "%s has no cell '%s' in row %u\n", name_.c_str(),
+            tag.c_str(), row);
         return nullptr;
     }
     return &rows_[row][column->second];

@@ -85,11 +85,13 @@ bool DataMgrServer::Init()
     EnsureFolder(user);
     EnsureFolder(cache);
     EnsureFolder(profile);
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "\n  DataMgrSvr Check and Create Necessary Dirs : %i ms\n", ElapsedMs(start));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault,
+        "\n  DataMgrSvr Check and Create Necessary Dirs : %i ms\n", ElapsedMs(start));
 
     auto indexStart = std::chrono::steady_clock::now();
     index_.Init(dataFolder_, ".zip");
-    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "  DataMgrSvr mZFS.Init : %i ms\n", ElapsedMs(indexStart));
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "  DataMgrSvr mZFS.Init : %i ms\n",
+        ElapsedMs(indexStart));
 
     auto miscStart = std::chrono::steady_clock::now();
     resources_.Init(this);

@@ -64,8 +64,8 @@ int ReadIniSectionList(const std::string& text, const char* section,
     return static_cast<int>(out.size());
 }
 
-int ReadIniSectionMap(const std::string& text, const char* section, std::map<std::string, std::string>& out,
-                      int start, char comment)
+int ReadIniSectionMap(const std::string& text, const char* section, std::map<std::string, std::string>& out, int start,
+                      char comment)
 {
     out.clear();
     std::vector<std::string> lines;
@@ -76,7 +76,8 @@ int ReadIniSectionMap(const std::string& text, const char* section, std::map<std
         if (SplitByDelimiters(pieces, line, "=") != 2)
             continue;
         if (!out.emplace(TrimRight(pieces[0]), Trim(pieces[1])).second) {
-            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "repeated key detected : %s, %s\n", section, line.c_str());
+            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "repeated key detected : %s, %s\n", section,
+                line.c_str());
         }
     }
     return static_cast<int>(out.size());

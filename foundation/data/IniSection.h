@@ -9,5 +9,5 @@
 
 int ReadIniSectionList(const std::string& text, const char* section,
                        std::vector<std::pair<std::string, std::string>>& out, int start, char comment);
-int ReadIniSectionMap(const std::string& text, const char* section, std::map<std::string, std::string>& out,
-                      int start, char comment);
+int ReadIniSectionMap(const std::string& text, const char* section, std::map<std::string, std::string>& out, int start,
+                      char comment);

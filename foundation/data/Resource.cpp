@@ -40,7 +40,8 @@ bool ReadWholeEntry(const std::string& archivePath, const std::string& entryName
     ZipEntryPos pos;
     bool known = index && index->FindEntry(archivePath, entryName, pos);
     if (!(known ? zip.OpenEntryAt(pos, password) : zip.OpenEntry(entryName.c_str(), password))) {
-        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "cannot open %s in %s\n", entryName.c_str(), archivePath.c_str());
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "cannot open %s in %s\n", entryName.c_str(),
+            archivePath.c_str());
         return false;
     }
     // The size is what the archive's directory claims. The buffer grows with the bytes that really
@@ -54,12 +55,14 @@ bool ReadWholeEntry(const std::string& archivePath, const std::string& entryName
         try {
             out.resize(done + step);
         } catch (const std::bad_alloc&) {
-            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "no memory for %s (%zu bytes)\n", entryName.c_str(), size);
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "no memory for %s (%zu bytes)\n",
+                entryName.c_str(), size);
             out.clear();
             return false;
         }
         if (!zip.Read(out.data() + done, static_cast<int>(step))) {
-            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "cannot read %s in %s in full\n", entryName.c_str(), archivePath.c_str());
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "cannot read %s in %s in full\n",
+                entryName.c_str(), archivePath.c_str());
             out.clear();
             return false;
         }

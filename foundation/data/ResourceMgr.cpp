@@ -104,7 +104,8 @@ void ResourceMgr::Release(Resource* resource)
         return;
     if (resource->GetRefCount() <= 1) {
         // Only the manager's own reference is left: a caller released more often than it got.
-        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "resource %s released more often than acquired\n", resource->GetName().c_str());
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "resource %s released more often than acquired\n",
+            resource->GetName().c_str());
         return;
     }
     resource->ObjBase::Release();

@@ -24,8 +24,8 @@ enum SystemValueKey : int {
     kSysRightMenu2File = 17,
     kSysBuddyMenuFile = 18,
     kSysPlayMenuFile = 19,
-    kSysCacheLimitMb = 20,   // 100
-    kSysAutoAwayMinutes = 21,// 5
+    kSysCacheLimitMb = 20,     // 100
+    kSysAutoAwayMinutes = 21,  // 5
     kSysFirstMenuFile = 22,
 };
 

@@ -1,13 +1,7 @@
 #include "foundation/data/Updater.h"
 
-void Updater::Load(const std::string&)
-{
-}
+void Updater::Load(const std::string&) {}
 
-void Updater::CallInit()
-{
-}
+void Updater::CallInit() {}
 
-void Updater::CallStop()
-{
-}
+void Updater::CallStop() {}

@@ -87,7 +87,8 @@ void ZipFileSystem::Scan()
         crc.Open(path.c_str(), true, 0);
         ArchiveZip zip;
         if (!zip.Open(path.c_str(), true, 0)) {
-            Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "%s is not a zip archive; not indexed\n", item.name.c_str());
+            Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "%s is not a zip archive; not indexed\n",
+                item.name.c_str());
             continue;
         }
         ArchiveIndex record;
@@ -98,7 +99,8 @@ void ZipFileSystem::Scan()
             if (info.crc == 0 && info.uncompressedSize == 0)
                 continue;
             if (!IsSafeEntryName(info.name)) {
-                Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: entry name %s refused\n", item.name.c_str(), info.name);
+                Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: entry name %s refused\n",
+                    item.name.c_str(), info.name);
                 continue;
             }
             ZipEntryPos pos;

@@ -31,20 +31,16 @@ void CFuncCall::AddArgument(const ScriptSlot& s)
     case 'F':
         s.isUnsigned ? add(UInt16(s), ScriptType::kUInt16) : add(uint32_t(int32_t(Int16(s))), ScriptType::kInt16);
         break;
-    case 'G': case 'H':
-        s.isUnsigned ? add(UInt32(s), ScriptType::kUInt32) : add(uint32_t(Int32(s)), ScriptType::kInt32);
-        break;
-    case 'I':
-        add(s.Raw32(), ScriptType::kFloat);
-        break;
+    case 'G':
+    case 'H': s.isUnsigned ? add(UInt32(s), ScriptType::kUInt32) : add(uint32_t(Int32(s)), ScriptType::kInt32); break;
+    case 'I': add(s.Raw32(), ScriptType::kFloat); break;
     case 'J': {
         uint64_t bits = s.Get<uint64_t>();
         add(uint32_t(bits >> 32), ScriptType::kDouble);
         add(uint32_t(bits), ScriptType::kDouble);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -62,7 +58,8 @@ void CFuncCall::SetResult(ScriptSlot* d)
     switch (d->type) {
     case 'E': resultType_ = d->isUnsigned ? ScriptType::kUInt8 : ScriptType::kInt8; break;
     case 'F': resultType_ = d->isUnsigned ? ScriptType::kUInt16 : ScriptType::kInt16; break;
-    case 'G': case 'H': resultType_ = d->isUnsigned ? ScriptType::kUInt32 : ScriptType::kInt32; break;
+    case 'G':
+    case 'H': resultType_ = d->isUnsigned ? ScriptType::kUInt32 : ScriptType::kInt32; break;
     case 'I': resultType_ = ScriptType::kFloat; break;
     case 'J': resultType_ = ScriptType::kDouble; break;
     default: result_ = nullptr; break;
@@ -84,9 +81,13 @@ bool CRunDllCall::Call(const ScriptNative& native, ScriptMemory& memory, uint32_
     bool real = call.ResultKind() == ScriptNativeCall::Result::Real;
     uint32_t n = real ? uint32_t(uint64_t(ScriptView::TruncInt64(call.Real()))) : call.Integer();
     switch (resultType_) {
-    case ScriptType::kInt8: case ScriptType::kUInt8: std::memcpy(result_, &n, 1); break;
-    case ScriptType::kInt16: case ScriptType::kUInt16: std::memcpy(result_, &n, 2); break;
-    case ScriptType::kInt32: case ScriptType::kUInt32: case ScriptType::kAddress: std::memcpy(result_, &n, 4); break;
+    case ScriptType::kInt8:
+    case ScriptType::kUInt8: std::memcpy(result_, &n, 1); break;
+    case ScriptType::kInt16:
+    case ScriptType::kUInt16: std::memcpy(result_, &n, 2); break;
+    case ScriptType::kInt32:
+    case ScriptType::kUInt32:
+    case ScriptType::kAddress: std::memcpy(result_, &n, 4); break;
     case ScriptType::kFloat: {
         float f = real ? float(call.Real()) : float(int32_t(n));
         std::memcpy(result_, &f, 4);

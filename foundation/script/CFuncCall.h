@@ -25,7 +25,7 @@ public:
     uint8_t ResultType() const { return resultType_; }
 
 protected:
-    std::vector<uint32_t> words_;    // in the order the arguments came off the stack
+    std::vector<uint32_t> words_;  // in the order the arguments came off the stack
     std::vector<uint8_t> codes_;
     std::vector<uint32_t> ordered_;  // the words in parameter order, for the call
     uint8_t* result_ = nullptr;

@@ -2,9 +2,7 @@
 
 #include "foundation/script/CRunnerImpl.h"
 
-CRunner::CRunner(const void* image, unsigned size) : CRunner(image, size, ScriptEnvironment::Current())
-{
-}
+CRunner::CRunner(const void* image, unsigned size) : CRunner(image, size, ScriptEnvironment::Current()) {}
 
 CRunner::CRunner(const void* image, unsigned size, const ScriptEnvironment& env) : impl_(new CRunnerImpl(env))
 {

@@ -45,19 +45,19 @@ namespace {
 // Handlers of decoded instructions beyond the opcodes (up to kLastOpcode): the common 32-bit
 // integer forms, whose typed rules reduce to plain arithmetic on the stored bits.
 enum FastCode : uint32_t {
-    kFastJumpIfInt = 100,   // kOpJumpIfTrue on a 'G'/'H' scalar
-    kFastJumpIfNotInt,      // kOpJumpIfFalse on a 'G'/'H' scalar
-    kFastAddInt,            // kOpAdd with A, B and D 'G'/'H' scalars
-    kFastSubInt,            // kOpSub likewise
-    kFastMoveInt,           // kOpMove with A and D 'G'/'H' scalars
-    kFastGtInt,             // kOpGreater to kOpLessEqual (in their order) on signed 'G'/'H' scalars
+    kFastJumpIfInt = 100,  // kOpJumpIfTrue on a 'G'/'H' scalar
+    kFastJumpIfNotInt,     // kOpJumpIfFalse on a 'G'/'H' scalar
+    kFastAddInt,           // kOpAdd with A, B and D 'G'/'H' scalars
+    kFastSubInt,           // kOpSub likewise
+    kFastMoveInt,          // kOpMove with A and D 'G'/'H' scalars
+    kFastGtInt,            // kOpGreater to kOpLessEqual (in their order) on signed 'G'/'H' scalars
     kFastLtInt,
     kFastGeInt,
     kFastLeInt,
-    kFastAddToInt,          // kOpAddAssign with A and B 'G'/'H' scalars
-    kFastSubFromInt,        // kOpSubAssign likewise
-    kFastIncInt,            // kOpPreIncrement on a 'G'/'H' scalar
-    kFastDecInt,            // kOpPreDecrement likewise
+    kFastAddToInt,    // kOpAddAssign with A and B 'G'/'H' scalars
+    kFastSubFromInt,  // kOpSubAssign likewise
+    kFastIncInt,      // kOpPreIncrement on a 'G'/'H' scalar
+    kFastDecInt,      // kOpPreDecrement likewise
 };
 static_assert(kOpLess == kOpGreater + 1 && kOpGreaterEqual == kOpGreater + 2 && kOpLessEqual == kOpGreater + 3,
               "the fast comparisons follow the comparison opcodes' order");
@@ -69,18 +69,13 @@ const char* OperandRoles(uint32_t opcode)
 {
     switch (opcode) {
     case kOpSetResult:
-    case kOpPush:
-        return "S---";
-    case kOpJump:
-        return "-J--";
+    case kOpPush: return "S---";
+    case kOpJump: return "-J--";
     case kOpJumpIfTrue:
-    case kOpJumpIfFalse:
-        return "SJ--";
-    case kOpCall:
-        return "F--s";
+    case kOpJumpIfFalse: return "SJ--";
+    case kOpCall: return "F--s";
     case kOpCallNative:
-    case kOpCallNativeVariadic:
-        return "NC-s";
+    case kOpCallNativeVariadic: return "NC-s";
     case kOpMove:
     case kOpAddressOf:
     case kOpLogicalNot:
@@ -90,27 +85,40 @@ const char* OperandRoles(uint32_t opcode)
     case kOpPreIncrement:
     case kOpPreDecrement:
     case kOpPostIncrement:
-    case kOpPostDecrement:
-        return "S--s";
-    case kOpLoadElement:
-        return "Ss-s";
-    case kOpStoreElement:
-        return "SsS-";
-    case kOpCopyText:
-        return "SS--";
-    case kOpAdd: case kOpSub: case kOpMul: case kOpDiv: case kOpMod:
+    case kOpPostDecrement: return "S--s";
+    case kOpLoadElement: return "Ss-s";
+    case kOpStoreElement: return "SsS-";
+    case kOpCopyText: return "SS--";
+    case kOpAdd:
+    case kOpSub:
+    case kOpMul:
+    case kOpDiv:
+    case kOpMod:
     case kOpAssign:
-    case kOpEqual: case kOpNotEqual:
-    case kOpShiftLeft: case kOpShiftRight:
-    case kOpGreater: case kOpLess: case kOpGreaterEqual: case kOpLessEqual:
-    case kOpBitAnd: case kOpBitXor: case kOpBitOr:
-    case kOpLogicalAnd: case kOpLogicalOr:
-    case kOpMulAssign: case kOpDivAssign: case kOpModAssign: case kOpAddAssign: case kOpSubAssign:
-    case kOpShiftLeftAssign: case kOpShiftRightAssign:
-    case kOpBitAndAssign: case kOpBitXorAssign: case kOpBitOrAssign:
-        return "SS-s";
-    default:
-        return "----";   // kOpNone, kOpNop, kOpReturn, the ignored opcodes and unknown ones
+    case kOpEqual:
+    case kOpNotEqual:
+    case kOpShiftLeft:
+    case kOpShiftRight:
+    case kOpGreater:
+    case kOpLess:
+    case kOpGreaterEqual:
+    case kOpLessEqual:
+    case kOpBitAnd:
+    case kOpBitXor:
+    case kOpBitOr:
+    case kOpLogicalAnd:
+    case kOpLogicalOr:
+    case kOpMulAssign:
+    case kOpDivAssign:
+    case kOpModAssign:
+    case kOpAddAssign:
+    case kOpSubAssign:
+    case kOpShiftLeftAssign:
+    case kOpShiftRightAssign:
+    case kOpBitAndAssign:
+    case kOpBitXorAssign:
+    case kOpBitOrAssign: return "SS-s";
+    default: return "----";  // kOpNone, kOpNop, kOpReturn, the ignored opcodes and unknown ones
     }
 }
 
@@ -133,7 +141,8 @@ uint32_t IntWidth(uint32_t type)
     switch (type) {
     case 'E': return 1;
     case 'F': return 2;
-    case 'G': case 'H': return 4;
+    case 'G':
+    case 'H': return 4;
     default: return 0;
     }
 }
@@ -170,7 +179,7 @@ bool IntOp(uint32_t op, T x, T y, T& r)
         if (y == 0)
             return false;
         if (std::is_signed<T>::value && y == T(-1))
-            r = op == kOpDiv ? T(U(0) - U(x)) : T(0);   // the one quotient that overflows
+            r = op == kOpDiv ? T(U(0) - U(x)) : T(0);  // the one quotient that overflows
         else
             r = op == kOpDiv ? T(x / y) : T(x % y);
         return true;
@@ -258,9 +267,7 @@ private:
     size_t pos_ = 0;
 };
 
-CRunnerImpl::CRunnerImpl(const ScriptEnvironment& env) : env_(env), memory_(*env.handles), stack_(128)
-{
-}
+CRunnerImpl::CRunnerImpl(const ScriptEnvironment& env) : env_(env), memory_(*env.handles), stack_(128) {}
 
 CRunnerImpl::~CRunnerImpl() = default;
 
@@ -368,7 +375,9 @@ bool CRunnerImpl::LoadData(Reader& r)
         switch (tag) {
         case 'E': ok = r.Bytes(s.value, 1); break;
         case 'F': ok = r.Bytes(s.value, 2); break;
-        case 'G': case 'H': case 'I': ok = r.Bytes(s.value, 4); break;
+        case 'G':
+        case 'H':
+        case 'I': ok = r.Bytes(s.value, 4); break;
         case 'J': ok = r.Bytes(s.value, 8); break;
         case 'N': {
             std::string text;
@@ -476,7 +485,7 @@ bool CRunnerImpl::LoadImports(Reader& r)
                 return Refuse("imported name of \"" + file + "\" cut short");
         }
         if (count == 0)
-            continue;   // a library without names is not loaded
+            continue;  // a library without names is not loaded
         uint32_t callKind = 0;
         std::string module = file;
         if (!module.empty() && module[0] == '@') {
@@ -496,7 +505,7 @@ bool CRunnerImpl::LoadImports(Reader& r)
                 continue;
             if (callKind == 2) {
                 if (!env_.kalvent->GetMethodAddress)
-                    continue;   // no lookup export: the name stays unbound
+                    continue;  // no lookup export: the name stays unbound
                 void* address = env_.kalvent->GetMethodAddress(name.c_str());
                 e.native = static_cast<const ScriptNative*>(address);
             } else {
@@ -589,7 +598,10 @@ void CRunnerImpl::Decode()
             if (IsIntScalar(op.A) && IsIntScalar(op.B) && IsIntScalar(op.D))
                 op.code = in.opcode == kOpAdd ? kFastAddInt : kFastSubInt;
             break;
-        case kOpGreater: case kOpLess: case kOpGreaterEqual: case kOpLessEqual:
+        case kOpGreater:
+        case kOpLess:
+        case kOpGreaterEqual:
+        case kOpLessEqual:
             if (IsIntScalar(op.A) && IsIntScalar(op.B) && !op.A->isUnsigned && !op.B->isUnsigned)
                 op.code = kFastGtInt + (in.opcode - kOpGreater);
             break;
@@ -603,8 +615,7 @@ void CRunnerImpl::Decode()
             if (IsIntScalar(op.D ? op.D : op.A))
                 op.code = in.opcode == kOpPreIncrement ? kFastIncInt : kFastDecInt;
             break;
-        default:
-            break;
+        default: break;
         }
         ops_[i] = op;
     }
@@ -765,15 +776,9 @@ bool CRunnerImpl::Execute(size_t base)
             if (op.A->Raw32() == 0)
                 pc_ = uint32_t(op.b);
             break;
-        case kFastMoveInt:
-            op.D->Put(op.A->Raw32());
-            break;
-        case kFastAddInt:
-            op.D->Put(op.A->Raw32() + op.B->Raw32());
-            break;
-        case kFastSubInt:
-            op.D->Put(op.A->Raw32() - op.B->Raw32());
-            break;
+        case kFastMoveInt: op.D->Put(op.A->Raw32()); break;
+        case kFastAddInt: op.D->Put(op.A->Raw32() + op.B->Raw32()); break;
+        case kFastSubInt: op.D->Put(op.A->Raw32() - op.B->Raw32()); break;
         case kFastGtInt:
             if (op.D)
                 op.D->Put(uint32_t(int32_t(op.A->Raw32()) > int32_t(op.B->Raw32())));
@@ -810,12 +815,8 @@ bool CRunnerImpl::Execute(size_t base)
             if (op.D)
                 StoreBits(*op.D, op.A->Raw32(), 4);
             break;
-        case kOpSetResult:
-            result_ = *op.A;
-            break;
-        case kOpJump:
-            pc_ = uint32_t(op.b);
-            break;
+        case kOpSetResult: result_ = *op.A; break;
+        case kOpJump: pc_ = uint32_t(op.b); break;
         case kOpJumpIfTrue:
             if (Truth(*op.A))
                 pc_ = uint32_t(op.b);
@@ -851,30 +852,39 @@ bool CRunnerImpl::Execute(size_t base)
             if (!CopyText(op))
                 return false;
             break;
-        case kOpPush:
-            Push(*op.A);
-            break;
-        case kOpAdd: case kOpSub: case kOpMul: case kOpDiv: case kOpMod:
+        case kOpPush: Push(*op.A); break;
+        case kOpAdd:
+        case kOpSub:
+        case kOpMul:
+        case kOpDiv:
+        case kOpMod:
             if (!Arith(op))
                 return false;
             break;
-        case kOpAssign:
-            Set(op);
-            break;
-        case kOpEqual: case kOpNotEqual:
-        case kOpGreater: case kOpLess: case kOpGreaterEqual: case kOpLessEqual:
-        case kOpLogicalAnd: case kOpLogicalOr:
-            Compare(op);
-            break;
-        case kOpShiftLeft: case kOpShiftRight:
-            Shift(op);
-            break;
-        case kOpBitAnd: case kOpBitXor: case kOpBitOr:
-            Bitwise(op);
-            break;
-        case kOpMulAssign: case kOpDivAssign: case kOpModAssign: case kOpAddAssign: case kOpSubAssign:
-        case kOpShiftLeftAssign: case kOpShiftRightAssign:
-        case kOpBitAndAssign: case kOpBitXorAssign: case kOpBitOrAssign:
+        case kOpAssign: Set(op); break;
+        case kOpEqual:
+        case kOpNotEqual:
+        case kOpGreater:
+        case kOpLess:
+        case kOpGreaterEqual:
+        case kOpLessEqual:
+        case kOpLogicalAnd:
+        case kOpLogicalOr: Compare(op); break;
+        case kOpShiftLeft:
+        case kOpShiftRight: Shift(op); break;
+        case kOpBitAnd:
+        case kOpBitXor:
+        case kOpBitOr: Bitwise(op); break;
+        case kOpMulAssign:
+        case kOpDivAssign:
+        case kOpModAssign:
+        case kOpAddAssign:
+        case kOpSubAssign:
+        case kOpShiftLeftAssign:
+        case kOpShiftRightAssign:
+        case kOpBitAndAssign:
+        case kOpBitXorAssign:
+        case kOpBitOrAssign:
             if (!Compound(op))
                 return false;
             break;
@@ -886,21 +896,17 @@ bool CRunnerImpl::Execute(size_t base)
             if (op.D)
                 op.D->Put(uint32_t(!Truth(*op.A)));
             break;
-        case kOpComplement:
-            Complement(op);
-            break;
+        case kOpComplement: Complement(op); break;
         case kOpDeref:
             if (!Deref(op))
                 return false;
             break;
-        case kOpNegate:
-            Negate(op);
-            break;
-        case kOpPreIncrement: case kOpPreDecrement: case kOpPostIncrement: case kOpPostDecrement:
-            Step(op);
-            break;
-        default:
-            break;   // kOpNone, kOpNop, the ignored opcodes and unknown ones do nothing
+        case kOpNegate: Negate(op); break;
+        case kOpPreIncrement:
+        case kOpPreDecrement:
+        case kOpPostIncrement:
+        case kOpPostDecrement: Step(op); break;
+        default: break;  // kOpNone, kOpNop, the ignored opcodes and unknown ones do nothing
         }
     }
 }
@@ -935,21 +941,23 @@ bool CRunnerImpl::Arith(const Op& op)
         ok = D.isUnsigned ? IntArith<uint8_t>(o, UInt8(A), UInt8(B), D) : IntArith<int8_t>(o, Int8(A), Int8(B), D);
         break;
     case 'F':
-        ok = D.isUnsigned ? IntArith<uint16_t>(o, UInt16(A), UInt16(B), D)
-                          : IntArith<int16_t>(o, Int16(A), Int16(B), D);
+        ok =
+            D.isUnsigned ? IntArith<uint16_t>(o, UInt16(A), UInt16(B), D) : IntArith<int16_t>(o, Int16(A), Int16(B), D);
         break;
-    case 'G': case 'H':
-        ok = D.isUnsigned ? IntArith<uint32_t>(o, UInt32(A), UInt32(B), D)
-                          : IntArith<int32_t>(o, Int32(A), Int32(B), D);
+    case 'G':
+    case 'H':
+        ok =
+            D.isUnsigned ? IntArith<uint32_t>(o, UInt32(A), UInt32(B), D) : IntArith<int32_t>(o, Int32(A), Int32(B), D);
         break;
-    case 'I': case 'J': {
+    case 'I':
+    case 'J': {
         double x = Real(A), y = Real(B), r;
         switch (o) {
         case kOpAdd: r = x + y; break;
         case kOpSub: r = x - y; break;
         case kOpMul: r = x * y; break;
         case kOpDiv: r = x / y; break;
-        default: return true;   // no remainder of reals
+        default: return true;  // no remainder of reals
         }
         if (D.type == 'I')
             D.Put(float(r));
@@ -957,8 +965,7 @@ bool CRunnerImpl::Arith(const Op& op)
             D.Put(r);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return ok || Fault("integer division by zero");
 }
@@ -992,8 +999,7 @@ bool CRunnerImpl::Compound(const Op& op)
         default: break;
         }
         StoreBits(A, r, w);
-    } else if (A.IsReal() &&
-               (o == kOpMulAssign || o == kOpDivAssign || o == kOpAddAssign || o == kOpSubAssign)) {
+    } else if (A.IsReal() && (o == kOpMulAssign || o == kOpDivAssign || o == kOpAddAssign || o == kOpSubAssign)) {
         double x = StoredReal(A), y = Real(B);
         double r = o == kOpMulAssign ? x * y : o == kOpDivAssign ? x / y : o == kOpAddAssign ? x + y : x - y;
         if (A.type == 'I')
@@ -1001,7 +1007,7 @@ bool CRunnerImpl::Compound(const Op& op)
         else
             A.Put(r);
     } else {
-        return true;   // a type this instruction does not handle changes nothing
+        return true;  // a type this instruction does not handle changes nothing
     }
     if (op.D)
         std::memcpy(op.D->value, A.value, SlotWidth(A));
@@ -1083,7 +1089,7 @@ bool CRunnerImpl::Deref(const Op& op)
 void CRunnerImpl::Step(const Op& op)
 {
     ScriptSlot& A = *op.A;
-    const ScriptSlot& T = op.D ? *op.D : A;   // D's kind and type decide
+    const ScriptSlot& T = op.D ? *op.D : A;  // D's kind and type decide
     const bool up = op.opcode == kOpPreIncrement || op.opcode == kOpPostIncrement;
     const bool post = op.opcode >= kOpPostIncrement;
     uint32_t width, step;
@@ -1091,7 +1097,7 @@ void CRunnerImpl::Step(const Op& op)
         width = IntWidth(T.type);
         step = 1;
         if (width == 0)
-            return;   // float and double variables do not step
+            return;  // float and double variables do not step
     } else {
         width = 4;
         step = ElementSize(T.type);
@@ -1114,7 +1120,7 @@ void CRunnerImpl::Compare(const Op& op)
         if (!A.IsScalar())
             equal = A.Raw32() == B.Raw32();
         else if (A.IsReal())
-            equal = false;   // reals never compare equal here
+            equal = false;  // reals never compare equal here
         else
             equal = Int32(A) == Int32(B);
         if (op.D)
@@ -1130,7 +1136,7 @@ void CRunnerImpl::Compare(const Op& op)
             c = x < y ? -1 : x > y;
         } else if (A.IsReal() || B.IsReal()) {
             double x = Real(A), y = Real(B);
-            c = x < y ? -1 : x > y ? 1 : x == y ? 0 : 2;   // 2: unordered, every test false
+            c = x < y ? -1 : x > y ? 1 : x == y ? 0 : 2;  // 2: unordered, every test false
         } else if (A.isUnsigned || B.isUnsigned) {
             uint32_t x = UInt32(A), y = UInt32(B);
             c = x < y ? -1 : x > y;
@@ -1197,7 +1203,10 @@ void CRunnerImpl::Negate(const Op& op)
     ScriptSlot& D = *op.D;
     const ScriptSlot& A = *op.A;
     switch (D.type) {
-    case 'E': case 'F': case 'G': case 'H': {
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'H': {
         uint32_t w = IntWidth(D.type);
         StoreBits(D, 0u - LoadBits(A, w), w);
         break;

@@ -68,7 +68,7 @@ private:
     };
     // An instruction decoded at load: its handler and its operands' slots.
     struct Op {
-        uint32_t code;     // the opcode, or a handler settled for its operands' types
+        uint32_t code;  // the opcode, or a handler settled for its operands' types
         uint32_t opcode;
         int32_t a, b, c, d;
         ScriptSlot* A;
@@ -122,12 +122,12 @@ private:
 
     // The loaded program.
     std::vector<ScriptSlot> slots_;
-    std::vector<std::vector<int32_t>> params_;           // by function index
+    std::vector<std::vector<int32_t>> params_;  // by function index
     std::vector<std::pair<uint32_t, std::vector<int32_t>>> pendingParams_;
     std::vector<Instruction> code_;
     std::vector<Op> ops_;
     std::vector<ScriptEntry> entries_;
-    std::vector<uint32_t> textResults_;                  // last text each native returned
+    std::vector<uint32_t> textResults_;  // last text each native returned
     uint32_t ownFunctions_ = 0;
     uint32_t slotsAddress_ = 0;
     bool loaded_ = false;
@@ -138,9 +138,9 @@ private:
     std::vector<ScriptSlot> stack_;
     int top_ = -1;
     uint64_t stepLimit_ = 0;
-    uint64_t stepsLeft_ = 0;                             // of the current Run or Call
+    uint64_t stepsLeft_ = 0;  // of the current Run or Call
     std::vector<Frame> frames_;
-    std::vector<uint32_t> active_;                       // activations per function
+    std::vector<uint32_t> active_;  // activations per function
     CRunDllCall call_;
     std::string error_;
 };

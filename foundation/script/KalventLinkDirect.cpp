@@ -5,8 +5,8 @@ namespace KalventLink {
 const Kalvent::Api* Get()
 {
     static const Kalvent::Api api = {
-        SetProxyObj, CreateObj, DeleteObj, CallMethod, CreateKeyVal, DeleteKeyVal, SetInt, GetInt,
-        SetFloat, GetFloat, SetString, GetString, SetLong, GetLong, GetMethodAddress, GetHandleTable,
+        SetProxyObj, CreateObj, DeleteObj, CallMethod, CreateKeyVal, DeleteKeyVal, SetInt,           GetInt,
+        SetFloat,    GetFloat,  SetString, GetString,  SetLong,      GetLong,      GetMethodAddress, GetHandleTable,
     };
     return &api;
 }

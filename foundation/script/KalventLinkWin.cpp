@@ -8,7 +8,7 @@ namespace KalventLink {
 
 const Kalvent::Api* Get()
 {
-    static const Kalvent::Api* bound = [] () -> const Kalvent::Api* {
+    static const Kalvent::Api* bound = []() -> const Kalvent::Api* {
         static Kalvent::Api api{};
         HMODULE module = LoadLibraryA("Kalvent.dll");
         if (!module) {

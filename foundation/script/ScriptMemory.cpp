@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-ScriptMemory::ScriptMemory(Kalvent::HandleTable& handles) : handles_(handles)
-{
-}
+ScriptMemory::ScriptMemory(Kalvent::HandleTable& handles) : handles_(handles) {}
 
 ScriptMemory::~ScriptMemory()
 {

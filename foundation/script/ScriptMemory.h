@@ -50,9 +50,9 @@ private:
     struct Block {
         uint8_t* data;
         uint32_t size;
-        ScriptSlot* slots;   // null: contiguous bytes; else the 8-byte values of these slots
+        ScriptSlot* slots;  // null: contiguous bytes; else the 8-byte values of these slots
         uint32_t address = 0;
-        std::unique_ptr<uint8_t[]> owned;   // the bytes of an Allocate block
+        std::unique_ptr<uint8_t[]> owned;  // the bytes of an Allocate block
     };
     // Registers the block under a new address and keeps it; 0 when the table is full.
     uint32_t Register(std::unique_ptr<Block> block);

@@ -88,8 +88,8 @@ struct ScriptNative {
 
     std::string name;
     Thunk thunk = nullptr;
-    void* target = nullptr;   // the library function of a run-time bound native
-    bool method = false;      // the first argument is the receiving object
+    void* target = nullptr;  // the library function of a run-time bound native
+    bool method = false;     // the first argument is the receiving object
     std::vector<uint8_t> argCodes;
     uint8_t resultCode = ScriptType::kNone;
 
@@ -111,10 +111,11 @@ struct Arg;
 template <class T>
 struct IntArg {
     static constexpr int kWords = 1;
-    static constexpr uint8_t kCode = std::is_same<T, bool>::value ? ScriptType::kUInt8
-        : sizeof(T) == 1 ? (std::is_signed<T>::value ? ScriptType::kInt8 : ScriptType::kUInt8)
-        : sizeof(T) == 2 ? (std::is_signed<T>::value ? ScriptType::kInt16 : ScriptType::kUInt16)
-        : (std::is_signed<T>::value ? ScriptType::kInt32 : ScriptType::kUInt32);
+    static constexpr uint8_t kCode =
+        std::is_same<T, bool>::value ? ScriptType::kUInt8
+        : sizeof(T) == 1             ? (std::is_signed<T>::value ? ScriptType::kInt8 : ScriptType::kUInt8)
+        : sizeof(T) == 2             ? (std::is_signed<T>::value ? ScriptType::kInt16 : ScriptType::kUInt16)
+                                     : (std::is_signed<T>::value ? ScriptType::kInt32 : ScriptType::kUInt32);
     static bool Get(ScriptNativeCall& c, size_t& i, T& out)
     {
         uint32_t w = c.Word(i++);
@@ -125,15 +126,16 @@ struct IntArg {
         // A size that follows a buffer may not promise more room than the buffer has.
         if constexpr (std::is_same<T, int32_t>::value) {
             if (c.prevRoom >= 0 && int64_t(out) > c.prevRoom)
-                return c.Fail("buffer size " + std::to_string(out) + " exceeds the " +
-                              std::to_string(c.prevRoom) + " bytes of the buffer");
+                return c.Fail("buffer size " + std::to_string(out) + " exceeds the " + std::to_string(c.prevRoom) +
+                              " bytes of the buffer");
         }
         return true;
     }
 };
 
 template <class T>
-struct Arg<T, std::enable_if_t<std::is_integral<T>::value && sizeof(T) <= 4>> : IntArg<T> {};
+struct Arg<T, std::enable_if_t<std::is_integral<T>::value && sizeof(T) <= 4>> : IntArg<T> {
+};
 
 template <>
 struct Arg<float> {
@@ -153,7 +155,7 @@ struct Arg<double> {
     static constexpr uint8_t kCode = ScriptType::kDouble;
     static bool Get(ScriptNativeCall& c, size_t& i, double& out)
     {
-        uint64_t bits = uint64_t(c.Word(i)) | uint64_t(c.Word(i + 1)) << 32;   // low word first
+        uint64_t bits = uint64_t(c.Word(i)) | uint64_t(c.Word(i + 1)) << 32;  // low word first
         i += 2;
         std::memcpy(&out, &bits, 8);
         return true;
@@ -301,14 +303,11 @@ bool Apply(ScriptNativeCall& c, size_t first, Call&& call, std::index_sequence<I
 {
     constexpr int kNeed = WordCount<A...>();
     if (c.Count() != size_t(first) + kNeed)
-        return c.Fail("expects " + std::to_string(first + kNeed) + " argument words, got " +
-                      std::to_string(c.Count()));
+        return c.Fail("expects " + std::to_string(first + kNeed) + " argument words, got " + std::to_string(c.Count()));
     std::tuple<std::decay_t<A>...> args{};
     size_t i = first;
     bool ok = true;
-    ((ok = ok && (c.prevRoom = c.lastRoom, c.lastRoom = -1,
-                  Arg<std::decay_t<A>>::Get(c, i, std::get<I>(args)))),
-     ...);
+    ((ok = ok && (c.prevRoom = c.lastRoom, c.lastRoom = -1, Arg<std::decay_t<A>>::Get(c, i, std::get<I>(args)))), ...);
     (void)i;
     if (!ok)
         return false;
@@ -335,7 +334,8 @@ template <class R, class... A, R (*F)(A...)>
 struct FreeTraits<F> {
     static bool Thunk(const ScriptNative&, ScriptNativeCall& c)
     {
-        return Apply<R, A...>(c, 0, [](A... a) { return F(a...); }, std::index_sequence_for<A...>{});
+        return Apply<R, A...>(
+            c, 0, [](A... a) { return F(a...); }, std::index_sequence_for<A...>{});
     }
     static std::vector<uint8_t> Codes() { return {Arg<std::decay_t<A>>::kCode...}; }
     static constexpr uint8_t kResult = ResultCode<R>();
@@ -352,7 +352,8 @@ struct MemberBase {
         auto* obj = dynamic_cast<C*>(static_cast<ObjBase*>(c.Handles().Resolve(h, Kalvent::kKindObject)));
         if (!obj)
             return c.Fail("the receiving object is not valid: handle " + std::to_string(h));
-        return Apply<R, A...>(c, 1, [obj](A... a) { return (obj->*Fn)(a...); }, std::index_sequence_for<A...>{});
+        return Apply<R, A...>(
+            c, 1, [obj](A... a) { return (obj->*Fn)(a...); }, std::index_sequence_for<A...>{});
     }
     static std::vector<uint8_t> Codes() { return {ScriptType::kAddress, Arg<std::decay_t<A>>::kCode...}; }
     static constexpr uint8_t kResult = ResultCode<R>();
@@ -380,7 +381,8 @@ bool PointerThunk(const ScriptNative& n, ScriptNativeCall& c)
 {
     using Fn = R(KALVENT_CALL*)(A...);
     Fn fn = reinterpret_cast<Fn>(n.target);
-    return Apply<R, A...>(c, 0, [fn](A... a) { return fn(a...); }, std::index_sequence_for<A...>{});
+    return Apply<R, A...>(
+        c, 0, [fn](A... a) { return fn(a...); }, std::index_sequence_for<A...>{});
 }
 
 }  // namespace ScriptNativeDetail

@@ -170,7 +170,7 @@ void ScriptServer::CallMethod(const char* method, ObjBase* object, Packet::CKeyV
 void ScriptServer::DeleteObj(ObjBase* object)
 {
     if (object == this)
-        return;   // the server is shared, not the script's to delete
+        return;  // the server is shared, not the script's to delete
     delete object;
 }
 

@@ -44,8 +44,8 @@ struct ScriptSlot {
     // The same description: what a call's argument must share with its parameter.
     bool SameDescription(const ScriptSlot& o) const
     {
-        return isUnsigned == o.isUnsigned && type == o.type && kind == o.kind &&
-               extraLetter == o.extraLetter && extraWord == o.extraWord && dims == o.dims;
+        return isUnsigned == o.isUnsigned && type == o.type && kind == o.kind && extraLetter == o.extraLetter &&
+               extraWord == o.extraWord && dims == o.dims;
     }
 
     template <class T>
@@ -68,8 +68,8 @@ struct ScriptSlot {
 struct ScriptEntry {
     std::string name;
     uint32_t value = UINT32_MAX;
-    uint32_t callKind = 0;   // 0 export of a library, 2 method bound through GetMethodAddress
-    const struct ScriptNative* native = nullptr;   // imported names: the typed entry point
+    uint32_t callKind = 0;                        // 0 export of a library, 2 method bound through GetMethodAddress
+    const struct ScriptNative* native = nullptr;  // imported names: the typed entry point
 };
 
 namespace ScriptView {
@@ -80,7 +80,10 @@ inline uint32_t ElementSize(uint32_t type)
     switch (type) {
     case 'E': return 1;
     case 'F': return 2;
-    case 'G': case 'H': case 'I': case 'L': return 4;
+    case 'G':
+    case 'H':
+    case 'I':
+    case 'L': return 4;
     case 'J': return 8;
     default: return 0;
     }
@@ -120,8 +123,10 @@ inline bool Truth(const ScriptSlot& s)
     switch (s.type) {
     case 'E': return s.Get<uint8_t>() != 0;
     case 'F': return s.Get<uint16_t>() != 0;
-    case 'G': case 'H': return s.Raw32() != 0;
-    case 'I': case 'J': return true;
+    case 'G':
+    case 'H': return s.Raw32() != 0;
+    case 'I':
+    case 'J': return true;
     default: return false;
     }
 }
@@ -133,8 +138,10 @@ inline int32_t Int32(const ScriptSlot& s)
     switch (s.type) {
     case 'E': return s.Get<int8_t>();
     case 'F': return s.Get<int16_t>();
-    case 'G': case 'H': return int32_t(s.Raw32());
-    case 'I': case 'J': return TruncInt32(StoredReal(s));
+    case 'G':
+    case 'H': return int32_t(s.Raw32());
+    case 'I':
+    case 'J': return TruncInt32(StoredReal(s));
     default: return 0;
     }
 }
@@ -148,8 +155,10 @@ inline uint32_t LowBits(const ScriptSlot& s, bool signExtend)
     switch (s.type) {
     case 'E': return signExtend ? uint32_t(int32_t(s.Get<int8_t>())) : s.Get<uint8_t>();
     case 'F': return s.Get<uint16_t>();
-    case 'G': case 'H': return s.Raw32();
-    case 'I': case 'J': return uint32_t(uint64_t(TruncInt64(StoredReal(s))));
+    case 'G':
+    case 'H': return s.Raw32();
+    case 'I':
+    case 'J': return uint32_t(uint64_t(TruncInt64(StoredReal(s))));
     default: return 0;
     }
 }
@@ -159,10 +168,22 @@ inline uint32_t UInt32(const ScriptSlot& s)
     return LowBits(s, false);
 }
 
-inline int8_t Int8(const ScriptSlot& s) { return int8_t(LowBits(s, true)); }
-inline uint8_t UInt8(const ScriptSlot& s) { return uint8_t(LowBits(s, false)); }
-inline int16_t Int16(const ScriptSlot& s) { return int16_t(LowBits(s, true)); }
-inline uint16_t UInt16(const ScriptSlot& s) { return uint16_t(LowBits(s, false)); }
+inline int8_t Int8(const ScriptSlot& s)
+{
+    return int8_t(LowBits(s, true));
+}
+inline uint8_t UInt8(const ScriptSlot& s)
+{
+    return uint8_t(LowBits(s, false));
+}
+inline int16_t Int16(const ScriptSlot& s)
+{
+    return int16_t(LowBits(s, true));
+}
+inline uint16_t UInt16(const ScriptSlot& s)
+{
+    return uint16_t(LowBits(s, false));
+}
 
 // Integers read as signed whatever the unsigned flag; the kind is not looked at.
 inline double Real(const ScriptSlot& s)
@@ -170,8 +191,10 @@ inline double Real(const ScriptSlot& s)
     switch (s.type) {
     case 'E': return s.Get<int8_t>();
     case 'F': return s.Get<int16_t>();
-    case 'G': case 'H': return int32_t(s.Raw32());
-    case 'I': case 'J': return StoredReal(s);
+    case 'G':
+    case 'H': return int32_t(s.Raw32());
+    case 'I':
+    case 'J': return StoredReal(s);
     default: return 0;
     }
 }
@@ -187,7 +210,8 @@ inline void StoreInteger(ScriptSlot& x, int64_t n)
     switch (x.type) {
     case 'E': x.Put(uint8_t(n)); break;
     case 'F': x.Put(uint16_t(n)); break;
-    case 'G': case 'H': x.Put(uint32_t(n)); break;
+    case 'G':
+    case 'H': x.Put(uint32_t(n)); break;
     case 'I': x.Put(float(n)); break;
     case 'J': x.Put(double(n)); break;
     default: break;
@@ -204,7 +228,8 @@ inline void Assign(ScriptSlot& x, const ScriptSlot& y)
     switch (x.type) {
     case 'E': x.Put(x.isUnsigned ? UInt8(y) : uint8_t(Int8(y))); break;
     case 'F': x.Put(x.isUnsigned ? UInt16(y) : uint16_t(Int16(y))); break;
-    case 'G': case 'H': x.Put(x.isUnsigned ? UInt32(y) : uint32_t(Int32(y))); break;
+    case 'G':
+    case 'H': x.Put(x.isUnsigned ? UInt32(y) : uint32_t(Int32(y))); break;
     case 'I': x.Put(float(Real(y))); break;
     case 'J': x.Put(Real(y)); break;
     default: break;

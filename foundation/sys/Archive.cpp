@@ -8,9 +8,7 @@
 #include <cstring>
 #include <vector>
 
-void Archive::Seek(int, int)
-{
-}
+void Archive::Seek(int, int) {}
 
 bool WriteU32(Archive& stream, uint32_t value)
 {

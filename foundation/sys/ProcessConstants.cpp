@@ -4,10 +4,8 @@ const ProcessConstants& GetProcessConstants()
 {
     // A function-local static, so that other static initialisers may use it in any order.
     static const ProcessConstants constants = {
-        RegisterWindowMessageA("WMIMNOTIFY"),
-        GetModuleHandleA(nullptr),
-        GlobalAddAtomA("DialogLayout_HDWP"),
-        GlobalAddAtomA("DialogLayout_TopLeft"),
+        RegisterWindowMessageA("WMIMNOTIFY"),       GetModuleHandleA(nullptr),
+        GlobalAddAtomA("DialogLayout_HDWP"),        GlobalAddAtomA("DialogLayout_TopLeft"),
         GlobalAddAtomA("DialogLayout_BottomRight"),
     };
     return constants;

@@ -31,8 +31,8 @@ bool registry_value::OpenForReading()
 
 bool registry_value::OpenForWriting()
 {
-    return RegCreateKeyExA(rootKey, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                           &handle, nullptr) == ERROR_SUCCESS;
+    return RegCreateKeyExA(rootKey, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &handle,
+                           nullptr) == ERROR_SUCCESS;
 }
 
 void registry_value::Close()

@@ -28,14 +28,29 @@ int64_t FloorMod(int64_t a, int64_t b)
 
 }  // namespace
 
-int64_t SysTimeSpan::GetTotalMinutes() const { return ticks / kTicksPerSecond / 60; }
-int64_t SysTimeSpan::GetTotalSeconds() const { return ticks / kTicksPerSecond; }
-int64_t SysTimeSpan::GetTotalMilliseconds() const { return ticks / 10000; }
-int64_t SysTimeSpan::GetHours() const { return ticks / kTicksPerSecond % 86400 / 3600; }
-int64_t SysTimeSpan::GetMinutes() const { return ticks / kTicksPerSecond % 3600 / 60; }
+int64_t SysTimeSpan::GetTotalMinutes() const
+{
+    return ticks / kTicksPerSecond / 60;
+}
+int64_t SysTimeSpan::GetTotalSeconds() const
+{
+    return ticks / kTicksPerSecond;
+}
+int64_t SysTimeSpan::GetTotalMilliseconds() const
+{
+    return ticks / 10000;
+}
+int64_t SysTimeSpan::GetHours() const
+{
+    return ticks / kTicksPerSecond % 86400 / 3600;
+}
+int64_t SysTimeSpan::GetMinutes() const
+{
+    return ticks / kTicksPerSecond % 3600 / 60;
+}
 
-SysDateTime::SysDateTime(int year, int month, int day, int hour, int minute, int second,
-                         int millisecond, int microsecond, int nanosecond)
+SysDateTime::SysDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                         int microsecond, int nanosecond)
 {
     status = SysTimeSpan::kInvalid;
     if (year < -29000 || year > 29000 || month < 1 || month > 12)
@@ -131,13 +146,34 @@ int FieldOf(const SysDateTime& value)
 
 }  // namespace
 
-int SysDateTime::GetYear() const { return FieldOf<&SysDateFields::year>(*this); }
-int SysDateTime::GetMonth() const { return FieldOf<&SysDateFields::month>(*this); }
-int SysDateTime::GetDay() const { return FieldOf<&SysDateFields::day>(*this); }
-int SysDateTime::GetHour() const { return FieldOf<&SysDateFields::hour>(*this); }
-int SysDateTime::GetMinute() const { return FieldOf<&SysDateFields::minute>(*this); }
-int SysDateTime::GetSecond() const { return FieldOf<&SysDateFields::second>(*this); }
-int SysDateTime::GetDayOfWeek() const { return FieldOf<&SysDateFields::dayOfWeek>(*this); }
+int SysDateTime::GetYear() const
+{
+    return FieldOf<&SysDateFields::year>(*this);
+}
+int SysDateTime::GetMonth() const
+{
+    return FieldOf<&SysDateFields::month>(*this);
+}
+int SysDateTime::GetDay() const
+{
+    return FieldOf<&SysDateFields::day>(*this);
+}
+int SysDateTime::GetHour() const
+{
+    return FieldOf<&SysDateFields::hour>(*this);
+}
+int SysDateTime::GetMinute() const
+{
+    return FieldOf<&SysDateFields::minute>(*this);
+}
+int SysDateTime::GetSecond() const
+{
+    return FieldOf<&SysDateFields::second>(*this);
+}
+int SysDateTime::GetDayOfWeek() const
+{
+    return FieldOf<&SysDateFields::dayOfWeek>(*this);
+}
 
 SysTimeSpan SysDateTime::operator-(const SysDateTime& other) const
 {

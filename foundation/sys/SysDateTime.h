@@ -7,16 +7,16 @@
 // The fields a date is built from and decomposes into.
 struct SysDateFields {
     int year = 0;
-    int month = 0;        // 1-12
-    int day = 0;          // 1-31
+    int month = 0;  // 1-12
+    int day = 0;    // 1-31
     int hour = 0;
     int minute = 0;
     int second = 0;
     int millisecond = 0;
     int microsecond = 0;
     int nanosecond = 0;
-    int dayOfYear = 0;    // 1-366, decomposition only
-    int dayOfWeek = 0;    // 1-7, 1 = Sunday, decomposition only
+    int dayOfYear = 0;  // 1-366, decomposition only
+    int dayOfWeek = 0;  // 1-7, 1 = Sunday, decomposition only
 };
 
 struct SysTimeSpan {
@@ -42,8 +42,8 @@ struct SysDateTime {
     SysDateTime() = default;
     // Invalid when the year lies outside -29000..29000, the month outside 1..12, or the fields
     // would not fit the tick count. Other fields carry over: 24:00 is the next day's midnight.
-    SysDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                int millisecond = 0, int microsecond = 0, int nanosecond = 0);
+    SysDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
+                int microsecond = 0, int nanosecond = 0);
 
     // The local time of the system clock, to the millisecond.
     static SysDateTime Now();

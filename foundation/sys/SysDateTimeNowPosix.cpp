@@ -12,6 +12,6 @@ SysDateTime SysDateTime::Now()
     time_t seconds = now.tv_sec;
     tm local = {};
     localtime_r(&seconds, &local);
-    return SysDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                       local.tm_sec, static_cast<int>(now.tv_usec / 1000), 0, 0);
+    return SysDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                       static_cast<int>(now.tv_usec / 1000), 0, 0);
 }

@@ -22,7 +22,8 @@ bool WildMatch(const char* pattern, const char* name)
         }
         if (!*name)
             return false;
-        if (*pattern != '?' && std::toupper(static_cast<unsigned char>(*pattern)) != std::toupper(static_cast<unsigned char>(*name)))
+        if (*pattern != '?' &&
+            std::toupper(static_cast<unsigned char>(*pattern)) != std::toupper(static_cast<unsigned char>(*name)))
             return false;
     }
     return *name == 0;

@@ -23,14 +23,10 @@ SysRect WorkArea()
 int OSVersionOf(DWORD platformId, DWORD major, DWORD minor)
 {
     switch (platformId) {
-    case VER_PLATFORM_WIN32s:
-        return 0;
-    case VER_PLATFORM_WIN32_WINDOWS:
-        return minor == 10 ? 2 : minor == 90 ? 3 : 1;
-    case VER_PLATFORM_WIN32_NT:
-        return major >= 5 ? 5 : 4;
-    default:
-        return 1;
+    case VER_PLATFORM_WIN32s: return 0;
+    case VER_PLATFORM_WIN32_WINDOWS: return minor == 10 ? 2 : minor == 90 ? 3 : 1;
+    case VER_PLATFORM_WIN32_NT: return major >= 5 ? 5 : 4;
+    default: return 1;
     }
 }
 

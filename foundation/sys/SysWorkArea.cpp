@@ -28,10 +28,10 @@ bool ChooseNearPosition(const SysRect& area, const SysRect& r, int w, int h, Sys
         SysPoint at;
     };
     const Candidate candidates[] = {
-        {r.top - h, {r.left + (r.Width() - w) / 2, r.top - h}},                         // above
-        {area.Width() - w - r.right, {r.right, r.top + (r.Height() - h) / 2}},          // right
-        {r.left - w, {r.left - w, r.top + (r.Height() - h) / 2}},                       // left
-        {area.Height() - h - r.bottom, {r.left + (r.Width() - w) / 2, r.bottom}},       // below
+        {r.top - h, {r.left + (r.Width() - w) / 2, r.top - h}},                    // above
+        {area.Width() - w - r.right, {r.right, r.top + (r.Height() - h) / 2}},     // right
+        {r.left - w, {r.left - w, r.top + (r.Height() - h) / 2}},                  // left
+        {area.Height() - h - r.bottom, {r.left + (r.Width() - w) / 2, r.bottom}},  // below
     };
     const Candidate* exact = nullptr;
     for (const Candidate& c : candidates) {

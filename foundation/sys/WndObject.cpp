@@ -36,13 +36,9 @@ int WndObject::GetStyle(int)
     return 0;
 }
 
-void WndObject::OnTimer(int)
-{
-}
+void WndObject::OnTimer(int) {}
 
-void WndObject::OnPaint(WPARAM)
-{
-}
+void WndObject::OnPaint(WPARAM) {}
 
 bool WndObject::OnMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT*)
 {
@@ -62,10 +58,9 @@ bool WndObject::Create(HWND parent)
 {
     RegisterWndObjectClass();
     if (!hwnd_) {
-        HWND window = CreateWindowExA(static_cast<DWORD>(GetStyle(1)), kWndObjectClass, kWndObjectClass,
-                                      static_cast<DWORD>(GetStyle(0)), 200, 200, 1, 1,
-                                      parent ? parent : GetDesktopWindow(), nullptr,
-                                      GetModuleHandleA(nullptr), nullptr);
+        HWND window = CreateWindowExA(
+            static_cast<DWORD>(GetStyle(1)), kWndObjectClass, kWndObjectClass, static_cast<DWORD>(GetStyle(0)), 200,
+            200, 1, 1, parent ? parent : GetDesktopWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
         if (window) {
             SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
             hwnd_ = window;

@@ -111,13 +111,16 @@ protected:
         shell.client->Poll();
         Pump();
     }
-    bool Until(const std::function<bool()>& done) { return felbix_test::WaitUntil(done, [this] { Step(); }); }
+    bool Until(const std::function<bool()>& done)
+    {
+        return felbix_test::WaitUntil(done, [this] { Step(); });
+    }
     // No reply of that id comes after the mark while the client is polled a while: a request
     // that had gone out would be answered at once on the loopback connection.
     bool NothingComes(size_t mark, int replyId)
     {
-        return felbix_test::KeepsHolding([&] { return !HeardSince(mark, replyId); },
-                                         felbix_test::milliseconds(400), [this] { Step(); });
+        return felbix_test::KeepsHolding([&] { return !HeardSince(mark, replyId); }, felbix_test::milliseconds(400),
+                                         [this] { Step(); });
     }
     bool HeardSince(size_t mark, int replyId) const
     {
@@ -316,10 +319,8 @@ TEST_F(RegistrationTest, EachFieldProblemShowsInItsLabelAndNothingIsSent)
         {"digit first", with([](Form& f) { f.name = u"9lives"; }), "username_error", "用户名必须用英文字母开头"},
         {"odd character", with([](Form& f) { f.name = u"new-bie"; }), "username_error", "用户名使用了不合规范的字符"},
         {"empty password", with([](Form& f) { f.passwd1 = f.passwd2 = u""; }), "passwd1_error", "密码不能为空"},
-        {"short password", with([](Form& f) { f.passwd1 = f.passwd2 = u"abc"; }), "passwd1_error",
-         "密码长度不合规范"},
-        {"passwords differ", with([](Form& f) { f.passwd2 = u"secret13"; }), "passwd2_error",
-         "两次输入的密码必须一致"},
+        {"short password", with([](Form& f) { f.passwd1 = f.passwd2 = u"abc"; }), "passwd1_error", "密码长度不合规范"},
+        {"passwords differ", with([](Form& f) { f.passwd2 = u"secret13"; }), "passwd2_error", "两次输入的密码必须一致"},
         {"code of another case", with([](Form& f) { f.code = u"abcd"; }), "regvericode_error", "验证码输入错误"},
         {"no full name", with([](Form& f) { f.realname = u""; }), "realname_error", "请正确填写姓名"},
         {"no e-mail", with([](Form& f) { f.email = u""; }), "email_error", "邮箱必填"},
@@ -353,7 +354,8 @@ TEST_F(RegistrationTest, EachFieldProblemShowsInItsLabelAndNothingIsSent)
     RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump();
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_regaccount.png", &pixels));
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_regaccount.png", &pixels));
 }
 
 TEST_F(RegistrationTest, WithoutACodeTheSubmitAsksForOne)
@@ -612,7 +614,7 @@ TEST_F(ProfileTest, ReadsSexOccupationAndCutsLongFields)
     windows.push_back(window->m_hWnd);
     const HWND page = PageOf(window);
     UserProfile profile{};
-    EXPECT_FALSE(window->ReadProfile(profile));  // no nickname
+    EXPECT_FALSE(window->ReadProfile(profile));                       // no nickname
     SetField(page, "Nick", u"一二三四五六七八九十一二三四五六七八");  // 36 bytes in GBK
     SetField(page, "QQ", u"12345678901234567890");
     SetCheckedById(page, "MM", false);

@@ -70,12 +70,14 @@ bool ShowsOnScreen(HWND window, uint32_t argb)
     RECT rc{};
     GetWindowRect(window, &rc);
     const COLORREF want = RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-    return felbix_test::WaitUntil([&] {
-        HDC screen = GetDC(nullptr);
-        const COLORREF c = GetPixel(screen, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-        ReleaseDC(nullptr, screen);
-        return c == want;
-    }, [] { Pump(); });
+    return felbix_test::WaitUntil(
+        [&] {
+            HDC screen = GetDC(nullptr);
+            const COLORREF c = GetPixel(screen, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+            ReleaseDC(nullptr, screen);
+            return c == want;
+        },
+        [] { Pump(); });
 }
 
 // The owner of the popup players: records the movie commands that reach it.
@@ -184,8 +186,8 @@ TEST_F(AnimationWindowsTest, PlaysAPictureAndKeepsItWhenALoadFails)
     // What the window shows is the bitmap.
     EXPECT_TRUE(ShowsOnScreen(player.m_hWnd, kBlue));
     std::vector<uint32_t> shown;
-    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(player.m_hWnd),
-                                    FELBIX_SHOT_DIR "/game_flash_blue.png", &shown));
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(player.m_hWnd), FELBIX_SHOT_DIR "/game_flash_blue.png", &shown));
 
     player.DestroyWindow();
     EXPECT_EQ(player.GetPlayer(), nullptr);
@@ -203,12 +205,14 @@ TEST_F(AnimationWindowsTest, PlaysTheFramesOfASequenceAndShowsThem)
     const SIZE size = player.GetBitmapSize();
     bool sawRed = false;
     bool sawBlue = false;
-    ASSERT_TRUE(felbix_test::WaitUntil([&] {
-        const uint32_t c = ColourAt(player.GetPixels(), size, 48, 36);
-        sawRed = sawRed || c == (kRed & 0xFFFFFF);
-        sawBlue = sawBlue || c == (kBlue & 0xFFFFFF);
-        return sawRed && sawBlue;
-    }, [] { Pump(); }));
+    ASSERT_TRUE(felbix_test::WaitUntil(
+        [&] {
+            const uint32_t c = ColourAt(player.GetPixels(), size, 48, 36);
+            sawRed = sawRed || c == (kRed & 0xFFFFFF);
+            sawBlue = sawBlue || c == (kBlue & 0xFFFFFF);
+            return sawRed && sawBlue;
+        },
+        [] { Pump(); }));
 
     // Hidden, the timer draws nothing.
     ShowWindow(player.m_hWnd, SW_HIDE);
@@ -297,7 +301,10 @@ protected:
         pet.petType = static_cast<uint8_t>(type);
         return pet;
     }
-    void Drag(UINT msg, int x, int y) { SendMessageA(doll.m_hWnd, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, At(x, y)); }
+    void Drag(UINT msg, int x, int y)
+    {
+        SendMessageA(doll.m_hWnd, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, At(x, y));
+    }
 
     Source source;
     CPaperDoll doll;
@@ -318,10 +325,12 @@ TEST_F(PaperDollTest, ShowsOnlyPetsWithASpeciesRowAndAPreview)
     EXPECT_EQ(doll.GetMoviePath(), "anim/blink.fsq");
     // The background plays into the picture the window paints.
     ASSERT_NE(doll.GetCompositionDC(), nullptr);
-    ASSERT_TRUE(felbix_test::WaitUntil([&] {
-        const COLORREF c = GetPixel(doll.GetCompositionDC(), 60, 50);
-        return c == RGB(0xE0, 0x20, 0x20) || c == RGB(0x20, 0x40, 0xE0);
-    }, [] { Pump(); }));
+    ASSERT_TRUE(felbix_test::WaitUntil(
+        [&] {
+            const COLORREF c = GetPixel(doll.GetCompositionDC(), 60, 50);
+            return c == RGB(0xE0, 0x20, 0x20) || c == RGB(0x20, 0x40, 0xE0);
+        },
+        [] { Pump(); }));
 }
 
 TEST_F(PaperDollTest, DraggingTurnsThePetByTheHorizontalDistance)
@@ -340,11 +349,10 @@ TEST_F(PaperDollTest, DraggingTurnsThePetByTheHorizontalDistance)
         float degrees;
     };
     const Step steps[] = {
-        {50, 20, 50.0f},   // 40 pixels right
-        {50, 90, 50.0f},   // up and down change nothing
-        {10, 20, 0.0f},    // back where it began
-        {-30, 20, -50.0f},
-        {350, 5, 425.0f},  // not wrapped
+        {50, 20, 50.0f},                      // 40 pixels right
+        {50, 90, 50.0f},                      // up and down change nothing
+        {10, 20, 0.0f},                       // back where it began
+        {-30, 20, -50.0f}, {350, 5, 425.0f},  // not wrapped
     };
     for (const Step& s : steps) {
         Drag(WM_MOUSEMOVE, s.x, s.y);

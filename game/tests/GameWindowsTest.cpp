@@ -39,7 +39,6 @@ using felbix_test::WaitUntil;
 using ui_test::At;
 using ui_test::HtmlWindowFixture;
 
-
 // A port where nothing listens on loopback: the connection is refused at once.
 int ClosedPort()
 {

@@ -56,7 +56,8 @@ bool CFrameSeq::Parse(const std::string& text, int32_t frameCount)
     if (frameCount < 0)
         frameCount = 0;
     if (frameCount > kMaxFrameRecords) {
-        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "frame sequence: %d frames cut to %d\n", frameCount, kMaxFrameRecords);
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "frame sequence: %d frames cut to %d\n", frameCount,
+            kMaxFrameRecords);
         frameCount = kMaxFrameRecords;
     }
     frameCount_ = frameCount;
@@ -255,8 +256,9 @@ void CFrameSeq::ExpandRepeat(const FrameKey& key)
     const size_t room = static_cast<size_t>(kMaxFrameRecords) - std::min(frames_.size(), size_t(kMaxFrameRecords));
     size_t copies = static_cast<size_t>(key.value1);
     if (copies > room / run) {
-        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "frame sequence: repeat[%d %d %d] cut to %u copies (at most %d frames)\n", key.value1,
-                    key.start, key.end, static_cast<unsigned>(room / run), kMaxFrameRecords);
+        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault,
+            "frame sequence: repeat[%d %d %d] cut to %u copies (at most %d frames)\n", key.value1, key.start, key.end,
+            static_cast<unsigned>(room / run), kMaxFrameRecords);
         copies = room / run;
     }
     if (copies == 0)

@@ -174,8 +174,7 @@ bool DrawObj::SerializeAt(Archive& archive, int depth)
         bool ok = WriteU32(archive, storedValue_) && SerializeTransform(archive, transform_) &&
                   WriteU32(archive, static_cast<uint32_t>(animators_.size()));
         for (Animator* animator : animators_)
-            ok = ok && WriteU32(archive, static_cast<uint32_t>(animator->GetType())) &&
-                 animator->Serialize(archive);
+            ok = ok && WriteU32(archive, static_cast<uint32_t>(animator->GetType())) && animator->Serialize(archive);
         ok = ok && WriteU32(archive, static_cast<uint32_t>(children_.size()));
         for (DrawObj* child : children_)
             ok = ok && WriteU32(archive, static_cast<uint32_t>(child->GetType())) &&
@@ -199,9 +198,8 @@ bool DrawObj::SerializeAt(Archive& archive, int depth)
     // Each animator and child takes bytes of the form, so a corrupt count ends with the form.
     for (uint32_t i = 0; ok && i < count; ++i) {
         uint32_t type = 0;
-        Animator* animator = ReadU32(archive, type) && type <= 0xFF
-                                 ? Animator::CreateAnimator(static_cast<int>(type))
-                                 : nullptr;
+        Animator* animator =
+            ReadU32(archive, type) && type <= 0xFF ? Animator::CreateAnimator(static_cast<int>(type)) : nullptr;
         if (!animator) {
             ok = false;
             break;
@@ -213,8 +211,7 @@ bool DrawObj::SerializeAt(Archive& archive, int depth)
     ok = ok && ReadU32(archive, count);
     for (uint32_t i = 0; ok && i < count; ++i) {
         uint32_t type = 0;
-        DrawObj* child =
-            ReadU32(archive, type) && type <= 0xFF ? CreateDrawObj(static_cast<int>(type)) : nullptr;
+        DrawObj* child = ReadU32(archive, type) && type <= 0xFF ? CreateDrawObj(static_cast<int>(type)) : nullptr;
         if (!child) {
             ok = false;
             break;

@@ -21,7 +21,8 @@ bool IsBlank(char c)
 
 void Refused(const std::string& name, const std::string& why)
 {
-    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "model part %s refused: %s\n", name.c_str(), why.c_str());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "model part %s refused: %s\n", name.c_str(),
+        why.c_str());
 }
 
 }  // namespace

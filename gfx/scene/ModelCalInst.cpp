@@ -150,8 +150,9 @@ void ModelCalInst::Render(Renderer3D* renderer, float dt, const std::vector<Mode
             if (!cal->selectMeshSubmesh(m, s))
                 continue;
             if (cal->getVertexCount() > MeshBuffers::kMaxVertices || cal->getFaceCount() > MeshBuffers::kMaxFaces) {
-                Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "submesh %d of mesh %s is larger than the mesh buffers\n", s,
-                            meshes[m]->getCoreMesh()->getName().c_str());
+                Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault,
+                    "submesh %d of mesh %s is larger than the mesh buffers\n", s,
+                    meshes[m]->getCoreMesh()->getName().c_str());
                 continue;
             }
             RenderMaterial material{{0.0f, 0.0f, 0.0f, 1.0f}, {}, {0.0f, 0.0f, 0.0f, 1.0f}};

@@ -72,7 +72,8 @@ bool ModelN2::Load(const std::string& entryName, const std::string&, ZipFileSyst
             mesh = BuildMesh(smf);
     }
     if (!mesh) {
-        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "static mesh %s refused: %s\n", entryName.c_str(), why.c_str());
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "static mesh %s refused: %s\n", entryName.c_str(),
+            why.c_str());
         return false;
     }
     mesh->setName(entryName);

@@ -118,7 +118,8 @@ bool GfxServer::LoadSettings()
         ReadSceneSettings(config.GetText(), config_);
         config.Release();
     } catch (const char* what) {
-        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "GfxServer: no scene settings (config.txt of config.zip): %s\n", what ? what : "");
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed,
+            "GfxServer: no scene settings (config.txt of config.zip): %s\n", what ? what : "");
         return false;
     }
     RECT area = {};
@@ -336,7 +337,8 @@ bool GfxServer::PlugScene(Scene* scene, int kind, int row)
         }
         return true;
     }
-    Log(LogLevel::kWarning, LogTag::kNone, ConsoleColor::kDefault, "can not plug scene:%s\r\n", scene->GetText().c_str());
+    Log(LogLevel::kWarning, LogTag::kNone, ConsoleColor::kDefault, "can not plug scene:%s\r\n",
+        scene->GetText().c_str());
     return false;
 }
 

@@ -382,8 +382,9 @@ TEST(LayeredViewerTest, APictureIsCopiedInOnlyWhenItFits)
 
 TEST(SkinWindowTest, TheContentRectangleLiesUnderTheBubble)
 {
-    GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(),
-                       {{"images/skin.png", felbix_test::EncodePng(2, 2, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x00000000u})}});
+    GfxServerFixture f(
+        kSceneConfig, GfxServerFixture::ZeroWeights(),
+        {{"images/skin.png", felbix_test::EncodePng(2, 2, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x00000000u})}});
     GfxWndSkin skin;
     ASSERT_TRUE(skin.Create(nullptr));
     TestViewer bubble(GfxWnd::kLayeredConstant);
@@ -458,8 +459,9 @@ TEST(SkinWindowTest, TheContentRectangleLiesUnderTheBubble)
 TEST(SharedPictureTest, APictureResourceIsPremultipliedOnceForEveryUser)
 {
     // Top row: white at half alpha and an opaque colour; bottom row: transparent red, opaque blue.
-    GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(),
-                       {{"images/pet.png", felbix_test::EncodePng(2, 2, {0x80FFFFFFu, 0xFF102030u, 0x00FF0000u, 0xFF0000FFu})}});
+    GfxServerFixture f(
+        kSceneConfig, GfxServerFixture::ZeroWeights(),
+        {{"images/pet.png", felbix_test::EncodePng(2, 2, {0x80FFFFFFu, 0xFF102030u, 0x00FF0000u, 0xFF0000FFu})}});
     DIBSection first, second;
     ASSERT_TRUE(first.LoadImage(nullptr, "images/pet.png"));
     ASSERT_TRUE(second.LoadImage(nullptr, "images/pet.png"));

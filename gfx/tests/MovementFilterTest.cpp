@@ -238,7 +238,6 @@ TEST_F(MovementFilters, OnlyLiveTopLevelWindowsThatAreNoModalDialogOfOursMove)
     DestroyWindow(owner);
 }
 
-
 TEST_F(MovementFilters, MoveWindowMovesTheForegroundWindowOfAnotherProgram)
 {
     felbix_test::ForeignWindow foreign("felbix filter helper");
@@ -277,7 +276,8 @@ TEST_F(MovementFilters, MoveWindowMovesTheForegroundWindowOfAnotherProgram)
     // window that stopped being maximised: wait for the move, and do not hold the size. Nor the
     // style: under Wine and load, the other process's window code was seen marking the moved
     // window maximised again.
-    EXPECT_TRUE(felbix_test::WaitUntil([&] { return WindowRect(foreign.window).left == before.left + step; }, PumpMessages))
+    EXPECT_TRUE(
+        felbix_test::WaitUntil([&] { return WindowRect(foreign.window).left == before.left + step; }, PumpMessages))
         << "left " << WindowRect(foreign.window).left << ", expected " << before.left + step << ", style " << std::hex
         << GetWindowLongA(foreign.window, GWL_STYLE);
     EXPECT_EQ(WindowRect(foreign.window).top, before.top);

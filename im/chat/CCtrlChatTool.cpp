@@ -6,7 +6,7 @@ void CCtrlChatTool::AddItems(const RECT& client)
         int id;
         UINT tip;
         int image;
-    } kItems[] = {{kClear, 2088, 5}, {kCut, 2089, 15},   {kCopy, 2090, 13},
+    } kItems[] = {{kClear, 2088, 5},  {kCut, 2089, 15},   {kCopy, 2090, 13},
                   {kPaste, 2091, 14}, {kVisit, 2148, 28}, {kFight, 2103, 22}};
     const int middle = (client.top + client.bottom) / 2;
     for (int i = 0; i < 6; ++i) {

@@ -37,7 +37,8 @@ std::u16string FormatResource(const std::u16string& format, const std::vector<Fo
         }
         const FormatArg* arg = next < args.size() ? &args[next] : nullptr;
         if (format[i + 1] == u's') {
-            if (arg) out += arg->text;
+            if (arg)
+                out += arg->text;
             ++next;
             ++i;
         } else if (format[i + 1] == u'd') {
@@ -78,19 +79,23 @@ std::u16string EmoticonFolder()
 {
     WCHAR path[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return std::u16string();
+    if (n == 0 || n >= MAX_PATH)
+        return std::u16string();
     std::u16string folder(reinterpret_cast<const char16_t*>(path), n);
     const size_t slash = folder.find_last_of(u"\\/");
-    if (slash == std::u16string::npos) return std::u16string();
+    if (slash == std::u16string::npos)
+        return std::u16string();
     return folder.substr(0, slash + 1) + u"data\\face\\";
 }
 
 std::u16string Wide(const std::string& utf8)
 {
-    if (utf8.empty()) return std::u16string();
+    if (utf8.empty())
+        return std::u16string();
     int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::vector<WCHAR> wide(static_cast<size_t>(n > 0 ? n : 0) + 1, 0);
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    if (n > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
     return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), static_cast<size_t>(n > 0 ? n : 0));
 }
 
@@ -103,7 +108,8 @@ CDialogChat::CDialogChat(std::unique_ptr<Host> links) : links_(std::move(links))
 
 CDialogChat::~CDialogChat()
 {
-    if (hwnd_) DestroyWindow(hwnd_);
+    if (hwnd_)
+        DestroyWindow(hwnd_);
 }
 
 std::u16string CDialogChat::String(UINT id) const
@@ -116,11 +122,13 @@ std::u16string CDialogChat::String(UINT id) const
 
 bool CDialogChat::TakeMessage(IMMsg* message)
 {
-    if (!IMDialog::TakeMessage(message)) return false;
+    if (!IMDialog::TakeMessage(message))
+        return false;
     NotePeerAddress(message);
     AppendMessage(message);
     delete message;
-    if (hwnd_) FlashWindow(hwnd_, TRUE);
+    if (hwnd_)
+        FlashWindow(hwnd_, TRUE);
     return true;
 }
 
@@ -139,9 +147,11 @@ void CDialogChat::ShowSystemLine(const std::u16string& text)
 
 void CDialogChat::NotePeerAddress(const IMMsg* message)
 {
-    if (!message || !peerAddress_.empty() || message->GetPeerId() != peerId) return;
+    if (!message || !peerAddress_.empty() || message->GetPeerId() != peerId)
+        return;
     const std::string address = message->GetSenderAddress();
-    if (address.empty()) return;
+    if (address.empty())
+        return;
     peerAddress_ = address;
     UpdateTitle();
 }
@@ -149,7 +159,8 @@ void CDialogChat::NotePeerAddress(const IMMsg* message)
 // "聊天-" and the name of the person the dialog talks to; the bare caption when it knows none.
 void CDialogChat::UpdateTitle()
 {
-    if (!hwnd_) return;
+    if (!hwnd_)
+        return;
     std::u16string lineName, titleName, nick;
     int partnerId = 0;
     std::u16string name;
@@ -173,17 +184,20 @@ void CDialogChat::Activate(IMMsg* message)
                                          reinterpret_cast<LPARAM>(this));
         // A dialog that gave up during its initialisation is gone already.
         hwnd_ = window != nullptr && IsWindow(window) ? window : nullptr;
-        if (!hwnd_) return;
+        if (!hwnd_)
+            return;
     }
     ShowWindow(hwnd_, SW_SHOW);
-    if (!online) ShowSystemLine(String(2143));
+    if (!online)
+        ShowSystemLine(String(2143));
 }
 
 void CDialogChat::OnClose()
 {
     HWND window = hwnd_;
     hwnd_ = nullptr;
-    if (window) DestroyWindow(window);
+    if (window)
+        DestroyWindow(window);
 }
 
 // Each change is told once, when it happens: a presence update of a peer known online says nothing.
@@ -191,10 +205,12 @@ void CDialogChat::OnPeerState(int op)
 {
     if (op == 1 || op == 3) {
         UpdateSendButton();
-        if (peerShown_ != 0) ShowSystemLine(String(2102));
+        if (peerShown_ != 0)
+            ShowSystemLine(String(2102));
         peerShown_ = 0;
     } else if (op == 2) {
-        if (peerShown_ != 1) ShowSystemLine(String(2144));
+        if (peerShown_ != 1)
+            ShowSystemLine(String(2144));
         peerShown_ = 1;
     }
 }
@@ -203,19 +219,22 @@ void CDialogChat::OnConnectionChanged(bool connected, const std::u16string& text
 {
     ShowSystemLine(text);
     // Without the connection nobody is known online: the peer's return is told again.
-    if (!connected) peerShown_ = -1;
+    if (!connected)
+        peerShown_ = -1;
 }
 
 void CDialogChat::UpdateSendButton()
 {
-    if (!hwnd_) return;
+    if (!hwnd_)
+        return;
     bool text = input_ && input_->GetTextLength() > 0;
     EnableWindow(GetDlgItem(hwnd_, kSend), text && online);
 }
 
 void CDialogChat::AppendMessage(IMMsg* message)
 {
-    if (!history_ || !message) return;
+    if (!history_ || !message)
+        return;
     const int sender = message->GetPeerId();
     std::u16string name, lineName, titleName;
     COLORREF colour = 0;
@@ -244,7 +263,8 @@ void CDialogChat::AppendMessage(IMMsg* message)
 
 void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body, int64_t time)
 {
-    if (!history_ || name.empty()) return;
+    if (!history_ || name.empty())
+        return;
     // Seconds since 1970 as the system's local time of day.
     ULARGE_INTEGER ticks{};
     ticks.QuadPart = (static_cast<ULONGLONG>(time) + 11644473600ULL) * 10000000ULL;
@@ -257,14 +277,15 @@ void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const 
     const std::string shown(clock);
     // Names are text: a nick holding markup shows as it is written.
     std::u16string header =
-        FormatResource(String(2141), {ChatBody::EscapeText(guiFace_), 10, 900, GetRValue(colour), GetGValue(colour),
-                                      GetBValue(colour), ChatBody::EscapeText(name),
-                                      std::u16string(shown.begin(), shown.end())}) +
+        FormatResource(String(2141),
+                       {ChatBody::EscapeText(guiFace_), 10, 900, GetRValue(colour), GetGValue(colour),
+                        GetBValue(colour), ChatBody::EscapeText(name), std::u16string(shown.begin(), shown.end())}) +
         String(2142);
     history_->AppendHtml(W(header));
     history_->AppendHtml(W(body));
     history_->AppendHtml(W(String(2142)));
-    if (!links_->IsLoggedIn()) history_->AppendHtml(W(kNetworkDown));
+    if (!links_->IsLoggedIn())
+        history_->AppendHtml(W(kNetworkDown));
     HWND focus = GetFocus();
     SetFocus(history_->GetHwnd());
     SendMessageW(history_->GetHwnd(), EM_SCROLLCARET, 0, 0);
@@ -273,13 +294,16 @@ void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const 
 
 void CDialogChat::OnSend()
 {
-    if (!online || !input_) return;
+    if (!online || !input_)
+        return;
     std::vector<WCHAR> buffer(kInputLimit * 96 + 512, 0);
     input_->GetHtml(buffer.data(), static_cast<int>(buffer.size()));
     std::u16string html(reinterpret_cast<const char16_t*>(buffer.data()));
     size_t begin = 0, end = html.size();
-    while (begin < end && IsBlank(html[begin])) ++begin;
-    while (end > begin && IsBlank(html[end - 1])) --end;
+    while (begin < end && IsBlank(html[begin]))
+        ++begin;
+    while (end > begin && IsBlank(html[end - 1]))
+        --end;
     html = html.substr(begin, end - begin);
     // The line is everything inside the wrapper element: its text as the control wrote it, and its
     // pictures.
@@ -291,15 +315,19 @@ void CDialogChat::OnSend()
         return;
     std::u16string text = html.substr(open + 1, close - open - 1);
     size_t first = 0, last = text.size();
-    while (first < last && IsBlank(text[first])) ++first;
-    while (last > first && IsBlank(text[last - 1])) --last;
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
     text = text.substr(first, last - first);
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     IMMsg own(links_->OwnUserId(), text, IMMsg::kChat, 1);
     AppendMessage(&own);
     input_->Clear();
     SetFocus(input_->GetHwnd());
-    if (links_->IsLoggedIn() && !links_->SendChat(peerId, peerAddress_, text)) ShowSystemLine(kNotSent);
+    if (links_->IsLoggedIn() && !links_->SendChat(peerId, peerAddress_, text))
+        ShowSystemLine(kNotSent);
     sendKey_ = links_->SendMsgKey();
 }
 
@@ -313,9 +341,11 @@ INT_PTR CALLBACK CDialogChat::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
         return TRUE;
     }
     auto* self = reinterpret_cast<CDialogChat*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (!self) return FALSE;
+    if (!self)
+        return FALSE;
     INT_PTR result = self->OnMessage(msg, wp, lp);
-    if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+    if (msg == WM_NCDESTROY)
+        SetWindowLongPtrW(hwnd, DWLP_USER, 0);
     return result;
 }
 
@@ -342,11 +372,13 @@ void CDialogChat::OnInitDialog()
     HINSTANCE instance = GetModuleHandleW(nullptr);
     HICON big = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(128), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                               GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-    HICON little = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(128), IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                LR_DEFAULTCOLOR));
-    if (big) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (little) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
+    HICON little =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(128), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    if (big)
+        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (little)
+        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
 
     toolBar_.Attach(GetDlgItem(hwnd_, kToolBar));
     toolBar_.SetBackground(links_->Colour(17));
@@ -376,7 +408,8 @@ void CDialogChat::OnInitDialog()
 
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
-    if (links_->ReadPlacement(placement)) SetWindowPlacement(hwnd_, &placement);
+    if (links_->ReadPlacement(placement))
+        SetWindowPlacement(hwnd_, &placement);
 
     WCHAR caption[64] = {0};
     GetWindowTextW(hwnd_, caption, 64);
@@ -408,13 +441,15 @@ void CDialogChat::OnInitDialog()
 
 void CDialogChat::PlaceControls()
 {
-    if (layout_) LayoutDialog(hwnd_, *layout_);
+    if (layout_)
+        LayoutDialog(hwnd_, *layout_);
     const struct {
         ChatRichEdit* control;
         int place;
     } kPlaces[] = {{history_, kHistoryPlace}, {input_, kInputPlace}};
     for (const auto& entry : kPlaces) {
-        if (!entry.control || !entry.control->GetHwnd()) continue;
+        if (!entry.control || !entry.control->GetHwnd())
+            continue;
         RECT rect{};
         GetWindowRect(GetDlgItem(hwnd_, entry.place), &rect);
         MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&rect), 2);
@@ -437,15 +472,17 @@ void CDialogChat::OnTimer()
                   {CCtrlChatTool::kVisit, loggedIn && state == "st_idle"}};
     for (const auto& entry : kItems) {
         LightElementItem* item = toolBar_.FindItem(entry.id);
-        if (!item) continue;
-        const UINT flags = entry.enabled ? (item->flags & ~LightElementItem::kDisabled)
-                                         : (item->flags | LightElementItem::kDisabled);
+        if (!item)
+            continue;
+        const UINT flags =
+            entry.enabled ? (item->flags & ~LightElementItem::kDisabled) : (item->flags | LightElementItem::kDisabled);
         if (flags != item->flags) {
             item->flags = flags;
             changed = true;
         }
     }
-    if (changed && toolBar_.GetHwnd()) InvalidateRect(toolBar_.GetHwnd(), nullptr, FALSE);
+    if (changed && toolBar_.GetHwnd())
+        InvalidateRect(toolBar_.GetHwnd(), nullptr, FALSE);
 }
 
 void CDialogChat::ToggleMaximized()
@@ -455,32 +492,35 @@ void CDialogChat::ToggleMaximized()
 
 bool CDialogChat::OnToolBar(const NMHDR* header)
 {
-    if (header->code != CLightElementCtrl::kClick) return false;
+    if (header->code != CLightElementCtrl::kClick)
+        return false;
     const LightElementItem* item = reinterpret_cast<const LightElementNotify*>(header)->item;
-    if (!item) return false;
+    if (!item)
+        return false;
     switch (item->id) {
     case CCtrlChatTool::kClear:
-        if (history_) history_->Clear();
+        if (history_)
+            history_->Clear();
         break;
     case CCtrlChatTool::kCut:
-        if (input_) SendMessageW(input_->GetHwnd(), WM_CUT, 0, 0);
+        if (input_)
+            SendMessageW(input_->GetHwnd(), WM_CUT, 0, 0);
         break;
     case CCtrlChatTool::kCopy:
-        if (input_) SendMessageW(input_->GetHwnd(), WM_COPY, 0, 0);
+        if (input_)
+            SendMessageW(input_->GetHwnd(), WM_COPY, 0, 0);
         break;
     case CCtrlChatTool::kPaste:
-        if (input_) SendMessageW(input_->GetHwnd(), WM_PASTE, 0, 0);
+        if (input_)
+            SendMessageW(input_->GetHwnd(), WM_PASTE, 0, 0);
         break;
     case CCtrlChatTool::kVisit: {
         const int peer = peerId;
         links_->DispatchCommand("dropin", 1, &peer);
         break;
     }
-    case CCtrlChatTool::kFight:
-        links_->DispatchCommand("openpkwindow", 1, nullptr);
-        break;
-    default:
-        break;
+    case CCtrlChatTool::kFight: links_->DispatchCommand("openpkwindow", 1, nullptr); break;
+    default: break;
     }
     return true;
 }
@@ -505,7 +545,8 @@ INT_PTR CDialogChat::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         return FALSE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lp);
-        if (header && header->idFrom == kToolBar && OnToolBar(header)) return TRUE;
+        if (header && header->idFrom == kToolBar && OnToolBar(header))
+            return TRUE;
         if (header && header->idFrom == kCaptionStripId && header->code == kCaptionButtonClick) {
             const int item = reinterpret_cast<const NMCAPTIONBUTTON*>(lp)->item;
             if (item == kCaptionClose)
@@ -518,16 +559,14 @@ INT_PTR CDialogChat::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         }
         return FALSE;
     }
-    case WM_LBUTTONDBLCLK:
-        ToggleMaximized();
-        return TRUE;
-    case WM_SIZE:
-        PlaceControls();
-        return FALSE;
+    case WM_LBUTTONDBLCLK: ToggleMaximized(); return TRUE;
+    case WM_SIZE: PlaceControls(); return FALSE;
     case WM_SIZING: {
         auto* rect = reinterpret_cast<RECT*>(lp);
-        if (rect->right - rect->left < 120) rect->right = rect->left + 120;
-        if (rect->bottom - rect->top < 240) rect->bottom = rect->top + 240;
+        if (rect->right - rect->left < 120)
+            rect->right = rect->left + 120;
+        if (rect->bottom - rect->top < 240)
+            rect->bottom = rect->top + 240;
         return TRUE;
     }
     case WM_GETMINMAXINFO: {
@@ -548,16 +587,16 @@ INT_PTR CDialogChat::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
     case WM_DRAWITEM: {
         // The skinned send button draws itself.
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        if (!item || item->hwndItem != sendButton_.m_hWnd) return FALSE;
+        if (!item || item->hwndItem != sendButton_.m_hWnd)
+            return FALSE;
         SendMessageW(item->hwndItem, OCM__BASE + WM_DRAWITEM, wp, lp);
         return TRUE;
     }
     case WM_TIMER:
-        if (wp == kTimer) OnTimer();
+        if (wp == kTimer)
+            OnTimer();
         return TRUE;
-    case WM_DESTROY:
-        OnDestroy();
-        return FALSE;
+    case WM_DESTROY: OnDestroy(); return FALSE;
     default: {
         INT_PTR result = FALSE;
         return Handle(msg, wp, lp, &result) ? result : FALSE;
@@ -568,13 +607,16 @@ INT_PTR CDialogChat::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
 void CDialogChat::OnDestroy()
 {
     KillTimer(hwnd_, kTimer);
-    if (inputHooked_ && input_ && input_->GetHwnd()) RemoveWindowSubclass(input_->GetHwnd(), InputProc, 2);
+    if (inputHooked_ && input_ && input_->GetHwnd())
+        RemoveWindowSubclass(input_->GetHwnd(), InputProc, 2);
     inputHooked_ = false;
     auto destroy = ProcAs<SelvaneDestroyProc>(GetDllProc(kSelvane, "Destroy"));
     for (ChatRichEdit** control : {&input_, &history_}) {
-        if (!*control) continue;
+        if (!*control)
+            continue;
         (*control)->DestroyWindow();
-        if (destroy) destroy(*control);
+        if (destroy)
+            destroy(*control);
         *control = nullptr;
     }
     hwnd_ = nullptr;
@@ -598,7 +640,8 @@ LRESULT CALLBACK CDialogChat::InputProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     } else if (msg == WM_CHAR && (wp == '\r' || wp == '\n')) {
         // The character of an Enter (or Ctrl+Enter) that sent.
         const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-        if ((self->sendKey_ == 1 && ctrl) || (self->sendKey_ != 1 && !ctrl)) return 0;
+        if ((self->sendKey_ == 1 && ctrl) || (self->sendKey_ != 1 && !ctrl))
+            return 0;
     } else if (msg == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, InputProc, 2);
         self->inputHooked_ = false;

@@ -22,8 +22,10 @@ POINT PointOf(LPARAM lp)
 
 CLightElementCtrl::~CLightElementCtrl()
 {
-    if (hwnd_) RemoveWindowSubclass(hwnd_, SubclassProc, 1);
-    if (tip_) DestroyWindow(tip_);
+    if (hwnd_)
+        RemoveWindowSubclass(hwnd_, SubclassProc, 1);
+    if (tip_)
+        DestroyWindow(tip_);
 }
 
 bool CLightElementCtrl::Attach(HWND control)
@@ -34,7 +36,8 @@ bool CLightElementCtrl::Attach(HWND control)
     tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr,
                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(control, GWLP_HINSTANCE)), nullptr);
-    if (tip_) SendMessageW(tip_, TTM_SETDELAYTIME, TTDT_INITIAL, 200);
+    if (tip_)
+        SendMessageW(tip_, TTM_SETDELAYTIME, TTDT_INITIAL, 200);
     BuildItems();
     return true;
 }
@@ -67,10 +70,12 @@ void CLightElementCtrl::BuildItems()
     AddItems(client);
     std::stable_sort(items_.begin(), items_.end(),
                      [](const LightElementItem& a, const LightElementItem& b) { return Area(a.rect) < Area(b.rect); });
-    if (!tip_) return;
+    if (!tip_)
+        return;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const auto& item : items_) {
-        if (item.tip == 0) continue;
+        if (item.tip == 0)
+            continue;
         WCHAR text[128] = {0};
         LoadStringW(instance, item.tip, text, 128);
         TTTOOLINFOW info{};
@@ -87,7 +92,8 @@ void CLightElementCtrl::BuildItems()
 LightElementItem* CLightElementCtrl::FindItem(int id)
 {
     for (auto& item : items_) {
-        if (item.id == id) return &item;
+        if (item.id == id)
+            return &item;
     }
     return nullptr;
 }
@@ -95,7 +101,8 @@ LightElementItem* CLightElementCtrl::FindItem(int id)
 LightElementItem* CLightElementCtrl::HitTest(POINT point)
 {
     for (auto& item : items_) {
-        if (PtInRect(&item.rect, point)) return &item;
+        if (PtInRect(&item.rect, point))
+            return &item;
     }
     return nullptr;
 }
@@ -112,7 +119,8 @@ void CLightElementCtrl::Notify(UINT code, LightElementItem* item)
 
 void CLightElementCtrl::Relay(UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (!tip_) return;
+    if (!tip_)
+        return;
     MSG relay{hwnd_, msg, wp, lp, static_cast<DWORD>(GetMessageTime()), {}};
     SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
 }
@@ -130,10 +138,13 @@ void CLightElementCtrl::Paint(HDC target)
     DeleteObject(brush);
     WTLUIServer* server = WTLUIServer::Instance();
     for (const auto& item : items_) {
-        if (item.flags & LightElementItem::kHidden) continue;
+        if (item.flags & LightElementItem::kHidden)
+            continue;
         RECT rect = item.rect;
-        if (item.flags & LightElementItem::kPressed) OffsetRect(&rect, 1, 1);
-        if (server) server->DrawIcon(dc, &rect, item.image, (item.flags & LightElementItem::kDisabled) != 0);
+        if (item.flags & LightElementItem::kPressed)
+            OffsetRect(&rect, 1, 1);
+        if (server)
+            server->DrawIcon(dc, &rect, item.image, (item.flags & LightElementItem::kDisabled) != 0);
         if (item.flags & LightElementItem::kFramed) {
             HBRUSH frame = CreateSolidBrush(item.frameColour);
             FrameRect(dc, &rect, frame);
@@ -154,7 +165,8 @@ LRESULT CLightElementCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handl
         POINT point = PointOf(lp);
         ScreenToClient(hwnd_, &point);
         LightElementItem* item = HitTest(point);
-        if (item && !(item->flags & (LightElementItem::kDisabled | LightElementItem::kInert))) return HTCLIENT;
+        if (item && !(item->flags & (LightElementItem::kDisabled | LightElementItem::kInert)))
+            return HTCLIENT;
         for (auto& other : items_) {
             if (other.flags & LightElementItem::kHot) {
                 other.flags &= ~LightElementItem::kHot;
@@ -179,7 +191,8 @@ LRESULT CLightElementCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handl
             changed = true;
             Notify(kHover, item);
         }
-        if (changed) InvalidateRect(hwnd_, nullptr, FALSE);
+        if (changed)
+            InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
     }
     case WM_LBUTTONDOWN: {
@@ -202,11 +215,14 @@ LRESULT CLightElementCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handl
                 repaint = true;
             }
         }
-        if (repaint) InvalidateRect(hwnd_, nullptr, FALSE);
-        if (GetCapture() == hwnd_) ReleaseCapture();
+        if (repaint)
+            InvalidateRect(hwnd_, nullptr, FALSE);
+        if (GetCapture() == hwnd_)
+            ReleaseCapture();
         POINT point = PointOf(lp);
         LightElementItem* item = HitTest(point);
-        if (item && point.x == down_.x && point.y == down_.y) Notify(kClick, item);
+        if (item && point.x == down_.x && point.y == down_.y)
+            Notify(kClick, item);
         return 0;
     }
     case WM_LBUTTONDBLCLK: {
@@ -220,22 +236,19 @@ LRESULT CLightElementCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handl
     }
     case WM_RBUTTONDOWN: {
         Relay(msg, wp, lp);
-        if (LightElementItem* item = HitTest(PointOf(lp))) Notify(kRightDown, item);
+        if (LightElementItem* item = HitTest(PointOf(lp)))
+            Notify(kRightDown, item);
         return 0;
     }
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        Relay(msg, wp, lp);
-        return 0;
-    case WM_TIMER:
-        return 0;
+    case WM_MBUTTONUP: Relay(msg, wp, lp); return 0;
+    case WM_TIMER: return 0;
     case WM_SIZE:
         BuildItems();
         handled = false;
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
@@ -249,9 +262,7 @@ LRESULT CLightElementCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handl
         tip_ = nullptr;  // owned by the strip's window: destroyed with it
         handled = false;
         return 0;
-    default:
-        handled = false;
-        return 0;
+    default: handled = false; return 0;
     }
 }
 

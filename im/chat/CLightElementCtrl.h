@@ -12,7 +12,7 @@ struct LightElementItem {
     UINT flags = 0;
     RECT rect = {0, 0, 0, 0};
     int id = 0;
-    UINT tip = 0;  // string resource of the tool tip, 0: none
+    UINT tip = 0;   // string resource of the tool tip, 0: none
     int image = 0;  // cell of the 24 x 24 icon strip
     COLORREF frameColour = 0;
 };

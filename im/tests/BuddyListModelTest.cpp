@@ -63,9 +63,9 @@ TEST(BuddyListModelTest, EachSortKindOrdersTheRows)
 
 TEST(BuddyListModelTest, SortCommandsByNameWithoutCase)
 {
-    const std::pair<const char*, int> cases[] = {{"sortbypettype", 0}, {"SortByPetLevel", 1}, {"sortbypetnick", 2},
-                                                 {"SORTBYUSERNICK", 3}, {"sortbystatus", -1}, {"", -1},
-                                                 {"chat", -1}, {"sortbypetnick ", -1}};
+    const std::pair<const char*, int> cases[] = {{"sortbypettype", 0},  {"SortByPetLevel", 1}, {"sortbypetnick", 2},
+                                                 {"SORTBYUSERNICK", 3}, {"sortbystatus", -1},  {"", -1},
+                                                 {"chat", -1},          {"sortbypetnick ", -1}};
     for (const auto& [name, kind] : cases)
         EXPECT_EQ(kind, SortKindOfCommand(name)) << name;
 }
@@ -100,9 +100,9 @@ TEST(BuddyListModelTest, StatusWordsMatchOnlyAtCharacterBoundaries)
 
 TEST(BuddyListModelTest, PictureClassByPetType)
 {
-    const std::pair<int, const char*> cases[] = {{0, "catboy"}, {1, "catgirl"}, {2, "dogboy"}, {3, "doggirl"},
-                                                 {4, "cowboy"}, {5, "cowgirl"}, {6, "catboy"}, {150, "catboy"},
-                                                 {-1, "catboy"}};
+    const std::pair<int, const char*> cases[] = {{0, "catboy"},  {1, "catgirl"},  {2, "dogboy"},
+                                                 {3, "doggirl"}, {4, "cowboy"},   {5, "cowgirl"},
+                                                 {6, "catboy"},  {150, "catboy"}, {-1, "catboy"}};
     for (const auto& [type, name] : cases)
         EXPECT_STREQ(name, PetPictureClass(type)) << type;
 }

@@ -31,14 +31,14 @@ TEST(ChatBody, APeersBodyKeepsOnlyTheFragmentFormat)
         {u"<font color=#858580>x</font>", u"<font>x</font>"},
         {u"<font color=#a08080>x</font>", u"<font color=\"#a08080\">x</font>"},
         // Pictures only by emoticon name; other elements and comments are dropped.
-        {u"<img src=\"smile.gif\"><img src=\"..\\..\\x.exe\"><img src=\"C:/a.gif\">",
-         u"<img src=\"smile.gif\">"},
+        {u"<img src=\"smile.gif\"><img src=\"..\\..\\x.exe\"><img src=\"C:/a.gif\">", u"<img src=\"smile.gif\">"},
         {u"<script>x</script><!-- c -->y<table>", u"xy"},
         // What a body leaves open is closed at its end.
         {u"<font color=#ff0000><b>red", u"<font color=\"#ff0000\"><b>red</font>"},
         {u"", u""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ChatBody::FromPeer(c.body, kSystemColour), c.shown) << c.body;
+    for (const auto& c : cases)
+        EXPECT_EQ(ChatBody::FromPeer(c.body, kSystemColour), c.shown) << c.body;
 }
 
 }  // namespace

@@ -408,7 +408,8 @@ TEST_F(ImSessionTest, ABuddyOnAnOrdinaryClientIsOnlineByItsPresence)
     ASSERT_TRUE(WaitUntil([&] { return lina.im->FindBuddy(luka.Id())->presence == 1; }, pump));
     EXPECT_EQ(lina.hub.online.back(), luka.Id());
     // Chat is offered to such a buddy.
-    const BuddyList::MenuAction chat = BuddyList::ActionForMenuCommand("chat", luka.Id(), lina.im->FindBuddy(luka.Id()));
+    const BuddyList::MenuAction chat =
+        BuddyList::ActionForMenuCommand("chat", luka.Id(), lina.im->FindBuddy(luka.Id()));
     EXPECT_EQ(chat.command.name, "chat");
 
     plain.client.disconnect();

@@ -46,8 +46,8 @@ public:
     }
     void SetPresence(PresenceType type, uint8_t code, const std::string& text) override
     {
-        presences.push_back(std::to_string(type == PresenceType::Available ? 0 : 1) + " " +
-                            std::to_string(code) + " " + text);
+        presences.push_back(std::to_string(type == PresenceType::Available ? 0 : 1) + " " + std::to_string(code) + " " +
+                            text);
     }
     void MarkPartnerOffline(const std::string& jid) override { offline.push_back(jid); }
     bool IsBuddy(const std::string& jid) override { return buddies.count(jid) != 0; }
@@ -239,7 +239,7 @@ TEST_F(VisitTest, ABusyHostRefusesAtOnceAndKeepsItsState)
         const char* event;  // what Bob is doing
         const char* state;
     } cases[] = {
-        {"work", "st_working"}, {"game", "st_gaming"}, {"train", "st_training"},
+        {"work", "st_working"},   {"game", "st_gaming"},      {"train", "st_training"},
         {"learn", "st_learning"}, {"dropin", "st_dropining"},
     };
     for (const auto& c : cases) {
@@ -296,7 +296,7 @@ TEST_F(VisitTest, DuringAVisitOnlyThePartnerIsHeard)
         std::string payload;
     } messages[] = {
         {"DROPIN.BEH", "wave"}, {"DROPIN.INFO", record}, {"DROPIN.REPOK", record}, {"DROPIN.REPNO", ""},
-        {"DROPIN.LEAVE", ""},   {"DROPIN.TBU", ""},      {"PK.FIGHT", "x"},       {"PING", ""},
+        {"DROPIN.LEAVE", ""},   {"DROPIN.TBU", ""},      {"PK.FIGHT", "x"},        {"PING", ""},
     };
     // Carol is a buddy, even with Bob's own address under another resource she is not the partner.
     for (const char* from : {"carol@box/desk", "alice@elsewhere/desk", "alice@box.evil/desk"}) {
@@ -314,8 +314,7 @@ TEST_F(VisitTest, DuringAVisitOnlyThePartnerIsHeard)
     // The same from the partner reaches the session.
     bob.client->HandleBoxMsg("DROPIN.BEH", EncodeBoxMsgText("wave"), "alice@box/desk");
     bob.client->HandleBoxMsg("PK.FIGHT", EncodeBoxMsgText("x"), "alice@box/other");
-    EXPECT_EQ(bob.session->calls,
-              (std::vector<std::string>{"BEH wave", "Peer FIGHT x alice@box"}));
+    EXPECT_EQ(bob.session->calls, (std::vector<std::string>{"BEH wave", "Peer FIGHT x alice@box"}));
     bob.client->HandleBoxMsg("DROPIN.INFO", EncodeBoxMsgText(record), "alice@box/desk");
     EXPECT_EQ(bob.partnerInfos, (std::vector<std::string>{"fake"}));
     EXPECT_EQ(bob.partner.jid, "alice@box");
@@ -378,10 +377,10 @@ TEST_F(VisitTest, FightsAndDisconnectsMoveTheMachineAsTheTableSays)
         const char* events;  // fired in order from st_idle
         const char* state;
     } cases[] = {
-        {"train login", "st_training"},     {"train disconnect", "st_training"},
-        {"work disconnect", "st_working2"}, {"work disconnect login", "st_working"},
+        {"train login", "st_training"},           {"train disconnect", "st_training"},
+        {"work disconnect", "st_working2"},       {"work disconnect login", "st_working"},
         {"game disconnect game.end", "st_idle2"}, {"disconnect work login work.end", "st_idle"},
-        {"learn learn.end", "st_idle"},     {"dropin.accepted", "st_idle"},
+        {"learn learn.end", "st_idle"},           {"dropin.accepted", "st_idle"},
     };
     for (const auto& c : cases) {
         Net localNet;

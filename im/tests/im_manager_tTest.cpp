@@ -93,9 +93,8 @@ std::vector<std::string> gRaised;
 TEST(im_manager_tTest, PetEventsOfTheProcesssAccountAreRaisedThroughTheShell)
 {
     gRaised.clear();
-    im_manager_t::SetPetEventRaise([](const char* event, const char* attribute) {
-        gRaised.push_back(std::string(event) + " " + attribute);
-    });
+    im_manager_t::SetPetEventRaise(
+        [](const char* event, const char* attribute) { gRaised.push_back(std::string(event) + " " + attribute); });
     im_manager_t process;
     ImProcessData otherData;
     im_manager_t other(otherData);

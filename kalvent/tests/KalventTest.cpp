@@ -31,7 +31,7 @@ public:
         lastObject = obj;
         lastArgs = args;
         if (args)
-            args->SetInt(0, 123);   // results land under keys 0, 1, ...
+            args->SetInt(0, 123);  // results land under keys 0, 1, ...
     }
     void DeleteObj(uint32_t first, ObjBase* obj) override
     {
@@ -74,10 +74,10 @@ TEST(Kalvent, RecordsThroughTheExports)
     EXPECT_TRUE(K().GetInt(r, 1, &i));
     EXPECT_EQ(i, 5);
     EXPECT_TRUE(K().GetInt(r, 2, &i));
-    EXPECT_EQ(i, 2);   // float 2.5 truncated
+    EXPECT_EQ(i, 2);  // float 2.5 truncated
     float f = 0;
     EXPECT_TRUE(K().GetFloat(r, 4, &f));
-    EXPECT_EQ(f, 4294967296.0f);   // long -1 read as unsigned, rounded to float
+    EXPECT_EQ(f, 4294967296.0f);  // long -1 read as unsigned, rounded to float
     int32_t l = 0;
     EXPECT_TRUE(K().GetLong(r, 4, &l));
     EXPECT_EQ(l, -1);
@@ -107,12 +107,9 @@ TEST(Kalvent, GetStringKeepsOneByteToSpare)
         bool result;
         const char* buffer;
     } cases[] = {
-        {1, 4, false, "#######"},   // would fit with its NUL, still refused
-        {1, 5, true, "abc"},
-        {1, 1, false, "#######"},
-        {1, 0, false, "#######"},
-        {1, -5, false, "#######"},
-        {2, 16, true, ""},           // absent key: an empty text
+        {1, 4, false, "#######"},  // would fit with its NUL, still refused
+        {1, 5, true, "abc"},       {1, 1, false, "#######"}, {1, 0, false, "#######"},
+        {1, -5, false, "#######"}, {2, 16, true, ""},  // absent key: an empty text
         {2, 1, false, "#######"},
     };
     for (const auto& c : cases) {
@@ -181,7 +178,7 @@ TEST(Kalvent, ForwardsToTheInstalledProxy)
 
     Handle obj = K().CreateObj("Known");
     ASSERT_NE(obj, 0u);
-    EXPECT_EQ(K().CreateObj("Known"), obj);   // a shared object keeps its handle
+    EXPECT_EQ(K().CreateObj("Known"), obj);  // a shared object keeps its handle
     EXPECT_EQ(K().CreateObj("Unknown"), 0u);
     EXPECT_EQ(K().GetHandleTable()->Resolve(obj, Kalvent::kKindObject), proxy.object);
 
@@ -196,7 +193,7 @@ TEST(Kalvent, ForwardsToTheInstalledProxy)
     // Null or unknown objects still count as a call; the host sees null.
     EXPECT_EQ(K().CallMethod("Nothing", 0, args), 1);
     EXPECT_EQ(proxy.lastObject, nullptr);
-    EXPECT_EQ(K().CallMethod("Nothing", args, args), 1);   // a record handle is no object
+    EXPECT_EQ(K().CallMethod("Nothing", args, args), 1);  // a record handle is no object
     EXPECT_EQ(proxy.lastObject, nullptr);
 
     EXPECT_EQ(K().GetMethodAddress("Native"), proxy.native);
@@ -205,10 +202,10 @@ TEST(Kalvent, ForwardsToTheInstalledProxy)
     K().DeleteObj(7, obj);
     EXPECT_EQ(proxy.lastObject, proxy.object);
     EXPECT_EQ(K().GetHandleTable()->Resolve(obj, Kalvent::kKindObject), nullptr);
-    K().DeleteObj(7, obj);   // already gone: the host is not asked again
+    K().DeleteObj(7, obj);  // already gone: the host is not asked again
 
     const std::vector<std::string> expected = {
-        "create Known", "create Known", "create Unknown", "call Walk", "call Nothing",
+        "create Known", "create Known",  "create Unknown", "call Walk", "call Nothing",
         "call Nothing", "method Native", "method Missing", "delete 7",
     };
     EXPECT_EQ(proxy.calls, expected);
@@ -255,16 +252,16 @@ TEST(HandleTable, RangesCoverTheirBlockAndOnePastItsEnd)
     EXPECT_EQ(t.ResolveRange(first + 5, kMemory, &offset, &size), block);
     EXPECT_EQ(offset, 5u);
     EXPECT_EQ(size, 8u);
-    EXPECT_EQ(t.ResolveRange(first + 8, kMemory, &offset, &size), block);   // one past the end
+    EXPECT_EQ(t.ResolveRange(first + 8, kMemory, &offset, &size), block);  // one past the end
     EXPECT_EQ(offset, 8u);
     EXPECT_EQ(t.ResolveRange(first + 5, Kalvent::kKindRecord, &offset, &size), nullptr);
     EXPECT_EQ(t.ResolveRange(before, kMemory, &offset, &size), nullptr);
-    EXPECT_EQ(t.Resolve(first, kMemory), nullptr);   // a run is not a plain handle
+    EXPECT_EQ(t.Resolve(first, kMemory), nullptr);  // a run is not a plain handle
 
     EXPECT_FALSE(t.RemoveRange(first + 1, kMemory));
     EXPECT_TRUE(t.RemoveRange(first, kMemory));
     EXPECT_EQ(t.ResolveRange(first + 5, kMemory, &offset, &size), nullptr);
-    EXPECT_NE(t.AddRange(block, kMemory, 8), first);   // runs are not reused either
+    EXPECT_NE(t.AddRange(block, kMemory, 8), first);  // runs are not reused either
 }
 
 // The table is the process's one table, so its lock must make every call whole: threads that share

@@ -18,7 +18,6 @@ namespace {
 
 using felbix_fuzz::Check;
 
-
 void CheckSplits(const std::string& body)
 {
     for (char separator : {';', ','}) {

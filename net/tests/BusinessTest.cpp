@@ -23,7 +23,7 @@ TEST(Credential, TypeOneDigestsNameAndPasswordOthersSendThePassword)
 {
     std::string lower = CBusinessInterface::MakeCredential("demo", "pw", 1);
     EXPECT_NE(lower, CBusinessInterface::MakeCredential("Demo", "pw", 1));
-    EXPECT_EQ(lower.size(), 24u);   // Base64 of 16 digest bytes
+    EXPECT_EQ(lower.size(), 24u);  // Base64 of 16 digest bytes
     EXPECT_EQ(CBusinessInterface::MakeCredential("demo", "pw", 2), "cHc=");
     EXPECT_EQ(CBusinessInterface::MakeCredential("other", "pw", 3), "cHc=");
 }
@@ -65,7 +65,7 @@ TEST_F(Client, LoginChainSetsSeedBalancesAndTokensFollowTheSequence)
     EXPECT_EQ(client.MinPkLevel(), 8);
     uint32_t seed = client.Sequence();
     EXPECT_EQ(client.AckedSequence(), seed);
-    EXPECT_GE(seed, 1000u);   // the server's seed, deciphered with the session key
+    EXPECT_GE(seed, 1000u);  // the server's seed, deciphered with the session key
 
     // The server accepts seed + 1, then seed + 2.
     ASSERT_TRUE(client.HeartBeat());
@@ -105,14 +105,14 @@ TEST_F(Client, TokensWithoutRepliesAndAFailureTakeTheSequenceBackByOne)
 
 TEST_F(Client, NoHeartbeatWhileTheRoleListIsEmpty)
 {
-    uint32_t now = 0xFFFFF000u;   // the tick count wraps during the test
+    uint32_t now = 0xFFFFF000u;  // the tick count wraps during the test
     client.SetTickSource([&now] { return now; });
     LogIn();
     uint32_t sequence = client.Sequence();
-    now += 60u * 60000u;   // far beyond the five-minute unit
+    now += 60u * 60000u;  // far beyond the five-minute unit
     EXPECT_TRUE(PollKeepsHolding([&] { return listener.calls.size() == 1u; }, std::chrono::milliseconds(100)));
     EXPECT_EQ(listener.calls.size(), 1u);
-    EXPECT_EQ(client.Sequence(), sequence);   // no token was made
+    EXPECT_EQ(client.Sequence(), sequence);  // no token was made
 }
 
 TEST_F(Client, LogoutChainReportsOnlyTheAccountLogout)
@@ -125,7 +125,7 @@ TEST_F(Client, LogoutChainReportsOnlyTheAccountLogout)
     EXPECT_TRUE(PollKeepsHolding([&] { return listener.calls.size() == 2u; }, std::chrono::milliseconds(100)));
     ASSERT_EQ(listener.calls.size(), 2u);
     EXPECT_EQ(listener.calls[1], Call(kRepLogout, 0));
-    EXPECT_TRUE(client.HasMapConnection());   // the map connection stays until the next reset
+    EXPECT_TRUE(client.HasMapConnection());  // the map connection stays until the next reset
 }
 
 TEST_F(Client, OneAccountConnectionPerRequestAndRepliesAsRequestIdPlus256)
@@ -135,7 +135,7 @@ TEST_F(Client, OneAccountConnectionPerRequestAndRepliesAsRequestIdPlus256)
     EXPECT_TRUE(client.HasAccountConnection());
     ASSERT_TRUE(PollUntil(1));
     EXPECT_EQ(listener.calls[0], Call(kRepCheckAccount, 12));
-    EXPECT_FALSE(client.HasAccountConnection());   // deleted with its reply
+    EXPECT_FALSE(client.HasAccountConnection());  // deleted with its reply
 
     ASSERT_TRUE(client.CheckAccount("nobody-here"));
     ASSERT_TRUE(PollUntil(2));

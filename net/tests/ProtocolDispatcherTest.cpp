@@ -50,7 +50,7 @@ TEST(ProtocolDispatcherTest, HandlesRegisterForTheirLifetimeAndFirstClaimWins)
 
     {
         Receiver temporary(Claims338);
-        dispatcher.AddHandle(&temporary);   // twice: still one entry
+        dispatcher.AddHandle(&temporary);  // twice: still one entry
         EXPECT_EQ(dispatcher.HandleCount(), 3u);
     }
     EXPECT_EQ(dispatcher.HandleCount(), 2u);
@@ -76,7 +76,7 @@ TEST(ProtocolDispatcherTest, ReceiverClosedDuringDeliveryDoesNotMakeTheNextMissI
     ProtocolDispatcher dispatcher;
     auto earlier = std::make_unique<Receiver>([](int, int) { return false; });
     Receiver closer([&](int, int) {
-        earlier.reset();   // a handler that closes another window
+        earlier.reset();  // a handler that closes another window
         return false;
     });
     Receiver after([](int, int) { return true; });
@@ -89,13 +89,13 @@ TEST(ProtocolDispatcherTest, ReceiverClosedDuringDeliveryDoesNotMakeTheNextMissI
 TEST(ProtocolDispatcherTest, UnclaimedRepliesAndClearAreHarmless)
 {
     ProtocolDispatcher dispatcher;
-    dispatcher.OnProtocol(400, 1);   // an id of no reply, and nobody registered: dropped
+    dispatcher.OnProtocol(400, 1);  // an id of no reply, and nobody registered: dropped
     auto receiver = std::make_unique<Receiver>(Claims338);
     dispatcher.Clear();
     EXPECT_EQ(dispatcher.HandleCount(), 0u);
     dispatcher.OnProtocol(kRepBuyItem, 0);
     EXPECT_TRUE(receiver->seen.empty());
-    receiver.reset();   // finds nothing to remove
+    receiver.reset();  // finds nothing to remove
     Receiver fresh(Claims338);
     dispatcher.OnProtocol(kRepBuyItem, 0);
     EXPECT_EQ(fresh.seen.size(), 1u);

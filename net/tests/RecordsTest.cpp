@@ -37,8 +37,8 @@ TEST(ReplyFieldsTest, DecimalsReadLikeAtoi)
     struct Case {
         const char* text;
         int32_t value;
-    } cases[] = {{"0", 0}, {"42", 42}, {"-7", -7}, {"  12abc", 12}, {"abc", 0}, {"", 0}, {"+5", 5},
-                 {"4294967295", -1}, {"2147483648", INT32_MIN}};
+    } cases[] = {{"0", 0}, {"42", 42}, {"-7", -7},         {"  12abc", 12},          {"abc", 0},
+                 {"", 0},  {"+5", 5},  {"4294967295", -1}, {"2147483648", INT32_MIN}};
     for (const Case& c : cases)
         EXPECT_EQ(ReadDecimal(c.text), c.value) << c.text;
 }
@@ -152,14 +152,14 @@ TEST(RoleRecordTest, ParsedAtPositionFiveLeavesPositionAtSeventy)
     EXPECT_EQ(record.petType, 1002);
     EXPECT_EQ(record.roleValue, 1003);
     EXPECT_TRUE(record.roleFlag);
-    EXPECT_EQ(record.name, "咪咪");   // converted to the program's code page
+    EXPECT_EQ(record.name, "咪咪");  // converted to the program's code page
     EXPECT_EQ(record.experience, 1007);
     EXPECT_EQ(record.skillPoints, 1010);
     EXPECT_EQ(record.values[0], 1011);
     EXPECT_EQ(record.values[15], 1026);
     EXPECT_EQ(record.values[16], 1027);
     EXPECT_EQ(record.values[54], 1065);
-    EXPECT_EQ(record.package.size(), 1u);   // left alone
+    EXPECT_EQ(record.package.size(), 1u);  // left alone
 }
 
 TEST(RoleRecordTest, FlagZeroEmptyNameAndShortRecords)
@@ -191,7 +191,7 @@ TEST(RoleRecordTest, PackageEntriesAndSkills)
     EXPECT_EQ(item.count, 4);
     EXPECT_EQ(item.text, "");
     EXPECT_EQ(position, 7u);
-    EXPECT_FALSE(ParsePackageItem(position, item, fields));   // only four fields left
+    EXPECT_FALSE(ParsePackageItem(position, item, fields));  // only four fields left
     EXPECT_EQ(position, 7u);
 
     ReplyFieldList skills = {"1", "2", "3", "4", "5"};

@@ -10,9 +10,9 @@
 
 using probe::B64;
 using probe::Call;
-using probe::ReplyCase;
 using probe::ClientProbe;
 using probe::FirstToken;
+using probe::ReplyCase;
 using probe::RoleWire;
 
 namespace {
@@ -78,7 +78,11 @@ TEST(RequestBodies, EachRequestSendsItsIdAndExactBody)
              return c.SaveWord("吃饭", ids);
          },
          kReqSaveWord, t + ";" + B64(u8"吃饭") + ";3,12,"},
-        {"get word", [](ClientProbe& c) { return c.GetWord({12, 3}); }, kReqGetWord, t + ";12,3,"},
+        {"get word",
+         [](ClientProbe& c) {
+             return c.GetWord({12, 3});
+         },
+         kReqGetWord, t + ";12,3,"},
         {"news", [](ClientProbe& c) { return c.GetNews(nullptr, nullptr); }, kReqGetNews, "1"},
         {"upload", [](ClientProbe& c) { return c.UploadFile("abc", 3); }, kReqUploadFile, t + ";YWJj"},
     };
@@ -105,7 +109,7 @@ TEST(RequestBodies, RefusedRequestsSendNothingAndGiveTheTokenNumberBack)
 
 TEST(RequestBodies, UploadUpToTheFrameLimitGoesOutOneMoreGroupIsRefused)
 {
-    const size_t room = 65535 - FirstToken().size() - 1;   // the Base64 text's share of the body
+    const size_t room = 65535 - FirstToken().size() - 1;  // the Base64 text's share of the body
     const size_t fits = room / 4 * 3;
     std::string data(fits + 3, 'u');
     {
@@ -177,7 +181,7 @@ TEST_F(RoleReplies, RoleListFillsBalancesAndRecordsOrFailsWhole)
         std::string body;
         int result;
         std::vector<int32_t> ids;
-        int32_t gold;   // -1: the balances stay as they were (1, 2, 3)
+        int32_t gold;  // -1: the balances stay as they were (1, 2, 3)
     } cases[] = {
         {"two roles", RoleListBody({501, 502}), 0, {501, 502}, 10},
         {"no role", "0;7;8;9;0", 0, {}, 7},
@@ -191,7 +195,7 @@ TEST_F(RoleReplies, RoleListFillsBalancesAndRecordsOrFailsWhole)
         {"negative count", "0;7;8;9;-1", 1, {}, -1},
     };
     for (const Case& c : cases) {
-        List({900});   // the previous list is dropped by every reply
+        List({900});  // the previous list is dropped by every reply
         Profile().gold = 1;
         Profile().badges = 2;
         Profile().copper = 3;
@@ -216,7 +220,7 @@ TEST_F(RoleReplies, SelectionStaysOnItsRecordAcrossRebuildsAndEndsWithIt)
     client.Reply(kRepGetRoles, "0;1;1;1;2;" + RoleWire(503, "c") + ";" + RoleWire(502, "renamed"));
     EXPECT_EQ(client.selectedRole, pet);
     EXPECT_EQ(pet->name, "renamed");
-    EXPECT_EQ(pet->package.size(), 2u);   // the list reply carries no package
+    EXPECT_EQ(pet->package.size(), 2u);  // the list reply carries no package
     EXPECT_EQ(ListedIds(), (std::vector<int32_t>{503, 502}));
     EXPECT_EQ(&client.Roles().back(), pet);
 
@@ -290,7 +294,7 @@ TEST_F(RoleReplies, DeleteRemovesTheFirstMatchAndTheSelectionWithIt)
     client.Reply(kRepDelRole, "0;777");
     EXPECT_EQ(client.listener.calls.back(), Call(kRepDelRole, 0));
     EXPECT_EQ(ListedIds(), (std::vector<int32_t>{501, 502, 777}));
-    client.Reply(kRepDelRole, "0");   // no role id: a failure, nothing removed
+    client.Reply(kRepDelRole, "0");  // no role id: a failure, nothing removed
     EXPECT_EQ(client.listener.calls.back(), Call(kRepDelRole, 1));
     client.Reply(kRepDelRole, "26;502");
     EXPECT_EQ(client.listener.calls.back(), Call(kRepDelRole, 26));
@@ -308,8 +312,11 @@ TEST_F(RoleReplies, ResultOnlyRepliesAndTheUnreadAttributeReply)
         uint16_t id;
         std::string body;
         int result;
-    } cases[] = {{kRepAdoptRole, "0", 0},         {kRepAdoptRole, "", 100},     {kRepChgRoleNick, "12;x", 12},
-                 {kRepGetRoleAttrib, "0;1;2", 100}, {kRepGetRoleAttrib, "", 100}};
+    } cases[] = {{kRepAdoptRole, "0", 0},
+                 {kRepAdoptRole, "", 100},
+                 {kRepChgRoleNick, "12;x", 12},
+                 {kRepGetRoleAttrib, "0;1;2", 100},
+                 {kRepGetRoleAttrib, "", 100}};
     for (const Case& c : cases) {
         client.Reply(c.id, c.body);
         EXPECT_EQ(client.listener.calls.back(), Call(c.id, c.result)) << c.id << " " << c.body;

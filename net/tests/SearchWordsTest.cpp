@@ -6,10 +6,10 @@
 
 using probe::B64;
 using probe::Call;
-using probe::ReplyCase;
 using probe::ClientProbe;
 using probe::NewsLog;
 using probe::OnNews;
+using probe::ReplyCase;
 using probe::RoleWire;
 
 TEST(SearchReplies, FieldCountsDecideResultAndEntries)
@@ -167,14 +167,14 @@ TEST(WordKeys, IdsFillTheKeyFromItsTopByte)
 {
     EXPECT_EQ(MakeWordKey({3, 12}), (int64_t(3) << 56) | (int64_t(12) << 48));
     EXPECT_EQ(MakeWordKey({}), 0);
-    EXPECT_EQ(MakeWordKey({0x1FF}), static_cast<int64_t>(uint64_t(0xFF) << 56));   // the low byte only
+    EXPECT_EQ(MakeWordKey({0x1FF}), static_cast<int64_t>(uint64_t(0xFF) << 56));  // the low byte only
     EXPECT_EQ(MakeWordKey({1, 2, 3, 4, 5, 6, 7, 8}), 0x0102030405060708);
-    EXPECT_EQ(MakeWordKey({1, 2, 3, 4, 5, 6, 7, 8, 9}), 0x0102030405060708);   // no ninth byte
+    EXPECT_EQ(MakeWordKey({1, 2, 3, 4, 5, 6, 7, 8, 9}), 0x0102030405060708);  // no ninth byte
 }
 
 TEST(WordKeys, CutNeverSplitsADoubleByteCharacter)
 {
-    const std::string zhong = "中";   // two bytes, both in the lead-byte range
+    const std::string zhong = "中";  // two bytes, both in the lead-byte range
     std::string sixteen;
     for (int i = 0; i < 16; ++i)
         sixteen += zhong;
@@ -189,7 +189,11 @@ TEST(WordKeys, CutNeverSplitsADoubleByteCharacter)
         {"character ending at the cut", std::string(30, 'a') + zhong + "b", 32},
         {"odd start", "a" + sixteen, 31},
         {"trail byte looks like a lead byte", sixteen + "x", 32},
-        {"lead byte then ascii trail", "\x81" "A" + std::string(40, 'b'), 32},
+        {"lead byte then ascii trail",
+         "\x81"
+         "A" +
+             std::string(40, 'b'),
+         32},
     };
     for (const Case& c : cases) {
         std::string cut = CutCodePageText(c.text, 32);
@@ -203,7 +207,7 @@ TEST(LearnedWords, SavedWordsAreFoundByIdsAndByWord)
     ClientProbe client;
     std::vector<int32_t> ids = {12, 3};
     ASSERT_TRUE(client.SaveWord("吃饭", ids));
-    EXPECT_EQ(ids, (std::vector<int32_t>{3, 12}));   // sorted in place
+    EXPECT_EQ(ids, (std::vector<int32_t>{3, 12}));  // sorted in place
     std::vector<int32_t> probe = {12, 3};
     EXPECT_EQ(client.FindLearnedWord(probe), "吃饭");
     EXPECT_EQ(probe, (std::vector<int32_t>{3, 12}));
@@ -231,7 +235,7 @@ TEST(LearnedWords, SavedWordsAreFoundByIdsAndByWord)
 TEST(LearnedWords, LongWordsAreStoredAndSentCut)
 {
     ClientProbe client;
-    std::string word = std::string(31, 'w') + "中文字符";   // 39 bytes; the cut falls inside "中"
+    std::string word = std::string(31, 'w') + "中文字符";  // 39 bytes; the cut falls inside "中"
     std::vector<int32_t> ids = {7};
     ASSERT_TRUE(client.SaveWord(word, ids));
     EXPECT_EQ(client.FindWordIds(word), 0);
@@ -250,7 +254,7 @@ TEST(LearnedWords, WordReplyIsNotReported)
 
 TEST(News, ReceiverGetsEntriesOnlyWhenTheCountMatchesTheFields)
 {
-    const std::string two = "0;t0;2;1;n1;t1;x1;2;n2;t2;x2";   // 11 fields
+    const std::string two = "0;t0;2;1;n1;t1;x1;2;n2;t2;x2";  // 11 fields
     struct Case {
         const char* name;
         std::string body;
@@ -259,7 +263,7 @@ TEST(News, ReceiverGetsEntriesOnlyWhenTheCountMatchesTheFields)
     } cases[] = {
         {"two entries", two, 0, 2},
         {"a field missing", "0;t0;2;1;n1;t1;x1;2;n2;t2", 1, 0},
-        {"last text empty", "0;t0;2;1;n1;t1;x1;2;n2;t2;", 0, 2},   // the body ends with ';'
+        {"last text empty", "0;t0;2;1;n1;t1;x1;2;n2;t2;", 0, 2},  // the body ends with ';'
         {"a field too many", two + ";extra", 1, 0},
         {"two fields", "0;t0", 1, 0},
         {"no entries", "0;t0;0", 0, 0},
@@ -292,7 +296,7 @@ TEST(News, ReceiverGetsEntriesOnlyWhenTheCountMatchesTheFields)
     EXPECT_EQ(log.items[1].newsTime, "t2");
     EXPECT_EQ(log.items[1].newsText, "");
 
-    ClientProbe without;   // no receiver given: the reply goes nowhere
+    ClientProbe without;  // no receiver given: the reply goes nowhere
     without.Reply(kRepGetNews, two);
     EXPECT_TRUE(without.listener.calls.empty());
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 using probe::Call;
-using probe::ReplyCase;
 using probe::ClientProbe;
+using probe::ReplyCase;
 using probe::RoleWire;
 
 namespace {
@@ -81,7 +81,7 @@ TEST_F(TradeReplies, ShopListIsReplacedByEveryReplyAndKeptOnlyWhenWhole)
         {"negative count", "0;-1", 1, 0},
     };
     for (const Case& c : cases) {
-        client.Reply(kRepGetShopItems, "0;1" + Numbers(90, 8));   // something to replace
+        client.Reply(kRepGetShopItems, "0;1" + Numbers(90, 8));  // something to replace
         client.Reply(kRepGetShopItems, c.body);
         EXPECT_EQ(Heard(), Call(kRepGetShopItems, c.result)) << c.name;
         std::vector<ShopItem> items;
@@ -110,7 +110,7 @@ TEST_F(TradeReplies, ListsThatAreReadAndDroppedReportTheirResult)
         {kRepGetSelfOnSaleItems, "0;2;1;2;3;4", {kRepGetSelfOnSaleItems, 0}},
         {kRepGetSelfOnSaleItems, "0;3;1;2;3;4", {kRepGetSelfOnSaleItems, 1}},
         {kRepGetHotItems, "9", {kRepGetHotItems, 9}},
-        {kRepGetRecommandItems, "0;1;1,2,3,4,5,6,7", {kRepGetRecommandItems, 0}},   // an entry of 7 numbers is skipped
+        {kRepGetRecommandItems, "0;1;1,2,3,4,5,6,7", {kRepGetRecommandItems, 0}},  // an entry of 7 numbers is skipped
         {kRepGetRecommandItems, "3;1;1,2,3,4,5,6,7,8", {kRepGetRecommandItems, 3}},
         {kRepGetRecommandItems, "", {kRepGetRecommandItems, 100}},
         {kRepWithdrawItem, "0", {kRepWithdrawItem, 0}},
@@ -155,8 +155,8 @@ TEST_F(TradeReplies, PictureBookKeepsIdsOnlyFromAnExactReply)
         std::vector<int32_t> icons;
     } cases[] = {
         {"0;3;7;8;9", 0, {7, 8, 9}},
-        {"0;3;7;8;9;10", 0, {}},   // one id more than counted
-        {"0;3;7;8", 1, {}},        // cut short
+        {"0;3;7;8;9;10", 0, {}},  // one id more than counted
+        {"0;3;7;8", 1, {}},       // cut short
         {"0", 100, {}},
         {"", 100, {}},
         {"4;0", 4, {}},
@@ -194,7 +194,7 @@ TEST_F(TradeReplies, PurchaseMergesIntoThePackageOrFailsWithoutChangingAnything)
         const char* name;
         std::string body;
         int result;
-        int32_t gold;   // 7: the balances stay
+        int32_t gold;  // 7: the balances stay
         size_t bought;
         size_t failed;
     } cases[] = {
@@ -218,7 +218,7 @@ TEST_F(TradeReplies, PurchaseMergesIntoThePackageOrFailsWithoutChangingAnything)
         client.GetBuyResult(bought, failed);
         EXPECT_EQ(bought.size(), c.bought) << c.name;
         EXPECT_EQ(failed.size(), c.failed) << c.name;
-        EXPECT_EQ(Package(), before) << c.name;   // the one whole case delivers a count of 0
+        EXPECT_EQ(Package(), before) << c.name;  // the one whole case delivers a count of 0
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(TradeReplies, SaleTakesBalancesAndRemovesUnitsOneByOne)
     EXPECT_EQ(Package().size(), 1u);
     client.Reply(kRepSellItem, "0");
     EXPECT_EQ(Heard(), Call(kRepSellItem, 100));
-    client.Reply(kRepSellItem, "0;9;9");   // balances cut short: nothing changes
+    client.Reply(kRepSellItem, "0;9;9");  // balances cut short: nothing changes
     EXPECT_EQ(Heard(), Call(kRepSellItem, 1));
     EXPECT_EQ(Profile().gold, 4);
 }
@@ -275,7 +275,7 @@ TEST_F(TradeReplies, ItemUseReplacesTheRecordAndMergesSkillsIdsAndEntries)
         EXPECT_EQ(Profile().badges, 1) << c.name;
         EXPECT_EQ(Package(), (std::vector<std::pair<int32_t, int32_t>>{{7001, 3}, {7002, 3}})) << c.name;
     }
-    client.Reply(kRepUseItem, head + ";0;0;0;1");   // any kind but 2 ends the body
+    client.Reply(kRepUseItem, head + ";0;0;0;1");  // any kind but 2 ends the body
     EXPECT_EQ(Heard(), Call(kRepUseItem, 0));
 }
 
@@ -335,7 +335,7 @@ TEST_F(TradeReplies, EndActivityStoresNumbersGainsAndWhatTheActivityMade)
 
     client.Reply(kRepEndActivity, "0;4" + numbers + ";9;40;1;2;95");
     EXPECT_EQ(pet->skills[0].skillStrength, 95);
-    client.Reply(kRepEndActivity, "0;4" + numbers + ";9;77;1;2;99");   // no such skill: numbers only
+    client.Reply(kRepEndActivity, "0;4" + numbers + ";9;77;1;2;99");  // no such skill: numbers only
     EXPECT_EQ(Heard(), Call(kRepEndActivity, 0));
     EXPECT_EQ(pet->skills.size(), 1u);
     EXPECT_EQ(pet->skills[0].skillStrength, 95);
@@ -355,7 +355,7 @@ TEST_F(TradeReplies, EndActivityStoresNumbersGainsAndWhatTheActivityMade)
         {"skill cut short", "0;4" + numbers + ";9;40", 1, 4},
     };
     for (const Case& c : cases) {
-        client.Reply(kRepEndActivity, "0;4" + numbers + ";9;40;1;2;95");   // gains to empty, state 4
+        client.Reply(kRepEndActivity, "0;4" + numbers + ";9;40;1;2;95");  // gains to empty, state 4
         pet->experience = 1;
         client.Reply(kRepEndActivity, c.body);
         EXPECT_EQ(Heard(), Call(kRepEndActivity, c.result)) << c.name;
@@ -382,14 +382,26 @@ TEST(EmptyLastText, RepliesEndingWithTheSeparatorReadInFull)
         Call heard;
         Pairs package;
     } cases[] = {
-        {"heartbeat", kRepHeartBeat, "0;600000;11;12;13;" + RoleWire(501, "pet") + ";0;1;901;2;0;0;1;",
-         {kRepHeartBeat, 0}, {{7001, 3}, {7002, 1}, {901, 1}}},
-        {"package", kRepGetPackage, "0;2;7001;10;0;0;3;hat;7002;31;1;0;4;", {kRepGetPackage, 0},
+        {"heartbeat",
+         kRepHeartBeat,
+         "0;600000;11;12;13;" + RoleWire(501, "pet") + ";0;1;901;2;0;0;1;",
+         {kRepHeartBeat, 0},
+         {{7001, 3}, {7002, 1}, {901, 1}}},
+        {"package",
+         kRepGetPackage,
+         "0;2;7001;10;0;0;3;hat;7002;31;1;0;4;",
+         {kRepGetPackage, 0},
          {{7001, 3}, {7002, 4}}},
-        {"work made an entry", kRepEndActivity, "0;1" + numbers + ";1;8100;60;0;0;1;", {kRepEndActivity, 0},
+        {"work made an entry",
+         kRepEndActivity,
+         "0;1" + numbers + ";1;8100;60;0;0;1;",
+         {kRepEndActivity, 0},
          {{7001, 3}, {7002, 1}, {8100, 1}}},
-        {"item use with its text", kRepUseItem, "0;40;41;42;0;" + RoleWire(501, "pet") + ";0;0;0;2;5;",
-         {kRepUseItem, 0}, held},
+        {"item use with its text",
+         kRepUseItem,
+         "0;40;41;42;0;" + RoleWire(501, "pet") + ";0;0;0;2;5;",
+         {kRepUseItem, 0},
+         held},
         {"goods on sale", kRepGetOnSaleItems, "0;1;1;2;3;4;5;6;7;", {kRepGetOnSaleItems, 0}, held},
         {"travel", kRepTravel, "0;2;5,6;", {kRepTravel, 0}, held},
         {"verification code", kRepAskVerifyCode, "0;8888;", {kRepAskVerifyCode, 0}, held},
@@ -426,7 +438,7 @@ TEST_F(TradeReplies, QuestKeepsItsFieldsAndAddsTheRewardsOfAFinishedQuest)
     EXPECT_EQ(Profile().gold, 30);
     EXPECT_EQ(Profile().badges, 20);
 
-    client.Reply(kRepQuest, "0;5;2;a;33;x;10;20");   // not finished: no reward
+    client.Reply(kRepQuest, "0;5;2;a;33;x;10;20");  // not finished: no reward
     EXPECT_EQ(pet->experience, 110);
     client.Reply(kRepQuest, "4;9");
     EXPECT_EQ(Heard(), Call(kRepQuest, 4));
@@ -435,7 +447,7 @@ TEST_F(TradeReplies, QuestKeepsItsFieldsAndAddsTheRewardsOfAFinishedQuest)
     client.Reply(kRepQuest, "");
     EXPECT_EQ(Heard(), Call(kRepQuest, 100));
     EXPECT_EQ(client.QuestValue(), 0);
-    EXPECT_EQ(client.listener.calls.size(), 6u);   // one report per reply
+    EXPECT_EQ(client.listener.calls.size(), 6u);  // one report per reply
 }
 
 TEST_F(TradeReplies, AvatarTakesOffFirstThenPutsOnAndNeverWritesOutsideTheSlots)
@@ -556,7 +568,7 @@ TEST_F(TradeReplies, CombinePackageAndGoldToCopper)
         EXPECT_EQ(Heard(), Call(kRepGetPackage, c.result)) << c.body;
         EXPECT_EQ(Package(), (std::vector<std::pair<int32_t, int32_t>>{{9000, 2}})) << c.body;
     }
-    client.Reply(kRepGetPackage, "3;0");   // whatever the result, an exact reply replaces the package
+    client.Reply(kRepGetPackage, "3;0");  // whatever the result, an exact reply replaces the package
     EXPECT_EQ(Heard(), Call(kRepGetPackage, 3));
     EXPECT_TRUE(pet->package.empty());
 

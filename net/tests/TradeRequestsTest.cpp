@@ -60,16 +60,31 @@ TEST(TradeRequestBodies, EachRequestSendsItsIdAndExactBody)
         {"courses", [](ClientProbe& c) { return c.GetCourse(); }, kReqGetCourse, "1"},
         {"role skills", [](ClientProbe& c) { return c.GetRoleSkills(); }, kReqGetRoleSkills, t},
         {"shortcuts", [](ClientProbe& c) { return c.GetShortCut(); }, kReqGetShortCut, t},
-        {"change shortcuts", [](ClientProbe& c) { return c.ChgShortCut({1, 2, 3, 4, 5}); }, kReqChgShortCut,
-         t + ";1;2;3;4;5"},
-        {"buy two lines", [](ClientProbe& c) { return c.BuyItem({{1, 10, 3}, {2, 77, 1}}); }, kReqBuyItem,
-         t + ";2;1;10;3;2;77;1;"},
-        {"sell", [](ClientProbe& c) { return c.SellItem({7001, 7001, 7002}); }, kReqSellItem, t + ";3;7001;7001;7002;"},
+        {"change shortcuts",
+         [](ClientProbe& c) {
+             return c.ChgShortCut({1, 2, 3, 4, 5});
+         },
+         kReqChgShortCut, t + ";1;2;3;4;5"},
+        {"buy two lines",
+         [](ClientProbe& c) {
+             return c.BuyItem({{1, 10, 3}, {2, 77, 1}});
+         },
+         kReqBuyItem, t + ";2;1;10;3;2;77;1;"},
+        {"sell",
+         [](ClientProbe& c) {
+             return c.SellItem({7001, 7001, 7002});
+         },
+         kReqSellItem, t + ";3;7001;7001;7002;"},
         {"gift of three",
-         [](ClientProbe& c) { return c.PresentItem("lili", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}); },
+         [](ClientProbe& c) {
+             return c.PresentItem("lili", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+         },
          kReqPresentItem, t + ";lili;3;1,2,3&&4,5,6&&7,8,9"},
-        {"gift of one", [](ClientProbe& c) { return c.PresentItem(u8"丽丽", {{1, 2, 3}}); }, kReqPresentItem,
-         t + ";" + u8"丽丽" + ";1;1,2,3"},
+        {"gift of one",
+         [](ClientProbe& c) {
+             return c.PresentItem(u8"丽丽", {{1, 2, 3}});
+         },
+         kReqPresentItem, t + ";" + u8"丽丽" + ";1;1,2,3"},
         {"use", [](ClientProbe& c) { return c.UseItem(7002); }, kReqUseItem, t + ";7002"},
         {"learn", [](ClientProbe& c) { return c.LearnSkill(991005); }, kReqLearnSkill, t + ";991005"},
         {"buff", [](ClientProbe& c) { return c.GetBuff(); }, kReqGetBuff, t},
@@ -79,7 +94,11 @@ TEST(TradeRequestBodies, EachRequestSendsItsIdAndExactBody)
         {"quest", [](ClientProbe& c) { return c.Quest("find", 3); }, kReqQuest, "find;3;"},
         {"wear one", [](ClientProbe& c) { return c.TakeAvatar({5012}); }, kReqTakeAvatar, t + ";1;5012,"},
         {"take off one", [](ClientProbe& c) { return c.TakeAvatar({-5012}); }, kReqTakeAvatar, t + ";1;-5012,"},
-        {"wear two", [](ClientProbe& c) { return c.TakeAvatar({5, -6}); }, kReqTakeAvatar, t + ";2;5,-6,"},
+        {"wear two",
+         [](ClientProbe& c) {
+             return c.TakeAvatar({5, -6});
+         },
+         kReqTakeAvatar, t + ";2;5,-6,"},
         {"craft", [](ClientProbe& c) { return c.Exchange(12); }, kReqExchange, t + ";12"},
         {"combine", [](ClientProbe& c) { return c.CombineItems(-8); }, kReqCombineItems, "-8"},
         {"package", [](ClientProbe& c) { return c.GetPackage(); }, kReqGetPackage, t},
@@ -115,7 +134,11 @@ TEST(TradeRequestBodies, BuddyFightValuesAndTypedTextsThatWouldReshapeTheBodyAre
         {"negative value", withBuddy([](PkChoice& b) { b.value = -1; }), true},
         {"huge attribute", withBuddy([](PkChoice& b) { b.attributes[10] = 2000000000; }), true},
         {"huge power", withBuddy([](PkChoice& b) { b.powerMax = 1000000; }), true},
-        {"gift to a name with ';'", [](ClientProbe& c) { return c.PresentItem("a;b", {{1, 2, 3}}); }, true},
+        {"gift to a name with ';'",
+         [](ClientProbe& c) {
+             return c.PresentItem("a;b", {{1, 2, 3}});
+         },
+         true},
         {"quest name with ';'", [](ClientProbe& c) { return c.Quest("x;y", 1); }, true},
         {"offer text with ';'",
          [](ClientProbe& c) {

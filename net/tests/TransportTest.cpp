@@ -64,13 +64,13 @@ TEST(Transport, FramesTravelWithTheRouteAndComeBackInOrder)
         EXPECT_EQ(replies[i].type, answers[i]);
         EXPECT_EQ(replies[i].body, bodies[i]);
     }
-    EXPECT_FALSE(net.Send(kReqRegUser, std::string(65536, 'x')));   // refused, not wrapped
+    EXPECT_FALSE(net.Send(kReqRegUser, std::string(65536, 'x')));  // refused, not wrapped
     net.Close();
 }
 
 TEST(Transport, FullOutgoingRingDropsTheFrame)
 {
-    CNetManager net("net_account");   // never connected: nothing takes frames out
+    CNetManager net("net_account");  // never connected: nothing takes frames out
     for (int i = 0; i < 1024; ++i)
         ASSERT_TRUE(net.Send(kReqCheckAccount, "x"));
     EXPECT_FALSE(net.Send(kReqCheckAccount, "x"));
@@ -155,7 +155,7 @@ TEST(Transport, ClosingWhileFramesFlowStopsBothThreads)
         EXPECT_EQ(r.type, kRepSearchUser);
         EXPECT_EQ(r.body, big);
     }
-    EXPECT_TRUE(felbix_test::KeepsHolding([&] { return !net.Receive(reply.type, reply.body); },
-                                          std::chrono::milliseconds(100)))
+    EXPECT_TRUE(
+        felbix_test::KeepsHolding([&] { return !net.Receive(reply.type, reply.body); }, std::chrono::milliseconds(100)))
         << "a reply came after the close";
 }

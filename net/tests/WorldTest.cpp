@@ -35,7 +35,8 @@ protected:
         std::string code;
         client.GetVerifyCode(code);
         RegistrationData data = {};
-        std::string name = prefix + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 100000000);
+        std::string name =
+            prefix + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 100000000);
         std::strcpy(data.userName, name.c_str());
         std::strcpy(data.password, "secret1");
         ASSERT_TRUE(client.RegUser(code, data));
@@ -153,7 +154,7 @@ TEST_F(World, SearchesAndTravelFindOtherPlayers)
     ASSERT_EQ(parts.size(), 6u);
     EXPECT_EQ(parts[0], "lili");
 
-    ASSERT_TRUE(client.SearchUser("", "", "小白"));   // by the pet's name
+    ASSERT_TRUE(client.SearchUser("", "", "小白"));  // by the pet's name
     ASSERT_EQ(Next(), Call(kRepSearchUser, 0));
     ASSERT_EQ(Results().size(), 1u);
     EXPECT_EQ(Parts(Results()[0])[0], "lili");
@@ -191,7 +192,7 @@ TEST_F(World, NewsReachesItsReceiverNotTheListener)
     EXPECT_EQ(log.status, 0);
     ASSERT_EQ(log.items.size(), 2u);
     EXPECT_EQ(log.items[0].newsId, 1);
-    EXPECT_EQ(log.items[1].newsText, u8"周末双倍经验");   // UTF-8, as the reply has it
+    EXPECT_EQ(log.items[1].newsText, u8"周末双倍经验");  // UTF-8, as the reply has it
     EXPECT_EQ(listener.calls.size(), 1u);
 }
 
@@ -227,7 +228,7 @@ TEST_F(World, RoleLifecycleOnAFreshAccount)
     EXPECT_EQ(pet->skillPoints, 2);
     EXPECT_EQ(pet->values[6], 81);
     EXPECT_EQ(pet->values[7], 82);
-    ASSERT_TRUE(client.AllocSkillPoint(5, 0, 0, 0, 0));   // more points than are left
+    ASSERT_TRUE(client.AllocSkillPoint(5, 0, 0, 0, 0));  // more points than are left
     ASSERT_EQ(Next(), Call(kRepAllocSkillPoint, 19));
     EXPECT_EQ(pet->skillPoints, 2);
     ASSERT_TRUE(client.ResetSkillPoint());
@@ -338,7 +339,7 @@ TEST_F(World, OneFightRoundAgainstABuddysPet)
 {
     RoleRecord* pet = FreshPet("fighter");
     ASSERT_NE(pet, nullptr);
-    const int32_t lili = 10002;   // the second account of the world
+    const int32_t lili = 10002;  // the second account of the world
     ASSERT_TRUE(client.StartPK(lili));
     ASSERT_EQ(Next(), Call(kRepStartPK, 0));
 
@@ -382,7 +383,7 @@ TEST_F(World, OneFightRoundAgainstABuddysPet)
 
     ASSERT_TRUE(client.EndPK(lili));
     ASSERT_EQ(Next(), Call(kRepEndPK, 0));
-    ASSERT_TRUE(client.PK(true, 2, own, buddy));   // the fight is over
+    ASSERT_TRUE(client.PK(true, 2, own, buddy));  // the fight is over
     ASSERT_EQ(Next(), Call(kRepPK, 1));
     EXPECT_TRUE(gains->empty());
 }

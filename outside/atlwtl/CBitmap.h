@@ -58,7 +58,7 @@ public:
         return m_hBitmap;
     }
     HBITMAP CreateDIBSection(HDC hDC, const BITMAPINFO* lpbmi, UINT uColorUse, VOID** ppvBits, HANDLE hSection = NULL,
-        DWORD dwOffset = 0)
+                             DWORD dwOffset = 0)
     {
         Attach(::CreateDIBSection(hDC, lpbmi, uColorUse, ppvBits, hSection, dwOffset));
         return m_hBitmap;

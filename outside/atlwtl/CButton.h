@@ -21,10 +21,10 @@ public:
     static LPCTSTR GetWndClassName() { return WC_BUTTON; }
 
     HWND Create(HWND hWndParent, ATL::_U_RECT rect = NULL, LPCTSTR szWindowName = NULL, DWORD dwStyle = 0,
-        DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U, LPVOID lpCreateParam = NULL)
+                DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U, LPVOID lpCreateParam = NULL)
     {
         return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle, MenuOrID,
-            lpCreateParam);
+                             lpCreateParam);
     }
 
     UINT GetState() const { return static_cast<UINT>(this->SendMessage(BM_GETSTATE)); }

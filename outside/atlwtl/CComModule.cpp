@@ -4,7 +4,10 @@
 
 namespace ATL {
 
-CComModule::CComModule() : m_pPrevModule(CModuleState::GetModule()) { CModuleState::SetModule(this); }
+CComModule::CComModule() : m_pPrevModule(CModuleState::GetModule())
+{
+    CModuleState::SetModule(this);
+}
 
 CComModule::~CComModule()
 {
@@ -30,11 +33,20 @@ void CComModule::Term()
     m_hInstTypeLib = NULL;
 }
 
-LONG CComModule::Lock() { return ::InterlockedIncrement(&m_nLockCnt); }
+LONG CComModule::Lock()
+{
+    return ::InterlockedIncrement(&m_nLockCnt);
+}
 
-LONG CComModule::Unlock() { return ::InterlockedDecrement(&m_nLockCnt); }
+LONG CComModule::Unlock()
+{
+    return ::InterlockedDecrement(&m_nLockCnt);
+}
 
-LONG CComModule::GetLockCount() const { return m_nLockCnt; }
+LONG CComModule::GetLockCount() const
+{
+    return m_nLockCnt;
+}
 
 HRESULT CComModule::GetClassObject(REFCLSID /*rclsid*/, REFIID /*riid*/, LPVOID* ppv)
 {

@@ -67,7 +67,12 @@ private:
 }  // namespace ATL
 
 #define BEGIN_OBJECT_MAP(x) static ATL::_ATL_OBJMAP_ENTRY x[] = {
-#define END_OBJECT_MAP() {NULL}};
+#define END_OBJECT_MAP() \
+    {                    \
+        NULL             \
+    }                    \
+    }                    \
+    ;
 
 #ifndef _ATL_NO_AUTOMATIC_NAMESPACE
 using namespace ATL;

@@ -91,7 +91,7 @@ public:
     BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
     BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags) { return ::DrawEdge(m_hDC, lpRect, nEdge, nFlags); }
     BOOL DrawIconEx(int x, int y, HICON hIcon, int cx, int cy, UINT uStepIfAniCur = 0, HBRUSH hbrFlickerFreeDraw = NULL,
-        UINT uFlags = DI_NORMAL)
+                    UINT uFlags = DI_NORMAL)
     {
         return ::DrawIconEx(m_hDC, x, y, hIcon, cx, cy, uStepIfAniCur, hbrFlickerFreeDraw, uFlags);
     }
@@ -184,8 +184,8 @@ public:
     CMemoryDC& operator=(const CMemoryDC&) = delete;
     ~CMemoryDC()
     {
-        ::BitBlt(m_hDCOriginal, m_rcPaint.left, m_rcPaint.top, Width(), Height(), m_hDC, m_rcPaint.left,
-            m_rcPaint.top, SRCCOPY);
+        ::BitBlt(m_hDCOriginal, m_rcPaint.left, m_rcPaint.top, Width(), Height(), m_hDC, m_rcPaint.left, m_rcPaint.top,
+                 SRCCOPY);
         ::SelectObject(m_hDC, m_hBmpOld);
         ::DeleteObject(m_hBmp);
         ::DeleteDC(Detach());

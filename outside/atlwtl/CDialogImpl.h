@@ -49,9 +49,7 @@ public:
             case WM_CTLCOLORBTN:
             case WM_CTLCOLORDLG:
             case WM_CTLCOLORSCROLLBAR:
-            case WM_CTLCOLORSTATIC:
-                result = static_cast<INT_PTR>(lRes);
-                break;
+            case WM_CTLCOLORSTATIC: result = static_cast<INT_PTR>(lRes); break;
             default:
                 if (uMsg != WM_NCDESTROY)
                     ::SetWindowLongPtr(hWnd, DWLP_MSGRESULT, lRes);
@@ -71,6 +69,7 @@ public:
         }
         return result;
     }
+
 protected:
     virtual const CWindowBinding& GetBinding() const = 0;
 };
@@ -109,7 +108,7 @@ public:
             return -1;
         CWindowBinding::CCreation creation(Binding(), static_cast<_baseClass*>(this));
         return ::DialogBoxParam(CModuleState::GetResourceInstance(), MAKEINTRESOURCE(static_cast<T*>(this)->IDD),
-            hWndParent, DialogProc, dwInitParam);
+                                hWndParent, DialogProc, dwInitParam);
     }
 
     // Makes the dialog modeless; null on failure.
@@ -119,7 +118,7 @@ public:
             return NULL;
         CWindowBinding::CCreation creation(Binding(), static_cast<_baseClass*>(this));
         return ::CreateDialogParam(CModuleState::GetResourceInstance(), MAKEINTRESOURCE(static_cast<T*>(this)->IDD),
-            hWndParent, DialogProc, dwInitParam);
+                                   hWndParent, DialogProc, dwInitParam);
     }
 
     BOOL EndDialog(int nRetCode) { return ::EndDialog(this->m_hWnd, nRetCode); }

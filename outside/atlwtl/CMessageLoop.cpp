@@ -34,13 +34,25 @@ bool Contains(const std::vector<T*>& list, T* p)
 
 }  // namespace
 
-BOOL CMessageLoop::AddMessageFilter(CMessageFilter* pMessageFilter) { return AddOnce(m_aMsgFilter, pMessageFilter); }
+BOOL CMessageLoop::AddMessageFilter(CMessageFilter* pMessageFilter)
+{
+    return AddOnce(m_aMsgFilter, pMessageFilter);
+}
 
-BOOL CMessageLoop::RemoveMessageFilter(CMessageFilter* pMessageFilter) { return RemoveOne(m_aMsgFilter, pMessageFilter); }
+BOOL CMessageLoop::RemoveMessageFilter(CMessageFilter* pMessageFilter)
+{
+    return RemoveOne(m_aMsgFilter, pMessageFilter);
+}
 
-BOOL CMessageLoop::AddIdleHandler(CIdleHandler* pIdleHandler) { return AddOnce(m_aIdleHandler, pIdleHandler); }
+BOOL CMessageLoop::AddIdleHandler(CIdleHandler* pIdleHandler)
+{
+    return AddOnce(m_aIdleHandler, pIdleHandler);
+}
 
-BOOL CMessageLoop::RemoveIdleHandler(CIdleHandler* pIdleHandler) { return RemoveOne(m_aIdleHandler, pIdleHandler); }
+BOOL CMessageLoop::RemoveIdleHandler(CIdleHandler* pIdleHandler)
+{
+    return RemoveOne(m_aIdleHandler, pIdleHandler);
+}
 
 int CMessageLoop::Run()
 {
@@ -76,8 +88,7 @@ BOOL CMessageLoop::IsIdleMessage(MSG* pMsg)
     case WM_PAINT:
     case 0x0118:  // WM_SYSTIMER: the caret's blink
         return FALSE;
-    default:
-        return TRUE;
+    default: return TRUE;
     }
 }
 

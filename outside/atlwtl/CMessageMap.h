@@ -16,24 +16,24 @@ namespace ATL {
 class CMessageMap {
 public:
     virtual BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,
-        DWORD dwMsgMapID) = 0;
+                                      DWORD dwMsgMapID) = 0;
 };
 
 }  // namespace ATL
 
-#define BEGIN_MSG_MAP(theClass)                                                                          \
-public:                                                                                                  \
-    BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,      \
-        DWORD dwMsgMapID = 0)                                                                            \
-    {                                                                                                    \
-        BOOL bHandled = TRUE;                                                                            \
-        (void)hWnd;                                                                                      \
-        (void)uMsg;                                                                                      \
-        (void)wParam;                                                                                    \
-        (void)lParam;                                                                                    \
-        (void)lResult;                                                                                   \
-        (void)bHandled;                                                                                  \
-        switch (dwMsgMapID) {                                                                            \
+#define BEGIN_MSG_MAP(theClass)                                                                     \
+public:                                                                                             \
+    BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult, \
+                              DWORD dwMsgMapID = 0)                                                 \
+    {                                                                                               \
+        BOOL bHandled = TRUE;                                                                       \
+        (void)hWnd;                                                                                 \
+        (void)uMsg;                                                                                 \
+        (void)wParam;                                                                               \
+        (void)lParam;                                                                               \
+        (void)lResult;                                                                              \
+        (void)bHandled;                                                                             \
+        switch (dwMsgMapID) {                                                                       \
         case 0:
 
 #define ALT_MSG_MAP(msgMapID) \
@@ -42,8 +42,7 @@ public:                                                                         
 
 #define END_MSG_MAP() \
     break;            \
-    default:          \
-        break;        \
+    default: break;   \
         }             \
         return FALSE; \
         }
@@ -56,84 +55,87 @@ public:                                                                         
             return TRUE;          \
     }
 
-#define MESSAGE_HANDLER(msg, func) \
-    if (uMsg == static_cast<UINT>(msg)) ATLWTL_HANDLER_CALL(func(uMsg, wParam, lParam, bHandled))
+#define MESSAGE_HANDLER(msg, func)      \
+    if (uMsg == static_cast<UINT>(msg)) \
+    ATLWTL_HANDLER_CALL(func(uMsg, wParam, lParam, bHandled))
 
-#define MESSAGE_RANGE_HANDLER(msgFirst, msgLast, func)                               \
+#define MESSAGE_RANGE_HANDLER(msgFirst, msgLast, func)                             \
     if (uMsg >= static_cast<UINT>(msgFirst) && uMsg <= static_cast<UINT>(msgLast)) \
     ATLWTL_HANDLER_CALL(func(uMsg, wParam, lParam, bHandled))
 
 #define ATLWTL_COMMAND_CALL(func) \
     ATLWTL_HANDLER_CALL(func(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam), bHandled))
 
-#define COMMAND_HANDLER(id, code, func)                                                                        \
+#define COMMAND_HANDLER(id, code, func)                                                                             \
     if (uMsg == WM_COMMAND && LOWORD(wParam) == static_cast<WORD>(id) && HIWORD(wParam) == static_cast<WORD>(code)) \
     ATLWTL_COMMAND_CALL(func)
 
-#define COMMAND_ID_HANDLER(id, func) \
-    if (uMsg == WM_COMMAND && LOWORD(wParam) == static_cast<WORD>(id)) ATLWTL_COMMAND_CALL(func)
+#define COMMAND_ID_HANDLER(id, func)                                   \
+    if (uMsg == WM_COMMAND && LOWORD(wParam) == static_cast<WORD>(id)) \
+    ATLWTL_COMMAND_CALL(func)
 
-#define COMMAND_CODE_HANDLER(code, func) \
-    if (uMsg == WM_COMMAND && HIWORD(wParam) == static_cast<WORD>(code)) ATLWTL_COMMAND_CALL(func)
+#define COMMAND_CODE_HANDLER(code, func)                                 \
+    if (uMsg == WM_COMMAND && HIWORD(wParam) == static_cast<WORD>(code)) \
+    ATLWTL_COMMAND_CALL(func)
 
-#define COMMAND_RANGE_HANDLER(idFirst, idLast, func)                                                   \
-    if (uMsg == WM_COMMAND && static_cast<long>(LOWORD(wParam)) >= static_cast<long>(idFirst) &&       \
-        static_cast<long>(LOWORD(wParam)) <= static_cast<long>(idLast))                                \
+#define COMMAND_RANGE_HANDLER(idFirst, idLast, func)                                             \
+    if (uMsg == WM_COMMAND && static_cast<long>(LOWORD(wParam)) >= static_cast<long>(idFirst) && \
+        static_cast<long>(LOWORD(wParam)) <= static_cast<long>(idLast))                          \
     ATLWTL_COMMAND_CALL(func)
 
 #define ATLWTL_NOTIFY_CALL(func) \
     ATLWTL_HANDLER_CALL(func(static_cast<int>(wParam), reinterpret_cast<LPNMHDR>(lParam), bHandled))
 
-#define NOTIFY_HANDLER(id, cd, func)                                                             \
+#define NOTIFY_HANDLER(id, cd, func)                                                                   \
     if (uMsg == WM_NOTIFY && reinterpret_cast<LPNMHDR>(lParam)->idFrom == static_cast<UINT_PTR>(id) && \
-        reinterpret_cast<LPNMHDR>(lParam)->code == static_cast<UINT>(cd))                       \
+        reinterpret_cast<LPNMHDR>(lParam)->code == static_cast<UINT>(cd))                              \
     ATLWTL_NOTIFY_CALL(func)
 
-#define NOTIFY_ID_HANDLER(id, func) \
+#define NOTIFY_ID_HANDLER(id, func)                                                                  \
     if (uMsg == WM_NOTIFY && reinterpret_cast<LPNMHDR>(lParam)->idFrom == static_cast<UINT_PTR>(id)) \
     ATLWTL_NOTIFY_CALL(func)
 
-#define NOTIFY_CODE_HANDLER(cd, func) \
+#define NOTIFY_CODE_HANDLER(cd, func)                                                          \
     if (uMsg == WM_NOTIFY && reinterpret_cast<LPNMHDR>(lParam)->code == static_cast<UINT>(cd)) \
     ATLWTL_NOTIFY_CALL(func)
 
 // Chaining: the other map is asked with the same message; when it handles it, the search ends.
-#define CHAIN_MSG_MAP(theChainClass)                                                       \
-    {                                                                                      \
+#define CHAIN_MSG_MAP(theChainClass)                                                     \
+    {                                                                                    \
         if (theChainClass::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, 0)) \
+            return TRUE;                                                                 \
+    }
+
+#define CHAIN_MSG_MAP_MEMBER(theChainMember)                                               \
+    {                                                                                      \
+        if ((theChainMember).ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, 0)) \
             return TRUE;                                                                   \
     }
 
-#define CHAIN_MSG_MAP_MEMBER(theChainMember)                                                    \
+#define CHAIN_MSG_MAP_ALT(theChainClass, msgMapID)                                              \
     {                                                                                           \
-        if ((theChainMember).ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, 0))    \
+        if (theChainClass::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, msgMapID)) \
             return TRUE;                                                                        \
     }
 
-#define CHAIN_MSG_MAP_ALT(theChainClass, msgMapID)                                                 \
-    {                                                                                              \
-        if (theChainClass::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, msgMapID)) \
-            return TRUE;                                                                           \
-    }
-
-#define CHAIN_MSG_MAP_ALT_MEMBER(theChainMember, msgMapID)                                            \
-    {                                                                                                 \
-        if ((theChainMember).ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, msgMapID))   \
-            return TRUE;                                                                              \
+#define CHAIN_MSG_MAP_ALT_MEMBER(theChainMember, msgMapID)                                        \
+    {                                                                                             \
+        if ((theChainMember).ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, msgMapID)) \
+            return TRUE;                                                                          \
     }
 
 // Reflection: a parent sends the notifications of its controls back to the controls as OCM_*
 // messages (OCM__BASE plus the message), so a control class can handle its own drawing and
 // notifications. A control answers the reflected messages it does not handle with
 // DEFAULT_REFLECTION_HANDLER.
-#define REFLECT_NOTIFICATIONS()                                          \
-    {                                                                    \
-        bHandled = TRUE;                                                 \
+#define REFLECT_NOTIFICATIONS()                                               \
+    {                                                                         \
+        bHandled = TRUE;                                                      \
         lResult = this->ReflectNotifications(uMsg, wParam, lParam, bHandled); \
-        if (bHandled)                                                    \
-            return TRUE;                                                 \
+        if (bHandled)                                                         \
+            return TRUE;                                                      \
     }
 
-#define DEFAULT_REFLECTION_HANDLER()                                                    \
+#define DEFAULT_REFLECTION_HANDLER()                                         \
     if (this->DefaultReflectionHandler(hWnd, uMsg, wParam, lParam, lResult)) \
         return TRUE;

@@ -8,9 +8,15 @@ namespace {
 CComModule* g_pModule = NULL;
 }
 
-void CModuleState::SetModule(CComModule* pModule) { g_pModule = pModule; }
+void CModuleState::SetModule(CComModule* pModule)
+{
+    g_pModule = pModule;
+}
 
-CComModule* CModuleState::GetModule() { return g_pModule; }
+CComModule* CModuleState::GetModule()
+{
+    return g_pModule;
+}
 
 HINSTANCE CModuleState::GetModuleInstance()
 {

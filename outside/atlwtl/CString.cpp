@@ -68,7 +68,10 @@ CString CString::Left(int nCount) const
     return CString(m_str.substr(0, static_cast<size_t>(nCount)).c_str());
 }
 
-CString CString::Mid(int iFirst) const { return Mid(iFirst, GetLength()); }
+CString CString::Mid(int iFirst) const
+{
+    return Mid(iFirst, GetLength());
+}
 
 CString CString::Mid(int iFirst, int nCount) const
 {
@@ -119,7 +122,10 @@ int CString::Find(LPCSTR pszSub, int iStart) const
 }
 
 namespace {
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 }  // namespace
 
 CString& CString::TrimLeft()
@@ -141,7 +147,10 @@ CString& CString::TrimRight()
     return *this;
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
+CString& CString::Trim()
+{
+    return TrimRight().TrimLeft();
+}
 
 LPSTR CString::GetBuffer(int nMinBufferLength)
 {

@@ -15,7 +15,10 @@ public:
     CString(const CString&) = default;
     CString(CString&&) noexcept = default;
     CString(LPCSTR psz) : m_str(psz != NULL ? psz : "") {}
-    CString(LPCSTR pch, int nLength) : m_str(pch != NULL && nLength > 0 ? std::string(pch, static_cast<size_t>(nLength)) : std::string()) {}
+    CString(LPCSTR pch, int nLength)
+        : m_str(pch != NULL && nLength > 0 ? std::string(pch, static_cast<size_t>(nLength)) : std::string())
+    {
+    }
     CString(char ch, int nRepeat = 1) : m_str(nRepeat > 0 ? static_cast<size_t>(nRepeat) : 0, ch) {}
     // Wide text, converted to the ANSI code page.
     CString(LPCWSTR pwsz);

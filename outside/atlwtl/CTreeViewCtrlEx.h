@@ -59,17 +59,19 @@ public:
     static LPCTSTR GetWndClassName() { return WC_TREEVIEW; }
 
     HWND Create(HWND hWndParent, ATL::_U_RECT rect = NULL, LPCTSTR szWindowName = NULL, DWORD dwStyle = 0,
-        DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U, LPVOID lpCreateParam = NULL)
+                DWORD dwExStyle = 0, ATL::_U_MENUorID MenuOrID = 0U, LPVOID lpCreateParam = NULL)
     {
         return TBase::Create(GetWndClassName(), hWndParent, rect, szWindowName, dwStyle, dwExStyle, MenuOrID,
-            lpCreateParam);
+                             lpCreateParam);
     }
 
     UINT GetCount() const { return static_cast<UINT>(this->SendMessage(TVM_GETCOUNT)); }
 
     CItem InsertItem(LPTVINSERTSTRUCT lpInsertStruct)
     {
-        return CItem(reinterpret_cast<HTREEITEM>(this->SendMessage(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(lpInsertStruct))), this);
+        return CItem(
+            reinterpret_cast<HTREEITEM>(this->SendMessage(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(lpInsertStruct))),
+            this);
     }
     CItem InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter)
     {
@@ -89,12 +91,16 @@ public:
         tvis.item.pszText = const_cast<LPTSTR>(lpszItem);
         return InsertItem(&tvis);
     }
-    BOOL DeleteItem(HTREEITEM hItem) { return static_cast<BOOL>(this->SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(hItem))); }
+    BOOL DeleteItem(HTREEITEM hItem)
+    {
+        return static_cast<BOOL>(this->SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(hItem)));
+    }
     BOOL DeleteAllItems() { return DeleteItem(TVI_ROOT); }
 
     CItem GetNextItem(HTREEITEM hItem, UINT nCode) const
     {
-        return CItem(reinterpret_cast<HTREEITEM>(this->SendMessage(TVM_GETNEXTITEM, nCode, reinterpret_cast<LPARAM>(hItem))),
+        return CItem(
+            reinterpret_cast<HTREEITEM>(this->SendMessage(TVM_GETNEXTITEM, nCode, reinterpret_cast<LPARAM>(hItem))),
             const_cast<CTreeViewCtrlExT*>(this));
     }
     CItem GetRootItem() const { return GetNextItem(NULL, TVGN_ROOT); }
@@ -104,14 +110,23 @@ public:
     CItem GetParentItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_PARENT); }
     BOOL ItemHasChildren(HTREEITEM hItem) const { return GetChildItem(hItem).m_hTreeItem != NULL; }
 
-    BOOL SelectItem(HTREEITEM hItem) { return static_cast<BOOL>(this->SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hItem))); }
+    BOOL SelectItem(HTREEITEM hItem)
+    {
+        return static_cast<BOOL>(this->SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hItem)));
+    }
     BOOL Expand(HTREEITEM hItem, UINT nCode = TVE_EXPAND)
     {
         return static_cast<BOOL>(this->SendMessage(TVM_EXPAND, nCode, reinterpret_cast<LPARAM>(hItem)));
     }
 
-    BOOL GetItem(LPTVITEM pItem) const { return static_cast<BOOL>(this->SendMessage(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(pItem))); }
-    BOOL SetItem(LPTVITEM pItem) { return static_cast<BOOL>(this->SendMessage(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(pItem))); }
+    BOOL GetItem(LPTVITEM pItem) const
+    {
+        return static_cast<BOOL>(this->SendMessage(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(pItem)));
+    }
+    BOOL SetItem(LPTVITEM pItem)
+    {
+        return static_cast<BOOL>(this->SendMessage(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(pItem)));
+    }
     BOOL GetItemText(HTREEITEM hItem, LPTSTR lpstrText, int nLen) const
     {
         TVITEM item = {};

@@ -20,12 +20,16 @@ public:
 
 }  // namespace WTL
 
-#define BEGIN_UPDATE_UI_MAP(thisClass)                         \
-    static const WTL::_AtlUpdateUIMap* GetUpdateUIMap()        \
-    {                                                          \
+#define BEGIN_UPDATE_UI_MAP(thisClass)                  \
+    static const WTL::_AtlUpdateUIMap* GetUpdateUIMap() \
+    {                                                   \
         static const WTL::_AtlUpdateUIMap theMap[] = {
 #define END_UPDATE_UI_MAP()      \
-    {static_cast<WORD>(-1), 0}}; \
+    {                            \
+        static_cast<WORD>(-1), 0 \
+    }                            \
+    }                            \
+    ;                            \
     return theMap;               \
     }
 

@@ -59,11 +59,12 @@ public:
     }
 
     HWND Create(LPCTSTR lpstrWndClass, HWND hWndParent, _U_RECT rect = NULL, LPCTSTR szWindowName = NULL,
-        DWORD dwStyle = 0, DWORD dwExStyle = 0, _U_MENUorID MenuOrID = 0U, LPVOID lpCreateParam = NULL)
+                DWORD dwStyle = 0, DWORD dwExStyle = 0, _U_MENUorID MenuOrID = 0U, LPVOID lpCreateParam = NULL)
     {
         const RECT* rc = rect.m_lpRect != NULL ? rect.m_lpRect : &rcDefault;
-        m_hWnd = ::CreateWindowEx(dwExStyle, lpstrWndClass, szWindowName, dwStyle, rc->left, rc->top,
-            Width(*rc), Height(*rc), hWndParent, MenuOrID.m_hMenu, CModuleState::GetModuleInstance(), lpCreateParam);
+        m_hWnd = ::CreateWindowEx(dwExStyle, lpstrWndClass, szWindowName, dwStyle, rc->left, rc->top, Width(*rc),
+                                  Height(*rc), hWndParent, MenuOrID.m_hMenu, CModuleState::GetModuleInstance(),
+                                  lpCreateParam);
         return m_hWnd;
     }
 
@@ -85,8 +86,14 @@ public:
     // Styles.
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE)); }
     DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE)); }
-    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0) { return ModifyBits(GWL_STYLE, dwRemove, dwAdd, nFlags); }
-    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0) { return ModifyBits(GWL_EXSTYLE, dwRemove, dwAdd, nFlags); }
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0)
+    {
+        return ModifyBits(GWL_STYLE, dwRemove, dwAdd, nFlags);
+    }
+    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0)
+    {
+        return ModifyBits(GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
+    }
     LONG GetWindowLong(int nIndex) const { return ::GetWindowLong(m_hWnd, nIndex); }
     LONG SetWindowLong(int nIndex, LONG dwNewLong) { return ::SetWindowLong(m_hWnd, nIndex, dwNewLong); }
     LONG_PTR GetWindowLongPtr(int nIndex) const { return ::GetWindowLongPtr(m_hWnd, nIndex); }
@@ -108,7 +115,10 @@ public:
 
     // Text.
     BOOL SetWindowText(LPCTSTR lpszString) { return ::SetWindowText(m_hWnd, lpszString); }
-    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const { return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount); }
+    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
+    {
+        return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount);
+    }
     int GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
     HFONT GetFont() const { return reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)); }
     void SetFont(HFONT hFont, BOOL bRedraw = TRUE)
@@ -117,8 +127,8 @@ public:
     }
     HICON SetIcon(HICON hIcon, BOOL bBigIcon = TRUE)
     {
-        return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
-            reinterpret_cast<LPARAM>(hIcon)));
+        return reinterpret_cast<HICON>(
+            ::SendMessage(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
     }
 
     // Dialog items.
@@ -126,7 +136,10 @@ public:
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     int SetDlgCtrlID(int nID) { return static_cast<int>(::SetWindowLong(m_hWnd, GWL_ID, nID)); }
     BOOL SetDlgItemText(int nID, LPCTSTR lpszString) { return ::SetDlgItemText(m_hWnd, nID, lpszString); }
-    UINT GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const { return ::GetDlgItemText(m_hWnd, nID, lpStr, nMaxCount); }
+    UINT GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const
+    {
+        return ::GetDlgItemText(m_hWnd, nID, lpStr, nMaxCount);
+    }
     LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
         return ::SendDlgItemMessage(m_hWnd, nID, message, wParam, lParam);
@@ -161,7 +174,8 @@ public:
     }
     BOOL SetWindowPos(HWND hWndInsertAfter, LPCRECT lpRect, UINT nFlags)
     {
-        return ::SetWindowPos(m_hWnd, hWndInsertAfter, lpRect->left, lpRect->top, Width(*lpRect), Height(*lpRect), nFlags);
+        return ::SetWindowPos(m_hWnd, hWndInsertAfter, lpRect->left, lpRect->top, Width(*lpRect), Height(*lpRect),
+                              nFlags);
     }
     BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const { return ::GetWindowPlacement(m_hWnd, lpwndpl); }
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl) { return ::SetWindowPlacement(m_hWnd, lpwndpl); }
@@ -189,8 +203,8 @@ public:
             ::MapWindowPoints(hWndCenter, hWndParent, reinterpret_cast<LPPOINT>(&rcCenter), 2);
             ::MapWindowPoints(hWndCenter, hWndParent, reinterpret_cast<LPPOINT>(&rcArea), 2);
         } else {
-            const HMONITOR monitor = ::MonitorFromWindow(hWndCenter != NULL ? hWndCenter : m_hWnd,
-                MONITOR_DEFAULTTONEAREST);
+            const HMONITOR monitor =
+                ::MonitorFromWindow(hWndCenter != NULL ? hWndCenter : m_hWnd, MONITOR_DEFAULTTONEAREST);
             MONITORINFO mi = {};
             mi.cbSize = sizeof(mi);
             if (!::GetMonitorInfo(monitor, &mi))
@@ -222,7 +236,7 @@ public:
     BOOL Invalidate(BOOL bErase = TRUE) { return ::InvalidateRect(m_hWnd, NULL, bErase); }
     BOOL InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE) { return ::InvalidateRect(m_hWnd, lpRect, bErase); }
     BOOL RedrawWindow(LPCRECT lpRectUpdate = NULL, HRGN hRgnUpdate = NULL,
-        UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE)
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE)
     {
         return ::RedrawWindow(m_hWnd, lpRectUpdate, hRgnUpdate, flags);
     }

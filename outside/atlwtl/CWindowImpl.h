@@ -37,26 +37,36 @@ struct CWndClassInfo {
 
 }  // namespace ATL
 
-#define DECLARE_WND_CLASS_EX(WndClassName, style, bkgnd)                                                   \
-    static ATL::CWndClassInfo& GetWndClassInfo()                                                           \
-    {                                                                                                      \
-        static ATL::CWndClassInfo wc = {                                                                   \
-            {sizeof(WNDCLASSEX), style, NULL, 0, 0, NULL, NULL, NULL, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>((bkgnd) + 1)), NULL, \
-                WndClassName, NULL},                                                                       \
-            NULL, NULL, IDC_ARROW, TRUE, 0, TEXT("")};                                                     \
-        return wc;                                                                                         \
+#define DECLARE_WND_CLASS_EX(WndClassName, style, bkgnd)                                             \
+    static ATL::CWndClassInfo& GetWndClassInfo()                                                     \
+    {                                                                                                \
+        static ATL::CWndClassInfo wc = {                                                             \
+            {sizeof(WNDCLASSEX), style, NULL, 0, 0, NULL, NULL, NULL,                                \
+             reinterpret_cast<HBRUSH>(static_cast<INT_PTR>((bkgnd) + 1)), NULL, WndClassName, NULL}, \
+            NULL,                                                                                    \
+            NULL,                                                                                    \
+            IDC_ARROW,                                                                               \
+            TRUE,                                                                                    \
+            0,                                                                                       \
+            TEXT("")};                                                                               \
+        return wc;                                                                                   \
     }
 
 #define DECLARE_WND_CLASS(WndClassName) \
     DECLARE_WND_CLASS_EX(WndClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW)
 
-#define DECLARE_WND_SUPERCLASS(WndClassName, OrigWndClassName)                                          \
-    static ATL::CWndClassInfo& GetWndClassInfo()                                                        \
-    {                                                                                                   \
-        static ATL::CWndClassInfo wc = {                                                                \
-            {sizeof(WNDCLASSEX), 0, NULL, 0, 0, NULL, NULL, NULL, NULL, NULL, WndClassName, NULL},      \
-            OrigWndClassName, NULL, NULL, TRUE, 0, TEXT("")};                                          \
-        return wc;                                                                                      \
+#define DECLARE_WND_SUPERCLASS(WndClassName, OrigWndClassName)                                     \
+    static ATL::CWndClassInfo& GetWndClassInfo()                                                   \
+    {                                                                                              \
+        static ATL::CWndClassInfo wc = {                                                           \
+            {sizeof(WNDCLASSEX), 0, NULL, 0, 0, NULL, NULL, NULL, NULL, NULL, WndClassName, NULL}, \
+            OrigWndClassName,                                                                      \
+            NULL,                                                                                  \
+            NULL,                                                                                  \
+            TRUE,                                                                                  \
+            0,                                                                                     \
+            TEXT("")};                                                                             \
+        return wc;                                                                                 \
     }
 
 namespace ATL {
@@ -82,12 +92,8 @@ public:
     {
         HWND hWndChild = NULL;
         switch (uMsg) {
-        case WM_COMMAND:
-            hWndChild = reinterpret_cast<HWND>(lParam);
-            break;
-        case WM_NOTIFY:
-            hWndChild = reinterpret_cast<LPNMHDR>(lParam)->hwndFrom;
-            break;
+        case WM_COMMAND: hWndChild = reinterpret_cast<HWND>(lParam); break;
+        case WM_NOTIFY: hWndChild = reinterpret_cast<LPNMHDR>(lParam)->hwndFrom; break;
         case WM_PARENTNOTIFY:
             if (LOWORD(wParam) == WM_CREATE || LOWORD(wParam) == WM_DESTROY)
                 hWndChild = reinterpret_cast<HWND>(lParam);
@@ -120,11 +126,8 @@ public:
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORMSGBOX:
         case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-            hWndChild = reinterpret_cast<HWND>(lParam);
-            break;
-        default:
-            break;
+        case WM_CTLCOLORSTATIC: hWndChild = reinterpret_cast<HWND>(lParam); break;
+        default: break;
         }
         if (hWndChild == NULL || !::IsWindow(hWndChild)) {
             bHandled = FALSE;
@@ -154,11 +157,8 @@ public:
         case OCM_CTLCOLORLISTBOX:
         case OCM_CTLCOLORMSGBOX:
         case OCM_CTLCOLORSCROLLBAR:
-        case OCM_CTLCOLORSTATIC:
-            lResult = ::DefWindowProc(hWnd, uMsg - OCM__BASE, wParam, lParam);
-            return TRUE;
-        default:
-            return FALSE;
+        case OCM_CTLCOLORSTATIC: lResult = ::DefWindowProc(hWnd, uMsg - OCM__BASE, wParam, lParam); return TRUE;
+        default: return FALSE;
         }
     }
 };
@@ -243,6 +243,7 @@ public:
         }
         return lRes;
     }
+
 protected:
     virtual const CWindowBinding& GetBinding() const = 0;
 };
@@ -281,7 +282,7 @@ public:
     WNDPROC GetWindowProc() override { return WindowProc; }
 
     HWND Create(HWND hWndParent, _U_RECT rect = NULL, LPCTSTR szWindowName = NULL, DWORD dwStyle = 0,
-        DWORD dwExStyle = 0, _U_MENUorID MenuOrID = 0U, LPVOID lpCreateParam = NULL)
+                DWORD dwExStyle = 0, _U_MENUorID MenuOrID = 0U, LPVOID lpCreateParam = NULL)
     {
         if (this->m_hWnd != NULL)
             return NULL;
@@ -297,8 +298,8 @@ public:
         const RECT* rc = rect.m_lpRect != NULL ? rect.m_lpRect : &CWindow::rcDefault;
         CWindowBinding::CCreation creation(Binding(), static_cast<_baseClass*>(this));
         return ::CreateWindowEx(dwExStyle, MAKEINTATOM(atom), szWindowName, dwStyle, rc->left, rc->top,
-            CWindow::Width(*rc), CWindow::Height(*rc), hWndParent, MenuOrID.m_hMenu, info.m_wc.hInstance,
-            lpCreateParam);
+                                CWindow::Width(*rc), CWindow::Height(*rc), hWndParent, MenuOrID.m_hMenu,
+                                info.m_wc.hInstance, lpCreateParam);
     }
 
 protected:

@@ -65,7 +65,7 @@ GbkUtf8Text::GbkUtf8Text(const std::string& gbk)
             char16_t unit = table[GbkTableIndex(lead, trail)];
             // A surrogate would not be a character on its own; GBK maps to none, but be sure.
             c = unit != 0 && (unit < 0xD800 || unit > 0xDFFF) ? char32_t(unit)
-                                                               : kPairPrivate + ((char32_t(lead) << 8) | trail);
+                                                              : kPairPrivate + ((char32_t(lead) << 8) | trail);
             width = 2;
         } else {
             c = kBytePrivate + lead;

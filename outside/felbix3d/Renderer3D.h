@@ -25,9 +25,9 @@ struct RenderTarget {
     uint32_t bytesPerPixel;  // always 4
     uint32_t width;
     uint32_t height;
-    float view[16];          // row-major, for row vectors (translation in 12..14)
-    uint32_t mode;           // 5 for scene mode 1, 0 otherwise; the avatar preview passes 2
-    uint32_t smooth;         // 1 or 0
+    float view[16];   // row-major, for row vectors (translation in 12..14)
+    uint32_t mode;    // 5 for scene mode 1, 0 otherwise; the avatar preview passes 2
+    uint32_t smooth;  // 1 or 0
 };
 
 // A point light, placed by the transform set before it.
@@ -35,7 +35,7 @@ struct RenderLight {
     uint32_t reserved;  // 0
     float power;
     float colour[3];
-    float one;          // 1.0
+    float one;  // 1.0
 };
 
 // The material of the next mesh: {0, 0, 0, 1, diffuse[4], 0, 0, 0, 1}, the diffuse colour blue,
@@ -49,19 +49,19 @@ struct RenderMaterial {
 
 class Renderer3D {
 public:
-    virtual void Begin() = 0;                                 // 0: before the frames of one target
-    virtual void End() = 0;                                   // 1: after them
-    virtual void BeginFrame() = 0;                            // 2
-    virtual void EndFrame() = 0;                              // 3: the target now holds the frame
-    virtual void SetTarget(const RenderTarget* target) = 0;  // 4: before Begin
-    virtual void Unused5() = 0;                               // 5: never called
+    virtual void Begin() = 0;                                      // 0: before the frames of one target
+    virtual void End() = 0;                                        // 1: after them
+    virtual void BeginFrame() = 0;                                 // 2
+    virtual void EndFrame() = 0;                                   // 3: the target now holds the frame
+    virtual void SetTarget(const RenderTarget* target) = 0;        // 4: before Begin
+    virtual void Unused5() = 0;                                    // 5: never called
     virtual void SetMaterial(const RenderMaterial* material) = 0;  // 6
     virtual void SetLight(const RenderLight* light) = 0;           // 7: placed by the last transform
     virtual void SetTransform(const float* matrix16) = 0;          // 8: world matrix of what follows
     virtual void Unused9() = 0;                                    // 9: never called
     // 10: vertices and normals are packed float triples, faces packed int index triples.
-    virtual void DrawMesh(const float* vertices, int vertexCount, const float* normals, const int* faces,
-                          int faceCount, int reserved) = 0;
+    virtual void DrawMesh(const float* vertices, int vertexCount, const float* normals, const int* faces, int faceCount,
+                          int reserved) = 0;
 
 protected:
     ~Renderer3D() = default;

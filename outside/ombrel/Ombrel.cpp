@@ -31,7 +31,8 @@ const int kMaxPictureBytes = 4 << 20;
 bool ReadWholeFile(const WCHAR* path, std::string& bytes)
 {
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
     LARGE_INTEGER size{};
     bool ok = GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kMaxPictureBytes;
     if (ok) {
@@ -48,14 +49,16 @@ public:
     COmbrel() { ++g_locks; }
     ~COmbrel()
     {
-        if (site_) site_->Release();
+        if (site_)
+            site_->Release();
         --g_locks;
     }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override
     {
-        if (!out) return E_POINTER;
+        if (!out)
+            return E_POINTER;
         *out = nullptr;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleObject)) {
             *out = static_cast<IOleObject*>(this);
@@ -75,14 +78,16 @@ public:
     STDMETHODIMP_(ULONG) Release() override
     {
         ULONG left = --refs_;
-        if (left == 0) delete this;
+        if (left == 0)
+            delete this;
         return left;
     }
 
     // OmbrelWidget
     STDMETHODIMP Init(HWND host, BSTR imageFolder, BSTR imagePath) override
     {
-        if (!imagePath) return E_INVALIDARG;
+        if (!imagePath)
+            return E_INVALIDARG;
         host_ = host;
         std::string bytes;
         if (!ReadWholeFile(imagePath, bytes) || !FrameSequence::Load(bytes, picture_) || picture_.empty())
@@ -96,18 +101,22 @@ public:
     }
     STDMETHODIMP Prepare() override
     {
-        if (picture_.empty()) return E_FAIL;
-        if (picture_.frameCount() < 2 || picture_.frameMs <= 0) return S_FALSE;
+        if (picture_.empty())
+            return E_FAIL;
+        if (picture_.frameCount() < 2 || picture_.frameMs <= 0)
+            return S_FALSE;
         const DWORD now = GetTickCount();
         const DWORD steps = (now - shownAt_) / static_cast<DWORD>(picture_.frameMs);
-        if (steps == 0) return S_FALSE;
+        if (steps == 0)
+            return S_FALSE;
         frame_ = static_cast<int>((frame_ + steps) % static_cast<DWORD>(picture_.frameCount()));
         shownAt_ += steps * static_cast<DWORD>(picture_.frameMs);
         return S_OK;
     }
     STDMETHODIMP GetSource(WCHAR* buffer, int capacity) override
     {
-        if (!buffer || capacity <= 0) return E_INVALIDARG;
+        if (!buffer || capacity <= 0)
+            return E_INVALIDARG;
         size_t n = std::min(source_.size(), static_cast<size_t>(capacity - 1));
         source_.copy(reinterpret_cast<char16_t*>(buffer), n);
         buffer[n] = 0;
@@ -115,7 +124,8 @@ public:
     }
     STDMETHODIMP Draw(HDC dc, int x, int y, int width, int height) override
     {
-        if (picture_.empty() || !dc) return E_FAIL;
+        if (picture_.empty() || !dc)
+            return E_FAIL;
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
         info.bmiHeader.biWidth = picture_.width;
@@ -134,8 +144,10 @@ public:
         void* bits = nullptr;
         HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (!memory || !bitmap) {
-            if (bitmap) DeleteObject(bitmap);
-            if (memory) DeleteDC(memory);
+            if (bitmap)
+                DeleteObject(bitmap);
+            if (memory)
+                DeleteDC(memory);
             return E_FAIL;
         }
         memcpy(bits, Pixels().data(), Pixels().size() * 4);
@@ -151,16 +163,20 @@ public:
     // IOleObject
     STDMETHODIMP SetClientSite(IOleClientSite* site) override
     {
-        if (site) site->AddRef();
-        if (site_) site_->Release();
+        if (site)
+            site->AddRef();
+        if (site_)
+            site_->Release();
         site_ = site;
         return S_OK;
     }
     STDMETHODIMP GetClientSite(IOleClientSite** site) override
     {
-        if (!site) return E_POINTER;
+        if (!site)
+            return E_POINTER;
         *site = site_;
-        if (site_) site_->AddRef();
+        if (site_)
+            site_->AddRef();
         return S_OK;
     }
     STDMETHODIMP SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
@@ -178,8 +194,10 @@ public:
     STDMETHODIMP SetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
     STDMETHODIMP GetExtent(DWORD aspect, SIZEL* size) override
     {
-        if (!size) return E_POINTER;
-        if (aspect != DVASPECT_CONTENT || picture_.empty()) return E_FAIL;
+        if (!size)
+            return E_POINTER;
+        if (aspect != DVASPECT_CONTENT || picture_.empty())
+            return E_FAIL;
         HDC screen = GetDC(nullptr);
         int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
@@ -192,7 +210,8 @@ public:
     STDMETHODIMP EnumAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
     STDMETHODIMP GetMiscStatus(DWORD, DWORD* status) override
     {
-        if (!status) return E_POINTER;
+        if (!status)
+            return E_POINTER;
         *status = 0;
         return S_OK;
     }
@@ -202,7 +221,8 @@ public:
     STDMETHODIMP Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
                       BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override
     {
-        if (aspect != DVASPECT_CONTENT || !bounds) return E_INVALIDARG;
+        if (aspect != DVASPECT_CONTENT || !bounds)
+            return E_INVALIDARG;
         return Draw(dc, bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top);
     }
     STDMETHODIMP GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE**) override { return S_FALSE; }
@@ -218,7 +238,8 @@ public:
     // IPersistStorage: the source is all there is to keep.
     STDMETHODIMP GetClassID(CLSID* clsid) override
     {
-        if (!clsid) return E_POINTER;
+        if (!clsid)
+            return E_POINTER;
         *clsid = CLSID_COmbrel;
         return S_OK;
     }
@@ -227,10 +248,12 @@ public:
     STDMETHODIMP Load(IStorage*) override { return E_NOTIMPL; }
     STDMETHODIMP Save(IStorage* storage, BOOL) override
     {
-        if (!storage) return E_POINTER;
+        if (!storage)
+            return E_POINTER;
         IStream* stream = nullptr;
         HRESULT hr = storage->CreateStream(L"Source", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr))
+            return hr;
         ULONG written = 0;
         hr = stream->Write(source_.data(), static_cast<ULONG>(source_.size() * 2), &written);
         stream->Release();
@@ -244,7 +267,8 @@ private:
     bool Opaque() const
     {
         for (uint32_t p : Pixels()) {
-            if ((p >> 24) != 0xFF) return false;
+            if ((p >> 24) != 0xFF)
+                return false;
         }
         return true;
     }
@@ -262,7 +286,8 @@ class COmbrelFactory final : public IClassFactory {
 public:
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override
     {
-        if (!out) return E_POINTER;
+        if (!out)
+            return E_POINTER;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
             *out = static_cast<IClassFactory*>(this);
             AddRef();
@@ -275,11 +300,14 @@ public:
     STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override
     {
-        if (!out) return E_POINTER;
+        if (!out)
+            return E_POINTER;
         *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
         COmbrel* object = new (std::nothrow) COmbrel;
-        if (!object) return E_OUTOFMEMORY;
+        if (!object)
+            return E_OUTOFMEMORY;
         HRESULT hr = object->QueryInterface(iid, out);
         object->Release();
         return hr;
@@ -328,9 +356,11 @@ extern "C" HRESULT WINAPI DllCanUnloadNow()
 
 extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out)
 {
-    if (!out) return E_POINTER;
+    if (!out)
+        return E_POINTER;
     *out = nullptr;
-    if (!IsEqualCLSID(clsid, CLSID_COmbrel)) return CLASS_E_CLASSNOTAVAILABLE;
+    if (!IsEqualCLSID(clsid, CLSID_COmbrel))
+        return CLASS_E_CLASSNOTAVAILABLE;
     return g_factory.QueryInterface(iid, out);
 }
 
@@ -339,14 +369,15 @@ extern "C" HRESULT WINAPI DllRegisterServer()
 {
     WCHAR path[MAX_PATH];
     DWORD n = GetModuleFileNameW(g_module, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return SELFREG_E_CLASS;
+    if (n == 0 || n >= MAX_PATH)
+        return SELFREG_E_CLASS;
     std::u16string inproc = std::u16string(reinterpret_cast<const char16_t*>(kClsidKey)) + u"\\InprocServer32";
     const WCHAR* inprocKey = reinterpret_cast<const WCHAR*>(inproc.c_str());
     std::u16string progid = std::u16string(reinterpret_cast<const char16_t*>(OMBREL_PROGID)) + u"\\CLSID";
-    bool ok = SetKeyValue(kClsidKey, nullptr, L"Ombrel animated image") && SetKeyValue(inprocKey, nullptr, path) &&
-              SetKeyValue(inprocKey, L"ThreadingModel", L"Apartment") &&
-              SetKeyValue(reinterpret_cast<const WCHAR*>(progid.c_str()), nullptr,
-                          L"{5E0B7C1A-3D2F-4B8E-9A61-0C7D4E2F8A10}");
+    bool ok =
+        SetKeyValue(kClsidKey, nullptr, L"Ombrel animated image") && SetKeyValue(inprocKey, nullptr, path) &&
+        SetKeyValue(inprocKey, L"ThreadingModel", L"Apartment") &&
+        SetKeyValue(reinterpret_cast<const WCHAR*>(progid.c_str()), nullptr, L"{5E0B7C1A-3D2F-4B8E-9A61-0C7D4E2F8A10}");
     return ok ? S_OK : SELFREG_E_CLASS;
 }
 

@@ -26,9 +26,9 @@ void BuildDoor(fsm_t& door, std::vector<std::string>& seen, bool& allowLock)
     };
     door.SetTransition("closed", "open", record, "opened");
     door.SetTransition("opened", "close", nullptr, "closed");
-    door.SetTransition("closed", "lock", [&allowLock](const std::string&, const std::string&, const std::string&) {
-        return allowLock;
-    }, "locked");
+    door.SetTransition(
+        "closed", "lock",
+        [&allowLock](const std::string&, const std::string&, const std::string&) { return allowLock; }, "locked");
     door.SetTransition("closed", "knock", nullptr, "closed");
     // "locked" has no transitions: every event there is ignored silently.
 }
@@ -45,12 +45,12 @@ TEST(fsm_tTest, FiresEventsAsTheTableSays)
     } cases[] = {
         {"closed", "open", true, "opened", true, ""},
         {"opened", "close", true, "closed", true, ""},
-        {"closed", "knock", true, "closed", true, ""},                      // a self-transition
+        {"closed", "knock", true, "closed", true, ""},  // a self-transition
         {"closed", "lock", true, "locked", true, ""},
-        {"closed", "lock", false, "closed", false, ""},                     // the action vetoes
-        {"opened", "open", true, "opened", false, "missing opened open"},   // no such transition
+        {"closed", "lock", false, "closed", false, ""},                    // the action vetoes
+        {"opened", "open", true, "opened", false, "missing opened open"},  // no such transition
         {"closed", "bang", true, "closed", false, "missing closed bang"},
-        {"locked", "open", true, "locked", false, ""},                      // state without transitions
+        {"locked", "open", true, "locked", false, ""},  // state without transitions
     };
     for (const auto& c : cases) {
         Recorder recorder;
@@ -71,10 +71,13 @@ TEST(fsm_tTest, TheActionRunsWhileTheOldStateIsCurrentAndSettingAgainReplaces)
     fsm_t machine("a");
     std::string seenDuring;
     machine.SetTransition("a", "go", nullptr, "x");
-    machine.SetTransition("a", "go", [&](const std::string& from, const std::string& event, const std::string& to) {
-        seenDuring = machine.Current() + "|" + from + "|" + event + "|" + to;
-        return true;
-    }, "b");
+    machine.SetTransition(
+        "a", "go",
+        [&](const std::string& from, const std::string& event, const std::string& to) {
+            seenDuring = machine.Current() + "|" + from + "|" + event + "|" + to;
+            return true;
+        },
+        "b");
     EXPECT_TRUE(machine.Fire("go"));
     EXPECT_EQ(seenDuring, "a|a|go|b");
     EXPECT_EQ(machine.Current(), "b");
@@ -85,17 +88,23 @@ TEST(fsm_tTest, AnActionMayRewriteTheTableOrFireAgain)
 {
     fsm_t machine("a");
     machine.SetTransition("b", "next", nullptr, "c");
-    machine.SetTransition("a", "go", [&](const std::string&, const std::string&, const std::string&) {
-        // Replacing the running transition must not pull its action out from under it.
-        machine.SetTransition("a", "go", nullptr, "z");
-        return true;
-    }, "b");
+    machine.SetTransition(
+        "a", "go",
+        [&](const std::string&, const std::string&, const std::string&) {
+            // Replacing the running transition must not pull its action out from under it.
+            machine.SetTransition("a", "go", nullptr, "z");
+            return true;
+        },
+        "b");
     EXPECT_TRUE(machine.Fire("go"));
     EXPECT_EQ(machine.Current(), "b");
-    machine.SetTransition("c", "chain", [&](const std::string&, const std::string&, const std::string&) {
-        machine.Fire("ignored-in-c");  // c has this transition only: a missing event, no change
-        return true;
-    }, "d");
+    machine.SetTransition(
+        "c", "chain",
+        [&](const std::string&, const std::string&, const std::string&) {
+            machine.Fire("ignored-in-c");  // c has this transition only: a missing event, no change
+            return true;
+        },
+        "d");
     EXPECT_TRUE(machine.Fire("next"));
     EXPECT_TRUE(machine.Fire("chain"));
     EXPECT_EQ(machine.Current(), "d");

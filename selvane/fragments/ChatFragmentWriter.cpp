@@ -65,7 +65,8 @@ std::u16string ChatFragmentWriter::Body(const std::u16string& text, std::vector<
     std::u16string body;
     auto picture = pictures.begin();
     for (size_t i = 0; i < text.size(); ++i) {
-        while (picture != pictures.end() && picture->position < i) ++picture;
+        while (picture != pictures.end() && picture->position < i)
+            ++picture;
         if (picture != pictures.end() && picture->position == i) {
             body += ImageElement(picture->src);
             ++picture;
@@ -74,10 +75,14 @@ std::u16string ChatFragmentWriter::Body(const std::u16string& text, std::vector<
         }
     }
     size_t begin = 0, end = body.size();
-    while (begin < end && (body[begin] == u'\r' || body[begin] == u'\n')) ++begin;
-    while (end > begin && (body[end - 1] == u'\r' || body[end - 1] == u'\n')) --end;
-    while (begin < end && IsChatSpace(body[begin])) ++begin;
-    while (end > begin && IsChatSpace(body[end - 1])) --end;
+    while (begin < end && (body[begin] == u'\r' || body[begin] == u'\n'))
+        ++begin;
+    while (end > begin && (body[end - 1] == u'\r' || body[end - 1] == u'\n'))
+        --end;
+    while (begin < end && IsChatSpace(body[begin]))
+        ++begin;
+    while (end > begin && IsChatSpace(body[end - 1]))
+        --end;
     return body.substr(begin, end - begin);
 }
 

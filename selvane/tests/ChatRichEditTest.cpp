@@ -28,8 +28,10 @@ const WCHAR* W(const std::u16string& text)
 
 struct Library {
     HMODULE module = LoadLibraryA("Selvane.dll");
-    SelvaneCreateProc create = reinterpret_cast<SelvaneCreateProc>(reinterpret_cast<void*>(GetProcAddress(module, "Create")));
-    SelvaneDestroyProc destroy = reinterpret_cast<SelvaneDestroyProc>(reinterpret_cast<void*>(GetProcAddress(module, "Destroy")));
+    SelvaneCreateProc create =
+        reinterpret_cast<SelvaneCreateProc>(reinterpret_cast<void*>(GetProcAddress(module, "Create")));
+    SelvaneDestroyProc destroy =
+        reinterpret_cast<SelvaneDestroyProc>(reinterpret_cast<void*>(GetProcAddress(module, "Destroy")));
 };
 
 Library& Selvane()
@@ -60,13 +62,14 @@ protected:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "ChatRichEditTestParent";
         RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, wc.lpszClassName, "chat", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 420,
-                                  300, nullptr, nullptr, wc.hInstance, nullptr);
+        parent_ = CreateWindowExA(0, wc.lpszClassName, "chat", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 420, 300,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_TRUE(parent_);
         folder_ = Wide(temp_.Path());
         // A 16 x 12 emoticon: red with a blue stripe.
         std::vector<uint32_t> argb(16 * 12, 0xFFE02020u);
-        for (int x = 0; x < 16; ++x) argb[5 * 16 + x] = 0xFF2020E0u;
+        for (int x = 0; x < 16; ++x)
+            argb[5 * 16 + x] = 0xFF2020E0u;
         temp_.WriteFile("smile.png", felbix_test::EncodePng(16, 12, argb));
         temp_.WriteFile("wink.png", felbix_test::EncodePng(8, 8, std::vector<uint32_t>(64, 0xFF20C020u)));
     }
@@ -77,7 +80,8 @@ protected:
             control->DestroyWindow();
             Selvane().destroy(control);
         }
-        if (parent_) DestroyWindow(parent_);
+        if (parent_)
+            DestroyWindow(parent_);
         CoUninitialize();
     }
 
@@ -86,7 +90,8 @@ protected:
     {
         ChatRichEdit* control = Selvane().create();
         EXPECT_TRUE(control);
-        if (!control) return nullptr;
+        if (!control)
+            return nullptr;
         controls_.push_back(control);
         EXPECT_TRUE(control->Create(parent_, W(folder ? *folder : folder_), readOnly, &font));
         return control;
@@ -96,7 +101,8 @@ protected:
     {
         std::vector<WCHAR> buffer(static_cast<size_t>(capacity) + 8, 0x7777);
         control->GetHtml(buffer.data(), capacity);
-        for (size_t i = static_cast<size_t>(capacity); i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0x7777);
+        for (size_t i = static_cast<size_t>(capacity); i < buffer.size(); ++i)
+            EXPECT_EQ(buffer[i], 0x7777);
         return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()));
     }
 
@@ -148,8 +154,9 @@ TEST_F(ChatRichEditTest, TwoControlsOnOneParentGetTheirOwnIds)
 TEST_F(ChatRichEditTest, AppendedHtmlKeepsItsFormatsAndReadsBackWithItsPictures)
 {
     ChatRichEdit* history = Make(true);
-    history->AppendHtml(L"<font color=\"#ff0000\" size=\"14\">red</font><b>bold</b><br>a<img src=\"smile.png\">b"
-                        L"<img src=\"wink.png\">");
+    history->AppendHtml(
+        L"<font color=\"#ff0000\" size=\"14\">red</font><b>bold</b><br>a<img src=\"smile.png\">b"
+        L"<img src=\"wink.png\">");
     EXPECT_EQ(PlainText(history), u"redbold\ra b ");
 
     CHARFORMAT2W red = FormatAt(history, 0);
@@ -165,8 +172,9 @@ TEST_F(ChatRichEditTest, AppendedHtmlKeepsItsFormatsAndReadsBackWithItsPictures)
 
     // Each picture is one character wide, two bytes in the length.
     EXPECT_EQ(history->GetTextLength(), 12 * 2);
-    EXPECT_EQ(Html(history), u"<font size=\"10\" color=\"#0000c8\" weight=\"400\" face=\"Tahoma\">redbold\ra"
-                             u"<img src=\"smile.png\">b<img src=\"wink.png\"></font>");
+    EXPECT_EQ(Html(history),
+              u"<font size=\"10\" color=\"#0000c8\" weight=\"400\" face=\"Tahoma\">redbold\ra"
+              u"<img src=\"smile.png\">b<img src=\"wink.png\"></font>");
 }
 
 TEST_F(ChatRichEditTest, PicturesFromOutsideTheEmoticonSetAreDropped)
@@ -183,7 +191,8 @@ std::string Sequence(int width, int height, int frameMs, const std::vector<uint3
 {
     std::string out = "PFSQ";
     auto put32 = [&out](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
     put32(static_cast<uint32_t>(width));
     put32(static_cast<uint32_t>(height));
@@ -216,13 +225,15 @@ TEST_F(ChatRichEditTest, AnimatedEmoticonsMoveOnTheirFrames)
     auto shows = [&](COLORREF colour) {
         HDC dc = GetDC(edit);
         bool found = false;
-        for (int y = at.y; y < at.y + 40 && !found; ++y) found = GetPixel(dc, at.x + 8, y) == colour;
+        for (int y = at.y; y < at.y + 40 && !found; ++y)
+            found = GetPixel(dc, at.x + 8, y) == colour;
         ReleaseDC(edit, dc);
         return found;
     };
     auto pump = [] {
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
     };
     const COLORREF red = RGB(0xE0, 0x20, 0x20), blue = RGB(0x20, 0x20, 0xE0);
     EXPECT_TRUE(felbix_test::WaitUntil([&] { return shows(red); }, pump));
@@ -249,7 +260,8 @@ TEST_F(ChatRichEditTest, TheImageComponentIsRegisteredFromTheProgramsFolder)
     folder.resize(folder.find_last_of(u"\\") + 1);
     std::u16string path(reinterpret_cast<const char16_t*>(server));
     for (auto* text : {&folder, &path}) {
-        for (auto& c : *text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+        for (auto& c : *text)
+            c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
     }
     EXPECT_EQ(path, folder + u"ombrelu.dll");
 }
@@ -258,8 +270,7 @@ TEST_F(ChatRichEditTest, HtmlOfBlankAndLineBreaksIsTheBareWord)
 {
     ChatRichEdit* input = Make(false);
     input->AppendHtml(L"&#32;<br>hello<br>&#32;");
-    EXPECT_EQ(Html(input),
-              u"<font size=\"10\" color=\"#0000c8\" weight=\"400\" face=\"Tahoma\">hello</font>");
+    EXPECT_EQ(Html(input), u"<font size=\"10\" color=\"#0000c8\" weight=\"400\" face=\"Tahoma\">hello</font>");
 }
 
 TEST_F(ChatRichEditTest, LengthsOfTextAndEmptyControls)
@@ -337,7 +348,8 @@ TEST(SelvaneLibrary, DestroyIgnoresNullAndTheModuleHasNoClasses)
     ASSERT_TRUE(Selvane().destroy);
     Selvane().destroy(nullptr);
     typedef HRESULT(WINAPI * GetClassProc)(REFCLSID, REFIID, void**);
-    auto get = reinterpret_cast<GetClassProc>(reinterpret_cast<void*>(GetProcAddress(Selvane().module, "DllGetClassObject")));
+    auto get =
+        reinterpret_cast<GetClassProc>(reinterpret_cast<void*>(GetProcAddress(Selvane().module, "DllGetClassObject")));
     ASSERT_TRUE(get);
     void* out = reinterpret_cast<void*>(1);
     EXPECT_EQ(get(IID_IUnknown, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);

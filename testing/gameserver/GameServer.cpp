@@ -76,8 +76,8 @@ int GameServer::Listen(const std::string& name, const std::string& route, std::s
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in address = {};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);   // loopback only
-    address.sin_port = 0;                               // the system picks a free port
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only
+    address.sin_port = 0;                              // the system picks a free port
     socklen_t size = sizeof address;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {

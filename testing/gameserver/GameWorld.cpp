@@ -71,7 +71,8 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     demo->name = "demo";
     demo->password = "demo123";
     demo->uid = std::to_string(nextUid_++);
-    demo->profile = {u8"小明", "0", "1990-5-1", "3", "", "12-3", "13800000000", "010-1234567", "123456", "demo@example.com"};
+    demo->profile = {u8"小明", "0",           "1990-5-1",    "3",      "",
+                     "12-3",   "13800000000", "010-1234567", "123456", "demo@example.com"};
     demo->roles.push_back({RoleFields(501, 0, u8"咪咪", 1200), {"7001;10;0;0;3;", "7002;31;1;0;1;hat"}, {}});
     demo->roles.push_back({RoleFields(502, 2, u8"旺财", 300), {}, {}});
     demo->roles[0].words.push_back({B64(u8"你好"), int64_t(3) << 56});
@@ -100,8 +101,16 @@ uint32_t GameWorld::Random()
 std::vector<std::string> GameWorld::RoleFields(int32_t roleId, int32_t petType, const std::string& utf8Name,
                                                int32_t experience)
 {
-    std::vector<std::string> f = {std::to_string(roleId), std::to_string(petType), "0", "1", B64(utf8Name), "0",
-                                  std::to_string(experience), "0", "0", "5"};
+    std::vector<std::string> f = {std::to_string(roleId),
+                                  std::to_string(petType),
+                                  "0",
+                                  "1",
+                                  B64(utf8Name),
+                                  "0",
+                                  std::to_string(experience),
+                                  "0",
+                                  "0",
+                                  "5"};
     // Values 12 to 15 are the limits of the first four (satiety, cleanliness, health, power); 32 to
     // 39 the pet's colours, 0x00BBGGRR: orange.
     for (int i = 0; i < 55; ++i)
@@ -186,7 +195,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
     switch (type) {
-    case kReqLogin: {   // login: name;credential;type;client
+    case kReqLogin: {  // login: name;credential;type;client
         if (f.size() < 4)
             return "8";
         Account* a = ByName(f[0]);
@@ -199,7 +208,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         s.onMap = false;
         return "0;" + a->uid + ";127.0.0.1;" + std::to_string(mapPort_) + ";map;" + s.key + ";1";
     }
-    case kReqRegUser: {   // registration, Base64 form
+    case kReqRegUser: {  // registration, Base64 form
         f = SplitReplyKeepEmpty(Unb64(body), ';');
         if (f.size() < 9)
             return "8";
@@ -219,14 +228,14 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         accounts_.push_back(std::move(a));
         return reply;
     }
-    case kReqLogout: {   // account logout
+    case kReqLogout: {  // account logout
         if (f.size() < 3 || !CheckUser(f[0], f[2]))
             return "14";
         sessions_.erase(f[0]);
         return "0";
     }
     case kReqRegUserInfo:
-    case kReqChangeProfile: {   // registration details, profile change; Base64 form
+    case kReqChangeProfile: {  // registration details, profile change; Base64 form
         f = SplitReplyKeepEmpty(Unb64(body), ';');
         if (f.size() < 4 || !CheckUser(f[0], f[2]))
             return "14";
@@ -237,19 +246,19 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         a->profile = {p[0], p[1], p[2], p[3], a->profile.size() > 4 ? a->profile[4] : "", p[4], p[5], p[6], p[7], p[8]};
         return "0";
     }
-    case kReqAskVerifyCode: {   // verification code
+    case kReqAskVerifyCode: {  // verification code
         std::string ticket = "t" + std::to_string(nextTicket_++);
         tickets_[ticket] = kVerifyCode;
         return std::string("0;") + kVerifyCode + ";" + ticket;
     }
-    case kReqCheckAccount:   // account check
+    case kReqCheckAccount:  // account check
         return ByName(body) ? "12" : "0";
-    case kReqGetProfile: {   // profile
+    case kReqGetProfile: {  // profile
         if (f.size() < 3 || !CheckUser(f[0], f[2]))
             return "14";
         return "0;" + B64(Join(ByUid(f[0])->profile, ';'));
     }
-    case kReqChangePwd: {   // password change: uid;1;token;old;new
+    case kReqChangePwd: {  // password change: uid;1;token;old;new
         Session* s = nullptr;
         if (f.size() < 5 || !CheckToken(f[2], s))
             return "14";
@@ -260,7 +269,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         s->lastSequence = s->offeredSequence;
         return "0";
     }
-    case kReqGetPassword: {   // password recovery: name;ticket;code
+    case kReqGetPassword: {  // password recovery: name;ticket;code
         if (f.size() < 3)
             return "8";
         auto ticket = tickets_.find(f[1]);
@@ -268,8 +277,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
             return "8";
         return ByName(f[0]) ? "0" : "21";
     }
-    default:
-        return "11";
+    default: return "11";
     }
 }
 
@@ -277,7 +285,7 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
-    if (type == kReqLoginMapServer) {   // map login: uid;1;key;name
+    if (type == kReqLoginMapServer) {  // map login: uid;1;key;name
         Session* s = f.size() >= 4 ? CheckUser(f[0], f[2]) : nullptr;
         Account* a = s ? ByUid(f[0]) : nullptr;
         if (!a || a->name != f[3])
@@ -291,11 +299,11 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
         return "0;" + B64(seed) + ";" + std::to_string(a->gold) + ";" + std::to_string(a->badges) + ";" +
                std::to_string(a->copper) + ";5;0;0;3;8";
     }
-    if (type == kReqGetNews) {   // news: no token
-        return "0;" + std::string(u8"2026-12-16 20:00:00") + ";2;1;" + u8"开服公告" + ";" + u8"2026-12-16 08:00:00" + ";" +
-               u8"欢迎来到宠物世界" + ";2;" + u8"活动" + ";" + u8"2026-12-16 09:00:00" + ";" + u8"周末双倍经验";
+    if (type == kReqGetNews) {  // news: no token
+        return "0;" + std::string(u8"2026-12-16 20:00:00") + ";2;1;" + u8"开服公告" + ";" + u8"2026-12-16 08:00:00" +
+               ";" + u8"欢迎来到宠物世界" + ";2;" + u8"活动" + ";" + u8"2026-12-16 09:00:00" + ";" + u8"周末双倍经验";
     }
-    if (type == kReqGetShopItems)   // shop list: no token
+    if (type == kReqGetShopItems)  // shop list: no token
         return ShopList(f);
     // Two requests send the Base64 text of their whole body, token included.
     if (type == kReqSearchUser || type == kReqAdoptRole)
@@ -317,21 +325,17 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
                                   const std::string& body)
 {
     switch (type) {
-    case kReqLogoutMapServer:   // map logout
+    case kReqLogoutMapServer:  // map logout
         s.onMap = false;
         return "0";
     case kReqTravel:
     case kReqSearchUserEx:
-    case kReqSearchUser:
-        return SearchRequest(a, type, f);
+    case kReqSearchUser: return SearchRequest(a, type, f);
     case kReqSaveWord:
-    case kReqGetWord:
-        return WordRequest(a, type, f);
-    case kReqHeartBeat:
-        return HeartBeat(a);
-    case kReqBuyItem:
-        return Buy(a, f);
-    case kReqGetPackage: {   // the selected pet's package
+    case kReqGetWord: return WordRequest(a, type, f);
+    case kReqHeartBeat: return HeartBeat(a);
+    case kReqBuyItem: return Buy(a, f);
+    case kReqGetPackage: {  // the selected pet's package
         Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
         if (!role)
             return "26";
@@ -342,16 +346,14 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     }
     case kReqStartPK:
     case kReqEndPK:
-    case kReqPK:
-        return FightRequest(a, type, f);
-    case kReqUploadFile: {   // upload: counted, not kept
+    case kReqPK: return FightRequest(a, type, f);
+    case kReqUploadFile: {  // upload: counted, not kept
         if (f.size() < 2)
             return "8";
         a.uploadedBytes += Unb64(f[1]).size();
         return "0";
     }
-    default:
-        return RoleRequest(a, type, f, body);
+    default: return RoleRequest(a, type, f, body);
     }
 }
 
@@ -384,7 +386,8 @@ GameWorld::Role* GameWorld::FindRole(Account& a, int32_t roleId)
     return nullptr;
 }
 
-std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<std::string>& f, const std::string& body)
+std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<std::string>& f,
+                                   const std::string& body)
 {
     Role* selected = a.selected ? FindRole(a, a.selected) : nullptr;
     auto values = [](const Role& role, size_t from, size_t count) {
@@ -394,7 +397,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         return out;
     };
     switch (type) {
-    case kReqAdoptRole: {   // adopt: token;kind;nick;eight colours;
+    case kReqAdoptRole: {  // adopt: token;kind;nick;eight colours;
         if (f.size() < 11)
             return "8";
         if (a.roles.size() >= kMaxRoles)
@@ -405,14 +408,14 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         a.roles.push_back(std::move(role));
         return "0";
     }
-    case kReqGetRoles: {   // role list
+    case kReqGetRoles: {  // role list
         std::string reply = "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
                             std::to_string(a.copper) + ";" + std::to_string(a.roles.size());
         for (const Role& role : a.roles)
             reply += ";" + Join(role.fields, ';');
         return reply;
     }
-    case kReqSelectRole: {   // select
+    case kReqSelectRole: {  // select
         Role* role = f.size() >= 2 ? FindRole(a, std::atoi(f[1].c_str())) : nullptr;
         if (!role)
             return "26";
@@ -420,18 +423,18 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         std::string reply = "0;" + f[1] + ";" + std::to_string(role->package.size());
         for (const std::string& entry : role->package)
             reply += ";" + entry;
-        reply += ";1;1;40;2;0;90";         // one skill
-        reply += ";1;1;2;3;4";             // one group read past by the client
+        reply += ";1;1;40;2;0;90";  // one skill
+        reply += ";1;1;2;3;4";      // one group read past by the client
         reply += ";" + std::to_string(role->words.size());
         for (const auto& word : role->words)
             reply += ";" + word.first + ";" + std::to_string(word.second);
-        reply += ";1;note";                // one text read past
-        reply += ";2;" + f[1] + ";7";      // the id list
+        reply += ";1;note";            // one text read past
+        reply += ";2;" + f[1] + ";7";  // the id list
         return reply;
     }
-    case kReqGetRoleAttrib:   // role attributes: the client never reads the answer
+    case kReqGetRoleAttrib:  // role attributes: the client never reads the answer
         return "0;" + f[0].substr(0, f[0].find(','));
-    case kReqChgRoleNick: {   // rename: the token followed directly by ";" and the new name
+    case kReqChgRoleNick: {  // rename: the token followed directly by ";" and the new name
         if (!selected)
             return "26";
         std::string name = body.substr(f[0].size());
@@ -440,7 +443,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         selected->fields[4] = B64(name.substr(1));
         return "0";
     }
-    case kReqChangeColor: {   // colours
+    case kReqChangeColor: {  // colours
         if (f.size() < 9)
             return "8";
         if (!selected)
@@ -449,7 +452,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
             selected->fields[10 + 32 + i] = std::to_string(std::atoi(f[1 + i].c_str()) & 0xFFFFFF);
         return "0" + values(*selected, 32, 8);
     }
-    case kReqAllocSkillPoint: {   // allot points to strength, agility, wisdom, fitness, charm
+    case kReqAllocSkillPoint: {  // allot points to strength, agility, wisdom, fitness, charm
         if (f.size() < 6)
             return "8";
         if (!selected)
@@ -465,11 +468,12 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         if (sum > points)
             return "19";
         for (size_t i = 0; i < 5; ++i)
-            selected->fields[10 + 6 + i] = std::to_string(std::atoi(selected->fields[10 + 6 + i].c_str()) + std::atoi(f[1 + i].c_str()));
+            selected->fields[10 + 6 + i] =
+                std::to_string(std::atoi(selected->fields[10 + 6 + i].c_str()) + std::atoi(f[1 + i].c_str()));
         selected->fields[9] = std::to_string(points - sum);
         return "0;" + selected->fields[9] + values(*selected, 0, 16);
     }
-    case kReqResetSkillPoint: {   // reset points: the five attributes back to 80, for 10 gold
+    case kReqResetSkillPoint: {  // reset points: the five attributes back to 80, for 10 gold
         if (!selected)
             return "26";
         if (a.gold < 10)
@@ -484,7 +488,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         return "0;" + selected->fields[9] + ";" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
                std::to_string(a.copper) + values(*selected, 0, 16);
     }
-    case kReqDelRole: {   // delete
+    case kReqDelRole: {  // delete
         int32_t roleId = f.size() >= 2 ? std::atoi(f[1].c_str()) : 0;
         for (auto it = a.roles.begin(); it != a.roles.end(); ++it) {
             if (std::atoi(it->fields[0].c_str()) == roleId) {
@@ -496,8 +500,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         }
         return "26";
     }
-    default:
-        return "11";
+    default: return "11";
     }
 }
 
@@ -513,7 +516,7 @@ std::string GameWorld::SearchEntry(const Account& a) const
 std::string GameWorld::SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f)
 {
     std::vector<std::string> entries;
-    if (type == kReqSearchUser) {   // by account, user nick or pet nick ("null" when not given)
+    if (type == kReqSearchUser) {  // by account, user nick or pet nick ("null" when not given)
         if (f.size() < 4)
             return "8";
         for (const auto& other : accounts_) {
@@ -525,7 +528,7 @@ std::string GameWorld::SearchRequest(Account& a, uint16_t type, const std::vecto
             if (match)
                 entries.push_back(SearchEntry(*other));
         }
-    } else {   // by criteria: province;city;user sex;ages;pet type;pet sex;levels;[count;]
+    } else {  // by criteria: province;city;user sex;ages;pet type;pet sex;levels;[count;]
         if (f.size() < 10)
             return "8";
         int petType = std::atoi(f[6].c_str());
@@ -575,7 +578,7 @@ std::string GameWorld::WordRequest(Account& a, uint16_t type, const std::vector<
         key |= static_cast<uint64_t>(std::atoi(ids[i].c_str()) & 0xFF) << (8 * (7 - i));
     for (const auto& word : role->words) {
         if (word.second == static_cast<int64_t>(key))
-            return "0";   // the first word under a key stays
+            return "0";  // the first word under a key stays
     }
     if (role->words.size() >= kMaxWords)
         return "1";
@@ -682,8 +685,8 @@ std::string GameWorld::Buy(Account& a, const std::vector<std::string>& f)
         // to its own entry.
         delivered.push_back(entryId + ";" + std::to_string(itemId) + ";0;0;" + std::to_string(units) + ";" + text);
     }
-    std::string reply = "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" + std::to_string(a.copper) +
-                        ";" + std::to_string(delivered.size());
+    std::string reply = "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
+                        std::to_string(a.copper) + ";" + std::to_string(delivered.size());
     for (const std::string& entry : delivered)
         reply += ";" + entry;
     reply += ";" + std::to_string(failed.size());
@@ -697,7 +700,7 @@ std::string GameWorld::FightRequest(Account& a, uint16_t type, const std::vector
     Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
     if (!role)
         return "26";
-    if (type == kReqStartPK) {   // start: token;opponent uid or the opponent pet's role id
+    if (type == kReqStartPK) {  // start: token;opponent uid or the opponent pet's role id
         const Account* other = f.size() >= 2 ? ByUid(f[1]) : nullptr;
         if (!other && f.size() >= 2)
             other = ByRoleId(std::atoi(f[1].c_str()));
@@ -706,7 +709,7 @@ std::string GameWorld::FightRequest(Account& a, uint16_t type, const std::vector
         a.fightOpponent = f[1];
         return "0";
     }
-    if (type == kReqEndPK) {   // end: token;opponent uid
+    if (type == kReqEndPK) {  // end: token;opponent uid
         if (a.fightOpponent.empty() || f.size() < 2 || f[1] != a.fightOpponent)
             return "8";
         a.fightOpponent.clear();
@@ -727,12 +730,12 @@ std::string GameWorld::FightRequest(Account& a, uint16_t type, const std::vector
     const char* outcome = win ? "HOST_WIN" : (ownScore == otherScore ? "DRAW" : "GUEST_WIN");
     std::vector<std::string>& r = role->fields;
     r[6] = std::to_string(std::atoi(r[6].c_str()) + (win ? 5 : 1));
-    r[10 + 3] = std::to_string(std::max(0, std::atoi(r[10 + 3].c_str()) - 1));   // power
+    r[10 + 3] = std::to_string(std::max(0, std::atoi(r[10 + 3].c_str()) - 1));  // power
     if (win)
         a.copper += 10;
-    std::string reply = std::string("0;") + (win ? "1" : "0") + ";" + std::to_string(std::llabs(ownScore - otherScore)) +
-                        ";" + outcome + ";" + r[6] + ";" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
-                        std::to_string(a.copper);
+    std::string reply = std::string("0;") + (win ? "1" : "0") + ";" +
+                        std::to_string(std::llabs(ownScore - otherScore)) + ";" + outcome + ";" + r[6] + ";" +
+                        std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" + std::to_string(a.copper);
     for (size_t i = 0; i < 11; ++i)
         reply += ";" + r[10 + i];
     return reply;

@@ -31,22 +31,22 @@ public:
     };
 
     struct Role {
-        std::vector<std::string> fields;    // the 65 wire fields
-        std::vector<std::string> package;   // entries in wire form (6 fields each)
-        std::vector<std::pair<std::string, int64_t>> words;   // Base64 of the UTF-8 word, key
+        std::vector<std::string> fields;                     // the 65 wire fields
+        std::vector<std::string> package;                    // entries in wire form (6 fields each)
+        std::vector<std::pair<std::string, int64_t>> words;  // Base64 of the UTF-8 word, key
     };
     struct Account {
         std::string name;
         std::string password;
         std::string uid;
-        std::vector<std::string> profile;   // ten UTF-8 fields
+        std::vector<std::string> profile;  // ten UTF-8 fields
         std::vector<Role> roles;
-        int32_t selected = 0;               // role id of the selected pet, 0 for none
+        int32_t selected = 0;  // role id of the selected pet, 0 for none
         int32_t gold = 500, badges = 20, copper = 3000;
         int32_t playTimeMs = 0;
         int32_t heartbeats = 0;
         size_t uploadedBytes = 0;
-        std::string fightOpponent;          // uid or pet role id of the open fight's opponent, empty for none
+        std::string fightOpponent;  // uid or pet role id of the open fight's opponent, empty for none
     };
 
     explicit GameWorld(std::string tokenWord);
@@ -70,8 +70,8 @@ public:
 private:
     struct Session {
         std::string key;
-        uint32_t lastSequence = 0;      // of the last request that succeeded
-        uint32_t offeredSequence = 0;   // of the token being checked
+        uint32_t lastSequence = 0;     // of the last request that succeeded
+        uint32_t offeredSequence = 0;  // of the token being checked
         bool onMap = false;
     };
     bool CheckToken(const std::string& token, Session*& session);
@@ -105,8 +105,8 @@ private:
     std::vector<ShopGoods> goods_;
     uint32_t random_ = 0x2545F491u;
     std::vector<std::unique_ptr<Account>> accounts_;
-    std::map<std::string, Session> sessions_;   // by uid
-    std::map<std::string, std::string> tickets_;   // ticket -> code
+    std::map<std::string, Session> sessions_;     // by uid
+    std::map<std::string, std::string> tickets_;  // ticket -> code
     uint32_t Random();
 };
 

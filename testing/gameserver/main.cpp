@@ -50,8 +50,9 @@ int main(int argc, char** argv)
         else if (arg == "--token-word" && hasValue)
             tokenWord = argv[++i];
         else {
-            std::fprintf(stderr, "usage: gameserver [--world] [--script FILE] [--port-file FILE] "
-                                 "[--lifetime SECONDS] [--token-word WORD]\n");
+            std::fprintf(stderr,
+                         "usage: gameserver [--world] [--script FILE] [--port-file FILE] "
+                         "[--lifetime SECONDS] [--token-word WORD]\n");
             return 2;
         }
     }

@@ -13,7 +13,7 @@ namespace {
 struct Mnemonic {
     const char* name;
     uint32_t opcode;
-    const char* fields;   // which of a, b, c, d the operands fill, in order
+    const char* fields;  // which of a, b, c, d the operands fill, in order
 };
 
 const Mnemonic kMnemonics[] = {
@@ -81,9 +81,9 @@ struct Slot {
 };
 
 struct Operand {
-    std::string text;   // a name to resolve, or empty
+    std::string text;  // a name to resolve, or empty
     int32_t value = -1;
-    char role = 's';    // s slot, l label, f function, n number
+    char role = 's';  // s slot, l label, f function, n number
 };
 
 struct Instr {
@@ -145,11 +145,32 @@ std::vector<uint8_t> InitBytes(int line, uint32_t type, const std::string& text)
         b.insert(b.end(), q, q + n);
     };
     switch (type) {
-    case 'E': { int8_t v = int8_t(ToInt(line, text)); put(&v, 1); break; }
-    case 'F': { int16_t v = int16_t(ToInt(line, text)); put(&v, 2); break; }
-    case 'G': case 'H': { uint32_t v = uint32_t(ToInt(line, text)); put(&v, 4); break; }
-    case 'I': { float v = std::stof(text); put(&v, 4); break; }
-    case 'J': { double v = std::stod(text); put(&v, 8); break; }
+    case 'E': {
+        int8_t v = int8_t(ToInt(line, text));
+        put(&v, 1);
+        break;
+    }
+    case 'F': {
+        int16_t v = int16_t(ToInt(line, text));
+        put(&v, 2);
+        break;
+    }
+    case 'G':
+    case 'H': {
+        uint32_t v = uint32_t(ToInt(line, text));
+        put(&v, 4);
+        break;
+    }
+    case 'I': {
+        float v = std::stof(text);
+        put(&v, 4);
+        break;
+    }
+    case 'J': {
+        double v = std::stod(text);
+        put(&v, 8);
+        break;
+    }
     default: Fail(line, "a slot of this type takes no initial number");
     }
     return b;
@@ -201,7 +222,7 @@ Image Assemble(const std::string& source)
 {
     std::vector<Slot> slots;
     std::map<std::string, int> slotIndex;
-    std::vector<std::pair<std::string, int>> functions;   // name, entry
+    std::vector<std::pair<std::string, int>> functions;  // name, entry
     std::vector<std::pair<std::string, std::vector<std::string>>> paramLists;
     std::vector<int> paramLines;
     std::vector<Library> libraries;
@@ -321,9 +342,10 @@ Image Assemble(const std::string& source)
                 const std::string& v = t[k];
                 bool isCall = m->opcode == kOpCall || m->opcode == kOpCallNative || m->opcode == kOpCallNativeVariadic;
                 bool isJump = m->opcode == kOpJump || m->opcode == kOpJumpIfTrue || m->opcode == kOpJumpIfFalse;
-                o.role = field == 'a' && isCall ? 'f'
-                       : field == 'b' && isJump ? 'l'
-                       : field == 'b' && isCall ? 'n' : 's';
+                o.role = field == 'a' && isCall   ? 'f'
+                         : field == 'b' && isJump ? 'l'
+                         : field == 'b' && isCall ? 'n'
+                                                  : 's';
                 if (v == "-")
                     o.value = -1;
                 else if (IsNumber(v))

@@ -26,8 +26,8 @@ namespace ScriptAsm {
 
 struct Image {
     std::vector<uint8_t> bytes;
-    std::map<std::string, int> slots;       // name -> slot index
-    std::map<std::string, int> functions;   // name -> function-table index
+    std::map<std::string, int> slots;      // name -> slot index
+    std::map<std::string, int> functions;  // name -> function-table index
 };
 
 // Throws std::runtime_error naming the line of the first fault.

@@ -28,9 +28,9 @@ TEST(NativeLibs, MinizipWritesAndReadsAnArchive)
     const std::string body = "宠物 pet";
     zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(zf, nullptr);
-    ASSERT_EQ(zipOpenNewFileInZip(zf, "a.txt", nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION),
-              ZIP_OK);
+    ASSERT_EQ(
+        zipOpenNewFileInZip(zf, "a.txt", nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION),
+        ZIP_OK);
     ASSERT_EQ(zipWriteInFileInZip(zf, body.data(), body.size()), ZIP_OK);
     ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
     ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);

@@ -187,8 +187,12 @@ TEST(DialogLayoutTest, ControlsFollowTheirAnchorsWhenTheDialogGrows)
         Dialog made(id);
         ASSERT_NE(made.window, nullptr);
 
-        enum { L = CLayoutControl::kAnchorLeft, T = CLayoutControl::kAnchorTop, R = CLayoutControl::kAnchorRight,
-               B = CLayoutControl::kAnchorBottom };
+        enum {
+            L = CLayoutControl::kAnchorLeft,
+            T = CLayoutControl::kAnchorTop,
+            R = CLayoutControl::kAnchorRight,
+            B = CLayoutControl::kAnchorBottom
+        };
         struct Case {
             int id;
             int anchors;
@@ -199,7 +203,7 @@ TEST(DialogLayoutTest, ControlsFollowTheirAnchorsWhenTheDialogGrows)
             {IDC_LAYOUT_LABEL, L | R, 0, 0, 1, 0},         // stretches sideways, stays vertically
             {IDOK, R | B, 1, 1, 1, 1},                     // moves with the bottom-right corner
             {IDCANCEL, R | B, 1, 1, 1, 1},
-            {IDC_LAYOUT_FREE, 0, 0, 0, 0, 0},              // no anchor: stays
+            {IDC_LAYOUT_FREE, 0, 0, 0, 0, 0},  // no anchor: stays
         };
         CLayoutContainer root(dialog);
         for (const Case& c : cases)
@@ -239,7 +243,8 @@ TEST(DialogLayoutTest, ControlsFollowTheirAnchorsWhenTheDialogGrows)
             EXPECT_EQ(now.right, laid[i].right + c.dRight * dx);
             EXPECT_EQ(now.bottom, laid[i].bottom + c.dBottom * dy);
             HWND control = GetDlgItem(made.window, c.id);
-            const auto topLeft = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(GetPropA(control, kDialogLayoutTopLeft)));
+            const auto topLeft =
+                static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(GetPropA(control, kDialogLayoutTopLeft)));
             const auto bottomRight =
                 static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(GetPropA(control, kDialogLayoutBottomRight)));
             EXPECT_EQ(topLeft, static_cast<DWORD>(MAKELONG(now.left, now.top)));

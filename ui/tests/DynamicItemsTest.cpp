@@ -50,15 +50,12 @@ TEST(DynamicItemsTest, FindsItemsDepthFirstInOrder)
     Menu m;
     struct Case {
         int id;
-        const char* name;     // null: not found
+        const char* name;  // null: not found
         const char* command;
     };
     const Case cases[] = {
         {5, "feed", "net"},  // the first of two items with id 5
-        {7, "jump", "uievent"},
-        {9, "", "none"},
-        {3, "late", "y"},
-        {8, nullptr, ""},
+        {7, "jump", "uievent"}, {9, "", "none"}, {3, "late", "y"}, {8, nullptr, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

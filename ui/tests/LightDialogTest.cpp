@@ -170,11 +170,12 @@ TEST_F(LightDialogTest, PressInTheClientAreaDragsTheWindow)
     // Over a control the hit test gives the control, not the dialog.
     RECT button{};
     GetWindowRect(GetDlgItem(dialog.hwnd, IDC_FRAME_TIPPED), &button);
-    EXPECT_EQ(ChildWindowFromPoint(dialog.hwnd, [&] {
-                  POINT p{button.left + 3, button.top + 3};
-                  ScreenToClient(dialog.hwnd, &p);
-                  return p;
-              }()),
+    EXPECT_EQ(ChildWindowFromPoint(dialog.hwnd,
+                                   [&] {
+                                       POINT p{button.left + 3, button.top + 3};
+                                       ScreenToClient(dialog.hwnd, &p);
+                                       return p;
+                                   }()),
               GetDlgItem(dialog.hwnd, IDC_FRAME_TIPPED));
 
     SendMessageW(dialog.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));

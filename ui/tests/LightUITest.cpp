@@ -467,15 +467,14 @@ TEST_F(LightUITest, MissingAndGreyedCaptionButtons)
         bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 8));
         PostMessageA(owner, kMarker, 0, 0);
         std::vector<UINT> seen;
-        ASSERT_TRUE(felbix_test::WaitUntil(
-            [&] {
-                while (PeekMessageA(&msg, owner, 0, 0, PM_REMOVE)) {
-                    seen.push_back(msg.message);
-                    if (msg.message == kMarker)
-                        return true;
-                }
-                return false;
-            }));
+        ASSERT_TRUE(felbix_test::WaitUntil([&] {
+            while (PeekMessageA(&msg, owner, 0, 0, PM_REMOVE)) {
+                seen.push_back(msg.message);
+                if (msg.message == kMarker)
+                    return true;
+            }
+            return false;
+        }));
         for (UINT message : seen)
             EXPECT_NE(message, static_cast<UINT>(WM_SYSCOMMAND));
         bar.DestroyWindow();

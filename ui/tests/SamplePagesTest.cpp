@@ -113,13 +113,29 @@ TEST(SamplePages, MenuPagesHoldTheirSkinAndItems)
     const Item hidePet{"hidepet", "command", "hideme"};
     const Item about{"about", "command", "about"};
     const Case cases[] = {
-        {"petmenu.htm", {{"viewstatus", "dialogcommand", "viewstatus"}, {"playwithme", "command", "playwithme"},
-                         {"shot", "command", "shot"}, {"buddylist", "command", "buddylist"}, hidePet, exitItem}},
-        {"petmenu2.htm", {{"chat", "command", "openchatwindow"}, {"pk", "command", "openpkwindow"},
-                          {"dropinleft", "command", "dropinleft"}, hidePet, exitItem}},
-        {"traymenu.htm", {{"buddylist", "command", "buddylist"}, {"viewstatus", "dialogcommand", "viewstatus"},
-                          {"myphotos", "", ""}, {"mydiary", "", ""}, hidePet, {"homepage", "", ""},
-                          {"bbs", "", ""}, about, exitItem}},
+        {"petmenu.htm",
+         {{"viewstatus", "dialogcommand", "viewstatus"},
+          {"playwithme", "command", "playwithme"},
+          {"shot", "command", "shot"},
+          {"buddylist", "command", "buddylist"},
+          hidePet,
+          exitItem}},
+        {"petmenu2.htm",
+         {{"chat", "command", "openchatwindow"},
+          {"pk", "command", "openpkwindow"},
+          {"dropinleft", "command", "dropinleft"},
+          hidePet,
+          exitItem}},
+        {"traymenu.htm",
+         {{"buddylist", "command", "buddylist"},
+          {"viewstatus", "dialogcommand", "viewstatus"},
+          {"myphotos", "", ""},
+          {"mydiary", "", ""},
+          hidePet,
+          {"homepage", "", ""},
+          {"bbs", "", ""},
+          about,
+          exitItem}},
         {"aboutmenu.htm", {{"homepage", "", ""}, {"bbs", "", ""}, about, exitItem}},
     };
     for (const Case& c : cases) {
@@ -185,12 +201,12 @@ TEST(SamplePages, PetStatusAndTravelPagesHoldWhatTheirReadersLookFor)
     NoHost host;
     hl::Page page(&host);
     page.Load(status);
-    for (const char* id : {"petnick", "chenghao", "leveltype", "petstat", "tili", "qingjie", "wenbao", "jiankang",
-                           "exp", "apDiv1", "texttili", "textwenbao", "textqingjie", "textjiankang", "addtion0",
-                           "addtion1", "qingxu"})
+    for (const char* id :
+         {"petnick", "chenghao", "leveltype", "petstat", "tili", "qingjie", "wenbao", "jiankang", "exp", "apDiv1",
+          "texttili", "textwenbao", "textqingjie", "textjiankang", "addtion0", "addtion1", "qingxu"})
         EXPECT_NE(FindId(page, id), nullptr) << id;
-    for (const char* placeholder : {"$nickname", "$chenghao", "$level", "$petype", "$petstatus", "$lefttime",
-                                    "$jinyan", "$addtionstat", "$addtiontime"})
+    for (const char* placeholder : {"$nickname", "$chenghao", "$level", "$petype", "$petstatus", "$lefttime", "$jinyan",
+                                    "$addtionstat", "$addtiontime"})
         EXPECT_NE(status.find(placeholder), std::string::npos) << placeholder;
 
     // Every province of the travel page has its cities; the page has both drop-downs.
@@ -220,10 +236,10 @@ TEST(SamplePages, SkinPicturesDecodeWithTransparentCorners)
         const char* image;
         int width, height;
     };
-    for (const Case& c : {Case{"skin/dlg_bg.png", 260, 150}, Case{"skin/win_bg.png", 320, 400},
-                          Case{"skin/close.png", 16, 16}, Case{"skin/title.png", 120, 26},
-                          Case{"skin/menu_bg.png", 128, 214}, Case{"skin/menu_mid_bg.png", 128, 148},
-                          Case{"skin/menu_short_bg.png", 128, 126}}) {
+    for (const Case& c :
+         {Case{"skin/dlg_bg.png", 260, 150}, Case{"skin/win_bg.png", 320, 400}, Case{"skin/close.png", 16, 16},
+          Case{"skin/title.png", 120, 26}, Case{"skin/menu_bg.png", 128, 214}, Case{"skin/menu_mid_bg.png", 128, 148},
+          Case{"skin/menu_short_bg.png", 128, 126}}) {
         SCOPED_TRACE(c.image);
         HBITMAP bitmap = LoadSkinBitmap(c.image);
         ASSERT_NE(bitmap, nullptr);

@@ -77,7 +77,8 @@ bool ScreenShowsPage(HWND skin, HWND page, const std::string& shot)
     RECT whole{};
     GetWindowRect(skin, &whole);
     std::vector<uint32_t> ignored;
-    felbix_test::SaveScreen(RECT{whole.left - 8, whole.top - 8, whole.right + 8, whole.bottom + 8}, shot.c_str(), &ignored);
+    felbix_test::SaveScreen(RECT{whole.left - 8, whole.top - 8, whole.right + 8, whole.bottom + 8}, shot.c_str(),
+                            &ignored);
     if (own.empty() || own.size() != screen.size())
         return false;
     size_t same = 0;

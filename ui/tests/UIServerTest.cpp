@@ -20,15 +20,15 @@ namespace {
 // The narrow literals of this file are GBK, as the program's colour file is.
 const char kColorFile[] =
     "[common]\r\n"
-    "背景=1193046\r\n"          // 0x123456
+    "背景=1193046\r\n"  // 0x123456
     "文本=0\r\n"
-    "编辑小=255\r\n"             // red: focused frame
-    "编辑=65280\r\n"             // green: plain frame
-    "按钮亮=16777215\r\n"        // white top
-    "按钮暗=8421504\r\n"         // grey bottom
-    "title=4278255360\r\n"       // 0xFF00FF00: only the low 24 bits count
+    "编辑小=255\r\n"        // red: focused frame
+    "编辑=65280\r\n"        // green: plain frame
+    "按钮亮=16777215\r\n"   // white top
+    "按钮暗=8421504\r\n"    // grey bottom
+    "title=4278255360\r\n"  // 0xFF00FF00: only the low 24 bits count
     "[标题颜色]\r\n"
-    "活动亮色=33521728\r\n"      // 0x01FF8040
+    "活动亮色=33521728\r\n"  // 0x01FF8040
     "非活动亮色=2\r\n"
     "活动暗色=3\r\n"
     "非活动暗色=4\r\n"
@@ -62,17 +62,32 @@ TEST(UIServerTest, ReadsTheColourTableFromTheFile)
         COLORREF want;
     };
     const Case cases[] = {
-        {0, 0x123456},  {1, 0},        {4, 255},      {5, 65280},    {14, 0xFFFFFF}, {15, 0x808080},
+        {0, 0x123456},
+        {1, 0},
+        {4, 255},
+        {5, 65280},
+        {14, 0xFFFFFF},
+        {15, 0x808080},
         {59, 0x00FF00},  // over 0xFFFFFF: low 24 bits
         {10, 0xFF8040},  // 0x01FF8040
-        {11, 2},        {12, 3},       {13, 4},
+        {11, 2},
+        {12, 3},
+        {13, 4},
         // 60 to 63 read the same keys: active light, active dark, inactive light, inactive dark.
-        {60, 0xFF8040}, {61, 3},       {62, 2},       {63, 4},
+        {60, 0xFF8040},
+        {61, 3},
+        {62, 2},
+        {63, 4},
         {77, 0xFF0000},
         // Keys the file lacks are black.
-        {2, 0},         {16, 0},       {74, 0},       {76, 0},
+        {2, 0},
+        {16, 0},
+        {74, 0},
+        {76, 0},
         // Outside the table: white.
-        {78, 0xFFFFFF}, {-1, 0xFFFFFF}, {1000, 0xFFFFFF},
+        {78, 0xFFFFFF},
+        {-1, 0xFFFFFF},
+        {1000, 0xFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -188,8 +203,8 @@ TEST(UIServerTest, SkinnedButtonFramesByFocusAndPress)
     struct Case {
         const char* name;
         UINT state;
-        COLORREF outer;  // the 1-pixel frame
-        COLORREF second; // the ring inside it, top-left
+        COLORREF outer;   // the 1-pixel frame
+        COLORREF second;  // the ring inside it, top-left
     };
     const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);

@@ -12,10 +12,7 @@ namespace {
 
 class AccountProfileTest : public ::testing::Test {
 protected:
-    AccountProfileTest()
-    {
-        places.dataRoot = temp.Path() + "felbix\\";
-    }
+    AccountProfileTest() { places.dataRoot = temp.Path() + "felbix\\"; }
 
     std::string Read(const char* account) const
     {

@@ -32,7 +32,7 @@ TEST(InputChecks, UserNameInOrderOfItsRules)
         {"", "请填帐号"},
         {"abc", "用户名长度不符合规范"},
         {"abcdefghijklmnopq", "用户名长度不符合规范"},
-        {"a中", "用户名长度不符合规范"},            // 3 bytes
+        {"a中", "用户名长度不符合规范"},  // 3 bytes
         {"Abcd", "用户名必须用英文字母开头"},
         {"1abc", "用户名必须用英文字母开头"},
         {"..\\x", "用户名必须用英文字母开头"},
@@ -45,7 +45,7 @@ TEST(InputChecks, UserNameInOrderOfItsRules)
         {std::string("abc\0d", 5), "用户名使用了不合规范的字符"},
         {"ab_c1", ""},
         {"aBCD_09", ""},
-        {"abcdefghijklmnop", ""},                 // 16
+        {"abcdefghijklmnop", ""},  // 16
     };
     for (const Case& c : cases)
         EXPECT_EQ(Thrown(CheckUserName, c.name), c.thrown) << c.name;
@@ -62,8 +62,10 @@ TEST(InputChecks, PasswordInOrderOfItsRules)
         {"12345", "密码长度不合规范"},
         {"12345678901234567", "密码长度不合规范"},
         {"abc def", "密码使用了不合规范的字符"},
-        {"abc\x7F" "def", "密码使用了不合规范的字符"},
-        {"密码密码", "密码使用了不合规范的字符"},   // 8 GBK bytes
+        {"abc\x7F"
+         "def",
+         "密码使用了不合规范的字符"},
+        {"密码密码", "密码使用了不合规范的字符"},  // 8 GBK bytes
         {"abcdef", ""},
         {"!~{}|\\\"'", ""},
         {"1234567890123456", ""},
@@ -100,26 +102,26 @@ TEST(InputChecks, IdentityNumberFormatDateAndAge)
     today.month = 12;
     today.day = 16;
     const std::pair<const char*, bool> cases[] = {
-        {"110105199002153216", true},    // born 1990-02-15
+        {"110105199002153216", true},  // born 1990-02-15
         {"11010519900215321X", true},
         {"11010519900215321x", true},
-        {"110105900215321", true},       // 15 digits: 1990-02-15
+        {"110105900215321", true},  // 15 digits: 1990-02-15
         {"", false},
         {"abc", false},
-        {"1101051990021532", false},     // 16 digits
+        {"1101051990021532", false},  // 16 digits
         {"11010519900215321Y", false},
-        {"110105199013153216", false},   // month 13
-        {"110105199000153216", false},   // month 0
-        {"110105199004313216", false},   // 31 April
-        {"110105199002003216", false},   // day 0
-        {"110105000001013216", false},   // year 0000
-        {"110105200002293216", true},    // 29 February of a leap year
-        {"110105199002293216", false},   // 29 February of another year
-        {"110105000229321", false},      // 1900 was no leap year
-        {"110105200812163216", true},    // 18 today
-        {"110105200812173216", false},   // 18 tomorrow
-        {"110105200812313216", false},   // the years alone would say 18
-        {"110105203001013216", false},   // not born yet
+        {"110105199013153216", false},  // month 13
+        {"110105199000153216", false},  // month 0
+        {"110105199004313216", false},  // 31 April
+        {"110105199002003216", false},  // day 0
+        {"110105000001013216", false},  // year 0000
+        {"110105200002293216", true},   // 29 February of a leap year
+        {"110105199002293216", false},  // 29 February of another year
+        {"110105000229321", false},     // 1900 was no leap year
+        {"110105200812163216", true},   // 18 today
+        {"110105200812173216", false},  // 18 tomorrow
+        {"110105200812313216", false},  // the years alone would say 18
+        {"110105203001013216", false},  // not born yet
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidIdCardOn(c.first, &today), c.second) << c.first;

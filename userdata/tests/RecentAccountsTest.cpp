@@ -15,10 +15,7 @@ namespace {
 
 class RecentAccountsTest : public ::testing::Test {
 protected:
-    RecentAccountsTest()
-    {
-        places.dataRoot = temp.Path() + "felbix\\";
-    }
+    RecentAccountsTest() { places.dataRoot = temp.Path() + "felbix\\"; }
 
     std::vector<std::string> Load() const
     {

@@ -23,13 +23,13 @@ protected:
         root = temp.Path() + "felbix\\";
         places.dataRoot = root;
         places.accountName = "alice";
-        for (const char* folder : {"felbix", "felbix\\alice", "felbix\\alice\\sub", "felbix\\bob", "felbix\\bob\\deep",
-                                   "outside"})
+        for (const char* folder :
+             {"felbix", "felbix\\alice", "felbix\\alice\\sub", "felbix\\bob", "felbix\\bob\\deep", "outside"})
             CreateDir(temp.Path() + folder);
-        for (const char* file : {"felbix\\accounts.dat", "felbix\\user.dat", "felbix\\alice\\profile.dat",
-                                 "felbix\\alice\\uisetting.ini", "felbix\\alice\\sub\\note.txt",
-                                 "felbix\\bob\\profile.dat", "felbix\\bob\\deep\\cache.dat", "outside\\keep.txt",
-                                 "outside\\keep2.txt"})
+        for (const char* file :
+             {"felbix\\accounts.dat", "felbix\\user.dat", "felbix\\alice\\profile.dat", "felbix\\alice\\uisetting.ini",
+              "felbix\\alice\\sub\\note.txt", "felbix\\bob\\profile.dat", "felbix\\bob\\deep\\cache.dat",
+              "outside\\keep.txt", "outside\\keep2.txt"})
             temp.WriteFile(file, "data");
         SetFileAttributesA((root + "alice\\profile.dat").c_str(), FILE_ATTRIBUTE_READONLY);
         SetFileAttributesA((root + "alice\\uisetting.ini").c_str(), FILE_ATTRIBUTE_HIDDEN);
@@ -62,9 +62,9 @@ protected:
 TEST_F(UserDataCleanerTest, ClearAllDeletesEveryFileBelowTheRootOnly)
 {
     UserDataCleaner(places).ClearAllUserData();
-    for (const char* gone : {"felbix\\accounts.dat", "felbix\\user.dat", "felbix\\alice\\profile.dat",
-                             "felbix\\alice\\uisetting.ini", "felbix\\alice\\sub\\note.txt", "felbix\\bob\\profile.dat",
-                             "felbix\\bob\\deep\\cache.dat"})
+    for (const char* gone :
+         {"felbix\\accounts.dat", "felbix\\user.dat", "felbix\\alice\\profile.dat", "felbix\\alice\\uisetting.ini",
+          "felbix\\alice\\sub\\note.txt", "felbix\\bob\\profile.dat", "felbix\\bob\\deep\\cache.dat"})
         EXPECT_FALSE(Exists(gone)) << gone;
     // Folders stay, so the root is not empty and stays too.
     EXPECT_TRUE(Exists("felbix\\alice\\sub"));
@@ -87,7 +87,8 @@ TEST_F(UserDataCleanerTest, ClearAllRemovesARootThatEndsEmpty)
 TEST_F(UserDataCleanerTest, ClearProfileDeletesOnlyTheAccountsFiles)
 {
     UserDataCleaner(places).ClearUserProfileDir();
-    for (const char* gone : {"felbix\\alice\\profile.dat", "felbix\\alice\\uisetting.ini", "felbix\\alice\\sub\\note.txt"})
+    for (const char* gone :
+         {"felbix\\alice\\profile.dat", "felbix\\alice\\uisetting.ini", "felbix\\alice\\sub\\note.txt"})
         EXPECT_FALSE(Exists(gone)) << gone;
     for (const char* kept : {"felbix\\accounts.dat", "felbix\\user.dat", "felbix\\bob\\profile.dat",
                              "felbix\\bob\\deep\\cache.dat", "felbix\\alice\\sub"})
@@ -103,8 +104,12 @@ TEST_F(UserDataCleanerTest, HostileNamesAndRootsDeleteNothing)
         hostile.accountName = name;
         UserDataCleaner(hostile).ClearUserProfileDir();
     }
-    const std::string roots[] = {temp.Path() + "felbix\\..\\", temp.Path() + "felbix\\alice\\..\\",
-                                 temp.Path() + "felbix", temp.Path() + "felbix/", "felbix\\", "",
+    const std::string roots[] = {temp.Path() + "felbix\\..\\",
+                                 temp.Path() + "felbix\\alice\\..\\",
+                                 temp.Path() + "felbix",
+                                 temp.Path() + "felbix/",
+                                 "felbix\\",
+                                 "",
                                  temp.Path().substr(0, 3)};
     for (const std::string& r : roots) {
         UserDataPlaces hostile = places;

@@ -86,4 +86,3 @@ bool HtmlIsSafeRelativePath(std::string_view path)
     }
     return componentIsSafe();
 }
-

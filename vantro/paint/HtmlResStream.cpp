@@ -59,4 +59,3 @@ bool HtmlLoadResourceText(HMODULE module, const char* name, HtmlString& text)
     text.AssignBytes(bytes, length);
     return true;
 }
-

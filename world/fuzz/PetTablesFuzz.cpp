@@ -37,9 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const ModelBasicInfo& row : world.models)
             felbix_fuzz::Check(row.petType >= 0 && row.petType < WorldMgr::kSpeciesCount && row.meshes.empty());
         break;
-    case 3:
-        config.ParseMeshIds(world, "MeshID0.txt", text, data[0] / 5 % 8);
-        break;
+    case 3: config.ParseMeshIds(world, "MeshID0.txt", text, data[0] / 5 % 8); break;
     default:
         config.ParseRegPets(world, "RegPet.txt", text);
         for (const auto& pet : world.regPets)

@@ -133,7 +133,8 @@ void ParseEmotions(const std::string& text, const EmoImage& image, std::vector<M
         std::vector<std::string> pieces;
         const int n = SplitByDelimiters(pieces, line, " ;\t");
         if (n != 2 && n != 5) {
-            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "emotions.txt, parsing error : %s\n", line.c_str());
+            Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "emotions.txt, parsing error : %s\n",
+                line.c_str());
             continue;
         }
         if (pieces[0] == "model") {

@@ -51,8 +51,8 @@ std::vector<std::string> ActionNames(const WorldMgr& world)
 TEST(PostureIds, NamesAndUnknowns)
 {
     const std::pair<const char*, int> cases[] = {
-        {"stand", 0},     {"sit", 1},       {"sleep", 2},     {"stand2sit", 3}, {"stand2sleep", 4}, {"sit2stand", 5},
-        {"sit2sleep", 6}, {"sleep2sit", 7}, {"sleep2stand", 8}, {"walk", -1},   {"Stand", -1},      {"", -1},
+        {"stand", 0},     {"sit", 1},       {"sleep", 2},       {"stand2sit", 3}, {"stand2sleep", 4}, {"sit2stand", 5},
+        {"sit2sleep", 6}, {"sleep2sit", 7}, {"sleep2stand", 8}, {"walk", -1},     {"Stand", -1},      {"", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PostureIdOf(c.first), c.second) << c.first;
@@ -92,7 +92,10 @@ TEST(Actions, RowsPosturesAndBadLines)
         const char* printed;
     };
     const Case cases[] = {
-        {"// posture name variants\r\nstand idle a b c d e f\r\nsit\twash a b c d e f\r\n", {"idle", "wash"}, {0, 1}, ""},
+        {"// posture name variants\r\nstand idle a b c d e f\r\nsit\twash a b c d e f\r\n",
+         {"idle", "wash"},
+         {0, 1},
+         ""},
         // A line of seven columns costs only itself; the line number counts kept lines.
         {"/ comment\r\nstand idle a b c d e f\r\nstand walk a b c d e\r\nsleep nap a b c d e f\r\n",
          {"idle", "nap"},
@@ -125,11 +128,12 @@ TEST(Models, FieldsAndSkippedLines)
     WorldMgr world;
     world.models.push_back(ModelBasicInfo{});
     GfxConfig config;
-    const char text[] = "2 0 male t2 cat 1 cat.cfg t3\r\n"
-                        "1 6 male t2 dragon 1 dragon.cfg t3\r\n"
-                        "1 1 male t2 dog 1 dog.cfg\r\n"
-                        "3 5 female t2 fox 2 fox.cfg t3 extra pieces\r\n"
-                        "4 x female t2 bird 0 bird.cfg t3\r\n";
+    const char text[] =
+        "2 0 male t2 cat 1 cat.cfg t3\r\n"
+        "1 6 male t2 dragon 1 dragon.cfg t3\r\n"
+        "1 1 male t2 dog 1 dog.cfg\r\n"
+        "3 5 female t2 fox 2 fox.cfg t3 extra pieces\r\n"
+        "4 x female t2 bird 0 bird.cfg t3\r\n";
     EXPECT_EQ(Printed([&] { EXPECT_TRUE(config.ParseModels(world, text)); }), "");
     ASSERT_EQ(world.models.size(), 4u) << "appended to what was there; type 6 and 7 columns skipped";
     const ModelBasicInfo& cat = world.models[1];
@@ -153,8 +157,8 @@ TEST(MeshIds, BlocksScalesAndSlots)
     auto block = [](const std::string& tag, const std::string& scale) {
         std::string text = tag + "\r\n" + scale + "\r\n";
         for (int slot = 0; slot < 8; ++slot)
-            text += "part" + std::to_string(slot) + " \t m" + std::to_string(slot) + "a.cmf , m" + std::to_string(slot) +
-                    "b.cmf\r\n";
+            text += "part" + std::to_string(slot) + " \t m" + std::to_string(slot) + "a.cmf , m" +
+                    std::to_string(slot) + "b.cmf\r\n";
         return text;
     };
     {
@@ -214,8 +218,9 @@ TEST(RegPets, BlocksColoursAndErrors)
 {
     const std::string colours = "theme=255,0,0, 0,255,0; 0,0,255\t1,2,3 4,5,6 7,8,9 10,11,12 13,14,15\r\n";
     auto block = [&](const std::string& tag, const std::string& intro, const std::string& set2) {
-        return tag + "\r\nskin = \"bg.swf\"\r\nvalues=3,4\r\nmodelA=\"a.cfg\"\r\nmodelB=\"b.cfg\"\r\n"
-                     "texts=one,two,three\r\nintro=\"" +
+        return tag +
+               "\r\nskin = \"bg.swf\"\r\nvalues=3,4\r\nmodelA=\"a.cfg\"\r\nmodelB=\"b.cfg\"\r\n"
+               "texts=one,two,three\r\nintro=\"" +
                intro + "\"\r\n" + colours + set2 + colours;
     };
     {
@@ -256,8 +261,9 @@ TEST(RegPets, BlocksColoursAndErrors)
     }
     {
         WorldMgr world;
-        EXPECT_EQ(Printed([&] { GfxConfig().ParseRegPets(world, "RegPet.txt", block("[0]", "x", colours) + "[1]\r\n"); }),
-                  "[CFG] parse RegPet.txt failed\n");
+        EXPECT_EQ(
+            Printed([&] { GfxConfig().ParseRegPets(world, "RegPet.txt", block("[0]", "x", colours) + "[1]\r\n"); }),
+            "[CFG] parse RegPet.txt failed\n");
         EXPECT_NE(world.GetRegPetInfo(0), nullptr);
         EXPECT_EQ(world.GetRegPetInfo(1), nullptr);
     }
@@ -295,8 +301,9 @@ TEST(PetTableFiles, ReadFromTheArchivesOrReportedMissing)
         EXPECT_FALSE(config.LoadMeshIds(world, "MeshID0.txt", 0));
         config.LoadRegPets(world, "RegPet.txt");
     });
-    EXPECT_EQ(CfgLines(printed), "[CFG] cant find nolevel.txt\n[CFG] cant find noactions.txt\n[CFG] cant find MeshID0.txt\n"
-                       "[CFG] cant find RegPet.txt\n");
+    EXPECT_EQ(CfgLines(printed),
+              "[CFG] cant find nolevel.txt\n[CFG] cant find noactions.txt\n[CFG] cant find MeshID0.txt\n"
+              "[CFG] cant find RegPet.txt\n");
     EXPECT_EQ(world.levels, (std::vector<int32_t>{100, INT_MAX})) << "the levels are emptied only by a read";
     EXPECT_TRUE(world.actions.empty());
     EXPECT_EQ(Printed([&] { EXPECT_FALSE(config.LoadModels(world, "NoModels.txt")); }), "");

@@ -36,10 +36,9 @@ std::vector<std::string> StepLines(const std::string& printed)
 }
 
 const std::vector<std::string> kSteps = {
-    "level.txt loaded",    "Actions.txt loaded",   "Models.txt loaded",   "MeshIDs.txt loaded", "RegPet.txt loaded",
-    "Items.txt loaded",    "emotions.txt loaded",  "demotions.txt loaded", "evtdefine.txt loaded",
-    "itemmesh.txt loaded", "skevent.txt loaded",   "spell.txt loaded",    "wordattr.htm loaded", "ui.txt loaded",
-    "tlk BuildDB",
+    "level.txt loaded",   "Actions.txt loaded",  "Models.txt loaded",    "MeshIDs.txt loaded",   "RegPet.txt loaded",
+    "Items.txt loaded",   "emotions.txt loaded", "demotions.txt loaded", "evtdefine.txt loaded", "itemmesh.txt loaded",
+    "skevent.txt loaded", "spell.txt loaded",    "wordattr.htm loaded",  "ui.txt loaded",        "tlk BuildDB",
 };
 
 }  // namespace
@@ -48,7 +47,8 @@ TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
 {
     DataMgrFixture f;
     for (const char* archive : {"config.zip", "model.zip", "emofiles.zip"})
-        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
+        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive))
+            << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
     f.Start();
 
     WorldMgr world;
@@ -58,12 +58,9 @@ TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
     EXPECT_TRUE(ready);
     EXPECT_EQ(StepLines(printed), kSteps) << printed;
     // No loader of the pet tables complained: each entry shows up first in its own step line.
-    const std::pair<const char*, const char*> entries[] = {{"level.txt", "level.txt loaded"},
-                                                           {"Actions.txt", "Actions.txt loaded"},
-                                                           {"Models.txt", "Models.txt loaded"},
-                                                           {"MeshID", "MeshIDs.txt loaded"},
-                                                           {"RegPet.txt", "RegPet.txt loaded"},
-                                                           {".cfg", "no such line"}};
+    const std::pair<const char*, const char*> entries[] = {
+        {"level.txt", "level.txt loaded"}, {"Actions.txt", "Actions.txt loaded"}, {"Models.txt", "Models.txt loaded"},
+        {"MeshID", "MeshIDs.txt loaded"},  {"RegPet.txt", "RegPet.txt loaded"},   {".cfg", "no such line"}};
     for (const auto& e : entries)
         EXPECT_EQ(printed.find(e.first), printed.find(e.second)) << e.first << "\n" << printed;
 
@@ -137,7 +134,8 @@ TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
 {
     DataMgrFixture f;
     for (const char* archive : {"config.zip", "model.zip", "emofiles.zip", "npc.zip"})
-        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
+        ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive))
+            << archive << " is not in " << FELBIX_SAMPLE_DATA_DIR;
     f.Start();
 
     WorldMgr world;

@@ -93,18 +93,10 @@ TEST(WorldMgrLevels, LevelsAndSpans)
     };
     const std::vector<int32_t> table{100, 300, 600, INT_MAX};
     const Case cases[] = {
-        {{}, 500, 0, 0, 0},
-        {{INT_MAX}, 500, 0, 0, 0},
-        {{INT_MAX}, INT_MAX, 0, 0, 0},
-        {table, 0, 0, 100, 100},
-        {table, -50, 0, 150, 100},
-        {table, INT_MIN, 0, INT_MAX, 100},
-        {table, 99, 0, 1, 100},
-        {table, 100, 1, 200, 200},
-        {table, 299, 1, 1, 200},
-        {table, 300, 2, 300, 300},
-        {table, 600, 3, 0, 600},
-        {table, 123456789, 3, 0, 600},
+        {{}, 500, 0, 0, 0},          {{INT_MAX}, 500, 0, 0, 0}, {{INT_MAX}, INT_MAX, 0, 0, 0},
+        {table, 0, 0, 100, 100},     {table, -50, 0, 150, 100}, {table, INT_MIN, 0, INT_MAX, 100},
+        {table, 99, 0, 1, 100},      {table, 100, 1, 200, 200}, {table, 299, 1, 1, 200},
+        {table, 300, 2, 300, 300},   {table, 600, 3, 0, 600},   {table, 123456789, 3, 0, 600},
         {table, INT_MAX, 4, 0, 600},
     };
     for (const Case& c : cases) {
@@ -165,7 +157,7 @@ TEST(WorldMgrLookups, ModelsSpeciesItemsAndSpells)
     spell.skill_icon1 = "one";
     spell.skill_icon2 = "two";
     spell.skill_icon3 = "three";
-    const std::pair<int, const char*> values[] = {{-5, "one"},  {0, "one"},    {50, "one"},    {51, "two"},
+    const std::pair<int, const char*> values[] = {{-5, "one"}, {0, "one"},     {50, "one"},    {51, "two"},
                                                   {99, "two"}, {100, "three"}, {250, "three"}, {INT_MIN, "one"}};
     for (const auto& v : values)
         EXPECT_EQ(WorldMgr::GetSpellTextByValue(spell, v.first), v.second) << v.first;
@@ -191,9 +183,9 @@ TEST(WorldMgrLookups, ActionsAndVariants)
         const char* variant;
     };
     const Case cases[] = {
-        {"wash", 0, "t0"},     {"wash", 3, "t3"},     {"idle", 5, "i5"},     {"wash", 100, "npc100"},
-        {"wash", 101, "npc101"}, {"idle", 100, "idle"}, {"wash", 6, "npc100"}, {"wash", 99, "wash"},
-        {"wash", 1000, "wash"}, {"wash", -1, "wash"},   {"wash", -7, "wash"},   {"jump", 0, "jump"},
+        {"wash", 0, "t0"},         {"wash", 3, "t3"},     {"idle", 5, "i5"},     {"wash", 100, "npc100"},
+        {"wash", 101, "npc101"},   {"idle", 100, "idle"}, {"wash", 6, "npc100"}, {"wash", 99, "wash"},
+        {"wash", 1000, "wash"},    {"wash", -1, "wash"},  {"wash", -7, "wash"},  {"jump", 0, "jump"},
         {"wash", INT_MAX, "wash"},
     };
     for (const Case& c : cases)

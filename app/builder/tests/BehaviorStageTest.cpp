@@ -211,7 +211,8 @@ TEST_F(Stage, ThePetSaysAMessageThroughTheSampleMessageWidget)
         auto* bubble = static_cast<SceneUI*>(row->clip->FindSceneByKind(GfxServer::kKindBubble, false));
         return bubble != nullptr && bubble->GetContent().find("小白和你成为好友啦！") != std::string::npos;
     };
-    ASSERT_TRUE(WaitUntil(said, [&] { Tick(); }, std::chrono::milliseconds(60000)));
+    ASSERT_TRUE(WaitUntil(
+        said, [&] { Tick(); }, std::chrono::milliseconds(60000)));
 }
 
 // The sample cat as the pet window shows it, under the sample scene's lights: its fur is the

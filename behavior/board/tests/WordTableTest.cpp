@@ -118,9 +118,8 @@ TEST(WordTableTest, LoadsFromTheTemplateArchiveAndKeepsTheTableWhenTheEntryIsMis
     EXPECT_EQ(table.Size(), 2u);
     LogCapture capturedLog;
     EXPECT_FALSE(table.Load("missing.htm"));
-    EXPECT_NE(
-        capturedLog.Take().find("[CFG] word table cant be found : talktemplate.zip, missing.htm\n"),
-        std::string::npos);
+    EXPECT_NE(capturedLog.Take().find("[CFG] word table cant be found : talktemplate.zip, missing.htm\n"),
+              std::string::npos);
     EXPECT_EQ(table.Size(), 2u);
 }
 

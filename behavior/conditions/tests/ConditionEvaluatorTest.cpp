@@ -286,8 +286,7 @@ TEST(ConditionEvaluator, FailureMessageNamesWhereParsingStopped)
     int result = 0;
     LogCapture capturedLog;
     EXPECT_FALSE(evaluator.EvaluateExpression("1 + 2 ) 3", &result, &context, kTalk));
-    EXPECT_EQ(capturedLog.Take(),
-              "[TLK] @file : idle.tlk 1 + 2 ) 3 failed\n[TLK] stopped at :  ) 3\n\n");
+    EXPECT_EQ(capturedLog.Take(), "[TLK] @file : idle.tlk 1 + 2 ) 3 failed\n[TLK] stopped at :  ) 3\n\n");
 
     evaluator.scriptName = "greet";
     EXPECT_FALSE(evaluator.EvaluateExpression("level / 0 > 1", &result, &context, kTalk));

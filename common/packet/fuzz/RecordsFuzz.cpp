@@ -22,7 +22,7 @@ void RoundTrip(const uint8_t* data, size_t size)
     std::vector<uint8_t> first;
     record.Serialize(first);
     Packet::CKeyVal<Key> again;
-    again.Parse(first);   // throws (and the target fails) when the record wrote what it refuses
+    again.Parse(first);  // throws (and the target fails) when the record wrote what it refuses
     std::vector<uint8_t> second;
     again.Serialize(second);
     felbix_fuzz::Check(first == second);

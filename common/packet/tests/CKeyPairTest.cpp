@@ -153,13 +153,13 @@ TEST(CKeyPair, WhatParsesSerializesToTheSameBytes)
         {0x06, 0xFF, 0xFF, 0xFF, 0xFF},
         {0x0A, 1, 2, 3, 4, 5, 6, 7, 8},
         {0x0B, 0x00, 0x01, 0x00},
-        {0x0B, 0x00, 0x04, 'a', 0x00, 'b', 0x00},   // a NUL inside stays in the payload
+        {0x0B, 0x00, 0x04, 'a', 0x00, 'b', 0x00},  // a NUL inside stays in the payload
         {0x0C, 0x00, 0x00},
         {0x0C, 0x00, 0x02, 0x00, 0xFF},
     };
     for (const Bytes& e : encodings) {
         Bytes stream = e;
-        stream.push_back(0x0B);   // a following value's first byte is not taken
+        stream.push_back(0x0B);  // a following value's first byte is not taken
         CKeyPair v(stream.data(), stream.size());
         Bytes out = Encode(v);
         EXPECT_EQ(out, e) << testing::PrintToString(e);
@@ -191,8 +191,8 @@ TEST(CKeyPair, EncodedLengthReadsNothingBeyondTheData)
 {
     const LengthCase cases[] = {
         {{}, 0},
-        {{0x00, 1, 2}, 0},                     // tag 0
-        {{0x0D, 1, 2}, 0},                     // tag 13
+        {{0x00, 1, 2}, 0},  // tag 0
+        {{0x0D, 1, 2}, 0},  // tag 13
         {{0x01}, 0},
         {{0x01, 0x05}, 2},
         {{0x03, 0x05}, 0},
@@ -201,11 +201,11 @@ TEST(CKeyPair, EncodedLengthReadsNothingBeyondTheData)
         {{0x07, 0x00, 0x00, 0x00, 0x01}, 5},
         {{0x0A, 0, 0, 0, 0, 0, 0, 0}, 0},
         {{0x0A, 0, 0, 0, 0, 0, 0, 0, 0}, 9},
-        {{0x0B, 0x00, 0x02, 0x41, 0x42}, 0},   // last payload byte not NUL
+        {{0x0B, 0x00, 0x02, 0x41, 0x42}, 0},  // last payload byte not NUL
         {{0x0B, 0x00, 0x02, 0x41, 0x00}, 5},
-        {{0x0B, 0x00, 0x05, 0x41, 0x00}, 0},   // length runs past the data
+        {{0x0B, 0x00, 0x05, 0x41, 0x00}, 0},  // length runs past the data
         {{0x0B, 0x00, 0x00}, 0},
-        {{0x0B, 0x00, 0x00, 0x77}, 0},         // no room for the NUL: the 0 seen is the length's
+        {{0x0B, 0x00, 0x00, 0x77}, 0},  // no room for the NUL: the 0 seen is the length's
         {{0x0B, 0x00, 0x00, 0x00}, 0},
         {{0x0B, 0x00, 0x01, 0x00}, 4},
         {{0x0C, 0x00, 0x00}, 3},
@@ -216,8 +216,7 @@ TEST(CKeyPair, EncodedLengthReadsNothingBeyondTheData)
         // Copy into an exact-size heap block so the sanitizer catches any read past the end.
         std::unique_ptr<uint8_t[]> exact(new uint8_t[c.bytes.size() + (c.bytes.empty() ? 1 : 0)]);
         std::copy(c.bytes.begin(), c.bytes.end(), exact.get());
-        EXPECT_EQ(CKeyPair::EncodedLength(exact.get(), c.bytes.size()), c.expected)
-            << testing::PrintToString(c.bytes);
+        EXPECT_EQ(CKeyPair::EncodedLength(exact.get(), c.bytes.size()), c.expected) << testing::PrintToString(c.bytes);
     }
 }
 

@@ -134,18 +134,18 @@ TEST(CKeyVal, RepeatedKeyKeepsFirstValue)
     EXPECT_EQ(v, 1);
     EXPECT_EQ(r.size(), 1u);
     EXPECT_EQ(r.PoolInUse(), 2u);
-    r.SetInt(8, 3);   // the unreachable second value's slot stays taken
+    r.SetInt(8, 3);  // the unreachable second value's slot stays taken
     EXPECT_EQ(r.PoolSize(), 3u);
 }
 
 TEST(CKeyVal, BadValueThrowsKeepsEarlierEntriesAndStaysUsable)
 {
     const Bytes bad[] = {
-        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0D, 0, 0, 0, 0},          // tag 13
-        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x09, 'a', 0},  // length past the data
-        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x02, 'a', 'b'},// text without NUL
-        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x00, 0x00},    // text without room for its NUL
-        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x07, 0, 0},                // value cut short
+        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0D, 0, 0, 0, 0},            // tag 13
+        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x09, 'a', 0},    // length past the data
+        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x02, 'a', 'b'},  // text without NUL
+        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x00, 0x00},      // text without room for its NUL
+        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x07, 0, 0},                  // value cut short
     };
     for (const auto& b : bad) {
         for (bool reuse : {false, true}) {
@@ -177,10 +177,10 @@ TEST(CKeyVal, WhatParsedCopiesToTheSameBytes)
     // be written in a form that parses back to it.
     const Bytes streams[] = {
         kTwoEntries,
-        {0, 0, 0, 1, 0x0B, 0x00, 0x01, 0x00},                              // the empty text
-        {0, 0, 0, 1, 0x0B, 0x00, 0x00, 0x00},                              // no room for the NUL
+        {0, 0, 0, 1, 0x0B, 0x00, 0x01, 0x00},  // the empty text
+        {0, 0, 0, 1, 0x0B, 0x00, 0x00, 0x00},  // no room for the NUL
         {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x00, 0x00, 0x00},
-        {0, 0, 0, 1, 0x0C, 0x00, 0x00, 0, 0, 0, 2, 0x0C, 0x00, 0x00},      // empty byte blocks
+        {0, 0, 0, 1, 0x0C, 0x00, 0x00, 0, 0, 0, 2, 0x0C, 0x00, 0x00},  // empty byte blocks
     };
     for (const Bytes& b : streams) {
         Record r;

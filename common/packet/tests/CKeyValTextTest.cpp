@@ -44,7 +44,7 @@ TEST(CKeyValText, KeysOrderByUpperCasedBytesPrefixFirst)
     r.SetInt("B", 1);
     r.SetInt("ab", 2);
     r.SetInt("a", 3);
-    r.SetInt("_", 4);   // '_' (0x5F) sorts after 'A'..'Z' once letters are upper-cased
+    r.SetInt("_", 4);  // '_' (0x5F) sorts after 'A'..'Z' once letters are upper-cased
     EXPECT_EQ(Keys(r), (std::vector<std::string>{"a", "ab", "B", "_"}));
 }
 
@@ -55,7 +55,7 @@ TEST(CKeyValText, BytesAbove127AreNeverFolded)
     Record r;
     r.SetInt("\xE0", 1);
     r.SetInt("\xC0", 2);
-    r.SetInt("宠物", 3);   // GBK bytes
+    r.SetInt("宠物", 3);  // GBK bytes
     r.SetInt("宠物a", 4);
     int32_t v = 0;
     EXPECT_EQ(r.size(), 4u);
@@ -102,7 +102,7 @@ TEST(CKeyValText, ParseEdgeCases)
 {
     Record r;
     r.SetInt("keep", 1);
-    r.Parse(Bytes{});   // an empty array changes nothing
+    r.Parse(Bytes{});  // an empty array changes nothing
     EXPECT_EQ(r.size(), 1u);
 
     const Bytes noNul = {'a', 'b', 'c'};
@@ -174,8 +174,8 @@ TEST(CKeyValText, DumpListsEveryEntryByTag)
     // 8- and 16-bit numbers print unsigned, 32-bit ones signed; a byte block prints its key only,
     // without a line end.
     Record all;
-    all.Parse(Bytes{'a', 0, 0x02, 200, 'b', 0, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 'c', 0, 0x04, 0x80, 0x01,
-                    'd', 0, 0x09, 0x00, 0x00, 0xC0, 0x3F, 'e', 0, 0x0C, 0x00, 0x01, 0x7F});
+    all.Parse(Bytes{'a',  0,   0x02, 200,  'b',  0,    0x05, 0xFF, 0xFF, 0xFF, 0xFF, 'c',  0,    0x04, 0x80,
+                    0x01, 'd', 0,    0x09, 0x00, 0x00, 0xC0, 0x3F, 'e',  0,    0x0C, 0x00, 0x01, 0x7F});
     EXPECT_EQ(all.Dump("        "),
               "        a : 200\n        b : -1\n        c : 32769\n        d : 1.500000\n        e : ");
 }

@@ -60,8 +60,14 @@ TEST(CTokenizer, SplitKeepsInnerEmptyFieldsAndDropsAnEmptyLastOne)
         const char* text;
         Tokens tokens;
     } cases[] = {
-        {"", {}},           {";", {""}},         {"a;", {"a"}},           {"a;;", {"a", ""}},
-        {"1;2;3", {"1", "2", "3"}}, {";a", {"", "a"}}, {"a;;b", {"a", "", "b"}}, {"abc", {"abc"}},
+        {"", {}},
+        {";", {""}},
+        {"a;", {"a"}},
+        {"a;;", {"a", ""}},
+        {"1;2;3", {"1", "2", "3"}},
+        {";a", {"", "a"}},
+        {"a;;b", {"a", "", "b"}},
+        {"abc", {"abc"}},
     };
     CTokenizer t;
     for (const auto& c : cases)
@@ -74,8 +80,13 @@ TEST(CTokenizer, SplitKeepsInnerEmptyFieldsAndDropsAnEmptyLastOne)
 TEST(CBase64, Rfc4648Vectors)
 {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},       {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     CBase64 b64;
     for (const auto& v : vectors) {
@@ -94,7 +105,7 @@ TEST(CBase64, RoundTripsAnyBytes)
     for (size_t n = 0; n <= all.size(); n += 37) {
         std::string in = all.substr(256 - n) + std::string("\0\0", 2);
         std::string s = in;
-        b64.Encode(s, s);   // output may be the input
+        b64.Encode(s, s);  // output may be the input
         EXPECT_EQ(s.size() % 4, 0u);
         b64.Decode(s, s);
         EXPECT_EQ(s, in);
@@ -107,8 +118,8 @@ TEST(CBase64, RoundTripsAnyBytes)
 TEST(CBase64, LenientDecodingOfTheLastGroup)
 {
     const std::pair<const char*, std::string> cases[] = {
-        {"Zg", "f"},      {"Zm8", "fo"},      {"Zm9vYg", "foob"}, {"Zm9=", "fo"},
-        {"Zm=v", "f"},    {"Zg=v", "f"},      {"Z", "d"},         {"Zm9vY", "foo`"},
+        {"Zg", "f"},   {"Zm8", "fo"}, {"Zm9vYg", "foob"}, {"Zm9=", "fo"},
+        {"Zm=v", "f"}, {"Zg=v", "f"}, {"Z", "d"},         {"Zm9vY", "foo`"},
     };
     CBase64 b64;
     for (const auto& c : cases) {
@@ -142,7 +153,7 @@ TEST(CBlowFish, StartingTableIsTheFractionOfPi)
             s += std::pow(16.0, n - k) / (8 * k + j);
         return s - std::floor(s);
     };
-    auto hexDigit = [&](int n) {   // hex digit n + 1 after the point
+    auto hexDigit = [&](int n) {  // hex digit n + 1 after the point
         double x = 4 * series(1, n) - 2 * series(4, n) - series(5, n) - series(6, n);
         x -= std::floor(x);
         return int(x * 16);
@@ -217,8 +228,18 @@ TEST(CBlowFish, KeyScheduleQuirks)
     EXPECT_EQ(Encrypted("Xbcd1234", block), Encrypted("Ybcd5234", block));
     EXPECT_NE(Encrypted("aXcd", block), Encrypted("aYcd", block));
     // A byte of 0x80 or more overrides the bytes read before it for the same word.
-    EXPECT_EQ(Encrypted("ab\x80" "d", block), Encrypted("zz\x80" "d", block));
-    EXPECT_NE(Encrypted("ab\x7F" "d", block), Encrypted("zz\x7F" "d", block));
+    EXPECT_EQ(Encrypted("ab\x80"
+                        "d",
+                        block),
+              Encrypted("zz\x80"
+                        "d",
+                        block));
+    EXPECT_NE(Encrypted("ab\x7F"
+                        "d",
+                        block),
+              Encrypted("zz\x7F"
+                        "d",
+                        block));
     // One schedule serves any number of calls.
     CBlowFish bf;
     bf.SetKey("k");
@@ -248,7 +269,7 @@ TEST(CMD5, Vectors)
         {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
         {std::string(65, 'a'), "c743a45e0d2e6a95cb859adae0248435"},
     };
-    CMD5 md5;   // one object for all: every digest starts afresh
+    CMD5 md5;  // one object for all: every digest starts afresh
     for (const auto& v : vectors) {
         std::string digest;
         md5.Digest(digest, v.first);

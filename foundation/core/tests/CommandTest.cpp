@@ -53,7 +53,11 @@ private:
 
 class Dispatcher : public testing::Test {
 protected:
-    CmdObject* Cmd(const char* name, int type = kCmdUI) { ++made; return new TrackedCmd(name, type, &deleted); }
+    CmdObject* Cmd(const char* name, int type = kCmdUI)
+    {
+        ++made;
+        return new TrackedCmd(name, type, &deleted);
+    }
     // Runs f while capturing what it prints.
     std::string Printed(const std::function<void()>& f)
     {
@@ -84,7 +88,7 @@ TEST(CmdObject, NameTypeAndParameters)
 
     cmd.Remove(CmdObject::kKeyType);
     EXPECT_EQ(cmd.GetType(), 0);
-    cmd.SetInt(CmdObject::kKeyName, 5);   // key 0 holding no text gives an empty name
+    cmd.SetInt(CmdObject::kKeyName, 5);  // key 0 holding no text gives an empty name
     EXPECT_EQ(cmd.GetName(), "");
 
     EXPECT_THROW(CmdObject(std::string(65535, 'x').c_str(), 1), const char*);
@@ -97,8 +101,8 @@ TEST(CmdObject, RouteWordsNameTypesWithoutCase)
         const char* word;
         int type;
     } cases[] = {
-        {"event", 0}, {"EVENT", 0}, {"Local", 1}, {"net", 3}, {"NuLL", 6}, {"pro", 2}, {"Dialog", 8},
-        {"", 2},      {"events", 2}, {"even", 2}, {"ui", 2},  {nullptr, 2},
+        {"event", 0},  {"EVENT", 0}, {"Local", 1},  {"net", 3},  {"NuLL", 6}, {"pro", 2},
+        {"Dialog", 8}, {"", 2},      {"events", 2}, {"even", 2}, {"ui", 2},   {nullptr, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetCmdType(c.word), c.type) << (c.word ? c.word : "(null)");
@@ -149,7 +153,7 @@ TEST_F(Dispatcher, CommandsPostedDuringTheDrainRunInTheSameTickAfterTheQueuedOne
     a.action = [&](CmdObject* cmd) {
         if (cmd->GetName() == "first") {
             dispatcher.PostCmd(Cmd("late"));
-            dispatcher.OnCmd(Cmd("now"));   // immediate dispatch runs before anything queued
+            dispatcher.OnCmd(Cmd("now"));  // immediate dispatch runs before anything queued
         } else if (cmd->GetName() == "late") {
             dispatcher.PostCmd(Cmd("later"));
         }
@@ -157,7 +161,7 @@ TEST_F(Dispatcher, CommandsPostedDuringTheDrainRunInTheSameTickAfterTheQueuedOne
     dispatcher.AddHandler(&a);
     EXPECT_TRUE(dispatcher.PostCmd(Cmd("first")));
     EXPECT_TRUE(dispatcher.PostCmd(Cmd("second")));
-    EXPECT_TRUE(trace.empty());   // nothing runs before the tick
+    EXPECT_TRUE(trace.empty());  // nothing runs before the tick
     dispatcher.Tick();
     EXPECT_EQ(trace, (std::vector<std::string>{"A:first", "A:now", "A:second", "A:late", "A:later"}));
     EXPECT_EQ(dispatcher.QueueSize(), 0u);
@@ -195,7 +199,7 @@ TEST_F(Dispatcher, ClearDeletesQueuedCommandsUndispatchedAndClosesEveryHandler)
     EXPECT_EQ(deleted, 2);
     EXPECT_EQ(dispatcher.QueueSize(), 0u);
     EXPECT_EQ(dispatcher.HandlerCount(), 0u);
-    dispatcher.Tick();   // nothing left to dispatch
+    dispatcher.Tick();  // nothing left to dispatch
     EXPECT_EQ(trace.size(), 2u);
 }
 

@@ -22,8 +22,8 @@ TEST(ConsoleColor, SetsTheColourForItsLifetimeAndRestoresGreyWhite)
     FreeConsole();
     if (!AllocConsole())
         GTEST_SKIP() << "no console available";
-    HANDLE screen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                              nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    HANDLE screen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (screen == INVALID_HANDLE_VALUE)
         GTEST_SKIP() << "no console available";
     HANDLE saved = GetStdHandle(STD_ERROR_HANDLE);

@@ -81,9 +81,8 @@ TEST(Log, LevelNamesParse)
         bool known;
         LogLevel level;
     } cases[] = {
-        {"debug", true, LogLevel::kDebug},     {"info", true, LogLevel::kInfo},
-        {"warning", true, LogLevel::kWarning}, {"error", true, LogLevel::kError},
-        {"DEBUG", false, LogLevel::kInfo},     {"", false, LogLevel::kInfo},
+        {"debug", true, LogLevel::kDebug}, {"info", true, LogLevel::kInfo},   {"warning", true, LogLevel::kWarning},
+        {"error", true, LogLevel::kError}, {"DEBUG", false, LogLevel::kInfo}, {"", false, LogLevel::kInfo},
     };
     for (const auto& c : cases) {
         LogLevel level = LogLevel::kInfo;

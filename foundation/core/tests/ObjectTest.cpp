@@ -89,7 +89,7 @@ TEST(ScriptCmd, PushesResultsUnderConsecutiveKeysReplacingOldValues)
     EXPECT_EQ(vals.size(), 3u);
 
     ScriptCmd nowhere(nullptr);
-    nowhere.PushInt(1);   // dropped, no crash
+    nowhere.PushInt(1);  // dropped, no crash
 }
 
 TEST(ObjPtrList, ClearReleasesEachObjectOnceAndEmpties)
@@ -106,7 +106,7 @@ TEST(ObjPtrList, ClearReleasesEachObjectOnceAndEmpties)
         list.Add(shared);
         list.Clear();
         EXPECT_TRUE(list.empty());
-        EXPECT_EQ(deleted, 1);   // only the object whose count dropped to 0
+        EXPECT_EQ(deleted, 1);  // only the object whose count dropped to 0
         EXPECT_EQ(shared->GetRefCount(), 1);
 
         // The destructor frees the nodes only.

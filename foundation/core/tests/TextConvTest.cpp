@@ -66,19 +66,22 @@ TEST(TextConv, MalformedInputDoesNotFail)
 {
     std::u16string wide;
     std::string narrow;
-    Utf8ToWide("ok\xFF\xC0\xE4\xBD" "end", wide);   // stray byte, overlong lead, cut sequence
+    Utf8ToWide(
+        "ok\xFF\xC0\xE4\xBD"
+        "end",
+        wide);  // stray byte, overlong lead, cut sequence
     EXPECT_EQ(wide.substr(0, 2), u"ok");
     EXPECT_EQ(wide.substr(wide.size() - 3), u"end");
 
-    AnsiToWide("ab\x81", wide);   // GBK lead byte without its trail byte
+    AnsiToWide("ab\x81", wide);  // GBK lead byte without its trail byte
     EXPECT_EQ(wide.substr(0, 2), u"ab");
 
-    Utf8ToAnsi("x\xF0\x9F\x98\x80y", narrow);   // a character GBK cannot hold
+    Utf8ToAnsi("x\xF0\x9F\x98\x80y", narrow);  // a character GBK cannot hold
     ASSERT_GE(narrow.size(), 3u);
     EXPECT_EQ(narrow.front(), 'x');
     EXPECT_EQ(narrow.back(), 'y');
 
-    const char16_t lone[] = {u'a', char16_t(0xD800), u'b', 0};   // unpaired surrogate
+    const char16_t lone[] = {u'a', char16_t(0xD800), u'b', 0};  // unpaired surrogate
     WideToUtf8(lone, narrow);
     EXPECT_EQ(narrow.front(), 'a');
     EXPECT_EQ(narrow.back(), 'b');

@@ -25,13 +25,10 @@ TEST(TextSplit, SplitStringCutsAtEveryOccurrence)
         bool trim;
         Pieces pieces;
     } cases[] = {
-        {"a;; b ;", ";", true, {"a", "b"}},
-        {"a; ;b", ";", true, {"a", "", "b"}},
-        {"a; ;b", ";", false, {"a", " ", "b"}},
-        {"x::y", "::", true, {"x", "y"}},
-        {":::x", "::", true, {":x"}},
-        {"", ";", true, {}},
-        {"whole", "", true, {"whole"}},   // an empty separator never cuts
+        {"a;; b ;", ";", true, {"a", "b"}},     {"a; ;b", ";", true, {"a", "", "b"}},
+        {"a; ;b", ";", false, {"a", " ", "b"}}, {"x::y", "::", true, {"x", "y"}},
+        {":::x", "::", true, {":x"}},           {"", ";", true, {}},
+        {"whole", "", true, {"whole"}},  // an empty separator never cuts
     };
     Pieces out;
     for (const auto& c : cases) {

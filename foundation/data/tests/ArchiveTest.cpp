@@ -59,13 +59,16 @@ TEST(ArchiveString, FormAndEdgeCases)
         bool ok;
         std::string text;
     } cases[] = {
-        {std::string("\x04\0\0\0ab\0c", 8), true, "ab"},             // a NUL cuts the text
+        {std::string("\x04\0\0\0ab\0c", 8), true, "ab"},  // a NUL cuts the text
         {std::string("\x03\0\0\0xyz", 7), true, "xyz"},
-        {std::string(), false, "old"},                                  // at the end: no length
-        {std::string("\x02\0", 2), false, "old"},                      // length cut short
+        {std::string(), false, "old"},             // at the end: no length
+        {std::string("\x02\0", 2), false, "old"},  // length cut short
         {std::string("\0\0\0\0", 4), true, ""},
-        {std::string("\x05\0\0\0abc", 7), false, "old"},               // text runs past the end
-        {std::string("\xFF\xFF\xFF\x7F" "abc", 7), false, "old"},      // absurd length, no allocation
+        {std::string("\x05\0\0\0abc", 7), false, "old"},  // text runs past the end
+        {std::string("\xFF\xFF\xFF\x7F"
+                     "abc",
+                     7),
+         false, "old"},  // absurd length, no allocation
     };
     for (const Case& c : cases) {
         ArchiveMem in;

@@ -24,7 +24,8 @@ TEST(CParserCSV, Grammar)
     };
     const Case cases[] = {
         {"header, quoted comma, empty line, doubled quotes",
-         "id,name\n1,\"a, b\"\n\n2,\"say \"\"hi\"\" now\"\n", true,
+         "id,name\n1,\"a, b\"\n\n2,\"say \"\"hi\"\" now\"\n",
+         true,
          {{"id", "name"}, {"1", "a, b"}, {"2", "say \"hi\" now"}}},
         {"four quotes give two", "\"\"\"\"\"\"", true, {{"\"\""}}},
         {"quoted line break", "\"a\nb\",c", true, {{"a\nb", "c"}}},

@@ -223,7 +223,7 @@ TEST(DataMgrServer, TrimThreadRunsOnWhileTheUISideLoadsResources)
             ++loads;
             return LoadPage(data.GetResourceMgr()) && data.IsThreadRunning();
         },
-        std::chrono::milliseconds(300)));   // several of the thread's checks
+        std::chrono::milliseconds(300)));  // several of the thread's checks
     EXPECT_GT(loads, 1);
     EXPECT_TRUE(data.Shutdown());
     EXPECT_FALSE(data.IsThreadRunning());
@@ -251,7 +251,7 @@ TEST(FileCacheMgr, TrimsOnItsOwnThreadWhileFilesArriveAndResourcesLoad)
     trimmer.Start();
 
     const std::string folder = "app\\felbix\\user\\CACHE\\";
-    const int kFiles = 12;   // 3.6 MB in all, well over the limit
+    const int kFiles = 12;  // 3.6 MB in all, well over the limit
     int loadsFailed = 0;
     for (int i = 0; i < kFiles; ++i) {
         MakeCacheFile(f.dir, folder + "f" + std::to_string(i) + ".dat", 300, 2 * kFiles - i);

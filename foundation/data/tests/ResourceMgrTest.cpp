@@ -32,10 +32,7 @@ protected:
                         .Add("zero.c", "")
                         .Add("model.fcl", "FUNCTION_BLOCK")
                         .Save(f.Data("config.zip")));
-        ASSERT_TRUE(ZipBuilder()
-                        .Add("PAGE.HTM", "<p>second</p>")
-                        .Add("other.emo", "emo")
-                        .Save(f.Data("npc.zip")));
+        ASSERT_TRUE(ZipBuilder().Add("PAGE.HTM", "<p>second</p>").Add("other.emo", "emo").Save(f.Data("npc.zip")));
         ASSERT_TRUE(ZipBuilder().Add("skip.htm", "ui").Save(f.Data("ui.zip")));
         mgr = f.Start().GetResourceMgr();
     }
@@ -225,7 +222,7 @@ size_t PeakResidentKb()
 TEST(ReadWholeEntry, TakesOnlyTheBytesTheEntryHoldsWhateverItsSizeClaims)
 {
     TempFolder dir;
-    std::string text;   // over 64 KB: read in growing steps
+    std::string text;  // over 64 KB: read in growing steps
     for (int i = 0; text.size() < 200000; ++i)
         text += std::to_string(i) + ",";
     ASSERT_TRUE(ZipBuilder().Add("big.txt", text).Save(dir.Native("made.zip")));
@@ -238,8 +235,8 @@ TEST(ReadWholeEntry, TakesOnlyTheBytesTheEntryHoldsWhateverItsSizeClaims)
     };
     const Case cases[] = {
         {uint32_t(text.size()), true},
-        {uint32_t(text.size()) + 1, false},   // one byte more than the data gives
-        {512u << 20, false},                  // a tiny archive claiming half a gigabyte
+        {uint32_t(text.size()) + 1, false},  // one byte more than the data gives
+        {512u << 20, false},                 // a tiny archive claiming half a gigabyte
     };
     for (const Case& c : cases) {
         const std::string patched = ClaimingSize(zip, c.claim);

@@ -23,7 +23,10 @@ void Load(ScriptVal& v, const std::string& bytes)
     v.Serialize(mem);
 }
 
-const std::string kFrameA("\x07\0\0\0\xA5\xE7\x93\xBC\x07\0\0\0" "a\0\x07\0\0\0\x01", 19);
+const std::string kFrameA(
+    "\x07\0\0\0\xA5\xE7\x93\xBC\x07\0\0\0"
+    "a\0\x07\0\0\0\x01",
+    19);
 
 }  // namespace
 
@@ -58,8 +61,8 @@ TEST(ScriptVal, LoadingKeepsOrClearsAsTheFrameSays)
     struct Case {
         const char* what;
         std::string bytes;
-        int expectA;      // value of "a" afterwards, -1 when absent
-        int expectOld;    // value of "old" afterwards, -1 when absent
+        int expectA;    // value of "a" afterwards, -1 when absent
+        int expectOld;  // value of "old" afterwards, -1 when absent
     };
     std::string badCrc = kFrameA;
     badCrc[5] ^= 1;
@@ -68,12 +71,9 @@ TEST(ScriptVal, LoadingKeepsOrClearsAsTheFrameSays)
     std::string zero("\0\0\0\0\x1C\xDF\x44\x21\0\0\0\0", 12);
     std::string shortData = kFrameA.substr(0, 16);
     const Case cases[] = {
-        {"good frame replaces", kFrameA, 1, -1},
-        {"wrong CRC keeps", badCrc, -1, 9},
-        {"bad value clears", badTag, -1, -1},
-        {"length 0 keeps", zero, -1, 9},
-        {"short data keeps", shortData, -1, 9},
-        {"too short for the header keeps", kFrameA.substr(0, 6), -1, 9},
+        {"good frame replaces", kFrameA, 1, -1}, {"wrong CRC keeps", badCrc, -1, 9},
+        {"bad value clears", badTag, -1, -1},    {"length 0 keeps", zero, -1, 9},
+        {"short data keeps", shortData, -1, 9},  {"too short for the header keeps", kFrameA.substr(0, 6), -1, 9},
     };
     for (const Case& c : cases) {
         ScriptVal v;

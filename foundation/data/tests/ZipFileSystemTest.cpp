@@ -76,9 +76,9 @@ TEST(ZipFileSystem, SafeEntryNames)
         const char* name;
         bool safe;
     } cases[] = {
-        {"a.txt", true},     {"models/a.cfg", true}, {"a..b.txt", true},  {"..", false},
-        {"../a", false},     {"a/../../b", false},   {"a\\..\\b", false}, {"/etc/passwd", false},
-        {"\\root.txt", false}, {"C:evil", false},    {"", false},
+        {"a.txt", true},       {"models/a.cfg", true}, {"a..b.txt", true},  {"..", false},
+        {"../a", false},       {"a/../../b", false},   {"a\\..\\b", false}, {"/etc/passwd", false},
+        {"\\root.txt", false}, {"C:evil", false},      {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZipFileSystem::IsSafeEntryName(c.name), c.safe) << c.name;

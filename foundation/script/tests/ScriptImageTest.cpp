@@ -84,13 +84,13 @@ TEST(ScriptImage, BadImagesAreRefused)
 TEST(ScriptImage, IndicesOutOfRangeAreRefused)
 {
     const char* const programs[] = {
-        "slot a G\nfunc main\n  op 10 a - - 5\n  ret\n",          // slot index past the slots
-        "slot a G\nfunc main\n  op 10 -1 - - a\n  ret\n",         // required operand absent
-        "slot a G\nfunc main\n  op 3 - 7 - -\n  ret\n",           // jump past the code
-        "slot a G\nfunc main\n  op 7 3 - - -\n  ret\n",           // call of a function that is not there
-        "slot a G\nimport Kalvent.dll CreateKeyVal\nfunc main\n  op 7 1 - - -\n  ret\n",   // call of an import
-        "slot a G\nfunc main\n  op 8 0 0 - -\n  ret\n",           // native call of a script function
-        "slot a G\nfunc main\n  op 1 a - - -\n  op 3 - 2 - -\n  ret\n",   // in range
+        "slot a G\nfunc main\n  op 10 a - - 5\n  ret\n",   // slot index past the slots
+        "slot a G\nfunc main\n  op 10 -1 - - a\n  ret\n",  // required operand absent
+        "slot a G\nfunc main\n  op 3 - 7 - -\n  ret\n",    // jump past the code
+        "slot a G\nfunc main\n  op 7 3 - - -\n  ret\n",    // call of a function that is not there
+        "slot a G\nimport Kalvent.dll CreateKeyVal\nfunc main\n  op 7 1 - - -\n  ret\n",  // call of an import
+        "slot a G\nfunc main\n  op 8 0 0 - -\n  ret\n",                  // native call of a script function
+        "slot a G\nfunc main\n  op 1 a - - -\n  op 3 - 2 - -\n  ret\n",  // in range
     };
     for (size_t i = 0; i + 1 < std::size(programs); ++i) {
         std::vector<uint8_t> bytes = ScriptAsm::Assemble(programs[i]).bytes;
@@ -223,7 +223,8 @@ func main
   push d
   call f
   ret
-)").bytes;
+)")
+                                          .bytes;
     for (size_t i = 0; i < good.size(); ++i) {
         for (uint8_t value : {uint8_t(0), uint8_t(0xff), uint8_t(good[i] + 1)}) {
             std::vector<uint8_t> bytes = good;

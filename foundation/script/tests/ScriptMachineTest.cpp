@@ -21,8 +21,7 @@ struct OpCase {
 const OpCase kOpCases[] = {
     {"result copies value and description", "slot a J = 2.5", "result a", "@=2.5"},
     {"do-nothing opcodes", "slot a G = 3\nslot d G = 9",
-     "op 0 a a - d\nop 2 a a - d\nop 15 a a - d\nop 35 a a - d\nop 50 a a - d\nop 56 a a - d\nop 999 a a - d",
-     "d=9"},
+     "op 0 a a - d\nop 2 a a - d\nop 15 a a - d\nop 35 a a - d\nop 50 a a - d\nop 56 a a - d\nop 999 a a - d", "d=9"},
     {"jmp skips", "slot x G\nslot one G = 1", "jmp over\nmov one x\nover:", "x=0"},
     {"jt on a float zero jumps (reals are true)", "slot f I = 0\nslot x G\nslot one G = 1",
      "jt f yes\nret\nyes:\nmov one x", "x=1"},
@@ -31,8 +30,7 @@ const OpCase kOpCases[] = {
      "jt r out\nmov one x\nout:", "x=1"},
     {"mov cuts to an int8", "slot a G = 300\nslot d E", "mov a d", "d=44"},
     {"mov truncates a float toward zero", "slot a I = -2.7\nslot d G", "mov a d", "d=-2"},
-    {"mov of a negative double to uint32 takes the low bits", "slot a J = -1.5\nslot d Gu", "mov a d",
-     "d=4294967295"},
+    {"mov of a negative double to uint32 takes the low bits", "slot a J = -1.5\nslot d Gu", "mov a d", "d=4294967295"},
     {"mov int8 widens with sign into a double", "slot a E = -3\nslot d J", "mov a d", "d=-3"},
     {"add in int8 wraps", "slot a E = 100\nslot b E = 100\nslot d E", "add a b d", "d=-56"},
     {"add in uint8 reads unsigned views", "slot a G = 200\nslot b G = 100\nslot d Eu", "add a b d", "d=44"},
@@ -48,8 +46,8 @@ const OpCase kOpCases[] = {
     {"mod of reals does nothing", "slot a J = 7\nslot b J = 2\nslot d J = 9", "mod a b d", "d=9"},
     {"element distance of a double array", "slot arr J array 4\nslot three G = 3\nslot p J ref\nslot n G",
      "add arr three p\nsub p arr n", "n=3"},
-    {"set converts once after D and writes D's width into both", "slot a G\nslot b J = -1\nslot d Gu",
-     "set a b d", "a=-1;d=4294967295"},
+    {"set converts once after D and writes D's width into both", "slot a G\nslot b J = -1\nslot d Gu", "set a b d",
+     "a=-1;d=4294967295"},
     {"set into a narrow D cuts A too", "slot a G = 0x11111111\nslot b G = 0x1ff\nslot d E", "set a b d",
      "a=0x111111ff;d=-1"},
     {"eq of doubles is always 0", "slot a J = 1\nslot b J = 1\nslot d G = 7", "eq a b d", "d=0"},
@@ -58,8 +56,8 @@ const OpCase kOpCases[] = {
     {"shl by the width clears an int8", "slot a E = 1\nslot b G = 8\nslot d G = 0x7777", "shl a b d", "d=0x7700"},
     {"shl counts modulo 32", "slot a G = 1\nslot b G = 33\nslot d G", "shl a b d", "d=2"},
     {"shr shifts zeros in at A's width", "slot a F = -32768\nslot b G = 15\nslot d G", "shr a b d", "d=1"},
-    {"gt of uint8 200 and int8 -1 compares without sign", "slot a Eu = -56\nslot b E = -1\nslot d G = 7",
-     "gt a b d", "d=0"},
+    {"gt of uint8 200 and int8 -1 compares without sign", "slot a Eu = -56\nslot b E = -1\nslot d G = 7", "gt a b d",
+     "d=0"},
     {"gt of signed ints", "slot a G = 1\nslot b G = -1\nslot d G", "gt a b d", "d=1"},
     {"lt of a float and an int compares reals", "slot a I = 1.5\nslot b G = 2\nslot d G", "lt a b d", "d=1"},
     {"ge of equal ints", "slot a G = 4\nslot b G = 4\nslot d G", "ge a b d", "d=1"},
@@ -94,12 +92,12 @@ const OpCase kOpCases[] = {
     {"dec leaves a float alone", "slot a I = 2.5\nslot d I", "dec a d", "a=2.5;d=0"},
     {"postinc gives the old value", "slot a G = 5\nslot d G", "postinc a d", "a=6;d=5"},
     {"predec gives the new value", "slot a G = 5\nslot d G", "dec a d", "a=4;d=4"},
-    {"store and load an element", "slot arr G array 4\nslot i G = 2\nslot v G = 77\nslot d G",
-     "st arr i v\nld arr i d", "d=77"},
-    {"load without an index reads element 0", "slot arr F array 2\nslot v G = 9\nslot d G",
-     "st arr - v\nld arr - d", "d=9"},
-    {"element copies are unconverted", "slot arr I array 1\nslot v I = 1.5\nslot d G",
-     "st arr - v\nld arr - d", "d=1069547520"},
+    {"store and load an element", "slot arr G array 4\nslot i G = 2\nslot v G = 77\nslot d G", "st arr i v\nld arr i d",
+     "d=77"},
+    {"load without an index reads element 0", "slot arr F array 2\nslot v G = 9\nslot d G", "st arr - v\nld arr - d",
+     "d=9"},
+    {"element copies are unconverted", "slot arr I array 1\nslot v I = 1.5\nslot d G", "st arr - v\nld arr - d",
+     "d=1069547520"},
     {"strcpy copies the text with its NUL", "slot t E = \"abc\"\nslot buf E array 8\nslot i G = 1\nslot d G",
      "strcpy buf t\nld buf i d", "d=98"},
 };
@@ -134,7 +132,9 @@ TEST_P(ScriptOpcodes, FollowTheTypedRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptOpcodes, ::testing::ValuesIn(kOpCases),
-                         [](const ::testing::TestParamInfo<OpCase>& info) { return "case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<OpCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 TEST(ScriptMachine, AddressArithmeticStepsByElements)
 {
@@ -314,16 +314,12 @@ TEST(ScriptMachine, FaultsEndTheRunAndTouchNothing)
         const char* why;
     };
     const Fault faults[] = {
-        {"st arr big v", "element"},         // index past the end
-        {"st arr minus v", "element"},       // before the start
-        {"ld arr big d", "element"},
-        {"strcpy small long", "does not fit"},
-        {"deref junk d", "address"},
-        {"strcpy arr junk", "no text"},
-        {"div v zero d", "division by zero"},
-        {"imod v zero", "remainder by zero"},
-        {"call pops", "empty operand stack"},
-        {"call tail", "outside the code"},
+        {"st arr big v", "element"},    // index past the end
+        {"st arr minus v", "element"},  // before the start
+        {"ld arr big d", "element"},          {"strcpy small long", "does not fit"},
+        {"deref junk d", "address"},          {"strcpy arr junk", "no text"},
+        {"div v zero d", "division by zero"}, {"imod v zero", "remainder by zero"},
+        {"call pops", "empty operand stack"}, {"call tail", "outside the code"},
     };
     for (const Fault& f : faults) {
         std::string source = R"(
@@ -401,7 +397,7 @@ loop:
   jt i loop
   ret
 )");
-    EXPECT_EQ(s.Impl().StepLimit(), 0u);   // no limit unless the host sets one
+    EXPECT_EQ(s.Impl().StepLimit(), 0u);  // no limit unless the host sets one
     s.Impl().SetStepLimit(1000);
     EXPECT_FALSE(s.Run("spin"));
     EXPECT_NE(s.Impl().LastError().find("step limit of 1000"), std::string::npos) << s.Impl().LastError();
@@ -420,5 +416,5 @@ loop:
 
     s.Impl().SetStepLimit(0);
     EXPECT_TRUE(s.Run("count")) << s.Impl().LastError();
-    EXPECT_EQ(SlotNumber(s["g"]), 7);   // "!Global" ran before every entry, cut short or not
+    EXPECT_EQ(SlotNumber(s["g"]), 7);  // "!Global" ran before every entry, cut short or not
 }

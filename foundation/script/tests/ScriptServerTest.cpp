@@ -151,7 +151,7 @@ TEST_F(ScriptHost, CreatorsAnswerInRegistrationOrder)
     EXPECT_TRUE(add->method);
     EXPECT_EQ(add->argCodes, (std::vector<uint8_t>{ScriptType::kAddress, ScriptType::kInt32, ScriptType::kInt32}));
     EXPECT_EQ(add->resultCode, ScriptType::kInt32);
-    EXPECT_EQ(server.GetMethodAddress("counter_add"), nullptr);   // names compare with case
+    EXPECT_EQ(server.GetMethodAddress("counter_add"), nullptr);  // names compare with case
 }
 
 TEST_F(ScriptHost, ScriptsCreateObjectsAndCallRegisteredNatives)
@@ -163,7 +163,7 @@ TEST_F(ScriptHost, ScriptsCreateObjectsAndCallRegisteredNatives)
     EXPECT_EQ(SlotNumber(s["h"]), 1.0);
     EXPECT_STREQ(s.Impl().Memory().Text(s["txt"].Raw32()), "counter");
     EXPECT_EQ(SlotNumber(s["dr"]), 2.5);
-    EXPECT_EQ(SlotNumber(s["tw"]), 6);   // a free function takes every word as an argument
+    EXPECT_EQ(SlotNumber(s["tw"]), 6);  // a free function takes every word as an argument
     auto* counter = dynamic_cast<Counter*>(Object(s["obj"]));
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->total, 5);
@@ -192,7 +192,7 @@ TEST_F(ScriptHost, DestroyedObjectsLeaveNoHandle)
     ObjBase* counter = Object(s["obj"]);
     ASSERT_NE(counter, nullptr);
     counter->AddRef();
-    counter->Release();   // the owner lets go: the forget hook drops the handle
+    counter->Release();  // the owner lets go: the forget hook drops the handle
     EXPECT_EQ(Object(s["obj"]), nullptr);
     EXPECT_EQ(destroyed, 1);
     EXPECT_FALSE(s.Run("again"));
@@ -205,7 +205,8 @@ TEST_F(ScriptHost, UnknownNativeNamesRefuseTheImage)
     EXPECT_NE(s.Impl().LastError().find("NoSuchNative"), std::string::npos);
     // The host's own exports are not offered to scripts.
     EXPECT_FALSE(TestScript("import Kalvent.dll SetProxyObj\nfunc main\n  ret\n", ScriptEnvironment::Current())
-                     .Impl().IsLoaded());
+                     .Impl()
+                     .IsLoaded());
 }
 
 TEST_F(ScriptHost, RecordsThroughKalventsExports)
@@ -321,11 +322,11 @@ TEST_F(ScriptHost, CallMethodAndDeleteObjThroughTheProxy)
     int32_t count = 0;
     EXPECT_TRUE(args.GetInt(0, count));
     EXPECT_EQ(count, 2);
-    server.CallMethod("GetRefCount", nullptr, &args);   // nothing happens
+    server.CallMethod("GetRefCount", nullptr, &args);  // nothing happens
     server.DeleteObj(counter);
     EXPECT_EQ(destroyed, 1);
     server.DeleteObj(nullptr);
-    server.DeleteObj(&server);   // the shared server is not the script's to delete
+    server.DeleteObj(&server);  // the shared server is not the script's to delete
     EXPECT_EQ(ScriptServer::Instance(), &server);
 }
 

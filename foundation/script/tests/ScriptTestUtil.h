@@ -45,7 +45,8 @@ inline double SlotNumber(const ScriptSlot& s)
     switch (s.type) {
     case 'E': return s.isUnsigned ? double(s.Get<uint8_t>()) : double(s.Get<int8_t>());
     case 'F': return s.isUnsigned ? double(s.Get<uint16_t>()) : double(s.Get<int16_t>());
-    case 'G': case 'H': return s.isUnsigned ? double(s.Get<uint32_t>()) : double(s.Get<int32_t>());
+    case 'G':
+    case 'H': return s.isUnsigned ? double(s.Get<uint32_t>()) : double(s.Get<int32_t>());
     case 'I': return s.Get<float>();
     case 'J': return s.Get<double>();
     default: return 0;

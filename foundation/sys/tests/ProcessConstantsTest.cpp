@@ -36,8 +36,8 @@ TEST(ProcessConstants, LayoutAtomsNameWindowProperties)
 TEST(ProcessNames, TheSystemsOwnNames)
 {
     EXPECT_STREQ(ProcessNames::kRendererDll, "FELBIX.dll");
-    const char* slots[] = {ProcessNames::kSlotSay,   ProcessNames::kSlotChoose, ProcessNames::kSlotInput,
-                           ProcessNames::kSlotBody,  ProcessNames::kSkinBegin,  ProcessNames::kSkinEnd};
+    const char* slots[] = {ProcessNames::kSlotSay,  ProcessNames::kSlotChoose, ProcessNames::kSlotInput,
+                           ProcessNames::kSlotBody, ProcessNames::kSkinBegin,  ProcessNames::kSkinEnd};
     const char* expected[] = {"$say", "$choose", "$input", "$body", "skinBegin", "skinEnd"};
     for (int i = 0; i < 6; ++i)
         EXPECT_STREQ(slots[i], expected[i]);

@@ -24,9 +24,9 @@ protected:
     static void WriteRaw(const char* name, DWORD type, const void* data, DWORD size)
     {
         HKEY key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\felbix", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                                  nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\felbix", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
         RegCloseKey(key);
     }
@@ -94,7 +94,8 @@ TEST_F(RegistryValue, MissingOrOversizedPlacementReadsAsZeroes)
     char big[60];
     std::memset(big, 0x5A, sizeof(big));
     WriteRaw("testbig", REG_BINARY, big, sizeof(big));
-    EXPECT_TRUE(IsZero(RegUtil::registry_binary<WINDOWPLACEMENT>("Software\\felbix\\testbig", HKEY_LOCAL_MACHINE).Read()));
+    EXPECT_TRUE(
+        IsZero(RegUtil::registry_binary<WINDOWPLACEMENT>("Software\\felbix\\testbig", HKEY_LOCAL_MACHINE).Read()));
 }
 
 TEST_F(RegistryValue, TextRoundTripsAndIsRemoved)

@@ -18,8 +18,8 @@ TEST(Crc32, MatchesZlibOnTexts)
         bytes += static_cast<char>(i * 7 + 3);
     const std::string cases[] = {"a", "abc", "felbix", "宠物@im.felbix", bytes};
     for (const std::string& text : cases) {
-        uLong expected = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(text.data()),
-                               static_cast<uInt>(text.size()));
+        uLong expected =
+            crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
         EXPECT_EQ(Crc32(text), static_cast<uint32_t>(expected)) << text.size();
     }
 }

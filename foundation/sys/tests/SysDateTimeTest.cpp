@@ -75,12 +75,12 @@ TEST(SysDateTime, DaysCarryAcrossMonthsAndLeapDays)
         int year, month, day;
     };
     const Case cases[] = {
-        {SysDateTime(2000, 2, 30), 2000, 3, 1},            // leap year: 29 February exists
-        {SysDateTime(1900, 2, 29), 1900, 3, 1},            // 1900 is not a leap year
+        {SysDateTime(2000, 2, 30), 2000, 3, 1},  // leap year: 29 February exists
+        {SysDateTime(1900, 2, 29), 1900, 3, 1},  // 1900 is not a leap year
         {SysDateTime(2023, 2, 29), 2023, 3, 1},
         {SysDateTime(2000, 1, 32), 2000, 2, 1},
         {SysDateTime(2000, 12, 32), 2001, 1, 1},
-        {SysDateTime(2000, 2, 28, 24), 2000, 2, 29},       // 24:00 is the next midnight
+        {SysDateTime(2000, 2, 28, 24), 2000, 2, 29},  // 24:00 is the next midnight
         {SysDateTime(1999, 12, 31, 23, 59, 59, 1000), 2000, 1, 1},
     };
     for (const Case& c : cases) {
@@ -107,7 +107,10 @@ TEST(SysDateTime, NanosecondsRoundToTheNearestTick)
 TEST(SysDateTime, OutOfRangeFieldsAreInvalid)
 {
     const SysDateTime cases[] = {
-        SysDateTime(2000, 13, 1), SysDateTime(2000, 0, 1), SysDateTime(29001, 1, 1), SysDateTime(-29001, 1, 1),
+        SysDateTime(2000, 13, 1),
+        SysDateTime(2000, 0, 1),
+        SysDateTime(29001, 1, 1),
+        SysDateTime(-29001, 1, 1),
         SysDateTime(2000, 1, INT_MAX),  // would overflow the tick count
         SysDateTime(29000, 12, 31, INT_MAX, INT_MAX),
     };

@@ -61,10 +61,10 @@ TEST(SysUtil, OSVersionFromPlatformAndVersion)
         int expected;
     };
     const Case cases[] = {
-        {VER_PLATFORM_WIN32s, 3, 10, 0},          {VER_PLATFORM_WIN32_WINDOWS, 4, 10, 2},
-        {VER_PLATFORM_WIN32_WINDOWS, 4, 90, 3},   {VER_PLATFORM_WIN32_WINDOWS, 4, 0, 1},
-        {VER_PLATFORM_WIN32_NT, 4, 0, 4},         {VER_PLATFORM_WIN32_NT, 5, 1, 5},
-        {VER_PLATFORM_WIN32_NT, 10, 0, 5},        {7, 5, 0, 1},
+        {VER_PLATFORM_WIN32s, 3, 10, 0},        {VER_PLATFORM_WIN32_WINDOWS, 4, 10, 2},
+        {VER_PLATFORM_WIN32_WINDOWS, 4, 90, 3}, {VER_PLATFORM_WIN32_WINDOWS, 4, 0, 1},
+        {VER_PLATFORM_WIN32_NT, 4, 0, 4},       {VER_PLATFORM_WIN32_NT, 5, 1, 5},
+        {VER_PLATFORM_WIN32_NT, 10, 0, 5},      {7, 5, 0, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OSVersionOf(c.platform, c.major, c.minor), c.expected) << c.platform << " " << c.major;

@@ -13,7 +13,10 @@ TEST(SysWorkArea, ClampKeepsTheWindowInside)
         int x, y, expectedX, expectedY;
     };
     const Case cases[] = {
-        {-5, -5, 0, 0}, {950, 690, 900, 650}, {100, 200, 100, 200}, {900, 650, 900, 650},
+        {-5, -5, 0, 0},
+        {950, 690, 900, 650},
+        {100, 200, 100, 200},
+        {900, 650, 900, 650},
     };
     for (const Case& c : cases) {
         int x = c.x, y = c.y;
@@ -30,13 +33,12 @@ TEST(SysWorkArea, WrapBringsAWindowBackOnTheOtherSide)
         int x, y, expectedX, expectedY;
     };
     const Case cases[] = {
-        {500, 300, 500, 300},    // inside: unchanged
-        {911, 300, -90, 300},    // one pixel beyond right - w: to left - w
-        {910, 300, 910, 300},    // exactly at right - w: stays
-        {-91, 300, 910, 300},    // left the work area on the left: to right - w
-        {-90, 300, -90, 300},
-        {500, -31, 500, 650},    // above the top: to bottom - h - 20
-        {500, 651, 500, -30},    // below bottom - h - 20: to top - h
+        {500, 300, 500, 300},                        // inside: unchanged
+        {911, 300, -90, 300},                        // one pixel beyond right - w: to left - w
+        {910, 300, 910, 300},                        // exactly at right - w: stays
+        {-91, 300, 910, 300},                        // left the work area on the left: to right - w
+        {-90, 300, -90, 300}, {500, -31, 500, 650},  // above the top: to bottom - h - 20
+        {500, 651, 500, -30},                        // below bottom - h - 20: to top - h
         {500, 650, 500, 650},
     };
     for (const Case& c : cases) {

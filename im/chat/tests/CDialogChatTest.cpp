@@ -48,14 +48,16 @@ public:
     std::u16string OwnName() override { return u"我自己"; }
     bool Buddy(int userId, std::u16string& lineName, std::u16string& titleName) override
     {
-        if (userId != kBuddyId) return false;
+        if (userId != kBuddyId)
+            return false;
         lineName = buddyName;
         titleName = buddyName;
         return true;
     }
     bool Partner(int& userId, std::u16string& nick) override
     {
-        if (!partner) return false;
+        if (!partner)
+            return false;
         userId = kPartnerId;
         nick = u"来访者";
         return true;
@@ -63,7 +65,8 @@ public:
     std::string VisitState() override { return visitState; }
     bool SendChat(int userId, const std::string& address, const std::u16string& text) override
     {
-        if (!sendWorks) return false;
+        if (!sendWorks)
+            return false;
         record_.sent.emplace_back(userId, text);
         sentTo = address;
         return true;
@@ -96,7 +99,8 @@ std::u16string PlainText(HWND edit)
 COLORREF ColourOf(HWND edit, const std::u16string& part)
 {
     const size_t at = PlainText(edit).find(part);
-    if (at == std::u16string::npos) return CLR_INVALID;
+    if (at == std::u16string::npos)
+        return CLR_INVALID;
     CHARRANGE range{static_cast<LONG>(at), static_cast<LONG>(at + 1)};
     SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
     CHARFORMATW format{};
@@ -108,7 +112,8 @@ COLORREF ColourOf(HWND edit, const std::u16string& part)
 size_t Count(const std::u16string& text, const std::u16string& part)
 {
     size_t n = 0;
-    for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + 1)) ++n;
+    for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + 1))
+        ++n;
     return n;
 }
 
@@ -130,10 +135,12 @@ std::string ReadSource(const char* name)
     std::string bytes;
     HANDLE file = CreateFileA((std::string("Z:") + FELBIX_SOURCE_DIR + name).c_str(), GENERIC_READ, FILE_SHARE_READ,
                               nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
     char buffer[4096];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
     CloseHandle(file);
     return bytes;
 }
@@ -143,7 +150,8 @@ std::string Utf8Of(const std::u16string& text)
     const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
     int n = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
     return out;
 }
 
@@ -287,8 +295,13 @@ TEST_F(CDialogChatTest, WhatIsSentOfATypedLine)
         const char16_t* sent;  // null: nothing
     } cases[] = {
         // What the user typed goes as text: markup characters as their references.
-        {u"x<y & a>b", u"x&lt;y &amp; a&gt;b"}, {u"a<b>c", u"a&lt;b&gt;c"}, {u"   \t ", nullptr}, {u"<x", u"&lt;x"},
-        {u"  padded  ", u"padded"}, {u"x&amp;y", u"x&amp;amp;y"}, {u"한국어 café \U0001F600", u"한국어 café \U0001F600"},
+        {u"x<y & a>b", u"x&lt;y &amp; a&gt;b"},
+        {u"a<b>c", u"a&lt;b&gt;c"},
+        {u"   \t ", nullptr},
+        {u"<x", u"&lt;x"},
+        {u"  padded  ", u"padded"},
+        {u"x&amp;y", u"x&amp;amp;y"},
+        {u"한국어 café \U0001F600", u"한국어 café \U0001F600"},
     };
     for (const auto& c : cases) {
         record_.sent.clear();
@@ -301,8 +314,10 @@ TEST_F(CDialogChatTest, WhatIsSentOfATypedLine)
             EXPECT_EQ(record_.sent[0].second, c.sent) << Utf8Of(c.typed);
             // The own line shows what was typed.
             std::u16string typed(c.typed);
-            while (typed.back() == u' ') typed.pop_back();
-            while (typed.front() == u' ') typed.erase(0, 1);
+            while (typed.back() == u' ')
+                typed.pop_back();
+            while (typed.front() == u' ')
+                typed.erase(0, 1);
             EXPECT_EQ(Count(History(), typed), 1u) << Utf8Of(c.typed);
         } else {
             EXPECT_TRUE(record_.sent.empty());
@@ -550,7 +565,8 @@ TEST_F(CDialogChatTest, EmoticonsShowTheirPicturesAndAnimatedOnesMove)
     const uint32_t faceYellow = 0xFFD640;
     auto yellow = [&](const std::vector<uint32_t>& pixels) {
         size_t n = 0;
-        for (uint32_t p : pixels) n += (p & 0xFFFFFFu) == faceYellow;
+        for (uint32_t p : pixels)
+            n += (p & 0xFFFFFFu) == faceYellow;
         return n;
     };
     HWND history = dialog_->History()->GetHwnd();
@@ -638,7 +654,8 @@ TEST_F(CDialogChatTest, ScreenshotOfTheChatWindow)
     const COLORREF c = server_->GetColor(19);
     const uint32_t want = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
     size_t background = 0;
-    for (uint32_t p : pixels) background += (p & 0xFFFFFFu) == want;
+    for (uint32_t p : pixels)
+        background += (p & 0xFFFFFFu) == want;
     EXPECT_GT(background, 0u);
 }
 
@@ -659,7 +676,8 @@ UINT g_close = 0;
 void CALLBACK CloseTheBox(HWND, UINT, UINT_PTR id, DWORD)
 {
     HWND box = FindWindowW(nullptr, L"消息");
-    if (box == nullptr || !IsWindowVisible(box)) return;
+    if (box == nullptr || !IsWindowVisible(box))
+        return;
     KillTimer(nullptr, id);
     WCHAR text[256] = {0};
     GetDlgItemTextW(box, CDialogMsg::kText, text, 256);
@@ -725,7 +743,8 @@ void Put16(std::string& out, uint16_t v)
 
 void Put32(std::string& out, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 void PutText(std::string& out, const std::string& text)
@@ -790,7 +809,8 @@ std::u16string Title(HWND window)
 void CALLBACK DriveTheBench(HWND, UINT, UINT_PTR id, DWORD)
 {
     HWND bench = FindWindowW(nullptr, L"Test, 3 tlks");
-    if (bench == nullptr) return;
+    if (bench == nullptr)
+        return;
     KillTimer(nullptr, id);
     HWND tree = GetDlgItem(bench, CDialogTest::kTree);
     g_bench->titles.push_back(Title(bench));

@@ -17,7 +17,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID)
     return TRUE;
 }
 
-extern "C" HINSTANCE WINAPI DllModuleInstance() { return ATL::CModuleState::GetModuleInstance(); }
+extern "C" HINSTANCE WINAPI DllModuleInstance()
+{
+    return ATL::CModuleState::GetModuleInstance();
+}
 
 // The DLL's string resource id through CString, in the ANSI code page.
 extern "C" int WINAPI DllLoadText(UINT id, char* buffer, int size)

@@ -110,8 +110,8 @@ const GUID kTestLibId = {0x3c1f7b52, 0x9e0a, 0x4d6b, {0x8f, 0x21, 0x5a, 0x7c, 0x
 bool TypeLibRegistered()
 {
     HKEY key = NULL;
-    const LONG status = ::RegOpenKeyExA(HKEY_CLASSES_ROOT, "TypeLib\\{3C1F7B52-9E0A-4D6B-8F21-5A7C2E9D4B10}\\1.0", 0,
-        KEY_READ, &key);
+    const LONG status =
+        ::RegOpenKeyExA(HKEY_CLASSES_ROOT, "TypeLib\\{3C1F7B52-9E0A-4D6B-8F21-5A7C2E9D4B10}\\1.0", 0, KEY_READ, &key);
     if (status == ERROR_SUCCESS)
         ::RegCloseKey(key);
     return status == ERROR_SUCCESS;

@@ -59,7 +59,8 @@ protected:
     {
         atlwtl_test::InitControls();
         ASSERT_NE(parent.Create(NULL, RECT{0, 0, 200, 100}), nullptr);
-        ASSERT_NE(button.Create(parent, RECT{10, 10, 90, 40}, TEXT("draw"), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 1137U),
+        ASSERT_NE(
+            button.Create(parent, RECT{10, 10, 90, 40}, TEXT("draw"), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 1137U),
             nullptr);
     }
     void TearDown() override { parent.DestroyWindow(); }
@@ -173,7 +174,8 @@ void CALLBACK CloseColorDialog(HWND, UINT, UINT_PTR idEvent, DWORD)
     ::EnumThreadWindows(::GetCurrentThreadId(), FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
     if (dialog != NULL) {
         ::KillTimer(NULL, idEvent);
-        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     }
 }
 

@@ -30,8 +30,8 @@ class CFilter : public WTL::CMessageFilter {
 public:
     CFilter(const char* name, Trace* pTrace) : m_name(name), m_pTrace(pTrace) {}
 
-    UINT m_eat = 0;                               // message to eat
-    WTL::CMessageLoop* m_pLoop = nullptr;         // with m_pRemove: unregister that filter on WM_APP+1
+    UINT m_eat = 0;                        // message to eat
+    WTL::CMessageLoop* m_pLoop = nullptr;  // with m_pRemove: unregister that filter on WM_APP+1
     WTL::CMessageFilter* m_pRemove = nullptr;
 
     BOOL PreTranslateMessage(MSG* pMsg) override
@@ -150,8 +150,9 @@ TEST(AppModule, KeepsOneMessageLoopPerThread)
     EXPECT_FALSE(module.AddMessageLoop(&another)) << "the thread has its loop already";
     EXPECT_EQ(module.GetMessageLoop(), &mine);
 
-    ThreadLoopCheck check = {&module, ::CreateEventA(NULL, TRUE, FALSE, NULL), ::CreateEventA(NULL, TRUE, FALSE, NULL),
-        nullptr, FALSE, FALSE};
+    ThreadLoopCheck check = {
+        &module, ::CreateEventA(NULL, TRUE, FALSE, NULL), ::CreateEventA(NULL, TRUE, FALSE, NULL), nullptr, FALSE,
+        FALSE};
     DWORD threadId = 0;
     const HANDLE thread = ::CreateThread(NULL, 0, RegisterLoopOnThread, &check, 0, &threadId);
     ASSERT_NE(thread, nullptr);

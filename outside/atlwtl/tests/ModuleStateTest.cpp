@@ -14,8 +14,10 @@ TEST(ModuleState, EachModuleUsesItsOwnInstanceAndResources)
     ASSERT_NE(dll, nullptr);
     typedef HINSTANCE(WINAPI * InstanceFn)();
     typedef int(WINAPI * LoadTextFn)(UINT, char*, int);
-    const InstanceFn dllInstance = reinterpret_cast<InstanceFn>(reinterpret_cast<void*>(::GetProcAddress(dll, "DllModuleInstance")));
-    const LoadTextFn dllLoadText = reinterpret_cast<LoadTextFn>(reinterpret_cast<void*>(::GetProcAddress(dll, "DllLoadText")));
+    const InstanceFn dllInstance =
+        reinterpret_cast<InstanceFn>(reinterpret_cast<void*>(::GetProcAddress(dll, "DllModuleInstance")));
+    const LoadTextFn dllLoadText =
+        reinterpret_cast<LoadTextFn>(reinterpret_cast<void*>(::GetProcAddress(dll, "DllLoadText")));
     ASSERT_NE(dllInstance, nullptr);
     ASSERT_NE(dllLoadText, nullptr);
 

@@ -56,7 +56,7 @@ public:
         MESSAGE_HANDLER(WM_APP + 1, OnPassOn)
         MESSAGE_HANDLER(WM_SETTEXT, OnSetText)
         CHAIN_MSG_MAP(CChainedMap)
-    ALT_MSG_MAP(1)
+        ALT_MSG_MAP(1)
         MESSAGE_HANDLER(WM_APP + 3, OnChildApp)
         MESSAGE_HANDLER(WM_CHAR, OnChildChar)
     END_MSG_MAP()
@@ -94,7 +94,7 @@ protected:
         atlwtl_test::InitControls();
         ASSERT_NE(router.Create(NULL, RECT{0, 0, 200, 100}, TEXT("router")), nullptr);
         const HWND edit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, router, NULL,
-            ::GetModuleHandle(NULL), NULL);
+                                            ::GetModuleHandle(NULL), NULL);
         ASSERT_NE(edit, nullptr);
         ASSERT_TRUE(router.m_edit.SubclassWindow(edit));
     }
@@ -298,7 +298,8 @@ HWND CreatePlainWindow()
         wc.lpszClassName = "FelbixAtlWtlTestPlain";
         atom = ::RegisterClassExA(&wc);
     }
-    return ::CreateWindowExA(0, "FelbixAtlWtlTestPlain", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, ::GetModuleHandle(NULL), NULL);
+    return ::CreateWindowExA(0, "FelbixAtlWtlTestPlain", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
+                             ::GetModuleHandle(NULL), NULL);
 }
 
 // Takes WM_APP+5 and lets everything else through; remembers its final message.
@@ -315,7 +316,10 @@ public:
     void OnFinalMessage(HWND) override { ++m_finalMessages; }
 };
 
-WNDPROC ProcOf(HWND hWnd) { return reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)); }
+WNDPROC ProcOf(HWND hWnd)
+{
+    return reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+}
 
 TEST(Subclassing, SubclassAndUnsubclassRestoreThePreviousProcedure)
 {

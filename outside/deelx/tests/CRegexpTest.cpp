@@ -32,10 +32,10 @@ TEST(CRegexp, ReplacesEveryMatchInAnyCase)
     const Case cases[] = {
         {"坏蛋|bad", "BAD人是坏蛋, bAd!", "^_^人是^_^, ^_^!"},
         {"abc", "xabcabcx", "x^_^^_^x"},
-        {"aa", "aaa", "^_^a"},                 // non-overlapping, from the start
-        {"坏蛋", "好人", "好人"},                // nothing to replace
-        {"ｂａｄ", "ＢＡＤ", "^_^"},              // full-width letters fold too
-        {"x*", "ab", "^_^a^_^b^_^"},           // empty matches keep every character
+        {"aa", "aaa", "^_^a"},        // non-overlapping, from the start
+        {"坏蛋", "好人", "好人"},     // nothing to replace
+        {"ｂａｄ", "ＢＡＤ", "^_^"},  // full-width letters fold too
+        {"x*", "ab", "^_^a^_^b^_^"},  // empty matches keep every character
     };
     for (const Case& c : cases)
         EXPECT_EQ(Filter(c.pattern, c.text), c.expected) << c.pattern;
@@ -79,16 +79,16 @@ TEST(CRegexp, WholeTextMatch)
     const Case cases[] = {
         {email, "pet.owner-1@mail.example.com", true},
         {email, "a@b.cn", true},
-        {email, "a@b.cn\n", false},       // a final newline is not the end
+        {email, "a@b.cn\n", false},  // a final newline is not the end
         {email, "@b.cn", false},
         {email, "a@b", false},
-        {email, "用户@b.cn", false},      // \w is ASCII only
+        {email, "用户@b.cn", false},  // \w is ASCII only
         {"(^\\d{15}$)|(^\\d{17}([0-9]|X|x)$)", "110105199002153216", true},
         {"(^\\d{15}$)|(^\\d{17}([0-9]|X|x)$)", "11010519900215321x", true},
         {"(^\\d{15}$)|(^\\d{17}([0-9]|X|x)$)", "11010519900215321y", false},
         {"(^\\d{15}$)|(^\\d{17}([0-9]|X|x)$)", "１１０１０５１９９００２１５３２１６", false},
         {"abc", "abcd", false},
-        {"abc|abcd", "abcd", true},       // the whole text, not just a prefix
+        {"abc|abcd", "abcd", true},  // the whole text, not just a prefix
     };
     for (const Case& c : cases)
         EXPECT_EQ(Whole(c.pattern, c.text), c.matched) << c.pattern << " / " << c.text;

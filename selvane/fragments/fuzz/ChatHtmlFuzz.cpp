@@ -67,8 +67,8 @@ struct Control {
     // GetHtml: the whole content in the format the control was left in.
     std::u16string Write(const Selvane::ChatFormat& format) const
     {
-        return Selvane::ChatFragmentWriter::Wrap(
-            Selvane::ChatFragmentWriter::Body(target.plain, target.pictures), format);
+        return Selvane::ChatFragmentWriter::Wrap(Selvane::ChatFragmentWriter::Body(target.plain, target.pictures),
+                                                 format);
     }
 };
 
@@ -77,7 +77,8 @@ struct Control {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::u16string text(size / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
     Control first;
     felbix_fuzz::Check(first.Read(text) <= text.size());
     Selvane::ChatFragmentWriter::Body(text, {{0, u"a"}, {text.size(), u"b"}});

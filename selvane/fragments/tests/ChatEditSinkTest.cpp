@@ -130,15 +130,17 @@ TEST(ChatEditSink, LinksLineBreaksAndText)
 {
     Reading r(u"go <a href=\"http://x\">here</a> now<br/>next<br>end");
     std::vector<std::string> texts;
-    for (const auto& run : r.target.runs) texts.push_back(run.text + (run.link ? "*" : ""));
+    for (const auto& run : r.target.runs)
+        texts.push_back(run.text + (run.link ? "*" : ""));
     EXPECT_EQ(texts, (std::vector<std::string>{"go ", "here*", " now", "\r\n", "next", "\r\n", "end"}));
 }
 
 TEST(ChatEditSink, PicturesComeOnlyFromTheEmoticonSetByName)
 {
-    Reading r(u"<img src=\"smile.gif\" src=\"other.gif\">a<img src=\"C:\\secret\\x.bmp\">"
-              u"<img src=\"..\\..\\x.gif\"><img src=\"\\\\host\\share\\y.gif\"><img src=\"../up.gif\">"
-              u"<img src=\"wink_2.png\"><!----><img alt=x>");
+    Reading r(
+        u"<img src=\"smile.gif\" src=\"other.gif\">a<img src=\"C:\\secret\\x.bmp\">"
+        u"<img src=\"..\\..\\x.gif\"><img src=\"\\\\host\\share\\y.gif\"><img src=\"../up.gif\">"
+        u"<img src=\"wink_2.png\"><!----><img alt=x>");
     EXPECT_EQ(r.target.images, (std::vector<std::string>{"faces\\smile.gif", "faces\\wink_2.png"}));
 }
 
@@ -147,10 +149,11 @@ TEST(ChatEditSink, EmoticonNames)
     struct {
         const char16_t* name;
         bool ok;
-    } cases[] = {{u"smile.gif", true}, {u"a-1_b", true},   {u"", false},         {u".gif", false},
-                 {u"a.b.gif", false},  {u"a/b.gif", false}, {u"a\\b.gif", false}, {u"c:x.gif", false},
+    } cases[] = {{u"smile.gif", true}, {u"a-1_b", true},    {u"", false},          {u".gif", false},
+                 {u"a.b.gif", false},  {u"a/b.gif", false}, {u"a\\b.gif", false},  {u"c:x.gif", false},
                  {u"x.", false},       {u"a b.gif", false}, {u"\u4f60.gif", false}};
-    for (const auto& c : cases) EXPECT_EQ(Selvane::IsEmoticonName(c.name), c.ok) << Narrow(c.name);
+    for (const auto& c : cases)
+        EXPECT_EQ(Selvane::IsEmoticonName(c.name), c.ok) << Narrow(c.name);
 }
 
 TEST(ChatFragmentWriter, WrapsTheBodyInTheCurrentFormat)
@@ -214,8 +217,7 @@ TEST(ChatFragmentWriter, WhatTheUserTypedReadsBackAsTheSameTextAndFormat)
 
 TEST(ChatFragmentWriter, PictureSourcesAreQuoted)
 {
-    EXPECT_EQ(Narrow(Selvane::ChatFragmentWriter::ImageElement(u"a\"b<c>&d")),
-              "<img src=\"a&quot;b&lt;c&gt;&amp;d\">");
+    EXPECT_EQ(Narrow(Selvane::ChatFragmentWriter::ImageElement(u"a\"b<c>&d")), "<img src=\"a&quot;b&lt;c&gt;&amp;d\">");
 }
 
 }  // namespace

@@ -39,10 +39,7 @@ public:
         Add(text + ")", abort);
     }
     void EndTag(const ChatHtmlTag& tag, void*, bool& abort) override { Add("E(" + Narrow(tag.name) + ")", abort); }
-    void Characters(const std::u16string& text, void*, bool& abort) override
-    {
-        Add("C(" + Narrow(text) + ")", abort);
-    }
+    void Characters(const std::u16string& text, void*, bool& abort) override { Add("C(" + Narrow(text) + ")", abort); }
     void Comment(const std::u16string& text, void*, bool& abort) override { Add("M(" + Narrow(text) + ")", abort); }
     void EndParse(void*, bool& abort) override { Add("Z", abort); }
 
@@ -50,7 +47,8 @@ private:
     void Add(const std::string& event, bool& abort)
     {
         log += event;
-        if (stopAfter >= 0 && --stopAfter < 0) abort = true;
+        if (stopAfter >= 0 && --stopAfter < 0)
+            abort = true;
     }
 };
 
@@ -72,53 +70,34 @@ TEST_P(ChatHtmlReaderCases, DeliversTheEvents)
 INSTANTIATE_TEST_SUITE_P(
     Fragments, ChatHtmlReaderCases,
     ::testing::Values(
-        ReaderCase{u"", ""},
-        ReaderCase{u"  \r\n", "BZ"},
+        ReaderCase{u"", ""}, ReaderCase{u"  \r\n", "BZ"},
         // Character references
-        ReaderCase{u"&lt;b&gt;", "BC(<b>)Z"},
-        ReaderCase{u"&AMP;&#65;&#x41;&#X42;", "BC(&AAB)Z"},
-        ReaderCase{u"a&nbsp;b", "BC(a&nbsp;b)Z"},
-        ReaderCase{u"a & b", "BC(a & b)Z"},
-        ReaderCase{u"x&#65 y;z", "BC(xAz)Z"},
-        ReaderCase{u"&#;x", "BC(&#;x)Z"},
-        ReaderCase{u"&#q1;", "BC(&#q1;)Z"},
-        ReaderCase{u"&a;", "BC(&a;)Z"},
-        ReaderCase{u"a&#x;b", "BC(ab)Z"},
+        ReaderCase{u"&lt;b&gt;", "BC(<b>)Z"}, ReaderCase{u"&AMP;&#65;&#x41;&#X42;", "BC(&AAB)Z"},
+        ReaderCase{u"a&nbsp;b", "BC(a&nbsp;b)Z"}, ReaderCase{u"a & b", "BC(a & b)Z"},
+        ReaderCase{u"x&#65 y;z", "BC(xAz)Z"}, ReaderCase{u"&#;x", "BC(&#;x)Z"}, ReaderCase{u"&#q1;", "BC(&#q1;)Z"},
+        ReaderCase{u"&a;", "BC(&a;)Z"}, ReaderCase{u"a&#x;b", "BC(ab)Z"},
         ReaderCase{u"&#65601;", "BC(A)Z"},  // cut to 16 bits
         // White space at the ends, next to tags and inside runs
-        ReaderCase{u"  a <b> c  ", "BC(a )S(b)C( c)Z"},
-        ReaderCase{u"a\tb\r\nc", "BC(a\tb\r\nc)Z"},
+        ReaderCase{u"  a <b> c  ", "BC(a )S(b)C( c)Z"}, ReaderCase{u"a\tb\r\nc", "BC(a\tb\r\nc)Z"},
         // Tags
-        ReaderCase{u"<B>w</B>", "BS(B)C(w)E(B)Z"},
-        ReaderCase{u"x</b >", "BC(x</b >)Z"},
-        ReaderCase{u"<br/><br>", "BS(br)E(br)S(br)Z"},
-        ReaderCase{u"<br />", "BS(br)E(br)Z"},
-        ReaderCase{u"<>x", "BC(x)Z"},
-        ReaderCase{u"a<>b", "BC(a)C(b)Z"},
-        ReaderCase{u"a < b", "BC(a < b)Z"},
-        ReaderCase{u"1<2", "BC(1<2)Z"},
-        ReaderCase{u"<b", "BC(<b)Z"},
-        ReaderCase{u"<b*>x", "BC(<b*>x)Z"},
+        ReaderCase{u"<B>w</B>", "BS(B)C(w)E(B)Z"}, ReaderCase{u"x</b >", "BC(x</b >)Z"},
+        ReaderCase{u"<br/><br>", "BS(br)E(br)S(br)Z"}, ReaderCase{u"<br />", "BS(br)E(br)Z"},
+        ReaderCase{u"<>x", "BC(x)Z"}, ReaderCase{u"a<>b", "BC(a)C(b)Z"}, ReaderCase{u"a < b", "BC(a < b)Z"},
+        ReaderCase{u"1<2", "BC(1<2)Z"}, ReaderCase{u"<b", "BC(<b)Z"}, ReaderCase{u"<b*>x", "BC(<b*>x)Z"},
         ReaderCase{u"<x-y.z:w_1>", "BS(x-y.z:w_1)Z"},
         ReaderCase{u"<unknown a=1>t</unknown>", "BS(unknown a=1)C(t)E(unknown)Z"},
         // Attributes
         ReaderCase{u"<font size=12 color=\"#ff0000\" face='A B'>", "BS(font size=12 color=#ff0000 face=A B)Z"},
         ReaderCase{u"<img src=\"a.gif\" src=\"b.gif\"/>", "BS(img src=a.gif src=b.gif)E(img)Z"},
-        ReaderCase{u"<a href = \"u\">", "BC(<a href = \"u\">)Z"},
-        ReaderCase{u"<a href= \"u\">", "BS(a href=u)Z"},
+        ReaderCase{u"<a href = \"u\">", "BC(<a href = \"u\">)Z"}, ReaderCase{u"<a href= \"u\">", "BS(a href=u)Z"},
         ReaderCase{u"<font face=\" a\tb\r\nc &amp; \">", "BS(font face=a b c &)Z"},
         ReaderCase{u"<font face=\"Tahoma>hello", "BC(<font face=\"Tahoma>hello)Z"},
-        ReaderCase{u"<font size=", "BC(<font size=)Z"},
-        ReaderCase{u"<font size=1", "BC(<font size=1)Z"},
-        ReaderCase{u"<font disabled>", "BS(font disabled=)Z"},
-        ReaderCase{u"<font 1=2>x", "BS(font)C(x)Z"},
-        ReaderCase{u"<img src=a/b>", "BC(<img src=a/b>)Z"},
-        ReaderCase{u"<font =x", "BC(<font =x)Z"},
+        ReaderCase{u"<font size=", "BC(<font size=)Z"}, ReaderCase{u"<font size=1", "BC(<font size=1)Z"},
+        ReaderCase{u"<font disabled>", "BS(font disabled=)Z"}, ReaderCase{u"<font 1=2>x", "BS(font)C(x)Z"},
+        ReaderCase{u"<img src=a/b>", "BC(<img src=a/b>)Z"}, ReaderCase{u"<font =x", "BC(<font =x)Z"},
         // Comments
-        ReaderCase{u"<!-- note -->text", "BM( note )C(text)Z"},
-        ReaderCase{u"<img src=\"a\"><!---->", "BS(img src=a)Z"},
-        ReaderCase{u"a<!-- open", "BC(a)M( open)Z"},
-        ReaderCase{u"a<!-- x -- y>b", "BC(a<!-- x -- y>b)Z"},
+        ReaderCase{u"<!-- note -->text", "BM( note )C(text)Z"}, ReaderCase{u"<img src=\"a\"><!---->", "BS(img src=a)Z"},
+        ReaderCase{u"a<!-- open", "BC(a)M( open)Z"}, ReaderCase{u"a<!-- x -- y>b", "BC(a<!-- x -- y>b)Z"},
         ReaderCase{u"a<!-- x --  >b", "BC(a)M( x )C(b)Z"},
         // Non-ASCII text passes unchanged
         ReaderCase{u"\u4f60<b>\u597d</b>", "BC(\\u20320)S(b)C(\\u22909)E(b)Z"}));

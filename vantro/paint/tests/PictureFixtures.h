@@ -23,7 +23,6 @@ inline void PutLe(std::string& s, uint32_t v, int n)
         s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-
 // RGBA when withAlpha, else RGB.
 inline std::string MakePng(const Pixels& p, bool withAlpha)
 {

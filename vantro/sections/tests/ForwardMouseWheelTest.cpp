@@ -37,8 +37,10 @@ protected:
         RegisterClassA(&wc);
         top = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, wc.hInstance, nullptr);
         middle = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD, 0, 0, 40, 40, top, nullptr, wc.hInstance, nullptr);
-        inner = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD, 0, 0, 30, 30, middle, nullptr, wc.hInstance, nullptr);
-        other = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, wc.hInstance, nullptr);
+        inner =
+            CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD, 0, 0, 30, 30, middle, nullptr, wc.hInstance, nullptr);
+        other =
+            CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_TRUE(top && middle && inner && other);
         g_heard.clear();
         g_taker = nullptr;

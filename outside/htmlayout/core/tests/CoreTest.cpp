@@ -569,9 +569,11 @@ TEST(Layout, StyleTextWithAnUnclosedCommentIsLaidOut)
         const char* head;
     } cases[] = {
         {"style block", {}, "<style> /* never closed</style><style>#a { width: 11px }</style>"},
-        {"linked sheet", {{"a.css", " /* never closed"}, {"b.css", "#a { width: 11px }"}},
+        {"linked sheet",
+         {{"a.css", " /* never closed"}, {"b.css", "#a { width: 11px }"}},
          "<link rel=stylesheet href=a.css><link rel=stylesheet href=b.css>"},
-        {"imported sheet", {{"a.css", " /* never closed"}, {"b.css", "#a { width: 11px }"}},
+        {"imported sheet",
+         {{"a.css", " /* never closed"}, {"b.css", "#a { width: 11px }"}},
          "<style>@import url(a.css); @import url(b.css);</style>"},
     };
     for (const Case& c : cases) {
@@ -878,8 +880,7 @@ TEST(Layout, CheckBoxesSitBesideTheMiddleOfTheirLabels)
         const int boxMiddle = box.border.y + box.border.height / 2;
         const int labelMiddle = label.content.y + label.content.height / 2;
         EXPECT_LE(std::abs(boxMiddle - labelMiddle), 2) << "box " << box.border.y << "+" << box.border.height
-                                                        << ", label " << label.content.y << "+"
-                                                        << label.content.height;
+                                                        << ", label " << label.content.y << "+" << label.content.height;
     }
 }
 
