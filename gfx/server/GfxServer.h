@@ -17,7 +17,7 @@
 #include "foundation/core/WindowTypes.h"
 
 #include "foundation/core/ServerBase.h"
-#include "gfx/server/SceneSettings.h"
+#include "gfx/settings/SceneSettings.h"
 
 class DIBSection;
 class GfxBehStage;
