@@ -1,5 +1,6 @@
 #include "gfx/cache/PreRenderJob.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -77,7 +78,6 @@ bool PreRenderJob::Run(Drawing& drawing, Renderer3D* renderer, const SceneSettin
 
     const float dt = 1.0f / static_cast<float>(fps);
     const float duration = end - start;
-    float time = 0.0f;
     bool complete = true;
     for (uint32_t i = 0; i < frames; ++i) {
         const auto began = std::chrono::steady_clock::now();
@@ -102,11 +102,12 @@ bool PreRenderJob::Run(Drawing& drawing, Renderer3D* renderer, const SceneSettin
         context.dt = i == 0 ? 0.0f : dt;
         context.duration = duration;
         context.frameCount = static_cast<int32_t>(frames);
-        context.time = time;
+        // From the frame's index, never summed step by step: the sum drifts past the range's end,
+        // and a last frame beyond it draws nothing, so the pet would vanish once the clip is over.
+        context.time = std::min(static_cast<float>(double(i) / double(fps)), duration);
         context.transform.SetIdentity();
         drawing.Render(renderer, context);
         renderer->EndFrame();
-        time += dt;
         if (i == 0 && sink)
             sink->OnFirstFrame(buffer.data(), width, height);
         if (!cache.WriteFrame(buffer.data(), frameBytes)) {

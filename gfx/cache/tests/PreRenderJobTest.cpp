@@ -167,6 +167,37 @@ TEST(PreRenderJobTest, TwoSecondsAtEightFramesRenderSeventeenFramesAt192IntoTheC
     EXPECT_EQ(firstFrame, first.frames[0]);
 }
 
+// A drawing draws nothing at a time outside its range: every frame, the last one above all, must
+// fall inside it, or the clip ends on an empty frame and the pet window shows nothing until the
+// next clip. The sample configuration's 25 frames a second over a one-second still drifted past.
+TEST(PreRenderJobTest, EveryFrameTimeLiesInsideTheRangeAndTheLastIsItsEnd)
+{
+    struct Case {
+        float end;
+        int32_t fps;
+    } cases[] = {{1.0f, 25}, {1.6f, 25}, {2.0f, 25}, {0.7f, 30}, {2.0f, 8}, {3.3f, 10}};
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.end) + " s at " + std::to_string(c.fps));
+        PreRenderJob job;
+        job.SetIdentity(folder.Path() + "range.dat", 1u);
+        SlidingTriangle triangle;
+        triangle.end = c.end;
+        SoftRenderer renderer;
+        SceneSettings settings = EightFramesASecond();
+        settings.fps = c.fps;
+        JobThread run(job, triangle, &renderer, settings, 8, 8);
+        ASSERT_TRUE(run.Start());
+        run.thread.Join();
+        EXPECT_TRUE(run.result);
+        ASSERT_EQ(PreRenderJob::FrameCount(0.0f, c.end, c.fps), triangle.contexts.size());
+        for (const RenderContext& context : triangle.contexts)
+            EXPECT_LE(context.time, c.end);
+        EXPECT_NEAR(c.end, triangle.contexts.back().time, 1.0 / c.fps);
+        EXPECT_NEAR(double(triangle.contexts.size() - 1) / c.fps, triangle.contexts.back().time, 1e-5);
+    }
+}
+
 TEST(PreRenderJobTest, AStoppedRenderIsAFailureAndLeavesNoUsableCache)
 {
     TempFolder folder;
