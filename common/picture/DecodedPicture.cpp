@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/native/devil.h"
+#include "common/native/zlib.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ uint32_t Byte(std::string_view b, size_t at)
     return static_cast<unsigned char>(b[at]);
 }
 
+uint32_t Crc(std::string_view b)
+{
+    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(b.data()), static_cast<uInt>(b.size())));
+}
+
 // What a picture's first bytes say it is, and what its header claims, read before DevIL sees
 // it. DevIL is told the type; left to guess, it reaches every format it knows, and several of
 // its readers crash, hang or allocate gigabytes on a few crafted bytes.
@@ -64,12 +70,21 @@ bool ReadPng(std::string_view b, Header& out)
     // Every chunk up to IEND must lie within the data: DevIL's reader spins for minutes when
     // asked for bytes beyond the end.
     size_t at = 8;
+    bool inData = false, pastData = false;
     while (at + 12 <= b.size()) {
         const size_t length = Be(b, at, 4);
         if (length > b.size() - at - 12)
             return false;
-        if (b.substr(at + 4, 4) == "IEND")
+        const std::string_view type = b.substr(at + 4, 4);
+        if (type == "IEND")
             return true;
+        // A critical chunk (capital first letter) up to the end of the picture data with a wrong
+        // checksum fails the decoder, and DevIL loses its table of rows failing inside the
+        // picture data: refused here, with the same answer. Chunks after the data it never reads.
+        pastData = pastData || (inData && type != "IDAT");
+        inData = type == "IDAT";
+        if (!pastData && !(Byte(b, at + 4) & 0x20) && Be(b, at + 8 + length, 4) != Crc(b.substr(at + 4, 4 + length)))
+            return false;
         at += 12 + length;
     }
     return false;
@@ -309,6 +324,25 @@ std::string_view Cut(std::string_view bytes, size_t end, std::string& gif)
     return gif;
 }
 
+// Loads the file (cut after `end` bytes, see Cut) into a fresh DevIL picture, bound, and hands
+// it to `read`; true when both succeed. The picture and DevIL's errors are gone afterwards.
+template <class Read>
+bool LoadAndRead(std::string_view bytes, ILenum type, size_t end, Read read)
+{
+    std::lock_guard<std::mutex> lock(DecoderLock());
+    InitDecoder();
+    ILuint id = 0;
+    ilGenImages(1, &id);
+    ilBindImage(id);
+    std::string gif;
+    const std::string_view decode = Cut(bytes, end, gif);
+    const bool ok = ilLoadL(type, decode.data(), static_cast<ILuint>(decode.size())) == IL_TRUE && read(id);
+    ilDeleteImages(1, &id);
+    while (ilGetError() != IL_NO_ERROR) {
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool DecodedPicture::Decode(std::string_view bytes, DecodedPicture& out)
@@ -319,18 +353,7 @@ bool DecodedPicture::Decode(std::string_view bytes, DecodedPicture& out)
     Header header;
     if (!ReadHeader(bytes, header))
         return false;
-    std::lock_guard<std::mutex> lock(DecoderLock());
-    InitDecoder();
-    ILuint id = 0;
-    ilGenImages(1, &id);
-    ilBindImage(id);
-    std::string gif;
-    const std::string_view decode = Cut(bytes, header.decodeBytes, gif);
-    const bool ok =
-        ilLoadL(header.type, decode.data(), static_cast<ILuint>(decode.size())) == IL_TRUE && TakePixels(out);
-    ilDeleteImages(1, &id);
-    while (ilGetError() != IL_NO_ERROR) {
-    }
+    const bool ok = LoadAndRead(bytes, header.type, header.decodeBytes, [&](ILuint) { return TakePixels(out); });
     if (!ok)
         out = DecodedPicture();
     return ok;
@@ -356,31 +379,23 @@ bool DecodedPicture::DecodeFrames(std::string_view bytes, std::vector<DecodedPic
         frames.push_back(std::move(one));
         return true;
     }
-    std::lock_guard<std::mutex> lock(DecoderLock());
-    InitDecoder();
-    ILuint id = 0;
-    ilGenImages(1, &id);
-    ilBindImage(id);
-    std::string gif;
-    const std::string_view decode = Cut(bytes, header.framesBytes, gif);
-    bool ok = ilLoadL(header.type, decode.data(), static_cast<ILuint>(decode.size())) == IL_TRUE;
-    const int more = ok ? ilGetInteger(IL_NUM_IMAGES) : 0;
-    for (int i = 0; ok && i <= more && i < static_cast<int>(kMaxFrames); ++i) {
-        // The frame is chosen from the first picture each time: DevIL counts from the active one.
-        ilBindImage(id);
-        if (i > 0 && ilActiveImage(static_cast<ILuint>(i)) != IL_TRUE)
-            break;
-        if (i == 0)
-            frameMs = ilGetInteger(IL_IMAGE_DURATION);
-        DecodedPicture frame;
-        ok = TakePixels(frame) &&
-             (frames.empty() || (frame.width == frames[0].width && frame.height == frames[0].height));
-        if (ok)
+    const bool ok = LoadAndRead(bytes, header.type, header.framesBytes, [&](ILuint id) {
+        const int more = ilGetInteger(IL_NUM_IMAGES);
+        for (int i = 0; i <= more && i < static_cast<int>(kMaxFrames); ++i) {
+            // The frame is chosen from the first picture each time: DevIL counts from the active one.
+            ilBindImage(id);
+            if (i > 0 && ilActiveImage(static_cast<ILuint>(i)) != IL_TRUE)
+                break;
+            if (i == 0)
+                frameMs = ilGetInteger(IL_IMAGE_DURATION);
+            DecodedPicture frame;
+            if (!TakePixels(frame) ||
+                (!frames.empty() && (frame.width != frames[0].width || frame.height != frames[0].height)))
+                return false;
             frames.push_back(std::move(frame));
-    }
-    ilDeleteImages(1, &id);
-    while (ilGetError() != IL_NO_ERROR) {
-    }
+        }
+        return true;
+    });
     if (!ok || frames.empty()) {
         frames.clear();
         frameMs = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/TextConv.h"
 #include "game/GameShell.h"
 #include "petrec/PetInfo.h"
 #include "im/im_manager_t.h"
@@ -95,7 +96,9 @@ public:
     }
     int ShowMessageW(HWND, const std::u16string& text, const std::u16string&) override
     {
-        boxes.push_back(std::string(text.begin(), text.end()));
+        std::string ansi;
+        WideToAnsi(text.c_str(), ansi);
+        boxes.push_back(ansi);
         return IDOK;
     }
     void ShowResultCode(HWND, int code) override { resultCodes.push_back(code); }

@@ -385,8 +385,9 @@ TEST_F(GameWindowsTest, PetSelectionSignsInToImAndSwitchesTheUser)
     ASSERT_NE(select, nullptr);
     HWND window = select->m_hWnd;
     HWND page = select->GetPageWindow()->m_hWnd;
-    ASSERT_TRUE(Until([&] { return select->RolesLoaded(); }));
-    EXPECT_EQ(select->Selected(), 0);
+    // The first pet is chosen once both the roles and the profile are there, in either order.
+    ASSERT_TRUE(Until([&] { return select->Selected() == 0; }));
+    EXPECT_TRUE(select->RolesLoaded());
     HELEMENT row = ById(page, "_ch0");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(Text(ById(page, "name")), "咪咪");
@@ -422,10 +423,13 @@ TEST_F(GameWindowsTest, FailedImSignInKeepsTheWindowAndStartsAFreshSession)
     shell.ImSession()->SetCredentials("demo", "not-the-password", false);
     CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
     ASSERT_NE(select, nullptr);
-    ASSERT_TRUE(Until([&] { return select->RolesLoaded(); }));
+    // Entering before a pet is chosen only asks for one: wait for the first pet, which needs the
+    // profile as well as the roles.
+    ASSERT_TRUE(Until([&] { return select->Selected() == 0; }));
     const std::string pageHint = Text(ById(select->GetPageWindow()->m_hWnd, "hint"));
     select->EnterGame();
     ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0].rfind("很抱歉，", 0), 0u) << shell.boxes[0];
     EXPECT_EQ(Text(ById(select->GetPageWindow()->m_hWnd, "hint")), pageHint) << "the wait's line goes with it";
     EXPECT_EQ(shell.imReplacements, 1);
     EXPECT_TRUE(IsWindow(select->m_hWnd));

@@ -7,13 +7,21 @@
 #include "common/picture/DecodedPicture.h"
 #include "testing/FuzzSupport.h"
 
-// DevIL loses the 768-byte palette of a GIF whose frame data is broken (corpus/gif-broken-data),
-// and 16 bytes of a PNG whose end chunk has a wrong checksum, inside DecodedPicture's call; its
-// allocations carry no frame but the library's own, so the library is the narrowest match. Every
-// other leak still stops the run.
+// DevIL's own leaks, inside DecodedPicture's call, matched by the DevIL function that makes the
+// lost allocation: its GIF reader loses the 768-byte palette of a frame whose picture data is
+// broken (corpus/gif-broken-data), and its PNG reader its table of rows (8 bytes a row, at most
+// 4096 rows) when the picture data fails to inflate; a wrong checksum is refused before DevIL
+// (corpus/png-bad-data-checksum). Every other leak, DevIL's too, still stops the run.
+// DevIL is built without frame pointers: the fast unwinder's stacks end at its allocator, so the
+// names above are only seen with the full unwinder (few allocations an input; the speed holds).
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libIL.so\n";
+    return "leak:iGetPalette\nleak:readpng_get_image\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -21,12 +21,20 @@ uint64_t Now()
 
 }  // namespace
 
-// DevIL's GIF reader loses a 768-byte palette when a frame's picture data is broken
-// (corpus/gif-broken-data); the leak is the library's, inside DecodedPicture's call, not the
-// player's. Every other leak still stops the run.
+// DevIL's leaks inside DecodedPicture's call, not the player's, matched by the DevIL function
+// that makes the lost allocation: its GIF reader loses a 768-byte palette when a frame's picture
+// data is broken (corpus/gif-broken-data), its PNG reader its table of rows when the picture
+// data fails to inflate. Every other leak still stops the run.
+// DevIL is built without frame pointers: the fast unwinder's stacks end at its allocator, so the
+// names above are only seen with the full unwinder (few allocations an input; the speed holds).
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libIL.so\n";
+    return "leak:iGetPalette\nleak:readpng_get_image\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
