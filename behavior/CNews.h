@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "net/LearnedWord.h"
 
 class Behavior;
+class CBusinessInterface;
 
 class CNews {
 public:
@@ -41,8 +43,8 @@ public:
     static constexpr int64_t kExpirySeconds = kRefreshMs / 1000;
     static constexpr int kNewsPriority = 40;
 
-    // Over the program's game-server client and tick count.
-    CNews();
+    // Over the game-server client and the steady clock's tick count.
+    explicit CNews(CBusinessInterface& client);
     explicit CNews(Host* outside);
     virtual ~CNews();
     CNews(const CNews&) = delete;
@@ -70,6 +72,8 @@ private:
     void PlayDue();
     void Play(NewsEntry& entry);
 
+    class ClientHost;
+    std::unique_ptr<ClientHost> clientHost_;
     Host* outside_;
     std::list<NewsEntry> entries_;
     bool enabled_ = false;

@@ -6,8 +6,8 @@
 // Actors and rows: the own pet is actor 1 in row 1, the visiting buddy's pet actor 2 in row 2, an
 // NPC its own id (100 to 999) in rows 3 and up, the spare avatar actor 0, row 0, pet id 0.
 //
-// The behaviour server is reached through BehaviorQueue::Instance(); the shell, IM and graphics
-// through the installed PetHostLinks. Everything runs on the UI thread.
+// The behaviour server over this host hands it its queue; the shell, IM and graphics are reached
+// through the installed MBehControlHost. Everything runs on the UI thread.
 #pragma once
 
 #include <string>
@@ -15,7 +15,9 @@
 #include "behavior/board/BehControl.h"
 #include "world/Avatar.h"
 
-class PetHostLinks;
+class BehaviorQueue;
+class DashBoardBase;
+class MBehControlHost;
 class WorldMgr;
 
 class MBehControl : public BehControl {
@@ -29,7 +31,7 @@ public:
     MBehControl& operator=(const MBehControl&) = delete;
 
     // Null: no shell (nothing is dispatched, the framework counts as not started).
-    void SetLinks(PetHostLinks* links) { links_ = links; }
+    void SetHost(MBehControlHost* host) { host_ = host; }
 
     // --- BehControl ---
     void OnPresenceChanged(int oldState, int newState, int message) override;
@@ -42,6 +44,10 @@ public:
     Evt2Emotion* GetEventTable() override;
     TalkScriptDb* GetTalkDb() override;
     WordTable* GetWordTable() override;
+    void AttachQueue(BehaviorQueue* queue) override { queue_ = queue; }
+    void DetachQueue(BehaviorQueue* queue) override;
+    // The pet board of the behaviour server over this host; null without one.
+    DashBoardBase* PetBoard();
 
     WorldMgr& GetWorld() { return world_; }
 
@@ -80,6 +86,7 @@ private:
     int OwnLevelFromRole();
 
     WorldMgr& world_;
-    PetHostLinks* links_ = nullptr;
+    MBehControlHost* host_ = nullptr;
+    BehaviorQueue* queue_ = nullptr;
     Avatars avatars_;
 };

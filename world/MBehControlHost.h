@@ -6,7 +6,7 @@
 
 #include <string>
 
-class PetHostLinks {
+class MBehControlHost {
 public:
     // The framework has started every server.
     virtual bool IsFrameworkInitialized() = 0;
@@ -27,5 +27,5 @@ public:
     virtual void HideRowExtras(int row) = 0;
 
 protected:
-    ~PetHostLinks() = default;
+    ~MBehControlHost() = default;
 };
