@@ -11,7 +11,6 @@
 #include "net/RoleRecord.h"
 #include "world/AvatarHost.h"
 #include "world/GfxConfig.h"
-#include "world/MBehControlHost.h"
 #include "world/WorldMgr.h"
 
 namespace {

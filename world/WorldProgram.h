@@ -35,7 +35,7 @@ public:
     MBehControl* GetPetHost() override { return &host_; }
     PetInfo* AvatarRecord(int petId) override;
     void RebuildOwnItems() override;
-    void SetMBehControlHost(MBehControlHost* host) override { host_.SetHost(host); }
+    void SetMBehControlHost(MBehControl::Host* host) override { host_.SetHost(host); }
     void ResetAvatars() override { host_.ResetAvatars(); }
     void ClearAvatars() override { host_.ClearAvatars(); }
     bool HasOwnAvatar() override { return host_.GetOwnAvatar() != nullptr; }

@@ -98,7 +98,7 @@ public:
     int playerPets = 1;
     std::map<std::string, std::string> skillEvents;
     // What the framework installed for the host of the pets.
-    MBehControlHost* petHostLinks = nullptr;
+    MBehControl::Host* petHostLinks = nullptr;
 
     bool InitWorld() override;
     void ClearWorld() override { log_.Record("ClearWorld"); }
@@ -114,7 +114,7 @@ public:
     multicat_t* GetTwoPetSession() override { return nullptr; }
     PetInfo* AvatarRecord(int) override { return nullptr; }
     void RebuildOwnItems() override {}
-    void SetMBehControlHost(MBehControlHost* links) override { petHostLinks = links; }
+    void SetMBehControlHost(MBehControl::Host* links) override { petHostLinks = links; }
     void ResetAvatars() override { log_.Record("ResetAvatars"); }
     void ClearAvatars() override { log_.Record("ClearAvatars"); }
     bool HasOwnAvatar() override { return ownAvatar; }

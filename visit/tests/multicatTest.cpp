@@ -38,7 +38,6 @@
 #include "world/AvatarHost.h"
 #include "world/MBehControl.h"
 #include "visit/MulticatHost.h"
-#include "world/MBehControlHost.h"
 #include "petrec/PetRules.h"
 #include "visit/PkFight.h"
 #include "visit/PkRound.h"
@@ -95,7 +94,7 @@ private:
     const WorldMgr& world_;
 };
 
-class HostLinks : public MBehControlHost {
+class HostLinks : public MBehControl::Host {
 public:
     std::string partner;
     bool IsFrameworkInitialized() override { return true; }

@@ -17,7 +17,6 @@
 #include "testing/gtest.h"
 #include "world/AvatarHost.h"
 #include "world/MBehControl.h"
-#include "world/MBehControlHost.h"
 #include "world/WorldMgr.h"
 
 namespace {
@@ -56,7 +55,7 @@ private:
 };
 
 // The shell as the host reaches it: every call is one line.
-class FakeLinks : public MBehControlHost {
+class FakeLinks : public MBehControl::Host {
 public:
     std::vector<std::string> calls;
     bool initialised = true;
