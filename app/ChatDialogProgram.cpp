@@ -133,6 +133,12 @@ COLORREF ChatDialogProgram::Colour(int index)
     return server != nullptr ? server->GetColor(index) : RGB(255, 255, 255);
 }
 
+void ChatDialogProgram::DrawIcon(HDC dc, const RECT* rect, int image, bool grey)
+{
+    if (WTLUIServer* server = WTLUIServer::Instance())
+        server->DrawIcon(dc, rect, image, grey);
+}
+
 bool ChatDialogProgram::ReadPlacement(WINDOWPLACEMENT& placement)
 {
     RegUtil::registry_binary<WINDOWPLACEMENT> value(kPlacementPath, HKEY_LOCAL_MACHINE);

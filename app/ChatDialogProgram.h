@@ -16,5 +16,6 @@ public:
     int SendMsgKey() override;
     void DispatchCommand(const char* name, int type, const int* param10) override;
     COLORREF Colour(int index) override;
+    void DrawIcon(HDC dc, const RECT* rect, int image, bool grey) override;
     bool ReadPlacement(WINDOWPLACEMENT& placement) override;
 };

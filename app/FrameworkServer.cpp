@@ -2,7 +2,6 @@
 
 #include <mmsystem.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/DBExecutorTLK.h"
@@ -155,7 +154,7 @@ bool FrameworkServer::Init()
         static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    Neighbours::World().SetPetHostLinks(this);
+    Neighbours::World().SetMBehControlHost(this);
     Neighbours::World().ResetAvatars();
     if (MBehControl* host = Neighbours::World().GetPetHost())
         builder_ = std::make_unique<GfxObjHelper>(host->GetWorld(), *host);
@@ -189,7 +188,6 @@ bool FrameworkServer::Init()
     }
     Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init IMServer and misc. : %i ms \n\n",
         static_cast<int>(timeGetTime() - start));
-    std::fflush(stdout);
     // Every server is up: pet-window input may now reach the scripts.
     gfx_->SetCmdInspector(&scriptEvents);
     return true;
@@ -265,7 +263,7 @@ void FrameworkServer::ShutdownServers()
     ShutdownAndDelete(dataMgr_);
     ShutdownAndDelete(system_);
     ShutdownAndDelete(script_);
-    Neighbours::World().SetPetHostLinks(nullptr);
+    Neighbours::World().SetMBehControlHost(nullptr);
 }
 
 bool FrameworkServer::SwitchUser(const std::string& user)

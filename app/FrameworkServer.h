@@ -14,7 +14,7 @@
 #include "foundation/core/ServerBase.h"
 #include "app/DashboardPush.h"
 #include "net/ProtocolDispatcher.h"
-#include "world/PetHostLinks.h"
+#include "world/MBehControl.h"
 
 class CmdDispatcher;
 class DataMgrServer;
@@ -24,7 +24,7 @@ class ScriptServer;
 class SystemServer;
 class chann_mgr_t;
 
-class FrameworkServer : public ServerBase, public PetHostLinks {
+class FrameworkServer : public ServerBase, public MBehControl::Host {
 public:
     // The servers and neighbours come from the faces in use (Neighbours, FoundationServers).
     FrameworkServer();

@@ -161,7 +161,7 @@ multicat_t* GameShellProgram::CreateTwoPetSession()
             im == nullptr ? "no IM session" : "no pets' world");
         return nullptr;
     }
-    return new MulticatProgram(world, *im, GameClient());
+    return new MulticatProgram(world, Neighbours::Behavior(), *im, GameClient());
 }
 
 void GameShellProgram::ImSettings(std::string* realm, int* maxBuddyCnt)

@@ -6,8 +6,11 @@
 
 #include "world/WorldFace.h"
 
-MulticatProgram::MulticatProgram(WorldFace& world, im_manager_t& im, CBusinessInterface& client)
-    : MulticatProgramParts(im), multicat_impl_t(*world.GetPetHost(), client, fightWorld, links), world_(world)
+MulticatProgram::MulticatProgram(WorldFace& world, BehaviorFace& behaviour, im_manager_t& im,
+                                 CBusinessInterface& client)
+    : MulticatProgramParts(behaviour, im, client),
+      multicat_impl_t(*world.GetPetHost(), client, fightWorld, links),
+      world_(world)
 {
     world_.SetTwoPetSession(this);
 }

@@ -1,30 +1,35 @@
 // The two-pet session of an IM login as the program makes it: the session over the pets' host of
-// the world, the game-server client and the program's answers for the fight rounds,
+// the world, the game-server client and the program's answers for the fight rounds (over pet
+// behaviour),
 // together with the links it reaches IM and the shell through. The IM manager owns it (its visit
 // client deletes it at the logout, when the manager goes, or when a later sign-in gives it a new
 // one); the world holds it, not owned, exactly while it lives.
 #pragma once
 
-#include "app/MulticatLinksProgram.h"
+#include "app/MulticatHostProgram.h"
 #include "visit/PkFightWorldProgram.h"
 #include "visit/multicat_impl_t.h"
 
+class BehaviorFace;
 class CBusinessInterface;
 class WorldFace;
 class im_manager_t;
 
 // What the session talks through, made before it and gone after it.
 struct MulticatProgramParts {
-    explicit MulticatProgramParts(im_manager_t& im) : links(im) {}
+    MulticatProgramParts(BehaviorFace& behaviour, im_manager_t& im, CBusinessInterface& client)
+        : links(behaviour, im), fightWorld(behaviour, client)
+    {
+    }
 
-    MulticatLinksProgram links;
+    MulticatHostProgram links;
     PkFightWorldProgram fightWorld;
 };
 
 class MulticatProgram final : private MulticatProgramParts, public multicat_impl_t {
 public:
     // Hands itself to the world, which has pets on the desktop (WorldFace::GetPetHost).
-    MulticatProgram(WorldFace& world, im_manager_t& im, CBusinessInterface& client);
+    MulticatProgram(WorldFace& world, BehaviorFace& behaviour, im_manager_t& im, CBusinessInterface& client);
     // The world forgets it, unless it already holds a later session.
     ~MulticatProgram() override;
 

@@ -39,20 +39,33 @@ Face& Choose(Face& program)
     return installed != nullptr ? *installed : program;
 }
 
+// The program's own faces, which the others are made over: never a test's, which may go before
+// them.
+BehaviorProgram& ProgramBehavior()
+{
+    static BehaviorProgram program(ProgramClient());
+    return program;
+}
+
+IMProgram& ProgramIM()
+{
+    static IMProgram program(ProgramBehavior(), ProgramClient());
+    return program;
+}
+
 }  // namespace
 
 // The program's faces: in each, the line that names `program` is the wiring a subsystem changes
 // when it is built.
 WorldFace& World()
 {
-    static WorldProgram program;
+    static WorldProgram program(ProgramIM(), ProgramClient());
     return Choose<WorldFace>(program);
 }
 
 BehaviorFace& Behavior()
 {
-    static BehaviorProgram program;
-    return Choose<BehaviorFace>(program);
+    return Choose<BehaviorFace>(ProgramBehavior());
 }
 
 GfxFace& Gfx()
@@ -63,8 +76,7 @@ GfxFace& Gfx()
 
 IMFace& IM()
 {
-    static IMProgram program;
-    return Choose<IMFace>(program);
+    return Choose<IMFace>(ProgramIM());
 }
 
 UIFace& UI()

@@ -5,6 +5,7 @@
 #include "app/UIHelper.h"
 #include "app/Neighbours.h"
 #include "behavior/BehaviorFace.h"
+#include "gfx/GfxFace.h"
 
 CmdDispatcher* PageBehaviorProgram::GetCmdDispatcher()
 {
@@ -20,6 +21,11 @@ void PageBehaviorProgram::FireEvent(const char* name)
 void PageBehaviorProgram::RemoveActor(int actor)
 {
     Neighbours::Behavior().RemoveActor(actor);
+}
+
+bool PageBehaviorProgram::WatchRowFrames(int row, GfxServer::SlotDataInspector* observer)
+{
+    return Neighbours::Gfx().WatchRowFrames(row, observer);
 }
 
 WTLUIServer::UICanvasHelper* PageBehaviorProgram::GetCanvasHelper()

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "app/CMainDlg.h"
@@ -39,7 +38,6 @@ int RunClient(const char* commandLine, int showCommand)
     }
     Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Start Client Total : %lu ms\n\n",
         static_cast<unsigned long>(timeGetTime() - start));
-    std::fflush(stdout);
     dialog->ShowWindow(showCommand);
     const int result = loop.Run();
     _Module.RemoveMessageLoop();

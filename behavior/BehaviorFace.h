@@ -12,6 +12,8 @@
 class BehControl;
 class ScriptVal;
 class ServerBase;
+class TalkScriptDb;
+struct TlkScriptEntry;
 
 class BehaviorFace {
 public:
@@ -40,6 +42,20 @@ public:
     // Clears the graphics row of the actor and drops its queued behaviours (nothing without a
     // server).
     virtual void RemoveActor(int actor) = 0;
+    // The talk scripts of the live server's host; null without a server.
+    virtual TalkScriptDb* HostTalkDb() = 0;
+    // Compiles the entry into a behaviour of that priority and queues it (the server may destroy it
+    // while queuing it); its display name is told first. False without a server or when it does
+    // not compile.
+    virtual bool PlayScriptEntry(const TlkScriptEntry& entry, int priority, std::string* displayName) = 0;
+    // The fight's score widget with the board's texts "uipkres" and "actresult" (nothing without
+    // a server).
+    virtual void ShowPkScore(const std::string& result, const std::string& text) = 0;
+    // The event board's filter: the board owns it from then on (null removes the one it has);
+    // without a server it is deleted.
+    virtual void SetEventFilter(DashBoardBase::EventFilter* filter) = 0;
+    // Tells the live server's host that the IM presence changed (nothing without a server).
+    virtual void PresenceChanged(int oldState, int newState, int message) = 0;
 
     // Timed news.
     virtual void NewsTick() = 0;

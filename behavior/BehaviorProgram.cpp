@@ -6,6 +6,8 @@
 #include "behavior/CNews.h"
 #include "behavior/DesktopWatcher.h"
 #include "behavior/GfxObjHelperNone.h"
+#include "behavior/board/BehControl.h"
+#include "behavior/board/LearnedWords.h"
 #include "behavior/conditions/ConditionEvaluator.h"
 
 namespace {
@@ -20,11 +22,17 @@ GfxObjHelperNone& Builder()
 
 BehaviorProgram::BehaviorProgram() = default;
 
+BehaviorProgram::BehaviorProgram(CBusinessInterface& client)
+    : client_(&client), words_(std::make_unique<GameClientWords>(client))
+{
+}
+
 BehaviorProgram::~BehaviorProgram() = default;
 
 ServerBase* BehaviorProgram::NewServer(BehControl* host, BehaviorServer::GfxObjHelper* builder)
 {
-    auto* server = new BehaviorServer(builder ? builder : &Builder(), host);
+    auto* server = words_ ? new BehaviorServer(builder ? builder : &Builder(), host, *words_)
+                          : new BehaviorServer(builder ? builder : &Builder(), host);
     // Its conditions read the new server's board.
     skillEvents_ = std::make_unique<Behavior>(BehaviorServer::kBehaviorActorSlots);
     return server;
@@ -105,8 +113,10 @@ void BehaviorProgram::NewsTick()
 
 bool BehaviorProgram::RequestNews()
 {
+    if (client_ == nullptr)
+        return false;
     if (!news_)
-        news_ = std::make_unique<CNews>();
+        news_ = std::make_unique<CNews>(*client_);
     return news_->RequestNews();
 }
 
@@ -133,4 +143,56 @@ void BehaviorProgram::TickDesktopWatcher()
 uint32_t BehaviorProgram::RecycleBinValue()
 {
     return watcher_ ? watcher_->GetRecycleBinSize() : 0;
+}
+
+TalkScriptDb* BehaviorProgram::HostTalkDb()
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    BehControl* host = server != nullptr ? server->GetBehControl() : nullptr;
+    return host != nullptr ? host->GetTalkDb() : nullptr;
+}
+
+bool BehaviorProgram::PlayScriptEntry(const TlkScriptEntry& entry, int priority, std::string* displayName)
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (server == nullptr)
+        return false;
+    auto* behavior = new Behavior(BehaviorServer::kBehaviorActorSlots);
+    behavior->SetPriority(priority);
+    if (!behavior->Load(entry)) {
+        delete behavior;
+        return false;
+    }
+    if (displayName != nullptr)
+        *displayName = behavior->GetDisplayName();
+    server->AddBeh(behavior, false);
+    return true;
+}
+
+void BehaviorProgram::ShowPkScore(const std::string& result, const std::string& text)
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (server == nullptr)
+        return;
+    BehUIHelper* widgets = server->GetBehUIHelper();
+    widgets->GetDashboardVars()->SetString("uipkres", result.c_str());
+    widgets->GetDashboardVars()->SetString("actresult", text.c_str());
+    widgets->PlayWidget(BehUIHelper::kPkResult);
+}
+
+void BehaviorProgram::SetEventFilter(DashBoardBase::EventFilter* filter)
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (server == nullptr) {
+        delete filter;
+        return;
+    }
+    server->GetDashboard()->SetEventFilter(filter);
+}
+
+void BehaviorProgram::PresenceChanged(int oldState, int newState, int message)
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (server != nullptr && server->GetBehControl() != nullptr)
+        server->GetBehControl()->OnPresenceChanged(oldState, newState, message);
 }

@@ -9,12 +9,17 @@
 #include "behavior/BehaviorFace.h"
 
 class Behavior;
+class CBusinessInterface;
+class GameClientWords;
 class CNews;
 class DesktopWatcher;
 
 class BehaviorProgram : public BehaviorFace {
 public:
+    // Without the game-server client: no news and no learned words.
     BehaviorProgram();
+    // News and the pet's learned words come from the client.
+    explicit BehaviorProgram(CBusinessInterface& client);
     ~BehaviorProgram() override;
 
     // A null builder (no pet windows): the pets keep still and bubbles stay empty (GfxObjHelperNone).
@@ -28,6 +33,11 @@ public:
     ScriptVal* DashboardRecord() override;
     bool ShowPetMessage(const char* text) override;
     void RemoveActor(int actor) override;
+    TalkScriptDb* HostTalkDb() override;
+    bool PlayScriptEntry(const TlkScriptEntry& entry, int priority, std::string* displayName) override;
+    void ShowPkScore(const std::string& result, const std::string& text) override;
+    void SetEventFilter(DashBoardBase::EventFilter* filter) override;
+    void PresenceChanged(int oldState, int newState, int message) override;
     void NewsTick() override;
     bool RequestNews() override;
     void LoadDesktopWatcher() override;
@@ -36,6 +46,8 @@ public:
     uint32_t RecycleBinValue() override;
 
 private:
+    CBusinessInterface* client_ = nullptr;
+    std::unique_ptr<GameClientWords> words_;
     // The variable context of skill-event conditions.
     std::unique_ptr<Behavior> skillEvents_;
     std::unique_ptr<CNews> news_;

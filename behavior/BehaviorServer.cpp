@@ -23,6 +23,20 @@ namespace {
 
 BehaviorServer* g_instance = nullptr;
 
+// A server made without the game-server client's words: the pet has learned none.
+class NoLearnedWords : public LearnedWords {
+public:
+    int64_t FindWordIds(const std::string&) override { return 0; }
+    std::string FindLearnedWord(std::vector<int32_t>&) override { return std::string(); }
+    bool SaveWord(const std::string&, std::vector<int32_t>&) override { return false; }
+};
+
+LearnedWords& NoWords()
+{
+    static NoLearnedWords none;
+    return none;
+}
+
 bool Outranked(int priority, int eventPrio, int addType)
 {
     switch (addType) {
@@ -53,9 +67,15 @@ void ReplaceFirst(std::string& text, const std::string& what, const std::string&
 }  // namespace
 
 BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host, Clock clock)
+    : BehaviorServer(builder, host, NoWords(), std::move(clock))
+{
+}
+
+BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host, LearnedWords& words, Clock clock)
     : ActorCtxMgr(kServerActorSlots),
       builder_(builder),
       host_(host),
+      words_(words),
       clock_(std::move(clock)),
       board_(this, clock_),
       uiHelper_(board_),
@@ -63,10 +83,14 @@ BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host, Clock cl
 {
     g_instance = this;
     BehaviorQueue::SetInstance(this);
+    if (host_)
+        host_->AttachQueue(this);
 }
 
 BehaviorServer::~BehaviorServer()
 {
+    if (host_)
+        host_->DetachQueue(this);
     if (conditionWords_ && ConditionWords::Installed() == conditionWords_.get())
         ConditionWords::Install(nullptr);
     if (g_instance == this)
@@ -78,11 +102,6 @@ BehaviorServer::~BehaviorServer()
 BehaviorServer* BehaviorServer::Instance()
 {
     return g_instance;
-}
-
-LearnedWords& BehaviorServer::Words()
-{
-    return GameClientWords::Get();
 }
 
 bool BehaviorServer::Init()

@@ -99,6 +99,9 @@ public:
     // (SysDateTime::Now unless given).
     using Clock = DashBoard::Clock;
 
+    // The learned words are the game-server client's (`words`, kept by the caller while the server
+    // lives); without them the pet knows none.
+    BehaviorServer(GfxObjHelper* builder, BehControl* host, LearnedWords& words, Clock clock = Clock());
     BehaviorServer(GfxObjHelper* builder, BehControl* host, Clock clock = Clock());
     ~BehaviorServer() override;
     BehaviorServer(const BehaviorServer&) = delete;
@@ -130,7 +133,7 @@ public:
     void ReleaseActor(int actor) override;
     BehControl* Control() override { return host_; }
     ScriptVal* ContextVars() override { return &contextVars_; }
-    LearnedWords& Words() override;
+    LearnedWords& Words() override { return words_; }
 
     // Stops the actor's row, removes every behaviour with an action of the actor, resets its
     // context.
@@ -168,6 +171,7 @@ private:
 
     GfxObjHelper* builder_;
     BehControl* host_;
+    LearnedWords& words_;
     Clock clock_;
     DashBoard board_;
     BehUIHelper uiHelper_;

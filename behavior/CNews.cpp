@@ -11,25 +11,6 @@
 
 namespace {
 
-class ProgramHost : public CNews::Host {
-public:
-    bool GetNews(void* receiver, NewsCallback callback) override
-    {
-        return CBusinessInterface::Instance()->GetNews(receiver, callback);
-    }
-    uint32_t GetTickCount() override
-    {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-    }
-};
-
-ProgramHost& TheProgramHost()
-{
-    static ProgramHost outside;
-    return outside;
-}
-
 // A script the server sends may only speak and show, as a buddy's behaviour may: board commands
 // would let it send requests or open windows in the user's name.
 bool OnlySaysAndShows(const Behavior& behavior, std::string& refused)
@@ -54,7 +35,24 @@ bool IsDecimal(const std::string& piece)
 
 }  // namespace
 
-CNews::CNews() : CNews(&TheProgramHost()) {}
+class CNews::ClientHost : public CNews::Host {
+public:
+    explicit ClientHost(CBusinessInterface& client) : client_(client) {}
+    bool GetNews(void* receiver, NewsCallback callback) override { return client_.GetNews(receiver, callback); }
+    uint32_t GetTickCount() override
+    {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    }
+
+private:
+    CBusinessInterface& client_;
+};
+
+CNews::CNews(CBusinessInterface& client)
+    : clientHost_(std::make_unique<ClientHost>(client)), outside_(clientHost_.get())
+{
+}
 
 CNews::CNews(Host* outside) : outside_(outside) {}
 

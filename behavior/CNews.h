@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "net/LearnedWord.h"
 
 class Behavior;
+class CBusinessInterface;
 
 class CNews {
 public:
@@ -43,8 +45,8 @@ public:
     static constexpr int64_t kExpirySeconds = kRefreshMs / 1000;
     static constexpr int kNewsPriority = 40;
 
-    // Over the program's game-server client and tick count.
-    CNews();
+    // Over the game-server client and the steady clock's tick count.
+    explicit CNews(CBusinessInterface& client);
     explicit CNews(Host* outside);
     virtual ~CNews();
     CNews(const CNews&) = delete;
@@ -72,6 +74,8 @@ private:
     void PlayDue();
     void Play(NewsEntry& entry);
 
+    class ClientHost;
+    std::unique_ptr<ClientHost> clientHost_;
     Host* outside_;
     std::list<NewsEntry> entries_;
     bool enabled_ = false;

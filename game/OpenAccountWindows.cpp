@@ -1,6 +1,5 @@
 #include "game/OpenAccountWindows.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "foundation/core/Log.h"
@@ -24,7 +23,6 @@ bool OpenAccountWindow(GameShell& shell, const char* windowClass, HWND parent, i
     if (!made) {
         Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: the window could not be made\n",
             windowClass);
-        std::fflush(stdout);
     }
     return true;
 }

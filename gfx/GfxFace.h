@@ -1,11 +1,10 @@
 // What the shell asks of pet graphics: the graphics server it starts (GfxServer), the pets'
-// visibility, the animation player's sound and snapshots of a pet row. The program's answer is
+// visibility, the animation player's sound, snapshots of a pet row and the frames drawn in one. The program's answer is
 // GfxProgram.
 #pragma once
 
 #include "foundation/core/WindowTypes.h"
-
-class GfxServer;
+#include "gfx/server/GfxServer.h"
 
 class GfxFace {
 public:
@@ -19,4 +18,7 @@ public:
     virtual void EnablePlayerSound(int on) = 0;
     // Puts the picture of the pet in that scene row, over the photo watermark, on the clipboard.
     virtual void CopyRowSnapshot(int row) = 0;
+    // Hands the frames that the row's main viewer draws to the observer (null stops that); false
+    // when there is no graphics server.
+    virtual bool WatchRowFrames(int row, GfxServer::SlotDataInspector* observer) = 0;
 };

@@ -40,3 +40,12 @@ void GfxProgram::CopyRowSnapshot(int row)
     const bool marked = RenderMarkToImage(mark);
     gfx->SaveRowSnapshot(row, std::string(), marked ? &mark : nullptr);
 }
+
+bool GfxProgram::WatchRowFrames(int row, GfxServer::SlotDataInspector* observer)
+{
+    GfxServer* gfx = GfxServer::Instance();
+    if (gfx == nullptr)
+        return false;
+    gfx->SetRowFrameObserver(row, observer);
+    return true;
+}

@@ -12,4 +12,5 @@ public:
     void SetPetsVisible(int how) override;
     void EnablePlayerSound(int on) override;
     void CopyRowSnapshot(int row) override;
+    bool WatchRowFrames(int row, GfxServer::SlotDataInspector* observer) override;
 };

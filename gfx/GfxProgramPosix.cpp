@@ -15,3 +15,8 @@ void GfxProgram::SetPetsVisible(int) {}
 void GfxProgram::EnablePlayerSound(int) {}
 
 void GfxProgram::CopyRowSnapshot(int) {}
+
+bool GfxProgram::WatchRowFrames(int, GfxServer::SlotDataInspector*)
+{
+    return false;
+}

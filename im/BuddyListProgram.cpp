@@ -41,7 +41,7 @@ const PetInfo* BuddyListProgram::GetMyInfo()
 std::string BuddyListProgram::OwnNick()
 {
     UserProfile* profile = nullptr;
-    if (!CBusinessInterface::Instance()->GetProfileData(profile) || profile == nullptr)
+    if (!client_.GetProfileData(profile) || profile == nullptr)
         return std::string();
     // The field need not end inside its width.
     return std::string(profile->nick, strnlen(profile->nick, sizeof profile->nick));
@@ -49,7 +49,7 @@ std::string BuddyListProgram::OwnNick()
 
 std::string BuddyListProgram::OwnAccount()
 {
-    return CBusinessInterface::Instance()->LoginName();
+    return client_.LoginName();
 }
 
 void BuddyListProgram::SetRosterHandler(roster_handler_t* handler)

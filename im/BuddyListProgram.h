@@ -1,15 +1,19 @@
 // The buddy list's source in the program: an IM session controller (the process's one unless
-// given), the game-server client's profile and login name, and the command dispatcher of the
-// page behaviours' host.
+// given), the given game-server client's profile and login name, and the command dispatcher of
+// the page behaviours' host.
 #pragma once
 
 #include "im/BuddyListHost.h"
 
+class CBusinessInterface;
 class im_manager_t;
 
 class BuddyListProgram : public BuddyListHost {
 public:
-    explicit BuddyListProgram(im_manager_t* session = nullptr) : session_(session) {}
+    explicit BuddyListProgram(CBusinessInterface& client, im_manager_t* session = nullptr)
+        : client_(client), session_(session)
+    {
+    }
 
     const std::map<int, BuddyInfo>& GetBuddyMap() override;
     const BuddyInfo* FindBuddy(int userId) override;
@@ -26,5 +30,6 @@ public:
 private:
     im_manager_t* Session() const;
 
+    CBusinessInterface& client_;
     im_manager_t* session_;
 };

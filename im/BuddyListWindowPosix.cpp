@@ -1,6 +1,6 @@
 #include "im/BuddyListWindow.h"
 
-HWND CreateBuddyListWindow(HWND)
+HWND CreateBuddyListWindow(HWND, CBusinessInterface&)
 {
     return nullptr;
 }

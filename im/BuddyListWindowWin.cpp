@@ -3,9 +3,9 @@
 #include "im/BuddyListProgram.h"
 #include "im/CHtmlBuddyList.h"
 
-HWND CreateBuddyListWindow(HWND parent)
+HWND CreateBuddyListWindow(HWND parent, CBusinessInterface& client)
 {
-    static BuddyListProgram session;
+    static BuddyListProgram session(client);
     static CHtmlBuddyList list(session);
     if (list.m_hWnd && list.IsWindow())
         list.DestroyWindow();

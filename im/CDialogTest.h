@@ -27,9 +27,6 @@ public:
     // Over the active window when parent is null; IDOK or IDCANCEL.
     INT_PTR DoModal(HWND parent);
 
-    // The program's: the world's database and the live behaviour server.
-    static Host& ProgramHost();
-
 private:
     Host& links_;
 };

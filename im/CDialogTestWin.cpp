@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "behavior/Behavior.h"
-#include "behavior/BehaviorServer.h"
-#include "behavior/board/BehControl.h"
 #include "behavior/talkdb/TalkScriptDb.h"
 
 namespace {
@@ -117,40 +114,7 @@ INT_PTR CALLBACK TestProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
-class ProgramTestHost : public CDialogTest::Host {
-public:
-    TalkScriptDb* Database() override
-    {
-        BehaviorServer* server = BehaviorServer::Instance();
-        BehControl* control = server != nullptr ? server->GetBehControl() : nullptr;
-        return control != nullptr ? control->GetTalkDb() : nullptr;
-    }
-    void Rebuild() override
-    {
-        if (TalkScriptDb* db = Database())
-            db->BuildDB();
-    }
-    bool Run(const TlkScriptEntry& script) override
-    {
-        auto* behavior = new Behavior(8);
-        behavior->SetPriority(50);
-        BehaviorServer* server = BehaviorServer::Instance();
-        if (server == nullptr || !behavior->Load(script)) {
-            delete behavior;
-            return false;
-        }
-        server->AddBeh(behavior);
-        return true;
-    }
-};
-
 }  // namespace
-
-CDialogTest::Host& CDialogTest::ProgramHost()
-{
-    static ProgramTestHost links;
-    return links;
-}
 
 INT_PTR CDialogTest::DoModal(HWND parent)
 {

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "behavior/BehaviorServer.h"
-#include "behavior/board/BehControl.h"
 #include "foundation/script/ScriptVal.h"
 
 namespace {
@@ -21,22 +19,11 @@ constexpr Step kTable[] = {
     {S::kTravel, 9, S::kPK},  {S::kPK, 10, S::kTravel}, {S::kLive, 11, S::kAway},  {S::kAway, 12, S::kLive},
 };
 
-// The live behaviour server's host and board.
-class BehaviorServerHost : public IMPresenceMgr::Host {
+// Without a host the changes go nowhere.
+class NoHost : public IMPresenceMgr::Host {
 public:
-    void OnPresenceChanged(int oldState, int newState, int message) override
-    {
-        BehaviorServer* server = BehaviorServer::Instance();
-        if (server != nullptr && server->GetBehControl() != nullptr)
-            server->GetBehControl()->OnPresenceChanged(oldState, newState, message);
-    }
-    void SetEventFilter(DashBoardBase::EventFilter* filter) override
-    {
-        if (BehaviorServer* server = BehaviorServer::Instance())
-            server->GetDashboard()->SetEventFilter(filter);
-        else
-            delete filter;
-    }
+    void OnPresenceChanged(int, int, int) override {}
+    void SetEventFilter(DashBoardBase::EventFilter* filter) override { delete filter; }
 };
 
 }  // namespace
@@ -65,8 +52,8 @@ IMPresenceMgr::IMPresenceMgr(Host* host) : host_(host), machine_(kStart, kEnd)
 
 IMPresenceMgr::Host& IMPresenceMgr::TheHost()
 {
-    static BehaviorServerHost program;
-    return host_ != nullptr ? *host_ : program;
+    static NoHost none;
+    return host_ != nullptr ? *host_ : none;
 }
 
 bool IMPresenceMgr::Post(int message)

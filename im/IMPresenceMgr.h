@@ -57,8 +57,7 @@ public:
     using Action = std::function<void(Payload&)>;
     using Machine = fund::flowcontrol::statemachine<Action, FSM_STATE, Payload, FSM_MSG>;
 
-    // In the start state. Without a host, the live behaviour server's is used (nothing when there
-    // is none).
+    // In the start state. Without a host the changes are told to nobody.
     explicit IMPresenceMgr(Host* host = nullptr);
     IMPresenceMgr(const IMPresenceMgr&) = delete;
     IMPresenceMgr& operator=(const IMPresenceMgr&) = delete;

@@ -1,7 +1,7 @@
 #include "im/IMProgram.h"
 
-#include <cstdio>
-
+#include "behavior/BehaviorFace.h"
+#include "behavior/talkdb/TalkScriptDb.h"
 #include "petrec/PetInfo.h"
 #include "foundation/core/Log.h"
 #include "im/BuddyListWindow.h"
@@ -20,10 +20,26 @@ namespace {
 void LogNoLogin(const char* what)
 {
     Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "%s: no IM login\n", what);
-    std::fflush(stdout);
 }
 
 ImSessionProgram gHubLinks;
+
+// The talk-script bench over pet behaviour: the live server's host's database, scripts queued
+// there at priority 50.
+class TestBench : public CDialogTest::Host {
+public:
+    explicit TestBench(BehaviorFace& behaviour) : behaviour_(behaviour) {}
+    TalkScriptDb* Database() override { return behaviour_.HostTalkDb(); }
+    void Rebuild() override
+    {
+        if (TalkScriptDb* db = Database())
+            db->BuildDB();
+    }
+    bool Run(const TlkScriptEntry& script) override { return behaviour_.PlayScriptEntry(script, 50, nullptr); }
+
+private:
+    BehaviorFace& behaviour_;
+};
 
 }  // namespace
 
@@ -69,7 +85,7 @@ void IMProgram::SetPetMessages(std::string (*tipText)(const char* key), bool (*s
 
 IMServer* IMProgram::NewServer(HWND mainWindow)
 {
-    return new IMServer(mainWindow);
+    return new IMServer(mainWindow, IMServer::NewProgramHost(&behaviour_));
 }
 
 void IMProgram::PublishMyInfo()
@@ -258,10 +274,11 @@ void IMProgram::ShowMessage(const char* text, HWND parent)
 
 void IMProgram::RunTestDialog(HWND parent)
 {
-    CDialogTest(CDialogTest::ProgramHost()).DoModal(parent);
+    TestBench bench(behaviour_);
+    CDialogTest(bench).DoModal(parent);
 }
 
 HWND IMProgram::CreateBuddyList(HWND parent)
 {
-    return CreateBuddyListWindow(parent);
+    return CreateBuddyListWindow(parent, client_);
 }

@@ -6,8 +6,15 @@
 
 #include "im/IMFace.h"
 
+class BehaviorFace;
+class CBusinessInterface;
+
 class IMProgram : public IMFace {
 public:
+    // Presence changes and the talk-script bench go to pet behaviour; the buddy list reads the
+    // own profile from the game-server client.
+    IMProgram(BehaviorFace& behaviour, CBusinessInterface& client) : behaviour_(behaviour), client_(client) {}
+
     void StartSession() override;
     void EndSession() override;
     im_manager_t* Session() override;
@@ -48,4 +55,8 @@ public:
     void ShowMessage(const char* text, HWND parent) override;
     void RunTestDialog(HWND parent) override;
     HWND CreateBuddyList(HWND parent) override;
+
+private:
+    BehaviorFace& behaviour_;
+    CBusinessInterface& client_;
 };

@@ -16,6 +16,8 @@
 #include "im/IMMsg.h"
 #include "im/IMPresenceMgr.h"
 
+class BehaviorFace;
+
 class IMServer : public ServerBase {
 public:
     // Makes the dialog for a message, or null.
@@ -42,10 +44,11 @@ public:
         virtual bool IsKnownPeer(const std::string& address) = 0;
         // Auto-away minutes: system value 21, 5 when absent.
         virtual int IdleMinutes() = 0;
-        // Where presence changes go; null: the live behaviour server.
+        // Where presence changes go; null: nowhere.
         virtual IMPresenceMgr::Host* PresenceHost() { return nullptr; }
     };
-    static std::unique_ptr<Host> NewProgramHost();
+    // Presence changes go to pet behaviour (none: nowhere).
+    static std::unique_ptr<Host> NewProgramHost(BehaviorFace* behaviour = nullptr);
 
     // The banned words joined as one alternation (GBK): CR LF pairs removed, the last "|" and what
     // follows cut off. False (no filter) for an empty list or one whose pattern matches empty text.

@@ -1,5 +1,6 @@
 #include "im/IMServerProgram.h"
 
+#include "behavior/BehaviorFace.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "petrec/PetInfo.h"
@@ -33,4 +34,14 @@ int IMServerProgram::IdleMinutes()
 {
     ScriptServer* script = ScriptServer::Instance();
     return script != nullptr ? script->GetSysValues().GetInt(kSysAutoAwayMinutes, 5) : 5;
+}
+
+void IMServerProgram::Presence::OnPresenceChanged(int oldState, int newState, int message)
+{
+    behaviour_->PresenceChanged(oldState, newState, message);
+}
+
+void IMServerProgram::Presence::SetEventFilter(DashBoardBase::EventFilter* filter)
+{
+    behaviour_->SetEventFilter(filter);
 }

@@ -5,6 +5,8 @@ namespace {
 // Without the system there is no word list in the program, no input clock and no window.
 class IMServerProgramPosix : public IMServerProgram {
 public:
+    using IMServerProgram::IMServerProgram;
+
     bool LoadBannedWords(std::string&) override { return false; }
     bool FindInputClock() override { return false; }
     bool IdleSeconds(uint32_t&) override { return false; }
@@ -13,7 +15,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IMServer::Host> IMServer::NewProgramHost()
+std::unique_ptr<IMServer::Host> IMServer::NewProgramHost(BehaviorFace* behaviour)
 {
-    return std::make_unique<IMServerProgramPosix>();
+    return std::make_unique<IMServerProgramPosix>(behaviour);
 }

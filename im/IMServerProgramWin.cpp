@@ -11,6 +11,8 @@ constexpr int kBannedWordsId = 245;
 
 class IMServerProgramWin : public IMServerProgram {
 public:
+    using IMServerProgram::IMServerProgram;
+
     // "TXT" 245 of the program's own module: exactly its bytes (the text is not terminated).
     bool LoadBannedWords(std::string& bytes) override
     {
@@ -58,7 +60,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IMServer::Host> IMServer::NewProgramHost()
+std::unique_ptr<IMServer::Host> IMServer::NewProgramHost(BehaviorFace* behaviour)
 {
-    return std::make_unique<IMServerProgramWin>();
+    return std::make_unique<IMServerProgramWin>(behaviour);
 }

@@ -252,27 +252,22 @@ public:
 
     void detached(HELEMENT) override
     {
-        if (GfxServer* gfx = GfxServer::Instance()) {
-            if (observing_)
-                gfx->SetRowFrameObserver(row_, nullptr);
-        }
+        if (observing_ && g_host)
+            g_host->WatchRowFrames(row_, nullptr);
         observing_ = false;
     }
 
     BOOL handle_timer(HELEMENT he) override
     {
         requestTick_ = !requestTick_;
-        GfxServer* gfx = GfxServer::Instance();
         if (requestTick_) {
             row_ = 0;
             {
                 fund::lock::scoped_lock<fund::lock::critical_section> hold(shot_.lock);
                 shot_.captured.store(false);
             }
-            if (gfx) {
-                gfx->SetRowFrameObserver(row_, &shot_);
+            if (g_host && g_host->WatchRowFrames(row_, &shot_))
                 observing_ = true;
-            }
             if (!actorRemoved_) {
                 actorRemoved_ = true;
                 if (g_host)
@@ -299,8 +294,8 @@ public:
                 bitmap_.CreateFromPixels(window, flat.GetPixels(), flat.GetWidth(), flat.GetHeight(), flat.GetBpp());
             }
         }
-        if (gfx)
-            gfx->SetRowFrameObserver(row_, nullptr);
+        if (g_host)
+            g_host->WatchRowFrames(row_, nullptr);
         observing_ = false;
         shot_.captured.store(false);
         if (window) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "gfx/server/GfxServer.h"
 #include "ui/PageElementNotify.h"
 #include "ui/WTLUIServer.h"
 
@@ -23,6 +24,9 @@ public:
     virtual void FireEvent(const char* name) = 0;
     // Stops row 0 and removes every queued behaviour acting with that actor ("snap").
     virtual void RemoveActor(int actor) = 0;
+    // Hands the frames that the graphics row's main viewer draws to the observer (null stops
+    // that, "snap"); false when there is no graphics server to watch.
+    virtual bool WatchRowFrames(int row, GfxServer::SlotDataInspector* observer) = 0;
     // The icon strips ("felbixicon"); null when there are none.
     virtual WTLUIServer::UICanvasHelper* GetCanvasHelper() = 0;
     virtual ~PageBehaviorHost() = default;

@@ -1,40 +1,51 @@
 #include "ui/UIWithoutWindows.h"
 
-#include "foundation/core/NotBuiltYet.h"
+#include <string>
+
+#include "foundation/core/Log.h"
+
+namespace {
+
+void LogNoWindows(const std::string& what)
+{
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "%s: no windows in this build\n", what.c_str());
+}
+
+}  // namespace
 
 INT_PTR UIWithoutWindows::ShowHtmlBox(const char* page, const char*, const char*, HWND)
 {
-    LogNotBuiltYet((std::string("CDlgHtml::DoModal ") + page + " (HTML message box)").c_str());
+    LogNoWindows(std::string("CDlgHtml::DoModal ") + page + " (HTML message box)");
     return 0;
 }
 
 void UIWithoutWindows::ShowNotice(const char* text, const char* title)
 {
-    LogNotBuiltYet((std::string("ShowMessageDlg ") + title + text).c_str());
+    LogNoWindows(std::string("ShowMessageDlg ") + title + text);
 }
 
 void UIWithoutWindows::ShowHtmlMenu(const char* page, HWND)
 {
-    LogNotBuiltYet((std::string("CHtmlMenu ") + page + " (HTML menu window)").c_str());
+    LogNoWindows(std::string("CHtmlMenu ") + page + " (HTML menu window)");
 }
 
 void UIWithoutWindows::PostToAllHtmlWindows(UINT, WPARAM)
 {
-    LogNotBuiltYet("OpenWindowSet::PostToAll (window framework)");
+    LogNoWindows("OpenWindowSet::PostToAll (window framework)");
 }
 
 PetStatusPanel* UIWithoutWindows::NewPetStatusPanel()
 {
-    LogNotBuiltYet("CHtmlPetStatus (window framework)");
+    LogNoWindows("CHtmlPetStatus (window framework)");
     return nullptr;
 }
 
 void UIWithoutWindows::PlaceBesideTrayButton(HWND, const char*)
 {
-    LogNotBuiltYet("FindTrayIconRect (window framework)");
+    LogNoWindows("FindTrayIconRect (window framework)");
 }
 
 void UIWithoutWindows::OpenAboutWindow(HWND, int)
 {
-    LogNotBuiltYet("CHtmlAbout (about window)");
+    LogNoWindows("CHtmlAbout (about window)");
 }

@@ -1,5 +1,5 @@
 // The window framework's face in the Windows-free build, which has no windows: boxes and menus log
-// "not built yet" and are not shown (a box answers 0, as one that could not be shown).
+// "no windows in this build" and are not shown (a box answers 0, as one that could not be shown).
 #pragma once
 
 #include "ui/UIFace.h"

@@ -1,13 +1,9 @@
 #include "visit/PkFightWorldProgram.h"
 
-#include "behavior/BehUIHelper.h"
-#include "behavior/Behavior.h"
-#include "behavior/board/BehControl.h"
-#include "behavior/BehaviorServer.h"
-#include "foundation/script/ScriptVal.h"
+#include "behavior/BehaviorFace.h"
 #include "net/CBusinessInterface.h"
 #include "world/Avatar.h"
-#include "world/AvatarSources.h"
+#include "world/AvatarHost.h"
 
 namespace {
 
@@ -18,13 +14,13 @@ constexpr int kRoundScriptPriority = 100;
 
 const WorldMgr* PkFightWorldProgram::World()
 {
-    AvatarSources* sources = AvatarSources::Current();
+    AvatarHost* sources = AvatarHost::Current();
     return sources != nullptr ? sources->World() : nullptr;
 }
 
 const RoleRecord* PkFightWorldProgram::OwnRole()
 {
-    AvatarSources* sources = AvatarSources::Current();
+    AvatarHost* sources = AvatarHost::Current();
     return sources != nullptr ? sources->OwnRole() : nullptr;
 }
 
@@ -37,53 +33,32 @@ std::vector<PackageItem> PkFightWorldProgram::OwnFightItems()
 
 const TalkScriptDb* PkFightWorldProgram::TalkDb()
 {
-    BehaviorServer* server = BehaviorServer::Instance();
-    BehControl* host = server != nullptr ? server->GetBehControl() : nullptr;
-    return host != nullptr ? host->GetTalkDb() : nullptr;
+    return behaviour_.HostTalkDb();
 }
 
 bool PkFightWorldProgram::PlayScript(const TlkScriptEntry& entry, std::string* displayName)
 {
-    BehaviorServer* server = BehaviorServer::Instance();
-    if (server == nullptr)
-        return false;
-    auto* behavior = new Behavior(BehaviorServer::kBehaviorActorSlots);
-    behavior->SetPriority(kRoundScriptPriority);
-    if (!behavior->Load(entry)) {
-        delete behavior;
-        return false;
-    }
-    // The server may destroy it while queuing it.
-    if (displayName != nullptr)
-        *displayName = behavior->GetDisplayName();
-    server->AddBeh(behavior, false);
-    return true;
+    return behaviour_.PlayScriptEntry(entry, kRoundScriptPriority, displayName);
 }
 
 bool PkFightWorldProgram::RequestPkRound(bool challenger, int32_t round, const PkChoice& own, const PkChoice& peer)
 {
-    return CBusinessInterface::Instance()->PK(challenger, round, own, peer);
+    return client_.PK(challenger, round, own, peer);
 }
 
 void PkFightWorldProgram::GetPkResult(int32_t& initiative, int32_t& outcome, int32_t& actions)
 {
-    CBusinessInterface::Instance()->GetPKResult(initiative, outcome, actions);
+    client_.GetPKResult(initiative, outcome, actions);
 }
 
 std::vector<int32_t> PkFightWorldProgram::PkGains()
 {
     const std::vector<int32_t>* gains = nullptr;
-    CBusinessInterface::Instance()->GetGainedItems(gains);
+    client_.GetGainedItems(gains);
     return gains != nullptr ? *gains : std::vector<int32_t>();
 }
 
 void PkFightWorldProgram::ShowScoreWidget(const std::string& result, const std::string& text)
 {
-    BehaviorServer* server = BehaviorServer::Instance();
-    if (server == nullptr)
-        return;
-    BehUIHelper* widgets = server->GetBehUIHelper();
-    widgets->GetDashboardVars()->SetString("uipkres", result.c_str());
-    widgets->GetDashboardVars()->SetString("actresult", text.c_str());
-    widgets->PlayWidget(BehUIHelper::kPkResult);
+    behaviour_.ShowPkScore(result, text);
 }

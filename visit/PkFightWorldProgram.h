@@ -1,12 +1,17 @@
 // The program's answers to what a fight asks: tables, role and package through the avatar
-// sources, scripts through the behaviour server, rounds through the game-server client and the
-// score through the widget player.
+// sources, scripts and the score widget through pet behaviour, rounds through the game-server
+// client.
 #pragma once
 
 #include "visit/PkFight.h"
 
+class BehaviorFace;
+class CBusinessInterface;
+
 class PkFightWorldProgram : public PkFightWorld {
 public:
+    PkFightWorldProgram(BehaviorFace& behaviour, CBusinessInterface& client) : behaviour_(behaviour), client_(client) {}
+
     const WorldMgr* World() override;
     const RoleRecord* OwnRole() override;
     std::vector<PackageItem> OwnFightItems() override;
@@ -16,4 +21,8 @@ public:
     void GetPkResult(int32_t& initiative, int32_t& outcome, int32_t& actions) override;
     std::vector<int32_t> PkGains() override;
     void ShowScoreWidget(const std::string& result, const std::string& text) override;
+
+private:
+    BehaviorFace& behaviour_;
+    CBusinessInterface& client_;
 };

@@ -15,7 +15,7 @@
 #include "net/ProtocolIds.h"
 #include "world/GfxConfig.h"
 #include "world/MBehControl.h"
-#include "visit/MulticatLinks.h"
+#include "visit/MulticatHost.h"
 #include "petrec/PetRules.h"
 
 namespace {
@@ -46,14 +46,13 @@ std::string ReadConfigText()
 
 }  // namespace
 
-multicat_t* CreateMulticat(MBehControl& host, CBusinessInterface& client, PkFightWorld& fightWorld,
-                           MulticatLinks& links)
+multicat_t* CreateMulticat(MBehControl& host, CBusinessInterface& client, PkFightWorld& fightWorld, MulticatHost& links)
 {
     return new multicat_impl_t(host, client, fightWorld, links);
 }
 
 multicat_impl_t::multicat_impl_t(MBehControl& host, CBusinessInterface& client, PkFightWorld& fightWorld,
-                                 MulticatLinks& links)
+                                 MulticatHost& links)
     : host_(host),
       client_(client),
       links_(links),

@@ -19,7 +19,7 @@
 class CBusinessInterface;
 class CPkScriptMgr;
 class MBehControl;
-class MulticatLinks;
+class MulticatHost;
 
 class multicat_impl_t : public multicat_t,
                         public BehControl::BehInspector,
@@ -29,7 +29,7 @@ public:
     static constexpr const char* kPkTalkFile = "pknew.tlk";
     static constexpr int kMaxRounds = PkFight::kMaxRounds;
 
-    multicat_impl_t(MBehControl& host, CBusinessInterface& client, PkFightWorld& fightWorld, MulticatLinks& links);
+    multicat_impl_t(MBehControl& host, CBusinessInterface& client, PkFightWorld& fightWorld, MulticatHost& links);
     ~multicat_impl_t() override;
 
     // --- multicat_t ---
@@ -90,7 +90,7 @@ private:
 
     MBehControl& host_;
     CBusinessInterface& client_;
-    MulticatLinks& links_;
+    MulticatHost& links_;
     PkFight fight_;
     fsm_t fsm_;
     std::unique_ptr<CPkScriptMgr> picker_;
@@ -109,4 +109,4 @@ private:
 // must outlive the session). The session claims the fight replies of the reply dispatcher that is
 // current when it is made.
 multicat_t* CreateMulticat(MBehControl& host, CBusinessInterface& client, PkFightWorld& fightWorld,
-                           MulticatLinks& links);
+                           MulticatHost& links);

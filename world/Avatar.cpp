@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "petrec/PetInfo.h"
-#include "world/AvatarSources.h"
+#include "world/AvatarHost.h"
 #include "world/WorldMgr.h"
 
 namespace {
@@ -17,14 +17,14 @@ constexpr size_t kStaminaLimitValue = 15;
 constexpr float kMinStaminaRatio = 0.8f;
 constexpr int kMinFightPower = 20;
 
-AvatarSources* Sources()
+AvatarHost* Sources()
 {
-    return AvatarSources::Current();
+    return AvatarHost::Current();
 }
 
 const WorldMgr* Tables()
 {
-    AvatarSources* sources = Sources();
+    AvatarHost* sources = Sources();
     return sources != nullptr ? sources->World() : nullptr;
 }
 
@@ -34,7 +34,7 @@ Avatar::~Avatar() = default;
 
 void Avatar::BindPet(int petId)
 {
-    AvatarSources* sources = Sources();
+    AvatarHost* sources = Sources();
     if (sources == nullptr) {
         petInfo_ = nullptr;
         return;
@@ -59,7 +59,7 @@ void Avatar::MakeDefaultPet()
 {
     bool fresh = false;
     if (petInfo_ == nullptr) {
-        AvatarSources* sources = Sources();
+        AvatarHost* sources = Sources();
         petInfo_ = sources != nullptr ? sources->SpareRecord() : nullptr;
         if (petInfo_ == nullptr)
             return;
@@ -137,7 +137,7 @@ int Avatar::GetAgeGroup() const
 
 bool Avatar::CanPK() const
 {
-    AvatarSources* sources = Sources();
+    AvatarHost* sources = Sources();
     if (petInfo_ == nullptr || sources == nullptr)
         return false;
     const int level = LevelOfExp(petInfo_->experience);
@@ -181,7 +181,7 @@ int Avatar::ItemCategoryOf(int itemId)
 
 void Avatar::RebuildItemMap()
 {
-    AvatarSources* sources = Sources();
+    AvatarHost* sources = Sources();
     const RoleRecord* role = sources != nullptr ? sources->OwnRole() : nullptr;
     if (role == nullptr)
         return;

@@ -1,6 +1,6 @@
 // A pet shown on the desktop: the own pet, a visiting buddy's pet, an NPC brought in by a talk
 // script, or the spare avatar that exists before anybody logs in. The record it shows is owned by
-// the IM session controller (AvatarSources); Refresh binds it again whenever the behaviour host
+// the IM session controller (AvatarHost); Refresh binds it again whenever the behaviour host
 // reassigns the avatar. Avatars holds them by value. UI thread only.
 #pragma once
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "world/AvatarSources.h"
+#include "world/AvatarHost.h"
 #include "world/WorldMgr.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr int kKeptType = 13;
 
 const ItemInfo* FindInfo(int itemId)
 {
-    AvatarSources* sources = AvatarSources::Current();
+    AvatarHost* sources = AvatarHost::Current();
     const WorldMgr* world = sources != nullptr ? sources->World() : nullptr;
     if (world == nullptr)
         return nullptr;
@@ -33,7 +33,7 @@ std::vector<PackageItem>* CPackage::List()
 {
     if (!bound_)
         return nullptr;
-    AvatarSources* sources = AvatarSources::Current();
+    AvatarHost* sources = AvatarHost::Current();
     RoleRecord* role = sources != nullptr ? sources->OwnRole() : nullptr;
     return role != nullptr ? &role->package : nullptr;
 }

@@ -1,6 +1,6 @@
 // The game windows' view on the items the logged-in user owns: lists the package entries by
 // category and item type, counts an item, and removes one piece after the server confirmed its
-// use. The entries are the package list of the user's role record (AvatarSources::OwnRole); the
+// use. The entries are the package list of the user's role record (AvatarHost::OwnRole); the
 // view edits that list in place and keeps two lists of copies for its callers. UI thread only.
 //
 // The list is looked up again on every access once GetItems has bound the view, so a logout or a

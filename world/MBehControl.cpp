@@ -9,18 +9,11 @@
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
 #include "net/RoleRecord.h"
-#include "world/AvatarSources.h"
+#include "world/AvatarHost.h"
 #include "world/GfxConfig.h"
-#include "world/PetHostLinks.h"
 #include "world/WorldMgr.h"
 
 namespace {
-
-DashBoardBase* PetBoard()
-{
-    BehaviorQueue* server = BehaviorQueue::Instance();
-    return server != nullptr ? server->PetBoard() : nullptr;
-}
 
 // An IM address without its resource, letters folded: "Ann@Host/felbix" is "ann@host".
 std::string BareAddress(const std::string& address)
@@ -38,18 +31,29 @@ MBehControl::MBehControl(WorldMgr& world) : world_(world) {}
 
 MBehControl::~MBehControl() = default;
 
+void MBehControl::DetachQueue(BehaviorQueue* queue)
+{
+    if (queue_ == queue)
+        queue_ = nullptr;
+}
+
+DashBoardBase* MBehControl::PetBoard()
+{
+    return queue_ != nullptr ? queue_->PetBoard() : nullptr;
+}
+
 void MBehControl::OnPresenceChanged(int oldState, int newState, int)
 {
-    if (links_ == nullptr || !links_->IsFrameworkInitialized())
+    if (host_ == nullptr || !host_->IsFrameworkInitialized())
         return;
     if (oldState == 6 && newState == 1) {
-        links_->FireUIEvent("systemreturn");
-        links_->UpdateDashboard(true);
+        host_->FireUIEvent("systemreturn");
+        host_->UpdateDashboard(true);
         return;
     }
     if (oldState == 0)
         return;
-    links_->UpdateDashboard(true);
+    host_->UpdateDashboard(true);
 }
 
 int MBehControl::GetActorOfPet(int petId)
@@ -150,7 +154,7 @@ int MBehControl::CountPlayerPets()
 
 int MBehControl::OwnLevelFromRole()
 {
-    AvatarSources* sources = AvatarSources::Current();
+    AvatarHost* sources = AvatarHost::Current();
     const RoleRecord* role = sources != nullptr ? sources->OwnRole() : nullptr;
     return world_.LevelOfExp(role != nullptr ? role->experience : 0);
 }
@@ -174,18 +178,18 @@ void MBehControl::SetOwnPet(int petId)
     Avatar& added = avatars_.Add(own);
     added.Refresh();
     added.SetLevel(OwnLevelFromRole());
-    if (links_ != nullptr) {
-        links_->PublishMyInfo();
-        links_->UpdateDashboard(true);
+    if (host_ != nullptr) {
+        host_->PublishMyInfo();
+        host_->UpdateDashboard(true);
     }
 }
 
 void MBehControl::OnBuddyConnect(int petId)
 {
-    if (links_ != nullptr) {
-        if (!links_->IsRosterBuddy(petId))
-            links_->WatchBuddy(petId, 0);
-        links_->DispatchChannelCommand("buddyconn");
+    if (host_ != nullptr) {
+        if (!host_->IsRosterBuddy(petId))
+            host_->WatchBuddy(petId, 0);
+        host_->DispatchChannelCommand("buddyconn");
     }
     if (DashBoardBase* board = PetBoard())
         board->SetActorId(2, petId);
@@ -206,16 +210,16 @@ void MBehControl::OnBuddyDisconnect(int petId)
 {
     if (petId == 0)
         return;
-    if (links_ != nullptr) {
-        if (!links_->IsRosterBuddy(petId))
-            links_->WatchBuddy(petId, 1);
-        links_->DispatchChannelCommand("buddydisconn");
+    if (host_ != nullptr) {
+        if (!host_->IsRosterBuddy(petId))
+            host_->WatchBuddy(petId, 1);
+        host_->DispatchChannelCommand("buddydisconn");
     }
     Avatar* buddy = FindAvatar(petId);
     if (buddy == nullptr)
         return;
-    if (BehaviorQueue* server = BehaviorQueue::Instance())
-        server->RemoveActor(buddy->GetActor());
+    if (queue_ != nullptr)
+        queue_->RemoveActor(buddy->GetActor());
     avatars_.Remove(petId);
 }
 
@@ -254,8 +258,8 @@ void MBehControl::RemoveNpc(int npcId)
 {
     if (!IsNpcId(npcId) || FindAvatar(npcId) == nullptr)
         return;
-    if (BehaviorQueue* server = BehaviorQueue::Instance())
-        server->RemoveActor(npcId);
+    if (queue_ != nullptr)
+        queue_->RemoveActor(npcId);
     avatars_.Remove(npcId);
     if (DashBoardBase* board = PetBoard())
         board->RemoveActor(npcId);
@@ -263,7 +267,7 @@ void MBehControl::RemoveNpc(int npcId)
 
 void MBehControl::RemoveAllNpcs()
 {
-    BehaviorQueue* server = BehaviorQueue::Instance();
+    BehaviorQueue* server = queue_;
     DashBoardBase* board = PetBoard();
     std::vector<Avatar>& list = avatars_.List();
     for (size_t i = 0; i < list.size();) {
@@ -286,8 +290,8 @@ bool MBehControl::AddReceivedBehavior(Behavior* behavior, const std::string& sen
         return false;
     // A buddy's client may send anything: only the pet that is visiting plays here, and it waits
     // in the same queue as ours.
-    const std::string partner = links_ != nullptr ? links_->VisitPartnerAddress() : std::string();
-    BehaviorQueue* server = BehaviorQueue::Instance();
+    const std::string partner = host_ != nullptr ? host_->VisitPartnerAddress() : std::string();
+    BehaviorQueue* server = queue_;
     if (partner.empty() || BareAddress(partner) != BareAddress(sender)) {
         Log(LogLevel::kWarning, LogTag::kTlk, ConsoleColor::kDefault,
             "beh received from %s refused : not the visit partner\n", sender.c_str());
@@ -319,6 +323,6 @@ bool MBehControl::AddReceivedBehavior(Behavior* behavior, const std::string& sen
 
 void MBehControl::ResetActorRow(int row)
 {
-    if (links_ != nullptr)
-        links_->HideRowExtras(row);
+    if (host_ != nullptr)
+        host_->HideRowExtras(row);
 }

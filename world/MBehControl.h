@@ -6,8 +6,8 @@
 // Actors and rows: the own pet is actor 1 in row 1, the visiting buddy's pet actor 2 in row 2, an
 // NPC its own id (100 to 999) in rows 3 and up, the spare avatar actor 0, row 0, pet id 0.
 //
-// The behaviour server is reached through BehaviorQueue::Instance(); the shell, IM and graphics
-// through the installed PetHostLinks. Everything runs on the UI thread.
+// The behaviour server over this host hands it its queue; the shell, IM and graphics are reached
+// through the installed Host. Everything runs on the UI thread.
 #pragma once
 
 #include <string>
@@ -15,11 +15,39 @@
 #include "behavior/board/BehControl.h"
 #include "world/Avatar.h"
 
-class PetHostLinks;
+class BehaviorQueue;
+class DashBoardBase;
 class WorldMgr;
 
 class MBehControl : public BehControl {
 public:
+    // What the host asks of the shell, instant messaging and the graphics server. The world
+    // includes none of them: the shell installs its answer while the framework runs; without one
+    // the host behaves as before start-up (no dashboard, no commands, no partner).
+    class Host {
+    public:
+        // The framework has started every server.
+        virtual bool IsFrameworkInitialized() = 0;
+        virtual void UpdateDashboard(bool force) = 0;
+        // Raises the UI event of that name.
+        virtual void FireUIEvent(const char* name) = 0;
+        // Dispatches a channel command (type 4) of that name at once.
+        virtual void DispatchChannelCommand(const char* name) = 0;
+        // Refreshes the own pet record and tells the buddies when it changed.
+        virtual void PublishMyInfo() = 0;
+        // Whether a roster buddy has that user id.
+        virtual bool IsRosterBuddy(int userId) = 0;
+        // Operation 0 puts the user id on the IM hub's online watch list, 1 takes it off.
+        virtual void WatchBuddy(int userId, int operation) = 0;
+        // The IM address of the current visit partner; empty when there is none.
+        virtual std::string VisitPartnerAddress() = 0;
+        // Hides every viewer of the graphics row except its main one.
+        virtual void HideRowExtras(int row) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
     // How many behaviours may wait in the queue: received ones are held to it too.
     static constexpr int kQueueLimit = 10;
 
@@ -29,7 +57,7 @@ public:
     MBehControl& operator=(const MBehControl&) = delete;
 
     // Null: no shell (nothing is dispatched, the framework counts as not started).
-    void SetLinks(PetHostLinks* links) { links_ = links; }
+    void SetHost(Host* host) { host_ = host; }
 
     // --- BehControl ---
     void OnPresenceChanged(int oldState, int newState, int message) override;
@@ -42,6 +70,10 @@ public:
     Evt2Emotion* GetEventTable() override;
     TalkScriptDb* GetTalkDb() override;
     WordTable* GetWordTable() override;
+    void AttachQueue(BehaviorQueue* queue) override { queue_ = queue; }
+    void DetachQueue(BehaviorQueue* queue) override;
+    // The pet board of the behaviour server over this host; null without one.
+    DashBoardBase* PetBoard();
 
     WorldMgr& GetWorld() { return world_; }
 
@@ -80,6 +112,7 @@ private:
     int OwnLevelFromRole();
 
     WorldMgr& world_;
-    PetHostLinks* links_ = nullptr;
+    Host* host_ = nullptr;
+    BehaviorQueue* queue_ = nullptr;
     Avatars avatars_;
 };

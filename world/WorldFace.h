@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
+#include "world/MBehControl.h"
+
 class BehControl;
-class MBehControl;
 class multicat_t;
-class PetHostLinks;
 struct PetInfo;
 
 class WorldFace {
@@ -48,7 +48,7 @@ public:
     virtual PetInfo* AvatarRecord(int petId) = 0;
     // Regroups the own avatar's items by category, when there is an own avatar.
     virtual void RebuildOwnItems() = 0;
-    virtual void SetPetHostLinks(PetHostLinks* links) = 0;
+    virtual void SetMBehControlHost(MBehControl::Host* host) = 0;
     virtual void ResetAvatars() = 0;
     virtual void ClearAvatars() = 0;
     virtual bool HasOwnAvatar() = 0;

@@ -7,15 +7,15 @@
 #include "world/GfxConfig.h"
 #include "im/multicat_t.h"
 
-WorldProgram::WorldProgram()
+WorldProgram::WorldProgram(IMFace& im, CBusinessInterface& client) : sources_(world_, im, client)
 {
-    AvatarSources::Install(&sources_);
+    AvatarHost::Install(&sources_);
 }
 
 WorldProgram::~WorldProgram()
 {
-    if (AvatarSources::Current() == &sources_)
-        AvatarSources::Install(nullptr);
+    if (AvatarHost::Current() == &sources_)
+        AvatarHost::Install(nullptr);
 }
 
 bool WorldProgram::InitWorld()

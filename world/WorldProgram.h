@@ -3,17 +3,20 @@
 // instant messaging creates and owns and hands over while it lives.
 #pragma once
 
-#include "world/AvatarSourcesProgram.h"
+#include "world/AvatarProgram.h"
 #include "world/MBehControl.h"
 #include "world/WorldFace.h"
 #include "world/WorldMgr.h"
 
+class CBusinessInterface;
+class IMFace;
 class multicat_t;
 
 class WorldProgram : public WorldFace {
 public:
-    // Installs the desktop pets' sources over this world's tables while it lives.
-    WorldProgram();
+    // Installs the desktop pets' host over this world's tables, instant messaging's records and the
+    // game-server client while it lives.
+    WorldProgram(IMFace& im, CBusinessInterface& client);
     ~WorldProgram() override;
     WorldProgram(const WorldProgram&) = delete;
     WorldProgram& operator=(const WorldProgram&) = delete;
@@ -32,7 +35,7 @@ public:
     MBehControl* GetPetHost() override { return &host_; }
     PetInfo* AvatarRecord(int petId) override;
     void RebuildOwnItems() override;
-    void SetPetHostLinks(PetHostLinks* links) override { host_.SetLinks(links); }
+    void SetMBehControlHost(MBehControl::Host* host) override { host_.SetHost(host); }
     void ResetAvatars() override { host_.ResetAvatars(); }
     void ClearAvatars() override { host_.ClearAvatars(); }
     bool HasOwnAvatar() override { return host_.GetOwnAvatar() != nullptr; }
@@ -61,7 +64,7 @@ public:
 
 private:
     WorldMgr world_;
-    AvatarSourcesProgram sources_{world_};
+    AvatarProgram sources_;
     MBehControl host_{world_};
     multicat_t* session_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "behavior/CHtmlTemplate.h"
+#include "behavior/board/DashBoardBase.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
@@ -59,8 +60,8 @@ GfxObjHelper::~GfxObjHelper() = default;
 
 int GfxObjHelper::PetIdOf(int actor)
 {
-    BehaviorServer* server = BehaviorServer::Instance();
-    return server ? server->GetDashboard()->GetActorId(actor) : 0;
+    DashBoardBase* board = host_.PetBoard();
+    return board ? board->GetActorId(actor) : 0;
 }
 
 int GfxObjHelper::PetTypeOf(int actor)

@@ -251,8 +251,8 @@ TEST_F(FrameworkServerTest, IsTheLinkOfThePetHostWhileItsServersRun)
     EXPECT_EQ(fakes.world.petHostLinks, nullptr);
     Start();
     ASSERT_TRUE(started);
-    PetHostLinks* links = fakes.world.petHostLinks;
-    ASSERT_EQ(links, static_cast<PetHostLinks*>(framework.get()));
+    MBehControl::Host* links = fakes.world.petHostLinks;
+    ASSERT_EQ(links, static_cast<MBehControl::Host*>(framework.get()));
     EXPECT_TRUE(links->IsFrameworkInitialized());
 
     fakes.im.partnerAddress = "pal@pets.example/felbix";

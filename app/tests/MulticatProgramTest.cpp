@@ -14,9 +14,10 @@
 
 #include "app/FrameworkServer.h"
 #include "app/GameShellProgram.h"
-#include "app/MulticatLinksProgram.h"
+#include "app/MulticatHostProgram.h"
 #include "app/MulticatProgram.h"
 #include "app/tests/ShellFakes.h"
+#include "behavior/BehaviorProgram.h"
 #include "behavior/BehaviorServer.h"
 #include "behavior/SceneStage.h"
 #include "foundation/core/CmdDispatcher.h"
@@ -92,7 +93,7 @@ bool BoardTakes(BehaviorServer& server, int priority)
     return true;
 }
 
-class MulticatLinksProgramTest : public ::testing::Test {
+class MulticatHostProgramTest : public ::testing::Test {
 protected:
     std::unique_ptr<LogCapture> log;
 
@@ -121,38 +122,40 @@ public:
     FrameworkServer framework;
     RecordingHandler handler;
     BehaviorServer behaviors{nullptr, nullptr};
+    // Pet behaviour as the program reaches it: the live server above.
+    BehaviorProgram behaviour;
     std::unique_ptr<RecordingStage> stage;
     ImProcessData imData;
     im_manager_t im{imData};
 };
 
-TEST_F(MulticatLinksProgramTest, EachShellCallReachesItsService)
+TEST_F(MulticatHostProgramTest, EachShellCallReachesItsService)
 {
     const char* const push = "DesktopWatcher.Tick";
     struct Case {
         const char* name;
-        std::function<void(MulticatLinksProgram&)> call;
-        std::function<void(MulticatLinksProgramTest&)> check;
+        std::function<void(MulticatHostProgram&)> call;
+        std::function<void(MulticatHostProgramTest&)> check;
     };
     const Case cases[] = {
-        {"a forced dashboard update pushes at once", [](MulticatLinksProgram& links) { links.UpdateDashboard(true); },
-         [push](MulticatLinksProgramTest& t) { EXPECT_EQ(t.fakes.log.Count(push), 1u); }},
+        {"a forced dashboard update pushes at once", [](MulticatHostProgram& links) { links.UpdateDashboard(true); },
+         [push](MulticatHostProgramTest& t) { EXPECT_EQ(t.fakes.log.Count(push), 1u); }},
         {"an unforced one waits for the push interval",
-         [](MulticatLinksProgram& links) {
+         [](MulticatHostProgram& links) {
              links.UpdateDashboard(true);
              links.UpdateDashboard(false);
          },
-         [push](MulticatLinksProgramTest& t) { EXPECT_EQ(t.fakes.log.Count(push), 1u); }},
+         [push](MulticatHostProgramTest& t) { EXPECT_EQ(t.fakes.log.Count(push), 1u); }},
         {"a UI command of type 1 goes to the framework's queue",
-         [](MulticatLinksProgram& links) { links.QueueUICommand("pkend"); },
-         [](MulticatLinksProgramTest& t) {
+         [](MulticatHostProgram& links) { links.QueueUICommand("pkend"); },
+         [](MulticatHostProgramTest& t) {
              EXPECT_TRUE(t.handler.seen.empty()) << "queued, not dispatched at once";
              t.framework.GetCmdDispatcher()->Tick();
              EXPECT_EQ(t.handler.seen, std::vector<std::string>{"pkend 1"});
          }},
         {"a UI event with its argument reaches the pet's board",
-         [](MulticatLinksProgram& links) { links.FireUIEventArgs("twopet", "travelstart"); },
-         [](MulticatLinksProgramTest& t) {
+         [](MulticatHostProgram& links) { links.FireUIEventArgs("twopet", "travelstart"); },
+         [](MulticatHostProgramTest& t) {
              ASSERT_EQ(t.fakes.behavior.posted.size(), 1u);
              ScriptVal& event = *t.fakes.behavior.posted[0];
              EXPECT_EQ(event.GetString("evtstring", ""), std::string("twopet"));
@@ -160,30 +163,30 @@ TEST_F(MulticatLinksProgramTest, EachShellCallReachesItsService)
              EXPECT_EQ(event.GetString("attrib0", ""), std::string("travelstart"));
          }},
         {"the fight filter lets only urgent events reach the board",
-         [](MulticatLinksProgram& links) { links.SetPkEventFilter(true); },
-         [](MulticatLinksProgramTest& t) {
+         [](MulticatHostProgram& links) { links.SetPkEventFilter(true); },
+         [](MulticatHostProgramTest& t) {
              EXPECT_FALSE(BoardTakes(t.behaviors, 99));
              EXPECT_TRUE(BoardTakes(t.behaviors, 100));
          }},
         {"without the fight filter every event does",
-         [](MulticatLinksProgram& links) {
+         [](MulticatHostProgram& links) {
              links.SetPkEventFilter(true);
              links.SetPkEventFilter(false);
          },
-         [](MulticatLinksProgramTest& t) { EXPECT_TRUE(BoardTakes(t.behaviors, 0)); }},
-        {"every global viewer is closed", [](MulticatLinksProgram& links) { links.ResetGlobalViewers(); },
-         [](MulticatLinksProgramTest& t) {
+         [](MulticatHostProgramTest& t) { EXPECT_TRUE(BoardTakes(t.behaviors, 0)); }},
+        {"every global viewer is closed", [](MulticatHostProgram& links) { links.ResetGlobalViewers(); },
+         [](MulticatHostProgramTest& t) {
              EXPECT_EQ(t.stage->closed, (std::vector<int>{0, 1, 2}));
          }},
         {"the fight display gives the 3D scenes their health bars",
-         [](MulticatLinksProgram& links) { links.SetFightDisplay(true); },
-         [](MulticatLinksProgramTest&) { EXPECT_NE(Scene3D::GetHealthSource(), nullptr); }},
+         [](MulticatHostProgram& links) { links.SetFightDisplay(true); },
+         [](MulticatHostProgramTest&) { EXPECT_NE(Scene3D::GetHealthSource(), nullptr); }},
         {"and takes them back when it ends",
-         [](MulticatLinksProgram& links) {
+         [](MulticatHostProgram& links) {
              links.SetFightDisplay(true);
              links.SetFightDisplay(false);
          },
-         [](MulticatLinksProgramTest&) { EXPECT_EQ(Scene3D::GetHealthSource(), nullptr); }},
+         [](MulticatHostProgramTest&) { EXPECT_EQ(Scene3D::GetHealthSource(), nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +196,7 @@ TEST_F(MulticatLinksProgramTest, EachShellCallReachesItsService)
         stage->closed.clear();
         behaviors.GetDashboard()->SetEventFilter(nullptr);
         {
-            MulticatLinksProgram links(im);
+            MulticatHostProgram links(behaviour, im);
             // Pushes are counted from a fresh interval.
             framework.UpdateDashboard(true);
             fakes.log.lines.clear();
@@ -233,14 +236,14 @@ TEST(MulticatFightHealth, FollowsTheOwnPetAndThePartnerByTheirUserIds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FLOAT_EQ(MulticatLinksProgram::FightHealth::RatioOf(own, c.partner, c.petUserId), c.ratio);
+        EXPECT_FLOAT_EQ(MulticatHostProgram::FightHealth::RatioOf(own, c.partner, c.petUserId), c.ratio);
     }
 
     // Only while the IM manager is signed in.
     ImProcessData data;
     data.own = own;
     im_manager_t im(data);
-    MulticatLinksProgram::FightHealth health(im);
+    MulticatHostProgram::FightHealth health(im);
     EXPECT_FLOAT_EQ(health.HealthRatio(ownId), -1.0f);
 }
 
@@ -284,8 +287,8 @@ protected:
 public:
     // The table's cases reach these.
     ProtocolDispatcher replies;
-    WorldProgram world;
-    IMProgram imFace;
+    WorldProgram world{Neighbours::IM(), Neighbours::ProgramClient()};
+    IMProgram imFace{Neighbours::Behavior(), Neighbours::ProgramClient()};
     GameShellProgram shell;
     size_t baseHandles = 0;
 };

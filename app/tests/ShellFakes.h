@@ -98,7 +98,7 @@ public:
     int playerPets = 1;
     std::map<std::string, std::string> skillEvents;
     // What the framework installed for the host of the pets.
-    PetHostLinks* petHostLinks = nullptr;
+    MBehControl::Host* petHostLinks = nullptr;
 
     bool InitWorld() override;
     void ClearWorld() override { log_.Record("ClearWorld"); }
@@ -114,7 +114,7 @@ public:
     multicat_t* GetTwoPetSession() override { return nullptr; }
     PetInfo* AvatarRecord(int) override { return nullptr; }
     void RebuildOwnItems() override {}
-    void SetPetHostLinks(PetHostLinks* links) override { petHostLinks = links; }
+    void SetMBehControlHost(MBehControl::Host* links) override { petHostLinks = links; }
     void ResetAvatars() override { log_.Record("ResetAvatars"); }
     void ClearAvatars() override { log_.Record("ClearAvatars"); }
     bool HasOwnAvatar() override { return ownAvatar; }
@@ -170,6 +170,11 @@ public:
     ScriptVal* DashboardRecord() override { return withDashboard ? &dashboard : nullptr; }
     bool ShowPetMessage(const char* text) override;
     void RemoveActor(int) override {}
+    TalkScriptDb* HostTalkDb() override { return nullptr; }
+    bool PlayScriptEntry(const TlkScriptEntry&, int, std::string*) override { return false; }
+    void ShowPkScore(const std::string&, const std::string&) override {}
+    void SetEventFilter(DashBoardBase::EventFilter* filter) override { delete filter; }
+    void PresenceChanged(int, int, int) override {}
     void NewsTick() override { log_.Record("NewsTick"); }
     bool RequestNews() override
     {
@@ -201,6 +206,7 @@ public:
     }
     void EnablePlayerSound(int on) override { log_.Record("Sound " + std::to_string(on)); }
     void CopyRowSnapshot(int row) override { log_.Record("Snapshot " + std::to_string(row)); }
+    bool WatchRowFrames(int, GfxServer::SlotDataInspector*) override { return false; }
 
 private:
     ShellLog& log_;

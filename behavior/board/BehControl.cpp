@@ -33,3 +33,7 @@ void BehControl::RemoveInspector(BehInspector* inspector)
 void BehControl::LoadNpc(int) {}
 
 void BehControl::RemoveAllNpcs() {}
+
+void BehControl::AttachQueue(BehaviorQueue*) {}
+
+void BehControl::DetachQueue(BehaviorQueue*) {}

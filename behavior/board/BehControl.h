@@ -7,6 +7,7 @@
 #include <vector>
 
 class Behavior;
+class BehaviorQueue;
 class Evt2Emotion;
 class TalkScriptDb;
 class WordTable;
@@ -46,6 +47,10 @@ public:
     // take them all off again when a behaviour that called them finishes. Nothing by default.
     virtual void LoadNpc(int npcId);
     virtual void RemoveAllNpcs();
+    // The behaviour server over this host hands it its queue when it starts and takes it back when
+    // it goes. Nothing by default.
+    virtual void AttachQueue(BehaviorQueue* queue);
+    virtual void DetachQueue(BehaviorQueue* queue);
 
 protected:
     // The host is never deleted through this interface.

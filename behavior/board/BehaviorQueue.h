@@ -1,6 +1,7 @@
 // The behaviour server as the host of the pets reaches it: its board and actors (BoardHost) and
-// its queue of behaviours. There is one, reached through the process-wide pointer that the server
-// sets while it lives; without one nothing is queued and no actor is bound.
+// its queue of behaviours. There is one; the server attaches itself to its host
+// (BehControl::AttachQueue) and sets the process-wide pointer while it lives; without one nothing
+// is queued and no actor is bound.
 #pragma once
 
 #include "behavior/board/BoardHost.h"

@@ -4,31 +4,20 @@
 
 int64_t GameClientWords::FindWordIds(const std::string& text)
 {
-    return CBusinessInterface::Instance()->FindWordIds(text);
+    return client_.FindWordIds(text);
 }
 
 std::string GameClientWords::FindLearnedWord(std::vector<int32_t>& ids)
 {
-    return CBusinessInterface::Instance()->FindLearnedWord(ids);
+    return client_.FindLearnedWord(ids);
 }
 
 bool GameClientWords::SaveWord(const std::string& text, std::vector<int32_t>& ids)
 {
-    return CBusinessInterface::Instance()->SaveWord(text, ids);
-}
-
-GameClientWords& GameClientWords::Get()
-{
-    static GameClientWords words;
-    return words;
+    return client_.SaveWord(text, ids);
 }
 
 bool IsLearnedWordText(const std::string& text, LearnedWords& words)
 {
     return words.FindWordIds(text) != 0;
-}
-
-bool IsLearnedWordText(const std::string& text)
-{
-    return IsLearnedWordText(text, GameClientWords::Get());
 }

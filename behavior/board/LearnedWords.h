@@ -19,17 +19,20 @@ protected:
     ~LearnedWords() = default;
 };
 
-// The game-server client's learned words (CBusinessInterface::Instance()).
+class CBusinessInterface;
+
+// The game-server client's learned words.
 class GameClientWords : public LearnedWords {
 public:
+    explicit GameClientWords(CBusinessInterface& client) : client_(client) {}
+
     int64_t FindWordIds(const std::string& text) override;
     std::string FindLearnedWord(std::vector<int32_t>& ids) override;
     bool SaveWord(const std::string& text, std::vector<int32_t>& ids) override;
 
-    // The one instance the program's code uses.
-    static GameClientWords& Get();
+private:
+    CBusinessInterface& client_;
 };
 
 // True when the text is one of the learned words.
 bool IsLearnedWordText(const std::string& text, LearnedWords& words);
-bool IsLearnedWordText(const std::string& text);

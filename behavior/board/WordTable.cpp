@@ -87,8 +87,3 @@ bool IsWordLearnedTest(const int ids[5], LearnedWords& words)
             list.push_back(ids[i]);
     return !list.empty() && !words.FindLearnedWord(list).empty();
 }
-
-bool IsWordLearnedTest(const int ids[5])
-{
-    return IsWordLearnedTest(ids, GameClientWords::Get());
-}

@@ -34,4 +34,3 @@ private:
 // Whether the owner taught the word of these five ids (an id of -1 is no id); the game-server
 // client's learned words are asked only when there is at least one id.
 bool IsWordLearnedTest(const int ids[5], LearnedWords& words);
-bool IsWordLearnedTest(const int ids[5]);

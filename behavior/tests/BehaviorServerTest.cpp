@@ -290,6 +290,44 @@ TEST_F(ServerTest, ThePetMessageOfTheFaceIsSaidThroughTheMessageWidget)
     EXPECT_FALSE(face.ShowPetMessage(nullptr));
 }
 
+// The host reaches the server through the queue the server hands it while it lives; the learned
+// words are the ones the server was made over, and a server made without any knows none.
+TEST(ServerNeighbours, TheHostHasTheQueueWhileTheServerLivesAndTheWordsAreTheGivenOnes)
+{
+    class AttachedHost : public beh_test::FakeHost {
+    public:
+        using beh_test::FakeHost::FakeHost;
+        void AttachQueue(BehaviorQueue* attached) override { queue = attached; }
+        void DetachQueue(BehaviorQueue* detached) override
+        {
+            if (queue == detached)
+                queue = nullptr;
+        }
+        BehaviorQueue* queue = nullptr;
+    };
+    class OneWord : public LearnedWords {
+    public:
+        int64_t FindWordIds(const std::string&) override { return 1; }
+        std::string FindLearnedWord(std::vector<int32_t>&) override { return "hello"; }
+        bool SaveWord(const std::string&, std::vector<int32_t>&) override { return true; }
+    };
+    Log log;
+    beh_test::FakeBuilder builder(log);
+    AttachedHost host(log);
+    OneWord words;
+    std::vector<int32_t> ids{1};
+    {
+        BehaviorServer server(&builder, &host, words);
+        EXPECT_EQ(host.queue, &server);
+        EXPECT_EQ(server.Words().FindLearnedWord(ids), "hello");
+    }
+    EXPECT_EQ(host.queue, nullptr);
+    BehaviorServer without(&builder, &host);
+    EXPECT_EQ(host.queue, &without);
+    EXPECT_EQ(without.Words().FindLearnedWord(ids), "");
+    EXPECT_FALSE(without.Words().SaveWord("hello", ids));
+}
+
 class CountingModel : public ActionModel {
 public:
     CountingModel(Log& log, std::string name, int score) : log_(log), name_(std::move(name)), score_(score) {}

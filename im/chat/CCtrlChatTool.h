@@ -7,6 +7,8 @@ class CCtrlChatTool : public CLightElementCtrl {
 public:
     enum { kClear = 0, kCut = 1, kCopy = 2, kPaste = 3, kVisit = 4, kFight = 5 };
 
+    using CLightElementCtrl::CLightElementCtrl;
+
 protected:
     void AddItems(const RECT& client) override;
 };

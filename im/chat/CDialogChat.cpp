@@ -101,7 +101,7 @@ std::u16string Wide(const std::string& utf8)
 
 }  // namespace
 
-CDialogChat::CDialogChat(std::unique_ptr<Host> links) : links_(std::move(links))
+CDialogChat::CDialogChat(std::unique_ptr<Host> links) : links_(std::move(links)), toolBar_(links_.get())
 {
     kind = IMMsg::kChat;
 }

@@ -23,7 +23,7 @@
 class CDialogChat : public CLightDialogImpl<CDialogChat>, public IMDialog {
 public:
     // What the dialog asks of the IM session and the shell. Names are ready to show.
-    class Host {
+    class Host : public CLightElementCtrl::Icons {
     public:
         virtual ~Host() = default;
         virtual bool IsLoggedIn() = 0;

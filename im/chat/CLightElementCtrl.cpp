@@ -4,8 +4,6 @@
 
 #include <commctrl.h>
 
-#include "ui/WTLUIServer.h"
-
 namespace {
 
 LONG Area(const RECT& r)
@@ -136,15 +134,14 @@ void CLightElementCtrl::Paint(HDC target)
     HBRUSH brush = CreateSolidBrush(background_);
     FillRect(dc, &client, brush);
     DeleteObject(brush);
-    WTLUIServer* server = WTLUIServer::Instance();
     for (const auto& item : items_) {
         if (item.flags & LightElementItem::kHidden)
             continue;
         RECT rect = item.rect;
         if (item.flags & LightElementItem::kPressed)
             OffsetRect(&rect, 1, 1);
-        if (server)
-            server->DrawIcon(dc, &rect, item.image, (item.flags & LightElementItem::kDisabled) != 0);
+        if (icons_)
+            icons_->DrawIcon(dc, &rect, item.image, (item.flags & LightElementItem::kDisabled) != 0);
         if (item.flags & LightElementItem::kFramed) {
             HBRUSH frame = CreateSolidBrush(item.frameColour);
             FrameRect(dc, &rect, frame);

@@ -27,7 +27,17 @@ class CLightElementCtrl {
 public:
     enum : UINT { kClick = 0x8000, kDoubleClick = 0x8001, kRightDown = 0x8002, kHover = 0x8003 };
 
-    CLightElementCtrl() = default;
+    // Draws an item's picture from the program's icon strip.
+    class Icons {
+    public:
+        virtual void DrawIcon(HDC dc, const RECT* rect, int image, bool grey) = 0;
+
+    protected:
+        ~Icons() = default;
+    };
+
+    // Null icons: the items show without pictures.
+    explicit CLightElementCtrl(Icons* icons) : icons_(icons) {}
     virtual ~CLightElementCtrl();
     CLightElementCtrl(const CLightElementCtrl&) = delete;
     CLightElementCtrl& operator=(const CLightElementCtrl&) = delete;
@@ -54,6 +64,7 @@ private:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled);
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
 
+    Icons* icons_;
     HWND hwnd_ = nullptr;
     HWND tip_ = nullptr;
     std::vector<LightElementItem> items_;

@@ -1,3 +1,7 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+
 // The buddy list window over the sample page "friendlist.htm": the tree a fixture roster builds,
 // the sort orders, the row menu commands, the buddy requests it asks about, its placement, and two
 // accounts of the throw-away XMPP server that see each other's rows change.
@@ -466,8 +470,9 @@ TEST(BuddyListOverXmpp, BuddiesSeeEachOthersRowsAndPresenceChangesRedrawThem)
     };
     ASSERT_TRUE(WaitUntil([&] { return lina.im->IsPresent() && luka.im->IsPresent(); }, pump));
 
-    RecordingSession linaSource(lina.im.get());
-    RecordingSession lukaSource(luka.im.get());
+    CBusinessInterface client;
+    RecordingSession linaSource(client, lina.im.get());
+    RecordingSession lukaSource(client, luka.im.get());
     CHtmlBuddyList linaList(linaSource);
     CHtmlBuddyList lukaList(lukaSource);
     ASSERT_NE(linaList.Create(nullptr), nullptr);

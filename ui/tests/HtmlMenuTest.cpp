@@ -106,6 +106,7 @@ public:
     CmdDispatcher* GetCmdDispatcher() override { return &dispatcher; }
     void FireEvent(const char*) override {}
     void RemoveActor(int) override {}
+    bool WatchRowFrames(int, GfxServer::SlotDataInspector*) override { return false; }
     WTLUIServer::UICanvasHelper* GetCanvasHelper() override { return nullptr; }
     bool OnCmd(CmdObject* cmd) override
     {

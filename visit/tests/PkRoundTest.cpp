@@ -1,15 +1,20 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "behavior/BehaviorProgram.h"
 #include "testing/gtest.h"
 #include "visit/PkFight.h"
 #include "visit/PkFightWorldProgram.h"
 #include "visit/PkRound.h"
 #include "visit/SpellList.h"
-#include "world/tests/FakeAvatarSources.h"
+#include "world/tests/FakeAvatarHost.h"
 
 namespace {
 
@@ -171,14 +176,16 @@ PackageItem Entry(int key, int itemId)
 // are fight items and which the item table knows, in package order.
 TEST(SpellList, TakesTheKnownFightItemsOfThePackageInOrder)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     for (int id : {2999, 3000, 3999, 4000, 7999, 8000, 8999, 9000})
         sources.AddItem(id, 8, true);
     sources.AddItem(3500, 1, true);  // a fight item id of another category
     sources.role->package = {Entry(1, 8999), Entry(2, 2999), Entry(3, 3000), Entry(4, 4000), Entry(5, 8500),
                              Entry(6, 7999), Entry(7, 9000), Entry(8, 3999), Entry(9, 3500), Entry(10, 8000)};
 
-    PkFightWorldProgram world;
+    BehaviorProgram behaviour;
+    CBusinessInterface client;
+    PkFightWorldProgram world(behaviour, client);
     ASSERT_EQ(world.World(), &sources.world);
     const SpellList list = BuildSpellList(world.OwnFightItems(), *world.World());
     std::vector<int> keys;

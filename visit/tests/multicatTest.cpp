@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "behavior/Behavior.h"
+#include "behavior/BehaviorProgram.h"
 #include "behavior/BehaviorServer.h"
 #include "behavior/GfxObjHelperNone.h"
 #include "behavior/board/BehaviorQueue.h"
@@ -27,16 +28,16 @@
 #include "petrec/PetInfo.h"
 #include "petrec/ByteWriter.h"
 #include "net/CBusinessInterface.h"
+#include "im/IMProgram.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "testing/FixturePorts.h"
 #include "testing/WaitFor.h"
 #include "testing/LogCapture.h"
 #include "testing/gtest.h"
-#include "world/AvatarSources.h"
+#include "world/AvatarHost.h"
 #include "world/MBehControl.h"
-#include "visit/MulticatLinks.h"
-#include "world/PetHostLinks.h"
+#include "visit/MulticatHost.h"
 #include "petrec/PetRules.h"
 #include "visit/PkFight.h"
 #include "visit/PkRound.h"
@@ -67,7 +68,7 @@ struct WireMessage {
     std::string from, to, command, body;
 };
 
-class Sources : public AvatarSources {
+class Sources : public AvatarHost {
 public:
     explicit Sources(const WorldMgr& world) : world_(world) {}
     PetInfo own, partner, spare;
@@ -93,7 +94,7 @@ private:
     const WorldMgr& world_;
 };
 
-class HostLinks : public PetHostLinks {
+class HostLinks : public MBehControl::Host {
 public:
     std::string partner;
     bool IsFrameworkInitialized() override { return true; }
@@ -251,7 +252,7 @@ private:
 
 // Instant messaging as the session sees it, with the visit client's part played here: "pk" and
 // "pk.req" move the visit into the fight and begin it in the session, "pk.over" back.
-class IM : public MulticatLinks {
+class IM : public MulticatHost {
 public:
     IM(std::string jid, std::deque<WireMessage>& wire) : jid_(std::move(jid)), wire_(wire) {}
     multicat_t* session = nullptr;
@@ -330,10 +331,11 @@ struct Side {
         : jid(ownJid), im(ownJid, wire)
     {
         queue.host = &host;
-        host.SetLinks(&hostLinks);
+        host.SetHost(&hostLinks);
         partner.jid = partnerJid;
         partner.petId = partnerRole;
         sources.userHash = UserIdOfJid(ownJid);
+        host.AttachQueue(&queue);
         // The recorder first: it sees every reply before the session claims it.
         dispatcher.AddHandle(&replies);
         session = std::make_unique<multicat_impl_t>(host, client, fight, im);
@@ -353,7 +355,7 @@ struct Side {
     void Use()
     {
         g_currentHost.side = &host;
-        AvatarSources::Install(&sources);
+        AvatarHost::Install(&sources);
         BehaviorQueue::SetInstance(&queue);
     }
     const std::string& Fsm() const { return session->CurrentPkState(); }
@@ -418,7 +420,7 @@ protected:
         b.reset();
         behaviours.reset();
         g_currentHost.side = nullptr;
-        AvatarSources::Install(nullptr);
+        AvatarHost::Install(nullptr);
         BehaviorQueue::SetInstance(nullptr);
         script.Shutdown();
     }
@@ -897,7 +899,10 @@ TEST(multicat, TheWorldAnswersAChallengeThroughTheSessionItHolds)
         void ChooseSpell(int) override {}
         SpellList GetSpellList() override { return {}; }
     };
-    WorldProgram world;
+    CBusinessInterface client;
+    BehaviorProgram behaviour;
+    IMProgram im(behaviour, client);
+    WorldProgram world(im, client);
     // Without a session the answer goes nowhere, and nothing breaks.
     world.RespondToChallenge(true);
     Recording session;

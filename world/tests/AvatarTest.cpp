@@ -3,7 +3,7 @@
 
 #include "testing/gtest.h"
 #include "world/Avatar.h"
-#include "world/tests/FakeAvatarSources.h"
+#include "world/tests/FakeAvatarHost.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(AvatarTest, StartsUnboundAsTheOwnPetAtLevelOne)
 
 TEST(AvatarTest, BindPetChoosesTheRecordByPetId)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     sources.userHash = 4711;
     const struct {
         int petId;
@@ -64,7 +64,7 @@ TEST(AvatarTest, BindPetChoosesTheRecordByPetId)
 
 TEST(AvatarTest, AnNpcGetsTheTopLevelAndItsSkinColours)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     // NPC 101's skin: slots 0 and 2 have parts; the others keep their colours.
     auto& npcParts = sources.world.meshParts[WorldMgr::kNpcAgeGroup];
     npcParts.resize(2, std::vector<MeshPartRow>(WorldMgr::kColourSlots));
@@ -80,7 +80,7 @@ TEST(AvatarTest, AnNpcGetsTheTopLevelAndItsSkinColours)
     ASSERT_EQ(avatar.GetPetInfo(), &sources.npc);
     EXPECT_EQ(sources.npc.petType, 101);
     EXPECT_EQ(sources.npc.experience, 7000 + 100);
-    EXPECT_EQ(avatar.CalcLevel(), FakeAvatarSources::kTopLevel);
+    EXPECT_EQ(avatar.CalcLevel(), FakeAvatarHost::kTopLevel);
     EXPECT_EQ(avatar.GetAgeGroup(), WorldMgr::kNpcAgeGroup);
     int colour = 0;
     ASSERT_TRUE(avatar.GetColor(0, colour));
@@ -93,7 +93,7 @@ TEST(AvatarTest, AnNpcGetsTheTopLevelAndItsSkinColours)
 
 TEST(AvatarTest, AnNpcTypeWithoutSkinRowsKeepsItsColours)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     // Type byte 0xF0 (NPC 240): beyond the NPC rows the table has.
     Avatar avatar;
     avatar.SetPetId(240);
@@ -106,7 +106,7 @@ TEST(AvatarTest, AnNpcTypeWithoutSkinRowsKeepsItsColours)
 
 TEST(AvatarTest, TheSpareAvatarGetsRandomColoursBelow255PerChannel)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     std::srand(7);
     Avatar avatar;
     avatar.SetActor(0);
@@ -129,7 +129,7 @@ TEST(AvatarTest, TheSpareAvatarGetsRandomColoursBelow255PerChannel)
 
 TEST(AvatarTest, ColoursOutsideTheEightSlotsAreRefused)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     Avatar avatar;
     avatar.BindPet(0);
     avatar.SetColor(7, 77);
@@ -148,7 +148,7 @@ TEST(AvatarTest, ColoursOutsideTheEightSlotsAreRefused)
 
 TEST(AvatarTest, AgeGroupOfAPlayerPetFollowsItsExperience)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     sources.own.experience = 2500;
     Avatar avatar;
     avatar.SetPetId(99);
@@ -182,7 +182,7 @@ TEST(AvatarTest, CanPKNeedsLevelPowerAndForTheOwnPetStamina)
         {"own pet with ratio 1 but power 19", true, 5000, 39, 100, 100, true, false},
     };
     for (const auto& c : cases) {
-        FakeAvatarSources sources;
+        FakeAvatarHost sources;
         sources.minPkLevel = 12;
         sources.role->values[3] = c.stamina;
         sources.role->values[15] = c.limit;
@@ -201,7 +201,7 @@ TEST(AvatarTest, CanPKNeedsLevelPowerAndForTheOwnPetStamina)
 
 TEST(AvatarTest, ItemsAreSortedIntoCategoriesFromTheUsersPackage)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     sources.AddItem(1, 1, false);
     sources.AddItem(5, 5, true);
     sources.AddItem(13, 13, false);
@@ -236,7 +236,7 @@ TEST(AvatarTest, ItemsAreSortedIntoCategoriesFromTheUsersPackage)
 
 TEST(AvatarTest, WithoutARoleTheItemMapStaysAsItWas)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     sources.role->package = {Entry(10, 1, 1, 1)};
     Avatar avatar;
     avatar.RefreshItems();

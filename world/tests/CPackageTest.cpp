@@ -3,7 +3,7 @@
 
 #include "testing/gtest.h"
 #include "world/CPackage.h"
-#include "world/tests/FakeAvatarSources.h"
+#include "world/tests/FakeAvatarHost.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ protected:
                                  Entry(9, 109, 1),  Entry(13, 113, 1), Entry(99, 999, 1), Entry(111, 111, 1)};
     }
 
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     CPackage package;
 };
 

@@ -15,9 +15,8 @@
 #include "petrec/PetInfo.h"
 #include "net/RoleRecord.h"
 #include "testing/gtest.h"
-#include "world/AvatarSources.h"
+#include "world/AvatarHost.h"
 #include "world/MBehControl.h"
-#include "world/PetHostLinks.h"
 #include "world/WorldMgr.h"
 
 namespace {
@@ -26,7 +25,7 @@ constexpr int kOwn = 0x1234567;
 constexpr int kBuddy = -0x2345678;
 const char kPartner[] = "Buddy@felbix.test/felbix";
 
-class FakeSources : public AvatarSources {
+class FakeSources : public AvatarHost {
 public:
     explicit FakeSources(const WorldMgr& world) : world_(world) { Install(this); }
     ~FakeSources() override { Install(nullptr); }
@@ -56,7 +55,7 @@ private:
 };
 
 // The shell as the host reaches it: every call is one line.
-class FakeLinks : public PetHostLinks {
+class FakeLinks : public MBehControl::Host {
 public:
     std::vector<std::string> calls;
     bool initialised = true;
@@ -87,10 +86,8 @@ public:
 // The behaviour server: its pet board, a queue that owns what it takes, and the actor calls.
 class FakeServer : public BehaviorQueue {
 public:
-    FakeServer() { SetInstance(this); }
     ~FakeServer()
     {
-        SetInstance(nullptr);
         for (Behavior* behavior : queue)
             delete behavior;
     }
@@ -161,7 +158,8 @@ protected:
     MBehControlTest()
     {
         world.levels = {0, 100, 300, 600, INT_MAX};
-        host.SetLinks(&links);
+        host.SetHost(&links);
+        host.AttachQueue(&server);
     }
 
     WorldMgr world;
@@ -248,7 +246,8 @@ TEST_F(MBehControlTest, TheHostVetoesBehavioursByWhoIsOnTheDesktop)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MBehControl control(world);
-        control.SetLinks(&links);
+        control.SetHost(&links);
+        control.AttachQueue(&server);
         control.ResetAvatars();
         if (c.desk != kSpareOnly)
             control.SetOwnPet(kOwn);
@@ -309,7 +308,7 @@ TEST_F(MBehControlTest, PresenceChangesRefreshTheDashboard)
         EXPECT_EQ(links.calls, c.calls) << c.initialised << " " << c.from << " -> " << c.to;
     }
     // Without the shell nothing is asked of it.
-    host.SetLinks(nullptr);
+    host.SetHost(nullptr);
     links.calls.clear();
     host.OnPresenceChanged(6, 1, 0);
     EXPECT_TRUE(links.calls.empty());
@@ -454,10 +453,10 @@ TEST_F(MBehControlTest, ReceivedBehavioursWaitWithinTheQueueLimit)
     EXPECT_EQ(alive, MBehControl::kQueueLimit - 1);
 
     // Without a behaviour server nothing can wait.
-    BehaviorQueue::SetInstance(nullptr);
+    host.DetachQueue(&server);
     EXPECT_FALSE(host.AddReceivedBehavior(new TestBehavior({2}, alive), kPartner));
     EXPECT_EQ(alive, MBehControl::kQueueLimit - 1);
-    BehaviorQueue::SetInstance(&server);
+    host.AttachQueue(&server);
 }
 
 TEST_F(MBehControlTest, TheBehaviourEngineReadsTheWorldsTables)

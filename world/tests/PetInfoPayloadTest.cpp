@@ -2,7 +2,7 @@
 
 #include "testing/gtest.h"
 #include "petrec/PetInfoPayload.h"
-#include "world/tests/FakeAvatarSources.h"
+#include "world/tests/FakeAvatarHost.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void ExpectSamePayloadFields(const PetInfo& a, const PetInfo& b)
 
 TEST(PetInfoPayloadTest, AnEmptyRecordIs224BytesBothWays)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     PetInfo record;
     record.petType = 3;
     record.experience = 0x01020304;
@@ -113,7 +113,7 @@ TEST(PetInfoPayloadTest, ATextIsItsLittleEndianLengthAndItsBytes)
 
 TEST(PetInfoPayloadTest, DecodingGivesBackEveryFieldAndTakesAccountAndLevelFromHere)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     PetInfo sent = FullRecord();
     sent.jid = "spoofed@elsewhere";
     sent.level = 99;
@@ -133,7 +133,7 @@ TEST(PetInfoPayloadTest, DecodingGivesBackEveryFieldAndTakesAccountAndLevelFromH
 
 TEST(PetInfoPayloadTest, AShortPayloadIsRefusedAndTheRecordKept)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     std::string bytes;
     EncodePetInfo(bytes, FullRecord());
     const PetInfo before = FullRecord();
@@ -149,7 +149,7 @@ TEST(PetInfoPayloadTest, AShortPayloadIsRefusedAndTheRecordKept)
 
 TEST(PetInfoPayloadTest, ArraysLongerThanTheirFieldsAreRefused)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     const std::string fixture = EmptyRecordFixture();
     // Offsets of the count fields in the fixture, and one value more than each field holds.
     const struct {
@@ -177,7 +177,7 @@ TEST(PetInfoPayloadTest, ArraysLongerThanTheirFieldsAreRefused)
 
 TEST(PetInfoPayloadTest, ShorterArraysFillTheirFieldsFromTheStart)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     // Two colours instead of eight: 24 bytes fewer.
     std::string bytes = EmptyRecordFixture();
     bytes[17] = 2;
@@ -195,7 +195,7 @@ TEST(PetInfoPayloadTest, ShorterArraysFillTheirFieldsFromTheStart)
 
 TEST(PetInfoPayloadTest, BytesAfterTheLastTextAreIgnored)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     PetInfo record;
     ASSERT_TRUE(DecodePetInfo(record, EmptyRecordFixture() + "trailing", "x@y"));
     EXPECT_EQ(record.petType, 3);
@@ -203,7 +203,7 @@ TEST(PetInfoPayloadTest, BytesAfterTheLastTextAreIgnored)
 
 TEST(PetInfoPayloadTest, ATextBeyondSixteenBitsIsCutToFit)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     PetInfo record;
     record.ownerTexts[7] = std::string(70000, 'x');
     record.ownerCode = 'Q';

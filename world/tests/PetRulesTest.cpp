@@ -4,7 +4,7 @@
 #include "testing/gtest.h"
 #include "world/Avatar.h"
 #include "petrec/PetRules.h"
-#include "world/tests/FakeAvatarSources.h"
+#include "world/tests/FakeAvatarHost.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(PetRulesTest, PowerRoundsToSinglePrecisionBeforeTruncating)
 
 TEST(PetRulesTest, LevelCountsTheThresholdsAtOrBelowTheExperience)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     const struct {
         int exp;
         int level;
@@ -79,7 +79,7 @@ TEST(PetRulesTest, LevelCountsTheThresholdsAtOrBelowTheExperience)
 
 TEST(PetRulesTest, LevelSpanGivesWhatIsStillNeededAndTheLevelsWidth)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     sources.world.levels = {100, 250, 450, INT_MAX};
     const struct {
         int exp;
@@ -106,7 +106,7 @@ TEST(PetRulesTest, LevelSpanGivesWhatIsStillNeededAndTheLevelsWidth)
 
 TEST(PetRulesTest, AgeGroupGoesByTensOfLevelsAndIsSevenForNpcIds)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     const struct {
         int exp, id;
         int group;
@@ -131,7 +131,7 @@ TEST(PetRulesTest, WithoutSourcesThereAreNoLevels)
 
 TEST(PetRulesTest, ItemCategoryFollowsTheItemType)
 {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     const struct {
         int type;
         int category;

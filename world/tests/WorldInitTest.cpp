@@ -1,3 +1,7 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+
 #include <algorithm>
 #include <climits>
 #include <set>
@@ -9,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "behavior/BehaviorProgram.h"
 #include "foundation/data/tests/DataMgrFixture.h"
+#include "im/IMProgram.h"
 #include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/GfxConfig.h"
@@ -206,7 +212,10 @@ TEST(WorldInit, TheFaceAnswersFromTheTables)
         ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, archive)) << archive;
     f.Start();
 
-    WorldProgram program;
+    CBusinessInterface client;
+    BehaviorProgram behaviour;
+    IMProgram im(behaviour, client);
+    WorldProgram program(im, client);
     LogCapture capturedLog;
     const bool ready = program.InitWorld();
     capturedLog.Take();

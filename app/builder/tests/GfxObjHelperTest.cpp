@@ -14,7 +14,7 @@
 #include "testing/gtest.h"
 #include "world/MBehControl.h"
 #include "world/WorldMgr.h"
-#include "world/tests/FakeAvatarSources.h"
+#include "world/tests/FakeAvatarHost.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ protected:
         host.SetOwnPet(kOwnPet);
     }
 
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     MBehControl host{sources.world};
     GfxObjHelper helper{sources.world, host};
     BehaviorServer server{&helper, &host};

@@ -3,10 +3,10 @@
 #include "app/builder/GfxObjHelper.h"
 #include "world/MBehControl.h"
 #include "world/WorldMgr.h"
-#include "world/tests/FakeAvatarSources.h"
+#include "world/tests/FakeAvatarHost.h"
 
 struct SampleWorld::Parts {
-    FakeAvatarSources sources;
+    FakeAvatarHost sources;
     MBehControl host{sources.world};
     GfxObjHelper builder{sources.world, host};
 };

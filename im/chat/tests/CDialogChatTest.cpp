@@ -78,6 +78,11 @@ public:
                                    (param10 ? "/" + std::to_string(*param10) : std::string()));
     }
     COLORREF Colour(int index) override { return WTLUIServer::Instance()->GetColor(index); }
+    void DrawIcon(HDC dc, const RECT* rect, int image, bool grey) override
+    {
+        if (WTLUIServer* server = WTLUIServer::Instance())
+            server->DrawIcon(dc, rect, image, grey);
+    }
     bool ReadPlacement(WINDOWPLACEMENT&) override { return false; }
 
 private:

@@ -1,17 +1,18 @@
 // The program's answers to what the two-pet session asks: instant messaging through the IM
-// manager (IMMulticatLinks), and the shell around it: the framework's dashboard and command queue,
-// the UI events, the event board's filter, the graphics server's global viewers and, while a fight
-// shows, the health bars the 3D scenes draw over both pets. One per session, living as long as it.
+// manager (IMMulticatHost), and the shell around it: the framework's dashboard and command queue,
+// the UI events, the event board's filter (through pet behaviour), the graphics server's global viewers and, while a
+// fight shows, the health bars the 3D scenes draw over both pets. One per session, living as long as it.
 #pragma once
 
 #include <string>
 
 #include "gfx/server/Scene3D.h"
-#include "visit/IMMulticatLinks.h"
+#include "visit/IMMulticatHost.h"
 
+class BehaviorFace;
 struct PetInfo;
 
-class MulticatLinksProgram final : public IMMulticatLinks {
+class MulticatHostProgram final : public IMMulticatHost {
 public:
     // The health of a fighting pet for its 3D scene: the own pet's or the partner's, by the user
     // id the scene shows, while the IM manager is signed in.
@@ -29,11 +30,14 @@ public:
         im_manager_t& im_;
     };
 
-    explicit MulticatLinksProgram(im_manager_t& im) : IMMulticatLinks(im), health_(im) {}
+    MulticatHostProgram(BehaviorFace& behaviour, im_manager_t& im)
+        : IMMulticatHost(im), behaviour_(behaviour), health_(im)
+    {
+    }
     // A health source still installed is taken back: the scenes must not ask one that is gone.
-    ~MulticatLinksProgram();
-    MulticatLinksProgram(const MulticatLinksProgram&) = delete;
-    MulticatLinksProgram& operator=(const MulticatLinksProgram&) = delete;
+    ~MulticatHostProgram();
+    MulticatHostProgram(const MulticatHostProgram&) = delete;
+    MulticatHostProgram& operator=(const MulticatHostProgram&) = delete;
 
     void SetFightDisplay(bool on) override;
     void UpdateDashboard(bool force) override;
@@ -43,5 +47,6 @@ public:
     void ResetGlobalViewers() override;
 
 private:
+    BehaviorFace& behaviour_;
     FightHealth health_;
 };

@@ -1,9 +1,9 @@
-#include "app/MulticatLinksProgram.h"
+#include "app/MulticatHostProgram.h"
 
 #include "app/CmdHandleChannel.h"
 #include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
-#include "behavior/BehaviorServer.h"
+#include "behavior/BehaviorFace.h"
 #include "behavior/SceneStage.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
@@ -11,7 +11,7 @@
 #include "im/im_manager_t.h"
 #include "petrec/PetRules.h"
 
-float MulticatLinksProgram::FightHealth::RatioOf(const PetInfo& own, const PetInfo* partner, int32_t petUserId)
+float MulticatHostProgram::FightHealth::RatioOf(const PetInfo& own, const PetInfo* partner, int32_t petUserId)
 {
     const PetInfo* pet = nullptr;
     if (!own.jid.empty() && UserIdOfJid(own.jid) == petUserId)
@@ -24,19 +24,19 @@ float MulticatLinksProgram::FightHealth::RatioOf(const PetInfo& own, const PetIn
     return static_cast<float>(pet->attributes[3]) / limit;
 }
 
-float MulticatLinksProgram::FightHealth::HealthRatio(int32_t petUserId)
+float MulticatHostProgram::FightHealth::HealthRatio(int32_t petUserId)
 {
     if (!im_.IsLoggedIn())
         return -1.0f;
     return RatioOf(*im_.GetMyInfo(), im_.GetPartner(), petUserId);
 }
 
-MulticatLinksProgram::~MulticatLinksProgram()
+MulticatHostProgram::~MulticatHostProgram()
 {
     SetFightDisplay(false);
 }
 
-void MulticatLinksProgram::SetFightDisplay(bool on)
+void MulticatHostProgram::SetFightDisplay(bool on)
 {
     if (on)
         Scene3D::SetHealthSource(&health_);
@@ -44,13 +44,13 @@ void MulticatLinksProgram::SetFightDisplay(bool on)
         Scene3D::SetHealthSource(nullptr);
 }
 
-void MulticatLinksProgram::UpdateDashboard(bool force)
+void MulticatHostProgram::UpdateDashboard(bool force)
 {
     if (FrameworkServer* framework = FrameworkServer::Instance())
         framework->UpdateDashboard(force);
 }
 
-void MulticatLinksProgram::QueueUICommand(const char* name)
+void MulticatHostProgram::QueueUICommand(const char* name)
 {
     FrameworkServer* framework = FrameworkServer::Instance();
     CmdDispatcher* dispatcher = framework != nullptr ? framework->GetCmdDispatcher() : nullptr;
@@ -58,20 +58,17 @@ void MulticatLinksProgram::QueueUICommand(const char* name)
         dispatcher->PostCmd(new CmdObject(name, kCmdUI));
 }
 
-void MulticatLinksProgram::FireUIEventArgs(const char* name, const char* text)
+void MulticatHostProgram::FireUIEventArgs(const char* name, const char* text)
 {
     UIHelper::FireEventArgs(name, text);
 }
 
-void MulticatLinksProgram::SetPkEventFilter(bool on)
+void MulticatHostProgram::SetPkEventFilter(bool on)
 {
-    BehaviorServer* server = BehaviorServer::Instance();
-    if (server == nullptr)
-        return;
-    server->GetDashboard()->SetEventFilter(on ? new CmdHandleChannel::PKEventFilter() : nullptr);
+    behaviour_.SetEventFilter(on ? new CmdHandleChannel::PKEventFilter() : nullptr);
 }
 
-void MulticatLinksProgram::ResetGlobalViewers()
+void MulticatHostProgram::ResetGlobalViewers()
 {
     FsmScript::SceneStage* stage = FsmScript::SceneStage::Installed();
     if (stage == nullptr)

@@ -1,6 +1,6 @@
 // Where the desktop pets find what they do not own: the game tables, the pet records kept by the
 // IM session controller, the logged-in user's hash, role record and package list, and the server's
-// minimum fight level. The program installs AvatarSourcesProgram; tests install their own. UI
+// minimum fight level. The program installs AvatarProgram; tests install their own. UI
 // thread only.
 #pragma once
 
@@ -12,9 +12,9 @@ struct PetInfo;
 struct PackageItem;
 struct RoleRecord;
 
-class AvatarSources {
+class AvatarHost {
 public:
-    virtual ~AvatarSources() = default;
+    virtual ~AvatarHost() = default;
 
     // The game tables; null when there are none.
     virtual const WorldMgr* World() = 0;
@@ -32,7 +32,7 @@ public:
     virtual int32_t MinPkLevel() = 0;
 
     // The installed sources, or null.
-    static AvatarSources* Current();
+    static AvatarHost* Current();
     // Installs the sources (null removes them); the caller keeps them alive while installed.
-    static void Install(AvatarSources* sources);
+    static void Install(AvatarHost* sources);
 };

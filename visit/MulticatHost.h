@@ -8,7 +8,7 @@
 
 struct PetInfo;
 
-class MulticatLinks {
+class MulticatHost {
 public:
     // --- Instant messaging ---
     // Sends a program message (command such as "PK.REQ", raw body) to the IM address.
@@ -36,5 +36,5 @@ public:
     virtual void ResetGlobalViewers() = 0;
 
 protected:
-    ~MulticatLinks() = default;
+    ~MulticatHost() = default;
 };

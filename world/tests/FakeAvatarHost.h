@@ -8,14 +8,14 @@
 
 #include "petrec/PetInfo.h"
 #include "net/RoleRecord.h"
-#include "world/AvatarSources.h"
+#include "world/AvatarHost.h"
 #include "world/WorldMgr.h"
 
-class FakeAvatarSources : public AvatarSources {
+class FakeAvatarHost : public AvatarHost {
 public:
     static constexpr int kTopLevel = 70;
 
-    FakeAvatarSources()
+    FakeAvatarHost()
     {
         for (int level = 1; level <= kTopLevel; ++level)
             world.levels.push_back(level * 100);
@@ -23,7 +23,7 @@ public:
         own.jid = "me@im.example";
         Install(this);
     }
-    ~FakeAvatarSources() override { Install(nullptr); }
+    ~FakeAvatarHost() override { Install(nullptr); }
 
     // An item row of the table.
     void AddItem(int id, int type, bool stackable, int subKind = 0)

@@ -1,11 +1,11 @@
-#include "world/AvatarSources.h"
+#include "world/AvatarHost.h"
 
 #include "petrec/PetRules.h"
 #include "world/WorldMgr.h"
 
 namespace {
 
-AvatarSources* gSources = nullptr;
+AvatarHost* gSources = nullptr;
 
 // The level rules of the pet records read the game tables of whichever sources are installed.
 class SourcesLevelTable final : public PetLevelTable {
@@ -29,12 +29,12 @@ const SourcesLevelTable gLevelTable;
 
 }  // namespace
 
-AvatarSources* AvatarSources::Current()
+AvatarHost* AvatarHost::Current()
 {
     return gSources;
 }
 
-void AvatarSources::Install(AvatarSources* sources)
+void AvatarHost::Install(AvatarHost* sources)
 {
     gSources = sources;
     PetLevelTable::Install(&gLevelTable);

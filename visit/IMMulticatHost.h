@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "visit/MulticatLinks.h"
+#include "visit/MulticatHost.h"
 
 class im_manager_t;
 
-class IMMulticatLinks : public MulticatLinks {
+class IMMulticatHost : public MulticatHost {
 public:
-    explicit IMMulticatLinks(im_manager_t& im) : im_(im) {}
+    explicit IMMulticatHost(im_manager_t& im) : im_(im) {}
 
     void SendBoxMsg(const std::string& address, const char* command, const std::string& body) override;
     void FireVisitEvent(const char* event) override;
@@ -19,7 +19,7 @@ public:
     void PublishMyInfo() override;
 
 protected:
-    ~IMMulticatLinks() = default;
+    ~IMMulticatHost() = default;
 
 private:
     im_manager_t& im_;
