@@ -63,7 +63,8 @@ bool DropList::Open(HWND owner, const RECT& anchor, std::vector<std::u16string> 
     int y = anchor.bottom;
     if (y + height > work.bottom && anchor.top - height >= work.top)
         y = anchor.top - height;
-    const int x = std::max(static_cast<int>(work.left), std::min(static_cast<int>(anchor.left), static_cast<int>(work.right) - width));
+    const int x = std::max(static_cast<int>(work.left),
+                           std::min(static_cast<int>(anchor.left), static_cast<int>(work.right) - width));
 
     HWND hwnd = CreateWindowExA(exStyle, ClassName(), "", style, x, y, width, height, owner, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
@@ -73,8 +74,11 @@ bool DropList::Open(HWND owner, const RECT& anchor, std::vector<std::u16string> 
     SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DropList::Proc));
     hwnd_ = hwnd;
     if (scrolls) {
-        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, static_cast<int>(rows_.size()) - 1,
-                      static_cast<UINT>(shown_), 0, 0};
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMax = static_cast<int>(rows_.size()) - 1;
+        si.nPage = static_cast<UINT>(shown_);
         SetScrollInfo(hwnd_, SB_VERT, &si, FALSE);
     }
     if (marked_ >= shown_)
@@ -265,6 +269,16 @@ LRESULT DropList::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
         default: break;
         }
         return 0;
+    }
+    case WM_NCDESTROY: {
+        // Its owner window went, and the list with it.
+        hwnd_ = nullptr;
+        rows_.clear();
+        Closed closed;
+        closed.swap(closed_);
+        if (closed)
+            closed(-1);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
     case WM_CAPTURECHANGED:
         // Another window took the mouse: the list is done.

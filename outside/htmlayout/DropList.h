@@ -27,8 +27,7 @@ public:
     static const char* ClassName() { return "FelbixDropList"; }
 
     // Opens under `anchor` (the control's box on the screen) with the row `current` marked.
-    bool Open(HWND owner, const RECT& anchor, std::vector<std::u16string> rows, int current, HFONT font,
-              Closed closed);
+    bool Open(HWND owner, const RECT& anchor, std::vector<std::u16string> rows, int current, HFONT font, Closed closed);
     // Closes without a choice; `notify` false keeps the callback quiet (its owner is going).
     void Close(bool notify = true);
     bool IsOpen() const { return hwnd_ != nullptr; }

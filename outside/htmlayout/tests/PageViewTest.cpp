@@ -439,6 +439,33 @@ TEST_F(PageView, ListsChooseByClickAndWidgetsShowTheirChoice)
     EXPECT_EQ(htmlayout::hook::OpenDropList(page), nullptr);
 }
 
+// A list longer than the popup has room for scrolls: to the marked row, by the wheel.
+TEST_F(PageView, LongDropDownListsScrollToTheirChoice)
+{
+    std::string html = "<body><select id=many style='width:120px'>";
+    for (int i = 1; i <= 20; ++i)
+        html += "<option value=" + std::to_string(i) + ">item " + std::to_string(i) + "</option>";
+    Load(html + "</select></body>");
+    Click(Center("many"));
+    HWND list = htmlayout::hook::OpenDropList(page);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 0);
+    SendMessageW(page, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 12) << "the last row in view: 20 rows, 8 shown";
+    SendMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(ValueOf("many"), u"20");
+    // Opened again, it shows its choice; the wheel moves three rows a notch.
+    Click(Center("many"));
+    list = htmlayout::hook::OpenDropList(page);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 12);
+    SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 9);
+    SendMessageW(page, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(htmlayout::hook::OpenDropList(page), nullptr);
+    EXPECT_EQ(ValueOf("many"), u"20");
+}
+
 // An editable drop-down: its caption is a text field; the arrow part opens the list, which
 // closes on a choice, Escape or a press outside; its value is what the caption holds.
 TEST_F(PageView, EditableDropDownTakesTypedTextAndChoices)
