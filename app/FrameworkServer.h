@@ -1,6 +1,8 @@
 // The hub that creates, owns, ticks and shuts down every other server of the program, in fixed
 // orders, and connects the game-server client to the account server. While its servers run it is
-// also what the host of the pets on the desktop asks of the shell, IM and graphics.
+// also what the host of the pets on the desktop asks of the shell, IM and graphics. Pet-window
+// input reaches the scripts (ScriptEvtHandle as the graphics server's command inspector) only
+// once every server is up, and stops before the graphics server shuts down.
 #pragma once
 
 #include <windows.h>

@@ -1,7 +1,8 @@
 // The shell reaches each neighbour subsystem through that subsystem's own face. Neighbours.cpp
 // wires the program's faces: a subsystem still to be built answers with the default from its own
-// folder. A test installs fakes for the faces it needs; the rest stay the
-// program's.
+// folder; building that subsystem replaces the default by the real class and changes its one line
+// in Neighbours.cpp, and nothing else in app/ moves. A test installs fakes for the faces it needs;
+// the rest stay the program's.
 #pragma once
 
 class BehaviorFace;

@@ -113,7 +113,9 @@ public:
     virtual void Update();
     virtual bool Clear();
 
-    // Takes the behaviour: queues it or destroys it.
+    // Takes the behaviour: queues it or destroys it. Unless it is forced, a trivial one (priority 0
+    // or less) goes only into an empty queue, at most kMaxQueued wait, and the host may refuse it;
+    // a trivial behaviour playing at the back gives way to the new one.
     void AddBeh(Behavior* behavior, bool atFront = false) override;
     int QueueSize() override { return GetQueueSize(); }
     int GetQueueSize() const { return static_cast<int>(queue_.size()); }

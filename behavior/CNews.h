@@ -1,7 +1,9 @@
 // Timed news from the game server: entries that each carry a time and a talk script. The list is
 // fetched once the user's pet is on the desktop and refreshed every ten minutes of ticking time;
 // the news keeps its own copy of the server's clock, and when an entry's time has come on that
-// clock the pet plays the entry's script as a behaviour of priority 40, once.
+// clock the pet plays the entry's script as a behaviour of priority 40, once. A script from the
+// server may only say and show ("say", "scene"), as a buddy's behaviour may; any other command
+// refuses it.
 #pragma once
 
 #include <cstdint>

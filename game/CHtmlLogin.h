@@ -2,7 +2,9 @@
 // "remember the password" and "log in automatically", links to registration and password
 // recovery. It sends the login request; on success it closes and queues "selectpet". Launched
 // with client type "2" it logs in at once with the command line's credentials and stays hidden.
-// Any other close ends the program.
+// Any other close ends the program. Only the controls that start a login or leave the window
+// reconnect the game-server client (a click elsewhere keeps a login under way), and whatever road
+// the login takes, the IM side gets the same account.
 #pragma once
 
 #include <windows.h>

@@ -4,6 +4,9 @@
 // Scripts hold 32-bit values only, so records and host objects cross this interface as handles of
 // the process-wide handle table (GetHandleTable); texts, buffers and out values are the caller's
 // own memory.
+//
+// Under Wine this is Kalvent.dll (ordinal exports of Kalvent.spec, bound at run time by the script
+// server); natively the same code is the static kalvent_core, linked directly.
 #pragma once
 
 #include "common/packet/CKeyVal.h"

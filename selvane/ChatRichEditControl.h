@@ -1,5 +1,6 @@
 // The RichEdit side of the chat text control: window, formats of appended runs, pictures as
-// embedded animated-image objects, and the content read back as chat HTML.
+// embedded animated-image objects, and the content read back as chat HTML. Undoing the deletion of
+// a picture aborts inside the RichEdit, so once pictures were deleted the undo history goes.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // What the window commands need of the pet status panel beside the tray button (CHtmlPetStatus
-// under Wine). The UI command handler owns the object and keeps the handle of its window.
+// under Wine). The UI command handler owns the object and keeps the handle of its window. It is
+// declared here, beside its window, since no folder includes app/.
 #pragma once
 
 #include "foundation/core/WindowTypes.h"

@@ -1,5 +1,7 @@
 // A decoded image: 32-bit pixels, top row first, blue-green-red-alpha with the colour
 // premultiplied by alpha (what alpha blending on the window side takes as it is).
+// Pictures come from data files, servers and buddies, and several of DevIL's readers crash or hang
+// on crafted bytes: each file's header is checked here before DevIL sees it.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,6 +1,8 @@
 // Colour of the diagnostic console for the lines printed while the object lives. The colour is
 // the text attribute of the standard-error console (1 blue, 2 green, 4 red, 8 bright); the text
-// itself goes to standard output with printf. The destructor restores grey-white (7).
+// itself goes to standard output with printf. The destructor restores grey-white (7). Only the
+// Wine build has the console: natively (ConsoleColorNull.cpp) the colours are dropped, the lines
+// stay.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The data manager: makes the per-user folders, indexes the data archives, shares resources
 // through its resource manager, starts the optional updater and trims the frame cache from a
-// background thread about every 31 minutes.
+// background thread about every 31 minutes. That thread touches nothing but the cache folder;
+// everything else here runs on the UI thread.
 #pragma once
 
 #include <string>

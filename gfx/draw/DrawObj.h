@@ -1,7 +1,8 @@
 // A node of a 3D scene's drawable tree: a model, a transform, animators that act on the node while
 // it renders, and child drawables. The tree is drawn through the outside renderer; a node draws
 // only while the time lies inside the range its animators and children cover. DrawObj itself is a
-// grouping node; DrawAvatar, DrawLight and DrawShape draw something.
+// grouping node; DrawAvatar, DrawLight and DrawShape draw something. A child that would close a
+// loop is refused, so a tree read from a form or built by a script always ends.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Turns a sequence of single-picture GIFs into one animated GIF: the frames are merged into one
 // stream with a shared global colour table, the colours reduced to the limit, the frames
-// optimised and the result written.
+// optimised and the result written. One instance per export: nothing is kept between exports,
+// so two exports never see each other's frames or settings.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // One drawable's animated instance of a ModelCal: its own skeletal-library model with the meshes
 // of the drawable's mesh list attached, its current animation, and the triangles it hands the
-// renderer each frame.
+// renderer each frame. The library's mixer knows only the animations there were when the model
+// was made, so an animation loaded later makes the model anew with the same meshes.
 #pragma once
 
 #include <memory>

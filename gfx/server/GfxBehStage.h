@@ -13,7 +13,8 @@
 class GfxClip;
 class GfxServer;
 
-// A behaviour's clip: it owns its timeline, whose scenes go with it.
+// A behaviour's clip: it owns its timeline, whose scenes go with it; a row still playing the
+// timeline forgets it first, so it never updates scenes that are gone.
 class GfxBehClip : public BehClip {
 public:
     GfxBehClip();

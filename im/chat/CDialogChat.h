@@ -1,7 +1,9 @@
 // The window in which the user chats with one buddy: a read-only history and an input line, both
 // chat text controls of Selvane.dll, a tool bar between them and the send button. The IM hub makes
 // it through the main server's dialog creator and drives it as an IMDialog. Nothing of a
-// conversation is kept: the history lives as long as the window.
+// conversation is kept: the history lives as long as the window. The keys that send (Enter or
+// Ctrl+Enter by the setting, Alt+S) are taken from the input by a window subclass before the
+// RichEdit can take them as its own.
 #pragma once
 
 #include <windows.h>

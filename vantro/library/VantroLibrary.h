@@ -1,5 +1,7 @@
 // Vantro.dll's flat interface, exported by ordinal only (Vantro.spec). Every call uses the
 // standard calling convention and answers 1 or 0 (or a count); nothing is shown to the user.
+// Vantro is a library of its own: it includes nothing of the program but common/native and
+// common/picture, starts no thread and takes no lock.
 #pragma once
 
 #include <windows.h>

@@ -358,10 +358,11 @@ TEST_F(CDialogChatTest, KeysThatSendFollowTheSetting)
         {0, true, false, false},  {1, false, true, true}, {0, false, true, true},
     };
     for (const auto& c : cases) {
-        links_->sendKey = c.sendKey;
+        // The dialog owns its links: the old ones go with the old dialog.
         dialog_ = nullptr;
         auto links = std::make_unique<FakeLinks>(record_);
         links->sendKey = c.sendKey;
+        links_ = links.get();
         dialog_ = std::make_unique<CDialogChat>(std::move(links));
         dialog_->peerId = kBuddyId;
         Open();
