@@ -33,13 +33,14 @@ bool StartsWithTag(std::string_view text, size_t at, std::string_view name)
     return end == text.size() || std::strchr(" \t\r\n/>", text[end]) != nullptr;
 }
 
-// The markup with every <caption> that stands outside a table renamed; comments, scripts and
-// styles are passed over.
+// The markup with every <caption> that does not belong to a table renamed (a drop-down's, also
+// one in a table's cell); comments, scripts and styles are passed over.
 std::string RenameLooseCaptions(std::string_view text, bool inTable)
 {
     std::string out;
     out.reserve(text.size() + 64);
-    int tables = inTable ? 1 : 0;
+    // Open tables ('t') and the cells in them ('c'): a caption is a table's right inside it.
+    std::string open = inTable ? "t" : "";
     size_t i = 0;
     while (i < text.size()) {
         const size_t lt = text.find('<', i);
@@ -65,9 +66,24 @@ std::string RenameLooseCaptions(std::string_view text, bool inTable)
         }
         const bool closing = lt + 1 < text.size() && text[lt + 1] == '/';
         const size_t name = lt + (closing ? 2 : 1);
+        const bool inCell = !open.empty() && open.back() == 'c';
         if (StartsWithTag(text, name, "table")) {
-            tables += closing ? (tables > 0 ? -1 : 0) : 1;
-        } else if (tables == 0 && StartsWithTag(text, name, "caption")) {
+            if (!closing) {
+                open.push_back('t');
+            } else {
+                const size_t table = open.rfind('t');
+                open.resize(table == std::string::npos ? 0 : table);
+            }
+        } else if (StartsWithTag(text, name, "td") || StartsWithTag(text, name, "th")) {
+            // A cell ends the cell before it, closed or not.
+            if (inCell)
+                open.pop_back();
+            if (!closing)
+                open.push_back('c');
+        } else if (StartsWithTag(text, name, "tr")) {
+            if (inCell)
+                open.pop_back();
+        } else if ((open.empty() || inCell) && StartsWithTag(text, name, "caption")) {
             out.append(closing ? "</" : "<").append(kLooseCaption);
             i = name + 7;
             continue;

@@ -139,11 +139,12 @@ TEST(Markup, CaptionsOfDropDownsAndTablesBothStay)
     page.Load(
         "<widget id=dd type=select-dropdown editable><CAPTION id=c maxlength=8>acc</CAPTION><popup type=select>"
         "</popup></widget><!-- <caption id=n> --><table id=t><caption id=tc>title</caption><tr><td>1</td></tr>"
-        "</table><div id=after><caption id=c2></caption></div>");
+        "</table><div id=after><caption id=c2></caption></div><table id=form><tr><td>name<td id=cell>"
+        "<widget id=dd2 type=select-dropdown editable><caption id=c3></caption></widget></td></tr></table>");
     const struct {
         const char* id;
         const char* parent;
-    } cases[] = {{"c", "dd"}, {"tc", "t"}, {"c2", "after"}};
+    } cases[] = {{"c", "dd"}, {"tc", "t"}, {"c2", "after"}, {"c3", "dd2"}};
     for (const auto& c : cases) {
         Node* n = ById(page, c.id);
         ASSERT_NE(n, nullptr) << c.id;
