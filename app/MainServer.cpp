@@ -178,21 +178,18 @@ void MainServer::ExitRequest(UINT message, WPARAM wParam)
         Stop();
         return;
     }
-    // Log out of the game first. No tick runs during the wait, but the windows keep answering:
-    // the wait handles their messages while it polls the client.
-    bool seen = false;
+    // Log out of the game first, but never hold the user for it: the program ends with the reply
+    // or after a second without one (the server drops a silent session by itself). No tick runs
+    // during the wait, but the windows keep answering: it handles their messages while it polls.
     {
         ExitWaitReceiver receiver;
         exitWaiting_ = true;
         Neighbours::GameClient().Logout();
-        for (int i = 0; i < 100 && !receiver.seen; ++i) {
-            Neighbours::Desktop().WaitHandlingMessages(100);
+        for (int i = 0; i < kExitWaitPolls && !receiver.seen; ++i) {
+            Neighbours::Desktop().WaitHandlingMessages(kExitWaitMilliseconds);
             Neighbours::GameClient().Poll();
         }
         exitWaiting_ = false;
-        seen = receiver.seen;
     }
-    ++exitWaits_;
-    if (seen || exitWaits_ >= 2)
-        Stop();
+    Stop();
 }

@@ -35,8 +35,11 @@ public:
     bool Start(HWND mainWindow);
     void Stop();
     bool SwitchUser(const std::string& user);
-    // The main dialog's handler of the exit requests 0x1400 and 0x1401.
+    // The main dialog's handler of the exit requests 0x1400 and 0x1401. A confirmed request always
+    // ends the program; with a pet it first waits at most kExitWaitPolls polls for the logout reply.
     void ExitRequest(UINT message, WPARAM wParam);
+    static constexpr int kExitWaitPolls = 10;
+    static constexpr DWORD kExitWaitMilliseconds = 100;
 
     HWND GetMainWindow() const { return mainWindow_; }
     bool IsStopped() const { return stopped_; }
@@ -64,8 +67,6 @@ private:
     bool stopped_ = true;
     // True while the exit request waits for the logout reply: no tick runs, no second wait starts.
     bool exitWaiting_ = false;
-    // Exit waits so far (one MainServer lives per run); the second one stops whatever the reply.
-    int exitWaits_ = 0;
     IMServer* creatorHub_ = nullptr;
     FrameworkServer framework_;
 };

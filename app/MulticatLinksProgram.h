@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "gfx/scene/Scene3D.h"
+#include "gfx/server/Scene3D.h"
 #include "visit/IMMulticatLinks.h"
 
 struct PetInfo;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gfx/scene/PreRenderJob.h"
+#include "gfx/cache/PreRenderJob.h"
 #include "outside/felbix3d/Renderer3D.h"
 
 class BenchBall : public PreRenderJob::Drawing {

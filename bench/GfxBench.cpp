@@ -13,9 +13,9 @@
 
 #include <unistd.h>
 
-#include "gfx/scene/GfxBuffer.h"
+#include "gfx/cache/GfxBuffer.h"
 #include "bench/BenchBall.h"
-#include "gfx/scene/PreRenderJob.h"
+#include "gfx/cache/PreRenderJob.h"
 #include "outside/felbix3d/SoftRenderer.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "gfx/gif/GifExporter.h"
 #include "gfx/gif/GifImageWriter.h"
 #include "gfx/picture/GfxImage.h"
-#include "gfx/scene/GfxBuffer.h"
+#include "gfx/cache/GfxBuffer.h"
 #include "bench/BenchBall.h"
-#include "gfx/scene/PreRenderJob.h"
+#include "gfx/cache/PreRenderJob.h"
 #include "outside/felbix3d/SoftRenderer.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/native/cal3d.h"
-#include "gfx/scene/SmfMesh.h"
+#include "gfx/models/SmfMesh.h"
 
 namespace {
 

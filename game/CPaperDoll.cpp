@@ -4,7 +4,7 @@
 
 #include "game/PaperDollHost.h"
 #include "petrec/PetInfo.h"
-#include "gfx/scene/AvatarPreview.h"
+#include "gfx/server/AvatarPreview.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "world/MeshRecords.h"
+#include "world/tables/MeshRecords.h"
 #include "world/tables/EmotionTables.h"
 
 class WorldMgr;

@@ -15,8 +15,8 @@
 #include "behavior/talkdb/TalkScriptDb.h"
 #include "foundation/core/ObjBase.h"
 #include "petrec/NpcIds.h"
-#include "world/ItemRecords.h"
-#include "world/MeshRecords.h"
+#include "world/tables/ItemRecords.h"
+#include "world/tables/MeshRecords.h"
 #include "world/PetRecords.h"
 
 class WorldMgr : public ObjBase {

@@ -12,9 +12,9 @@
 #include "foundation/script/ScriptServer.h"
 #include "gfx/draw/Animator.h"
 #include "gfx/draw/DrawAvatar.h"
-#include "gfx/scene/Scene.h"
-#include "gfx/scene/Scene2D.h"
-#include "gfx/scene/SceneUI.h"
+#include "gfx/server/Scene.h"
+#include "gfx/server/Scene2D.h"
+#include "gfx/server/SceneUI.h"
 #include "gfx/server/GfxServer.h"
 
 namespace {

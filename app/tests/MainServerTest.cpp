@@ -195,19 +195,20 @@ TEST_F(MainServerTest, LogoutReplyInsideTheWaitStopsWhileWindowsKeepAnswering)
     EXPECT_EQ(fakes.log.Count("NewsTick"), 0u);
 }
 
-TEST_F(MainServerTest, WithoutTheLogoutReplyTheSecondRequestStops)
+TEST_F(MainServerTest, WithoutTheLogoutReplyTheFirstRequestStillEndsTheProgramAfterABoundedWait)
 {
     fakes.world.ownAvatar = true;
+    fakes.desktop.realWait = true;
     fakes.log.lines.clear();
     server->ExitRequest(WM_APP_EXITREQUEST, 1);
     EXPECT_EQ(fakes.log.Count("Logout"), 1u);
-    EXPECT_EQ(fakes.log.Count("PollGameServer"), 100u);
-    EXPECT_EQ(fakes.desktop.waits, 100);
-    EXPECT_FALSE(server->IsStopped()) << "the first wait that times out keeps the program running";
-
-    server->ExitRequest(WM_APP_EXITREQUEST, 1);
-    EXPECT_EQ(fakes.log.Count("Logout"), 2u);
-    EXPECT_TRUE(server->IsStopped());
+    // The wait has a bound of a few polls, not the hundred that once held the user for ten seconds.
+    EXPECT_EQ(fakes.desktop.waits, MainServer::kExitWaitPolls);
+    EXPECT_EQ(fakes.log.Count("PollGameServer"), static_cast<size_t>(MainServer::kExitWaitPolls));
+    EXPECT_LE(MainServer::kExitWaitPolls * MainServer::kExitWaitMilliseconds, 1000u);
+    EXPECT_TRUE(server->IsStopped()) << "a confirmed exit ends the program even when the server stays silent";
+    EXPECT_TRUE(TakeClose(window));
+    EXPECT_EQ(fakes.log.Count("PRECLOSE"), 1u);
 }
 
 TEST_F(MainServerTest, AReplyClaimedByAnEarlierReceiverIsNotTheWaits)
@@ -218,7 +219,9 @@ TEST_F(MainServerTest, AReplyClaimedByAnEarlierReceiverIsNotTheWaits)
     fakes.world.ownAvatar = true;
     fakes.client.pollsUntilLogoutReply = 1;
     server->ExitRequest(WM_APP_EXITREQUEST, 1);
-    EXPECT_FALSE(server->IsStopped());
+    // The wait never saw its reply: it ran to its bound, and the program ends all the same.
+    EXPECT_EQ(fakes.desktop.waits, MainServer::kExitWaitPolls);
+    EXPECT_TRUE(server->IsStopped());
 }
 
 TEST(MainServerDialogCreator, MakesTheChatDialogForChatLinesOnly)

@@ -22,7 +22,7 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "petrec/PetInfo.h"
-#include "gfx/scene/Scene3D.h"
+#include "gfx/server/Scene3D.h"
 #include "im/IMProgram.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolDispatcher.h"

@@ -50,6 +50,16 @@ struct Process {
     }
 };
 
+// A window's class and process, for failure messages.
+std::string Describe(HWND window)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return std::string(name) + " of process " + std::to_string(process);
+}
+
 bool MutexExists()
 {
     HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, kSingleInstanceMutex);
@@ -86,9 +96,16 @@ TEST(SingleInstance, SecondInstanceBringsTheFirstForwardAndExitsWithMinusOne)
         return firstDialog != nullptr;
     });
     ASSERT_NE(firstDialog, nullptr) << "mutex " << MutexExists() << " exit " << first.Wait(0);
-    // Its start goes on after the dialog (the servers, their windows): wait until it waits for input,
-    // so nothing it does later takes the foreground from the windows below.
+    // Its start goes on after the dialog (the servers, their windows): the dialog waits for input
+    // before the login window comes up and takes the foreground. Wait for that window, so nothing
+    // the first instance does later takes the foreground from the windows below.
     WaitForInputIdle(first.info.hProcess, 15000);
+    ASSERT_TRUE(felbix_test::WaitUntil([&] {
+        HWND front = GetForegroundWindow();
+        DWORD owner = 0;
+        GetWindowThreadProcessId(front, &owner);
+        return front != nullptr && front != firstDialog && owner == first.info.dwProcessId;
+    })) << "the first instance's login window never took the foreground";
 
     // The pet status panel of a running instance carries the title "Felbix"; this window stands
     // in for it, and another window has the foreground.
@@ -104,13 +121,22 @@ TEST(SingleInstance, SecondInstanceBringsTheFirstForwardAndExitsWithMinusOne)
             DispatchMessageA(&msg);
     };
     SetForegroundWindow(other);
-    ASSERT_TRUE(felbix_test::WaitUntil([&] { return GetForegroundWindow() == other; }, pump));
+    // The first instance's windows may still be settling: ask again until the other window keeps it.
+    ASSERT_TRUE(felbix_test::WaitUntil(
+        [&] {
+            if (GetForegroundWindow() == other)
+                return true;
+            SetForegroundWindow(other);
+            return false;
+        },
+        pump))
+        << "the foreground stays with " << Describe(GetForegroundWindow());
 
     Process second(launch);
     ASSERT_TRUE(second.started);
     EXPECT_EQ(second.Wait(15000), static_cast<DWORD>(-1));
     felbix_test::WaitUntil([&] { return GetForegroundWindow() == panel; }, pump);
-    EXPECT_EQ(GetForegroundWindow(), panel);
+    EXPECT_EQ(GetForegroundWindow(), panel) << "the foreground is with " << Describe(GetForegroundWindow());
     EXPECT_TRUE(IsWindow(firstDialog));
 
     // The confirmed exit request ends the first instance normally.

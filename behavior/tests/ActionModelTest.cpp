@@ -310,3 +310,55 @@ TEST_F(ActionModelTest, TheSampleStartUpScriptMakesAModelThatProposesBehaviours)
     Tick();
     EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkyawn", 0), 1);
 }
+
+// Entering the game puts "loginok" on the pet's board: the sample model takes it at once and the
+// pet comes onto the desktop with an idle talk script, instead of a minute later.
+TEST_F(ActionModelTest, TheSampleModelTakesAnEventOnTheBoardAtOnce)
+{
+    AddTalkFiles({{"idle.tlk", "1", {{"hello", "null", "#say param=actor=1 param=text=hello\r\n}\r\n"}}}});
+    ZipBuilder config;
+    config.Add("ActionModel.bin", Assembled(ReadSource("testing/scriptasm/samples/ActionModel.sasm")))
+        .Add("pet.fcl", ReadSource("data/config/pet.fcl"));
+    ASSERT_TRUE(config.Save(data.Data("config.zip")));
+    data.Stop();
+    data.Start();
+    ASSERT_TRUE(script.Init());
+    FillSystemValues(script.GetSysValues(), data.dir.Path() + "app\\", data.dir.Path(), "user");
+    server = std::make_unique<BehaviorServer>(&builder, &host, [this] { return SysDateTime(2026, 5, 1, 12, 0, now); });
+    ASSERT_TRUE(server->Init());
+    server->GetDashboard()->SetActorId(1, 1001);
+    LogCapture capturedLog;
+    ASSERT_TRUE(server->RunScriptFile("ActionModel.bin", "main"));
+
+    now = 5;
+    Tick();
+    EXPECT_EQ(server->GetQueueSize(), 0) << "nothing on the board, too early to act by itself";
+    auto* event = new ScriptVal;
+    event->SetString("evtstring", "loginok");
+    event->SetInt("evtprio", 2);
+    event->SetInt("evtaddtype", 0);
+    ASSERT_TRUE(server->GetBoardObject()->SetEvt(event));
+    now = 6;
+    Tick();
+    const std::string out = capturedLog.Take();
+    ASSERT_EQ(server->GetQueueSize(), 1) << out;
+    EXPECT_EQ(server->GetQueue().front()->GetName(), "idle.tlkhello");
+    EXPECT_EQ(server->GetBoardObject()->GetEvtCount(), 0) << "the event was taken (and let go)";
+    EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkhello", 0), 1);
+    // Taken once: the next tick adds nothing.
+    now = 7;
+    Tick();
+    EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkhello", 0), 1);
+
+    // The same event again within the minute (a skill event that holds comes at every push): taken,
+    // but the pet does not answer it again.
+    auto* again = new ScriptVal;
+    again->SetString("evtstring", "loginok");
+    again->SetInt("evtprio", 2);
+    again->SetInt("evtaddtype", 0);
+    ASSERT_TRUE(server->GetBoardObject()->SetEvt(again));
+    now = 20;
+    Tick();
+    EXPECT_EQ(server->GetBoardObject()->GetEvtCount(), 0);
+    EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkhello", 0), 1) << capturedLog.Take();
+}

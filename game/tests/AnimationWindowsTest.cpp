@@ -13,7 +13,7 @@
 #include "game/CWinFlash.h"
 #include "game/PaperDollHost.h"
 #include "petrec/PetInfo.h"
-#include "gfx/scene/AvatarPreview.h"
+#include "gfx/server/AvatarPreview.h"
 #include "testing/PngFixture.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"

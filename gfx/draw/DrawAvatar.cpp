@@ -5,8 +5,8 @@
 
 #include "foundation/sys/Archive.h"
 #include "gfx/draw/DrawSerial.h"
-#include "gfx/scene/ModelCal.h"
-#include "gfx/scene/ModelCalInst.h"
+#include "gfx/models/ModelCal.h"
+#include "gfx/models/ModelCalInst.h"
 
 DrawAvatar::~DrawAvatar()
 {

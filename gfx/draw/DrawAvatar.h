@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/draw/DrawObj.h"
-#include "gfx/scene/ModelMeshInfo.h"
+#include "gfx/models/ModelMeshInfo.h"
 
 class ModelCal;
 class ModelCalInst;

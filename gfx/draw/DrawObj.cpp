@@ -10,7 +10,7 @@
 #include "gfx/draw/DrawLight.h"
 #include "gfx/draw/DrawSerial.h"
 #include "gfx/draw/DrawShape.h"
-#include "gfx/scene/Model.h"
+#include "gfx/models/Model.h"
 #include "outside/felbix3d/Renderer3D.h"
 
 namespace {

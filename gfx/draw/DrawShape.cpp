@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "gfx/scene/MeshBuffers.h"
-#include "gfx/scene/ModelN2.h"
+#include "gfx/models/MeshBuffers.h"
+#include "gfx/models/ModelN2.h"
 #include "outside/felbix3d/Renderer3D.h"
 
 void DrawShape::Draw(Renderer3D* renderer, RenderContext&)

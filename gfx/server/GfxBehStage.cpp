@@ -1,7 +1,7 @@
 #include "gfx/server/GfxBehStage.h"
 
-#include "gfx/scene/Scene2D.h"
-#include "gfx/scene/SceneUI.h"
+#include "gfx/server/Scene2D.h"
+#include "gfx/server/SceneUI.h"
 #include "gfx/server/GfxClip.h"
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"

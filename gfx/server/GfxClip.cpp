@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gfx/scene/Scene.h"
+#include "gfx/server/Scene.h"
 #include "gfx/server/GfxServer.h"
 
 namespace {

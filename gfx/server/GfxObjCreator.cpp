@@ -7,8 +7,8 @@
 #include "gfx/draw/DrawAvatar.h"
 #include "gfx/draw/DrawLight.h"
 #include "gfx/draw/DrawShape.h"
-#include "gfx/scene/Scene2D.h"
-#include "gfx/scene/Scene3D.h"
+#include "gfx/server/Scene2D.h"
+#include "gfx/server/Scene3D.h"
 #include "gfx/server/GfxClip.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "foundation/sys/SysPath.h"
-#include "gfx/scene/Model2D.h"
-#include "gfx/scene/ModelCal.h"
-#include "gfx/scene/ModelImg.h"
-#include "gfx/scene/ModelN2.h"
+#include "gfx/server/Model2D.h"
+#include "gfx/models/ModelCal.h"
+#include "gfx/models/ModelImg.h"
+#include "gfx/models/ModelN2.h"
 
 namespace {
 

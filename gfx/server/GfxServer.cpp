@@ -13,7 +13,7 @@
 #include "foundation/sys/FundLock.h"
 #include "foundation/sys/SysLibCache.h"
 #include "foundation/sys/SysUtil.h"
-#include "gfx/scene/Scene.h"
+#include "gfx/server/Scene.h"
 #include "gfx/server/GfxBehStage.h"
 #include "gfx/server/GfxClip.h"
 #include "gfx/server/GfxObjCreator.h"

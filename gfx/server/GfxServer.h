@@ -17,7 +17,7 @@
 #include "foundation/core/WindowTypes.h"
 
 #include "foundation/core/ServerBase.h"
-#include "gfx/server/SceneSettings.h"
+#include "gfx/settings/SceneSettings.h"
 
 class DIBSection;
 class GfxBehStage;
@@ -160,7 +160,7 @@ public:
     // A 3D scene's first frame for the observers of row 0 (any thread).
     void FeedFrameObservers(Scene* scene, const void* pixels, int width, int height, int bytesPerPixel);
 
-    // Snapshots of a row's main viewer (gfx/picture/PictureSaving.h): its current picture saved
+    // Snapshots of a row's main viewer (gfx/save/PictureSaving.h): its current picture saved
     // under fileName (an empty name: to the clipboard, false), or the animated GIF of the frame
     // cache of the 3D scene it shows. The backdrop goes under the pet when given. The animation
     // works at the cache's own size: scale is not used. False for a row without a main viewer

@@ -7,7 +7,7 @@
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
-#include "gfx/scene/ModelImg.h"
+#include "gfx/models/ModelImg.h"
 #include "gfx/server/DIBSection.h"
 #include "gfx/server/GfxServer.h"
 

@@ -8,8 +8,8 @@
 
 #include "gfx/server/VantroLink.h"
 #include "vantro/document/HtmlFormSubmit.h"
-#include "vantro/sections/HtmlSection.h"
-#include "vantro/window/HtmlWindow.h"
+#include "vantro/document/HtmlSection.h"
+#include "vantro/document/HtmlWindow.h"
 
 namespace {
 

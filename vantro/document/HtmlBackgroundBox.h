@@ -2,8 +2,8 @@
 // top and left, dark on the bottom and right.
 #pragma once
 
-#include "vantro/sections/HtmlContent.h"
-#include "vantro/sections/HtmlSection.h"
+#include "vantro/document/HtmlContent.h"
+#include "vantro/document/HtmlSection.h"
 
 class HtmlDC;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "vantro/paint/HtmlPtrArray.h"
-#include "vantro/sections/HtmlSection.h"
+#include "vantro/document/HtmlSection.h"
 
 class HtmlBoxContainer : public HtmlSection {
 public:

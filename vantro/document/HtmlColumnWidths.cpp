@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "vantro/document/HtmlAttributeValues.h"
+#include "vantro/text/HtmlAttributeValues.h"
 #include "vantro/document/HtmlDocument.h"
 #include "vantro/document/HtmlLayoutContext.h"
 #include "vantro/document/HtmlTableElement.h"

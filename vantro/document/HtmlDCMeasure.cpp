@@ -1,6 +1,6 @@
 #include "vantro/document/HtmlDCMeasure.h"
 
-#include "vantro/document/HtmlFontHeight.h"
+#include "vantro/text/HtmlFontHeight.h"
 
 const HtmlCharWidths* HtmlDCMeasure::SelectFont(const HtmlFontRecord& record)
 {

@@ -5,11 +5,11 @@
 
 #include "vantro/document/HtmlLayoutContext.h"
 #include "vantro/document/HtmlLink.h"
-#include "vantro/document/HtmlText.h"
+#include "vantro/text/HtmlText.h"
 #include "vantro/paint/HtmlDefaults.h"
 #include "vantro/paint/HtmlPicture.h"
 #include "vantro/paint/HtmlTextFile.h"
-#include "vantro/parse/HtmlParser.h"
+#include "vantro/document/HtmlParser.h"
 
 namespace {
 constexpr size_t kAnchorBuckets = 97;

@@ -10,7 +10,7 @@
 #include "vantro/document/HtmlScrollContainer.h"
 #include "vantro/document/HtmlMeasureDC.h"
 #include "vantro/paint/HtmlDefaults.h"
-#include "vantro/sections/HtmlContent.h"
+#include "vantro/document/HtmlContent.h"
 
 class HtmlLink;
 

@@ -13,7 +13,7 @@
 #include "vantro/paint/HtmlGdiCache.h"
 #include "vantro/paint/HtmlPicture.h"
 #include "vantro/paint/HtmlResStream.h"
-#include "vantro/parse/HtmlParser.h"
+#include "vantro/document/HtmlParser.h"
 
 void ReleaseSharedPainting()
 {

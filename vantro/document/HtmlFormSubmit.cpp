@@ -5,7 +5,7 @@
 #include "vantro/document/HtmlDocument.h"
 #include "vantro/document/HtmlLink.h"
 #include "vantro/paint/HtmlDefaults.h"
-#include "vantro/sections/HtmlForm.h"
+#include "vantro/document/HtmlForm.h"
 
 namespace {
 

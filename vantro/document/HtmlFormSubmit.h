@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "vantro/document/HtmlString.h"
-#include "vantro/document/HtmlWindowTypes.h"
+#include "vantro/text/HtmlString.h"
+#include "vantro/text/HtmlWindowTypes.h"
 
 class HtmlDocument;
 class HtmlForm;

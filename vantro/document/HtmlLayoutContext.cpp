@@ -5,9 +5,9 @@
 
 #include "vantro/document/HtmlDocument.h"
 #include "vantro/document/HtmlLink.h"
-#include "vantro/document/HtmlText.h"
+#include "vantro/text/HtmlText.h"
 #include "vantro/paint/HtmlDefaults.h"
-#include "vantro/sections/HtmlLinkElement.h"
+#include "vantro/document/HtmlLinkElement.h"
 
 void RetainFontRecord(HtmlFontRecord* record)
 {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "vantro/document/HtmlMeasureDC.h"
-#include "vantro/document/HtmlWindowTypes.h"
+#include "vantro/text/HtmlWindowTypes.h"
 #include "vantro/paint/HtmlFontRecord.h"
-#include "vantro/sections/HtmlContent.h"
+#include "vantro/document/HtmlContent.h"
 
 class HtmlDocument;
 class HtmlLink;

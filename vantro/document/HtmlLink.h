@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "vantro/document/HtmlString.h"
-#include "vantro/document/HtmlWindowTypes.h"
-#include "vantro/sections/HtmlSection.h"
+#include "vantro/text/HtmlString.h"
+#include "vantro/text/HtmlWindowTypes.h"
+#include "vantro/document/HtmlSection.h"
 
 class HtmlLink : public HtmlFocusItem {
 public:

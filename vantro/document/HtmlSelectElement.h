@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "vantro/sections/HtmlForm.h"
+#include "vantro/document/HtmlForm.h"
 
 class HtmlSelectElement : public HtmlFieldElement {
 public:

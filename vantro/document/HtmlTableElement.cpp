@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "vantro/document/HtmlAttributeValues.h"
+#include "vantro/text/HtmlAttributeValues.h"
 #include "vantro/document/HtmlBackgroundBox.h"
 #include "vantro/document/HtmlColumnWidths.h"
 #include "vantro/document/HtmlDocument.h"

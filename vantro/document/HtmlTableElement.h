@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "vantro/sections/HtmlContent.h"
+#include "vantro/document/HtmlContent.h"
 
 class HtmlTableCell : public HtmlContent {
 public:

@@ -2,7 +2,7 @@
 
 #include "vantro/document/HtmlDocument.h"
 #include "vantro/document/HtmlLayoutContext.h"
-#include "vantro/document/HtmlText.h"
+#include "vantro/text/HtmlText.h"
 
 HtmlTextElement::HtmlTextElement(const HtmlString& value, HtmlFontStyle* style, int given, COLORREF colour,
                                  bool background, COLORREF backColour, bool pre)

@@ -1,11 +1,11 @@
 // A run of text in one font and colour, broken into lines and placed as text boxes.
 #pragma once
 
-#include "vantro/document/HtmlString.h"
-#include "vantro/document/HtmlWindowTypes.h"
+#include "vantro/text/HtmlString.h"
+#include "vantro/text/HtmlWindowTypes.h"
 #include "vantro/paint/HtmlFontRecord.h"
-#include "vantro/sections/HtmlContent.h"
-#include "vantro/sections/HtmlSection.h"
+#include "vantro/document/HtmlContent.h"
+#include "vantro/document/HtmlSection.h"
 
 class HtmlTextElement : public HtmlElement {
 public:

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "vantro/document/FontFaceCache.h"
+#include "vantro/text/FontFaceCache.h"
 #include "vantro/document/HtmlDCMeasure.h"
 #include "vantro/document/HtmlDocument.h"
 #include "vantro/paint/HtmlDC.h"
@@ -11,11 +11,11 @@
 #include "vantro/paint/HtmlGdiCache.h"
 #include "vantro/parse/HtmlParserTables.h"
 #include "vantro/parse/HtmlStyleParsers.h"
-#include "vantro/sections/HtmlColorTables.h"
-#include "vantro/window/HtmlMessageBox.h"
-#include "vantro/window/HtmlTipWindow.h"
-#include "vantro/window/HtmlTooltips.h"
-#include "vantro/window/HtmlWindow.h"
+#include "vantro/parse/HtmlColorTables.h"
+#include "vantro/document/HtmlMessageBox.h"
+#include "vantro/document/HtmlTipWindow.h"
+#include "vantro/document/HtmlTooltips.h"
+#include "vantro/document/HtmlWindow.h"
 
 namespace {
 

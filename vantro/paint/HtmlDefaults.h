@@ -3,11 +3,11 @@
 // stateless calls; each control window, tooltip and hover tip keeps a private copy.
 #pragma once
 
-#include "vantro/document/HtmlWindowTypes.h"
+#include "vantro/text/HtmlWindowTypes.h"
 
 #include <cstdint>
 
-#include "vantro/document/HtmlString.h"
+#include "vantro/text/HtmlString.h"
 
 class HtmlPicture;
 struct HtmlSubmitRecord;

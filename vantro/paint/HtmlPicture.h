@@ -3,7 +3,7 @@
 // callback, whose object the library releases through Release. The slot order is fixed.
 #pragma once
 
-#include "vantro/document/HtmlWindowTypes.h"
+#include "vantro/text/HtmlWindowTypes.h"
 
 class HtmlPicture {
 public:

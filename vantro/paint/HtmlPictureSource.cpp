@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "vantro/document/HtmlText.h"
+#include "vantro/text/HtmlText.h"
 
 namespace html_picture_source {
 

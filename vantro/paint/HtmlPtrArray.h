@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vantro/document/HtmlGrowth.h"
+#include "vantro/text/HtmlGrowth.h"
 
 class HtmlPtrArray {
 public:

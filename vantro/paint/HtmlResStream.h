@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "vantro/document/HtmlString.h"
+#include "vantro/text/HtmlString.h"
 #include "vantro/paint/HtmlStream.h"
 
 class HtmlResStream : public HtmlStream {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "vantro/document/HtmlString.h"
+#include "vantro/text/HtmlString.h"
 
 // True when the bytes read as UTF-16 text (little-endian): a byte-order mark, or an even length
 // with the zero high bytes of Latin text and no zero low byte.

@@ -1,6 +1,6 @@
 #include "vantro/parse/HtmlKeywordTable.h"
 
-#include "vantro/document/HtmlText.h"
+#include "vantro/text/HtmlText.h"
 
 HtmlKeywordTable::HtmlKeywordTable(uint32_t bucketCount) : buckets_(bucketCount ? bucketCount : 1) {}
 

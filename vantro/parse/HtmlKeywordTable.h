@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vantro/document/HtmlText.h"
+#include "vantro/text/HtmlText.h"
 
 // A static keyword record; the name outlives every table that holds it.
 struct HtmlKeyword {

@@ -1,6 +1,6 @@
 #include "vantro/parse/HtmlStyleParsers.h"
 
-#include "vantro/document/HtmlText.h"
+#include "vantro/text/HtmlText.h"
 
 namespace {
 

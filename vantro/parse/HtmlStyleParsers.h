@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vantro/document/HtmlString.h"
+#include "vantro/text/HtmlString.h"
 #include "vantro/parse/HtmlKeywordTable.h"
 
 namespace CssProperty {

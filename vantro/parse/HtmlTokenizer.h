@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vantro/document/HtmlString.h"
+#include "vantro/text/HtmlString.h"
 
 // One attribute of a begin tag: its id (0 when the name is not in the attribute table) and its
 // value, a view into the tag text that stays valid during the begin-tag event only.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "world/MeshRecords.h"
+#include "world/tables/MeshRecords.h"
 
 // The mesh sets of "emo.img" by their exact name.
 using EmoImage = std::map<std::string, std::vector<ClipFrame>>;

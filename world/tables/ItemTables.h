@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "world/ItemRecords.h"
+#include "world/tables/ItemRecords.h"
 
 class CTableCSV;
 class Evt2Emotion;

@@ -65,12 +65,20 @@ public:
         ScriptVal* GetTalkScriptVal() { return nullptr; }
         std::string script;
     };
+    // The pet's board, which holds no event here.
+    class Board : public ObjBase {
+    public:
+        int CanWeGenBeh() { return 0; }
+        ScriptVal* GetEvt() { return nullptr; }
+    };
     class Host : public ObjBase {
     public:
         void AddActionModel(Model* model) { added.push_back(model); }
         ScriptVal* GetCtxVar() { return &context; }
+        Board* GetDashboard() { return &board; }
         std::vector<Model*> added;
         ScriptVal context;
+        Board board;
     };
 
     SampleHostCreator()
@@ -80,6 +88,9 @@ public:
         AddFunction(ScriptNative::Method<&Model::GetTalkScriptVal>("ActionModel_GetTalkScriptVal"));
         AddFunction(ScriptNative::Method<&Host::AddActionModel>("BehaviorServer_AddActionModel"));
         AddFunction(ScriptNative::Method<&Host::GetCtxVar>("BehSvr_GetCtxVar"));
+        AddFunction(ScriptNative::Method<&Host::GetDashboard>("BehSvr_GetDashboard"));
+        AddFunction(ScriptNative::Method<&Board::CanWeGenBeh>("Dash_CanWeGenBeh"));
+        AddFunction(ScriptNative::Method<&Board::GetEvt>("Dash_GetEvt"));
     }
     ObjBase* CreateObject(const char* className) override
     {

@@ -17,10 +17,10 @@
 #include "gfx/draw/DrawAvatar.h"
 #include "gfx/draw/DrawShape.h"
 #include "gfx/draw/tests/DrawTestSupport.h"
-#include "gfx/scene/ModelCal.h"
-#include "gfx/scene/ModelCalInst.h"
-#include "gfx/scene/ModelN2.h"
-#include "gfx/tests/CalBytes.h"
+#include "gfx/models/ModelCal.h"
+#include "gfx/models/ModelCalInst.h"
+#include "gfx/models/ModelN2.h"
+#include "gfx/models/tests/CalBytes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "testing/TempFolder.h"
 #include "testing/gtest.h"
-#include "vantro/document/HtmlAttributeValues.h"
+#include "vantro/text/HtmlAttributeValues.h"
 #include "vantro/document/HtmlBackgroundBox.h"
 #include "vantro/document/HtmlColumnWidths.h"
 #include "vantro/document/HtmlDocument.h"
@@ -20,8 +20,8 @@
 #include "vantro/paint/HtmlDefaults.h"
 #include "vantro/paint/HtmlPicture.h"
 #include "vantro/paint/HtmlTextFile.h"
-#include "vantro/sections/HtmlListElement.h"
-#include "vantro/sections/HtmlRuleElement.h"
+#include "vantro/document/HtmlListElement.h"
+#include "vantro/document/HtmlRuleElement.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "vantro/paint/HtmlDefaults.h"
 #include "vantro/paint/HtmlGdiCache.h"
 #include "vantro/paint/tests/Canvas.h"
-#include "vantro/window/HtmlTipWindow.h"
+#include "vantro/document/HtmlTipWindow.h"
 
 namespace {
 

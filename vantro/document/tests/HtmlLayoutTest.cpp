@@ -12,8 +12,8 @@
 #include "vantro/document/HtmlTextElement.h"
 #include "vantro/document/tests/FixedMeasure.h"
 #include "vantro/paint/HtmlDefaults.h"
-#include "vantro/sections/HtmlLinkElement.h"
-#include "vantro/sections/HtmlRuleElement.h"
+#include "vantro/document/HtmlLinkElement.h"
+#include "vantro/document/HtmlRuleElement.h"
 
 namespace {
 

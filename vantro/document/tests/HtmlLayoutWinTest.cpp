@@ -11,7 +11,7 @@
 #include "vantro/paint/HtmlDefaults.h"
 #include "vantro/paint/HtmlGdiCache.h"
 #include "vantro/paint/tests/Canvas.h"
-#include "vantro/sections/HtmlLinkElement.h"
+#include "vantro/document/HtmlLinkElement.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 #include "vantro/document/HtmlFormSubmit.h"
-#include "vantro/window/HtmlWindow.h"
+#include "vantro/document/HtmlWindow.h"
 #include "testing/TopDownDib.h"
 
 namespace {

@@ -1,0 +1,242 @@
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "testing/gtest.h"
+
+#include "data/ZipBuilder.h"
+#include "foundation/data/ArchiveZip.h"
+#include "foundation/sys/SysFiles.h"
+#include "gfx/cache/GfxBuffer.h"
+#include "testing/TempFolder.h"
+
+namespace {
+
+// Frame i is filled with bytes that name the frame and the position in it.
+std::vector<uint8_t> MarkedFrame(uint32_t index, uint64_t size)
+{
+    std::vector<uint8_t> frame(size);
+    for (uint64_t i = 0; i < size; ++i)
+        frame[i] = static_cast<uint8_t>(index * 31 + i % 251);
+    return frame;
+}
+
+GfxBufferHeader MakeHeader(uint32_t crc, uint32_t width, uint32_t height, uint32_t frames)
+{
+    GfxBufferHeader header;
+    header.crc = crc;
+    header.width = width;
+    header.height = height;
+    header.frames = frames;
+    header.fps = 8;
+    return header;
+}
+
+bool WriteCache(const std::string& path, const GfxBufferHeader& header)
+{
+    GfxBuffer cache;
+    cache.SetHeader(header);
+    if (!cache.Open(path, false, 0))
+        return false;
+    const uint64_t size = uint64_t(header.width) * header.height * 4;
+    for (uint32_t i = 0; i < header.frames; ++i)
+        if (!cache.WriteFrame(MarkedFrame(i, size).data(), size))
+            return false;
+    return cache.Close();
+}
+
+std::string U32(uint32_t value)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+// An entry of the header's five values and `bodyBytes` bytes after them.
+std::string RawEntry(uint32_t crc, uint32_t width, uint32_t height, uint32_t frames, size_t bodyBytes)
+{
+    return U32(crc) + U32(width) + U32(height) + U32(frames) + U32(8) + std::string(bodyBytes, '\x5a');
+}
+
+TEST(GfxBufferTest, SeventeenFramesAt192HaveTheExactEntryAndReadBackInOrder)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "12345.dat";
+    const GfxBufferHeader header = MakeHeader(0xC0FFEEu, 192, 192, 17);
+    ASSERT_TRUE(WriteCache(path, header));
+
+    // One entry, named like the file, holding the header and every frame.
+    ArchiveZip zip;
+    ASSERT_TRUE(zip.Open(path.c_str(), true, 0));
+    ASSERT_TRUE(zip.FirstEntry());
+    ZipEntryInfo info;
+    ASSERT_TRUE(zip.GetEntryInfo(&info));
+    EXPECT_STREQ("12345.dat", info.name);
+    EXPECT_EQ(20u + 17u * 192u * 192u * 4u, info.uncompressedSize);
+    EXPECT_FALSE(zip.NextEntry());
+    zip.Close();
+
+    GfxBuffer cache;
+    ASSERT_TRUE(cache.Open(path, true, 0xC0FFEEu));
+    EXPECT_TRUE(cache.IsValid());
+    EXPECT_EQ(192u, cache.Header().width);
+    EXPECT_EQ(17u, cache.Header().frames);
+    EXPECT_EQ(8u, cache.Header().fps);
+    std::vector<uint8_t> frame(cache.FrameSize());
+    for (uint32_t i = 0; i < 17; ++i) {
+        ASSERT_TRUE(cache.ReadNextFrame(frame.data(), frame.size())) << i;
+        EXPECT_EQ(MarkedFrame(i, frame.size()), frame) << i;
+    }
+    EXPECT_FALSE(cache.ReadNextFrame(frame.data(), frame.size()));
+}
+
+TEST(GfxBufferTest, OnlyAFileOfTheExpectedContentAndExactSizeOpens)
+{
+    TempFolder folder;
+    const uint32_t w = 4, h = 3, frames = 5;
+    const size_t frameBytes = w * h * 4;
+    struct Case {
+        const char* what;
+        std::string entry;      // the bytes of the entry named like the file
+        const char* entryName;  // null: named like the file
+        uint32_t expectedCrc;
+        bool opens;
+    } cases[] = {
+        {"exact", RawEntry(77, w, h, frames, frames * frameBytes), nullptr, 77, true},
+        {"any content when no CRC is expected", RawEntry(77, w, h, frames, frames * frameBytes), nullptr, 0, true},
+        {"other content", RawEntry(78, w, h, frames, frames * frameBytes), nullptr, 77, false},
+        {"one byte more", RawEntry(77, w, h, frames, frames * frameBytes + 1), nullptr, 77, false},
+        {"one byte less", RawEntry(77, w, h, frames, frames * frameBytes - 1), nullptr, 77, false},
+        {"a frame short (stopped render)", RawEntry(77, w, h, frames, (frames - 1) * frameBytes), nullptr, 77, false},
+        {"header cut", RawEntry(77, w, h, frames, 0).substr(0, 12), nullptr, 77, false},
+        {"no frames", RawEntry(77, w, h, 0, 0), nullptr, 77, true},
+        {"width 0", RawEntry(77, 0, h, frames, 0), nullptr, 77, false},
+        {"side past the limit", RawEntry(77, 5000, 1, 0, 0), nullptr, 77, false},
+        // w × h × frames × 4 wraps around 2^32 to 0: only a 64-bit size comparison refuses it.
+        {"size that wraps in 32 bits", RawEntry(77, 4096, 4096, 256, 0), nullptr, 77, false},
+        {"entry of another name", RawEntry(77, w, h, frames, frames * frameBytes), "other.dat", 77, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.Path() + "9.dat";
+        ASSERT_TRUE(ZipBuilder().Add(c.entryName ? c.entryName : "9.dat", c.entry).Save(folder.Native("9.dat")))
+            << c.what;
+        GfxBuffer cache;
+        EXPECT_EQ(c.opens, cache.Open(path, true, c.expectedCrc)) << c.what;
+        EXPECT_EQ(c.opens, cache.IsValid()) << c.what;
+    }
+}
+
+TEST(GfxBufferTest, MissingDamagedOrCutFilesAreRefused)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "7.dat";
+    GfxBuffer cache;
+    EXPECT_FALSE(cache.Open(path, true, 0));
+
+    folder.WriteFile("7.dat", "not a zip archive at all");
+    EXPECT_FALSE(cache.Open(path, true, 0));
+
+    ASSERT_TRUE(WriteCache(path, MakeHeader(5, 8, 8, 3)));
+    ASSERT_TRUE(cache.Open(path, true, 5));
+    cache.Close();
+    // Cut off the end of the file: the archive's directory is gone.
+    std::FILE* file = std::fopen(folder.Native("7.dat").c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(file);
+    folder.WriteFile("7.dat", bytes.substr(0, bytes.size() - 30));
+    EXPECT_FALSE(cache.Open(path, true, 5));
+}
+
+TEST(GfxBufferTest, AStoppedRenderLeavesACacheThatIsRefused)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "3.dat";
+    GfxBuffer cache;
+    cache.SetHeader(MakeHeader(9, 6, 6, 4));
+    ASSERT_TRUE(cache.Open(path, false, 0));
+    const uint64_t size = cache.FrameSize();
+    ASSERT_TRUE(cache.WriteFrame(MarkedFrame(0, size).data(), size));
+    ASSERT_TRUE(cache.WriteFrame(MarkedFrame(1, size).data(), size));
+    EXPECT_FALSE(cache.Close()) << "two of four frames is not a finished cache";
+    EXPECT_FALSE(cache.Open(path, true, 9));
+    EXPECT_FALSE(cache.Open(path, true, 0));
+}
+
+TEST(GfxBufferTest, WriteFrameTakesExactlyOneFrameAndNoMoreThanTheHeaderSays)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "4.dat";
+    GfxBuffer cache;
+    cache.SetHeader(MakeHeader(1, 5, 5, 1));
+    ASSERT_TRUE(cache.Open(path, false, 0));
+    const uint64_t size = cache.FrameSize();
+    const std::vector<uint8_t> frame = MarkedFrame(0, size);
+    EXPECT_FALSE(cache.WriteFrame(frame.data(), size - 4)) << "one pixel too few";
+    EXPECT_FALSE(cache.WriteFrame(frame.data(), size + 4));
+    EXPECT_FALSE(cache.WriteFrame(nullptr, size));
+    EXPECT_TRUE(cache.WriteFrame(frame.data(), size));
+    EXPECT_FALSE(cache.WriteFrame(frame.data(), size)) << "past the header's frame count";
+    EXPECT_TRUE(cache.Close());
+    // The refused writes left nothing behind: the cache is exactly one frame.
+    ASSERT_TRUE(cache.Open(path, true, 1));
+    std::vector<uint8_t> back(size);
+    ASSERT_TRUE(cache.ReadNextFrame(back.data(), size));
+    EXPECT_EQ(frame, back);
+    EXPECT_FALSE(cache.ReadNextFrame(back.data(), size - 4));
+}
+
+TEST(GfxBufferTest, WritingRefusesHeadersTheFormatCannotHold)
+{
+    TempFolder folder;
+    const GfxBufferHeader headers[] = {MakeHeader(1, 0, 5, 1), MakeHeader(1, 5, 0, 1), MakeHeader(1, 4097, 1, 1),
+                                       // 4096 × 4096 × 4 × 64 bytes is 4 GB: past a zip entry.
+                                       MakeHeader(1, 4096, 4096, 64)};
+    for (const GfxBufferHeader& header : headers) {
+        GfxBuffer cache;
+        cache.SetHeader(header);
+        EXPECT_FALSE(cache.Open(folder.Path() + "5.dat", false, 0)) << header.width << "x" << header.height;
+    }
+}
+
+TEST(GfxBufferTest, RandomAccessSpillsWhatItPassesAndGoesBackThroughTheSpillFile)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "6.dat";
+    ASSERT_TRUE(WriteCache(path, MakeHeader(2, 16, 8, 9)));
+    GfxBuffer cache;
+    ASSERT_TRUE(cache.Open(path, true, 2));
+    const uint64_t size = cache.FrameSize();
+    std::vector<uint8_t> frame(size);
+    EXPECT_FALSE(cache.ReadFrame(0, frame.data(), size)) << "no spill file yet";
+
+    const std::string spill = folder.Path() + "spill.tmp";
+    ASSERT_TRUE(cache.CreateSpillFile(spill));
+    ASSERT_TRUE(cache.ReadFrame(5, frame.data(), size));
+    EXPECT_EQ(MarkedFrame(5, size), frame);
+    ASSERT_TRUE(cache.ReadFrame(2, frame.data(), size));
+    EXPECT_EQ(MarkedFrame(2, size), frame);
+    // The entry was not rewound: it is still past frame 5, so frame 6 comes next from it.
+    ASSERT_TRUE(cache.ReadFrame(6, frame.data(), size));
+    EXPECT_EQ(MarkedFrame(6, size), frame);
+    ASSERT_TRUE(cache.ReadFrame(0, frame.data(), size));
+    EXPECT_EQ(MarkedFrame(0, size), frame);
+    ASSERT_TRUE(cache.ReadFrame(8, frame.data(), size));
+    EXPECT_EQ(MarkedFrame(8, size), frame);
+
+    EXPECT_FALSE(cache.ReadFrame(9, frame.data(), size)) << "past the last frame";
+    EXPECT_FALSE(cache.ReadFrame(1, nullptr, size));
+    EXPECT_FALSE(cache.ReadFrame(1, frame.data(), size - 1));
+
+    EXPECT_TRUE(PathExists(spill));
+    cache.Close();
+    EXPECT_FALSE(PathExists(spill)) << "the spill file goes with the cache";
+}
+
+}  // namespace

@@ -1,7 +1,0 @@
-// The native build has no clipboard.
-#include "gfx/picture/PictureSaving.h"
-
-bool CopyPictureToClipboard(const GfxImage&)
-{
-    return false;
-}

@@ -1,8 +1,0 @@
-// The clipboard of the Wine build.
-#include "gfx/picture/GfxImage.h"
-#include "gfx/picture/PictureSaving.h"
-
-bool CopyPictureToClipboard(const GfxImage& image)
-{
-    return GfxImage::CopyToClipboard(image);
-}

@@ -1,0 +1,7 @@
+// The native build has no clipboard.
+#include "gfx/save/PictureSaving.h"
+
+bool CopyPictureToClipboard(const GfxImage&)
+{
+    return false;
+}

@@ -1,0 +1,280 @@
+// The speech-bubble viewer with the real Vantro.dll: the bubble's shape from its measured text,
+// beside the row's main viewer; links, clicks and form values as answers; the display time.
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/server/SceneUI.h"
+#include "gfx/server/GfxClip.h"
+#include "gfx/server/GfxServer.h"
+#include "gfx/server/SceneViewerUI.h"
+#include "gfx/server/VantroLink.h"
+#include "gfx/server/tests/GfxServerFixture.h"
+#include "testing/WaitFor.h"
+#include "testing/gtest.h"
+#include "vantro/document/HtmlFormSubmit.h"
+#include "vantro/document/HtmlSection.h"
+#include "vantro/document/HtmlWindow.h"
+
+namespace {
+
+using felbix_test::WaitUntil;
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// A bubble that records the links it would hand to the shell instead of starting a program.
+class RecordingBubble : public SceneViewerUI {
+public:
+    std::vector<std::string> opened;
+
+protected:
+    void OpenLink(const char* href) override { opened.push_back(href); }
+};
+
+class BubbleViewer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(vantro.started);
+        ASSERT_TRUE(bubble.Create(nullptr));
+        ASSERT_NE(nullptr, bubble.GetHtmlWindow());
+    }
+    // The notice the HTML control sends its parent when a link is followed.
+    void FollowLink(const char* href)
+    {
+        HtmlLinkNotify notify = {};
+        notify.header.hwndFrom = bubble.GetHtmlWindow();
+        notify.header.code = HTMLN_LINK;
+        notify.href = href;
+        notify.title = "";
+        notify.openExternally = 1;
+        SendMessageA(bubble.GetHwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+        EXPECT_EQ(0, notify.openExternally) << "the control must never open a bubble's link itself";
+    }
+
+    VantroStarted vantro;
+    RecordingBubble bubble;
+};
+
+TEST_F(BubbleViewer, TheBubbleIsShapedFromThreeMeasuresOfItsText)
+{
+    const std::string text = "<p>小猫今天很开心，想和你一起去公园散步，然后回家吃一条大鱼。</p>";
+    bubble.MeasureHtml(nullptr, text, 5.0f);
+
+    // The same three measures on the control's context give the size the bubble took.
+    HDC dc = GetDC(bubble.GetHtmlWindow());
+    int m1 = 1, m2 = 1, m3 = 1;
+    ASSERT_TRUE(VantroLink::Measure(dc, text.c_str(), 12288, &m1));
+    ASSERT_TRUE(VantroLink::Measure(dc, text.c_str(), m1, &m2));
+    const int width = static_cast<int>(std::ceil(std::sqrt(float(5u * uint32_t(m1) * uint32_t(m2))))) + 1;
+    ASSERT_TRUE(VantroLink::Measure(dc, text.c_str(), width, &m3));
+    ReleaseDC(bubble.GetHtmlWindow(), dc);
+    EXPECT_GT(m1, 5) << "one line of text has a height";
+    EXPECT_GT(m2, m1) << "laid out as narrow as it is high the text breaks into many lines";
+    EXPECT_EQ(width, bubble.GetWidth());
+    EXPECT_EQ(m3 + 1, bubble.GetHeight());
+    // About five times as wide as high.
+    const double ratio = double(bubble.GetWidth()) / bubble.GetHeight();
+    EXPECT_GT(ratio, 2.0);
+    EXPECT_LT(ratio, 10.0);
+
+    // The control covers the bubble and holds the text.
+    RECT client = {};
+    GetWindowRect(bubble.GetHtmlWindow(), &client);
+    EXPECT_EQ(width, client.right - client.left);
+    EXPECT_EQ(m3 + 1, client.bottom - client.top);
+    char shown[512] = {};
+    GetWindowTextA(bubble.GetHtmlWindow(), shown, sizeof shown);
+    EXPECT_EQ(text, shown);
+    EXPECT_FALSE(bubble.IsDone());
+}
+
+TEST_F(BubbleViewer, LinksAnswerWithTheirAddressAndOnlyWebAddressesAreOpened)
+{
+    struct Case {
+        const char* href;
+        bool opened;
+    } cases[] = {
+        {"HTTP://example.com/Page", true},  // the scheme in capitals
+        {"https://example.com/", true},
+        {"http:", false},  // nothing after the scheme: not opened, still the answer
+        {"http:x", false},
+        {"file:///c:/windows/system32/calc.exe", false},
+        {"FILE://server/share/a.exe", false},
+        {"mailto:cat@example.com", false},
+        {"yes", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        bubble.opened.clear();
+        bubble.MeasureHtml(nullptr, "<a href=\"x\">x</a>", 5.0f);
+        ASSERT_FALSE(bubble.IsDone());
+        FollowLink(c.href);
+        EXPECT_TRUE(bubble.IsDone()) << c.href;
+        EXPECT_EQ(c.href, bubble.GetAnswer());
+        EXPECT_EQ(c.opened ? std::vector<std::string>{c.href} : std::vector<std::string>{}, bubble.opened) << c.href;
+        EXPECT_EQ(c.opened, SceneViewerUI::IsOpenableLink(c.href)) << c.href;
+    }
+}
+
+TEST_F(BubbleViewer, AClickedLinkInTheControlEndsTheBubbleWithItsHref)
+{
+    // A document that is one big link: a click anywhere on its first line follows it.
+    bubble.MeasureHtml(nullptr, "<a href=\"answer:yes\">好的好的好的好的好的好的好的好的</a>", 5.0f);
+    bubble.Show(true, false);
+    HWND control = bubble.GetHtmlWindow();
+    // The control tells where its link lies.
+    POINT at = {-1, -1};
+    for (int y = 0; y < bubble.GetHeight() && at.x < 0; ++y)
+        for (int x = 0; x < bubble.GetWidth() && at.x < 0; ++x) {
+            POINT p = {x, y};
+            if (SendMessageA(control, HTMLM_LINKFROMPOINT, reinterpret_cast<WPARAM>(&p), 0))
+                at = p;
+        }
+    ASSERT_GE(at.x, 0) << "no link in the bubble";
+    const LPARAM point = MAKELPARAM(at.x, at.y);
+    SendMessageA(control, WM_MOUSEMOVE, 0, point);
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageA(control, WM_LBUTTONUP, 0, point);
+    ASSERT_TRUE(WaitUntil([&] { return bubble.IsDone(); }, Pump));
+    EXPECT_EQ("answer:yes", bubble.GetAnswer());
+    EXPECT_TRUE(bubble.opened.empty());
+}
+
+TEST_F(BubbleViewer, AClickBesideTheLinksEndsTheBubbleWithoutAnAnswer)
+{
+    bubble.MeasureHtml(nullptr, "<a href=\"yes\">yes</a>", 5.0f);
+    FollowLink("yes");
+    bubble.MeasureHtml(nullptr, "<p>hello</p>", 5.0f);
+    EXPECT_EQ("", bubble.GetAnswer()) << "a new text clears the answer";
+    struct {
+        NMHDR header;
+        int32_t zero[3];
+    } click = {{bubble.GetHtmlWindow(), 0, static_cast<UINT>(HTMLN_CLICK)}, {0, 0, 0}};
+    SendMessageA(bubble.GetHwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+    EXPECT_TRUE(bubble.IsDone());
+    EXPECT_EQ("", bubble.GetAnswer());
+}
+
+TEST_F(BubbleViewer, TheDisplayTimeEndsTheBubble)
+{
+    bubble.MeasureHtml(nullptr, "<p>bye</p>", 0.2f);
+    FollowLink("early");
+    bubble.MeasureHtml(nullptr, "<p>bye</p>", 0.2f);
+    EXPECT_FALSE(bubble.IsDone());
+    ASSERT_TRUE(WaitUntil([&] { return bubble.IsDone(); }, Pump));
+    EXPECT_EQ("", bubble.GetAnswer());
+}
+
+TEST_F(BubbleViewer, HidingTheBubbleStopsItsDisplayTime)
+{
+    bubble.MeasureHtml(nullptr, "<p>bye</p>", 0.2f);
+    bubble.Show(false, false);
+    EXPECT_TRUE(felbix_test::KeepsHolding([&] { return !bubble.IsDone(); }, std::chrono::milliseconds(600), Pump));
+}
+
+TEST_F(BubbleViewer, AFormAnswersWithItsFirstValue)
+{
+    const std::string longValue(5000, 'a');
+    struct Case {
+        const char* what;
+        std::vector<HtmlSubmitPair> pairs;
+        std::string answer;
+    } cases[] = {
+        {"first field with a value", {{"name", nullptr}, {"pet", "小猫"}, {"submit", "OK"}}, "小猫"},
+        {"a value of 5000 characters", {{"text", longValue.c_str()}, {"submit", "OK"}}, std::string(1023, 'a')},
+        {"no value at all", {{"a", nullptr}, {"b", nullptr}}, ""},
+        {"no pairs", {}, ""},
+    };
+    for (const Case& c : cases) {
+        bubble.MeasureHtml(nullptr, "<form><input name=\"pet\"></form>", 5.0f);
+        HtmlSubmitRecord record = {};
+        record.cbSize = sizeof record;
+        record.method = "post";
+        record.action = "";
+        record.name = "";
+        record.count = static_cast<uint32_t>(c.pairs.size());
+        record.pairs = c.pairs.data();
+        EXPECT_EQ(1, SceneViewerUI::BubbleFormSubmitted(bubble.GetHtmlWindow(), &record, 0));
+        ASSERT_TRUE(WaitUntil([&] { return bubble.IsDone(); }, Pump)) << c.what;
+        EXPECT_EQ(c.answer, bubble.GetAnswer()) << c.what;
+    }
+}
+
+TEST_F(BubbleViewer, ASubmitMessageFromAnywhereElseIsIgnored)
+{
+    // The message carries an address: one the form callback did not hand out is never read.
+    static char forged[] = "forged answer";
+    bubble.MeasureHtml(nullptr, "<p>hi</p>", 5.0f);
+    PostMessageA(bubble.GetHwnd(), SceneViewerUI::kSubmittedMessage, reinterpret_cast<WPARAM>(forged), 0);
+    PostMessageA(bubble.GetHwnd(), SceneViewerUI::kSubmittedMessage, 0x1234, 0);
+    EXPECT_TRUE(felbix_test::KeepsHolding([&] { return !bubble.IsDone(); }, std::chrono::milliseconds(200), Pump));
+    EXPECT_STREQ("forged answer", forged);
+}
+
+// A bubble scene in row 1: its bubble appears beside the main viewer with the measured width, and
+// a followed link ends the scene with the link as the answer.
+TEST(BubbleScene, ABubbleInRowOneShowsBesideTheMainViewerAndAnswersWithTheLink)
+{
+    GfxServerFixture f;
+    ASSERT_TRUE(f.server->Init());
+    auto* main = f.Entry(1, 0).viewer;
+    main->StoreRect(400, 300, 160, 120);
+    main->ApplyRect();
+
+    auto* scene = static_cast<SceneUI*>(Scene::CreateScene("hello.ui"));
+    ASSERT_NE(nullptr, scene);
+    const std::string text = "<p>主人，<a href=\"play\">一起玩吧</a>？还是<a href=\"sleep\">睡觉</a>？</p>";
+    scene->SetContent(text, 20.0f, 1);
+    std::unique_ptr<GfxClip> clip(GfxServerFixture::Clip({{0.0f, scene}}));
+    ASSERT_TRUE(f.server->PlayClip(clip.get(), 1));
+    f.server->Update();
+
+    auto* bubble = dynamic_cast<SceneViewerUI*>(f.Entry(1, 2).viewer);
+    ASSERT_NE(nullptr, bubble);
+    ASSERT_EQ(scene, f.Entry(1, 2).scene);
+    HDC dc = GetDC(bubble->GetHtmlWindow());
+    int m1 = 1, m2 = 1;
+    VantroLink::Measure(dc, text.c_str(), 12288, &m1);
+    VantroLink::Measure(dc, text.c_str(), m1, &m2);
+    ReleaseDC(bubble->GetHtmlWindow(), dc);
+    EXPECT_EQ(static_cast<int>(std::ceil(std::sqrt(float(5 * m1 * m2)))) + 1, bubble->GetWidth());
+
+    // Beside the main viewer: touching one of its sides, not over it.
+    RECT b = {}, m = {};
+    GetWindowRect(bubble->GetHwnd(), &b);
+    GetWindowRect(main->GetHwnd(), &m);
+    RECT overlap = {};
+    EXPECT_FALSE(IntersectRect(&overlap, &b, &m));
+    EXPECT_TRUE(b.bottom == m.top || b.left == m.right || b.right == m.left || b.top == m.bottom)
+        << b.left << "," << b.top << " " << m.left << "," << m.top;
+    // Faded in: the window shows once the fade is done.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(bubble->GetHwnd()) != FALSE; }, Pump));
+
+    f.server->Update();
+    EXPECT_EQ(scene, f.Entry(1, 2).scene) << "a bubble without an answer stays";
+    HtmlLinkNotify notify = {};
+    notify.header.hwndFrom = bubble->GetHtmlWindow();
+    notify.header.code = HTMLN_LINK;
+    notify.href = "play";
+    notify.title = "";
+    SendMessageA(bubble->GetHwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+    f.server->Update();
+    EXPECT_EQ(nullptr, f.Entry(1, 2).scene);
+    EXPECT_EQ("play", scene->GetAnswer());
+    EXPECT_FALSE(IsWindowVisible(bubble->GetHwnd())) << "the bubble fades out when its scene ends";
+    f.server->StopRow(1);
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+// 3D scenes with the real renderer library: the pre-render thread fills the frame cache, a second
+// preparation finds it, playing steps through it, and the renderer is always given back.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/data/SystemValues.h"
+#include "foundation/sys/SysFiles.h"
+#include "gfx/draw/Animator.h"
+#include "gfx/draw/DrawObj.h"
+#include "gfx/cache/GfxBuffer.h"
+#include "gfx/server/Scene3D.h"
+#include "gfx/server/GfxClip.h"
+#include "gfx/server/tests/GfxServerFixture.h"
+#include "outside/felbix3d/Renderer3D.h"
+#include "testing/WaitFor.h"
+#include "testing/gtest.h"
+
+namespace {
+
+using felbix_test::WaitUntil;
+
+const char kConfig192[] = "[scene]\r\nfps=8\r\nwidth=192\r\nheight=192\r\n[light1]\r\npos=0 -5 5\r\npower=2\r\n";
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// A drawable that draws one triangle in front of the camera; with a gate it waits in Draw until
+// the test opens it (it draws on the pre-render thread).
+class Triangle : public DrawObj {
+public:
+    std::atomic<bool> gated{false};
+    std::atomic<int> draws{0};
+    void Draw(Renderer3D* renderer, RenderContext& context) override
+    {
+        while (gated.load())
+            Sleep(1);
+        ++draws;
+        float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, context.time - 1.0f, 0, 3, 1};
+        renderer->SetTransform(world);
+        const RenderMaterial material = {{0, 0, 0, 1}, {1, 0.5f, 0.25f, 1}, {0, 0, 0, 1}};
+        renderer->SetMaterial(&material);
+        const float vertices[] = {-0.6f, 0, -0.5f, 0.6f, 0, -0.5f, 0, 0, 0.6f};
+        const float normals[] = {0, -1, 0, 0, -1, 0, 0, -1, 0};
+        const int faces[] = {0, 1, 2};
+        renderer->DrawMesh(vertices, 3, normals, faces, 1, 0);
+    }
+};
+
+// Records what reaches the window a scene reports its preparation to.
+class Waiter : public WndObject {
+public:
+    std::vector<WPARAM> prepared;
+    bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (msg == GfxClip::kPrepareNextMessage)
+            prepared.push_back(wParam);
+        return WndObject::OnMessage(msg, wParam, lParam, result);
+    }
+};
+
+class Scenes3D : public ::testing::Test {
+protected:
+    Scenes3D() : f(kConfig192)
+    {
+        // The scenes read the cache folder from the script server's system values.
+        FillSystemValues(f.script.GetSysValues(), f.dir.Path() + "app\\", f.dir.Path(), "user");
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(f.server->Init());
+        ASSERT_TRUE(waiter.Create(nullptr));
+    }
+    // A 192 × 192 scene whose triangle is drawn over [0, seconds].
+    Scene3D* NewScene(const char* name = "pet/walk.drw", float seconds = 2.0f, Triangle** drawn = nullptr)
+    {
+        auto* scene = dynamic_cast<Scene3D*>(Scene::CreateScene(name));
+        EXPECT_NE(nullptr, scene);
+        scene->Restart();
+        scene->SetSize(192.0f, 192.0f);
+        auto* triangle = new Triangle;
+        triangle->AddAnimator(new AnimatorPlace(0.0f, seconds));
+        scene->AddDrawObj(triangle);
+        if (drawn)
+            *drawn = triangle;
+        return scene;
+    }
+    bool Prepared(size_t count)
+    {
+        return WaitUntil([&] { return waiter.prepared.size() >= count; }, Pump);
+    }
+
+    GfxServerFixture f;
+    Waiter waiter;
+};
+
+TEST_F(Scenes3D, ASceneRendersSeventeenFramesAt192OnItsThreadAndASecondPrepareFindsThemAtOnce)
+{
+    std::unique_ptr<Scene3D> scene(NewScene());
+    ASSERT_TRUE(scene->Prepare(waiter.GetHwnd()));
+    EXPECT_FALSE(scene->IsPrepared());
+    EXPECT_TRUE(f.server->IsRendererLent());
+    ASSERT_TRUE(Prepared(1));
+    EXPECT_EQ(std::vector<WPARAM>{1}, waiter.prepared);
+    EXPECT_TRUE(scene->IsPrepared());
+    EXPECT_FALSE(f.server->IsRendererLent()) << "the renderer goes back when the thread is done";
+    EXPECT_FALSE(scene->IsRendering());
+
+    // The cache is named after the content and holds exactly 17 frames of 192 × 192.
+    const std::string path = scene->GetCachePath();
+    EXPECT_EQ(Scene3D::CachePathFor(scene->ContentCrc()), path);
+    ArchiveZip zip;
+    ASSERT_TRUE(zip.Open(path.c_str(), true, 0));
+    ASSERT_TRUE(zip.FirstEntry());
+    ZipEntryInfo info;
+    ASSERT_TRUE(zip.GetEntryInfo(&info));
+    EXPECT_EQ(20u + 17u * 192u * 192u * 4u, info.uncompressedSize);
+    EXPECT_EQ(GfxBuffer::EntryName(path), info.name);
+    zip.Close();
+
+    // The same content again: found in the cache, 0x501 posted before Prepare returns, nothing
+    // rendered and the renderer never borrowed.
+    Triangle* second = nullptr;
+    std::unique_ptr<Scene3D> again(NewScene("pet/walk.drw", 2.0f, &second));
+    ASSERT_TRUE(again->Prepare(waiter.GetHwnd()));
+    EXPECT_TRUE(again->IsPrepared());
+    EXPECT_FALSE(again->IsRendering());
+    EXPECT_FALSE(f.server->IsRendererLent());
+    MSG msg;
+    ASSERT_TRUE(
+        PeekMessageA(&msg, waiter.GetHwnd(), GfxClip::kPrepareNextMessage, GfxClip::kPrepareNextMessage, PM_NOREMOVE));
+    EXPECT_EQ(1u, msg.wParam);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(again.get()), msg.lParam);
+    EXPECT_EQ(0, second->draws.load());
+}
+
+TEST_F(Scenes3D, PlayingSeventeenTicksEndsTheScene)
+{
+    std::unique_ptr<Scene3D> scene(NewScene());
+    ASSERT_TRUE(scene->Prepare(waiter.GetHwnd()));
+    ASSERT_TRUE(Prepared(1));
+    SceneViewerBase* main = f.Entry(1, 0).viewer;
+    main->StoreRect(300, 300, 192, 192);
+    ASSERT_EQ(17, scene->Attach(main));
+    EXPECT_EQ(8, scene->FrameTiming());
+    EXPECT_EQ(192, main->GetWidth());
+    const uint32_t* pixels = main->GetPicture().Pixels();
+    ASSERT_NE(nullptr, pixels);
+    for (int tick = 0; tick < 17; ++tick) {
+        ASSERT_EQ(2, scene->Update(main, 0.1f * tick)) << tick;
+        EXPECT_EQ(tick, scene->GetFrameNumber());
+        EXPECT_EQ(pixels, scene->GetFramePixels());
+    }
+    // The frames drew the triangle into the viewer's picture.
+    size_t drawn = 0;
+    for (int i = 0; i < 192 * 192; ++i)
+        drawn += (pixels[i] >> 24) != 0;
+    EXPECT_GT(drawn, 100u);
+    EXPECT_EQ(0, scene->Update(main, 1.7f));
+    EXPECT_EQ(nullptr, scene->GetFramePixels()) << "a tick without a frame has no frame to show";
+    scene->OnUnplug();
+}
+
+TEST_F(Scenes3D, TwoScenesOfOneTextButOtherDrawablesKeepTheirOwnCaches)
+{
+    std::unique_ptr<Scene3D> walk(NewScene("pet/act.drw", 2.0f));
+    std::unique_ptr<Scene3D> hop(NewScene("pet/act.drw", 1.0f));
+    EXPECT_NE(walk->ContentCrc(), hop->ContentCrc());
+    ASSERT_TRUE(walk->Prepare(waiter.GetHwnd()));
+    ASSERT_TRUE(Prepared(1));
+    ASSERT_TRUE(hop->Prepare(waiter.GetHwnd()));
+    ASSERT_TRUE(Prepared(2));
+    EXPECT_NE(walk->GetCachePath(), hop->GetCachePath());
+    GfxBuffer cache;
+    ASSERT_TRUE(cache.Open(walk->GetCachePath(), true, walk->ContentCrc()));
+    EXPECT_EQ(17u, cache.Header().frames);
+    ASSERT_TRUE(cache.Open(hop->GetCachePath(), true, hop->ContentCrc()));
+    EXPECT_EQ(9u, cache.Header().frames);
+    cache.Close();
+    // Each is found again without rendering.
+    Triangle* drawn = nullptr;
+    std::unique_ptr<Scene3D> walkAgain(NewScene("pet/act.drw", 2.0f, &drawn));
+    ASSERT_TRUE(walkAgain->Prepare(waiter.GetHwnd()));
+    EXPECT_TRUE(walkAgain->IsPrepared());
+    EXPECT_EQ(0, drawn->draws.load());
+}
+
+TEST_F(Scenes3D, AStoppedRenderGivesTheRendererBackAndLeavesNoCache)
+{
+    Triangle* triangle = nullptr;
+    std::unique_ptr<Scene3D> scene(NewScene("pet/stop.drw", 2.0f, &triangle));
+    triangle->gated = true;
+    ASSERT_TRUE(scene->Prepare(waiter.GetHwnd()));
+    const std::string path = scene->GetCachePath();
+    EXPECT_TRUE(scene->IsRendering());
+    // The timeline drops the scene while it renders: the thread stops (the gate opens so the
+    // frame in progress can end) and the renderer goes back.
+    triangle->gated = false;
+    scene->Reset();
+    EXPECT_FALSE(scene->IsRendering());
+    EXPECT_FALSE(f.server->IsRendererLent());
+    EXPECT_FALSE(scene->IsPrepared());
+    GfxBuffer cache;
+    EXPECT_FALSE(cache.Open(path, true, 0));
+    // The message the thread left behind changes nothing.
+    Pump();
+    EXPECT_FALSE(scene->IsPrepared());
+    EXPECT_FALSE(f.server->IsRendererLent());
+}
+
+TEST_F(Scenes3D, AFailedRenderIsReportedAndNotRenderedOverAndOver)
+{
+    // Nothing timed: no frame to render.
+    auto* scene = dynamic_cast<Scene3D*>(Scene::CreateScene("pet/empty.drw"));
+    ASSERT_NE(nullptr, scene);
+    scene->Restart();
+    scene->SetSize(192.0f, 192.0f);
+    GfxClip clip;
+    clip.AddScene(0.0f, scene);
+    clip.Start();
+    EXPECT_EQ(GfxClip::kPreparing, clip.GetState());
+    // The failure reaches the timeline, which stops preparing instead of starting the render
+    // again and again.
+    ASSERT_TRUE(WaitUntil([&] { return clip.GetState() == GfxClip::kWaiting; }, Pump));
+    EXPECT_TRUE(felbix_test::KeepsHolding([&] { return !scene->IsRendering() && clip.GetState() == GfxClip::kWaiting; },
+                                          std::chrono::milliseconds(300), Pump));
+    EXPECT_TRUE(scene->HasFailed());
+    EXPECT_FALSE(scene->IsPrepared());
+    EXPECT_FALSE(f.server->IsRendererLent());
+    EXPECT_FALSE(clip.Play()) << "a timeline with a failed scene never plays";
+}
+
+TEST_F(Scenes3D, ASceneThatFindsTheRendererLentWaitsForItInsteadOfStallingItsTimeline)
+{
+    // Another borrower (the avatar preview, another timeline's scene) holds the renderer.
+    Renderer3D* held = f.server->AcquireRenderer();
+    ASSERT_NE(nullptr, held);
+    std::unique_ptr<Scene3D> scene(NewScene("pet/wait.drw", 1.0f));
+    ASSERT_TRUE(scene->Prepare(waiter.GetHwnd()));
+    EXPECT_FALSE(scene->IsPrepared());
+    EXPECT_TRUE(
+        felbix_test::KeepsHolding([&] { return waiter.prepared.empty(); }, std::chrono::milliseconds(300), Pump));
+    // Asked again while it waits, it is still at work.
+    EXPECT_TRUE(scene->Prepare(waiter.GetHwnd()));
+    f.server->ReleaseRenderer();
+    ASSERT_TRUE(Prepared(1));
+    EXPECT_EQ(std::vector<WPARAM>{1}, waiter.prepared);
+    EXPECT_TRUE(scene->IsPrepared());
+    EXPECT_FALSE(f.server->IsRendererLent());
+}
+
+TEST_F(Scenes3D, FirstFramesGoOnlyToTheObserversOfTheScenesOwnRow)
+{
+    std::unique_ptr<Scene3D> scene(NewScene("pet/seen.drw", 1.0f));
+    ASSERT_TRUE(scene->Prepare(waiter.GetHwnd()));
+    ASSERT_TRUE(Prepared(1));
+    CallLog rowZero, rowOne;
+    RecordingObserver zero(rowZero), one(rowOne);
+    f.server->SetRowFrameObserver(0, &zero);
+    f.server->SetRowFrameObserver(1, &one);
+    std::unique_ptr<Scene3D> again(NewScene("pet/seen.drw", 1.0f));
+    again->SetRow(1);
+    ASSERT_TRUE(again->Prepare(waiter.GetHwnd()));
+    EXPECT_TRUE(rowZero.empty()) << "row 0 watches its own pet only";
+    EXPECT_EQ((CallLog{"info  192x192x4 begin", "data 0", "info  192x192x4 end"}), rowOne);
+    // A null frame feeds nobody.
+    f.server->FeedFrameObservers(again.get(), nullptr, 192, 192, 4);
+    EXPECT_EQ(3u, rowOne.size());
+    f.server->SetRowFrameObserver(0, nullptr);
+    f.server->SetRowFrameObserver(1, nullptr);
+}
+
+// The health bar and the shadow on pictures of any size, with guard words around the picture.
+TEST(Scene3DDrawing, TheHealthBarIsDrawnInsideThePictureOnly)
+{
+    struct Case {
+        int width, height;
+        float ratio;
+        bool drawn;
+    } cases[] = {
+        {192, 192, 1.5f, true}, {192, 192, 0.25f, true}, {192, 192, -1.0f, false},         {192, 192, -3.0f, false},
+        {50, 50, 1.0f, false},  {60, 175, 0.5f, true},   {192, 192, std::nanf(""), false},
+    };
+    const uint32_t guard = 0xDEADBEEFu;
+    for (const Case& c : cases) {
+        const size_t n = size_t(c.width) * size_t(c.height);
+        std::vector<uint32_t> memory(n + 64, guard);
+        uint32_t* pixels = memory.data() + 32;
+        std::fill(pixels, pixels + n, 0u);
+        Scene3D::DrawHealthBar(pixels, c.width, c.height, c.ratio);
+        for (size_t i = 0; i < 32; ++i) {
+            ASSERT_EQ(guard, memory[i]) << c.width << "x" << c.height;
+            ASSERT_EQ(guard, memory[32 + n + i]) << c.width << "x" << c.height;
+        }
+        size_t changed = 0;
+        for (size_t i = 0; i < n; ++i)
+            changed += pixels[i] != 0;
+        EXPECT_EQ(c.drawn, changed > 0) << c.width << "x" << c.height << " " << c.ratio;
+    }
+    // A ratio of 1.5 is a full green bar in rows 170 to 177 with its black border.
+    std::vector<uint32_t> picture(192 * 192, 0);
+    Scene3D::DrawHealthBar(picture.data(), 192, 192, 1.5f);
+    const int x0 = (192 - 80) / 2;
+    for (int y = 170; y < 178; ++y)
+        for (int x = x0; x < x0 + 80; ++x)
+            ASSERT_EQ(0xFF00FF00u, picture[y * 192 + x]) << x << "," << y;
+    EXPECT_EQ(0xFF000000u, picture[169 * 192 + x0 - 1]);
+    EXPECT_EQ(0xFF000000u, picture[178 * 192 + x0 + 80]);
+    EXPECT_EQ(0u, picture[179 * 192 + x0]);
+    // A quarter: 20 pixels red-green, the rest dark grey.
+    Scene3D::DrawHealthBar(picture.data(), 192, 192, 0.25f);
+    EXPECT_EQ(0xFFBF3F00u, picture[170 * 192 + x0]);
+    EXPECT_EQ(0xFFBF3F00u, picture[170 * 192 + x0 + 19]);
+    EXPECT_EQ(0xFF404040u, picture[170 * 192 + x0 + 20]);
+}
+
+TEST(Scene3DDrawing, TheShadowLiesUnderThePetAndInsideThePicture)
+{
+    const uint8_t alphas[4 * 2] = {10, 20, 30, 40, 50, 60, 70, 80};
+    std::vector<uint32_t> picture(8 * 16, 0);
+    picture[12 * 8 + 3] = 0x80102030u;  // a pet pixel inside the shadow, alpha 128 over 20
+    picture[13 * 8 + 4] = 0x10102030u;  // alpha 16 under 70
+    Scene3D::DrawShadow(picture.data(), 8, 16, alphas, 4, 2);
+    EXPECT_EQ(0x0A000000u, picture[12 * 8 + 2]) << "transparent picture: black at the shadow's alpha";
+    EXPECT_EQ(0x80102030u, picture[12 * 8 + 3]) << "the pet's own alpha is larger";
+    EXPECT_EQ(0x46102030u, picture[13 * 8 + 4]) << "the shadow's alpha is larger";
+    EXPECT_EQ(0u, picture[11 * 8 + 2]);
+    EXPECT_EQ(0u, picture[12 * 8 + 1]);
+
+    // A shadow larger than the picture is cut to it.
+    const uint32_t guard = 0xDEADBEEFu;
+    std::vector<uint8_t> big(300 * 40, 200);
+    std::vector<uint32_t> memory(20 * 20 + 64, guard);
+    std::fill(memory.begin() + 32, memory.begin() + 32 + 400, 0u);
+    Scene3D::DrawShadow(memory.data() + 32, 20, 20, big.data(), 300, 40);
+    for (size_t i = 0; i < 32; ++i) {
+        ASSERT_EQ(guard, memory[i]);
+        ASSERT_EQ(guard, memory[32 + 400 + i]);
+    }
+    EXPECT_EQ(0xC8000000u, memory[32 + 19 * 20 + 19]);
+    EXPECT_EQ(0u, memory[32 + 11 * 20]);
+}
+
+}  // namespace

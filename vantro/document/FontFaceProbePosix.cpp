@@ -1,7 +1,0 @@
-// Without the system's fonts no face counts as installed.
-#include "vantro/document/FontFaceCache.h"
-
-FontFaceEntry ProbeSystemFontFace(const char*, int)
-{
-    return FontFaceEntry{};
-}
