@@ -154,10 +154,11 @@ std::string CHtmlLogin::CaptionText() const
 void CHtmlLogin::SetCaptionText(const std::string& text)
 {
     dom::element username = ById(Page(), "username");
-    if (!username.is_valid() || username.children_count() == 0)
+    if (!username.is_valid())
         return;
+    // The drop-down's value: the caption shows the text, and the account it names is chosen.
     const std::u16string wide = Wide(text);
-    username.child(0).set_value(json::value(reinterpret_cast<const wchar_t*>(wide.c_str())));
+    username.set_value(json::value(reinterpret_cast<const wchar_t*>(wide.c_str())));
     username.update();
 }
 
@@ -190,6 +191,7 @@ void CHtmlLogin::ShowRememberedPassword()
     char password[256] = "";
     if (!name.empty())
         AccountProfile(Places(shell_)).ReadAccountProfile(name.c_str(), password);
+    shownAccount_ = name;
     SetCheckedById(page, "savepasswd", password[0] != '\0');
     dom::element field = ById(page, "passwd");
     if (field.is_valid()) {
@@ -268,7 +270,7 @@ LRESULT CHtmlLogin::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     return 0;
 }
 
-BOOL CHtmlLogin::OnBehaviorEvent(HELEMENT, HELEMENT target, UINT cmd, UINT)
+BOOL CHtmlLogin::OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT)
 {
     if (cmd & SINKING)
         return FALSE;
@@ -286,15 +288,22 @@ BOOL CHtmlLogin::OnBehaviorEvent(HELEMENT, HELEMENT target, UINT cmd, UINT)
     case SELECT_SELECTION_CHANGED: {
         if (e.get_html(true).find("<option") == std::string::npos)
             return FALSE;
-        dom::element chosen;
-        for (unsigned i = 0; i < e.children_count(); ++i)
-            if (e.child(i).get_state(STATE_CHECKED | STATE_CURRENT))
-                chosen = e.child(i);
+        // The event names the option chosen; else the list's checked one.
+        dom::element chosen(source);
+        if (!chosen.is_valid() || lstrcmpiA(chosen.get_element_type(), "option") != 0) {
+            chosen = dom::element();
+            dom::element list = OptionList(e);
+            for (unsigned i = 0; list.is_valid() && i < list.children_count(); ++i)
+                if (list.child(i).get_state(STATE_CHECKED))
+                    chosen = list.child(i);
+        }
         if (!chosen.is_valid())
             return FALSE;
         const std::u16string text = chosen.text();
         const std::string option = Narrow(reinterpret_cast<const wchar_t*>(text.c_str()));
         if (option == kClearRecords) {
+            // The field keeps the account it showed until the user agrees.
+            SetCaptionText(shownAccount_);
             ClearRecords();
         } else {
             SetCaptionText(option);

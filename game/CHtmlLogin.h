@@ -64,6 +64,8 @@ private:
 
     GameShell& shell_;
     std::string pendingCommand_;
+    // The account whose remembered password the form shows.
+    std::string shownAccount_;
     // What the form asked to remember, kept until the server accepted the login: a refused
     // password is never remembered.
     struct Remember {

@@ -22,13 +22,21 @@
 #include "ui/PageElementNotify.h"
 #include "ui/CHtmlCtrl.h"
 #include "ui/DlgHtmlResource.h"
+#include "ui/HtmlSkin.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/OpenWindowSet.h"
 #include "ui/SkinButton.h"
 
 template <class T, class TCtrl = CHtmlCtrl<T>, class TBase = ATL::CWindow>
-class CDlgHtmlT : public ATL::CDialogImpl<T, TBase>, public WTL::CMessageFilter, public SkinButtonOwner {
+class CDlgHtmlT : public ATL::CDialogImpl<T, TBase>,
+                  public WTL::CMessageFilter,
+                  public SkinButtonOwner,
+                  public HtmlSkinHandlers<CDlgHtmlT<T, TCtrl, TBase>> {
 public:
+    using Handlers = HtmlSkinHandlers<CDlgHtmlT<T, TCtrl, TBase>>;
+    using Handlers::OnPosChanging;
+    using Handlers::OnRaisePage;
+    using Handlers::OnSkinActivate;
     enum { IDD = IDD_DLGHTML };
 
     // Null or empty texts give empty ones.
@@ -136,27 +144,27 @@ public:
         if (pageWindow_)
             RaisePageOverSkin(this->m_hWnd, pageWindow_->m_hWnd);
     }
+    // The window that goes with the skin (a dialog has no title window).
+    void Companions(HWND& page, HWND& title) const
+    {
+        page = pageWindow_ ? pageWindow_->m_hWnd : nullptr;
+        title = nullptr;
+    }
 
     void UpdateLayered() override
     {
-        if (!skinDC_ || !this->m_hWnd)
+        if (!skin_.dc() || !this->m_hWnd)
             return;
         RECT rc{};
         GetWindowRect(this->m_hWnd, &rc);
-        POINT position{rc.left, rc.top};
-        SIZE size{rc.right - rc.left, rc.bottom - rc.top};
-        POINT source{0, 0};
-        BLENDFUNCTION blend = SkinBlend();
-        HDC dc = GetDC(this->m_hWnd);
-        CallUpdateLayeredWindow(this->m_hWnd, dc, &position, &size, skinDC_, &source, 0, &blend, ULW_ALPHA);
-        ReleaseDC(this->m_hWnd, dc);
+        skin_.Push(this->m_hWnd, rc);
     }
 
     void NoteDocumentComplete() { ++loadCount_; }
 
     // SkinButtonOwner.
     HWND SkinWindow() const override { return this->m_hWnd; }
-    HDC SkinDC() const override { return skinDC_; }
+    HDC SkinDC() const override { return skin_.dc(); }
 
     BOOL PreTranslateMessage(MSG*) override { return FALSE; }
 
@@ -199,17 +207,13 @@ protected:
         HBITMAP bitmap = LoadSkinBitmap(background.image);
         if (!bitmap)
             return;
-        HDC screen = GetDC(this->m_hWnd);
-        skinDC_ = CreateCompatibleDC(screen);
-        oldSkinBitmap_ = SelectObject(skinDC_, bitmap);
-        skinBitmap_ = bitmap;
-        BITMAP info{};
-        GetObjectA(bitmap, sizeof info, &info);
+        SIZE picture{};
+        skin_.Adopt(this->m_hWnd, bitmap, &picture);
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         GetWindowPlacement(this->m_hWnd, &placement);
         const POINT origin{placement.rcNormalPosition.left, placement.rcNormalPosition.top};
-        RECT rc{0, 0, info.bmWidth, info.bmHeight};
+        RECT rc{0, 0, picture.cx, picture.cy};
         AdjustWindowRectEx(&rc, static_cast<DWORD>(GetWindowLongA(this->m_hWnd, GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongA(this->m_hWnd, GWL_EXSTYLE)));
         OffsetRect(&rc, origin.x, origin.y);
@@ -222,7 +226,6 @@ protected:
         if (pageWindow_->Skin().closeButton.IsUsable())
             closeButton_.Create(this, &pageWindow_->Skin().closeButton);
         UpdateLayered();
-        ReleaseDC(this->m_hWnd, screen);
     }
 
     // The element's content becomes the text read as markup; an empty text empties it.
@@ -291,32 +294,6 @@ protected:
         return 0;
     }
 
-    // The page goes before the dialog whenever the dialog goes, so it never shows alone.
-    LRESULT OnPosChanging(UINT, WPARAM, LPARAM lParam, BOOL& handled)
-    {
-        handled = FALSE;
-        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-        if (pos && (pos->flags & SWP_HIDEWINDOW) && pageWindow_ && pageWindow_->m_hWnd &&
-            IsWindowVisible(pageWindow_->m_hWnd))
-            ShowWindow(pageWindow_->m_hWnd, SW_HIDE);
-        return 0;
-    }
-
-    // The dialog taken up (activated, or clicked, which a window manager answers by raising it).
-    LRESULT OnSkinActivate(UINT uMsg, WPARAM wParam, LPARAM, BOOL& handled)
-    {
-        handled = FALSE;
-        if (uMsg == WM_MOUSEACTIVATE || LOWORD(wParam) != WA_INACTIVE)
-            KeepZOrder();
-        return 0;
-    }
-
-    LRESULT OnRaisePage(UINT, WPARAM, LPARAM, BOOL&)
-    {
-        KeepZOrder();
-        return 0;
-    }
-
     LRESULT OnHtmlCommandMessage(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     {
         static_cast<T*>(this)->OnHtmlCommand(wParam, lParam);
@@ -334,7 +311,7 @@ protected:
 
     LRESULT OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&)
     {
-        if (!skinDC_)
+        if (!skin_.dc())
             return 0;
         if (uMsg != WM_MOUSEMOVE)
             KeepZOrder();
@@ -344,26 +321,13 @@ protected:
         ClientToScreen(this->m_hWnd, &cursor);
         switch (uMsg) {
         case WM_LBUTTONDOWN: {
-            dragging_ = 1;
-            SetCapture(this->m_hWnd);
             RECT rc{};
             GetWindowRect(this->m_hWnd, &rc);
-            dragX_ = rc.left - cursor.x;
-            dragY_ = rc.top - cursor.y;
+            skin_.BeginDrag(this->m_hWnd, cursor, POINT{rc.left, rc.top});
             return 1;
         }
-        case WM_MOUSEMOVE:
-            if (!dragging_)
-                return 0;
-            SetWindowPos(this->m_hWnd, nullptr, cursor.x + dragX_, cursor.y + dragY_, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
-            return 1;
-        case WM_LBUTTONUP:
-            if (!dragging_)
-                return 0;
-            dragging_ = 0;
-            ReleaseCapture();
-            return 1;
+        case WM_MOUSEMOVE: return skin_.DragTo(this->m_hWnd, cursor, SWP_NOZORDER | SWP_NOREDRAW);
+        case WM_LBUTTONUP: return skin_.EndDrag();
         default: return 0;
         }
     }
@@ -373,39 +337,24 @@ protected:
         if (WTL::CMessageLoop* loop = CurrentMessageLoop())
             loop->RemoveMessageFilter(this);
         closeButton_.Release();
-        if (skinDC_) {
-            SelectObject(skinDC_, oldSkinBitmap_);
-            DeleteDC(skinDC_);
-            skinDC_ = nullptr;
-            oldSkinBitmap_ = nullptr;
-        }
-        if (skinBitmap_) {
-            DeleteObject(skinBitmap_);
-            skinBitmap_ = nullptr;
-        }
+        skin_.Release();
         if (pageWindow_) {
             if (pageWindow_->m_hWnd && IsWindow(pageWindow_->m_hWnd))
                 ::DestroyWindow(pageWindow_->m_hWnd);
             delete pageWindow_;
             pageWindow_ = nullptr;
         }
-        dragging_ = 0;
     }
 
     TCtrl* pageWindow_ = nullptr;
-    HDC skinDC_ = nullptr;
+    HtmlSkin skin_;
     std::string pageName_;
     std::string title_;
     std::string message_;
-    int32_t dragX_ = 0;
-    int32_t dragY_ = 0;
-    int32_t dragging_ = 0;
     SkinButton closeButton_;
     int32_t loadCount_ = 0;
 
 private:
-    HBITMAP skinBitmap_ = nullptr;
-    HGDIOBJ oldSkinBitmap_ = nullptr;
     // Where the page window sits on the skin (the background part's offset).
     int32_t pageX_ = 0;
     int32_t pageY_ = 0;

@@ -27,15 +27,23 @@
 #include "outside/atlwtl/CWindowImpl.h"
 #include "ui/CHtmlCtrl.h"
 #include "ui/CHtmlTitleT.h"
+#include "ui/HtmlSkin.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/OpenWindowSet.h"
 #include "ui/SkinButton.h"
 
 template <class T, class TCtrl = CHtmlCtrl<T>, class TBase = ATL::CWindow,
           class TWinTraits = ATL::CWinTraits<0x86000000, 0x80000>>
-class CWinHtmlT : public ATL::CWindowImpl<T, TBase, TWinTraits>, public WTL::CMessageFilter, public SkinButtonOwner {
+class CWinHtmlT : public ATL::CWindowImpl<T, TBase, TWinTraits>,
+                  public WTL::CMessageFilter,
+                  public SkinButtonOwner,
+                  public HtmlSkinHandlers<CWinHtmlT<T, TCtrl, TBase, TWinTraits>> {
 public:
     using WindowImpl = ATL::CWindowImpl<T, TBase, TWinTraits>;
+    using Handlers = HtmlSkinHandlers<CWinHtmlT<T, TCtrl, TBase, TWinTraits>>;
+    using Handlers::OnPosChanging;
+    using Handlers::OnRaisePage;
+    using Handlers::OnSkinActivate;
     using TitleWindow = CHtmlTitleT<T>;
     // The next create keeps the window where it was made while position x holds this.
     static constexpr int32_t kKeepPosition = -0x8000;
@@ -106,19 +114,12 @@ public:
     // Pushes the skin to the screen: one UpdateLayeredWindow of the skin memory DC.
     void UpdateLayered() override
     {
-        if (!skinDC_ || !this->m_hWnd)
+        if (!skin_.dc() || !this->m_hWnd)
             return;
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         GetWindowPlacement(this->m_hWnd, &placement);
-        const RECT& rc = placement.rcNormalPosition;
-        POINT position{rc.left, rc.top};
-        SIZE size{rc.right - rc.left, rc.bottom - rc.top};
-        POINT source{0, 0};
-        BLENDFUNCTION blend = SkinBlend();
-        HDC dc = GetDC(this->m_hWnd);
-        CallUpdateLayeredWindow(this->m_hWnd, dc, &position, &size, skinDC_, &source, 0, &blend, ULW_ALPHA);
-        ReleaseDC(this->m_hWnd, dc);
+        skin_.Push(this->m_hWnd, placement.rcNormalPosition);
     }
 
     // Page window on top, the title window under it, the skin window under both.
@@ -126,6 +127,12 @@ public:
     {
         if (pageWindow_)
             RaisePageOverSkin(this->m_hWnd, pageWindow_->m_hWnd, TitleHandle());
+    }
+    // The windows that go with the skin.
+    void Companions(HWND& page, HWND& title) const
+    {
+        page = pageWindow_ ? pageWindow_->m_hWnd : nullptr;
+        title = TitleHandle();
     }
 
     void PostToOtherWindows(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -186,7 +193,7 @@ public:
 
     // SkinButtonOwner.
     HWND SkinWindow() const override { return this->m_hWnd; }
-    HDC SkinDC() const override { return skinDC_; }
+    HDC SkinDC() const override { return skin_.dc(); }
 
     TCtrl* GetPageWindow() const { return pageWindow_; }
     TitleWindow* GetTitleWindow() const { return titleWindow_; }
@@ -214,13 +221,9 @@ protected:
         HBITMAP bitmap = LoadSkinBitmap(skin.background.image);
         if (!bitmap)
             return;
-        HDC screen = GetDC(this->m_hWnd);
-        skinDC_ = CreateCompatibleDC(screen);
-        oldSkinBitmap_ = SelectObject(skinDC_, bitmap);
-        skinBitmap_ = bitmap;
-        BITMAP info{};
-        GetObjectA(bitmap, sizeof info, &info);
-        RECT rc{0, 0, info.bmWidth, info.bmHeight};
+        SIZE picture{};
+        skin_.Adopt(this->m_hWnd, bitmap, &picture);
+        RECT rc{0, 0, picture.cx, picture.cy};
         AdjustWindowRect(&rc, static_cast<DWORD>(GetWindowLongA(this->m_hWnd, GWL_STYLE)), FALSE);
         POINT origin{positionX_, positionY_};
         if (positionX_ == kKeepPosition) {
@@ -230,7 +233,7 @@ protected:
         }
         OffsetRect(&rc, origin.x, origin.y);
         const UINT flags = SWP_NOCOPYBITS | SWP_NOREDRAW | SWP_NOZORDER;
-        SetWindowPos(this->m_hWnd, nullptr, rc.left, rc.top, info.bmWidth, info.bmHeight, flags);
+        SetWindowPos(this->m_hWnd, nullptr, rc.left, rc.top, picture.cx, picture.cy, flags);
         const SkinPart& background = skin.background;
         SetWindowPos(pageWindow_->m_hWnd, nullptr, origin.x + background.x, origin.y + background.y, background.width,
                      background.height, flags);
@@ -257,7 +260,6 @@ protected:
                     static_cast<unsigned>(skin.titles.size()));
             }
         }
-        ReleaseDC(this->m_hWnd, screen);
     }
 
     LRESULT OnCreateMessage(UINT, WPARAM, LPARAM, BOOL&) { return CWinHtmlT::OnCreate(nullptr); }
@@ -305,39 +307,9 @@ protected:
         return 0;
     }
 
-    // Every way the skin goes (a hide, the destruction) takes the page and the title first: the
-    // page alone must never stay on the screen without its skin.
-    LRESULT OnPosChanging(UINT, WPARAM, LPARAM lParam, BOOL& handled)
-    {
-        handled = FALSE;
-        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-        if (pos && (pos->flags & SWP_HIDEWINDOW)) {
-            if (pageWindow_ && pageWindow_->m_hWnd && IsWindowVisible(pageWindow_->m_hWnd))
-                ShowWindow(pageWindow_->m_hWnd, SW_HIDE);
-            if (HWND title = TitleHandle())
-                ShowWindow(title, SW_HIDE);
-        }
-        return 0;
-    }
-
-    // The skin taken up (activated, or clicked, which a window manager answers by raising it).
-    LRESULT OnSkinActivate(UINT uMsg, WPARAM wParam, LPARAM, BOOL& handled)
-    {
-        handled = FALSE;
-        if (uMsg == WM_MOUSEACTIVATE || LOWORD(wParam) != WA_INACTIVE)
-            KeepZOrder();
-        return 0;
-    }
-
-    LRESULT OnRaisePage(UINT, WPARAM, LPARAM, BOOL&)
-    {
-        KeepZOrder();
-        return 0;
-    }
-
     LRESULT OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&)
     {
-        if (!skinDC_)
+        if (!skin_.dc())
             return 0;
         if (uMsg != WM_MOUSEMOVE)
             KeepZOrder();
@@ -346,30 +318,20 @@ protected:
         if (pageButton_.IsCreated() && pageButton_.OnMouse(uMsg, wParam, lParam))
             return 1;
         POINT cursor{MouseX(lParam), MouseY(lParam)};
+        ClientToScreen(this->m_hWnd, &cursor);
         switch (uMsg) {
         case WM_LBUTTONDOWN: {
-            dragging_ = 1;
-            SetCapture(this->m_hWnd);
-            ClientToScreen(this->m_hWnd, &cursor);
             WINDOWPLACEMENT placement{};
             placement.length = sizeof placement;
             GetWindowPlacement(this->m_hWnd, &placement);
-            dragX_ = placement.rcNormalPosition.left - cursor.x;
-            dragY_ = placement.rcNormalPosition.top - cursor.y;
+            skin_.BeginDrag(this->m_hWnd, cursor,
+                            POINT{placement.rcNormalPosition.left, placement.rcNormalPosition.top});
             return 1;
         }
-        case WM_MOUSEMOVE:
-            if (!dragging_)
-                return 0;
-            ClientToScreen(this->m_hWnd, &cursor);
-            SetWindowPos(this->m_hWnd, nullptr, cursor.x + dragX_, cursor.y + dragY_, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOCOPYBITS);
-            return 1;
+        case WM_MOUSEMOVE: return skin_.DragTo(this->m_hWnd, cursor, SWP_NOZORDER | SWP_NOREDRAW | SWP_NOCOPYBITS);
         case WM_LBUTTONUP:
-            if (!dragging_)
+            if (!skin_.EndDrag())
                 return 0;
-            dragging_ = 0;
-            ReleaseCapture();
             ShowPageWindow();
             return 1;
         default: return 0;
@@ -394,16 +356,7 @@ protected:
             loop->RemoveMessageFilter(this);
         closeButton_.Release();
         pageButton_.Release();
-        if (skinDC_) {
-            SelectObject(skinDC_, oldSkinBitmap_);
-            DeleteDC(skinDC_);
-            skinDC_ = nullptr;
-            oldSkinBitmap_ = nullptr;
-        }
-        if (skinBitmap_) {
-            DeleteObject(skinBitmap_);
-            skinBitmap_ = nullptr;
-        }
+        skin_.Release();
         FreePageWindow();
         if (titleWindow_) {
             if (titleWindow_->m_hWnd && IsWindow(titleWindow_->m_hWnd))
@@ -412,15 +365,11 @@ protected:
             titleWindow_ = nullptr;
         }
         attached_.clear();
-        dragging_ = 0;
     }
 
     TCtrl* pageWindow_ = nullptr;
-    HDC skinDC_ = nullptr;
+    HtmlSkin skin_;
     std::string pageName_;
-    int32_t dragX_ = 0;
-    int32_t dragY_ = 0;
-    int32_t dragging_ = 0;
     int32_t positionX_ = kKeepPosition;
     int32_t positionY_ = 0;
     uint32_t titleIndex_ = 0;
@@ -429,8 +378,4 @@ protected:
     SkinButton pageButton_;
     std::vector<std::pair<HWND, POINT>> attached_;
     int32_t loadCount_ = 0;
-
-private:
-    HBITMAP skinBitmap_ = nullptr;
-    HGDIOBJ oldSkinBitmap_ = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "game/GameWindowsProgram.h"
 #include "game/tests/GameShellFake.h"
 #include "outside/htmlayout/DomElement.h"
+#include "outside/htmlayout/DropList.h"
 #include "ui/PageHelpers.h"
 #include "testing/FixturePorts.h"
 #include "testing/TempFolder.h"
@@ -95,6 +96,46 @@ void Click(HWND page, HELEMENT e)
     const LPARAM at = At((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageA(page, WM_LBUTTONUP, 0, at);
+}
+
+// The option list of the account drop-down: its child of type "select".
+dom::element AccountList(HWND page)
+{
+    dom::element username(ById(page, "username"));
+    for (unsigned i = 0; i < username.children_count(); ++i)
+        if (const wchar_t* type = username.child(i).get_attribute("type"); type && lstrcmpiW(type, L"select") == 0)
+            return username.child(i);
+    return dom::element();
+}
+
+// The drop-down list open on the screen, null while none is.
+HWND OpenDropList()
+{
+    HWND list = FindWindowA(htmlayout::DropList::ClassName(), nullptr);
+    return list && IsWindowVisible(list) ? list : nullptr;
+}
+
+// A press on the arrow part of the account field, where its list opens.
+void PressAccountArrow(HWND page)
+{
+    RECT box{};
+    HTMLayoutGetElementLocation(ById(page, "username"), &box, VIEW_RELATIVE | CONTENT_BOX);
+    const LPARAM at = At(box.right - 6, (box.top + box.bottom) / 2);
+    SendMessageA(page, WM_MOUSEMOVE, 0, at);
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(page, WM_LBUTTONUP, 0, at);
+}
+
+// A click on a row of the open list.
+void ChooseRow(HWND list, int row, int rows)
+{
+    RECT rc{};
+    GetClientRect(list, &rc);
+    const int height = rc.bottom / rows;
+    const LPARAM at = At(rc.right / 2, row * height + height / 2);
+    SendMessageA(list, WM_MOUSEMOVE, 0, at);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(list, WM_LBUTTONUP, 0, at);
 }
 
 class GameWindowsTest : public ::testing::Test {
@@ -224,7 +265,7 @@ TEST_F(GameWindowsTest, TypedLoginRemembersTheAccountAndHandsOverToPetSelection)
     CHtmlLogin* again = CHtmlLogin::Open(shell, nullptr);
     ASSERT_NE(again, nullptr);
     HWND page = again->GetPageWindow()->m_hWnd;
-    dom::element list = dom::element(ById(page, "username")).child(1);
+    dom::element list = AccountList(page);
     ASSERT_EQ(list.children_count(), 2u);
     EXPECT_EQ(Text(list.child(0)), "demo");
     EXPECT_EQ(Text(list.child(1)), "清除记录");
@@ -240,6 +281,90 @@ TEST_F(GameWindowsTest, TypedLoginRemembersTheAccountAndHandsOverToPetSelection)
     const RECT rc = ui_test::WindowRect(again->m_hWnd);
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(felbix_test::SaveScreen(rc, FELBIX_SHOT_DIR "/login-window.png", &pixels));
+}
+
+// The account field is a drop-down of the recent accounts: choosing one or typing a name shows
+// its remembered password; "清除记录" asks, then forgets every account.
+TEST_F(GameWindowsTest, AccountDropDownFillsTheFormAndClearsTheRecords)
+{
+    RecentAccounts(Places()).AddRecentAccount("alice");
+    RecentAccounts(Places()).AddRecentAccount("bob");
+    AccountProfile(Places()).WriteAccountProfile("alice", "alice-pw");
+    CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+    ASSERT_NE(login, nullptr);
+    HWND page = login->GetPageWindow()->m_hWnd;
+    HWND field = nullptr;
+    HTMLayoutGetElementHwnd(dom::element(ById(page, "username")).child(0), &field, FALSE);
+    ASSERT_NE(field, nullptr) << "the caption is a text field";
+    auto form = [&] {
+        std::string name, password;
+        GetValueTextById(page, "username", name);
+        GetValueTextById(page, "passwd", password);
+        return name + "/" + password + (IsCheckedById(page, "savepasswd") ? "/saved" : "/-");
+    };
+    EXPECT_EQ(form(), "bob//-") << "the most recent account, without a password";
+    EXPECT_EQ(OpenDropList(), nullptr) << "the list stays closed until asked for";
+
+    // A screenshot with the list closed, then open.
+    RECT window = ui_test::WindowRect(login->m_hWnd);
+    RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(felbix_test::SaveScreen(window, FELBIX_SHOT_DIR "/login-account-closed.png", &pixels));
+    PressAccountArrow(page);
+    HWND list = OpenDropList();
+    ASSERT_NE(list, nullptr);
+    Pump();
+    UpdateWindow(list);
+    RECT shown = ui_test::WindowRect(list);
+    RECT both{};
+    UnionRect(&both, &window, &shown);
+    EXPECT_TRUE(felbix_test::SaveScreen(both, FELBIX_SHOT_DIR "/login-account-open.png", &pixels));
+
+    // Choosing the other account fills its password.
+    ChooseRow(list, 1, 3);
+    EXPECT_EQ(OpenDropList(), nullptr);
+    EXPECT_EQ(form(), "alice/alice-pw/saved");
+
+    // Typing: a new name has no password, a known one brings its own.
+    SetFocus(field);
+    const struct {
+        const char* typed;
+        const char* shown;
+    } typing[] = {{"carol", "carol//-"}, {"alice", "alice/alice-pw/saved"}};
+    for (const auto& t : typing) {
+        SendMessageA(field, EM_SETSEL, 0, -1);
+        for (const char* c = t.typed; *c; ++c)
+            SendMessageW(field, WM_CHAR, static_cast<WPARAM>(*c), 0);
+        EXPECT_EQ(form(), t.shown);
+    }
+
+    // "清除记录" (the last row, chosen by the keys): a no changes nothing, a yes forgets all.
+    for (const int answer : {IDCANCEL, IDOK}) {
+        shell.boxAnswer = answer;
+        shell.boxes.clear();
+        SendMessageW(field, WM_KEYDOWN, VK_DOWN, 0);
+        ASSERT_NE(OpenDropList(), nullptr);
+        SendMessageW(field, WM_KEYDOWN, VK_END, 0);
+        SendMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_EQ(shell.boxes, (std::vector<std::string>{"将清除所有的登陆记录，是否继续？"}));
+        std::vector<std::string> accounts;
+        RecentAccounts(Places()).LoadAccountList(accounts);
+        std::string name;
+        GetValueTextById(page, "username", name);
+        if (answer == IDCANCEL) {
+            EXPECT_EQ(name, "alice") << "the field keeps its account";
+            EXPECT_EQ(AccountList(page).children_count(), 3u);
+            EXPECT_EQ(accounts.size(), 2u);
+        } else {
+            EXPECT_EQ(name, "");
+            EXPECT_EQ(AccountList(page).children_count(), 0u);
+            EXPECT_TRUE(accounts.empty());
+            PressAccountArrow(page);
+            EXPECT_EQ(OpenDropList(), nullptr) << "an empty list does not open";
+        }
+    }
+    DestroyWindow(login->m_hWnd);
 }
 
 // A refused login: the server's text in a box, nothing remembered; only a launcher start keeps

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "outside/htmlayout/AnsiText.h"
+#include "outside/htmlayout/GdiContainer.h"
 #include "outside/htmlayout/PageWindow.h"
 #include "outside/htmlayout/core/Controls.h"
 #include "outside/htmlayout/core/Selector.h"
@@ -33,7 +34,8 @@ std::map<HWND, BaseProc>& Bases()
 bool EditControls::IsEditKind(const hl::Node* n)
 {
     const uint32_t k = hl::ControlKindOf(n);
-    return k == hl::kCtlEdit || k == hl::kCtlPassword || k == hl::kCtlTextarea || k == hl::kCtlNumeric;
+    return k == hl::kCtlEdit || k == hl::kCtlPassword || k == hl::kCtlTextarea || k == hl::kCtlNumeric ||
+           hl::IsDropDownCaption(n);
 }
 
 HWND EditControls::WindowOf(const hl::Node* n) const
@@ -156,7 +158,12 @@ void EditControls::Sync(hl::Page& page, const hl::Layout& layout, int ox, int oy
                 y += (h - LineHeight(font) - 2) / 2;
                 h = LineHeight(font) + 2;
             }
-            SetWindowPos(e.hwnd, nullptr, b.padding.x + ox, y + oy, b.padding.width, h,
+            // A caption's field leaves its drop-down's arrow part free to be pressed.
+            int w = b.padding.width;
+            hl::ElementBoxes list;
+            if (hl::IsDropDownCaption(n) && layout.BoxesOf(n->parent(), list))
+                w = std::min(w, list.content.x + list.content.width - GdiContainer::kDropArrowWidth - b.padding.x);
+            SetWindowPos(e.hwnd, nullptr, b.padding.x + ox, y + oy, std::max(w, 0), h,
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         } else if (IsWindowVisible(e.hwnd)) {
             ShowWindow(e.hwnd, SW_HIDE);

@@ -504,7 +504,7 @@ void GdiContainer::DrawControls(hl::Page& page, const hl::Layout& layout, int ox
         case hl::kCtlDropDown: {
             // The arrow part at the right; a <select> also shows its chosen option (a widget's
             // caption shows it already).
-            const int aw = std::min<int>(16, content.right - content.left);
+            const int aw = std::min<int>(kDropArrowWidth, content.right - content.left);
             RECT arrow{content.right - aw, content.top, content.right, content.bottom};
             FillBox(dc, arrow.left, arrow.top, aw, arrow.bottom - arrow.top, RGB(230, 230, 230));
             const int cx = (arrow.left + arrow.right) / 2, cy = (arrow.top + arrow.bottom) / 2;

@@ -30,6 +30,8 @@ public:
     static std::u16string ResolveFace(const std::string& faces);
     // Height of a row of a list box (its options as the painting lays them out).
     static constexpr int kListRowHeight = 16;
+    // The arrow part at the right of a drop-down, the button that opens its list.
+    static constexpr int kDropArrowWidth = 16;
     // A 32-bit DIB section, top row first; `bits` gets its pixels.
     static HBITMAP TopDownDib(int width, int height, void** bits);
     // The font of form controls' text.

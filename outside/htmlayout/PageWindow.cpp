@@ -117,6 +117,7 @@ PageWindow::PageWindow(HWND hwnd) : hwnd_(hwnd), page_(this), edits_(*this)
 
 PageWindow::~PageWindow()
 {
+    dropList_.Close(false);
     for (auto& [id, uid] : timers_)
         KillTimer(hwnd_, id);
     DetachAllHandlers();
@@ -409,6 +410,9 @@ bool PageWindow::LoadBytes(const BYTE* bytes, size_t length)
         KillTimer(hwnd_, id);
     timers_.clear();
     posted_.clear();
+    dropList_.Close(false);  // its options leave with the old page
+    dropOwner_ = hl::NodeRef();
+    dropOptions_.clear();
     ReleaseCapture();  // the element that held it leaves with the old page
     std::string utf8;
     if (length) {
@@ -604,6 +608,8 @@ void PageWindow::MoveFocus(hl::Node* to, bool byMouse)
     hl::NodeRef old(page_.focus());
     if (old.get() == to)
         return;
+    if (dropList_.IsOpen() && dropOwner_.get() != to)
+        dropList_.Close();
     hl::NodeRef next(to);
     auto fire = [&](hl::Node* target, UINT cmd) {
         FOCUS_PARAMS p{};
@@ -626,14 +632,23 @@ void PageWindow::MoveFocus(hl::Node* to, bool byMouse)
         fire(next.get(), FOCUS_GOT);
         // The keyboard follows: into the element's edit control, else to the page window.
         if (page_.focus() == next.get() && !doomed_) {
-            LaidOut();
-            HWND edit = edits_.WindowOf(next.get());
-            HWND want = edit ? edit : hwnd_;
+            HWND want = KeyboardWindowOf(next.get());
             if (GetFocus() != want)
                 SetFocus(want);
         }
     }
     InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+HWND PageWindow::KeyboardWindowOf(hl::Node* n)
+{
+    if (!n)
+        return hwnd_;
+    LaidOut();
+    HWND edit = edits_.WindowOf(n);
+    if (!edit && hl::IsEditableDropDown(n))
+        edit = edits_.WindowOf(hl::CaptionOf(n));
+    return edit ? edit : hwnd_;
 }
 
 void PageWindow::SetCapture(hl::Node* n)
@@ -732,6 +747,11 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled)
         }
         if (!target)
             target = hl::NodeRef(page_.root());
+        // An open option list takes the keys that move through it.
+        if (msg == WM_KEYDOWN && dropList_.OnKey(static_cast<UINT>(wParam))) {
+            *handled = TRUE;
+            return 0;
+        }
         const UINT cmd = msg == WM_KEYDOWN ? KEY_DOWN : msg == WM_KEYUP ? KEY_UP : KEY_CHAR;
         *handled = SendKey(target.get(), cmd, static_cast<UINT>(wParam), alt);
         // What a key does when no handler took it: Tab order, controls, scrolling.
@@ -814,7 +834,7 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled)
         return 0;
     case WM_SETFOCUS:
         // The keyboard goes on to the focus element's edit control, when it has one.
-        if (HWND edit = edits_.WindowOf(page_.focus()))
+        if (HWND edit = KeyboardWindowOf(page_.focus()); edit != hwnd_)
             SetFocus(edit);
         return 0;
     case WM_COMMAND:
@@ -1000,7 +1020,12 @@ void PageWindow::Activate(hl::Node* control, UINT reason)
 
 void PageWindow::ChooseOption(hl::Node* list, hl::Node* option, UINT reason)
 {
-    if (!list || !option || (option->state() & hl::STATE_CHECKED))
+    if (!list || !option)
+        return;
+    // Choosing the option chosen already changes nothing, unless an editable caption was typed
+    // over since: then the choice puts the option's text back.
+    const hl::Node* caption = hl::IsEditableDropDown(list) ? hl::CaptionOf(list) : nullptr;
+    if ((option->state() & hl::STATE_CHECKED) && (!caption || caption->InnerText() == option->InnerText()))
         return;
     hl::NodeRef keepList(list), keepOption(option);
     if (!hl::SelectOption(list, option))
@@ -1011,34 +1036,50 @@ void PageWindow::ChooseOption(hl::Node* list, hl::Node* option, UINT reason)
 
 void PageWindow::OpenDropDown(hl::Node* list)
 {
+    dropList_.Close(false);
+    if (dropOwner_ && page_.Owns(dropOwner_.get()))
+        dropOwner_->set_state(dropOwner_->state() & ~(hl::STATE_OWNS_POPUP | hl::STATE_EXPANDED));
+    dropOwner_ = hl::NodeRef();
+    dropOptions_.clear();
     std::vector<hl::NodeRef> options;
-    for (hl::Node* o : hl::OptionsOf(list))
+    std::vector<std::u16string> rows;
+    int current = -1;
+    for (hl::Node* o : hl::OptionsOf(list)) {
+        if (o->state() & hl::STATE_CHECKED)
+            current = static_cast<int>(options.size());
         options.emplace_back(o);
+        rows.push_back(o->InnerText());
+    }
     if (options.empty())
         return;
-    hl::NodeRef keep(list);
-    HMENU menu = CreatePopupMenu();
-    for (size_t i = 0; i < options.size(); ++i) {
-        const std::u16string text = options[i]->InnerText();
-        const UINT flags = MF_STRING | ((options[i]->state() & hl::STATE_CHECKED) ? MF_CHECKED : 0);
-        AppendMenuW(menu, flags, i + 1, W(text));
-    }
     hl::ElementBoxes b;
-    POINT at{0, 0};
+    RECT anchor{0, 0, 0, 0};
     if (LaidOut().BoxesOf(list, b))
-        at = POINT{b.border.x - scroll_.x, b.border.y + b.border.height - scroll_.y};
-    ClientToScreen(hwnd_, &at);
+        anchor = RECT{b.border.x - scroll_.x, b.border.y - scroll_.y, b.border.x + b.border.width - scroll_.x,
+                      b.border.y + b.border.height - scroll_.y};
+    MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&anchor), 2);
+    dropOwner_ = hl::NodeRef(list);
+    dropOptions_ = std::move(options);
     list->set_state(list->state() | hl::STATE_OWNS_POPUP | hl::STATE_EXPANDED);
     InvalidateRect(hwnd_, nullptr, FALSE);
-    const int chosen =
-        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, hwnd_, nullptr);
-    DestroyMenu(menu);
-    if (doomed_ || !page_.Owns(list))
+    if (!dropList_.Open(GetAncestor(hwnd_, GA_ROOT), anchor, std::move(rows), current, container_.ControlFont(),
+                        [this](int row) { DropListClosed(row); }))
+        DropListClosed(-1);
+}
+
+void PageWindow::DropListClosed(int row)
+{
+    Busy busy(this);
+    hl::NodeRef list = dropOwner_;
+    std::vector<hl::NodeRef> options;
+    options.swap(dropOptions_);
+    dropOwner_ = hl::NodeRef();
+    if (!list || !page_.Owns(list.get()))
         return;
     list->set_state(list->state() & ~(hl::STATE_OWNS_POPUP | hl::STATE_EXPANDED));
     InvalidateRect(hwnd_, nullptr, FALSE);
-    if (chosen > 0 && static_cast<size_t>(chosen) <= options.size() && list->IsAncestorOf(options[chosen - 1].get()))
-        ChooseOption(list, options[chosen - 1].get(), BY_MOUSE_CLICK);
+    if (row >= 0 && static_cast<size_t>(row) < options.size() && list->IsAncestorOf(options[row].get()))
+        ChooseOption(list.get(), options[row].get(), BY_MOUSE_CLICK);
 }
 
 bool PageWindow::DefaultKey(UINT key, UINT alt)
@@ -1161,6 +1202,10 @@ void PageWindow::OnWheel(WPARAM wParam, LPARAM lParam)
     ScreenToClient(hwnd_, &client);
     const POINT doc{client.x + scroll_.x, client.y + scroll_.y};
     const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    if (dropList_.IsOpen()) {
+        dropList_.OnWheel(delta);
+        return;
+    }
     hl::NodeRef hit(HitElement(client));
     // Handlers hear the wheel's delta (WHEEL_DELTA a notch, positive away from the user) in
     // button_state; one that handles it keeps the page where it is.
@@ -1355,9 +1400,16 @@ bool PageWindow::OnEditKey(HWND edit, UINT msg, WPARAM key)
         return true;
     }
     const UINT alt = AltState();
+    if (msg == WM_KEYDOWN && dropList_.OnKey(static_cast<UINT>(key)))
+        return true;
+    // In an editable drop-down's caption, Down or F4 opens the list.
+    if (msg == WM_KEYDOWN && (key == VK_DOWN || key == VK_F4) && hl::IsDropDownCaption(n.get())) {
+        OpenDropDown(n->parent());
+        return true;
+    }
     const bool single = hl::ControlKindOf(n.get()) != hl::kCtlTextarea;
     if (msg == WM_CHAR)
-        return single && (key == '\r' || key == '\n');  // no beep in a one-line input
+        return single && (key == '\r' || key == '\n' || key == 0x1B);  // no beep in a one-line input
     // Typing stays in the control; the page hears Enter, Escape, function keys and shortcuts.
     const bool forPage = key == VK_RETURN || key == VK_ESCAPE || (key >= VK_F1 && key <= VK_F24) ||
                          (alt & (CONTROL_KEY_PRESSED | ALT_KEY_PRESSED));
@@ -1369,6 +1421,9 @@ bool PageWindow::OnEditKey(HWND edit, UINT msg, WPARAM key)
 void PageWindow::OnEditFocus(HWND edit)
 {
     hl::Node* n = page_.FindByUid(edits_.UidOf(edit));
+    // A caption's field stands for its drop-down.
+    if (hl::IsDropDownCaption(n))
+        n = n->parent();
     if (n && page_.focus() != n)
         MoveFocus(n, false);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "outside/htmlayout/DropList.h"
 #include "outside/htmlayout/EditControls.h"
 #include "outside/htmlayout/GdiContainer.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
@@ -50,6 +51,8 @@ public:
     // Where the page's origin is in the window (scrolling moves it up).
     POINT Origin() const { return POINT{-scroll_.x, -scroll_.y}; }
     EditControls& edits() { return edits_; }
+    // The option list of the drop-down now open (its window is null while none is).
+    const DropList& dropList() const { return dropList_; }
     // Scrolls the page (vertically, within its height) to `y`, or so that the element shows
     // (scrolling the elements it sits in first).
     void ScrollTo(int y);
@@ -131,7 +134,11 @@ private:
     bool DefaultKey(UINT key, UINT alt);
     void FetchMissingImages();
     void OpenDropDown(hl::Node* list);
+    void DropListClosed(int row);
     void ChooseOption(hl::Node* list, hl::Node* option, UINT reason);
+    // The window that takes the keyboard for an element: its edit control (an editable
+    // drop-down's is its caption's), else the page window.
+    HWND KeyboardWindowOf(hl::Node* n);
     static UINT AltState();
     NMHDR Header(UINT code) const;
     void OnTimer(UINT_PTR id);
@@ -147,6 +154,10 @@ private:
     GdiContainer container_;  // before the layout, whose document uses its fonts
     hl::Layout layout_;
     EditControls edits_;
+    // The open drop-down list, its control and options as they were when it opened.
+    DropList dropList_;
+    hl::NodeRef dropOwner_;
+    std::vector<hl::NodeRef> dropOptions_;
     bool inLayout_ = false;
     bool fetchPosted_ = false;
     POINT scroll_{0, 0};

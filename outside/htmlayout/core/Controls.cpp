@@ -54,6 +54,27 @@ bool IsButton(const Node* n)
     return ControlKindOf(n) == kCtlButton;
 }
 
+bool IsEditableDropDown(const Node* n)
+{
+    return ControlKindOf(n) == kCtlDropDown && n->GetAttribute("editable") != nullptr;
+}
+
+Node* CaptionOf(const Node* list)
+{
+    if (!list)
+        return nullptr;
+    for (Node* c : list->children()) {
+        if (c->IsElement() && (c->tag() == "caption" || c->HasClass(u"caption")))
+            return c;
+    }
+    return nullptr;
+}
+
+bool IsDropDownCaption(const Node* n)
+{
+    return n && n->IsElement() && n->parent() && IsEditableDropDown(n->parent()) && CaptionOf(n->parent()) == n;
+}
+
 std::vector<Node*> OptionsOf(Node* list)
 {
     std::vector<Node*> out;
@@ -81,12 +102,8 @@ bool SelectOption(Node* list, Node* option)
     for (Node* o : OptionsOf(list))
         o->set_state(o->state() & ~(STATE_CHECKED | STATE_CURRENT));
     option->set_state(option->state() | STATE_CHECKED | STATE_CURRENT);
-    for (Node* c : list->children()) {
-        if (c->IsElement() && (c->tag() == "caption" || c->HasClass(u"caption"))) {
-            c->SetInnerText(option->InnerText());
-            break;
-        }
-    }
+    if (Node* caption = CaptionOf(list))
+        caption->SetInnerText(option->InnerText());
     return true;
 }
 
@@ -97,12 +114,15 @@ Value ControlValue(Node* n)
     case kCtlRadio: return Value::Bool((n->state() & STATE_CHECKED) != 0);
     case kCtlSelectSingle:
     case kCtlSelectMultiple:
-    case kCtlDropDown:
+    case kCtlDropDown: {
+        const Node* caption = IsEditableDropDown(n) ? CaptionOf(n) : nullptr;
+        const std::u16string typed = caption ? caption->InnerText() : std::u16string();
         for (Node* o : OptionsOf(n)) {
-            if (o->state() & STATE_CHECKED)
+            if ((o->state() & STATE_CHECKED) && (!caption || o->InnerText() == typed))
                 return OptionValue(o);
         }
-        return Value();
+        return caption ? Value::String(typed) : Value();
+    }
     case kCtlTextarea: return Value::String(n->InnerText());
     case kCtlNumeric:
     case kCtlProgress: {
@@ -132,6 +152,12 @@ bool SetControlValue(Node* n, const Value& v)
             const Value ov = OptionValue(o);
             if (ov == v || ov.ToString() == v.ToString())
                 return SelectOption(n, o);
+        }
+        if (Node* caption = IsEditableDropDown(n) ? CaptionOf(n) : nullptr) {
+            for (Node* o : OptionsOf(n))
+                o->set_state(o->state() & ~(STATE_CHECKED | STATE_CURRENT));
+            caption->SetInnerText(v.type == Value::T_UNDEFINED ? std::u16string() : v.ToString());
+            return true;
         }
         return false;
     case kCtlTextarea: n->SetInnerText(v.ToString()); return true;

@@ -28,6 +28,14 @@ enum ControlKind : uint32_t {
 uint32_t ControlKindOf(const Node* n);
 bool IsButton(const Node* n);
 
+// A drop-down marked "editable": its caption is a text field the user types into, and its value
+// is what the caption holds.
+bool IsEditableDropDown(const Node* n);
+// The caption of a list control: its <caption> child or a child of class "caption".
+Node* CaptionOf(const Node* list);
+// The caption of an editable drop-down (the text field), for any other element false.
+bool IsDropDownCaption(const Node* n);
+
 // Options of a list control in document order; an option's value is its "value" attribute read
 // as a value (integer, real, boolean or text), or else its text.
 std::vector<Node*> OptionsOf(Node* list);
@@ -36,8 +44,11 @@ Value OptionValue(const Node* option);
 // text in the list's caption (a <caption> child or a child of class "caption").
 bool SelectOption(Node* list, Node* option);
 
+// An editable drop-down's value is its caption's text, or the value of the chosen option while
+// the caption still shows that option's text.
 Value ControlValue(Node* n);
-// False when a list has no option with that value.
+// False when a list has no option with that value; an editable drop-down takes any text into
+// its caption (choosing the option it names, if one does).
 bool SetControlValue(Node* n, const Value& v);
 
 }  // namespace hl

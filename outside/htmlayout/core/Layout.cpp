@@ -34,6 +34,7 @@ constexpr char kBaseCss[] =
     "a[href] { color: #0645ad; text-decoration: underline } hr { border-top: 1px solid #a0a0a0; margin: 4px 0 }"
     "img { display: inline-block } input, button, select, textarea, progress { display: inline-block }"
     "input, select { width: 120px; height: 20px } option { display: none } widget popup { display: none }"
+    "widget caption { display: block; white-space: nowrap }"
     "input, select, textarea { border: 1px solid #7f9db9; background-color: #ffffff; padding: 1px 2px }"
     "textarea { width: 200px; height: 60px } input:focus, select:focus, textarea:focus { border-color: #0078d7 }"
     "input[type=checkbox], input[type=radio] { width: 13px; height: 13px; border: none; padding: 0; margin: 3px;"

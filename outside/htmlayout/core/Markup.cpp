@@ -14,6 +14,96 @@ namespace {
 // on the smaller stacks of the Wine build).
 constexpr size_t kMaxDepth = 96;
 
+// A caption outside a table (the caption of a drop-down) would be dropped by an HTML parser;
+// it is read under this name and given its own back.
+constexpr char kLooseCaption[] = "hl-caption";
+
+bool StartsWithTag(std::string_view text, size_t at, std::string_view name)
+{
+    if (at + name.size() > text.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = text[at + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i])
+            return false;
+    }
+    const size_t end = at + name.size();
+    return end == text.size() || std::strchr(" \t\r\n/>", text[end]) != nullptr;
+}
+
+// The markup with every <caption> that does not belong to a table renamed (a drop-down's, also
+// one in a table's cell); comments, scripts and styles are passed over.
+std::string RenameLooseCaptions(std::string_view text, bool inTable)
+{
+    std::string out;
+    out.reserve(text.size() + 64);
+    // Open tables ('t') and the cells in them ('c'): a caption is a table's right inside it.
+    std::string open = inTable ? "t" : "";
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t lt = text.find('<', i);
+        if (lt == std::string_view::npos) {
+            out.append(text.substr(i));
+            break;
+        }
+        out.append(text.substr(i, lt - i));
+        i = lt;
+        std::string_view skipTo;
+        if (text.compare(lt, 4, "<!--") == 0)
+            skipTo = "-->";
+        else if (StartsWithTag(text, lt + 1, "script"))
+            skipTo = "</script";
+        else if (StartsWithTag(text, lt + 1, "style"))
+            skipTo = "</style";
+        if (!skipTo.empty()) {
+            const size_t end = text.find(skipTo, lt + 1);
+            const size_t stop = end == std::string_view::npos ? text.size() : end + skipTo.size();
+            out.append(text.substr(lt, stop - lt));
+            i = stop;
+            continue;
+        }
+        const bool closing = lt + 1 < text.size() && text[lt + 1] == '/';
+        const size_t name = lt + (closing ? 2 : 1);
+        const bool inCell = !open.empty() && open.back() == 'c';
+        if (StartsWithTag(text, name, "table")) {
+            if (!closing) {
+                open.push_back('t');
+            } else {
+                const size_t table = open.rfind('t');
+                open.resize(table == std::string::npos ? 0 : table);
+            }
+        } else if (StartsWithTag(text, name, "td") || StartsWithTag(text, name, "th")) {
+            // A cell ends the cell before it, closed or not.
+            if (inCell)
+                open.pop_back();
+            if (!closing)
+                open.push_back('c');
+        } else if (StartsWithTag(text, name, "tr")) {
+            if (inCell)
+                open.pop_back();
+        } else if ((open.empty() || inCell) && StartsWithTag(text, name, "caption")) {
+            out.append(closing ? "</" : "<").append(kLooseCaption);
+            i = name + 7;
+            continue;
+        }
+        out.push_back('<');
+        ++i;
+    }
+    return out;
+}
+
+bool MentionsCaption(std::string_view text)
+{
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const size_t name = at + 1 < text.size() && text[at + 1] == '/' ? at + 2 : at + 1;
+        if (StartsWithTag(text, name, "caption"))
+            return true;
+    }
+    return false;
+}
+
 std::string TagName(const GumboElement& el)
 {
     if (el.tag != GUMBO_TAG_UNKNOWN)
@@ -27,7 +117,10 @@ std::string TagName(const GumboElement& el)
     const size_t end = name.find_first_of(" \t\r\n/>");
     if (end != std::string::npos)
         name.resize(end);
-    return name.empty() ? "unknown" : AsciiLower(name);
+    name = AsciiLower(name);
+    if (name == kLooseCaption)
+        return "caption";
+    return name.empty() ? "unknown" : name;
 }
 
 // Copies gumbo's tree below `src` into `dst`, in document order, without recursion. Elements
@@ -107,6 +200,11 @@ Node* ParseDocument(std::string_view utf8)
 {
     GumboOptions opts = Options();
     opts.max_errors = 0;
+    std::string renamed;
+    if (MentionsCaption(utf8)) {
+        renamed = RenameLooseCaptions(utf8, false);
+        utf8 = renamed;
+    }
     GumboOutput* out = gumbo_parse_with_options(&opts, utf8.data(), utf8.size());
     Node* html = Node::NewElement("html");
     if (out && out->root && out->root->type == GUMBO_NODE_ELEMENT) {
@@ -131,6 +229,11 @@ std::vector<Node*> ParseFragment(std::string_view utf8, std::string_view context
     if (ctx == GUMBO_TAG_UNKNOWN || ctx == GUMBO_TAG_HTML || ctx == GUMBO_TAG_LAST)
         ctx = GUMBO_TAG_DIV;
     opts.fragment_context = ctx;
+    std::string renamed;
+    if (MentionsCaption(utf8)) {
+        renamed = RenameLooseCaptions(utf8, ctx == GUMBO_TAG_TABLE);
+        utf8 = renamed;
+    }
     GumboOutput* out = gumbo_parse_with_options(&opts, utf8.data(), utf8.size());
     std::vector<Node*> result;
     if (out && out->root) {

@@ -372,16 +372,46 @@ BOOL CALLBACK RecordMouseDown(LPVOID tag, HELEMENT, UINT group, LPVOID params)
 TEST_F(PageView, AClickOpensADropDownListToChooseFrom)
 {
     Load(kShopPage);
-    // The list opens as a menu under the control; the keys queued here choose its first entry.
-    PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
     Click(Center("kind"));
+    HWND list = htmlayout::hook::OpenDropList(page);
+    ASSERT_NE(list, nullptr) << "the click opens the list";
+    EXPECT_TRUE(IsWindowVisible(list));
+    // Right under the control, as wide as it, above the page.
+    RECT control = Box("kind");
+    MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&control), 2);
+    RECT shown{};
+    GetWindowRect(list, &shown);
+    EXPECT_EQ(shown.top, control.bottom);
+    EXPECT_EQ(shown.left, control.left);
+    EXPECT_EQ(shown.right - shown.left, control.right - control.left);
+    UINT state = 0;
+    HTMLayoutGetElementState(ById("kind"), &state);
+    EXPECT_NE(state & STATE_EXPANDED, 0u);
+    // The list starts at the current choice (the second option): Up and Enter choose the first.
+    SendMessageW(page, WM_KEYDOWN, VK_UP, 0);
+    SendMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(ValueOf("kind"), u"1");
     ASSERT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
     EXPECT_EQ(Of(SELECT_SELECTION_CHANGED)[0].target, u"kind");
-    UINT state = 0;
+    EXPECT_EQ(htmlayout::hook::OpenDropList(page), nullptr);
+    EXPECT_FALSE(IsWindow(list)) << "closed on the choice";
     HTMLayoutGetElementState(ById("kind"), &state);
-    EXPECT_EQ(state & STATE_EXPANDED, 0u);  // closed again
+    EXPECT_EQ(state & STATE_EXPANDED, 0u);
+}
+
+// The middle of a row of an open list, in its client coordinates.
+LPARAM RowOf(HWND list, int row, int rows)
+{
+    RECT rc{};
+    GetClientRect(list, &rc);
+    const int height = rc.bottom / rows;
+    return MAKELPARAM(rc.right / 2, row * height + height / 2);
+}
+
+void ClickIn(HWND window, LPARAM at)
+{
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
 TEST_F(PageView, ListsChooseByClickAndWidgetsShowTheirChoice)
@@ -398,14 +428,162 @@ TEST_F(PageView, ListsChooseByClickAndWidgetsShowTheirChoice)
     UINT kind = 0;
     HTMLayoutControlGetType(ById("w"), &kind);
     EXPECT_EQ(kind, static_cast<UINT>(CTL_DD_SELECT));
-    PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(page, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
     Click(Center("cap"));  // a click on the caption opens its list
+    HWND open = htmlayout::hook::OpenDropList(page);
+    ASSERT_NE(open, nullptr);
+    ClickIn(open, RowOf(open, 1, 2));
     EXPECT_EQ(ValueOf("w"), u"2");
     LPWSTR caption = nullptr;
     HTMLayoutGetElementInnerText16(ById("cap"), &caption);
     EXPECT_EQ(U16(caption), u"二");
+    EXPECT_EQ(htmlayout::hook::OpenDropList(page), nullptr);
+}
+
+// A list longer than the popup has room for scrolls: to the marked row, by the wheel.
+TEST_F(PageView, LongDropDownListsScrollToTheirChoice)
+{
+    std::string html = "<body><select id=many style='width:120px'>";
+    for (int i = 1; i <= 20; ++i)
+        html += "<option value=" + std::to_string(i) + ">item " + std::to_string(i) + "</option>";
+    Load(html + "</select></body>");
+    Click(Center("many"));
+    HWND list = htmlayout::hook::OpenDropList(page);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 0);
+    SendMessageW(page, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 12) << "the last row in view: 20 rows, 8 shown";
+    SendMessageW(page, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(ValueOf("many"), u"20");
+    // Opened again, it shows its choice; the wheel moves three rows a notch.
+    Click(Center("many"));
+    list = htmlayout::hook::OpenDropList(page);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 12);
+    SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 9);
+    SendMessageW(page, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(htmlayout::hook::OpenDropList(page), nullptr);
+    EXPECT_EQ(ValueOf("many"), u"20");
+}
+
+// An editable drop-down: its caption is a text field; the arrow part opens the list, which
+// closes on a choice, Escape or a press outside; its value is what the caption holds.
+TEST_F(PageView, EditableDropDownTakesTypedTextAndChoices)
+{
+    Load(
+        u8"<body style='margin:10px'><widget id=acct type=select-dropdown editable"
+        u8" style='width:160px;height:22px;border:1px solid #7f9db9;background-color:#ffffff'>"
+        u8"<caption id=cap maxlength=8></caption><popup type=select><option>alice</option><option>bob</option>"
+        u8"<option>清除记录</option></popup></widget><p id=below>下面的文字 below the field</p></body>");
+    HWND edit = nullptr;
+    HTMLayoutGetElementHwnd(ById("cap"), &edit, FALSE);
+    ASSERT_TRUE(IsEditClass(edit)) << "the caption is a text field";
+    RECT field{};
+    GetWindowRect(edit, &field);
+    RECT box = Box("acct", VIEW_RELATIVE | CONTENT_BOX);
+    MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_LE(field.right, box.right - htmlayout::GdiContainer::kDropArrowWidth) << "the arrow stays free";
+    const POINT arrow{Box("acct", VIEW_RELATIVE | CONTENT_BOX).right - htmlayout::GdiContainer::kDropArrowWidth / 2,
+                      Center("acct").y};
+    auto caption = [&] {
+        WCHAR text[32] = {};
+        GetWindowTextW(edit, text, 32);
+        return U16(text);
+    };
+
+    // Typed text is the value; the page hears of every change.
+    SetFocus(edit);
+    for (char16_t ch : std::u16string(u"猫a"))
+        SendMessageW(edit, WM_CHAR, ch, 0);
+    EXPECT_EQ(ValueOf("acct"), u"猫a");
+    ASSERT_FALSE(Of(EDIT_VALUE_CHANGED).empty());
+    EXPECT_EQ(Of(EDIT_VALUE_CHANGED).back().target, u"cap");
+    EXPECT_EQ(FocusId(), u"acct") << "the field stands for its drop-down";
+
+    // Values set through the engine: an option's text chooses it, any other text is kept.
+    const struct {
+        const char16_t* set;
+        bool chosen;
+    } values[] = {{u"bob", true}, {u"nobody", false}};
+    for (const auto& c : values) {
+        json::value v{std::u16string(c.set)};
+        EXPECT_EQ(HTMLayoutControlSetValue(ById("acct"), &v), HLDOM_OK);
+        Show();
+        EXPECT_EQ(ValueOf("acct"), c.set);
+        EXPECT_EQ(caption(), c.set);
+        UINT state = 0;
+        HTMLayoutGetElementState(htmlayout::dom::element(ById("acct")).child(1).child(1), &state);  // "bob"
+        EXPECT_EQ((state & STATE_CHECKED) != 0, c.chosen) << htmlayout::U16ToAnsi(c.set);
+    }
+
+    // The arrow opens the list under the field; the keyboard stays in the field.
+    Click(arrow);
+    HWND list = htmlayout::hook::OpenDropList(page);
+    ASSERT_NE(list, nullptr);
+    RECT shown{};
+    GetWindowRect(list, &shown);
+    RECT border = Box("acct");
+    MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&border), 2);
+    EXPECT_EQ(shown.top, border.bottom);
+    EXPECT_EQ(GetFocus(), edit);
+    // What a user sees with the list open: the first row marked by the mouse over it.
+    SendMessageW(list, WM_MOUSEMOVE, 0, RowOf(list, 0, 3));
+    UpdateWindow(list);
+    Show();
+    RECT inside{};
+    GetClientRect(list, &inside);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&inside), 2);
+    const std::vector<uint32_t> px = felbix_test::ReadScreen(inside);
+    const int width = inside.right - inside.left, height = inside.bottom - inside.top;
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * width + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(width - 3, 2), 0x0078D7u) << "the row under the mouse is marked";
+    EXPECT_EQ(at(width - 3, height - 2), 0xFFFFFFu) << "the other rows are plain";
+    RECT whole = Box("acct");
+    MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&whole), 2);
+    whole = RECT{whole.left - 10, whole.top - 10, shown.right + 10, shown.bottom + 10};
+    std::vector<uint32_t> saved;
+    EXPECT_TRUE(felbix_test::SaveScreen(whole, FELBIX_SHOT_DIR "/htmlayout-droplist.png", &saved));
+
+    // Escape closes it without a choice.
+    SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(htmlayout::hook::OpenDropList(page), nullptr);
+    EXPECT_EQ(ValueOf("acct"), u"nobody");
+    EXPECT_TRUE(Of(SELECT_SELECTION_CHANGED).empty());
+
+    // Down opens it from the field; Down and Enter choose the first option.
+    SendMessageW(edit, WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_NE(htmlayout::hook::OpenDropList(page), nullptr);
+    SendMessageW(edit, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    Show();
+    EXPECT_EQ(htmlayout::hook::OpenDropList(page), nullptr);
+    EXPECT_EQ(ValueOf("acct"), u"alice");
+    EXPECT_EQ(caption(), u"alice");
+    ASSERT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
+    EXPECT_EQ(Of(SELECT_SELECTION_CHANGED)[0].target, u"acct");
+
+    // A press outside closes it and chooses nothing.
+    Click(arrow);
+    list = htmlayout::hook::OpenDropList(page);
+    ASSERT_NE(list, nullptr);
+    ClickIn(list, MAKELPARAM(-20, -30));
+    EXPECT_EQ(htmlayout::hook::OpenDropList(page), nullptr);
+    EXPECT_EQ(ValueOf("acct"), u"alice");
+    EXPECT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 1u);
+
+    // Typed over, the same option chosen again puts its text back.
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (char16_t ch : std::u16string(u"al"))
+        SendMessageW(edit, WM_CHAR, ch, 0);
+    EXPECT_EQ(ValueOf("acct"), u"al");
+    Click(arrow);
+    list = htmlayout::hook::OpenDropList(page);
+    ASSERT_NE(list, nullptr);
+    ClickIn(list, RowOf(list, 0, 3));
+    Show();
+    EXPECT_EQ(ValueOf("acct"), u"alice");
+    EXPECT_EQ(caption(), u"alice");
+    EXPECT_EQ(Of(SELECT_SELECTION_CHANGED).size(), 2u);
 }
 
 TEST_F(PageView, MousePositionsAreRelativeToTheHandlingElement)

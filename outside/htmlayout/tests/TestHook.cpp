@@ -122,5 +122,11 @@ bool RaisePopupRequest(HWND hwnd, const char* ownerId)
     return true;
 }
 
+HWND OpenDropList(HWND hwnd)
+{
+    PageWindow* w = PageWindow::FromHwnd(hwnd);
+    return w ? w->dropList().hwnd() : nullptr;
+}
+
 }  // namespace hook
 }  // namespace htmlayout

@@ -19,6 +19,8 @@ bool RaiseSelection(HWND hwnd, const char* selectId, const char* option);
 // POPUP_REQUEST for the popup of an element: the element named by its "popup" attribute
 // ("#id" or "id"), else its first <popup> child. False when it has none.
 bool RaisePopupRequest(HWND hwnd, const char* ownerId);
+// The window of the drop-down list the page has open, null while none is.
+HWND OpenDropList(HWND hwnd);
 
 }  // namespace hook
 }  // namespace htmlayout

@@ -131,6 +131,43 @@ TEST(Markup, TableRowsStayChildrenOfTheTable)
         n->Release();
 }
 
+// A drop-down's caption stands outside any table; a table's caption stays the table's.
+TEST(Markup, CaptionsOfDropDownsAndTablesBothStay)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(
+        "<widget id=dd type=select-dropdown editable><CAPTION id=c maxlength=8>acc</CAPTION><popup type=select>"
+        "</popup></widget><!-- <caption id=n> --><table id=t><caption id=tc>title</caption><tr><td>1</td></tr>"
+        "</table><div id=after><caption id=c2></caption></div><table id=form><tr><td>name<td id=cell>"
+        "<widget id=dd2 type=select-dropdown editable><caption id=c3></caption></widget></td></tr></table>");
+    const struct {
+        const char* id;
+        const char* parent;
+    } cases[] = {{"c", "dd"}, {"tc", "t"}, {"c2", "after"}, {"c3", "dd2"}};
+    for (const auto& c : cases) {
+        Node* n = ById(page, c.id);
+        ASSERT_NE(n, nullptr) << c.id;
+        EXPECT_EQ(n->tag(), "caption") << c.id;
+        EXPECT_EQ(Id(n->parent()), c.parent) << c.id;
+    }
+    EXPECT_EQ(ById(page, "n"), nullptr) << "a comment stays a comment";
+    EXPECT_EQ(ById(page, "c")->InnerText(), u"acc");
+    EXPECT_EQ(ById(page, "dd")->ElementChildCount(), 2u);
+    // The serialised form names the caption as it is, and a fragment parses it back.
+    EXPECT_NE(SerializeNode(ById(page, "dd"), true, nullptr).find("<caption id=\"c\""), std::string::npos);
+    auto parsed = ParseFragment("<caption id=f>x</caption><b>y</b>", "widget");
+    ASSERT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed[0]->tag(), "caption");
+    for (Node* n : parsed)
+        n->Release();
+    // An editable drop-down's value is its caption's text, or the chosen option's value.
+    Node* dd = ById(page, "dd");
+    EXPECT_EQ(ControlValue(dd).ToString(), u"acc");
+    EXPECT_TRUE(SetControlValue(dd, Value::String(u"new")));
+    EXPECT_EQ(ById(page, "c")->InnerText(), u"new");
+}
+
 TEST(Markup, HtmlRoundTripsChineseAndEscapes)
 {
     FakeHost host;
