@@ -91,6 +91,24 @@ protected:
         StartServer();
     }
 
+    // The sample start-up script and fuzzy rules in "config.zip", a behaviour server over them
+    // whose clock stands at `now` seconds, acting for pet 1001.
+    void StartSampleServer()
+    {
+        ZipBuilder config;
+        config.Add("ActionModel.bin", Assembled(ReadSource("testing/scriptasm/samples/ActionModel.sasm")))
+            .Add("pet.fcl", ReadSource("data/config/pet.fcl"));
+        ASSERT_TRUE(config.Save(data.Data("config.zip")));
+        data.Stop();
+        data.Start();
+        ASSERT_TRUE(script.Init());
+        FillSystemValues(script.GetSysValues(), data.dir.Path() + "app\\", data.dir.Path(), "user");
+        server =
+            std::make_unique<BehaviorServer>(&builder, &host, [this] { return SysDateTime(2026, 5, 1, 12, 0, now); });
+        ASSERT_TRUE(server->Init());
+        server->GetDashboard()->SetActorId(1, 1001);
+    }
+
     void StartWithModel()
     {
         ZipBuilder config;
@@ -279,17 +297,7 @@ TEST_F(ActionModelTest, NoPickOrAFailingGenerationGivesNoBehaviour)
 TEST_F(ActionModelTest, TheSampleStartUpScriptMakesAModelThatProposesBehaviours)
 {
     AddTalkFiles({{"idle.tlk", "1", {{"yawn", "null", "#say param=actor=1 param=text=yawn\r\n}\r\n"}}}});
-    ZipBuilder config;
-    config.Add("ActionModel.bin", Assembled(ReadSource("testing/scriptasm/samples/ActionModel.sasm")))
-        .Add("pet.fcl", ReadSource("data/config/pet.fcl"));
-    ASSERT_TRUE(config.Save(data.Data("config.zip")));
-    data.Stop();
-    data.Start();
-    ASSERT_TRUE(script.Init());
-    FillSystemValues(script.GetSysValues(), data.dir.Path() + "app\\", data.dir.Path(), "user");
-    server = std::make_unique<BehaviorServer>(&builder, &host, [this] { return SysDateTime(2026, 5, 1, 12, 0, now); });
-    ASSERT_TRUE(server->Init());
-    server->GetDashboard()->SetActorId(1, 1001);
+    ASSERT_NO_FATAL_FAILURE(StartSampleServer());
 
     LogCapture capturedLog;
     ASSERT_TRUE(server->RunScriptFile("ActionModel.bin", "main"));
@@ -316,17 +324,7 @@ TEST_F(ActionModelTest, TheSampleStartUpScriptMakesAModelThatProposesBehaviours)
 TEST_F(ActionModelTest, TheSampleModelTakesAnEventOnTheBoardAtOnce)
 {
     AddTalkFiles({{"idle.tlk", "1", {{"hello", "null", "#say param=actor=1 param=text=hello\r\n}\r\n"}}}});
-    ZipBuilder config;
-    config.Add("ActionModel.bin", Assembled(ReadSource("testing/scriptasm/samples/ActionModel.sasm")))
-        .Add("pet.fcl", ReadSource("data/config/pet.fcl"));
-    ASSERT_TRUE(config.Save(data.Data("config.zip")));
-    data.Stop();
-    data.Start();
-    ASSERT_TRUE(script.Init());
-    FillSystemValues(script.GetSysValues(), data.dir.Path() + "app\\", data.dir.Path(), "user");
-    server = std::make_unique<BehaviorServer>(&builder, &host, [this] { return SysDateTime(2026, 5, 1, 12, 0, now); });
-    ASSERT_TRUE(server->Init());
-    server->GetDashboard()->SetActorId(1, 1001);
+    ASSERT_NO_FATAL_FAILURE(StartSampleServer());
     LogCapture capturedLog;
     ASSERT_TRUE(server->RunScriptFile("ActionModel.bin", "main"));
 
