@@ -1,7 +1,9 @@
 #include "im/im_client_t.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -102,6 +104,12 @@ im_client_t::~im_client_t()
 
 bool im_client_t::Connect()
 {
+#ifndef _WIN32
+    // The XMPP library writes with plain send(): a server that has just closed would end the
+    // process with SIGPIPE instead of reporting a lost connection. (Windows has no SIGPIPE.)
+    static std::once_flag ignorePipe;
+    std::call_once(ignorePipe, [] { std::signal(SIGPIPE, SIG_IGN); });
+#endif
     connectState_ = 19;
     RefreshPresenceRecord();
     if (!connect(false)) {

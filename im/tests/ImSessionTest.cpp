@@ -4,6 +4,7 @@
 #include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +26,11 @@
 #include "testing/WaitFor.h"
 #include "im/tests/RecordingSession.h"
 #include "im/multicat_t.h"
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -502,6 +508,22 @@ TEST_F(ImSessionTest, SigningOutIsNoLostConnection)
 }
 
 #ifndef _WIN32
+// The XMPP library writes with plain send(): once a client has connected, a write to a peer that
+// has gone must come back as an error instead of ending the process with SIGPIPE.
+TEST_F(ImSessionTest, AWriteToAVanishedPeerIsAnErrorNotTheEndOfTheProcess)
+{
+    Peer& alice = Add("alice", "alice123", 11);
+    LoginAll();
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    close(ends[1]);
+    errno = 0;
+    EXPECT_EQ(send(ends[0], "x", 1, 0), -1);
+    EXPECT_EQ(errno, EPIPE);
+    close(ends[0]);
+    EXPECT_TRUE(alice.im->IsLoggedIn());
+}
+
 // Restarting the server is the fixture script's work, which only the native test can run.
 TEST_F(ImSessionTest, ReconnectsAfterTheServerRestarts)
 {
