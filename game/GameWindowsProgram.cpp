@@ -5,6 +5,7 @@
 #include "game/CHtmSelectPet.h"
 #include "game/CHtmlLogin.h"
 #include "game/OpenAccountWindows.h"
+#include "game/OpenPetWindows.h"
 
 void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int show)
 {
@@ -21,6 +22,12 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
     // Password recovery, registration and the profile form.
     if (OpenAccountWindow(shell_, windowClass, parent, show))
         return;
-    // The new-pet windows come here as they are built.
+    if (OpenPetWindow(shell_, windowClass, parent, show))
+        return;
     notBuilt_.OpenWindow(windowClass, parent, show);
+}
+
+void GameWindowsProgram::OpenChangeColor(HWND parent)
+{
+    OpenChangeColorWindow(shell_, parent);
 }

@@ -13,7 +13,7 @@ public:
     // "CHtmlLogin" and "CHtmSelectPet" show themselves as they are created; `show` applies to the
     // windows that leave it to their opener.
     void OpenWindow(const char* windowClass, HWND parent, int show) override;
-    void OpenChangeColor(HWND parent) override { notBuilt_.OpenChangeColor(parent); }
+    void OpenChangeColor(HWND parent) override;
     bool OpenPetCentrePage(const char* word) override { return notBuilt_.OpenPetCentrePage(word); }
     void ClosePetCentre() override { notBuilt_.ClosePetCentre(); }
     HWND CreatePetInfoWindow(HWND parent, int userId) override { return notBuilt_.CreatePetInfoWindow(parent, userId); }

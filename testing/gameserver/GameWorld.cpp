@@ -87,6 +87,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     accounts_.push_back(std::move(lili));
 
     // Shop 1 sells the hat's item 31 too; shop 2 has one unit only.
+    AddPetAccounts();
     goods_ = {{1, 10, 50, 2, 0, 0}, {1, 31, 5, 0, 0, 100}, {1, 55, 20, 0, 3, 0}, {2, 77, 1, 1, 0, 0}};
 }
 
@@ -335,6 +336,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqGetWord: return WordRequest(a, type, f);
     case kReqHeartBeat: return HeartBeat(a);
     case kReqBuyItem: return Buy(a, f);
+    case kReqAdoptRole:
+    case kReqChangeColor: return PetRequest(a, type, f);
     case kReqGetPackage: {  // the selected pet's package
         Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
         if (!role)
@@ -397,17 +400,6 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         return out;
     };
     switch (type) {
-    case kReqAdoptRole: {  // adopt: token;kind;nick;eight colours;
-        if (f.size() < 11)
-            return "8";
-        if (a.roles.size() >= kMaxRoles)
-            return "1";
-        Role role{RoleFields(nextRoleId_++, std::atoi(f[1].c_str()), f[2], 0), {}, {}};
-        for (size_t i = 0; i < 8; ++i)
-            role.fields[10 + 32 + i] = std::to_string(std::atoi(f[3 + i].c_str()));
-        a.roles.push_back(std::move(role));
-        return "0";
-    }
     case kReqGetRoles: {  // role list
         std::string reply = "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
                             std::to_string(a.copper) + ";" + std::to_string(a.roles.size());
@@ -442,15 +434,6 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
             return "8";
         selected->fields[4] = B64(name.substr(1));
         return "0";
-    }
-    case kReqChangeColor: {  // colours
-        if (f.size() < 9)
-            return "8";
-        if (!selected)
-            return "26";
-        for (size_t i = 0; i < 8; ++i)
-            selected->fields[10 + 32 + i] = std::to_string(std::atoi(f[1 + i].c_str()) & 0xFFFFFF);
-        return "0" + values(*selected, 32, 8);
     }
     case kReqAllocSkillPoint: {  // allot points to strength, agility, wisdom, fitness, charm
         if (f.size() < 6)

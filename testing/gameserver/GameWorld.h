@@ -92,6 +92,9 @@ private:
     std::string ShopList(const std::vector<std::string>& f);
     std::string Buy(Account& a, const std::vector<std::string>& f);
     std::string FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    // Adopting and recolouring (GameWorldPets.cpp), and the accounts of the new-pet tests.
+    std::string PetRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    void AddPetAccounts();
     Role* FindRole(Account& a, int32_t roleId);
     std::string SearchEntry(const Account& a) const;
 

@@ -103,11 +103,19 @@ TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
 
     const RegPetInfo* cat = world.GetRegPetInfo(0);
     ASSERT_NE(cat, nullptr);
-    EXPECT_EQ(cat->skin, "cat_bg.swf");
-    EXPECT_EQ(cat->modelA, "cat_adult.cfg");
+    // The species' preview: its background in "ui.zip", the animation and the model it plays.
+    EXPECT_EQ(cat->skin, "regpet/bg0.png");
+    EXPECT_EQ(cat->modelA, "idle");
+    EXPECT_EQ(cat->modelB, "cat_adult.cfg");
+    EXPECT_EQ(cat->texts[2], "regpet/preset0_3.png");
     EXPECT_FALSE(cat->intro.empty());
-    EXPECT_EQ(cat->colourSets[0][0], 250u + 256u * 200u + 65536u * 120u);
-    EXPECT_EQ(cat->colourSets[2][7], 250u + 256u * 250u + 65536u * 250u);
+    EXPECT_EQ(cat->colourSets[0][0], 250u + 256u * 170u + 65536u * 80u);
+    EXPECT_EQ(cat->colourSets[2][7], 245u + 256u * 245u + 65536u * 245u);
+    for (int type = 1; type < WorldMgr::kSpeciesCount; ++type) {
+        ASSERT_NE(world.GetRegPetInfo(type), nullptr) << type;
+        EXPECT_NE(world.GetModelBasicInfo(type, 0), nullptr) << type;
+        EXPECT_EQ(world.FindMeshId(0, type, "tail.cmf"), 5) << type;
+    }
 
     EXPECT_GT(world.GetTalkDB().GetFileCount(), 0);
 
