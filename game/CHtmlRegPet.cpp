@@ -60,13 +60,6 @@ LRESULT CHtmlRegPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     return result;
 }
 
-LRESULT CHtmlRegPet::OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled)
-{
-    handled = FALSE;
-    preview_.Show(wParam != 0);
-    return 0;
-}
-
 LRESULT CHtmlRegPet::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
 {
     const std::string id = NotifiedElementId(lParam);

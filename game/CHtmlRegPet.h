@@ -26,7 +26,6 @@ public:
 
     BEGIN_MSG_MAP(CHtmlRegPet)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
-        MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
@@ -45,7 +44,6 @@ public:
 
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled);
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
     void ShowType(int type, bool keepView);
     HWND Page() const;

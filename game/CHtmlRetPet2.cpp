@@ -123,13 +123,6 @@ LRESULT CHtmlRetPet2::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     return result;
 }
 
-LRESULT CHtmlRetPet2::OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled)
-{
-    handled = FALSE;
-    preview_.Show(wParam != 0);
-    return 0;
-}
-
 LRESULT CHtmlRetPet2::OnTimerMessage(UINT, WPARAM wParam, LPARAM, BOOL& handled)
 {
     if (wParam != kHighlightTimer) {
@@ -213,6 +206,8 @@ void CHtmlRetPet2::RefreshSwatches()
         std::u16string text;
         AnsiToWide(ColourText(chosenColors[i]).c_str(), text);
         cell.set_attribute("bgcolor", reinterpret_cast<const wchar_t*>(text.c_str()));
+        // The page engine paints "bgcolor" on table cells only: the cell's style says it too.
+        cell.set_style_attribute("background-color", reinterpret_cast<const wchar_t*>(text.c_str()));
         cell.update();
         highlights_[i].on = now + 5 + 50 * static_cast<uint32_t>(i);
         highlights_[i].onDone = false;

@@ -30,7 +30,6 @@ public:
 
     BEGIN_MSG_MAP(CHtmlRetPet2)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
-        MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
         MESSAGE_HANDLER(WM_TIMER, OnTimerMessage)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         CHAIN_MSG_MAP(Base)
@@ -60,7 +59,6 @@ private:
     };
 
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled);
     LRESULT OnTimerMessage(UINT, WPARAM wParam, LPARAM, BOOL& handled);
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
 

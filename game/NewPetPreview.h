@@ -1,5 +1,6 @@
-// The turning preview of the new-pet windows: a paper doll on the page skin's avatar area that
-// rides on its window, shown and hidden with it, made only when the program has a preview source.
+// The turning preview of the new-pet windows: a paper doll on the page skin's avatar area, made
+// only when the program has a preview source. It is a child of the page window, so it stays above
+// the page and moves, shows and hides with it whatever raises the skin or the page.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,7 @@
 
 #include "game/CPaperDoll.h"
 #include "game/PaperDollHost.h"
-#include "ui/PetPreview.h"
+#include "ui/SkinPart.h"
 
 struct PetInfo;
 
@@ -16,7 +17,8 @@ class NewPetPreview {
 public:
     ~NewPetPreview() { Destroy(); }
 
-    // Creates the preview as a popup owned by the window's page and attaches it on the avatar area.
+    // Creates the preview on the avatar area: the skin's avatar offset, less where the page sits
+    // on the skin.
     template <class TWindow>
     void Make(TWindow& window)
     {
@@ -26,22 +28,23 @@ public:
         const PageSkin& skin = window.GetPageWindow()->Skin();
         modelX_ = skin.avatar.x;
         bottomMargin_ = skin.avatar.y;
+        const int left = skin.avatarX - (skin.background.IsComplete() ? skin.background.x : 0);
+        const int top = skin.avatarY - (skin.background.IsComplete() ? skin.background.y : 0);
+        RECT area{left, top, left + skin.avatar.width, top + skin.avatar.height};
         doll_ = std::make_unique<CPaperDoll>();
-        RECT area{0, 0, 1, 1};
-        window_ = doll_->Create(page, area, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-        if (!AttachPetPreview(window, window_))
-            Destroy();
+        // Hidden until it shows a pet: the page's own placeholder stands there until then.
+        window_ = doll_->Create(page, area, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        if (!window_)
+            doll_.reset();
     }
-    // With the window: never takes the activation from it.
-    void Show(bool show)
-    {
-        if (window_ && IsWindow(window_))
-            ShowWindow(window_, show ? SW_SHOWNOACTIVATE : SW_HIDE);
-    }
-    // Shows the pet; false when there is no preview or the species has none.
+    // Shows the pet; false, and the preview hidden, when there is no preview or the species has
+    // none.
     bool SetPet(const PetInfo& pet, bool keepView)
     {
-        return doll_ && window_ && doll_->SetPet(pet, modelX_, bottomMargin_, keepView);
+        const bool shown = doll_ && window_ && doll_->SetPet(pet, modelX_, bottomMargin_, keepView);
+        if (window_)
+            ShowWindow(window_, shown ? SW_SHOWNOACTIVATE : SW_HIDE);
+        return shown;
     }
     void Destroy()
     {

@@ -260,9 +260,15 @@ TEST(NewPetNames, OnlyLatinCapitalsAreFolded)
         const char* kept;
     } cases[] = {
         {"Wang Cai", "wang cai"},
-        {"\xB1\x4D" "AB", "\xB1\x4D" "ab"},
+        {"\xB1\x4D"
+         "AB",
+         "\xB1\x4D"
+         "ab"},
         {"\xC3\xA8Mi\xD0\xA1", "\xC3\xA8mi\xD0\xA1"},
-        {"\x81\x5A" "Z", "\x81\x5A" "z"},
+        {"\x81\x5A"
+         "Z",
+         "\x81\x5A"
+         "z"},
         {"", ""},
     };
     for (const auto& c : cases)
@@ -469,12 +475,9 @@ TEST_F(PetWindowsTest, TheWaysBack)
         bool closeButton;
         std::vector<std::string> commands;
     } cases[] = {
-        {"species prev", true, false, false, {"selectpet"}},
-        {"species close", true, false, true, {"selectpet"}},
-        {"colours prev", false, false, false, {"buypet"}},
-        {"colours close", false, false, true, {"selectpet"}},
-        {"change-colour prev", false, true, false, {}},
-        {"change-colour close", false, true, true, {}},
+        {"species prev", true, false, false, {"selectpet"}}, {"species close", true, false, true, {"selectpet"}},
+        {"colours prev", false, false, false, {"buypet"}},   {"colours close", false, false, true, {"selectpet"}},
+        {"change-colour prev", false, true, false, {}},      {"change-colour close", false, true, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -31,13 +31,15 @@ std::string Colour(const std::string& field)
 
 void GameWorld::AddPetAccounts()
 {
-    // "petnew" has no pet yet; "petpaint" has one to recolour.
-    auto fresh = std::make_unique<Account>();
-    fresh->name = "petnew";
-    fresh->password = "petnew123";
-    fresh->uid = std::to_string(nextUid_++);
-    fresh->profile = {u8"新手", "0", "2000-1-1", "1", "", "1-1", "", "", "", ""};
-    accounts_.push_back(std::move(fresh));
+    // "petnew" and "petroad" have no pet yet; "petpaint" has one to recolour.
+    for (const char* name : {"petnew", "petroad"}) {
+        auto fresh = std::make_unique<Account>();
+        fresh->name = name;
+        fresh->password = std::string(name) + "123";
+        fresh->uid = std::to_string(nextUid_++);
+        fresh->profile = {u8"新手", "0", "2000-1-1", "1", "", "1-1", "", "", "", ""};
+        accounts_.push_back(std::move(fresh));
+    }
 
     auto painter = std::make_unique<Account>();
     painter->name = "petpaint";

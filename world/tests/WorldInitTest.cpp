@@ -105,7 +105,7 @@ TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
     ASSERT_NE(cat, nullptr);
     // The species' preview: its background in "ui.zip", the animation and the model it plays.
     EXPECT_EQ(cat->skin, "regpet/bg0.png");
-    EXPECT_EQ(cat->modelA, "idle");
+    EXPECT_EQ(cat->modelA, "idle.caf");
     EXPECT_EQ(cat->modelB, "cat_adult.cfg");
     EXPECT_EQ(cat->texts[2], "regpet/preset0_3.png");
     EXPECT_FALSE(cat->intro.empty());
