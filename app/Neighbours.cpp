@@ -7,6 +7,7 @@
 #include "app/ProgramDesktop.h"
 #include "behavior/BehaviorProgram.h"
 #ifdef _WIN32
+#include "app/ActivityHostProgram.h"
 #include "app/GameShellProgram.h"
 #include "game/GameWindowsProgram.h"
 #else
@@ -96,6 +97,8 @@ GameWindowsFace& GameWindows()
 #ifdef _WIN32
     static GameShellProgram shell;
     static GameWindowsProgram program(shell);
+    static ActivityHostProgram activities;
+    InstallActivityHost(&activities);
 #else
     static GameWindowsNotBuilt program;
 #endif

@@ -5,6 +5,7 @@
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
+#include "game/OpenActivityWindows.h"
 
 class GameWindowsProgram : public GameWindowsFace {
 public:
@@ -14,7 +15,10 @@ public:
     // windows that leave it to their opener.
     void OpenWindow(const char* windowClass, HWND parent, int show) override;
     void OpenChangeColor(HWND parent) override { notBuilt_.OpenChangeColor(parent); }
-    bool OpenPetCentrePage(const char* word) override { return notBuilt_.OpenPetCentrePage(word); }
+    bool OpenPetCentrePage(const char* word) override
+    {
+        return OpenActivityPage(shell_, word) || notBuilt_.OpenPetCentrePage(word);
+    }
     void ClosePetCentre() override { notBuilt_.ClosePetCentre(); }
     HWND CreatePetInfoWindow(HWND parent, int userId) override { return notBuilt_.CreatePetInfoWindow(parent, userId); }
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override

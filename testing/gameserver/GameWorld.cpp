@@ -87,6 +87,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     accounts_.push_back(std::move(lili));
 
     // Shop 1 sells the hat's item 31 too; shop 2 has one unit only.
+    AddActivityAccounts();
     goods_ = {{1, 10, 50, 2, 0, 0}, {1, 31, 5, 0, 0, 100}, {1, 55, 20, 0, 3, 0}, {2, 77, 1, 1, 0, 0}};
 }
 
@@ -344,6 +345,9 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
             reply += ";" + entry;
         return reply;
     }
+    case kReqLearnSkill:
+    case kReqStartActivity:
+    case kReqEndActivity: return ActivityRequest(a, type, f);
     case kReqStartPK:
     case kReqEndPK:
     case kReqPK: return FightRequest(a, type, f);
@@ -423,8 +427,11 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         std::string reply = "0;" + f[1] + ";" + std::to_string(role->package.size());
         for (const std::string& entry : role->package)
             reply += ";" + entry;
-        reply += ";1;1;40;2;0;90";  // one skill
-        reply += ";1;1;2;3;4";      // one group read past by the client
+        const std::vector<std::string>& learned = a.skills[a.selected];
+        reply += ";" + std::to_string(1 + learned.size()) + ";1;40;2;0;90";  // one skill and those learned here
+        for (const std::string& skill : learned)
+            reply += ";" + skill;
+        reply += ";1;1;2;3;4";  // one group read past by the client
         reply += ";" + std::to_string(role->words.size());
         for (const auto& word : role->words)
             reply += ";" + word.first + ";" + std::to_string(word.second);

@@ -1,0 +1,60 @@
+#include "game/OpenActivityWindows.h"
+
+#include <cstring>
+#include <memory>
+
+#include "foundation/core/Log.h"
+#include "game/CHtmlJob.h"
+
+namespace {
+
+ActivityHost* gHost = nullptr;
+
+struct ActivityWindows {
+    std::unique_ptr<CHtmlJob> job;
+};
+
+ActivityWindows& Windows()
+{
+    static ActivityWindows windows;
+    return windows;
+}
+
+template <class W>
+bool Open(std::unique_ptr<W>& window, GameShell& shell, const char* name)
+{
+    if (!gHost) {
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: no activity host\n", name);
+        return true;
+    }
+    if (!window)
+        window = std::make_unique<W>(shell, *gHost);
+    if (!window->CreateSubWindow(shell.MainWindow()))
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: the window could not be made\n", name);
+    return true;
+}
+
+}  // namespace
+
+void InstallActivityHost(ActivityHost* host)
+{
+    gHost = host;
+}
+
+bool OpenActivityWindow(GameShell& shell, const char* windowClass)
+{
+    if (!windowClass)
+        return false;
+    if (std::strcmp(windowClass, "CHtmlJob") == 0)
+        return Open(Windows().job, shell, windowClass);
+    return false;
+}
+
+bool OpenActivityPage(GameShell& shell, const char* word)
+{
+    if (!word)
+        return false;
+    if (std::strcmp(word, "work") == 0)
+        return OpenActivityWindow(shell, "CHtmlJob");
+    return false;
+}
