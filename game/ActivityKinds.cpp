@@ -1,16 +1,23 @@
+// The client's headers come before windows.h, whose macros clash with their names.
+#include "net/CBusinessInterface.h"
+
 #include "game/ActivityKinds.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "foundation/core/ProgramMessages.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/data/CTableCSV.h"
 #include "foundation/data/ResourceMgr.h"
 #include "outside/htmlayout/DomElement.h"
+#include "game/GameShell.h"
+#include "im/im_manager_t.h"
 #include "petrec/PetInfo.h"
 #include "petrec/PetRules.h"
 #include "ui/HtmlWindowSupport.h"
+#include "ui/OpenWindowSet.h"
 #include "ui/PageTexts.h"
 
 namespace {
@@ -268,4 +275,68 @@ bool LoadGameTable(CTableCSV& table, const char* entry)
         return false;
     }
     return true;
+}
+
+bool PetInState(GameShell& shell, const char* names)
+{
+    im_manager_t* im = shell.ImSession();
+    return im && im->IsInState(names);
+}
+
+uint32_t ActivityDurationMs(GameShell& shell)
+{
+    int32_t timeLeft = 0;
+    shell.GameClient().GetActivityTimeLeft(timeLeft);
+    const int64_t ms = int64_t(timeLeft) * shell.GameClient().TimeUnitMinutes() * 60000;
+    return ms > 0 && ms <= 0x7FFFFFFF ? static_cast<uint32_t>(ms) : 1u;
+}
+
+void AnnounceActivityStart(GameShell& shell, ActivityHost& host, const ActivityKind& kind, const std::string& name,
+                           const std::vector<int>& values)
+{
+    if (im_manager_t* im = shell.ImSession()) {
+        im->SetActivityName(name);
+        im->FireVisitEvent(kind.startEvent);
+    }
+    host.FireEventArgs("msgtip", kind.tipArgument);
+    shell.SetBoardInt("presence", kind.presence);
+    const std::string keys = kind.valueKeys;
+    size_t start = 0;
+    for (int value : values) {
+        const size_t end = keys.find(' ', start);
+        shell.SetBoardInt(keys.substr(start, end - start).c_str(), value);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+void ShowActivityGains(GameShell& shell, ActivityHost& host, const ActivityKind& kind, int result)
+{
+    const std::vector<int32_t>* gains = nullptr;
+    shell.GameClient().GetGainedItems(gains);
+    host.ShowGains(kind.gainsWidget, result == 0 && gains ? ActivityGainsText(*gains) : std::string());
+}
+
+void AnnounceActivityEnd(GameShell& shell, const ActivityKind& kind)
+{
+    if (!PetInState(shell, kind.busyStates))
+        return;
+    shell.ImSession()->FireVisitEvent(kind.endEvent);
+    const std::string keys = kind.valueKeys;
+    size_t start = 0;
+    while (start <= keys.size()) {
+        const size_t end = keys.find(' ', start);
+        shell.RemoveBoardValue(keys.substr(start, end - start).c_str());
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+void PublishActivityChange(GameShell& shell, HWND except)
+{
+    if (im_manager_t* im = shell.ImSession())
+        im->PublishMyInfo();
+    OpenWindowSet::Instance().PostToAll(except, kHtmlRefreshMessage, 0, 0);
 }

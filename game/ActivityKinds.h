@@ -15,6 +15,7 @@
 
 #include "outside/htmlayout/HtmlayoutApi.h"
 
+class GameShell;
 struct PetInfo;
 
 // The values of one activity kind.
@@ -145,3 +146,20 @@ void SetElementText(HELEMENT element, const std::string& ansiText);
 bool FindRowTemplate(const std::string& page, size_t* start, size_t* length, std::string* row);
 // The row template with each placeholder replaced by its value.
 std::string FillRow(const std::string& row, const std::vector<std::pair<const char*, std::string>>& values);
+
+// The steps of the activity cycle every kind shares.
+// Whether the pet's visit state is one of the names; false without an IM session.
+bool PetInState(GameShell& shell, const char* names);
+// The countdown of the last start reply: server time units x the time unit x 60000 ms (at least 1).
+uint32_t ActivityDurationMs(GameShell& shell);
+// The pet sets off: the activity's name for the presence text, the start visit event, the tip
+// event, "presence" and the kind's values on the board.
+void AnnounceActivityStart(GameShell& shell, ActivityHost& host, const ActivityKind& kind, const std::string& name,
+                           const std::vector<int>& values);
+// The gains of the last end reply (empty when the result is not 0), reported by the kind's widget.
+void ShowActivityGains(GameShell& shell, ActivityHost& host, const ActivityKind& kind, int result);
+// The pet is back, when it is still in a busy state of the kind: the end visit event, and the
+// kind's values leave the board ("presence" keeps its value).
+void AnnounceActivityEnd(GameShell& shell, const ActivityKind& kind);
+// The own pet's record republished to buddies, and the other open windows told the data changed.
+void PublishActivityChange(GameShell& shell, HWND except);

@@ -51,8 +51,7 @@ HWND CHtmlJob::CreateSubWindow(HWND parent)
 
 bool CHtmlJob::InState(const char* names) const
 {
-    im_manager_t* im = shell_.ImSession();
-    return im && im->IsInState(names);
+    return PetInState(shell_, names);
 }
 
 void CHtmlJob::Box(const char* text)
@@ -100,9 +99,8 @@ std::string CHtmlJob::BuildPage()
     if (pageText_.empty())
         pageText_ = ReadArchiveText("ui.zip", GetPageName().c_str());
     std::string row;
-    if (templateStart_ == std::string::npos && !FindRowTemplate(pageText_, &templateStart_, &templateLength_, &row))
+    if (!FindRowTemplate(pageText_, &templateStart_, &templateLength_, &row))
         return pageText_;
-    row = pageText_.substr(templateStart_ + 6, templateLength_ - 13);
     rows_.clear();
     std::string rowsText;
     for (int type : kTypeOrder) {
@@ -290,40 +288,23 @@ bool CHtmlJob::OnProtocol(int replyId, int result)
 
 void CHtmlJob::OnStartReply(int result)
 {
-    im_manager_t* im = shell_.ImSession();
-    if (im)
-        im->PublishMyInfo();
+    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
     if (result != 0 || !current_) {
         Box("请再试一次，网络连接可能有问题也可能是宠物属性不够");
         current_ = nullptr;
         repetitions_ = 0;
-    } else {
-        int32_t timeLeft = 0;
-        shell_.GameClient().GetActivityTimeLeft(timeLeft);
-        const int64_t ms = int64_t(timeLeft) * shell_.GameClient().TimeUnitMinutes() * 60000;
-        timer_ = std::make_unique<ActivityTimer>(*this, host_, ms > 0 && ms < 0x7FFFFFFF ? uint32_t(ms) : 1u);
-        host_.FireEventArgs("msgtip", Work().tipArgument);
-        if (im) {
-            im->SetActivityName(current_->name);
-            im->FireVisitEvent(Work().startEvent);
-        }
-        shell_.SetBoardInt("presence", Work().presence);
-        shell_.SetBoardInt("jobid", current_->id);
-        if (IsOpen())
-            ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        return;
     }
-    OpenWindowSet::Instance().PostToAll(IsOpen() ? m_hWnd : nullptr, kHtmlRefreshMessage, 0, 0);
+    timer_ = std::make_unique<ActivityTimer>(*this, host_, ActivityDurationMs(shell_));
+    AnnounceActivityStart(shell_, host_, Work(), current_->name, {current_->id});
+    if (IsOpen())
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
 }
 
 void CHtmlJob::OnEndReply(int result)
 {
-    const std::vector<int32_t>* gains = nullptr;
-    shell_.GameClient().GetGainedItems(gains);
-    host_.ShowGains(Work().gainsWidget, result == 0 && gains ? ActivityGainsText(*gains) : std::string());
-    im_manager_t* im = shell_.ImSession();
-    if (im)
-        im->PublishMyInfo();
-    OpenWindowSet::Instance().PostToAll(IsOpen() ? m_hWnd : nullptr, kHtmlRefreshMessage, 0, 0);
+    ShowActivityGains(shell_, host_, Work(), result);
+    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
     if (result == 0 && current_) {
         --repetitions_;
         const PetFigures pet = ReadPetFigures(host_.OwnPet());
@@ -333,11 +314,7 @@ void CHtmlJob::OnEndReply(int result)
             return;
         }
     }
-    if (InState(Work().busyStates)) {
-        if (im)
-            im->FireVisitEvent(Work().endEvent);
-        shell_.RemoveBoardValue("jobid");
-    }
+    AnnounceActivityEnd(shell_, Work());
     timer_.reset();
     current_ = nullptr;
     repetitions_ = 0;

@@ -5,6 +5,7 @@
 
 #include "foundation/core/Log.h"
 #include "game/CHtmlJob.h"
+#include "game/CHtmlSchool.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ ActivityHost* gHost = nullptr;
 
 struct ActivityWindows {
     std::unique_ptr<CHtmlJob> job;
+    std::unique_ptr<CHtmlSchool> school;
 };
 
 ActivityWindows& Windows()
@@ -47,6 +49,8 @@ bool OpenActivityWindow(GameShell& shell, const char* windowClass)
         return false;
     if (std::strcmp(windowClass, "CHtmlJob") == 0)
         return Open(Windows().job, shell, windowClass);
+    if (std::strcmp(windowClass, "CHtmlSchool") == 0)
+        return Open(Windows().school, shell, windowClass);
     return false;
 }
 
@@ -56,5 +60,7 @@ bool OpenActivityPage(GameShell& shell, const char* word)
         return false;
     if (std::strcmp(word, "work") == 0)
         return OpenActivityWindow(shell, "CHtmlJob");
+    if (std::strcmp(word, "school") == 0)
+        return OpenActivityWindow(shell, "CHtmlSchool");
     return false;
 }

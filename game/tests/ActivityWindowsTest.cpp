@@ -17,9 +17,11 @@
 #include "foundation/core/TextConv.h"
 #include "game/ActivityKinds.h"
 #include "game/CHtmlJob.h"
+#include "game/CHtmlSchool.h"
 #include "game/tests/GameShellFake.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
+#include "net/UserProfile.h"
 #include "outside/htmlayout/DomElement.h"
 #include "petrec/PetInfo.h"
 #include "testing/FixturePorts.h"
@@ -176,6 +178,12 @@ protected:
     }
 
     RoleRecord& Role() { return *shell.client->selectedRole; }
+    int32_t& Copper()
+    {
+        UserProfile* profile = nullptr;
+        shell.client->GetProfileData(profile);
+        return profile->copper;
+    }
     std::string VisitState() { return shell.ImSession()->GetVisitState(); }
 
     ui_test::HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
@@ -344,6 +352,57 @@ TEST_F(ActivityWindowsTest, WorkStartRefusals)
     ASSERT_TRUE(Until([&] { return job.Timer() != nullptr; }));
     job.OnTimer(ActivityTimer::kDone);
     ASSERT_TRUE(Until([&] { return job.CurrentJob() == nullptr; }));
+}
+
+// The school lists the courses with classes left; a class needs the pet at home and signed in,
+// and enough copper; a series of two classes costs two prices and two of the course's classes.
+TEST_F(ActivityWindowsTest, CourseWithAndWithoutEnoughCopper)
+{
+    CHtmlSchool school(shell, host);
+    ASSERT_NE(school.CreateSubWindow(nullptr), nullptr);
+    HWND page = school.Page();
+    std::vector<int> ids;
+    for (const auto& [id, row] : school.Rows())
+        ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<int>{1, 2})) << "course 3 has no classes left";
+    const int classesLeft = Role().values[46];
+    EXPECT_EQ(Text(ById(page, "classTime")), "30");
+
+    // Signed out of IM the pet is "st_idle2": the school refuses, the work window would not.
+    shell.ImSession()->FireVisitEvent("disconnect");
+    school.OnHtmlCommand("1");
+    EXPECT_EQ(shell.boxes.back(), "在上课之前请把手头的其他事情做完先！");
+    shell.ImSession()->FireVisitEvent("login");
+
+    const int32_t copper = Copper();
+    Copper() = 99;
+    school.OnHtmlCommand("1");
+    EXPECT_EQ(shell.boxes.back(), "……你看上去似乎穷了点。");
+    EXPECT_EQ(school.CurrentCourse(), nullptr);
+    Copper() = copper;
+
+    school.OnHtmlCommand("jia_1");
+    school.OnHtmlCommand("1");
+    ASSERT_NE(school.CurrentCourse(), nullptr);
+    EXPECT_TRUE(Disabled(ById(page, "1"))) << "the clicked start button waits for the answer";
+    ASSERT_TRUE(Until([&] { return school.Timer() != nullptr; }));
+    EXPECT_EQ(VisitState(), "st_learning");
+    EXPECT_EQ(shell.board["presence"], "8");
+    EXPECT_EQ(shell.board["courseid"], "1");
+    EXPECT_EQ(host.events.back(), "msgtip learnbeg");
+    for (int run = 1; run <= 2; ++run) {
+        school.OnTimer(ActivityTimer::kDone);
+        ASSERT_TRUE(Until([&] { return static_cast<int>(host.gains.size()) == run; })) << "run " << run;
+        EXPECT_EQ(host.gains.back(), std::make_pair(11, std::string("经验：+15\n智力：+2\n")));
+        if (run == 1) {
+            ASSERT_TRUE(Until([&] { return school.Timer() != nullptr; }));
+        }
+    }
+    EXPECT_EQ(school.CurrentCourse(), nullptr);
+    EXPECT_EQ(VisitState(), "st_idle");
+    EXPECT_EQ(shell.board.count("courseid"), 0u);
+    EXPECT_EQ(Copper(), copper - 2 * 100);
+    EXPECT_EQ(Role().values[46], classesLeft - 2) << "the end reply brings the classes left";
 }
 
 }  // namespace
