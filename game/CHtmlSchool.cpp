@@ -59,7 +59,8 @@ void CHtmlSchool::LoadCourses()
         CourseInfo& course = courses_[table.GetInt(row, "course_id", 0)];
         course = CourseInfo{};
         int numbers[8] = {};
-        table.GetInts(row, numbers, "course_id require_level decrease_qx decrease_hp copper time require_course course_time");
+        table.GetInts(row, numbers,
+                      "course_id require_level decrease_qx decrease_hp copper time require_course course_time");
         std::string texts[4];
         table.GetStrings(row, texts, "name intro tip course_icon");
         course.id = numbers[0];

@@ -5,6 +5,7 @@
 
 #include "foundation/core/Log.h"
 #include "game/CHtmlJob.h"
+#include "game/CHtmlPkSchool.h"
 #include "game/CHtmlSchool.h"
 
 namespace {
@@ -14,6 +15,7 @@ ActivityHost* gHost = nullptr;
 struct ActivityWindows {
     std::unique_ptr<CHtmlJob> job;
     std::unique_ptr<CHtmlSchool> school;
+    std::unique_ptr<CHtmlPkSchool> pkSchool;
 };
 
 ActivityWindows& Windows()
@@ -51,6 +53,8 @@ bool OpenActivityWindow(GameShell& shell, const char* windowClass)
         return Open(Windows().job, shell, windowClass);
     if (std::strcmp(windowClass, "CHtmlSchool") == 0)
         return Open(Windows().school, shell, windowClass);
+    if (std::strcmp(windowClass, "CHtmlPkSchool") == 0)
+        return Open(Windows().pkSchool, shell, windowClass);
     return false;
 }
 
@@ -62,5 +66,7 @@ bool OpenActivityPage(GameShell& shell, const char* word)
         return OpenActivityWindow(shell, "CHtmlJob");
     if (std::strcmp(word, "school") == 0)
         return OpenActivityWindow(shell, "CHtmlSchool");
+    if (std::strcmp(word, "pkschool") == 0)
+        return OpenActivityWindow(shell, "CHtmlPkSchool");
     return false;
 }

@@ -17,6 +17,7 @@
 #include "foundation/core/TextConv.h"
 #include "game/ActivityKinds.h"
 #include "game/CHtmlJob.h"
+#include "game/CHtmlPkSchool.h"
 #include "game/CHtmlSchool.h"
 #include "game/tests/GameShellFake.h"
 #include "im/im_manager_t.h"
@@ -403,6 +404,145 @@ TEST_F(ActivityWindowsTest, CourseWithAndWithoutEnoughCopper)
     EXPECT_EQ(shell.board.count("courseid"), 0u);
     EXPECT_EQ(Copper(), copper - 2 * 100);
     EXPECT_EQ(Role().values[46], classesLeft - 2) << "the end reply brings the classes left";
+}
+
+SkillRecord* LearnedSkill(RoleRecord& role, int id)
+{
+    for (SkillRecord& skill : role.skills) {
+        if (skill.skillId == id)
+            return &skill;
+    }
+    return nullptr;
+}
+
+// The learn list offers what the pet has not learned; each learning check refuses with its box;
+// a skill whose prerequisite is learned and skilled enough is learned and leaves the list.
+TEST_F(ActivityWindowsTest, LearnFightSkillWithAndWithoutPrerequisite)
+{
+    CHtmlPkSchool pk(shell, host);
+    ASSERT_NE(pk.CreateSubWindow(nullptr), nullptr);
+    EXPECT_EQ(pk.Tab(), 0);
+    HWND list = pk.Child();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(IsWindowVisible(list));
+    EXPECT_EQ(ById(list, "101"), nullptr) << "learned already";
+    for (const char* id : {"102", "201", "202"})
+        EXPECT_NE(ById(list, id), nullptr) << id;
+    Pump();
+    UpdateWindow(pk.Page());
+    UpdateWindow(list);
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(pk.m_hWnd), FELBIX_SHOT_DIR "/pkschool-learn.png", &pixels));
+
+    const struct {
+        const char* name;
+        std::function<void(RoleRecord&, int32_t&)> change;
+        int skill;
+        const char* box;
+    } cases[] = {
+        {"learned", nullptr, 101, "这个技能宠物已经学习过了哦！"},
+        {"level", [](RoleRecord& r, int32_t&) { r.experience = 499; }, 201, "你的宠物等级太低了……"},
+        {"copper", [](RoleRecord&, int32_t& copper) { copper = 499; }, 201, "……你看上去似乎穷了点。"},
+        {"prerequisite not learned", nullptr, 202, "必须先学习前置技能才能学习这个技能哦！。"},
+        {"prerequisite not skilled enough", [](RoleRecord& r, int32_t&) { LearnedSkill(r, 101)->skillStrength = 2; },
+         201, "前一个技能练的还不够熟练，宠物多练练再来吧！。"},
+    };
+    for (const auto& c : cases) {
+        const RoleRecord saved = Role();
+        const int32_t copper = Copper();
+        if (c.change) {
+            c.change(Role(), Copper());
+            pk.SelectTab(0);
+        }
+        const size_t boxes = shell.boxes.size();
+        pk.OnListCommand(std::to_string(c.skill));
+        ASSERT_EQ(shell.boxes.size(), boxes + 1) << c.name;
+        EXPECT_EQ(shell.boxes.back(), c.box) << c.name;
+        Role() = saved;
+        Copper() = copper;
+        pk.SelectTab(0);
+    }
+
+    // The prerequisite at the proficiency asked: a click on the learn button learns it.
+    list = pk.Child();
+    Click(list, ById(list, "201"));
+    ASSERT_TRUE(Until([&] { return LearnedSkill(Role(), 201) != nullptr; }));
+    ASSERT_TRUE(Until([&] { return ById(pk.Child(), "201") == nullptr; })) << "the list is built again without it";
+    EXPECT_NE(ById(pk.Child(), "202"), nullptr);
+    EXPECT_EQ(pk.CurrentSkill(), nullptr) << "learning starts no activity";
+    EXPECT_EQ(VisitState(), "st_idle");
+    pk.DestroyWindow();
+}
+
+// A training series of two runs: the training tab shows the countdown and the runs left while the
+// pet trains, each run reports its gains, and the pet comes home after the second.
+TEST_F(ActivityWindowsTest, TrainingSeriesCountsDownAndReportsTheGains)
+{
+    CHtmlPkSchool pk(shell, host);
+    ASSERT_NE(pk.CreateSubWindow(nullptr), nullptr);
+    pk.OnListCommand("102");
+    ASSERT_TRUE(Until([&] { return LearnedSkill(Role(), 102) != nullptr; }));
+    // The tab is chosen as a user clicks it.
+    Click(pk.Page(), ById(pk.Page(), "p1"));
+    ASSERT_EQ(pk.Tab(), 1);
+    HWND list = pk.Child();
+    EXPECT_TRUE(Hidden(ById(list, "msgBoard")));
+    EXPECT_NE(ById(list, "101"), nullptr);
+    EXPECT_EQ(ById(list, "40"), nullptr) << "a skill without a table row is not trained";
+    EXPECT_TRUE(pk.Rows().count(102));
+    Pump();
+    UpdateWindow(pk.Page());
+    UpdateWindow(list);
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(pk.m_hWnd), FELBIX_SHOT_DIR "/pkschool-window.png", &pixels));
+
+    pk.OnListCommand("jia_102");
+    pk.OnListCommand("102");
+    ASSERT_NE(pk.CurrentSkill(), nullptr);
+    ASSERT_TRUE(Until([&] { return pk.Timer() != nullptr && !IsWindow(pk.m_hWnd); }));
+    EXPECT_EQ(VisitState(), "st_training");
+    EXPECT_EQ(shell.board["presence"], "7");
+    EXPECT_EQ(shell.board["skillid"], "102");
+    EXPECT_EQ(shell.board["skilllevel"], "0");
+    EXPECT_EQ(host.events.back(), "msgtip trainbeg");
+
+    ASSERT_NE(pk.CreateSubWindow(nullptr), nullptr);
+    pk.SelectTab(1);
+    list = pk.Child();
+    EXPECT_FALSE(Hidden(ById(list, "msgBoard")));
+    EXPECT_EQ(Text(ById(list, "skillName")), "撒娇");
+    EXPECT_EQ(Text(ById(list, "skillDur")), "300:00");
+    EXPECT_EQ(Text(ById(list, "skillCount")), "2");
+    EXPECT_TRUE(Disabled(ById(list, "101")));
+    host.now += 1000;
+    pk.OnTimer(ActivityTimer::kTick);
+    EXPECT_EQ(Text(ById(list, "skillDur")), "299:59");
+    pk.DestroyWindow();
+
+    for (int run = 1; run <= 2; ++run) {
+        pk.OnTimer(ActivityTimer::kDone);
+        ASSERT_TRUE(Until([&] { return static_cast<int>(host.gains.size()) == run; })) << "run " << run;
+        EXPECT_EQ(host.gains.back(), std::make_pair(12, std::string("经验：+10\n力量：+1\n")));
+        if (run == 1) {
+            ASSERT_TRUE(Until([&] { return pk.Timer() != nullptr; }));
+        }
+    }
+    EXPECT_EQ(VisitState(), "st_idle");
+    EXPECT_EQ(shell.board.count("skillid") + shell.board.count("skilllevel"), 0u);
+    EXPECT_EQ(LearnedSkill(Role(), 102)->skillStrength, 20) << "the end replies bring the proficiency";
+}
+
+TEST(SkillInfoTest, IconByProficiency)
+{
+    SkillInfo skill;
+    skill.icons[0] = "a";
+    skill.icons[1] = "b";
+    skill.icons[2] = "c";
+    const std::pair<int, const char*> cases[] = {{0, "a"}, {50, "a"}, {51, "b"}, {99, "b"}, {100, "c"}};
+    for (const auto& [proficiency, icon] : cases)
+        EXPECT_EQ(skill.IconFor(proficiency), icon) << proficiency;
 }
 
 }  // namespace
