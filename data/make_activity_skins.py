@@ -3,7 +3,7 @@
 
     skin/act_bg.png          480 x 440  a wide window of the message box's look
     images/job/*.png          30 x 30   one tile per job: a rounded square of its colour with a white disc
-    images/school/*.png       30 x 30   one tile per course, with a white bar (a book's spine)
+    images/school/*.png       30 x 30   one tile per course, with an open white book
     skill/<name><1-3>.png     30 x 30   one tile per fight skill and proficiency: frame bronze, silver, gold
 """
 import math
@@ -36,7 +36,7 @@ def tile(colour, mark, frame=None, size=30):
                 pixel = frame
             if mark == "disc" and math.hypot(x - c, y - c) < size / 5:
                 pixel = (255, 255, 255)
-            if mark == "bar" and abs(x - c) < 2.5 and abs(y - c) < size / 3:
+            if mark == "book" and abs(x - c) < size / 3 and abs(y - c) < size / 5 and abs(x - c) > 0.8:
                 pixel = (255, 255, 255)
             if mark == "diamond" and abs(x - c) + abs(y - c) < size / 4:
                 pixel = (255, 255, 255)
@@ -51,7 +51,7 @@ def main():
     for name, colour in JOBS.items():
         pictures[f"images/job/{name}.png"] = (30, 30, tile(colour, "disc"))
     for name, colour in COURSES.items():
-        pictures[f"images/school/{name}.png"] = (30, 30, tile(colour, "bar"))
+        pictures[f"images/school/{name}.png"] = (30, 30, tile(colour, "book"))
     for name, colour in SKILLS.items():
         for level, frame in FRAMES.items():
             pictures[f"skill/{name}{level}.png"] = (30, 30, tile(colour, "diamond", frame))

@@ -153,8 +153,7 @@ void CHtmlPkSchool::PlaceChild()
         return;
     const SkinPart& area = child_->Skin().background;
     if (area.IsComplete())
-        ::SetWindowPos(child_->m_hWnd, nullptr, area.x, area.y, area.width, area.height,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(child_->m_hWnd, nullptr, area.x, area.y, area.width, area.height, SWP_NOZORDER | SWP_NOACTIVATE);
     ::ShowWindow(child_->m_hWnd, SW_SHOWNOACTIVATE);
 }
 

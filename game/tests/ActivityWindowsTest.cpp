@@ -310,6 +310,42 @@ TEST_F(ActivityWindowsTest, WorkSeriesOfThreeRepetitionsShowsTheGainsOfEachRun)
     EXPECT_EQ(host.events.size(), 3u) << "one start tip per run";
 }
 
+// "stop" during a series asks first, then ends the run with its gains and no further run; a start
+// the server refuses leaves the pet at home with the window's own box.
+TEST_F(ActivityWindowsTest, StopEndsTheSeriesAndARefusedStartLeavesThePetHome)
+{
+    CHtmlJob job(shell, host);
+    ASSERT_NE(job.CreateSubWindow(nullptr), nullptr);
+    job.OnHtmlCommand("jia_101");
+    job.OnHtmlCommand("101");
+    ASSERT_TRUE(Until([&] { return job.Timer() != nullptr; }));
+    ASSERT_NE(job.CreateSubWindow(nullptr), nullptr);
+    shell.boxAnswer = IDCANCEL;
+    job.OnHtmlCommand("stop");
+    EXPECT_EQ(shell.boxes.back(), "真的不干了吗？");
+    EXPECT_EQ(job.Repetitions(), 2) << "a question answered no changes nothing";
+    shell.boxAnswer = IDOK;
+    Click(job.Page(), ById(job.Page(), "stop"));
+    EXPECT_EQ(job.Repetitions(), 0);
+    ASSERT_TRUE(Until([&] { return host.gains.size() == 1u && job.CurrentJob() == nullptr; }));
+    EXPECT_EQ(host.gains.back().first, 4);
+    EXPECT_EQ(VisitState(), "st_idle");
+    ASSERT_TRUE(Until([&] { return !IsWindow(job.m_hWnd); })) << "the window closes at the end";
+
+    // The world has a class of this pet running (started elsewhere): it refuses the work.
+    shell.client->StartActivity(activity::kSchool, 1);
+    ASSERT_EQ(AwaitReply(kRepStartActivity), 0);
+    ASSERT_NE(job.CreateSubWindow(nullptr), nullptr);
+    job.OnHtmlCommand("101");
+    ASSERT_TRUE(Until([&] { return job.CurrentJob() == nullptr; }));
+    EXPECT_EQ(shell.boxes.back(), "请再试一次，网络连接可能有问题也可能是宠物属性不够");
+    EXPECT_EQ(job.Timer(), nullptr);
+    EXPECT_EQ(VisitState(), "st_idle");
+    shell.client->EndActivity(activity::kSchool, 0, 0);
+    ASSERT_EQ(AwaitReply(kRepEndActivity), 0);
+    job.DestroyWindow();
+}
+
 // Every start check refuses with its own box and sends nothing.
 TEST_F(ActivityWindowsTest, WorkStartRefusals)
 {
@@ -368,6 +404,11 @@ TEST_F(ActivityWindowsTest, CourseWithAndWithoutEnoughCopper)
     EXPECT_EQ(ids, (std::vector<int>{1, 2})) << "course 3 has no classes left";
     const int classesLeft = Role().values[46];
     EXPECT_EQ(Text(ById(page, "classTime")), "30");
+    Pump();
+    UpdateWindow(page);
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(school.m_hWnd), FELBIX_SHOT_DIR "/school-window.png", &pixels));
 
     // Signed out of IM the pet is "st_idle2": the school refuses, the work window would not.
     shell.ImSession()->FireVisitEvent("disconnect");
