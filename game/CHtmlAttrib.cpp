@@ -282,6 +282,12 @@ void CHtmlAttrib::ShowTab(int tab)
     }
     LoadTabPage(text);
     currentTab_ = tab;
+    // The tab's button shows which tab this is, whoever asked for it.
+    HWND page = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
+    for (int n = 0; n < 4; ++n) {
+        if (HELEMENT button = FindById(page, ("p" + Num(n)).c_str()))
+            dom::element(button).set_state(n == tab ? UINT(STATE_CURRENT) : 0u, n == tab ? 0u : UINT(STATE_CURRENT));
+    }
     if (tab != 1)
         ShowPreview(false);
     switch (tab) {
@@ -366,8 +372,8 @@ void CHtmlAttrib::FillEquipmentTab()
         PetItemTexts item;
         const int itemId = r.equippedItems[s - 1];
         if (itemId != 0 && tables && tables->FindItem(itemId, item)) {
-            const std::string markup = "<img src=\"" + EscapeHtmlText(item.icon) +
-                                       "\" width=30 height=30 id=\"_icon" + Num(s) + "\"/>";
+            const std::string markup =
+                "<img src=\"" + EscapeHtmlText(item.icon) + "\" width=30 height=30 id=\"_icon" + Num(s) + "\"/>";
             SetElementHtmlAnsi(slot, markup.c_str());
             slot.set_attribute("titleid", L"info");
         } else {

@@ -90,10 +90,10 @@ TEST(PetInfoRulesTest, LifeSkillsAreLookedUpByTypeAndExperience)
         const char* name;
     };
     const Case cases[] = {
-        {1, 0, "帮厨"},     {1, 99, "帮厨"}, {1, 100, "厨师"}, {1, 250, "大厨"},
-        {1, 999, "大厨"},   // above every row: the last
-        {3, 9999, "园丁"},  // a group of one row
-        {2, 0, nullptr},    // no such type
+        {1, 0, "帮厨"},    {1, 99, "帮厨"},  {1, 100, "厨师"},
+        {1, 250, "大厨"},  {1, 999, "大厨"},  // above every row: the last
+        {3, 9999, "园丁"},                    // a group of one row
+        {2, 0, nullptr},                      // no such type
     };
     for (const Case& c : cases) {
         const LifeSkillRow* row = table.Find(c.type, c.experience);
@@ -106,8 +106,8 @@ TEST(PetInfoRulesTest, LifeSkillsAreLookedUpByTypeAndExperience)
     }
     EXPECT_EQ(table.Find(1, 0)->icon, "job/c1.png");
 
-    const std::pair<int, const char*> life[] = {{0, "初级"}, {149, "初级"}, {150, "中级"}, {299, "中级"}, {300, "高级"},
-                                                {301, "初级"}};
+    const std::pair<int, const char*> life[] = {{0, "初级"},   {149, "初级"}, {150, "中级"},
+                                                {299, "中级"}, {300, "高级"}, {301, "初级"}};
     for (const auto& [v, name] : life)
         EXPECT_STREQ(LifeSkillLevelName(v), name) << v;
     const std::pair<int, const char*> fight[] = {{49, "初级"}, {50, "进阶"}, {99, "进阶"}, {100, "大师"}};
@@ -119,8 +119,8 @@ TEST(PetInfoRulesTest, TheMoodIsTheSmallestThresholdNotBelowTheFigure)
 {
     const std::vector<std::pair<std::string, std::string>> mood = {
         {"30", "还不错"}, {"10", "有点不开心"}, {"100", "开心极了"}, {"60", "很开心"}};
-    const std::pair<int, const char*> cases[] = {
-        {0, "有点不开心"}, {10, "有点不开心"}, {11, "还不错"}, {60, "很开心"}, {100, "开心极了"}, {250, "开心极了"}};
+    const std::pair<int, const char*> cases[] = {{0, "有点不开心"}, {10, "有点不开心"}, {11, "还不错"},
+                                                 {60, "很开心"},    {100, "开心极了"},  {250, "开心极了"}};
     for (const auto& [figure, text] : cases)
         EXPECT_EQ(MoodText(mood, figure), text) << figure;
     EXPECT_EQ(MoodText({}, 5), "");
@@ -134,9 +134,14 @@ TEST(PetInfoRulesTest, TheAgeCountsOnTheBirthdayItself)
         int age;
     };
     const Case cases[] = {
-        {"2000-1-15", 2026, 1, 14, 25}, {"2000-1-15", 2026, 1, 15, 26},  // the birthday completes the year
-        {"2000-1-15", 2026, 1, 16, 26}, {"2000-12-31", 2026, 1, 1, 25},  {"2000-2-29", 2026, 3, 1, 26},
-        {"2000-1", 2026, 5, 5, 0},      {"", 2026, 5, 5, 0},             {"2000-1-2-3", 2026, 5, 5, 0},
+        {"2000-1-15", 2026, 1, 14, 25},
+        {"2000-1-15", 2026, 1, 15, 26},  // the birthday completes the year
+        {"2000-1-15", 2026, 1, 16, 26},
+        {"2000-12-31", 2026, 1, 1, 25},
+        {"2000-2-29", 2026, 3, 1, 26},
+        {"2000-1", 2026, 5, 5, 0},
+        {"", 2026, 5, 5, 0},
+        {"2000-1-2-3", 2026, 5, 5, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OwnerAge(c.birth, c.year, c.month, c.day), c.age) << c.birth << " " << c.month << "-" << c.day;
@@ -183,6 +188,17 @@ public:
     std::vector<std::string> shown;
 };
 
+// Levels of a thousand experience points each.
+class Levels : public PetLevelTable {
+public:
+    int LevelOfExp(int exp) const override { return exp / 1000 + 1; }
+    void GetLevelExpSpan(int exp, int& stillNeeded, int& span) const override
+    {
+        span = 1000;
+        stillNeeded = 1000 - exp % 1000;
+    }
+};
+
 class QuietHub : public ImSessionHost {
 public:
     void PostIMText(const std::string&, const std::string&) override {}
@@ -213,10 +229,11 @@ int FillFromRole(PetInfo& own)
     own.cardTexts[0] = role->name;
     own.cardTexts[1] = Field(profile->nick, sizeof profile->nick);
     own.ownerCode = static_cast<uint8_t>(profile->sex);
-    const std::string texts[8] = {Field(profile->area, sizeof profile->area), Field(profile->birth, sizeof profile->birth),
-                                  Field(profile->job, sizeof profile->job),   Field(profile->phone, sizeof profile->phone),
-                                  Field(profile->mobile, sizeof profile->mobile), Field(profile->qq, sizeof profile->qq),
-                                  Field(profile->msn, sizeof profile->msn),   Field(profile->extra, sizeof profile->extra)};
+    const std::string texts[8] = {
+        Field(profile->area, sizeof profile->area),     Field(profile->birth, sizeof profile->birth),
+        Field(profile->job, sizeof profile->job),       Field(profile->phone, sizeof profile->phone),
+        Field(profile->mobile, sizeof profile->mobile), Field(profile->qq, sizeof profile->qq),
+        Field(profile->msn, sizeof profile->msn),       Field(profile->extra, sizeof profile->extra)};
     for (int i = 0; i < 8; ++i)
         own.ownerTexts[i] = texts[i];
     std::memcpy(own.attributes, role->values, sizeof own.attributes);
@@ -255,12 +272,14 @@ protected:
         im_manager_t::SetOwnRecordFill(&FillFromRole);
         SetPetInfoTables(&tables);
         SetPaperDollSource(&dolls);
+        PetLevelTable::Install(&levels);
     }
     void TearDown() override
     {
         if (window && IsWindow(window))
             DestroyWindow(window);
         Pump();
+        PetLevelTable::Install(nullptr);
         SetPaperDollSource(nullptr);
         SetPetInfoTables(nullptr);
         im_manager_t::SetOwnRecordFill(nullptr);
@@ -398,6 +417,7 @@ protected:
     GameShellFake shell;
     Tables tables;
     DollSource dolls;
+    Levels levels;
     HWND window = nullptr;
     QuietHub hub;
     ImProcessData palData;
@@ -427,7 +447,11 @@ TEST_F(PetInfoWindowTest, AttributePointsAreSavedWithTheServersAnswer)
     EXPECT_FALSE(Disabled(tab, "savepoints"));
     // The state tab's other rows: the pet's own texts and bars.
     EXPECT_EQ(Text(tab, "petnick"), "花花");
+    EXPECT_EQ(Text(tab, "chenghao"), "LV2 小狗 公");
     EXPECT_EQ(Text(tab, "status"), "成长中");
+    // 1500 points: half of the second level's thousand.
+    EXPECT_EQ(Text(tab, "exparea"), "500/1000");
+    EXPECT_EQ(Attribute(tab, "jingyan", "value"), "50");
     EXPECT_EQ(Text(tab, "texttili"), "40/100");
     EXPECT_EQ(Text(tab, "textjiankang"), "90/100");
     EXPECT_EQ(Attribute(tab, "wenbao", "value"), "70");
@@ -518,6 +542,8 @@ TEST_F(PetInfoWindowTest, TheOwnPetsTabsShowItsItemsSkillsAndProfile)
 
     Activate(w, "P1");
     ASSERT_EQ(w->CurrentTab(), 1);
+    EXPECT_TRUE(dom::element(Find(w->GetPageWindow()->m_hWnd, "p1")).get_state(STATE_CURRENT));
+    EXPECT_FALSE(dom::element(Find(w->GetPageWindow()->m_hWnd, "p0")).get_state(STATE_CURRENT));
     HWND tab = w->TabWindow();
     EXPECT_EQ(Text(tab, "petnick"), "花花");
     EXPECT_EQ(Text(tab, "chenghao").rfind("LV", 0), 0u) << Text(tab, "chenghao");
@@ -572,6 +598,8 @@ TEST_F(PetInfoWindowTest, TheOwnPetsTabsShowItsItemsSkillsAndProfile)
     EXPECT_EQ(Text(tab, "sex"), "MM");
     EXPECT_EQ(Text(tab, "birth"), "2000-1-15");
     EXPECT_EQ(Text(tab, "place"), "19-1");
+    EXPECT_EQ(Text(tab, "email"), "afu@example.com");
+    EXPECT_EQ(Text(tab, "msn"), "afu@msn.example.com");
     EXPECT_EQ(Text(tab, "star"), "摩羯座");
     SYSTEMTIME today{};
     GetLocalTime(&today);
@@ -682,7 +710,7 @@ TEST_F(PetInfoWindowTest, AnOfflineOrUnknownUserGetsTheClearedRecord)
     ASSERT_NE(w, nullptr);
     HWND tab = w->TabWindow();
     EXPECT_EQ(Text(tab, "petnick"), "");
-    EXPECT_EQ(Text(tab, "chenghao").rfind("LV1 ", 0), 0u) << Text(tab, "chenghao");
+    EXPECT_EQ(Text(tab, "chenghao"), "LV1 小猫 公");
     EXPECT_TRUE(Disabled(tab, "savepoints"));
     // The window closes when a fight starts.
     PostMessageA(w->m_hWnd, WM_APP_PKSTART, 0, 0);

@@ -19,8 +19,8 @@ void GameWorld::AddAttribAccount(const std::string& name, int32_t roleId)
     owner->name = name;
     owner->password = "attrib123";
     owner->uid = std::to_string(nextUid_++);
-    owner->profile = {u8"阿福", "1",           "2000-1-15",    "2",       "",
-                      "19-1", "13900000000", "020-7654321", "7654321", "afu@example.com"};
+    owner->profile = {u8"阿福", "1",           "2000-1-15",   "2",       "afu@example.com",
+                      "19-1",   "13900000000", "020-7654321", "7654321", "afu@msn.example.com"};
     Role role{RoleFields(roleId, 1, u8"花花", 1500), {}, {}};
     role.fields[9] = "3";  // unallocated points
     const int32_t values[] = {70, 60, 90, 40};
