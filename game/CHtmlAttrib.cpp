@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/TextConv.h"
@@ -27,6 +28,7 @@
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageHelpers.h"
 #include "ui/PetPreview.h"
+#include "ui/PetStatusTexts.h"
 #include "ui/WindowClassTable.h"
 #include "userdata/ProfileCache.h"
 
@@ -92,20 +94,12 @@ std::vector<std::pair<std::string, std::string>> LoadUiSection(const char* secti
     return list;
 }
 
-std::string MoodText(const std::vector<std::pair<std::string, std::string>>& thresholds, int figure)
+std::string MoodText(const std::string& uiText, int figure)
 {
-    const std::pair<std::string, std::string>* best = nullptr;
-    const std::pair<std::string, std::string>* highest = nullptr;
-    for (const auto& entry : thresholds) {
-        const int threshold = std::atoi(entry.first.c_str());
-        if (threshold >= figure && (!best || threshold < std::atoi(best->first.c_str())))
-            best = &entry;
-        if (!highest || threshold > std::atoi(highest->first.c_str()))
-            highest = &entry;
-    }
-    if (best)
-        return best->second;
-    return highest ? highest->second : std::string();
+    const std::map<int, std::string> moods = ReadMoodTable(uiText);
+    const std::string text = MoodForPower(moods, figure);
+    // Above every threshold the pet is as happy as the table can say.
+    return text.empty() && !moods.empty() ? moods.rbegin()->second : text;
 }
 
 void CHtmlAttrib::MyCallback::OnPetInfo()
@@ -354,7 +348,7 @@ void CHtmlAttrib::FillStateTab()
     const bool own = IsOwnPet();
     const RoleRecord* role = own ? shell_.GameClient().selectedRole : nullptr;
     panel_.Fill(r.attributes, role ? role->skillPoints : 0, own && !Fighting());
-    SetTextById(page, "qingxu", MoodText(LoadUiSection("[emotion]"), CalcPetPower(r)).c_str());
+    SetTextById(page, "qingxu", MoodText(ReadArchiveText("config.zip", "ui.txt"), CalcPetPower(r)).c_str());
 }
 
 void CHtmlAttrib::FillEquipmentTab()

@@ -110,6 +110,6 @@ private:
 int OwnerAge(const std::string& birth, int year, int month, int day);
 // The section of "ui.txt" in "config.zip" as ordered (key, text) pairs; empty when missing.
 std::vector<std::pair<std::string, std::string>> LoadUiSection(const char* section);
-// The mood text for the figure: the text of the smallest threshold not below it, the highest
-// threshold's text above them all; empty without entries.
-std::string MoodText(const std::vector<std::pair<std::string, std::string>>& thresholds, int figure);
+// The mood text of "[emotion]" in the ui.txt text for the figure: the text of the smallest
+// threshold not below it, the highest threshold's text above them all; empty without entries.
+std::string MoodText(const std::string& uiText, int figure);

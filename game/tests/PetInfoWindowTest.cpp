@@ -117,13 +117,12 @@ TEST(PetInfoRulesTest, LifeSkillsAreLookedUpByTypeAndExperience)
 
 TEST(PetInfoRulesTest, TheMoodIsTheSmallestThresholdNotBelowTheFigure)
 {
-    const std::vector<std::pair<std::string, std::string>> mood = {
-        {"30", "还不错"}, {"10", "有点不开心"}, {"100", "开心极了"}, {"60", "很开心"}};
+    const std::string mood = "[emotion]\n; out of order\n30=还不错\n10=有点不开心\n100=开心极了\n60=很开心\n";
     const std::pair<int, const char*> cases[] = {{0, "有点不开心"}, {10, "有点不开心"}, {11, "还不错"},
                                                  {60, "很开心"},    {100, "开心极了"},  {250, "开心极了"}};
     for (const auto& [figure, text] : cases)
         EXPECT_EQ(MoodText(mood, figure), text) << figure;
-    EXPECT_EQ(MoodText({}, 5), "");
+    EXPECT_EQ(MoodText("[attr]\n0=x\n", 5), "");
 }
 
 TEST(PetInfoRulesTest, TheAgeCountsOnTheBirthdayItself)
