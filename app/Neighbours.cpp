@@ -8,7 +8,7 @@
 #include "behavior/BehaviorProgram.h"
 #ifdef _WIN32
 #include "app/GameShellProgram.h"
-#include "app/PetInfoTablesProgram.h"
+#include "app/PetInfoHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
@@ -97,8 +97,10 @@ GameWindowsFace& GameWindows()
 #ifdef _WIN32
     static GameShellProgram shell;
     static GameWindowsProgram program(shell);
-    static PetInfoTablesProgram tables;
-    SetPetInfoTables(&tables);
+    // The pet information window's item and skill tables, installed once.
+    static PetInfoHostProgram tables;
+    static const bool tablesInstalled = (SetPetInfoHost(&tables), true);
+    (void)tablesInstalled;
 #else
     static GameWindowsNotBuilt program;
 #endif

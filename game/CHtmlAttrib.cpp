@@ -17,7 +17,7 @@
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
 #include "game/PaperDollHost.h"
-#include "game/PetInfoTables.h"
+#include "game/PetInfoHost.h"
 #include "game/RowTemplate.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
@@ -358,7 +358,7 @@ void CHtmlAttrib::FillEquipmentTab()
         return;
     FillTitle(page);
     const PetInfo& r = infoRequest_->record;
-    PetInfoTables* tables = GetPetInfoTables();
+    PetInfoHost* tables = GetPetInfoHost();
     for (int s = 1; s <= kEquipmentSlots; ++s) {
         dom::element slot(FindById(page, Num(s).c_str()));
         if (!slot.is_valid())
@@ -398,7 +398,7 @@ void CHtmlAttrib::ShowItemTip(const std::string& id)
     if (id.empty() || *end != '\0' || slot < 1 || slot > kEquipmentSlots)
         return;
     const int itemId = infoRequest_->record.equippedItems[slot - 1];
-    PetInfoTables* tables = GetPetInfoTables();
+    PetInfoHost* tables = GetPetInfoHost();
     PetItemTexts item;
     if (itemId == 0 || !tables || !tables->FindItem(itemId, item))
         return;
@@ -440,7 +440,7 @@ std::string CHtmlAttrib::BuildSkillPage(const std::string& page)
     const std::string fightRow = TagBlockInner(text, "<skill>", "</skill>");
     std::string fightRows;
     const RoleRecord* role = IsOwnPet() ? shell_.GameClient().selectedRole : nullptr;
-    PetInfoTables* tables = GetPetInfoTables();
+    PetInfoHost* tables = GetPetInfoHost();
     if (role && tables && !fightRow.empty()) {
         for (const SkillRecord& skill : role->skills) {
             const int v = skill.skillStrength;

@@ -20,7 +20,7 @@
 #include "game/GameWindowsProgram.h"
 #include "game/LifeSkillTable.h"
 #include "game/PaperDollHost.h"
-#include "game/PetInfoTables.h"
+#include "game/PetInfoHost.h"
 #include "game/RowTemplate.h"
 #include "game/tests/GameShellFake.h"
 #include "gfx/server/AvatarPreview.h"
@@ -149,7 +149,7 @@ TEST(PetInfoRulesTest, TheAgeCountsOnTheBirthdayItself)
 // ---- the window ----
 
 // The test's tables: two items (one with markup in its name) and one fight skill.
-class Tables : public PetInfoTables {
+class Tables : public PetInfoHost {
 public:
     bool FindItem(int itemId, PetItemTexts& out) override
     {
@@ -269,7 +269,7 @@ protected:
         shell.StartIm();
         gClient = shell.client.get();
         im_manager_t::SetOwnRecordFill(&FillFromRole);
-        SetPetInfoTables(&tables);
+        SetPetInfoHost(&tables);
         SetPaperDollSource(&dolls);
         PetLevelTable::Install(&levels);
     }
@@ -280,7 +280,7 @@ protected:
         Pump();
         PetLevelTable::Install(nullptr);
         SetPaperDollSource(nullptr);
-        SetPetInfoTables(nullptr);
+        SetPetInfoHost(nullptr);
         im_manager_t::SetOwnRecordFill(nullptr);
         gClient = nullptr;
         if (pal)
@@ -383,6 +383,19 @@ protected:
         std::vector<uint32_t> pixels;
         EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(w->m_hWnd), path, &pixels)) << path;
     }
+    // A press and release of the left button at the middle of the element, as a user clicks it.
+    static void MouseClick(HWND page, const char* id)
+    {
+        HELEMENT e = Find(page, id);
+        ASSERT_NE(e, nullptr) << id;
+        RECT box{};
+        HTMLayoutGetElementLocation(e, &box, VIEW_RELATIVE | BORDER_BOX);
+        const LPARAM at = ui_test::At((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        SendMessageA(page, WM_MOUSEMOVE, 0, at);
+        SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(page, WM_LBUTTONUP, 0, at);
+        ui_test::Pump();
+    }
     static void Click(CHtmlAttrib* w, const char* id) { Notify(w, w->TabWindow(), kElementClick, kElementClick, id); }
     static void Activate(CHtmlAttrib* w, const char* tab) { Notify(w, w->GetPageWindow()->m_hWnd, 1, 1, tab); }
     int Allocations() const
@@ -460,6 +473,13 @@ TEST_F(PetInfoWindowTest, AttributePointsAreSavedWithTheServersAnswer)
     // Saving without a change asks nothing and sends nothing.
     Click(w, "savepoints");
     EXPECT_TRUE(shell.boxes.empty());
+
+    // A user's click on "+" reaches the panel through the tab's page.
+    MouseClick(tab, "jia_6");
+    EXPECT_EQ(Text(tab, "cnt_6"), "11");
+    EXPECT_EQ(Text(tab, "shengyu"), "未分配属性2");
+    Click(w, "jian_6");
+    EXPECT_EQ(Text(tab, "cnt_6"), "10");
 
     // "-" never goes below the server's value; "+" never spends more than there is.
     Click(w, "jian_7");
@@ -569,7 +589,8 @@ TEST_F(PetInfoWindowTest, TheOwnPetsTabsShowItsItemsSkillsAndProfile)
     Notify(w, w->GetPageWindow()->m_hWnd, kElementClick, kElementRightClick, "p1");
     EXPECT_FALSE(IsWindowVisible(w->Preview()));
 
-    Activate(w, "p2");
+    // The user's click on the tab's button.
+    MouseClick(w->GetPageWindow()->m_hWnd, "p2");
     ASSERT_EQ(w->CurrentTab(), 2);
     tab = w->TabWindow();
     // Life skills of types 1, 3, 4 and 5 (not 2), with their level names and values.

@@ -12,9 +12,9 @@ struct PetItemTexts {
     int requiredLevel = 0;
 };
 
-class PetInfoTables {
+class PetInfoHost {
 public:
-    virtual ~PetInfoTables() = default;
+    virtual ~PetInfoHost() = default;
     // False when the item table does not know the id.
     virtual bool FindItem(int itemId, PetItemTexts& out) = 0;
     // The skill's name and its icon for the experience; false when the skill table does not know it.
@@ -22,5 +22,5 @@ public:
 };
 
 // Installs the tables (null removes them); the caller keeps them alive while installed.
-void SetPetInfoTables(PetInfoTables* tables);
-PetInfoTables* GetPetInfoTables();
+void SetPetInfoHost(PetInfoHost* tables);
+PetInfoHost* GetPetInfoHost();

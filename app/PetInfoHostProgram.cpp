@@ -1,4 +1,4 @@
-#include "app/PetInfoTablesProgram.h"
+#include "app/PetInfoHostProgram.h"
 
 #include "app/Neighbours.h"
 #include "world/WorldMgr.h"
@@ -15,7 +15,7 @@ WorldMgr* ProgramWorld()
 
 }  // namespace
 
-bool PetInfoTablesProgram::FindItem(int itemId, PetItemTexts& out)
+bool PetInfoHostProgram::FindItem(int itemId, PetItemTexts& out)
 {
     WorldMgr* world = ProgramWorld();
     ItemInfo item;
@@ -28,7 +28,7 @@ bool PetInfoTablesProgram::FindItem(int itemId, PetItemTexts& out)
     return true;
 }
 
-bool PetInfoTablesProgram::FindSkill(int skillId, int experience, std::string& name, std::string& icon)
+bool PetInfoHostProgram::FindSkill(int skillId, int experience, std::string& name, std::string& icon)
 {
     WorldMgr* world = ProgramWorld();
     const SpellInfo* spell = world ? world->FindSpell(skillId) : nullptr;
