@@ -6,6 +6,7 @@
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
 #include "game/OpenActivityWindows.h"
+#include "game/OpenAttribWindows.h"
 
 class GameWindowsProgram : public GameWindowsFace {
 public:
@@ -20,7 +21,7 @@ public:
         return OpenActivityPage(shell_, word) || notBuilt_.OpenPetCentrePage(word);
     }
     void ClosePetCentre() override { notBuilt_.ClosePetCentre(); }
-    HWND CreatePetInfoWindow(HWND parent, int userId) override { return notBuilt_.CreatePetInfoWindow(parent, userId); }
+    HWND CreatePetInfoWindow(HWND parent, int userId) override { return OpenPetInfoWindow(shell_, parent, userId); }
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
     {
         return notBuilt_.CreateKeptWindow(windowClass, mode, parent);

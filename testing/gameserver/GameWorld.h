@@ -100,6 +100,10 @@ private:
     // Work, school, fight training and learning fight skills (GameWorldActivity.cpp).
     std::string ActivityRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddActivityAccounts();
+    // The pet information window's account and its attribute points (GameWorldAttrib.cpp).
+    void AddAttribAccounts();
+    void AddAttribAccount(const std::string& name, int32_t roleId);
+    std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
     std::string SearchEntry(const Account& a) const;
 
     std::mutex mutex_;
