@@ -246,27 +246,6 @@ void SetElementText(HELEMENT element, const std::string& ansiText)
     htmlayout::dom::element(element).set_text(reinterpret_cast<const wchar_t*>(wide.c_str()), wide.size());
 }
 
-bool FindRowTemplate(const std::string& page, size_t* start, size_t* length, std::string* row)
-{
-    static const std::string kOpen = "<item>", kClose = "</item>";
-    const size_t open = page.find(kOpen);
-    const size_t close = open == std::string::npos ? open : page.find(kClose, open + kOpen.size());
-    if (close == std::string::npos)
-        return false;
-    *start = open;
-    *length = close + kClose.size() - open;
-    *row = page.substr(open + kOpen.size(), close - open - kOpen.size());
-    return true;
-}
-
-std::string FillRow(const std::string& row, const std::vector<std::pair<const char*, std::string>>& values)
-{
-    std::string text = row;
-    for (const auto& [placeholder, value] : values)
-        text = ReplaceAllOf(text, placeholder, value, nullptr);
-    return text;
-}
-
 bool LoadGameTable(CTableCSV& table, const char* entry)
 {
     try {

@@ -140,13 +140,6 @@ HELEMENT PageRoot(HWND page);
 void ShowElement(HELEMENT element, bool show);
 void SetElementText(HELEMENT element, const std::string& ansiText);
 
-// The row template of a list page: the text from the first "<item>" through the following
-// "</item>" (start and length of that block) and the text between the two tags. False when the
-// page has no such block.
-bool FindRowTemplate(const std::string& page, size_t* start, size_t* length, std::string* row);
-// The row template with each placeholder replaced by its value.
-std::string FillRow(const std::string& row, const std::vector<std::pair<const char*, std::string>>& values);
-
 // The steps of the activity cycle every kind shares.
 // Whether the pet's visit state is one of the names; false without an IM session.
 bool PetInState(GameShell& shell, const char* names);

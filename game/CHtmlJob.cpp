@@ -10,6 +10,7 @@
 #include "foundation/data/CTableCSV.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"
@@ -98,9 +99,9 @@ std::string CHtmlJob::BuildPage()
 {
     if (pageText_.empty())
         pageText_ = ReadArchiveText("ui.zip", GetPageName().c_str());
-    std::string row;
-    if (!FindRowTemplate(pageText_, &templateStart_, &templateLength_, &row))
-        return pageText_;
+    RowTemplate row;
+    row.FindPlaceholders(TagBlockInner(pageText_, "<item>", "</item>"),
+                         "$id; $name; $level; $emo; $power; $icon; $lfLevel; $jia; $jian; $counter; $cmd;");
     rows_.clear();
     std::string rowsText;
     for (int type : kTypeOrder) {
@@ -114,20 +115,12 @@ std::string CHtmlJob::BuildPage()
         const JobInfo& job = above == list.begin() ? *list.front() : **(above - 1);
         const std::string n = std::to_string(job.id);
         rows_[job.id] = ListRow::ForId(job.id, true);
-        rowsText += FillRow(row, {{"$id;", "item_" + n},
-                                  {"$name;", job.name},
-                                  {"$level;", std::to_string(job.requiredLevel)},
-                                  {"$emo;", std::to_string(job.emotion)},
-                                  {"$power;", std::to_string(job.power)},
-                                  {"$icon;", job.icon},
-                                  {"$lfLevel;", "lfLevel" + n},
-                                  {"$jia;", "jia_" + n},
-                                  {"$jian;", "jian_" + n},
-                                  {"$counter;", "cnt_" + n},
-                                  {"$cmd;", n}});
+        rowsText +=
+            row.Fill({"item_" + n, job.name, std::to_string(job.requiredLevel), std::to_string(job.emotion),
+                      std::to_string(job.power), job.icon, "lfLevel" + n, "jia_" + n, "jian_" + n, "cnt_" + n, n});
     }
     std::string page = pageText_;
-    page.replace(templateStart_, templateLength_, rowsText);
+    ReplaceTagBlock(page, "<item>", "</item>", rowsText);
     return page;
 }
 

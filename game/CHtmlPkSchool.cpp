@@ -6,6 +6,7 @@
 #include "foundation/data/CTableCSV.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
 #include "outside/htmlayout/DomElement.h"
@@ -170,27 +171,26 @@ void CHtmlPkSchool::SelectTab(int tab)
 void CHtmlPkSchool::ShowLearnList()
 {
     RebuildLearned(false);
-    const std::string text = ReadArchiveText("ui.zip", "pkschool01.htm");
-    size_t start = 0, length = 0;
-    std::string row;
-    if (text.empty() || !Child() || !FindRowTemplate(text, &start, &length, &row))
+    std::string page = ReadArchiveText("ui.zip", "pkschool01.htm");
+    if (page.empty() || !Child())
         return;
+    RowTemplate row;
+    row.FindPlaceholders(TagBlockInner(page, "<item>", "</item>"),
+                         "$name; $PreSkillLevel; $level; $intro; $cost; $icon; $cmd; $PreSkill;");
     std::string rowsText;
     for (const SkillInfo& skill : skills_) {
         if (learned_.count(skill.id) || NeverLearned(skill.id))
             continue;
         const SkillInfo* before = skill.requiredSkill > 0 ? FindSkill(skill.requiredSkill) : nullptr;
-        rowsText += FillRow(row, {{"$name;", skill.name},
-                                  {"$PreSkillLevel;", std::to_string(skill.requiredProficiency)},
-                                  {"$level;", std::to_string(skill.requiredLevel)},
-                                  {"$intro;", skill.description},
-                                  {"$cost;", std::to_string(skill.copper)},
-                                  {"$icon;", skill.icons[0]},
-                                  {"$cmd;", std::to_string(skill.id)},
-                                  {"$PreSkill;", before ? before->name : std::string("0")}});
+        const std::string prerequisite = before ? before->name : std::string("0");
+        std::string text = row.Fill(
+            {skill.name, std::to_string(skill.requiredProficiency), std::to_string(skill.requiredLevel),
+             skill.description, std::to_string(skill.copper), skill.icons[0], std::to_string(skill.id), prerequisite});
+        // The page may name the prerequisite more than once (its text and a marker for the style).
+        ReplaceEvery(text, "$PreSkill;", prerequisite);
+        rowsText += text;
     }
-    std::string page = text;
-    page.replace(start, length, rowsText);
+    ReplaceTagBlock(page, "<item>", "</item>", rowsText);
     rows_.clear();
     child_->LoadHtml(page);
     if (HELEMENT root = PageRoot(Child()))
@@ -200,11 +200,12 @@ void CHtmlPkSchool::ShowLearnList()
 void CHtmlPkSchool::ShowTrainList()
 {
     RebuildLearned(true);
-    const std::string text = ReadArchiveText("ui.zip", "pkschool02.htm");
-    size_t start = 0, length = 0;
-    std::string row;
-    if (text.empty() || !Child() || !FindRowTemplate(text, &start, &length, &row))
+    std::string page = ReadArchiveText("ui.zip", "pkschool02.htm");
+    if (page.empty() || !Child())
         return;
+    RowTemplate row;
+    row.FindPlaceholders(TagBlockInner(page, "<item>", "</item>"),
+                         "$name; $intro; $power; $cost; $dur; $emo; $cmd; $counter; $jia; $jian; $icon;");
     const int unit = shell_.GameClient().TimeUnitMinutes();
     std::string rowsText;
     rows_.clear();
@@ -214,20 +215,12 @@ void CHtmlPkSchool::ShowTrainList()
             continue;
         const std::string n = std::to_string(id);
         rows_[id] = ListRow::ForId(id, false);
-        rowsText += FillRow(row, {{"$name;", skill->name},
-                                  {"$intro;", skill->description},
-                                  {"$power;", std::to_string(skill->staminaNeed)},
-                                  {"$cost;", std::to_string(skill->trainingCopper)},
-                                  {"$dur;", std::to_string(skill->trainingTime * unit)},
-                                  {"$emo;", std::to_string(skill->moodNeed)},
-                                  {"$cmd;", n},
-                                  {"$counter;", "cnt_" + n},
-                                  {"$jia;", "jia_" + n},
-                                  {"$jian;", "jian_" + n},
-                                  {"$icon;", skill->IconFor(record.skillStrength)}});
+        rowsText += row.Fill({skill->name, skill->description, std::to_string(skill->staminaNeed),
+                              std::to_string(skill->trainingCopper), std::to_string(skill->trainingTime * unit),
+                              std::to_string(skill->moodNeed), n, "cnt_" + n, "jia_" + n, "jian_" + n,
+                              skill->IconFor(record.skillStrength)});
     }
-    std::string page = text;
-    page.replace(start, length, rowsText);
+    ReplaceTagBlock(page, "<item>", "</item>", rowsText);
     if (!child_->LoadHtml(page))
         return;
     HELEMENT root = PageRoot(Child());

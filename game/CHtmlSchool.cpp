@@ -6,6 +6,7 @@
 #include "foundation/data/CTableCSV.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
@@ -82,9 +83,10 @@ std::string CHtmlSchool::BuildPage()
 {
     if (pageText_.empty())
         pageText_ = ReadArchiveText("ui.zip", GetPageName().c_str());
-    std::string row;
-    if (!FindRowTemplate(pageText_, &templateStart_, &templateLength_, &row))
-        return pageText_;
+    RowTemplate row;
+    row.FindPlaceholders(
+        TagBlockInner(pageText_, "<item>", "</item>"),
+        "$id; $name; $cost; $level; $icon; $emo; $power; $classRemained; $cmd; $counter; $jia; $jian;");
     rows_.clear();
     std::string rowsText;
     for (const auto& [id, left] : entries_) {
@@ -94,21 +96,13 @@ std::string CHtmlSchool::BuildPage()
         const CourseInfo& course = it->second;
         const std::string n = std::to_string(id);
         rows_[id] = ListRow::ForId(id, false);
-        rowsText += FillRow(row, {{"$id;", "item_" + n},
-                                  {"$name;", course.name},
-                                  {"$cost;", std::to_string(course.price)},
-                                  {"$level;", std::to_string(course.requiredLevel)},
-                                  {"$icon;", course.icon},
-                                  {"$emo;", std::to_string(course.moodNeed)},
-                                  {"$power;", std::to_string(course.staminaNeed)},
-                                  {"$classRemained;", std::to_string(left)},
-                                  {"$cmd;", n},
-                                  {"$counter;", "cnt_" + n},
-                                  {"$jia;", "jia_" + n},
-                                  {"$jian;", "jian_" + n}});
+        rowsText +=
+            row.Fill({"item_" + n, course.name, std::to_string(course.price), std::to_string(course.requiredLevel),
+                      course.icon, std::to_string(course.moodNeed), std::to_string(course.staminaNeed),
+                      std::to_string(left), n, "cnt_" + n, "jia_" + n, "jian_" + n});
     }
     std::string page = pageText_;
-    page.replace(templateStart_, templateLength_, rowsText);
+    ReplaceTagBlock(page, "<item>", "</item>", rowsText);
     return page;
 }
 

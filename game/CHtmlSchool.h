@@ -83,8 +83,6 @@ private:
     std::map<int, ListRow> rows_;
     std::pair<int, int> entries_[5] = {};  // course id, classes left
     std::string pageText_;
-    size_t templateStart_ = 0;
-    size_t templateLength_ = 0;
     int repetitions_ = 0;
     const CourseInfo* current_ = nullptr;
     std::unique_ptr<ActivityTimer> timer_;
