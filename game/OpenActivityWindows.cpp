@@ -45,6 +45,11 @@ void InstallActivityHost(ActivityHost* host)
     gHost = host;
 }
 
+ActivityHost* InstalledActivityHost()
+{
+    return gHost;
+}
+
 bool OpenActivityWindow(GameShell& shell, const char* windowClass)
 {
     if (!windowClass)

@@ -11,6 +11,8 @@ class GameShell;
 // The program's answers for the activity windows; set once at start-up (null: the windows do
 // not open).
 void InstallActivityHost(ActivityHost* host);
+// The host installed; null before. Every activity window (the mini-game's too) takes this one.
+ActivityHost* InstalledActivityHost();
 // "CHtmlJob", "CHtmlSchool" or "CHtmlPkSchool": true when it is one of those (made or not).
 bool OpenActivityWindow(GameShell& shell, const char* windowClass);
 // The pet-centre words of the same windows: "work", "school" and "pkschool".
