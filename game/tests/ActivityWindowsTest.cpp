@@ -124,6 +124,7 @@ protected:
         std::ofstream(pages.dir.Native("data\\config.zip"), std::ios::binary).write(tables.data(), tables.size());
         shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
         ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
+        shell.imPort = ProsodyPort(FELBIX_PROSODY_DIR);
         shell.dispatcher = &dispatcher;
         shell.StartIm();
         im_manager_t* im = shell.ImSession();
@@ -344,6 +345,29 @@ TEST_F(ActivityWindowsTest, StopEndsTheSeriesAndARefusedStartLeavesThePetHome)
     shell.client->EndActivity(activity::kSchool, 0, 0);
     ASSERT_EQ(AwaitReply(kRepEndActivity), 0);
     job.DestroyWindow();
+}
+
+// Signed in to IM, the pet's presence names the work while it works, and is back to the happy
+// state at home afterwards: what buddies see of it.
+TEST_F(ActivityWindowsTest, PresenceNamesTheWorkWhileThePetWorks)
+{
+    im_manager_t* im = shell.ImSession();
+    im->SetCredentials("worker", "worker123", false);
+    ASSERT_TRUE(im->Login(701, "localhost", 50));
+    ASSERT_TRUE(Until([&] {
+        im->Poll();
+        return im->IsLoggedIn();
+    }));
+    CHtmlJob job(shell, host);
+    ASSERT_NE(job.CreateSubWindow(nullptr), nullptr);
+    job.OnHtmlCommand("301");
+    ASSERT_TRUE(Until([&] { return job.Timer() != nullptr; }));
+    EXPECT_EQ(im->GetMyInfo()->presence, 2);
+    EXPECT_EQ(im->GetMyInfo()->StatusText(), "正在工作：看花园");
+    job.OnTimer(ActivityTimer::kDone);
+    ASSERT_TRUE(Until([&] { return job.CurrentJob() == nullptr; }));
+    EXPECT_EQ(im->GetMyInfo()->presence, 1);
+    EXPECT_NE(im->GetMyInfo()->StatusText(), "正在工作：看花园");
 }
 
 // Every start check refuses with its own box and sends nothing.
