@@ -7,6 +7,7 @@
 #include "game/CHtmlJob.h"
 #include "game/CHtmlPkSchool.h"
 #include "game/CHtmlSchool.h"
+#include "ui/OpenWindowSet.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ struct ActivityWindows {
 
 ActivityWindows& Windows()
 {
+    // The windows erase themselves from the set of open windows when they go at the program's
+    // end: the set is made first, so it goes last.
+    OpenWindowSet::Instance();
     static ActivityWindows windows;
     return windows;
 }

@@ -19,6 +19,8 @@
 #include "game/CHtmlJob.h"
 #include "game/CHtmlPkSchool.h"
 #include "game/CHtmlSchool.h"
+#include "game/GameWindowsProgram.h"
+#include "game/OpenActivityWindows.h"
 #include "game/tests/GameShellFake.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
@@ -471,6 +473,13 @@ TEST_F(ActivityWindowsTest, CourseWithAndWithoutEnoughCopper)
     EXPECT_EQ(Role().values[46], classesLeft - 2) << "the end reply brings the classes left";
 }
 
+BOOL CALLBACK CollectShownSkin(HWND w, LPARAM out)
+{
+    if (IsWindowVisible(w) && (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_LAYERED))
+        reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+    return TRUE;
+}
+
 SkillRecord* LearnedSkill(RoleRecord& role, int id)
 {
     for (SkillRecord& skill : role.skills) {
@@ -597,6 +606,30 @@ TEST_F(ActivityWindowsTest, TrainingSeriesCountsDownAndReportsTheGains)
     EXPECT_EQ(VisitState(), "st_idle");
     EXPECT_EQ(shell.board.count("skillid") + shell.board.count("skilllevel"), 0u);
     EXPECT_EQ(LearnedSkill(Role(), 102)->skillStrength, 20) << "the end replies bring the proficiency";
+}
+
+// A pet centre's word opens its window over the installed host, kept for the next opening;
+// without a host nothing opens. (Each window costs seconds to close under Xvfb: one is enough.)
+TEST_F(ActivityWindowsTest, TheFaceOpensTheActivityWindows)
+{
+    GameWindowsProgram program(shell);
+    const auto skins = [] {
+        std::vector<HWND> found;
+        EnumThreadWindows(GetCurrentThreadId(), &CollectShownSkin, reinterpret_cast<LPARAM>(&found));
+        return found;
+    };
+    InstallActivityHost(nullptr);
+    EXPECT_TRUE(program.OpenPetCentrePage("school"));
+    EXPECT_TRUE(skins().empty()) << "no host, no window";
+    InstallActivityHost(&host);
+    EXPECT_EQ(InstalledActivityHost(), &host);
+    EXPECT_TRUE(program.OpenPetCentrePage("school"));
+    EXPECT_TRUE(program.OpenPetCentrePage("school"));
+    EXPECT_EQ(skins().size(), 1u) << "a second opening keeps the one window";
+    EXPECT_FALSE(program.OpenPetCentrePage("nosuchpage"));
+    for (HWND w : skins())
+        DestroyWindow(w);
+    InstallActivityHost(nullptr);
 }
 
 TEST(SkillInfoTest, IconByProficiency)
