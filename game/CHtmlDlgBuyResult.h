@@ -11,7 +11,8 @@ public:
     using Base = CDlgHtmlT<CHtmlDlgBuyResult>;
 
     CHtmlDlgBuyResult(const std::u16string& title, const std::u16string& text)
-        : Base("DlgBuyItem.htm", reinterpret_cast<const WCHAR*>(title.c_str()), reinterpret_cast<const WCHAR*>(text.c_str()))
+        : Base("DlgBuyItem.htm", reinterpret_cast<const WCHAR*>(title.c_str()),
+               reinterpret_cast<const WCHAR*>(text.c_str()))
     {
     }
 

@@ -77,7 +77,8 @@ std::string FillRowTemplate(const std::string& rowTemplate, const std::vector<st
 
 ShopCart::AddResult ShopCart::Add(int32_t itemId, int32_t shopType)
 {
-    auto row = std::find_if(goods_.begin(), goods_.end(), [&](const ShopItemInfo& g) { return g.entry.itemId == itemId; });
+    auto row =
+        std::find_if(goods_.begin(), goods_.end(), [&](const ShopItemInfo& g) { return g.entry.itemId == itemId; });
     if (row == goods_.end())
         return AddResult::kUnknownItem;
     if (row->entry.stock <= 0)
@@ -114,7 +115,8 @@ bool ShopCart::Remove(int32_t itemId, int32_t openShopType, bool& shopChanged)
     if (openShopType < 1 || openShopType > 6 || openShopType != removed.shopType)
         return true;
     shopChanged = true;
-    auto row = std::find_if(goods_.begin(), goods_.end(), [&](const ShopItemInfo& g) { return g.entry.itemId == itemId; });
+    auto row =
+        std::find_if(goods_.begin(), goods_.end(), [&](const ShopItemInfo& g) { return g.entry.itemId == itemId; });
     if (row != goods_.end()) {
         ++row->entry.stock;
         return true;
@@ -180,10 +182,11 @@ std::string ShopCart::ShopTableHtml(const std::string& rowTemplate)
             html += "<tr>";
         const char* icon = nullptr;
         const int32_t price = ShownPrice(g.entry, icon);
-        html += FillRowTemplate(rowTemplate, {"clickshopitem" + std::to_string(g.entry.itemId),
-                                              EscapeHtmlText(g.item.icon), icon, std::to_string(price),
-                                              g.entry.stock < kUnlimitedStock ? std::to_string(g.entry.stock) : "无限量",
-                                              EscapeHtmlText(CutName(g.item.name, 7))});
+        html +=
+            FillRowTemplate(rowTemplate, {"clickshopitem" + std::to_string(g.entry.itemId), EscapeHtmlText(g.item.icon),
+                                          icon, std::to_string(price),
+                                          g.entry.stock < kUnlimitedStock ? std::to_string(g.entry.stock) : "无限量",
+                                          EscapeHtmlText(CutName(g.item.name, 7))});
         if (++inRow == 2) {
             html += "</tr>";
             inRow = 0;
@@ -198,9 +201,9 @@ std::string ShopCart::CartHtml(const std::string& rowTemplate) const
 {
     std::string html;
     for (const CartItem& line : cart_) {
-        html += FillRowTemplate(rowTemplate, {"clickbuyitem" + std::to_string(line.itemId), EscapeHtmlText(line.item.icon),
-                                              EscapeHtmlText(CutName(line.item.name, 5)) + " x " +
-                                                  std::to_string(line.count)});
+        html += FillRowTemplate(rowTemplate,
+                                {"clickbuyitem" + std::to_string(line.itemId), EscapeHtmlText(line.item.icon),
+                                 EscapeHtmlText(CutName(line.item.name, 5)) + " x " + std::to_string(line.count)});
     }
     return html;
 }

@@ -67,6 +67,7 @@ public:
     enum class AddResult { kUnknownItem, kNoStock, kAdded };
 
     std::vector<ShopItemInfo>& Goods() { return goods_; }
+    const std::vector<ShopItemInfo>& Goods() const { return goods_; }
     const std::vector<CartItem>& Lines() const { return cart_; }
     void ClearCart() { cart_.clear(); }
     void ClearGoods() { goods_.clear(); }

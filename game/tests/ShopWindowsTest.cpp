@@ -323,11 +323,15 @@ TEST_F(ShopWindowsTest, GoodsSortAndTheCartFollowsDoubleClicks)
         int64_t amount;
         const char* icon;
     } totals[] = {
-        {{0, 0, 0}, 0, "images/tong.PNG"},       {{5, 5, 5}, 5, "images/tong.PNG"},
+        {{0, 0, 0}, 0, "images/tong.PNG"},
+        {{5, 5, 5}, 5, "images/tong.PNG"},
         // {gold, copper, badges}
-        {{4, 3, 3}, 4, "images/jinbS.PNG"},      {{1, 2, 3}, 3, kBadgeIcon},
-        {{3, 1, 3}, 3, kBadgeIcon},              {{1, 3, 3}, 3, "images/tong.PNG"},
-        {{0, 0, 7}, 7, kBadgeIcon},              {{9, 1, 2}, 9, "images/jinbS.PNG"},
+        {{4, 3, 3}, 4, "images/jinbS.PNG"},
+        {{1, 2, 3}, 3, kBadgeIcon},
+        {{3, 1, 3}, 3, kBadgeIcon},
+        {{1, 3, 3}, 3, "images/tong.PNG"},
+        {{0, 0, 7}, 7, kBadgeIcon},
+        {{9, 1, 2}, 9, "images/jinbS.PNG"},
     };
     for (const Totals& t : totals) {
         int64_t amount = -1;
@@ -350,7 +354,8 @@ TEST_F(ShopWindowsTest, GoodsSortAndTheCartFollowsDoubleClicks)
     RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump();
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_shop.png", &pixels));
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_shop.png", &pixels));
 }
 
 TEST_F(ShopWindowsTest, BuyingChecksBalancesSendsOnceAndFillsThePackage)
@@ -406,9 +411,10 @@ TEST_F(ShopWindowsTest, BuyingChecksBalancesSendsOnceAndFillsThePackage)
     EXPECT_TRUE(NothingMore(kRepBuyItem, 1));
     EXPECT_FALSE(window->PurchasePending());
 
-    EXPECT_EQ(shell.buyResults,
-              (std::vector<std::string>{
-                  "购买完成！|成功购买物品3件，失败0件。<br>我们的商品都很好销，在您犹豫的瞬间，可能已被其它用户抢购了！"}));
+    EXPECT_EQ(
+        shell.buyResults,
+        (std::vector<std::string>{
+            "购买完成！|成功购买物品3件，失败0件。<br>我们的商品都很好销，在您犹豫的瞬间，可能已被其它用户抢购了！"}));
     EXPECT_TRUE(window->Cart().Lines().empty());
     EXPECT_EQ(TextOf(page, "buytable"), "");
     EXPECT_EQ(TextOf(page, "copper"), "0");
@@ -491,7 +497,8 @@ TEST_F(ShopWindowsTest, TheToolTipNamesTheItemAndItsSpecies)
     window->FillTooltip(Find(page, Cell(11).c_str()), tip);
     htmlayout::dom::element popup(tip);
     ASSERT_EQ(popup.children_count(), 6u);
-    const char* expected[] = {"胡萝卜", "需要等级：1", "适用宠物：vu 嘟贝 ", "胡萝卜：体力加八点", "体力 +8", "新鲜到货"};
+    const char* expected[] = {"胡萝卜",  "需要等级：1", "适用宠物：vu 嘟贝 ", "胡萝卜：体力加八点",
+                              "体力 +8", "新鲜到货"};
     for (unsigned i = 0; i < 6; ++i)
         EXPECT_EQ(Ansi(popup.child(i).text()), expected[i]) << i;
     // Without a species list the third paragraph stays the label alone.
@@ -537,9 +544,9 @@ TEST_F(ShopWindowsTest, QuickPanelOffersItsKindAndBuysOnePieceFromItsShop)
         const char* price;
         const char* currency;
     } cases[] = {
-        {1, 1, {1, 13, 1}, "item/drumstick.png", "45", "image/tongbS.png"},   // food
-        {3, 5, {3, 41, 1}, "item/bluevest.png", "120", "image/tongbS.png"},   // clothes
-        {6, 4, {6, 70, 1}, "item/coldpill.png", "40", "image/tongbS.png"},    // medicine
+        {1, 1, {1, 13, 1}, "item/drumstick.png", "45", "image/tongbS.png"},  // food
+        {3, 5, {3, 41, 1}, "item/bluevest.png", "120", "image/tongbS.png"},  // clothes
+        {6, 4, {6, 70, 1}, "item/coldpill.png", "40", "image/tongbS.png"},   // medicine
     };
     for (const Case& c : cases) {
         CHtmlLiteTrans panel(shell);
