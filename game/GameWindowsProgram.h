@@ -5,6 +5,7 @@
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
+#include "game/OpenAttribWindows.h"
 #include "game/OpenShopWindows.h"
 
 class GameWindowsProgram : public GameWindowsFace {
@@ -20,7 +21,7 @@ public:
         return OpenShopPage(shell_, word) || notBuilt_.OpenPetCentrePage(word);
     }
     void ClosePetCentre() override { notBuilt_.ClosePetCentre(); }
-    HWND CreatePetInfoWindow(HWND parent, int userId) override { return notBuilt_.CreatePetInfoWindow(parent, userId); }
+    HWND CreatePetInfoWindow(HWND parent, int userId) override { return OpenPetInfoWindow(shell_, parent, userId); }
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
     {
         return notBuilt_.CreateKeptWindow(windowClass, mode, parent);

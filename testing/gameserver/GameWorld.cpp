@@ -85,6 +85,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     lili->profile = {u8"丽丽", "1", "1995-8-8", "2", "", "5-1", "", "", "", ""};
     lili->roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     accounts_.push_back(std::move(lili));
+    AddAttribAccounts();
 
     StockShops();
 }
@@ -453,27 +454,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
             selected->fields[10 + 32 + i] = std::to_string(std::atoi(f[1 + i].c_str()) & 0xFFFFFF);
         return "0" + values(*selected, 32, 8);
     }
-    case kReqAllocSkillPoint: {  // allot points to strength, agility, wisdom, fitness, charm
-        if (f.size() < 6)
-            return "8";
-        if (!selected)
-            return "26";
-        int points = std::atoi(selected->fields[9].c_str());
-        int sum = 0;
-        for (size_t i = 0; i < 5; ++i) {
-            int n = std::atoi(f[1 + i].c_str());
-            if (n < 0 || n > 1000)
-                return "8";
-            sum += n;
-        }
-        if (sum > points)
-            return "19";
-        for (size_t i = 0; i < 5; ++i)
-            selected->fields[10 + 6 + i] =
-                std::to_string(std::atoi(selected->fields[10 + 6 + i].c_str()) + std::atoi(f[1 + i].c_str()));
-        selected->fields[9] = std::to_string(points - sum);
-        return "0;" + selected->fields[9] + values(*selected, 0, 16);
-    }
+    case kReqAllocSkillPoint: return AllocSkillPoint(selected, f);
     case kReqResetSkillPoint: {  // reset points: the five attributes back to 80, for 10 gold
         if (!selected)
             return "26";

@@ -97,6 +97,10 @@ private:
     std::string Buy(Account& a, const std::vector<std::string>& f);
     std::string FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     Role* FindRole(Account& a, int32_t roleId);
+    // The pet information window's account and its attribute points (GameWorldAttrib.cpp).
+    void AddAttribAccounts();
+    void AddAttribAccount(const std::string& name, int32_t roleId);
+    std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
     std::string SearchEntry(const Account& a) const;
 
     std::mutex mutex_;

@@ -60,8 +60,8 @@ void GameWorld::StockShops()
 
 GameWorld::ShopGoods* GameWorld::FindGoods(int32_t shop, int32_t itemId)
 {
-    auto goods =
-        std::find_if(goods_.begin(), goods_.end(), [&](const ShopGoods& g) { return g.shop == shop && g.itemId == itemId; });
+    auto goods = std::find_if(goods_.begin(), goods_.end(),
+                              [&](const ShopGoods& g) { return g.shop == shop && g.itemId == itemId; });
     return goods == goods_.end() ? nullptr : &*goods;
 }
 
