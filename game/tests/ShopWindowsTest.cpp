@@ -560,6 +560,14 @@ TEST_F(ShopWindowsTest, QuickPanelOffersItsKindAndBuysOnePieceFromItsShop)
         EXPECT_EQ(AttributeOf(page, "itemimage", "src"), c.icon);
         EXPECT_EQ(AttributeOf(page, "moneytype", "src"), c.currency);
         EXPECT_EQ(TextOf(page, "moneynum"), c.price);
+        if (c.itemType == 1) {
+            // For people to look at: the panel offering food.
+            RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Pump();
+            std::vector<uint32_t> pixels;
+            EXPECT_TRUE(
+                felbix_test::SaveScreen(ui_test::WindowRect(window), FELBIX_SHOT_DIR "/game_lite_panel.png", &pixels));
+        }
 
         // A second answer replaces the rows instead of adding to them.
         const size_t rows = panel.Rows().size();
