@@ -17,7 +17,7 @@ class CHtmlBuy : public CWinHtmlT<CHtmlBuy>, public ProtocolDispatcher::Protocol
 public:
     using Base = CWinHtmlT<CHtmlBuy>;
 
-    CHtmlBuy(GameShell& shell, int32_t shopType)
+    explicit CHtmlBuy(GameShell& shell, int32_t shopType = 1)
         : Base(FindWindowClass("CHtmlBuy")->page), shell_(shell), shopType_(shopType)
     {
     }

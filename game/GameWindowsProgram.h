@@ -20,7 +20,11 @@ public:
     {
         return OpenShopPage(shell_, word) || notBuilt_.OpenPetCentrePage(word);
     }
-    void ClosePetCentre() override { notBuilt_.ClosePetCentre(); }
+    void ClosePetCentre() override
+    {
+        CloseShopPage(shell_);
+        notBuilt_.ClosePetCentre();
+    }
     HWND CreatePetInfoWindow(HWND parent, int userId) override { return OpenPetInfoWindow(shell_, parent, userId); }
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
     {

@@ -1,6 +1,7 @@
 #include "game/OpenShopWindows.h"
 
 #include <cstring>
+#include <memory>
 
 #include "foundation/core/Log.h"
 #include "game/CHtmlBuy.h"
@@ -8,17 +9,23 @@
 
 namespace {
 
-// Made once and never deleted: their windows come and go, the objects stay until the end.
-CHtmlBuy& ShopWindow(GameShell& shell)
+// One of each for the shell they were made for; their windows come and go, the objects stay until
+// another shell asks (a new program run in the same process).
+template <class Window>
+Window& Kept(GameShell& shell)
 {
-    static CHtmlBuy* shop = new CHtmlBuy(shell, 1);
-    return *shop;
+    static std::unique_ptr<Window> kept;
+    static GameShell* owner = nullptr;
+    if (!kept || owner != &shell) {
+        kept = std::make_unique<Window>(shell);
+        owner = &shell;
+    }
+    return *kept;
 }
 
-CHtmlLiteTrans& LitePanel(GameShell& shell)
+bool IsOpen(HWND window)
 {
-    static CHtmlLiteTrans* panel = new CHtmlLiteTrans(shell);
-    return *panel;
+    return window != nullptr && ::IsWindow(window);
 }
 
 }  // namespace
@@ -35,12 +42,10 @@ bool OpenShopPage(GameShell& shell, const char* word)
     }
     if (shopType == 0)
         return false;
-    CHtmlBuy& shop = ShopWindow(shell);
-    if (!shop.m_hWnd || !::IsWindow(shop.m_hWnd)) {
-        if (!shop.Create(shell.MainWindow(), 0)) {
-            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlBuy: the window could not be made\n");
-            return true;
-        }
+    CHtmlBuy& shop = Kept<CHtmlBuy>(shell);
+    if (!IsOpen(shop.m_hWnd) && !shop.Create(shell.MainWindow(), 0)) {
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlBuy: the window could not be made\n");
+        return true;
     }
     shop.SetShopType(shopType);
     shop.OpenShop(shopType);
@@ -48,7 +53,14 @@ bool OpenShopPage(GameShell& shell, const char* word)
     return true;
 }
 
+void CloseShopPage(GameShell& shell)
+{
+    CHtmlBuy& shop = Kept<CHtmlBuy>(shell);
+    if (IsOpen(shop.m_hWnd))
+        shop.DestroyWindow();
+}
+
 HWND OpenLitePanel(GameShell& shell, int shopType, int itemType, HWND owner)
 {
-    return LitePanel(shell).Open(shopType, itemType, owner);
+    return Kept<CHtmlLiteTrans>(shell).Open(shopType, itemType, owner);
 }

@@ -17,6 +17,7 @@
 #include "game/CHtmlBuy.h"
 #include "game/CHtmlDlgBuyResult.h"
 #include "game/CHtmlLiteTrans.h"
+#include "game/GameWindowsProgram.h"
 #include "game/ShopCart.h"
 #include "game/tests/GameShellFake.h"
 #include "net/ProtocolDispatcher.h"
@@ -530,6 +531,34 @@ TEST_F(ShopWindowsTest, TheResultBoxsCancelAsksForThePackage)
         EXPECT_EQ(answer, std::strcmp(button, "OK") == 0 ? IDOK : IDCANCEL) << button;
         EXPECT_EQ(box.PackageAsked(), std::strcmp(button, "Cancel") == 0) << button;
     }
+}
+
+TEST_F(ShopWindowsTest, ThePetCentresShopWordsOpenTheirShop)
+{
+    ASSERT_NO_FATAL_FAILURE(FreshPet("shopword"));
+    GameWindowsProgram program(shell);
+    EXPECT_FALSE(program.OpenPetCentrePage("nothing"));
+    EXPECT_TRUE(replies.heard.empty() || replies.heard.back().first != kRepGetShopItems);
+
+    // The clothes shop: shop 3's eight goods.
+    const size_t lists = replies.Count(kRepGetShopItems);
+    EXPECT_TRUE(program.OpenPetCentrePage("TOGGERY"));
+    ASSERT_TRUE(Answered(kRepGetShopItems, lists + 1));
+    EXPECT_EQ(shell.board["shoptype"], "3");
+    std::vector<ShopItem> goods;
+    shell.client->GetShopItemList(goods);
+    ASSERT_EQ(goods.size(), 8u);
+    EXPECT_EQ(goods[0].itemId, 31);
+    program.ClosePetCentre();
+
+    // The quick purchase panel's window, made hidden for its opener to show.
+    const size_t recommended = replies.Count(kRepGetRecommandItems);
+    const HWND panel = program.CreateLitePanel(6, 4, nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(IsWindowVisible(panel));
+    EXPECT_EQ(program.CreateLitePanel(1, 1, nullptr), panel) << "an open panel stays as it is";
+    ASSERT_TRUE(Answered(kRepGetRecommandItems, recommended + 1));
+    DestroyWindow(panel);
 }
 
 // ---- the quick purchase panel ----
