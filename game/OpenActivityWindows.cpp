@@ -79,3 +79,14 @@ bool OpenActivityPage(GameShell& shell, const char* word)
         return OpenActivityWindow(shell, "CHtmlPkSchool");
     return false;
 }
+
+void CloseActivityPages()
+{
+    ActivityWindows& windows = Windows();
+    const HWND open[] = {windows.job ? windows.job->m_hWnd : nullptr, windows.school ? windows.school->m_hWnd : nullptr,
+                         windows.pkSchool ? windows.pkSchool->m_hWnd : nullptr};
+    for (HWND window : open) {
+        if (window && ::IsWindow(window))
+            ::DestroyWindow(window);
+    }
+}

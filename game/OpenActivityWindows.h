@@ -17,3 +17,5 @@ ActivityHost* InstalledActivityHost();
 bool OpenActivityWindow(GameShell& shell, const char* windowClass);
 // The pet-centre words of the same windows: "work", "school" and "pkschool".
 bool OpenActivityPage(GameShell& shell, const char* word);
+// The open activity windows go with the pet centre (the activities run on).
+void CloseActivityPages();

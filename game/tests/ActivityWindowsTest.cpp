@@ -627,8 +627,8 @@ TEST_F(ActivityWindowsTest, TheFaceOpensTheActivityWindows)
     EXPECT_TRUE(program.OpenPetCentrePage("school"));
     EXPECT_EQ(skins().size(), 1u) << "a second opening keeps the one window";
     EXPECT_FALSE(program.OpenPetCentrePage("nosuchpage"));
-    for (HWND w : skins())
-        DestroyWindow(w);
+    program.ClosePetCentre();
+    EXPECT_TRUE(skins().empty()) << "the window goes with the pet centre";
     InstallActivityHost(nullptr);
 }
 

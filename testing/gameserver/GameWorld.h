@@ -93,7 +93,11 @@ private:
     std::string SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string WordRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string HeartBeat(Account& a);
+    // The shops (GameWorldShop.cpp).
+    void StockShops();
+    ShopGoods* FindGoods(int32_t shop, int32_t itemId);
     std::string ShopList(const std::vector<std::string>& f);
+    std::string Recommended();
     std::string Buy(Account& a, const std::vector<std::string>& f);
     std::string FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     Role* FindRole(Account& a, int32_t roleId);
@@ -114,6 +118,7 @@ private:
     int nextTicket_ = 1;
     int nextEntryId_ = 8001;
     std::vector<ShopGoods> goods_;
+    std::vector<std::pair<int32_t, int32_t>> recommended_;  // shop, item id
     uint32_t random_ = 0x2545F491u;
     std::vector<std::unique_ptr<Account>> accounts_;
     std::map<std::string, Session> sessions_;     // by uid
