@@ -7,7 +7,9 @@
 #include "app/ProgramDesktop.h"
 #include "behavior/BehaviorProgram.h"
 #ifdef _WIN32
+#include "app/ActivityHostProgram.h"
 #include "app/GameShellProgram.h"
+#include "app/PetInfoHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
@@ -96,6 +98,13 @@ GameWindowsFace& GameWindows()
 #ifdef _WIN32
     static GameShellProgram shell;
     static GameWindowsProgram program(shell);
+    // The pet information window's item and skill tables, installed once.
+    static PetInfoHostProgram tables;
+    static const bool tablesInstalled = (SetPetInfoHost(&tables), true);
+    (void)tablesInstalled;
+    static ActivityHostProgram activities;
+    static const bool activitiesInstalled = (InstallActivityHost(&activities), true);
+    (void)activitiesInstalled;
 #else
     static GameWindowsNotBuilt program;
 #endif

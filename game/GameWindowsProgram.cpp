@@ -5,6 +5,7 @@
 #include "game/CHtmSelectPet.h"
 #include "game/CHtmlLogin.h"
 #include "game/OpenAccountWindows.h"
+#include "game/OpenActivityWindows.h"
 #include "game/OpenPetWindows.h"
 
 void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int show)
@@ -21,6 +22,8 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
     }
     // Password recovery, registration and the profile form.
     if (OpenAccountWindow(shell_, windowClass, parent, show))
+        return;
+    if (OpenActivityWindow(shell_, windowClass))
         return;
     if (OpenPetWindow(shell_, windowClass, parent, show))
         return;

@@ -47,6 +47,10 @@ public:
         int32_t heartbeats = 0;
         size_t uploadedBytes = 0;
         std::string fightOpponent;  // uid or pet role id of the open fight's opponent, empty for none
+        // The selected pet's running activity (type 0: none) and the fight skills each pet learned
+        // here, by role id, in wire form (GameWorldActivity.cpp).
+        int32_t activityType = 0, activityId = 0;
+        std::map<int32_t, std::vector<std::string>> skills;
     };
 
     explicit GameWorld(std::string tokenWord);
@@ -89,13 +93,24 @@ private:
     std::string SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string WordRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string HeartBeat(Account& a);
+    // The shops (GameWorldShop.cpp).
+    void StockShops();
+    ShopGoods* FindGoods(int32_t shop, int32_t itemId);
     std::string ShopList(const std::vector<std::string>& f);
+    std::string Recommended();
     std::string Buy(Account& a, const std::vector<std::string>& f);
     std::string FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     // Adopting and recolouring (GameWorldPets.cpp), and the accounts of the new-pet tests.
     std::string PetRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddPetAccounts();
     Role* FindRole(Account& a, int32_t roleId);
+    // Work, school, fight training and learning fight skills (GameWorldActivity.cpp).
+    std::string ActivityRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    void AddActivityAccounts();
+    // The pet information window's account and its attribute points (GameWorldAttrib.cpp).
+    void AddAttribAccounts();
+    void AddAttribAccount(const std::string& name, int32_t roleId);
+    std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
     std::string SearchEntry(const Account& a) const;
 
     std::mutex mutex_;
@@ -106,6 +121,7 @@ private:
     int nextTicket_ = 1;
     int nextEntryId_ = 8001;
     std::vector<ShopGoods> goods_;
+    std::vector<std::pair<int32_t, int32_t>> recommended_;  // shop, item id
     uint32_t random_ = 0x2545F491u;
     std::vector<std::unique_ptr<Account>> accounts_;
     std::map<std::string, Session> sessions_;     // by uid
