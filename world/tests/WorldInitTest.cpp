@@ -241,7 +241,9 @@ TEST(WorldInit, TheFaceAnswersFromTheTables)
     ASSERT_TRUE(program.GetModelTexts(0, 0, &typeName, &sexText));
     EXPECT_EQ(typeName, "\xd0\xa1\xc3\xa8") << "the species' name, in GBK";
     EXPECT_EQ(sexText, "\xb9\xab") << "the sex word, in GBK";
-    EXPECT_FALSE(program.GetModelTexts(5, 0, &typeName, &sexText));
+    // Every species has its rows in the sample; a type beyond them has none.
+    EXPECT_TRUE(program.GetModelTexts(5, 0, &typeName, &sexText));
+    EXPECT_FALSE(program.GetModelTexts(9, 0, &typeName, &sexText));
     capturedLog.Take();
 
     const int top = program.GetWorldMgr().levels[68];
