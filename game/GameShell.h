@@ -9,6 +9,7 @@
 #include "foundation/core/WindowTypes.h"
 
 class CBusinessInterface;
+class IMMsg;
 class im_manager_t;
 struct PetInfo;
 class multicat_t;
@@ -74,4 +75,12 @@ public:
     virtual int ShowMessage(HWND owner, const char* text, const char* title, unsigned flags) = 0;
     virtual int ShowMessageW(HWND owner, const std::u16string& text, const std::u16string& title) = 0;
     virtual void ShowResultCode(HWND owner, int code) = 0;
+
+    // The mini-games: a pet event with its arguments (split at blanks), a tip text of
+    // "ERRORMSG.ini" by key, the data folder (the program folder and "data\"), and the IM hub's
+    // dialog for a message (the message stays the caller's).
+    virtual void FireEventArgs(const char* name, const char* arguments) = 0;
+    virtual std::string TipText(const char* key) = 0;
+    virtual std::string DataFolder() = 0;
+    virtual void OpenImDialog(IMMsg& message) = 0;
 };

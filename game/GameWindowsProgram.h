@@ -5,16 +5,17 @@
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
+#include "game/OpenGameWindows.h"
 
 class GameWindowsProgram : public GameWindowsFace {
 public:
-    explicit GameWindowsProgram(GameShell& shell) : shell_(shell) {}
+    explicit GameWindowsProgram(GameShell& shell) : shell_(shell), games_(shell) {}
 
     // "CHtmlLogin" and "CHtmSelectPet" show themselves as they are created; `show` applies to the
     // windows that leave it to their opener.
     void OpenWindow(const char* windowClass, HWND parent, int show) override;
     void OpenChangeColor(HWND parent) override { notBuilt_.OpenChangeColor(parent); }
-    bool OpenPetCentrePage(const char* word) override { return notBuilt_.OpenPetCentrePage(word); }
+    bool OpenPetCentrePage(const char* word) override;
     void ClosePetCentre() override { notBuilt_.ClosePetCentre(); }
     HWND CreatePetInfoWindow(HWND parent, int userId) override { return notBuilt_.CreatePetInfoWindow(parent, userId); }
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
@@ -24,10 +25,12 @@ public:
     HWND CreateLitePanel(int shopType, HWND parent) override { return notBuilt_.CreateLitePanel(shopType, parent); }
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override { notBuilt_.OpenPkRequest(challenger, parent); }
     void OpenPkBar(HWND parent) override { notBuilt_.OpenPkBar(parent); }
-    IMDialog* CreateGameWindow(IMMsg* message) override { return notBuilt_.CreateGameWindow(message); }
+    IMDialog* CreateGameWindow(IMMsg* message) override { return games_.CreateGameWindow(message); }
 
 private:
     GameShell& shell_;
     // The windows still to be built.
     GameWindowsNotBuilt notBuilt_;
+    // The mini-game list and windows.
+    OpenGameWindows games_;
 };

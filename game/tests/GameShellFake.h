@@ -15,6 +15,7 @@
 #include "foundation/core/TextConv.h"
 #include "game/GameShell.h"
 #include "petrec/PetInfo.h"
+#include "im/IMServer.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolDispatcher.h"
 
@@ -40,6 +41,10 @@ public:
     int boxAnswer = IDOK;
     std::map<std::string, std::string> board;
     PetInfo avatar0;
+    // The mini-games' data folder and the IM hub their dialogs open in (none: nowhere).
+    std::string dataFolder;
+    IMServer* hub = nullptr;
+    int openedDialogs = 0;
 
     // The windows' game-server client; ResetClient starts over with a fresh one (no connections,
     // empty caches).
@@ -102,6 +107,18 @@ public:
         return IDOK;
     }
     void ShowResultCode(HWND, int code) override { resultCodes.push_back(code); }
+    void FireEventArgs(const char* name, const char* arguments) override
+    {
+        events.push_back(std::string(name) + " " + arguments);
+    }
+    std::string TipText(const char* key) override { return std::string("tip:") + key; }
+    std::string DataFolder() override { return dataFolder; }
+    void OpenImDialog(IMMsg& message) override
+    {
+        ++openedDialogs;
+        if (hub)
+            hub->OpenDialog(message);
+    }
 
     // The process's IM controller, as the main dialog makes it, pointed at the test's server.
     void StartIm()

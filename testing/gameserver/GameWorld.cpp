@@ -86,6 +86,8 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     lili->roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     accounts_.push_back(std::move(lili));
 
+    AddGameAccounts();
+
     // Shop 1 sells the hat's item 31 too; shop 2 has one unit only.
     goods_ = {{1, 10, 50, 2, 0, 0}, {1, 31, 5, 0, 0, 100}, {1, 55, 20, 0, 3, 0}, {2, 77, 1, 1, 0, 0}};
 }
@@ -347,6 +349,11 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqStartPK:
     case kReqEndPK:
     case kReqPK: return FightRequest(a, type, f);
+    case kReqStartActivity:
+    case kReqEndActivity:
+        if (std::string game = GameActivity(a, type, f); !game.empty())
+            return game;
+        return RoleRequest(a, type, f, body);
     case kReqUploadFile: {  // upload: counted, not kept
         if (f.size() < 2)
             return "8";

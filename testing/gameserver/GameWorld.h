@@ -35,6 +35,13 @@ public:
         std::vector<std::string> package;                    // entries in wire form (6 fields each)
         std::vector<std::pair<std::string, int64_t>> words;  // Base64 of the UTF-8 word, key
     };
+    // The account's mini-game round: the game (its movie's CRC) while one runs, and the last score
+    // the server took.
+    struct GameRound {
+        bool running = false;
+        uint32_t gameId = 0;
+        int32_t lastScore = -1;
+    };
     struct Account {
         std::string name;
         std::string password;
@@ -47,6 +54,7 @@ public:
         int32_t heartbeats = 0;
         size_t uploadedBytes = 0;
         std::string fightOpponent;  // uid or pet role id of the open fight's opponent, empty for none
+        GameRound game;
     };
 
     explicit GameWorld(std::string tokenWord);
@@ -92,6 +100,10 @@ private:
     std::string ShopList(const std::vector<std::string>& f);
     std::string Buy(Account& a, const std::vector<std::string>& f);
     std::string FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    // The mini-games (GameWorldGames.cpp): their accounts, and the start and end of a round;
+    // empty for an activity that is not a game.
+    void AddGameAccounts();
+    std::string GameActivity(Account& a, uint16_t type, const std::vector<std::string>& f);
     Role* FindRole(Account& a, int32_t roleId);
     std::string SearchEntry(const Account& a) const;
 

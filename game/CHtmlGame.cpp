@@ -1,0 +1,227 @@
+// The client's headers come before windows.h, whose macros clash with their names.
+#include "net/CBusinessInterface.h"
+
+#include "game/CHtmlGame.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/core/Log.h"
+#include "foundation/core/ProgramMessages.h"
+#include "foundation/data/CTableCSV.h"
+#include "foundation/data/CTextRes.h"
+#include "game/CHtmlGameWin.h"
+#include "game/CenterOnOwner.h"
+#include "game/GameWindowSupport.h"
+#include "im/IMMsg.h"
+#include "im/im_manager_t.h"
+#include "net/ProtocolIds.h"
+#include "petrec/PetInfo.h"
+#include "petrec/PetRules.h"
+
+namespace {
+
+std::map<int, CHtmlGame*>& Lists()
+{
+    static std::map<int, CHtmlGame*> lists;
+    return lists;
+}
+
+int gNextNumber = 1;
+
+void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value)
+{
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+}
+
+// A game's row element has the row's index as its whole id: digits only, no sign, no blank.
+bool RowIndexOf(const std::string& id, size_t& index)
+{
+    if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    index = static_cast<size_t>(std::atoi(id.c_str()));
+    return true;
+}
+
+const char* const kGainLabels[15] = {"经验", "金",   "彩虹徽章", "铜",   "温饱", "清洁", "健康", "体力",
+                                     "护甲", "情绪", "力量",     "敏捷", "智力", "体格", "魅力"};
+
+}  // namespace
+
+CHtmlGame::CHtmlGame(GameShell& shell)
+    : Base(FindWindowClass("CHtmlGame")->page), shell_(shell), number_(gNextNumber++)
+{
+    Lists()[number_] = this;
+}
+
+CHtmlGame::~CHtmlGame()
+{
+    Lists().erase(number_);
+}
+
+CHtmlGame* CHtmlGame::FromNumber(int number)
+{
+    auto it = Lists().find(number);
+    return it == Lists().end() ? nullptr : it->second;
+}
+
+HWND CHtmlGame::Open(HWND parent)
+{
+    if (!m_hWnd || !::IsWindow(m_hWnd)) {
+        if (!Create(parent, 0))
+            return nullptr;
+    }
+    ShowWindow(SW_SHOWNOACTIVATE);
+    return m_hWnd;
+}
+
+std::string CHtmlGame::BuildPage()
+{
+    std::string text;
+    try {
+        CTextRes page("ui.zip", GetPageName().c_str());
+        text = page.GetText();
+        page.Release();
+    } catch (const char*) {
+        return std::string();
+    }
+    TextRange inner{0, 0};
+    const TextRange outer = FindTagRange(text, "<item>", "</item>", &inner, 0);
+    if (outer.second == 0)
+        return text;
+    if (rowTemplate_.empty())
+        rowTemplate_ = text.substr(inner.first, inner.second);
+    std::string rows;
+    for (size_t i = 0; i < games_.size(); ++i) {
+        const GameInfo& game = games_[i];
+        std::string row = rowTemplate_;
+        // The row's index first: no other value can then be mistaken for a placeholder.
+        ReplaceAll(row, "$cmd;", std::to_string(i));
+        ReplaceAll(row, "$cost;", std::to_string(game.cost));
+        ReplaceAll(row, "$level;", std::to_string(game.requiredLevel));
+        ReplaceAll(row, "$emo;", std::to_string(game.emotion));
+        ReplaceAll(row, "$power;", std::to_string(game.power));
+        ReplaceAll(row, "$icon;", game.icon);
+        ReplaceAll(row, "$desc;", game.intro);
+        ReplaceAll(row, "$name;", game.name);
+        rows += row;
+    }
+    text.replace(outer.first, outer.second, rows);
+    return text;
+}
+
+LRESULT CHtmlGame::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    if (!tableRead_) {
+        tableRead_ = true;
+        try {
+            CTableCSV table("config.zip", "game.txt");
+            games_ = ReadGameTable(table);
+        } catch (const char*) {
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "game.txt could not be read\n");
+        }
+    }
+    const std::string page = BuildPage();
+    const LRESULT result = page.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&page);
+    CenterOnOwner(m_hWnd);
+    return result;
+}
+
+LRESULT CHtmlGame::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
+{
+    if (wParam != kElementClick) {
+        handled = FALSE;
+        return 0;
+    }
+    OnGameClick(NotifiedElementId(lParam));
+    return 0;
+}
+
+void CHtmlGame::FillOpenMessage(size_t index, IMMsg& message) const
+{
+    if (index >= games_.size())
+        return;
+    const GameInfo& game = games_[index];
+    auto& record = message.Record();
+    record.SetInt(kKeyGameId, game.id);
+    record.SetString(kKeyName, game.name);
+    record.SetString(kKeyMovie, game.movie);
+    record.SetString(kKeyPage, game.page);
+    record.SetInt(kKeyList, number_);
+}
+
+void CHtmlGame::OnGameClick(const std::string& elementId)
+{
+    // Only a game's row starts a game: any other element (a heading, the intro) does nothing.
+    size_t index = 0;
+    if (!RowIndexOf(elementId, index) || index >= games_.size())
+        return;
+    im_manager_t* im = shell_.ImSession();
+    if (im && im->IsInState("st_gaming st_gaming2")) {
+        shell_.ShowMessage(m_hWnd, "要想玩别的游戏必须先中止当前正在玩的游戏哦！", "提示", 0);
+        return;
+    }
+    if (!im || !im->IsInState("st_idle st_idle2")) {
+        shell_.ShowMessage(m_hWnd, "请先处理好手头正在做的事再来玩游戏吧！", "提示", 0);
+        return;
+    }
+    const GameInfo& game = games_[index];
+    const PetInfo& pet = *im->GetMyInfo();
+    if (pet.level < game.requiredLevel) {
+        shell_.ShowMessage(m_hWnd, "你的宠物等级太低了……", "提示", 0);
+        return;
+    }
+    if (pet.attributes[3] < game.power) {
+        shell_.ShowMessage(m_hWnd, "你的宠物已经很累了，去给TA吃点补品吧。", "提示", 0);
+        return;
+    }
+    if (CalcPetPower(pet) < game.emotion) {
+        shell_.ShowMessage(m_hWnd, "你的宠物看上去似乎很不开心，请好好照顾TA再试试看。", "提示", 0);
+        return;
+    }
+    chosen_ = static_cast<int>(index);
+    IMMsg message(0, std::u16string(), IMMsg::kGameWindow, 0);
+    FillOpenMessage(index, message);
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    shell_.OpenImDialog(message);
+}
+
+std::string CHtmlGame::GainsText(int result)
+{
+    if (result != 0)
+        return std::string();
+    const std::vector<int32_t>* gains = nullptr;
+    shell_.GameClient().GetGainedItems(gains);
+    std::string text;
+    for (size_t i = 0; gains && i < gains->size() && i < 15; ++i) {
+        if ((*gains)[i] < 1)
+            continue;
+        char line[64];
+        std::snprintf(line, sizeof line, "%s：+%i\n", kGainLabels[i], static_cast<int>((*gains)[i]));
+        text += line;
+    }
+    return text;
+}
+
+bool CHtmlGame::OnProtocol(int replyId, int result)
+{
+    if (replyId != kRepStartActivity && replyId != kRepEndActivity)
+        return false;
+    int32_t state = 0;
+    shell_.GameClient().GetActivityState(state);
+    if (state != kActivityKind)
+        return false;
+    if (replyId == kRepStartActivity) {
+        if (running_)
+            running_->SetStarted(result == 0);
+        return true;
+    }
+    if (im_manager_t* im = shell_.ImSession())
+        im->PublishMyInfo();
+    // The pet tells the gains through its widget script, which reads them from "actresult".
+    shell_.SetBoardText("actresult", GainsText(result));
+    OpenWindowSet::Instance().PostToAll(m_hWnd, kHtmlRefreshMessage, 0, 0);
+    return true;
+}
