@@ -8,24 +8,9 @@ alpha.
 """
 import math
 import pathlib
-import struct
 import sys
-import zlib
 
-
-def png(width, height, pixels):
-    """pixels: rows of (r, g, b, a) tuples, top row first."""
-    raw = b"".join(b"\0" + b"".join(struct.pack("BBBB", *p) for p in row) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
-def clamp(v):
-    return max(0, min(255, int(round(v))))
+from make_ui_skins import clamp, png
 
 
 def blend(under, colour, coverage):

@@ -9,7 +9,6 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/data/CTableCSV.h"
-#include "foundation/data/CTextRes.h"
 #include "game/CHtmlGameWin.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
@@ -49,8 +48,7 @@ const char* const kGainLabels[15] = {"经验", "金",   "彩虹徽章", "铜",  
 
 }  // namespace
 
-CHtmlGame::CHtmlGame(GameShell& shell)
-    : Base(FindWindowClass("CHtmlGame")->page), shell_(shell), number_(gNextNumber++)
+CHtmlGame::CHtmlGame(GameShell& shell) : Base(FindWindowClass("CHtmlGame")->page), shell_(shell), number_(gNextNumber++)
 {
     Lists()[number_] = this;
 }
@@ -78,14 +76,7 @@ HWND CHtmlGame::Open(HWND parent)
 
 std::string CHtmlGame::BuildPage()
 {
-    std::string text;
-    try {
-        CTextRes page("ui.zip", GetPageName().c_str());
-        text = page.GetText();
-        page.Release();
-    } catch (const char*) {
-        return std::string();
-    }
+    std::string text = ReadEntryText("ui.zip", GetPageName().c_str());
     TextRange inner{0, 0};
     const TextRange outer = FindTagRange(text, "<item>", "</item>", &inner, 0);
     if (outer.second == 0)

@@ -104,8 +104,8 @@ protected:
         ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         shell.dispatcher = &dispatcher;
         shell.dataFolder = data.dir.Path() + "data\\";
-        shell.mainWindow = CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                           nullptr);
+        shell.mainWindow =
+            CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         hub = std::make_unique<IMServer>(shell.mainWindow);
         hub->AddDialogCreator(new GameDialogs(games));
         shell.hub = hub.get();
@@ -264,6 +264,9 @@ TEST_F(MiniGameWindowsTest, TheListShowsTheTableAndOnlyAGamesRowStartsOne)
     HTMLayoutGetRootElement(page, &root);
     const HELEMENT row = htmlayout::dom::element(root).find_by_attribute("id", L"1");
     EXPECT_NE(row, nullptr) << "the second game's row";
+    PumpMessages();
+    std::vector<uint32_t> shown;
+    felbix_test::SaveScreen(ui_test::WindowRect(list->m_hWnd), FELBIX_SHOT_DIR "/minigame_list.png", &shown);
 
     // Elements that are no game's row: nothing opens and nothing is said.
     for (const char* id : {"", "hint", "banner", "abc", "1x", "-1", " 0", "0 ", "2", "99999999999"}) {
@@ -328,6 +331,10 @@ TEST_F(MiniGameWindowsTest, APlayedRoundFromStartToQuitSendsTheScore)
     ASSERT_NE(field, nullptr) << "the game's window is the Flash window's first child";
     ASSERT_EQ(field, control->GameWindow());
 
+    PumpMessages();
+    std::vector<uint32_t> shown;
+    felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/minigame_title.png", &shown);
+
     // The player presses "开始游戏": the game asks the server for the start.
     ClickIn(field, game->StartButton());
     ASSERT_EQ(game->GetScreen(), MiniGame::Screen::kPlaying);
@@ -341,7 +348,6 @@ TEST_F(MiniGameWindowsTest, APlayedRoundFromStartToQuitSendsTheScore)
     for (int i = 0; i < 3; ++i)
         game->Drop(MiniGame::Kind::kApple, game->BasketX(), 0.9f);
     ASSERT_TRUE(Until([&] { return game->Score() > 0; }));
-    std::vector<uint32_t> shown;
     PumpMessages();
     felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/minigame_playing.png", &shown);
     ASSERT_TRUE(Until([&] { return replies.Count(kRepEndActivity) == 1; }));

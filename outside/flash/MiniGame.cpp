@@ -144,8 +144,7 @@ HFONT MiniGame::Font(int size, bool bold) const
     return font;
 }
 
-void MiniGame::Text(HDC dc, const std::u16string& text, RECT r, int size, COLORREF color, bool bold,
-                    UINT format) const
+void MiniGame::Text(HDC dc, const std::u16string& text, RECT r, int size, COLORREF color, bool bold, UINT format) const
 {
     HGDIOBJ old = SelectObject(dc, Font(size, bold));
     SetBkMode(dc, TRANSPARENT);
@@ -257,10 +256,7 @@ void MiniGame::Step(int milliseconds, Commands& out)
     if (spawnMs_ <= 0) {
         spawnMs_ = std::max(260, 900 - 110 * (level_ - 1));
         const uint32_t pick = Random() % 100;
-        const Kind kind = pick < 40   ? Kind::kApple
-                          : pick < 65 ? Kind::kPear
-                          : pick < 80 ? Kind::kOrange
-                                      : Kind::kStone;
+        const Kind kind = pick < 40 ? Kind::kApple : pick < 65 ? Kind::kPear : pick < 80 ? Kind::kOrange : Kind::kStone;
         const float x = kItemSize + static_cast<float>(Random() % static_cast<uint32_t>(width_ - 2 * kItemSize));
         Drop(kind, x, 0.09f + 0.025f * static_cast<float>(level_ - 1) + static_cast<float>(Random() % 40) / 1000.0f);
     }

@@ -74,8 +74,8 @@ std::string GameWorld::GameActivity(Account& a, uint16_t type, const std::vector
     Add(pet->fields, 6, score / 10, 0, 2000000000);
     Add(pet->fields, kStamina, -5, 0, 100);
     Add(pet->fields, kMood, 5, 0, 100);
-    std::string reply = "0;2;" + pet->fields[6] + ";" + std::to_string(a.gold) + ";" + std::to_string(a.badges) +
-                        ";" + std::to_string(a.copper);
+    std::string reply = "0;2;" + pet->fields[6] + ";" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
+                        std::to_string(a.copper);
     for (size_t i = 0; i < 11; ++i)
         reply += ";" + pet->fields[kValues + i];
     return reply;
