@@ -21,6 +21,7 @@ public:
     void RebuildOwnItems() override;
     bool ModelTexts(int petType, int ageGroup, std::string* typeName, std::string* sexText) override;
     int LevelOfExp(int experience) override;
+    bool ItemRecord(int itemId, ItemInfo& out) override;
     void SetBoardText(const char* name, const std::string& value) override;
     void SetBoardInt(const char* name, int value) override;
     void RemoveBoardValue(const char* name) override;
@@ -39,4 +40,5 @@ public:
     std::string TipText(const char* key) override;
     std::string DataFolder() override;
     void OpenImDialog(IMMsg& message) override;
+    void ShowBuyResult(HWND owner, const std::u16string& title, const std::u16string& text) override;
 };

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/core/HtmlEscape.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/data/CTableCSV.h"
 #include "game/CHtmlGameWin.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "im/IMMsg.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
@@ -27,12 +29,6 @@ std::map<int, CHtmlGame*>& Lists()
 }
 
 int gNextNumber = 1;
-
-void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value)
-{
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-}
 
 // A game's row element has the row's index as its whole id: digits only, no sign, no blank.
 bool RowIndexOf(const std::string& id, size_t& index)
@@ -77,28 +73,19 @@ HWND CHtmlGame::Open(HWND parent)
 std::string CHtmlGame::BuildPage()
 {
     std::string text = ReadEntryText("ui.zip", GetPageName().c_str());
-    TextRange inner{0, 0};
-    const TextRange outer = FindTagRange(text, "<item>", "</item>", &inner, 0);
-    if (outer.second == 0)
-        return text;
     if (rowTemplate_.empty())
-        rowTemplate_ = text.substr(inner.first, inner.second);
+        rowTemplate_ = TagBlockInner(text, "<item>", "</item>");
+    RowTemplate row;
+    row.FindPlaceholders(rowTemplate_, "$name; $desc; $cost; $level; $emo; $power; $cmd; $icon;");
     std::string rows;
     for (size_t i = 0; i < games_.size(); ++i) {
         const GameInfo& game = games_[i];
-        std::string row = rowTemplate_;
-        // The row's index first: no other value can then be mistaken for a placeholder.
-        ReplaceAll(row, "$cmd;", std::to_string(i));
-        ReplaceAll(row, "$cost;", std::to_string(game.cost));
-        ReplaceAll(row, "$level;", std::to_string(game.requiredLevel));
-        ReplaceAll(row, "$emo;", std::to_string(game.emotion));
-        ReplaceAll(row, "$power;", std::to_string(game.power));
-        ReplaceAll(row, "$icon;", game.icon);
-        ReplaceAll(row, "$desc;", game.intro);
-        ReplaceAll(row, "$name;", game.name);
-        rows += row;
+        // The table's texts are data, not markup.
+        rows += row.Fill({EscapeHtmlText(game.name), EscapeHtmlText(game.intro), std::to_string(game.cost),
+                          std::to_string(game.requiredLevel), std::to_string(game.emotion), std::to_string(game.power),
+                          std::to_string(i), EscapeHtmlText(game.icon)});
     }
-    text.replace(outer.first, outer.second, rows);
+    ReplaceTagBlock(text, "<item>", "</item>", rows);
     return text;
 }
 

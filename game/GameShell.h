@@ -11,6 +11,7 @@
 class CBusinessInterface;
 class IMMsg;
 class im_manager_t;
+struct ItemInfo;
 struct PetInfo;
 class multicat_t;
 
@@ -46,6 +47,8 @@ public:
     // The type name and sex text of the model row for (type, age group); false when unknown.
     virtual bool ModelTexts(int petType, int ageGroup, std::string* typeName, std::string* sexText) = 0;
     virtual int LevelOfExp(int experience) = 0;
+    // The item table's row of that id; false (out untouched) when the table has none.
+    virtual bool ItemRecord(int itemId, ItemInfo& out) = 0;
     // The board's variable table: texts and numbers by name, and their removal.
     virtual void SetBoardText(const char* name, const std::string& value) = 0;
     virtual void SetBoardInt(const char* name, int value) = 0;
@@ -75,6 +78,9 @@ public:
     virtual int ShowMessage(HWND owner, const char* text, const char* title, unsigned flags) = 0;
     virtual int ShowMessageW(HWND owner, const std::u16string& text, const std::u16string& title) = 0;
     virtual void ShowResultCode(HWND owner, int code) = 0;
+    // The shop's modal result box ("DlgBuyItem.htm"; title and text are markup): its "Cancel"
+    // opens the package page of the pet centre.
+    virtual void ShowBuyResult(HWND owner, const std::u16string& title, const std::u16string& text) = 0;
 
     // The mini-games: a pet event with its arguments (split at blanks), a tip text of
     // "ERRORMSG.ini" by key, the data folder (the program folder and "data\"), and the IM hub's

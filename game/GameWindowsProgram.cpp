@@ -24,10 +24,3 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
     // The new-pet windows come here as they are built.
     notBuilt_.OpenWindow(windowClass, parent, show);
 }
-
-bool GameWindowsProgram::OpenPetCentrePage(const char* word)
-{
-    if (games_.OpenPage(word))
-        return true;
-    return notBuilt_.OpenPetCentrePage(word);
-}

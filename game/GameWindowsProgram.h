@@ -5,7 +5,9 @@
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
+#include "game/OpenAttribWindows.h"
 #include "game/OpenGameWindows.h"
+#include "game/OpenShopWindows.h"
 
 class GameWindowsProgram : public GameWindowsFace {
 public:
@@ -15,14 +17,24 @@ public:
     // windows that leave it to their opener.
     void OpenWindow(const char* windowClass, HWND parent, int show) override;
     void OpenChangeColor(HWND parent) override { notBuilt_.OpenChangeColor(parent); }
-    bool OpenPetCentrePage(const char* word) override;
-    void ClosePetCentre() override { notBuilt_.ClosePetCentre(); }
-    HWND CreatePetInfoWindow(HWND parent, int userId) override { return notBuilt_.CreatePetInfoWindow(parent, userId); }
+    bool OpenPetCentrePage(const char* word) override
+    {
+        return OpenShopPage(shell_, word) || games_.OpenPage(word) || notBuilt_.OpenPetCentrePage(word);
+    }
+    void ClosePetCentre() override
+    {
+        CloseShopPage(shell_);
+        notBuilt_.ClosePetCentre();
+    }
+    HWND CreatePetInfoWindow(HWND parent, int userId) override { return OpenPetInfoWindow(shell_, parent, userId); }
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
     {
         return notBuilt_.CreateKeptWindow(windowClass, mode, parent);
     }
-    HWND CreateLitePanel(int shopType, HWND parent) override { return notBuilt_.CreateLitePanel(shopType, parent); }
+    HWND CreateLitePanel(int shopType, int itemType, HWND parent) override
+    {
+        return OpenLitePanel(shell_, shopType, itemType, parent);
+    }
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override { notBuilt_.OpenPkRequest(challenger, parent); }
     void OpenPkBar(HWND parent) override { notBuilt_.OpenPkBar(parent); }
     IMDialog* CreateGameWindow(IMMsg* message) override { return games_.CreateGameWindow(message); }

@@ -14,6 +14,7 @@
 
 #include "foundation/core/TextConv.h"
 #include "game/GameShell.h"
+#include "petrec/ItemRecords.h"
 #include "petrec/PetInfo.h"
 #include "im/IMServer.h"
 #include "im/im_manager_t.h"
@@ -45,6 +46,9 @@ public:
     std::string dataFolder;
     IMServer* hub = nullptr;
     int openedDialogs = 0;
+    // The item table's rows by id, and the shop's result boxes as "title|text".
+    std::map<int, ItemInfo> items;
+    std::vector<std::string> buyResults;
 
     // The windows' game-server client; ResetClient starts over with a fresh one (no connections,
     // empty caches).
@@ -74,6 +78,14 @@ public:
         return true;
     }
     int LevelOfExp(int experience) override { return experience / 100; }
+    bool ItemRecord(int itemId, ItemInfo& out) override
+    {
+        auto row = items.find(itemId);
+        if (row == items.end())
+            return false;
+        out = row->second;
+        return true;
+    }
     void SetBoardText(const char* name, const std::string& value) override { board[name] = value; }
     void SetBoardInt(const char* name, int value) override { board[name] = std::to_string(value); }
     void RemoveBoardValue(const char* name) override { board.erase(name); }
@@ -118,6 +130,13 @@ public:
         ++openedDialogs;
         if (hub)
             hub->OpenDialog(message);
+    }
+    void ShowBuyResult(HWND, const std::u16string& title, const std::u16string& text) override
+    {
+        std::string a, b;
+        WideToAnsi(title.c_str(), a);
+        WideToAnsi(text.c_str(), b);
+        buyResults.push_back(a + "|" + b);
     }
 
     // The process's IM controller, as the main dialog makes it, pointed at the test's server.
