@@ -10,9 +10,11 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/data/CTableCSV.h"
+#include "game/ActivityKinds.h"
 #include "game/CHtmlGameWin.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
+#include "game/OpenActivityWindows.h"
 #include "game/RowTemplate.h"
 #include "im/IMMsg.h"
 #include "im/im_manager_t.h"
@@ -38,9 +40,6 @@ bool RowIndexOf(const std::string& id, size_t& index)
     index = static_cast<size_t>(std::atoi(id.c_str()));
     return true;
 }
-
-const char* const kGainLabels[15] = {"经验", "金",   "彩虹徽章", "铜",   "温饱", "清洁", "健康", "体力",
-                                     "护甲", "情绪", "力量",     "敏捷", "智力", "体格", "魅力"};
 
 }  // namespace
 
@@ -166,23 +165,6 @@ void CHtmlGame::OnGameClick(const std::string& elementId)
     shell_.OpenImDialog(message);
 }
 
-std::string CHtmlGame::GainsText(int result)
-{
-    if (result != 0)
-        return std::string();
-    const std::vector<int32_t>* gains = nullptr;
-    shell_.GameClient().GetGainedItems(gains);
-    std::string text;
-    for (size_t i = 0; gains && i < gains->size() && i < 15; ++i) {
-        if ((*gains)[i] < 1)
-            continue;
-        char line[64];
-        std::snprintf(line, sizeof line, "%s：+%i\n", kGainLabels[i], static_cast<int>((*gains)[i]));
-        text += line;
-    }
-    return text;
-}
-
 bool CHtmlGame::OnProtocol(int replyId, int result)
 {
     if (replyId != kRepStartActivity && replyId != kRepEndActivity)
@@ -199,7 +181,14 @@ bool CHtmlGame::OnProtocol(int replyId, int result)
     if (im_manager_t* im = shell_.ImSession())
         im->PublishMyInfo();
     // The pet tells the gains through its widget script, which reads them from "actresult".
-    shell_.SetBoardText("actresult", GainsText(result));
+    const ActivityKind* kind = FindActivityKind(kActivityKind);
+    if (ActivityHost* host = InstalledActivityHost(); host && kind) {
+        ShowActivityGains(shell_, *host, *kind, result);
+    } else {
+        const std::vector<int32_t>* gains = nullptr;
+        shell_.GameClient().GetGainedItems(gains);
+        shell_.SetBoardText("actresult", result == 0 && gains ? ActivityGainsText(*gains) : std::string());
+    }
     OpenWindowSet::Instance().PostToAll(m_hWnd, kHtmlRefreshMessage, 0, 0);
     return true;
 }

@@ -63,8 +63,6 @@ private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM, BOOL&);
     std::string BuildPage();
-    // The pet's text of the gains of the last end reply ("" when none or the result is not 0).
-    std::string GainsText(int result);
 
     GameShell& shell_;
     int number_;

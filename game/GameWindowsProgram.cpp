@@ -5,6 +5,7 @@
 #include "game/CHtmSelectPet.h"
 #include "game/CHtmlLogin.h"
 #include "game/OpenAccountWindows.h"
+#include "game/OpenActivityWindows.h"
 
 void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int show)
 {
@@ -20,6 +21,8 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
     }
     // Password recovery, registration and the profile form.
     if (OpenAccountWindow(shell_, windowClass, parent, show))
+        return;
+    if (OpenActivityWindow(shell_, windowClass))
         return;
     // The new-pet windows come here as they are built.
     notBuilt_.OpenWindow(windowClass, parent, show);

@@ -5,6 +5,7 @@
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
+#include "game/OpenActivityWindows.h"
 #include "game/OpenAttribWindows.h"
 #include "game/OpenGameWindows.h"
 #include "game/OpenShopWindows.h"
@@ -19,11 +20,13 @@ public:
     void OpenChangeColor(HWND parent) override { notBuilt_.OpenChangeColor(parent); }
     bool OpenPetCentrePage(const char* word) override
     {
-        return OpenShopPage(shell_, word) || games_.OpenPage(word) || notBuilt_.OpenPetCentrePage(word);
+        return OpenShopPage(shell_, word) || OpenActivityPage(shell_, word) || games_.OpenPage(word) ||
+               notBuilt_.OpenPetCentrePage(word);
     }
     void ClosePetCentre() override
     {
         CloseShopPage(shell_);
+        CloseActivityPages();
         notBuilt_.ClosePetCentre();
     }
     HWND CreatePetInfoWindow(HWND parent, int userId) override { return OpenPetInfoWindow(shell_, parent, userId); }

@@ -88,6 +88,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddAttribAccounts();
 
     AddGameAccounts();
+    AddActivityAccounts();
     StockShops();
 }
 
@@ -347,14 +348,16 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
             reply += ";" + entry;
         return reply;
     }
+    case kReqLearnSkill:
+    case kReqStartActivity:
+    case kReqEndActivity:
+        // A mini-game's round is the games' (GameWorldGames.cpp); every other activity is here.
+        if (std::string game = GameActivity(a, type, f); !game.empty())
+            return game;
+        return ActivityRequest(a, type, f);
     case kReqStartPK:
     case kReqEndPK:
     case kReqPK: return FightRequest(a, type, f);
-    case kReqStartActivity:
-    case kReqEndActivity:
-        if (std::string game = GameActivity(a, type, f); !game.empty())
-            return game;
-        return RoleRequest(a, type, f, body);
     case kReqUploadFile: {  // upload: counted, not kept
         if (f.size() < 2)
             return "8";
@@ -431,8 +434,11 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         std::string reply = "0;" + f[1] + ";" + std::to_string(role->package.size());
         for (const std::string& entry : role->package)
             reply += ";" + entry;
-        reply += ";1;1;40;2;0;90";  // one skill
-        reply += ";1;1;2;3;4";      // one group read past by the client
+        const std::vector<std::string>& learned = a.skills[a.selected];
+        reply += ";" + std::to_string(1 + learned.size()) + ";1;40;2;0;90";  // one skill and those learned here
+        for (const std::string& skill : learned)
+            reply += ";" + skill;
+        reply += ";1;1;2;3;4";  // one group read past by the client
         reply += ";" + std::to_string(role->words.size());
         for (const auto& word : role->words)
             reply += ";" + word.first + ";" + std::to_string(word.second);

@@ -55,6 +55,10 @@ public:
         size_t uploadedBytes = 0;
         std::string fightOpponent;  // uid or pet role id of the open fight's opponent, empty for none
         GameRound game;
+        // The selected pet's running activity (type 0: none) and the fight skills each pet learned
+        // here, by role id, in wire form (GameWorldActivity.cpp).
+        int32_t activityType = 0, activityId = 0;
+        std::map<int32_t, std::vector<std::string>> skills;
     };
 
     explicit GameWorld(std::string tokenWord);
@@ -109,6 +113,9 @@ private:
     void AddGameAccounts();
     std::string GameActivity(Account& a, uint16_t type, const std::vector<std::string>& f);
     Role* FindRole(Account& a, int32_t roleId);
+    // Work, school, fight training and learning fight skills (GameWorldActivity.cpp).
+    std::string ActivityRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    void AddActivityAccounts();
     // The pet information window's account and its attribute points (GameWorldAttrib.cpp).
     void AddAttribAccounts();
     void AddAttribAccount(const std::string& name, int32_t roleId);
