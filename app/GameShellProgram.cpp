@@ -14,6 +14,7 @@
 #include "app/MulticatProgram.h"
 #include "app/Neighbours.h"
 #include "app/UIHelper.h"
+#include "app/UserMessages.h"
 #include "behavior/BehaviorFace.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
@@ -204,6 +205,27 @@ int GameShellProgram::ShowMessageW(HWND owner, const std::u16string& text, const
 void GameShellProgram::ShowResultCode(HWND owner, int code)
 {
     ShowResultCodeDlg(owner, code);
+}
+
+void GameShellProgram::FireEventArgs(const char* name, const char* arguments)
+{
+    UIHelper::FireEventArgs(name, arguments);
+}
+
+std::string GameShellProgram::TipText(const char* key)
+{
+    return GetTipText(key);
+}
+
+std::string GameShellProgram::DataFolder()
+{
+    ScriptServer* script = ScriptServer::Instance();
+    return script != nullptr ? script->GetSysValues().GetString(kSysDataFolder, "") : std::string();
+}
+
+void GameShellProgram::OpenImDialog(IMMsg& message)
+{
+    Neighbours::IM().OpenDialog(message);
 }
 
 void GameShellProgram::ShowBuyResult(HWND owner, const std::u16string& title, const std::u16string& text)

@@ -36,5 +36,9 @@ public:
     int ShowMessage(HWND owner, const char* text, const char* title, unsigned flags) override;
     int ShowMessageW(HWND owner, const std::u16string& text, const std::u16string& title) override;
     void ShowResultCode(HWND owner, int code) override;
+    void FireEventArgs(const char* name, const char* arguments) override;
+    std::string TipText(const char* key) override;
+    std::string DataFolder() override;
+    void OpenImDialog(IMMsg& message) override;
     void ShowBuyResult(HWND owner, const std::u16string& title, const std::u16string& text) override;
 };

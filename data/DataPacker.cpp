@@ -6,7 +6,7 @@
 // indexed into "tlk.img" of emofiles.zip. With --generated DIR, the files of DIR/<archive>/ (made
 // by the build, such as the sample pet's model files) join the archive of that name. The chat's
 // emoticons, <src>/face/, are copied as loose files to <out>/face/: the chat controls open them by
-// path.
+// path; so are the mini-games' movies, <src>/games/, to <out>/games/.
 #include <iconv.h>
 
 #include <algorithm>
@@ -224,8 +224,8 @@ int main(int argc, char** argv)
         items.push_back(item.path());
     std::sort(items.begin(), items.end());
     for (const fs::path& item : items) {
-        if (fs::is_directory(item) && item.filename() == "face") {
-            if (!CopyLoose(item, out / "face"))
+        if (fs::is_directory(item) && (item.filename() == "face" || item.filename() == "games")) {
+            if (!CopyLoose(item, out / item.filename()))
                 return 1;
         } else if (fs::is_directory(item)) {
             const bool emofiles = item.filename() == "emofiles";

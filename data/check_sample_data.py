@@ -1,7 +1,8 @@
 """Checks the packed sample data with Python's own zip reader: every file of data/<archive>/ is in
 <out>/<archive>.zip, *.txt and *.tlk entries are encrypted and open with the password, text
 entries hold the GBK form of their UTF-8 source, the loose .ini files are copied as GBK, the chat's
-emoticons of data/face/ are copied as loose files to <out>/face/, and every file a model description
+emoticons of data/face/ and the mini-games' movies of data/games/ are copied as loose files to
+<out>/face/ and <out>/games/, and every file a model description
 names is in model.zip."""
 import pathlib
 import struct
@@ -85,11 +86,11 @@ def main(src, out, password_file):
     password = pathlib.Path(password_file).read_bytes().rstrip(b"\r\n")
     failures = []
     for folder in sorted(p for p in src.iterdir() if p.is_dir()):
-        if folder.name == "face":
+        if folder.name in ("face", "games"):
             for path in sorted(p for p in folder.iterdir() if p.is_file()):
-                copy = out / "face" / path.name
+                copy = out / folder.name / path.name
                 if not copy.is_file() or copy.read_bytes() != path.read_bytes():
-                    failures.append(f"face/{path.name}: loose copy missing or different")
+                    failures.append(f"{folder.name}/{path.name}: loose copy missing or different")
             continue
         with zipfile.ZipFile(out / (folder.name + ".zip")) as archive:
             for path in sorted(p for p in folder.rglob("*") if p.is_file()):

@@ -29,14 +29,6 @@ HELEMENT ElementById(HWND page, const char* id)
     return found.empty() ? nullptr : found[0];
 }
 
-std::string ReadEntryText(const char* archive, const char* entry)
-{
-    int size = 0;
-    std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry(archive, entry, &size));
-    return bytes && size > 0 ? std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(size))
-                             : std::string();
-}
-
 }  // namespace
 
 CHtmlDetail* CHtmlDetail::Open(GameShell& shell, HWND parent)

@@ -9,6 +9,7 @@
 #include "foundation/core/WindowTypes.h"
 
 class CBusinessInterface;
+class IMMsg;
 class im_manager_t;
 struct ItemInfo;
 struct PetInfo;
@@ -80,4 +81,12 @@ public:
     // The shop's modal result box ("DlgBuyItem.htm"; title and text are markup): its "Cancel"
     // opens the package page of the pet centre.
     virtual void ShowBuyResult(HWND owner, const std::u16string& title, const std::u16string& text) = 0;
+
+    // The mini-games: a pet event with its arguments (split at blanks), a tip text of
+    // "ERRORMSG.ini" by key, the data folder (the program folder and "data\"), and the IM hub's
+    // dialog for a message (the message stays the caller's).
+    virtual void FireEventArgs(const char* name, const char* arguments) = 0;
+    virtual std::string TipText(const char* key) = 0;
+    virtual std::string DataFolder() = 0;
+    virtual void OpenImDialog(IMMsg& message) = 0;
 };

@@ -3,8 +3,18 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 
+#include "foundation/data/ResourceMgr.h"
 #include "ui/PageElementNotify.h"
+
+std::string ReadEntryText(const char* archive, const char* entry)
+{
+    int size = 0;
+    std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry(archive, entry, &size));
+    return bytes && size > 0 ? std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(size))
+                             : std::string();
+}
 
 namespace {
 

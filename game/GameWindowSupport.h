@@ -1,5 +1,5 @@
-// Small pieces the game windows share: the "id" of a page element as narrow text, and record
-// fields filled from typed text.
+// Small pieces the game windows share: an archive entry as text, the "id" of a page element as
+// narrow text, and record fields filled from typed text.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,9 @@
 #include <windows.h>
 
 #include "outside/htmlayout/HtmlayoutApi.h"
+
+// The bytes of an archive entry as text; empty when it cannot be read.
+std::string ReadEntryText(const char* archive, const char* entry);
 
 // The element's "id" in the ANSI code page; empty without one.
 std::string ElementIdOf(HELEMENT element);

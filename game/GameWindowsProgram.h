@@ -7,11 +7,12 @@
 #include "game/GameWindowsNotBuilt.h"
 #include "game/OpenActivityWindows.h"
 #include "game/OpenAttribWindows.h"
+#include "game/OpenGameWindows.h"
 #include "game/OpenShopWindows.h"
 
 class GameWindowsProgram : public GameWindowsFace {
 public:
-    explicit GameWindowsProgram(GameShell& shell) : shell_(shell) {}
+    explicit GameWindowsProgram(GameShell& shell) : shell_(shell), games_(shell) {}
 
     // "CHtmlLogin" and "CHtmSelectPet" show themselves as they are created; `show` applies to the
     // windows that leave it to their opener.
@@ -19,7 +20,8 @@ public:
     void OpenChangeColor(HWND parent) override;
     bool OpenPetCentrePage(const char* word) override
     {
-        return OpenShopPage(shell_, word) || OpenActivityPage(shell_, word) || notBuilt_.OpenPetCentrePage(word);
+        return OpenShopPage(shell_, word) || OpenActivityPage(shell_, word) || games_.OpenPage(word) ||
+               notBuilt_.OpenPetCentrePage(word);
     }
     void ClosePetCentre() override
     {
@@ -38,10 +40,12 @@ public:
     }
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override { notBuilt_.OpenPkRequest(challenger, parent); }
     void OpenPkBar(HWND parent) override { notBuilt_.OpenPkBar(parent); }
-    IMDialog* CreateGameWindow(IMMsg* message) override { return notBuilt_.CreateGameWindow(message); }
+    IMDialog* CreateGameWindow(IMMsg* message) override { return games_.CreateGameWindow(message); }
 
 private:
     GameShell& shell_;
     // The windows still to be built.
     GameWindowsNotBuilt notBuilt_;
+    // The mini-game list and windows.
+    OpenGameWindows games_;
 };

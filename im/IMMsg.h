@@ -35,6 +35,8 @@ public:
     void SetSenderAddress(const std::string& address);
 
     const Packet::CKeyVal<int>& Record() const { return record_; }
+    // The values a window adds for the dialog it opens (the game window reads keys 32 to 36).
+    Packet::CKeyVal<int>& Record() { return record_; }
 
 private:
     int ReadInt(int key, int defaultValue) const;

@@ -176,7 +176,7 @@ protected:
         ASSERT_EQ(AwaitReply(kRepLogin), 0);
         shell.client->GetRoles();
         ASSERT_EQ(AwaitReply(kRepGetRoles), 0);
-        shell.client->SelectRole(701);
+        shell.client->SelectRole(711);
         ASSERT_EQ(AwaitReply(kRepSelectRole), 0);
         ASSERT_NE(shell.client->selectedRole, nullptr);
     }
@@ -355,7 +355,7 @@ TEST_F(ActivityWindowsTest, PresenceNamesTheWorkWhileThePetWorks)
 {
     im_manager_t* im = shell.ImSession();
     im->SetCredentials("worker", "worker123", false);
-    ASSERT_TRUE(im->Login(701, "localhost", 50));
+    ASSERT_TRUE(im->Login(711, "localhost", 50));
     ASSERT_TRUE(Until([&] {
         im->Poll();
         return im->IsLoggedIn();

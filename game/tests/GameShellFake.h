@@ -16,6 +16,7 @@
 #include "game/GameShell.h"
 #include "petrec/ItemRecords.h"
 #include "petrec/PetInfo.h"
+#include "im/IMServer.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolDispatcher.h"
 
@@ -41,6 +42,10 @@ public:
     int boxAnswer = IDOK;
     std::map<std::string, std::string> board;
     PetInfo avatar0;
+    // The mini-games' data folder and the IM hub their dialogs open in (none: nowhere).
+    std::string dataFolder;
+    IMServer* hub = nullptr;
+    int openedDialogs = 0;
     // The item table's rows by id, and the shop's result boxes as "title|text".
     std::map<int, ItemInfo> items;
     std::vector<std::string> buyResults;
@@ -114,6 +119,18 @@ public:
         return IDOK;
     }
     void ShowResultCode(HWND, int code) override { resultCodes.push_back(code); }
+    void FireEventArgs(const char* name, const char* arguments) override
+    {
+        events.push_back(std::string(name) + " " + arguments);
+    }
+    std::string TipText(const char* key) override { return std::string("tip:") + key; }
+    std::string DataFolder() override { return dataFolder; }
+    void OpenImDialog(IMMsg& message) override
+    {
+        ++openedDialogs;
+        if (hub)
+            hub->OpenDialog(message);
+    }
     void ShowBuyResult(HWND, const std::u16string& title, const std::u16string& text) override
     {
         std::string a, b;

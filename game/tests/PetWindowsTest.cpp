@@ -437,7 +437,7 @@ TEST_F(PetWindowsTest, ChangeColourRecoloursTheSelectedPet)
         ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
         EXPECT_EQ(shell.boxes, (std::vector<std::string>{"美容失败"}));
     }
-    SelectRole(701);
+    SelectRole(731);
     shell.boxes.clear();
     CHtmlRetPet2* colours = CHtmlRetPet2::OpenChangeColor(shell, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(colours, nullptr);

@@ -61,11 +61,17 @@ void MakeOpaque(HDC hdc, const RECT& bounds)
 
 }  // namespace
 
+// The game's animation timer and its period.
+constexpr UINT_PTR kGameTimer = 1;
+constexpr UINT kGameTickMs = 50;
+const char kGameWindowClass[] = "FelbixFlashGame";
+
 FlashControl::FlashControl() : events_(*this) {}
 
 FlashControl::~FlashControl()
 {
     InPlaceDeactivate();
+    DestroyGameWindow();
     if (site_ != nullptr)
         site_->Release();
     if (events_.sink != nullptr)
@@ -165,8 +171,140 @@ HRESULT STDMETHODCALLTYPE FlashControl::put_EmbedMovie(VARIANT_BOOL embed)
 HRESULT STDMETHODCALLTYPE FlashControl::LoadMovie(int, BSTR url)
 {
     movie_ = FromBstr(url);
+    LoadGame();
+    if (active_ && game_)
+        MakeGameWindow();
     Redraw();
     return S_OK;
+}
+
+void FlashControl::LoadGame()
+{
+    DestroyGameWindow();
+    game_.reset();
+    if (movie_.empty())
+        return;
+    HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(movie_.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    // A game movie is a short text; anything longer is some other movie.
+    char buffer[4096];
+    DWORD read = 0;
+    const BOOL ok = ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+    CloseHandle(file);
+    MiniGame::Settings settings;
+    if (ok && read < sizeof(buffer) && MiniGame::Parse(std::string(buffer, read), settings))
+        game_ = std::make_unique<MiniGame>(settings, GetTickCount());
+}
+
+void FlashControl::MakeGameWindow()
+{
+    if (gameWindow_ != nullptr || containerWindow_ == nullptr || !game_)
+        return;
+    // A layered container draws the control itself; only a windowed one gets the game window.
+    if (GetWindowLongA(containerWindow_, GWL_EXSTYLE) & WS_EX_LAYERED)
+        return;
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = GameWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_HAND);
+    windowClass.lpszClassName = kGameWindowClass;
+    RegisterClassA(&windowClass);  // fails harmlessly once the class exists
+    gameWindow_ = CreateWindowExA(0, kGameWindowClass, "", WS_CHILD | WS_VISIBLE, position_.left, position_.top,
+                                  position_.right - position_.left, position_.bottom - position_.top, containerWindow_,
+                                  nullptr, windowClass.hInstance, this);
+    if (gameWindow_ == nullptr)
+        return;
+    game_->SetField(position_.right - position_.left, position_.bottom - position_.top);
+    lastTick_ = GetTickCount();
+    SetTimer(gameWindow_, kGameTimer, kGameTickMs, nullptr);
+}
+
+void FlashControl::DestroyGameWindow()
+{
+    if (gameWindow_ == nullptr)
+        return;
+    HWND window = gameWindow_;
+    gameWindow_ = nullptr;
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    if (IsWindow(window))
+        DestroyWindow(window);
+}
+
+void FlashControl::SendCommands(const MiniGame::Commands& commands)
+{
+    // A command may end the container (the game window closes on "quitgame"): hold on meanwhile.
+    AddRef();
+    for (const MiniGame::Command& command : commands) {
+        BSTR name = SysAllocString(reinterpret_cast<const OLECHAR*>(command.first.c_str()));
+        BSTR args = SysAllocString(reinterpret_cast<const OLECHAR*>(command.second.c_str()));
+        TestFireFSCommand(name, args);
+        SysFreeString(name);
+        SysFreeString(args);
+    }
+    Release();
+}
+
+LRESULT CALLBACK FlashControl::GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<FlashControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self == nullptr || !self->game_ || self->gameWindow_ != window)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return self->OnGameMessage(message, wParam, lParam);
+}
+
+LRESULT FlashControl::OnGameMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MiniGame::Commands commands;
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(gameWindow_, &paint);
+        RECT client = {};
+        GetClientRect(gameWindow_, &client);
+        // Drawn off screen first, so the falling fruit does not flicker.
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        game_->Paint(memory, client);
+        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        EndPaint(gameWindow_, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_SIZE: game_->SetField(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_MOUSEMOVE: game_->MoveTo(static_cast<short>(LOWORD(lParam))); return 0;
+    case WM_LBUTTONDOWN:
+        game_->MoveTo(static_cast<short>(LOWORD(lParam)));
+        game_->Click(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), commands);
+        lastTick_ = GetTickCount();
+        ::InvalidateRect(gameWindow_, nullptr, FALSE);
+        break;
+    case WM_TIMER: {
+        if (wParam != kGameTimer)
+            break;
+        const DWORD now = GetTickCount();
+        const int elapsed = static_cast<int>(now - lastTick_);
+        lastTick_ = now;
+        if (game_->GetScreen() != MiniGame::Screen::kPlaying)
+            return 0;
+        game_->Step(elapsed, commands);
+        ::InvalidateRect(gameWindow_, nullptr, FALSE);
+        break;
+    }
+    default: return DefWindowProcA(gameWindow_, message, wParam, lParam);
+    }
+    SendCommands(commands);
+    return 0;
 }
 
 HRESULT STDMETHODCALLTYPE FlashControl::Play()
@@ -294,6 +432,7 @@ HRESULT STDMETHODCALLTYPE FlashControl::DoVerb(LONG verb, LPMSG, IOleClientSite*
             document->Release();
     }
     active_ = true;
+    MakeGameWindow();
     Redraw();
     return S_OK;
 }
@@ -370,7 +509,10 @@ HRESULT STDMETHODCALLTYPE FlashControl::Draw(DWORD aspect, LONG, void*, DVTARGET
         rect = {bounds->left, bounds->top, bounds->right, bounds->bottom};
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return S_OK;
-    PaintPattern(hdc, rect);
+    if (game_)
+        game_->Paint(hdc, rect);
+    else
+        PaintPattern(hdc, rect);
     MakeOpaque(hdc, rect);
     return S_OK;
 }
@@ -493,6 +635,7 @@ HRESULT STDMETHODCALLTYPE FlashControl::ContextSensitiveHelp(BOOL)
 
 HRESULT STDMETHODCALLTYPE FlashControl::InPlaceDeactivate()
 {
+    DestroyGameWindow();
     if (!active_)
         return S_OK;
     active_ = false;
@@ -520,6 +663,9 @@ HRESULT STDMETHODCALLTYPE FlashControl::SetObjectRects(LPCRECT position, LPCRECT
     if (position == nullptr)
         return E_POINTER;
     position_ = *position;
+    if (gameWindow_ != nullptr)
+        MoveWindow(gameWindow_, position_.left, position_.top, position_.right - position_.left,
+                   position_.bottom - position_.top, TRUE);
     Redraw();
     return S_OK;
 }

@@ -1,6 +1,8 @@
-// Our stand-in for the Flash control: an in-place, windowless OLE control that plays no movies but
-// draws a test pattern (colour bars, a checker band and the movie's name) wherever its container
-// asks it to draw, and reports movie commands to its connected event sinks. It implements what
+// Our stand-in for the Flash control: an in-place OLE control that draws a test pattern (colour
+// bars, a checker band and the movie's name) wherever its container asks it to draw, and reports
+// movie commands to its connected event sinks. A movie file of our own game kind (MiniGame) is
+// played instead: inside a container that has a window of its own, the control then makes a
+// child window there for the game's mouse input and animation. It implements what
 // the Flash window uses: the control interface, IOleObject, IViewObjectEx,
 // IOleInPlaceObjectWindowless, IPersistStorage and a connection point for the Flash events.
 #pragma once
@@ -9,8 +11,10 @@
 #include <ole2.h>
 #include <ocidl.h>
 
+#include <memory>
 #include <string>
 
+#include "outside/flash/MiniGame.h"
 #include "outside/flash/ShockwaveFlash.h"
 
 class FlashControl : public ShockwaveFlashObjects::IShockwaveFlash,
@@ -114,6 +118,9 @@ public:
     const std::u16string& MoviePath() const { return movie_; }
     bool IsPlaying() const { return playing_; }
     bool IsActive() const { return active_; }
+    // The game the movie holds (null for any other movie) and the window it plays in.
+    MiniGame* Game() const { return game_.get(); }
+    HWND GameWindow() const { return gameWindow_; }
 
 private:
     // The one connection point (the Flash events); its counts are the control's.
@@ -138,6 +145,12 @@ private:
     virtual ~FlashControl();
     void PaintPattern(HDC hdc, const RECT& bounds) const;
     void Redraw();
+    void LoadGame();
+    void MakeGameWindow();
+    void DestroyGameWindow();
+    void SendCommands(const MiniGame::Commands& commands);
+    LRESULT OnGameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     LONG refs_ = 1;
     EventPoint events_;
@@ -152,4 +165,7 @@ private:
     LONG background_ = 0;
     std::u16string movie_;
     std::u16string mode_;
+    std::unique_ptr<MiniGame> game_;
+    HWND gameWindow_ = nullptr;
+    DWORD lastTick_ = 0;
 };

@@ -87,6 +87,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     accounts_.push_back(std::move(lili));
     AddAttribAccounts();
 
+    AddGameAccounts();
     AddActivityAccounts();
     AddPetAccounts();
     StockShops();
@@ -352,7 +353,11 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     }
     case kReqLearnSkill:
     case kReqStartActivity:
-    case kReqEndActivity: return ActivityRequest(a, type, f);
+    case kReqEndActivity:
+        // A mini-game's round is the games' (GameWorldGames.cpp); every other activity is here.
+        if (std::string game = GameActivity(a, type, f); !game.empty())
+            return game;
+        return ActivityRequest(a, type, f);
     case kReqStartPK:
     case kReqEndPK:
     case kReqPK: return FightRequest(a, type, f);

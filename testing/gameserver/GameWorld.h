@@ -35,6 +35,13 @@ public:
         std::vector<std::string> package;                    // entries in wire form (6 fields each)
         std::vector<std::pair<std::string, int64_t>> words;  // Base64 of the UTF-8 word, key
     };
+    // The account's mini-game round: the game (its movie's CRC) while one runs, and the last score
+    // the server took.
+    struct GameRound {
+        bool running = false;
+        uint32_t gameId = 0;
+        int32_t lastScore = -1;
+    };
     struct Account {
         std::string name;
         std::string password;
@@ -47,6 +54,7 @@ public:
         int32_t heartbeats = 0;
         size_t uploadedBytes = 0;
         std::string fightOpponent;  // uid or pet role id of the open fight's opponent, empty for none
+        GameRound game;
         // The selected pet's running activity (type 0: none) and the fight skills each pet learned
         // here, by role id, in wire form (GameWorldActivity.cpp).
         int32_t activityType = 0, activityId = 0;
@@ -103,6 +111,10 @@ private:
     // Adopting and recolouring (GameWorldPets.cpp), and the accounts of the new-pet tests.
     std::string PetRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddPetAccounts();
+    // The mini-games (GameWorldGames.cpp): their accounts, and the start and end of a round;
+    // empty for an activity that is not a game.
+    void AddGameAccounts();
+    std::string GameActivity(Account& a, uint16_t type, const std::vector<std::string>& f);
     Role* FindRole(Account& a, int32_t roleId);
     // Work, school, fight training and learning fight skills (GameWorldActivity.cpp).
     std::string ActivityRequest(Account& a, uint16_t type, const std::vector<std::string>& f);

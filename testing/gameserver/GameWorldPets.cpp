@@ -46,7 +46,7 @@ void GameWorld::AddPetAccounts()
     painter->password = "petpaint123";
     painter->uid = std::to_string(nextUid_++);
     painter->profile = {u8"画家", "1", "1998-3-3", "2", "", "2-1", "", "", "", ""};
-    painter->roles.push_back({RoleFields(701, 2, u8"豆豆", 2500), {}, {}});
+    painter->roles.push_back({RoleFields(731, 2, u8"豆豆", 2500), {}, {}});
     accounts_.push_back(std::move(painter));
 }
 
