@@ -1,6 +1,6 @@
 // The mini-game list and the game window over the packed sample pages and game table, with the
 // game played in our Flash control, against the loopback world (account gamer/gamer123, whose
-// pet 721 may play and whose pet 722 is too tired to). The IM hub is a real one; the pet's visit
+// pet 741 may play and whose pet 742 is too tired to). The IM hub is a real one; the pet's visit
 // state machine runs without an IM sign-in. Windows show without taking the foreground.
 #include "net/CBusinessInterface.h"
 
@@ -154,7 +154,7 @@ protected:
     }
 
     // Account gamer logged in with that pet selected.
-    void LogInGamer(int roleId = 721)
+    void LogInGamer(int roleId = 741)
     {
         shell.ConnectGameServer();
         shell.client->Login("gamer", "gamer123", "felbix-1.0", 1);
@@ -414,7 +414,7 @@ TEST_F(MiniGameWindowsTest, TheMoviesCommandsAndTheirEdges)
 
 TEST_F(MiniGameWindowsTest, ARefusedStartLeavesTheGameUnstarted)
 {
-    ASSERT_NO_FATAL_FAILURE(LogInGamer(722));
+    ASSERT_NO_FATAL_FAILURE(LogInGamer(742));
     CHtmlGameWin* window = OpenMovie("long.swf");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->OnGameCommand("startgame", {}));

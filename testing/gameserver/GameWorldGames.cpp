@@ -39,9 +39,9 @@ void GameWorld::AddGameAccounts()
     gamer->password = "gamer123";
     gamer->uid = std::to_string(nextUid_++);
     gamer->profile = {u8"小游", "1", "2000-6-1", "2", "", "8-1", "", "", "", ""};
-    gamer->roles.push_back({RoleFields(721, 0, u8"球球", 1500), {}, {}});
+    gamer->roles.push_back({RoleFields(741, 0, u8"球球", 1500), {}, {}});
     // A pet too tired for any game.
-    gamer->roles.push_back({RoleFields(722, 1, u8"累累", 1500), {}, {}});
+    gamer->roles.push_back({RoleFields(742, 1, u8"累累", 1500), {}, {}});
     gamer->roles.back().fields[kStamina] = "3";
     accounts_.push_back(std::move(gamer));
 }
