@@ -8,6 +8,7 @@
 #include "behavior/BehaviorProgram.h"
 #ifdef _WIN32
 #include "app/GameShellProgram.h"
+#include "app/PackageHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
@@ -96,6 +97,8 @@ GameWindowsFace& GameWindows()
 #ifdef _WIN32
     static GameShellProgram shell;
     static GameWindowsProgram program(shell);
+    static PackageHostProgram packages;
+    SetPackageSource(&packages);
 #else
     static GameWindowsNotBuilt program;
 #endif

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include <vector>
+
+#include "ui/HtmlWindowSupport.h"
 #include "ui/PageElementNotify.h"
 
 namespace {
@@ -35,6 +38,15 @@ std::string NotifiedElementId(LPARAM record)
 {
     const auto* notify = reinterpret_cast<const PageElementNotify*>(record);
     return notify ? Narrow(notify->id) : std::string();
+}
+
+HELEMENT PageElementById(HWND page, const char* id)
+{
+    HELEMENT root = nullptr;
+    if (!page || HTMLayoutGetRootElement(page, &root) != HLDOM_OK || !root)
+        return nullptr;
+    std::vector<HELEMENT> found;
+    return CollectElementsById(found, root, id) > 0 ? found[0] : nullptr;
 }
 
 void CopyFieldText(char* field, size_t width, const std::string& text)

@@ -1,3 +1,7 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+
 #include "game/GameWindowsProgram.h"
 
 #include <cstring>
@@ -5,6 +9,7 @@
 #include "game/CHtmSelectPet.h"
 #include "game/CHtmlLogin.h"
 #include "game/OpenAccountWindows.h"
+#include "game/OpenPackageWindows.h"
 
 void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int show)
 {
@@ -23,4 +28,16 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
         return;
     // The new-pet windows come here as they are built.
     notBuilt_.OpenWindow(windowClass, parent, show);
+}
+
+bool GameWindowsProgram::OpenPetCentrePage(const char* word)
+{
+    // The package pages.
+    return OpenPackagePage(shell_, word, shell_.MainWindow()) || notBuilt_.OpenPetCentrePage(word);
+}
+
+void GameWindowsProgram::ClosePetCentre()
+{
+    ClosePackageWindows();
+    notBuilt_.ClosePetCentre();
 }

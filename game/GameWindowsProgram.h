@@ -14,8 +14,8 @@ public:
     // windows that leave it to their opener.
     void OpenWindow(const char* windowClass, HWND parent, int show) override;
     void OpenChangeColor(HWND parent) override { notBuilt_.OpenChangeColor(parent); }
-    bool OpenPetCentrePage(const char* word) override { return notBuilt_.OpenPetCentrePage(word); }
-    void ClosePetCentre() override { notBuilt_.ClosePetCentre(); }
+    bool OpenPetCentrePage(const char* word) override;
+    void ClosePetCentre() override;
     HWND CreatePetInfoWindow(HWND parent, int userId) override { return notBuilt_.CreatePetInfoWindow(parent, userId); }
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
     {

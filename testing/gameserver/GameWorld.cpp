@@ -85,6 +85,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     lili->profile = {u8"丽丽", "1", "1995-8-8", "2", "", "5-1", "", "", "", ""};
     lili->roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     accounts_.push_back(std::move(lili));
+    AddPackageAccounts();
 
     // Shop 1 sells the hat's item 31 too; shop 2 has one unit only.
     goods_ = {{1, 10, 50, 2, 0, 0}, {1, 31, 5, 0, 0, 100}, {1, 55, 20, 0, 3, 0}, {2, 77, 1, 1, 0, 0}};
@@ -335,6 +336,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqGetWord: return WordRequest(a, type, f);
     case kReqHeartBeat: return HeartBeat(a);
     case kReqBuyItem: return Buy(a, f);
+    case kReqUseItem:
+    case kReqTakeAvatar: return PackageRequest(a, type, f);
     case kReqGetPackage: {  // the selected pet's package
         Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
         if (!role)

@@ -92,6 +92,9 @@ private:
     std::string ShopList(const std::vector<std::string>& f);
     std::string Buy(Account& a, const std::vector<std::string>& f);
     std::string FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    // Using items, putting clothes on and taking them off (GameWorldPackage.cpp), with its accounts.
+    std::string PackageRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    void AddPackageAccounts();
     Role* FindRole(Account& a, int32_t roleId);
     std::string SearchEntry(const Account& a) const;
 
