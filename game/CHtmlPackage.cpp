@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/Log.h"
@@ -44,10 +45,10 @@ struct SubTypeTab {
 
 // Daily goods by kind, clothes by equipment slot.
 constexpr SubTypeTab kSubTypeTabs[] = {
-    {"shipin", 0},    {"qingjiepin", 1},   {"bupin", 2},     {"yaopin", 3},   {"jinengshu", 4},
-    {"teshudaoju", 5}, {"tou", 1},         {"touding", 2},   {"lian", 3},     {"zui", 4},
-    {"shouwan", 5},   {"youshou", 7},      {"zuoshou", 8},   {"bei", 9},      {"xiongkou", 10},
-    {"shangzhuang", 11}, {"xiazhuang", 12}, {"xiezi", 13},   {"beijing", 15},
+    {"shipin", 0},       {"qingjiepin", 1}, {"bupin", 2},   {"yaopin", 3},   {"jinengshu", 4},
+    {"teshudaoju", 5},   {"tou", 1},        {"touding", 2}, {"lian", 3},     {"zui", 4},
+    {"shouwan", 5},      {"youshou", 7},    {"zuoshou", 8}, {"bei", 9},      {"xiongkou", 10},
+    {"shangzhuang", 11}, {"xiazhuang", 12}, {"xiezi", 13},  {"beijing", 15},
 };
 
 constexpr const char* kRefusals[CHtmlPackage::kCategories] = {
@@ -98,9 +99,10 @@ bool KeyAfter(const std::string& id, const char* prefix, int& key)
     return true;
 }
 
-void ShowElement(HWND page, const char* id, bool shown)
+BOOL CALLBACK IndexElement(HELEMENT element, LPVOID index)
 {
-    SetAttributeById(page, id, "class", shown ? "xianshi" : "yinc");
+    static_cast<std::map<std::string, HELEMENT>*>(index)->emplace(ElementIdOf(element), element);
+    return FALSE;
 }
 
 }  // namespace
@@ -148,17 +150,37 @@ CHtmlPackage::CHtmlPackage(GameShell& shell, CHtmlMirror* mirror)
 LRESULT CHtmlPackage::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     rowTemplate_.clear();
+    std::string text;
     try {
         CTextRes page("ui.zip", GetPageName().c_str());
-        const std::string text = page.GetText();
+        text = page.GetText();
         page.Release();
-        TextRange inner;
-        if (FindTagRange(text, "<packageitem>", "</packageitem>", &inner, 0).second != 0)
-            rowTemplate_ = text.substr(inner.first, inner.second);
     } catch (const char*) {
-        rowTemplate_.clear();
+        text.clear();
     }
-    const LRESULT result = Base::OnCreate(nullptr);
+    // The row template is cut out of the page, so the page never shows it.
+    TextRange inner;
+    const TextRange outer = FindTagRange(text, "<packageitem>", "</packageitem>", &inner, 0);
+    if (outer.second != 0) {
+        rowTemplate_ = text.substr(inner.first, inner.second);
+        text.erase(outer.first, outer.second);
+    }
+    const LRESULT result = text.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&text);
+    // The tabs, panels and tables are found once per page: looking each up walks the page.
+    elements_.clear();
+    HELEMENT root = nullptr;
+    if (Page() && HTMLayoutGetRootElement(Page(), &root) == HLDOM_OK && root)
+        HTMLayoutVisitElements(root, nullptr, "id", nullptr, &IndexElement, &elements_, 0);
+    // Their classes as the page gives them: reading one back after a change would lay the page
+    // out there and then.
+    classes_.clear();
+    for (const auto& [id, element] : elements_) {
+        const wchar_t* name = dom::element(element).get_attribute("class");
+        std::string text;
+        if (name)
+            WideToAnsi(reinterpret_cast<const char16_t*>(name), text);
+        classes_[id] = text;
+    }
     shell_.FireEvent("useitem");
     return result;
 }
@@ -279,7 +301,7 @@ void CHtmlPackage::RenderRows()
     if (!page)
         return;
     const bool big = category_ == kDailyGoods || category_ == kWardrobe;
-    HELEMENT target = PageElementById(page, big ? "bigpackage" : "smallpackage");
+    HELEMENT target = Element(big ? "bigpackage" : "smallpackage");
     if (target) {
         std::string html;
         int cells = 0;
@@ -298,11 +320,19 @@ void CHtmlPackage::RenderRows()
             html += "</tr>";
         SetElementHtmlAnsi(target, html.c_str());
     }
-    ShowElement(page, "comm", category_ == kDailyGoods);
-    ShowElement(page, "avatar", category_ == kWardrobe);
-    ShowElement(page, "bigtable", big);
-    ShowElement(page, "smalltable", !big);
-    UpdateRootElement(page);
+    // The tabs shown mark which category and sub-type the table holds.
+    for (int category = 0; category < kCategories; ++category)
+        SetClass(kCategoryTabs[category].id, category == category_ ? "tab on" : "tab");
+    const size_t firstClothes = 6;
+    for (size_t i = 0; i < sizeof kSubTypeTabs / sizeof kSubTypeTabs[0]; ++i) {
+        const bool ofCategory =
+            (category_ == kDailyGoods && i < firstClothes) || (category_ == kWardrobe && i >= firstClothes);
+        SetClass(kSubTypeTabs[i].id, ofCategory && kSubTypeTabs[i].subType == subType_ ? "sub on" : "sub");
+    }
+    SetClass("comm", category_ == kDailyGoods ? "xianshi" : "yinc");
+    SetClass("avatar", category_ == kWardrobe ? "xianshi" : "yinc");
+    SetClass("bigtable", big ? "xianshi" : "yinc");
+    SetClass("smalltable", big ? "yinc" : "xianshi");
     ShowMirror();
 }
 
@@ -327,10 +357,35 @@ void CHtmlPackage::ShowMirror()
 
 void CHtmlPackage::ShowCount()
 {
-    if (HWND page = Page()) {
-        SetNumberById(page, "num", static_cast<int>(rows_.size()));
-        UpdateRootElement(page);
+    HWND page = Page();
+    if (!page)
+        return;
+    if (HELEMENT num = Element("num")) {
+        std::u16string text;
+        AnsiToWide(std::to_string(rows_.size()).c_str(), text);
+        dom::element(num).set_text(reinterpret_cast<const wchar_t*>(text.c_str()), text.size());
     }
+    // The table, the tabs and the count are laid out and drawn once.
+    UpdateRootElement(page);
+}
+
+void CHtmlPackage::SetClass(const char* id, const char* name)
+{
+    // Each change repaints; the table's redraw lays the page out once at its end.
+    HELEMENT element = Element(id);
+    std::string& current = classes_[id];
+    if (!element || current == name)
+        return;
+    current = name;
+    std::u16string wide;
+    AnsiToWide(name, wide);
+    dom::element(element).set_attribute("class", reinterpret_cast<const wchar_t*>(wide.c_str()));
+}
+
+HELEMENT CHtmlPackage::Element(const char* id) const
+{
+    const auto it = elements_.find(id);
+    return it != elements_.end() ? it->second : nullptr;
 }
 
 const PackageItemInfo* CHtmlPackage::FindRow(int key) const
@@ -522,6 +577,7 @@ void CHtmlPackage::FillPopup(HELEMENT element, HELEMENT popupElement)
 
 void CHtmlPackage::OnFinalMessage(HWND window)
 {
+    elements_.clear();
     if (mirror_ && mirror_->m_hWnd && ::IsWindow(mirror_->m_hWnd))
         mirror_->DestroyWindow();
     Base::OnFinalMessage(window);

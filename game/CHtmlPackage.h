@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ private:
     void Refuse(const char* text);
     void OnUseReply(int replyId, int result);
     const PackageItemInfo* FindRow(int key) const;
+    // The page's element of that id, from the index made with the window; null without one.
+    HELEMENT Element(const char* id) const;
+    // The element's class, set only when it differs from the one last set.
+    void SetClass(const char* id, const char* name);
     HWND Page() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
 
     GameShell& shell_;
@@ -87,6 +92,8 @@ private:
     int category_ = 0;
     int subType_ = 0;
     bool usePending_ = false;
+    std::map<std::string, HELEMENT> elements_;
+    std::map<std::string, std::string> classes_;
 };
 
 // The cell of one package row from the row template: %1% "useitem" + key, %2% "popup" + key,

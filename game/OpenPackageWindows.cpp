@@ -65,7 +65,8 @@ bool PackageWindows::OpenPage(const char* word, HWND parent, int show)
         return false;
     if (!package_.m_hWnd || !::IsWindow(package_.m_hWnd)) {
         if (!package_.Create(parent)) {
-            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlPackage: the window could not be made\n");
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault,
+                "CHtmlPackage: the window could not be made\n");
             return true;
         }
     }

@@ -16,7 +16,8 @@ protected:
     RoleRecord* SelectBag(const char* account, int32_t roleId)
     {
         LogIn(account, "bag123");
-        if (HasFatalFailure() || !client.GetRoles() || Next() != Call(kRepGetRoles, 0) || !client.SelectRole(roleId) || Next() != Call(kRepSelectRole, 0))
+        if (HasFatalFailure() || !client.GetRoles() || Next() != Call(kRepGetRoles, 0) || !client.SelectRole(roleId) ||
+            Next() != Call(kRepSelectRole, 0))
             return nullptr;
         return client.selectedRole;
     }

@@ -17,8 +17,8 @@ namespace {
 struct Wearable {
     int32_t itemId, slot;
 };
-constexpr Wearable kWearables[] = {{9511, 1}, {9518, 2},  {9512, 3},  {9513, 10}, {9514, 11}, {9515, 12},
-                                   {9516, 13}, {9517, 15}, {9519, 1}, {3001, 1}, {3002, 2},  {3003, 1}};
+constexpr Wearable kWearables[] = {{9511, 1},  {9518, 2},  {9512, 3}, {9513, 10}, {9514, 11}, {9515, 12},
+                                   {9516, 13}, {9517, 15}, {9519, 1}, {3001, 1},  {3002, 2},  {3003, 1}};
 struct Effect {
     int32_t itemId, attribute, amount;
 };
@@ -67,8 +67,8 @@ void GameWorld::AddPackageAccounts()
         "6112;9512;0;0;1;2027-06-30", "6113;9513;1;0;1;2027-06-30", "6114;9514;0;0;1;2027-06-30",
         "6115;9515;0;0;1;2027-06-30", "6116;9516;0;0;1;2027-06-30", "6117;9517;0;0;1;2027-06-30",
         "6118;9518;0;0;1;2027-06-30", "6119;9519;0;0;1;2027-06-30", "6121;9521;0;0;3;",
-        "6131;9531;0;0;1;",
-        "6141;9541;0;0;1;",           "6151;9551;0;0;4;",           "6161;9561;0;0;2;",
+        "6131;9531;0;0;1;",           "6141;9541;0;0;1;",           "6151;9551;0;0;4;",
+        "6161;9561;0;0;2;",
     };
     for (int i = 1; i <= 4; ++i) {
         auto a = std::make_unique<Account>();
@@ -111,8 +111,8 @@ std::string GameWorld::PackageRequest(Account& a, uint16_t type, const std::vect
             role->package.erase(entry);
         }
         // result; balances; a number; the pet; no skills, ids or items; no message.
-        return "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" + std::to_string(a.copper) +
-               ";0;" + JoinFields(role->fields, 0, role->fields.size()) + ";0;0;0;0";
+        return "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" + std::to_string(a.copper) + ";0;" +
+               JoinFields(role->fields, 0, role->fields.size()) + ";0;0;0;0";
     }
     // token;count;key,key,…, — one key is all the client sends.
     if (f.size() < 3 || std::atoi(f[1].c_str()) < 1)
