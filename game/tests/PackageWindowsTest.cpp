@@ -13,6 +13,8 @@
 #include "game/CHtmlPackage.h"
 #include "game/OpenPackageWindows.h"
 #include "game/PackageHost.h"
+#include "game/PaperDollHost.h"
+#include "gfx/server/AvatarPreview.h"
 #include "game/tests/GameShellFake.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
@@ -178,6 +180,22 @@ private:
     game_test::GameShellFake& shell_;
 };
 
+// The turning preview's source: every pet it is asked to show, by the item in its slot 1.
+class DollSource : public PaperDollHost {
+public:
+    bool FindSpecies(int, SpeciesPreview& out) override
+    {
+        out = SpeciesPreview{"skin/win_bg.png", "idle", "cat.cfg"};
+        return true;
+    }
+    AvatarPreview* CreatePreview(const PetInfo& pet, const std::string&, const std::string&) override
+    {
+        hats.push_back(pet.equippedItems[0]);
+        return new AvatarPreview(nullptr, nullptr);
+    }
+    std::vector<int> hats;
+};
+
 // Every reply, left for the receivers registered before it.
 class Replies : public ProtocolDispatcher::ProtocolHandle {
 public:
@@ -209,6 +227,7 @@ protected:
         windows.Close();
         Pump();
         SetPackageSource(nullptr);
+        SetPaperDollSource(nullptr);
         shell.ResetClient();
     }
 
@@ -270,7 +289,10 @@ protected:
         SendMessageA(window, kPageElementMessage, kElementClick, reinterpret_cast<LPARAM>(&record));
     }
     void Click(const std::string& id) { Command(windows.Package().m_hWnd, id, kElementClick); }
-    void DoubleClick(int key) { Command(windows.Package().m_hWnd, "useitem" + std::to_string(key), kElementDoubleClick); }
+    void DoubleClick(int key)
+    {
+        Command(windows.Package().m_hWnd, "useitem" + std::to_string(key), kElementDoubleClick);
+    }
     // The keys of the cells the table shows.
     std::vector<int> Cells()
     {
@@ -301,6 +323,7 @@ protected:
     ProtocolDispatcher dispatcher;
     game_test::GameShellFake shell;
     FakePackages packages{shell};
+    DollSource doll;
     // Made before the log, so the windows hear the replies first.
     PackageWindows windows{shell};
     Replies replies;
@@ -362,6 +385,7 @@ TEST_F(PackageWindowsTest, UsingFoodTakesOnePieceAndRedrawsTheTable)
 
 TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
 {
+    SetPaperDollSource(&doll);
     SelectBag("bag3", 703);
     Open("riyongpin");
     EXPECT_EQ(windows.Mirror().m_hWnd, nullptr) << "no preview beside the daily goods";
@@ -386,6 +410,15 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
     EXPECT_NE(Element(MirrorPage(), "_icon10"), nullptr);
     EXPECT_EQ(Element(MirrorPage(), "_icon1"), nullptr);
     EXPECT_EQ(Text(MirrorPage(), "strength"), "80");
+    // The pet turns in the page's avatar part.
+    HWND preview = windows.Mirror().Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(IsWindowVisible(preview));
+    const RECT area = ui_test::WindowRect(preview);
+    EXPECT_EQ(area.right - area.left, 196);
+    EXPECT_EQ(area.bottom - area.top, 222);
+    ASSERT_FALSE(doll.hats.empty());
+    EXPECT_EQ(doll.hats.back(), 0);
 
     // Putting the bow on: the cell goes (worn entries are not listed but counted), the mirror
     // shows it in slot 1.
@@ -400,6 +433,7 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
     HELEMENT icon = Element(MirrorPage(), "_icon1");
     EXPECT_EQ(Attribute(icon, "src"), "item/pk_bow.png");
     EXPECT_EQ(Attribute(icon, "width"), "24");
+    EXPECT_EQ(doll.hats.back(), 9511) << "the turning pet wears the bow";
 
     RECT both{};
     UnionRect(&both, &own, &beside);
@@ -414,6 +448,7 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
     EXPECT_EQ(replies.Count(kRepTakeAvatar), answers) << "the preview claimed the answer";
     EXPECT_EQ(Entry(6111)->equipped, 0);
     ASSERT_TRUE(Until([&] { return Cells() == std::vector<int>{6111, 6119}; }));
+    EXPECT_EQ(doll.hats.back(), 0);
     EXPECT_EQ(shell.boxes.size(), 1u) << "taking off says nothing";
 
     // Away from the wardrobe the preview hides; closing the package takes it along.
@@ -542,7 +577,8 @@ TEST(PackageCells, TemplatesAreFilledInOnePassWithItemTextsAsText)
         std::string cell;
     } cases[] = {
         {"plain", u8"胡萝卜", "<td id=useitem7 p=popup7><img src=\"a.png\">胡萝卜</td>"},
-        {"cut after five characters", u8"一二三四五六", "<td id=useitem7 p=popup7><img src=\"a.png\">一二三四五..</td>"},
+        {"cut after five characters", u8"一二三四五六",
+         "<td id=useitem7 p=popup7><img src=\"a.png\">一二三四五..</td>"},
         {"markup shows as text", "<b>&", "<td id=useitem7 p=popup7><img src=\"a.png\">&lt;b&gt;&amp;</td>"},
         {"placeholders in a name stay", "%1%%3", "<td id=useitem7 p=popup7><img src=\"a.png\">%1%%3</td>"},
     };
