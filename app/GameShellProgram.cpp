@@ -23,6 +23,7 @@
 #include "foundation/script/ScriptVal.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
+#include "game/CHtmlDlgBuyResult.h"
 #include "im/IMFace.h"
 #include "im/im_manager_t.h"
 #include "ui/PageHelpers.h"
@@ -101,6 +102,11 @@ bool GameShellProgram::ModelTexts(int petType, int ageGroup, std::string* typeNa
 int GameShellProgram::LevelOfExp(int experience)
 {
     return Neighbours::World().LevelOfExp(experience);
+}
+
+bool GameShellProgram::ItemRecord(int itemId, ItemInfo& out)
+{
+    return Neighbours::World().GetItemInfo(itemId, &out);
 }
 
 void GameShellProgram::SetBoardText(const char* name, const std::string& value)
@@ -198,4 +204,16 @@ int GameShellProgram::ShowMessageW(HWND owner, const std::u16string& text, const
 void GameShellProgram::ShowResultCode(HWND owner, int code)
 {
     ShowResultCodeDlg(owner, code);
+}
+
+void GameShellProgram::ShowBuyResult(HWND owner, const std::u16string& title, const std::u16string& text)
+{
+    CHtmlDlgBuyResult box(title, text);
+    box.DoModal(owner);
+    if (!box.PackageAsked())
+        return;
+    FrameworkServer* framework = FrameworkServer::Instance();
+    CmdDispatcher* dispatcher = framework != nullptr ? framework->GetCmdDispatcher() : nullptr;
+    if (dispatcher != nullptr)
+        dispatcher->PostCmd(new CmdObject("package", kCmdDialog));
 }

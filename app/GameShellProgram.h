@@ -21,6 +21,7 @@ public:
     void RebuildOwnItems() override;
     bool ModelTexts(int petType, int ageGroup, std::string* typeName, std::string* sexText) override;
     int LevelOfExp(int experience) override;
+    bool ItemRecord(int itemId, ItemInfo& out) override;
     void SetBoardText(const char* name, const std::string& value) override;
     void SetBoardInt(const char* name, int value) override;
     void RemoveBoardValue(const char* name) override;
@@ -35,4 +36,5 @@ public:
     int ShowMessage(HWND owner, const char* text, const char* title, unsigned flags) override;
     int ShowMessageW(HWND owner, const std::u16string& text, const std::u16string& title) override;
     void ShowResultCode(HWND owner, int code) override;
+    void ShowBuyResult(HWND owner, const std::u16string& title, const std::u16string& text) override;
 };

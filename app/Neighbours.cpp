@@ -8,6 +8,7 @@
 #include "behavior/BehaviorProgram.h"
 #ifdef _WIN32
 #include "app/GameShellProgram.h"
+#include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #else
@@ -97,6 +98,10 @@ GameWindowsFace& GameWindows()
 #ifdef _WIN32
     static GameShellProgram shell;
     static GameWindowsProgram program(shell);
+    // The pet information window's item and skill tables, installed once.
+    static PetInfoHostProgram tables;
+    static const bool tablesInstalled = (SetPetInfoHost(&tables), true);
+    (void)tablesInstalled;
     static PackageHostProgram packages;
     SetPackageSource(&packages);
 #else

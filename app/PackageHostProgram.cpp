@@ -14,7 +14,6 @@
 #include "world/Avatar.h"
 #include "world/MBehControl.h"
 #include "world/WorldFace.h"
-#include "world/WorldMgr.h"
 
 namespace {
 
@@ -48,12 +47,6 @@ int PackageHostProgram::OwnPetLevel()
 {
     const Avatar* own = OwnAvatar();
     return own ? own->CalcLevel() : 0;
-}
-
-bool PackageHostProgram::FindItemInfo(int itemId, ItemInfo& out)
-{
-    MBehControl* pets = Neighbours::World().GetPetHost();
-    return pets && pets->GetWorld().GetItemInfo(itemId, out);
 }
 
 std::vector<PackageItem> PackageHostProgram::PackageEntries(int category, int subType)

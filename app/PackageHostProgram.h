@@ -1,5 +1,5 @@
 // What the package and the item preview ask of the world, answered by the running program: the own
-// avatar with its package, the world's item table, the IM session's own record and visit state, and
+// avatar with its package, the IM session's own record and visit state, and
 // the command queue.
 #pragma once
 
@@ -10,7 +10,6 @@ public:
     bool HasOwnPet() override;
     bool OwnPetRecord(PetInfo& out) override;
     int OwnPetLevel() override;
-    bool FindItemInfo(int itemId, ItemInfo& out) override;
     std::vector<PackageItem> PackageEntries(int category, int subType) override;
     bool PackageEntry(int key, PackageItem& out) override;
     void ConsumeEntry(int key) override;

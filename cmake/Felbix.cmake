@@ -18,12 +18,15 @@ endif()
 # first; without this a run with no record of earlier times (a fresh clone) would start them last.
 set(FELBIX_WINE_TEST_COSTS ui_tests=270 game_tests=210 road_tests=80 gfx_tests=50 im_chat_tests=40 app_tests=30)
 
-# felbix_test(<name> SOURCES <files…> [LIBS <libs…>])
+# felbix_test(<name> SOURCES <files…> [LIBS <libs…>] [PARTS <part>=<suites>…])
 # One test executable per folder; under Wine it runs as "<name>.exe.so" inside the build's prefix.
+# Each PARTS entry runs the suites of its GoogleTest filter (say "ShopTest*:PackageTest*") as a
+# ctest entry of its own, "<part>", and the entry "<name>" runs the rest: suites that need no
+# foreground can so run beside other tests while the rest of the program runs alone.
 # The fuzz and benchmark builds make no test runs of their own, and the thread-sanitizer build
 # only those of FELBIX_TSAN_TESTS; there the other test programs are left out of the build.
 function(felbix_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PARTS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/testing/gtest_main.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${FELBIX_GTEST_LIBS})
   if(FELBIX_FUZZ OR FELBIX_BENCH OR (FELBIX_TSAN AND NOT name IN_LIST FELBIX_TSAN_TESTS))
@@ -33,23 +36,42 @@ function(felbix_test name)
   if(FELBIX_TSAN)
     add_dependencies(thread_checks ${name})
   endif()
-  if(FELBIX_WINE)
-    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/testing/run-wine-test
-      ${WINE_PROGRAM} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.exe.so)
-    set_tests_properties(${name} PROPERTIES
-      WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-      ENVIRONMENT "WINEPREFIX=${FELBIX_WINEPREFIX};WINEDEBUG=-all;LC_ALL=zh_CN.UTF-8;WINEDLLOVERRIDES=mscoree,mshtml=")
-    foreach(entry IN LISTS FELBIX_WINE_TEST_COSTS)
-      if(entry MATCHES "^${name}=([0-9]+)$")
-        set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
-      endif()
-    endforeach()
+  # Entries and their filters: the parts first, then the program's own entry with the rest.
+  set(entries)
+  set(rest)
+  foreach(part IN LISTS T_PARTS)
+    string(REGEX MATCH "^([^=]+)=(.+)$" matched "${part}")
+    list(APPEND entries "${CMAKE_MATCH_1}|--gtest_filter=${CMAKE_MATCH_2}")
+    list(APPEND rest ${CMAKE_MATCH_2})
+  endforeach()
+  if(rest)
+    string(REPLACE ";" ":" rest "${rest}")
+    list(APPEND entries "${name}|--gtest_filter=-${rest}")
   else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-      WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    list(APPEND entries "${name}|")
   endif()
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "^([^|]+)[|](.*)$" matched "${entry}")
+    set(entry_name ${CMAKE_MATCH_1})
+    set(entry_args ${CMAKE_MATCH_2})
+    if(FELBIX_WINE)
+      add_test(NAME ${entry_name} COMMAND ${CMAKE_SOURCE_DIR}/testing/run-wine-test
+        ${WINE_PROGRAM} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.exe.so ${entry_args})
+      set_tests_properties(${entry_name} PROPERTIES
+        WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+        ENVIRONMENT "WINEPREFIX=${FELBIX_WINEPREFIX};WINEDEBUG=-all;LC_ALL=zh_CN.UTF-8;WINEDLLOVERRIDES=mscoree,mshtml=")
+      foreach(cost IN LISTS FELBIX_WINE_TEST_COSTS)
+        if(cost MATCHES "^${entry_name}=([0-9]+)$")
+          set_tests_properties(${entry_name} PROPERTIES COST ${CMAKE_MATCH_1})
+        endif()
+      endforeach()
+    else()
+      add_test(NAME ${entry_name} COMMAND ${name} ${entry_args})
+      set_tests_properties(${entry_name} PROPERTIES
+        WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    endif()
+  endforeach()
 endfunction()
 
 # felbix_dll(<target> NAME <Name> SPEC <file.spec> SOURCES <files…> [LIBS <libs…>])

@@ -127,9 +127,8 @@ LRESULT CHtmlMirror::OnDataChanged(UINT, WPARAM, LPARAM, BOOL&)
 
 void CHtmlMirror::TryOnItem(int itemId)
 {
-    PackageHost* host = GetPackageSource();
     ItemInfo item;
-    if (!shopPreview_ || !host || !host->FindItemInfo(itemId, item))
+    if (!shopPreview_ || !shell_.ItemRecord(itemId, item))
         return;
     if (item.subKind < 1 || item.subKind > kSlots)
         return;
@@ -160,7 +159,7 @@ void CHtmlMirror::UpdateView()
             continue;
         ItemInfo item;
         const int itemId = shown_.equippedItems[n - 1];
-        if (itemId != 0 && host && host->FindItemInfo(itemId, item)) {
+        if (itemId != 0 && shell_.ItemRecord(itemId, item)) {
             int width = NumberAttribute(slot, "width");
             int height = NumberAttribute(slot, "height");
             width = width > 9 ? width : 10;
@@ -207,7 +206,7 @@ void CHtmlMirror::ShowSlotInfo(int slot)
     PetInfo own;
     ItemInfo item;
     if (!host || !host->OwnPetRecord(own) || own.equippedItems[slot - 1] == 0 ||
-        !host->FindItemInfo(own.equippedItems[slot - 1], item))
+        !shell_.ItemRecord(own.equippedItems[slot - 1], item))
         return;
     HELEMENT info = PageElementById(Page(), "info");
     if (!info)

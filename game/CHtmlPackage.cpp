@@ -285,7 +285,7 @@ void CHtmlPackage::LoadItems()
         PackageItemInfo row;
         row.entry = entry;
         // An entry whose item the table does not know cannot be shown or used.
-        if (!host->FindItemInfo(entry.itemId, row.item)) {
+        if (!shell_.ItemRecord(entry.itemId, row.item)) {
             Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault,
                 "package: entry %d holds item %d, which the item table does not know; left out\n", entry.entryId,
                 entry.itemId);
@@ -458,7 +458,7 @@ void CHtmlPackage::OnUseReply(int replyId, int result)
     if (host && host->HasOwnPet()) {
         PackageItem entry;
         ItemInfo item;
-        const bool known = host->PackageEntry(usedKey_, entry) && host->FindItemInfo(entry.itemId, item);
+        const bool known = host->PackageEntry(usedKey_, entry) && shell_.ItemRecord(entry.itemId, item);
         shell_.FireEvent("useitem");
         shell_.SetBoardInt("item_id", known ? entry.itemId : 0);
         shell_.SetBoardInt("itemtype", known ? item.type : 0);

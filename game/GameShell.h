@@ -10,6 +10,7 @@
 
 class CBusinessInterface;
 class im_manager_t;
+struct ItemInfo;
 struct PetInfo;
 class multicat_t;
 
@@ -45,6 +46,8 @@ public:
     // The type name and sex text of the model row for (type, age group); false when unknown.
     virtual bool ModelTexts(int petType, int ageGroup, std::string* typeName, std::string* sexText) = 0;
     virtual int LevelOfExp(int experience) = 0;
+    // The item table's row of that id; false (out untouched) when the table has none.
+    virtual bool ItemRecord(int itemId, ItemInfo& out) = 0;
     // The board's variable table: texts and numbers by name, and their removal.
     virtual void SetBoardText(const char* name, const std::string& value) = 0;
     virtual void SetBoardInt(const char* name, int value) = 0;
@@ -74,4 +77,7 @@ public:
     virtual int ShowMessage(HWND owner, const char* text, const char* title, unsigned flags) = 0;
     virtual int ShowMessageW(HWND owner, const std::u16string& text, const std::u16string& title) = 0;
     virtual void ShowResultCode(HWND owner, int code) = 0;
+    // The shop's modal result box ("DlgBuyItem.htm"; title and text are markup): its "Cancel"
+    // opens the package page of the pet centre.
+    virtual void ShowBuyResult(HWND owner, const std::u16string& title, const std::u16string& text) = 0;
 };

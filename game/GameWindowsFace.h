@@ -23,8 +23,9 @@ public:
     virtual HWND CreatePetInfoWindow(HWND parent, int userId) = 0;
     // A new window of a kept class ("CHtmlsetting" …) with its mode (the photo window's word).
     virtual HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) = 0;
-    // The quick-purchase panel's window with that shop type.
-    virtual HWND CreateLitePanel(int shopType, HWND parent) = 0;
+    // The quick purchase panel's window: it offers an item of that item type and buys it from
+    // the shop of that type. Null when it could not be made.
+    virtual HWND CreateLitePanel(int shopType, int itemType, HWND parent) = 0;
     // A new fight challenge prompt for the challenger's record, shown and brought to the front.
     virtual void OpenPkRequest(const PetInfo& challenger, HWND parent) = 0;
     // A new fight action bar, shown and brought to the front.

@@ -12,7 +12,7 @@ public:
     void ClosePetCentre() override {}
     HWND CreatePetInfoWindow(HWND parent, int userId) override;
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override;
-    HWND CreateLitePanel(int shopType, HWND parent) override;
+    HWND CreateLitePanel(int shopType, int itemType, HWND parent) override;
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override;
     void OpenPkBar(HWND parent) override;
     IMDialog* CreateGameWindow(IMMsg* message) override;

@@ -32,12 +32,14 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
 
 bool GameWindowsProgram::OpenPetCentrePage(const char* word)
 {
-    // The package pages.
-    return OpenPackagePage(shell_, word, shell_.MainWindow()) || notBuilt_.OpenPetCentrePage(word);
+    // The shop pages, then the package pages.
+    return OpenShopPage(shell_, word) || OpenPackagePage(shell_, word, shell_.MainWindow()) ||
+           notBuilt_.OpenPetCentrePage(word);
 }
 
 void GameWindowsProgram::ClosePetCentre()
 {
+    CloseShopPage(shell_);
     ClosePackageWindows();
     notBuilt_.ClosePetCentre();
 }

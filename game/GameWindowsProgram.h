@@ -5,6 +5,8 @@
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
+#include "game/OpenAttribWindows.h"
+#include "game/OpenShopWindows.h"
 
 class GameWindowsProgram : public GameWindowsFace {
 public:
@@ -16,12 +18,15 @@ public:
     void OpenChangeColor(HWND parent) override { notBuilt_.OpenChangeColor(parent); }
     bool OpenPetCentrePage(const char* word) override;
     void ClosePetCentre() override;
-    HWND CreatePetInfoWindow(HWND parent, int userId) override { return notBuilt_.CreatePetInfoWindow(parent, userId); }
+    HWND CreatePetInfoWindow(HWND parent, int userId) override { return OpenPetInfoWindow(shell_, parent, userId); }
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
     {
         return notBuilt_.CreateKeptWindow(windowClass, mode, parent);
     }
-    HWND CreateLitePanel(int shopType, HWND parent) override { return notBuilt_.CreateLitePanel(shopType, parent); }
+    HWND CreateLitePanel(int shopType, int itemType, HWND parent) override
+    {
+        return OpenLitePanel(shell_, shopType, itemType, parent);
+    }
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override { notBuilt_.OpenPkRequest(challenger, parent); }
     void OpenPkBar(HWND parent) override { notBuilt_.OpenPkBar(parent); }
     IMDialog* CreateGameWindow(IMMsg* message) override { return notBuilt_.CreateGameWindow(message); }

@@ -1,5 +1,5 @@
-// What the package and the item preview ask of the world: the own pet, its package, the item
-// table, the buddy visit and the dialog commands the pet centre handles. The shell installs the
+// What the package and the item preview ask of the world beyond the shell: the own pet, its
+// package, the buddy visit and the dialog commands the pet centre handles. The shell installs the
 // program's source; tests install their own. Without one there is no own pet and no package.
 #pragma once
 
@@ -27,8 +27,6 @@ public:
     virtual bool OwnPetRecord(PetInfo& out) = 0;
     // The level of the own pet's experience; 0 without one.
     virtual int OwnPetLevel() = 0;
-    // The item-table row of the id; false (out untouched) when the table has none.
-    virtual bool FindItemInfo(int itemId, ItemInfo& out) = 0;
     // The own pet's entries of a category and sub-type (-1: no filter), in package order.
     virtual std::vector<PackageItem> PackageEntries(int category, int subType) = 0;
     virtual bool PackageEntry(int key, PackageItem& out) = 0;

@@ -178,7 +178,7 @@ public:
     bool GetVerifyCode(std::string& code) const;
     bool GetProfileData(UserProfile*& profile);
     bool GetRoleList(RoleList*& roles);
-    bool GetRecommandItemList() const { return false; }
+    bool GetRecommandItemList(std::vector<ShopItem>& items) const;
     bool GetSearchResults(std::vector<std::string>& results) const;
     bool GetShopItemList(std::vector<ShopItem>& items) const;
     bool GetIconList(std::vector<int32_t>& icons) const;
@@ -332,6 +332,7 @@ private:
     std::vector<std::string> searchResults;
     std::vector<std::pair<int32_t, int32_t>> travelResults;
     std::vector<ShopItem> shopItemList;
+    std::vector<ShopItem> recommendedItems;
     std::vector<int32_t> iconList;
     std::vector<PackageItem> boughtItems;
     std::vector<std::pair<int32_t, int32_t>> failedPurchases;

@@ -1,6 +1,8 @@
-// Shop, market and picture-book requests: the shop list and the picture book stay for the windows,
-// the other lists are read and dropped.
+// Shop, market and picture-book requests: the shop list, the recommended goods and the picture book
+// stay for the windows, the other lists are read and dropped.
 #include "net/CBusinessInterface.h"
+
+#include <array>
 
 #include "net/ReplyFields.h"
 #include "net/ResultCodes.h"
@@ -10,6 +12,13 @@ namespace {
 std::string WithId(const std::string& token, int32_t id)
 {
     return token + ";" + std::to_string(id);
+}
+
+// The entry's numbers in wire order.
+std::array<int32_t*, 8> NumbersOf(ShopItem& item)
+{
+    return {&item.itemId,      &item.stock,      &item.goldPrice,  &item.badgePrice,
+            &item.copperPrice, &item.shopValue5, &item.shopValue6, &item.shopValue7};
 }
 
 }  // namespace
@@ -83,9 +92,7 @@ void CBusinessInterface::OnGetShopItems(uint16_t, const std::string& body)
         complete = reader.Count(8, count);
         std::vector<ShopItem> items(complete ? count : 0);
         for (ShopItem& item : items) {
-            int32_t* members[] = {&item.itemId,      &item.stock,      &item.goldPrice,  &item.badgePrice,
-                                  &item.copperPrice, &item.shopValue5, &item.shopValue6, &item.shopValue7};
-            for (int32_t* member : members)
+            for (int32_t* member : NumbersOf(item))
                 reader.Int(*member);
         }
         if (complete)
@@ -110,9 +117,30 @@ void CBusinessInterface::OnGoodsList(uint16_t replyId, const std::string& body)
 
 void CBusinessInterface::OnGetRecommandItems(uint16_t, const std::string& body)
 {
-    // The entries (eight numbers joined by ',' in each field from field 2) are not kept: no
-    // window reads them, and their layout has no bearing on the result.
-    Tell(kRepGetRecommandItems, ReplyResult(body));
+    // result; count; then one field per entry holding its eight numbers joined by ','. Fields of
+    // another number of values are skipped; the entries of a result other than 0 are not kept.
+    ReplyFieldList fields = SplitReply(body);
+    int result = ReplyResult(fields);
+    if (result == kResultOk) {
+        recommendedItems.clear();
+        for (size_t i = 2; i < fields.size(); ++i) {
+            ReplyFieldList numbers = SplitReplyKeepEmpty(fields[i], ',');
+            if (numbers.size() != 8)
+                continue;
+            ShopItem item;
+            const std::array<int32_t*, 8> members = NumbersOf(item);
+            for (size_t n = 0; n < members.size(); ++n)
+                *members[n] = ReadDecimal(numbers[n]);
+            recommendedItems.push_back(item);
+        }
+    }
+    Tell(kRepGetRecommandItems, result);
+}
+
+bool CBusinessInterface::GetRecommandItemList(std::vector<ShopItem>& items) const
+{
+    items = recommendedItems;
+    return true;
 }
 
 void CBusinessInterface::OnGetIcons(uint16_t, const std::string& body)

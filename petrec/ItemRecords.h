@@ -1,5 +1,5 @@
-// The rows of the item table ("Items.txt") and the skill table ("spell.txt"): the world reads them,
-// the game windows show them.
+// The rows of the item table ("Items.txt") and the skill table ("spell.txt"): the world loads them,
+// the game windows read them through their shell.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 
 class BehControl;
 class multicat_t;
+struct ItemInfo;
 struct PetInfo;
 
 class WorldFace {
@@ -37,6 +38,8 @@ public:
     virtual bool GetModelTexts(int type, int ageGroup, std::string* typeName, std::string* sexText) = 0;
     // The skill events: condition text by name.
     virtual std::map<std::string, std::string> SkillEvents() = 0;
+    // The item table's row of that id; false (out untouched) when the table has none.
+    virtual bool GetItemInfo(int itemId, ItemInfo* out) = 0;
 
     // The pets on the desktop. Their host is what the behaviour server is made with; it reaches
     // the shell through the links the framework installs while it runs (null: none).
@@ -73,7 +76,7 @@ public:
     virtual int RowOfKind(int kind) = 0;
     // Whether the desktop pet with that id may fight; false when there is none.
     virtual bool PetCanPK(int petId) = 0;
-    // Whether the own pet's package holds an item of category 0 and that type.
+    // Whether the own pet's package holds an item of that type.
     virtual bool PetOwnsItem(int itemType) = 0;
     // Non-player pets: on and off the desktop.
     virtual void LoadNpc(int id) = 0;

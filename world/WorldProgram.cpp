@@ -152,13 +152,18 @@ bool WorldProgram::PetCanPK(int petId)
     return avatar != nullptr && avatar->CanPK();
 }
 
+bool WorldProgram::GetItemInfo(int itemId, ItemInfo* out)
+{
+    return out != nullptr && world_.GetItemInfo(itemId, *out);
+}
+
 bool WorldProgram::PetOwnsItem(int itemType)
 {
     Avatar* own = host_.GetOwnAvatar();
     if (own == nullptr)
         return false;
-    // Category 0 with a sub-kind that picks none: every type of the category.
-    for (const PackageItem& entry : own->GetPackage().GetItems(0, -1)) {
+    // Clothes as well as daily goods: the quick purchase panel asks for both.
+    for (const PackageItem& entry : own->GetPackage().GetItems(-1, -1)) {
         ItemInfo item;
         if (world_.GetItemInfo(entry.itemId, item) && item.type == itemType)
             return true;

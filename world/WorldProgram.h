@@ -30,6 +30,7 @@ public:
     bool FindEventDef(const std::string& name, EventDef* row) override;
     bool GetModelTexts(int type, int ageGroup, std::string* typeName, std::string* sexText) override;
     std::map<std::string, std::string> SkillEvents() override;
+    bool GetItemInfo(int itemId, ItemInfo* out) override;
 
     BehControl* GetBehControl() override { return &host_; }
     MBehControl* GetPetHost() override { return &host_; }

@@ -273,15 +273,37 @@ protected:
 
 TEST_F(CmdHandleUITest, ShopShortcutsOpenTheShopOrTheQuickPanel)
 {
-    fakes.world.ownedItemTypes = {1};
-    EXPECT_TRUE(Offer(handler, "lite_toggery", 1));
-    EXPECT_EQ((Log{"cmd toggery 8"}), fakes.log.lines);
+    // Each word is about the kind its name says: food (type 1) from the grocery, clothes (5) from
+    // the clothes shop, medicine (4) from the hospital.
+    struct Case {
+        const char* word;
+        int ownedType;
+        const char* shopPage;
+        const char* panel;
+    } cases[] = {
+        {"lite_grocery", 1, "cmd grocery 8", "LitePanel 1 1"},
+        {"lite_toggery", 5, "cmd toggery 8", "LitePanel 3 5"},
+        {"lite_hospital", 4, "cmd hospital 8", "LitePanel 6 4"},
+    };
+    for (const Case& c : cases) {
+        fakes.world.ownedItemTypes = {c.ownedType};
+        fakes.log.lines.clear();
+        EXPECT_TRUE(Offer(handler, c.word, 1));
+        EXPECT_EQ((Log{c.shopPage}), fakes.log.lines) << c.word;
+
+        // Owning another kind does not count.
+        fakes.world.ownedItemTypes = {c.ownedType == 1 ? 4 : 1};
+        fakes.log.lines.clear();
+        EXPECT_TRUE(Offer(handler, c.word, 1));
+        EXPECT_EQ((Log{c.panel}), fakes.log.lines) << c.word;
+        handler.CloseAll();
+    }
 
     fakes.world.ownedItemTypes.clear();
     fakes.log.lines.clear();
     EXPECT_TRUE(Offer(handler, "LITE_TOGGERY", 1));
     EXPECT_TRUE(Offer(handler, "lite_grocery", 1));
-    EXPECT_EQ((Log{"LitePanel 3"}), fakes.log.lines) << "an open panel keeps its shop type";
+    EXPECT_EQ((Log{"LitePanel 3 5"}), fakes.log.lines) << "an open panel keeps its shop type";
     EXPECT_EQ(SW_SHOWNORMAL, fakes.log.windows[handler.GetLitePanel()]);
 
     handler.CloseAll();

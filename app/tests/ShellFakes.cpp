@@ -323,9 +323,9 @@ HWND FakeGameWindows::CreateKeptWindow(const char* windowClass, const char* mode
     return keptWindows.back();
 }
 
-HWND FakeGameWindows::CreateLitePanel(int shopType, HWND)
+HWND FakeGameWindows::CreateLitePanel(int shopType, int itemType, HWND)
 {
-    log_.Record("LitePanel " + std::to_string(shopType));
+    log_.Record("LitePanel " + std::to_string(shopType) + " " + std::to_string(itemType));
     litePanelShopType = shopType;
     return log_.NewWindow();
 }

@@ -19,6 +19,7 @@
 #include "behavior/BehaviorFace.h"
 #include "foundation/script/ScriptVal.h"
 #include "game/GameWindowsFace.h"
+#include "petrec/ItemRecords.h"
 #include "petrec/PetInfo.h"
 #include "gfx/GfxFace.h"
 #include "im/IMFace.h"
@@ -97,6 +98,8 @@ public:
     std::map<std::pair<int, int>, std::pair<std::string, std::string>> models;
     int playerPets = 1;
     std::map<std::string, std::string> skillEvents;
+    // The item table's rows by id.
+    std::map<int, ItemInfo> items;
     // What the framework installed for the host of the pets.
     MBehControl::Host* petHostLinks = nullptr;
 
@@ -108,6 +111,14 @@ public:
     bool FindEventDef(const std::string& name, EventDef* row) override;
     bool GetModelTexts(int type, int ageGroupIn, std::string* typeName, std::string* sexText) override;
     std::map<std::string, std::string> SkillEvents() override { return skillEvents; }
+    bool GetItemInfo(int itemId, ItemInfo* out) override
+    {
+        auto row = items.find(itemId);
+        if (row == items.end() || out == nullptr)
+            return false;
+        *out = row->second;
+        return true;
+    }
     BehControl* GetBehControl() override { return nullptr; }
     MBehControl* GetPetHost() override { return nullptr; }
     void SetTwoPetSession(multicat_t*) override {}
@@ -340,7 +351,7 @@ public:
     void ClosePetCentre() override { log_.Record("ClosePetCentre"); }
     HWND CreatePetInfoWindow(HWND parent, int userId) override;
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override;
-    HWND CreateLitePanel(int shopType, HWND parent) override;
+    HWND CreateLitePanel(int shopType, int itemType, HWND parent) override;
     void OpenPkRequest(const PetInfo& challenger, HWND) override { log_.Record("PkRequest " + challenger.jid); }
     void OpenPkBar(HWND) override { log_.Record("PkBar"); }
     IMDialog* CreateGameWindow(IMMsg*) override

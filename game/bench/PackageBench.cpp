@@ -28,10 +28,10 @@ double Now()
     return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
 }
 
-// Eighty entries of daily goods over five items of the sample pictures.
+// Eighty entries of daily goods over five items of the sample pictures, put in the shell's table.
 class BenchPackages : public PackageHost {
 public:
-    BenchPackages()
+    explicit BenchPackages(game_test::GameShellFake& shell)
     {
         const char* const icons[] = {"item/pk_carrot.png", "item/pk_fish.png", "item/pk_bigcake.png",
                                      "item/pk_vitamin.png", "item/pk_bubble.png"};
@@ -41,7 +41,7 @@ public:
             item.name = u8"胡萝卜" + std::to_string(i);
             item.icon = icons[i];
             item.type = 1;
-            items[item.id] = item;
+            shell.items[item.id] = item;
         }
         for (int key = 1; key <= kEntries; ++key)
             entries.push_back(PackageItem{key, 9501 + key % 5, 0, 0, key % 7 + 1, ""});
@@ -49,14 +49,6 @@ public:
     bool HasOwnPet() override { return true; }
     bool OwnPetRecord(PetInfo&) override { return true; }
     int OwnPetLevel() override { return 10; }
-    bool FindItemInfo(int itemId, ItemInfo& out) override
-    {
-        auto it = items.find(itemId);
-        if (it == items.end())
-            return false;
-        out = it->second;
-        return true;
-    }
     std::vector<PackageItem> PackageEntries(int, int) override { return entries; }
     bool PackageEntry(int, PackageItem&) override { return false; }
     void ConsumeEntry(int) override {}
@@ -64,7 +56,6 @@ public:
     bool BuddyVisiting() override { return false; }
     void PostDialogCommand(const char*) override {}
 
-    std::map<int, ItemInfo> items;
     std::vector<PackageItem> entries;
 };
 
@@ -76,7 +67,7 @@ int main()
     RegisterPageBehaviors();
     ProtocolDispatcher dispatcher;
     game_test::GameShellFake shell;
-    BenchPackages packages;
+    BenchPackages packages(shell);
     SetPackageSource(&packages);
     PackageWindows windows(shell);
 

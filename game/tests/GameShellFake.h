@@ -14,6 +14,7 @@
 
 #include "foundation/core/TextConv.h"
 #include "game/GameShell.h"
+#include "petrec/ItemRecords.h"
 #include "petrec/PetInfo.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolDispatcher.h"
@@ -40,6 +41,9 @@ public:
     int boxAnswer = IDOK;
     std::map<std::string, std::string> board;
     PetInfo avatar0;
+    // The item table's rows by id, and the shop's result boxes as "title|text".
+    std::map<int, ItemInfo> items;
+    std::vector<std::string> buyResults;
 
     // The windows' game-server client; ResetClient starts over with a fresh one (no connections,
     // empty caches).
@@ -69,6 +73,14 @@ public:
         return true;
     }
     int LevelOfExp(int experience) override { return experience / 100; }
+    bool ItemRecord(int itemId, ItemInfo& out) override
+    {
+        auto row = items.find(itemId);
+        if (row == items.end())
+            return false;
+        out = row->second;
+        return true;
+    }
     void SetBoardText(const char* name, const std::string& value) override { board[name] = value; }
     void SetBoardInt(const char* name, int value) override { board[name] = std::to_string(value); }
     void RemoveBoardValue(const char* name) override { board.erase(name); }
@@ -102,6 +114,13 @@ public:
         return IDOK;
     }
     void ShowResultCode(HWND, int code) override { resultCodes.push_back(code); }
+    void ShowBuyResult(HWND, const std::u16string& title, const std::u16string& text) override
+    {
+        std::string a, b;
+        WideToAnsi(title.c_str(), a);
+        WideToAnsi(text.c_str(), b);
+        buyResults.push_back(a + "|" + b);
+    }
 
     // The process's IM controller, as the main dialog makes it, pointed at the test's server.
     void StartIm()

@@ -50,7 +50,7 @@ ItemInfo Row(int id, const char* name, const char* icon, int type, int slot, int
 }
 
 // The world's package as the own avatar regroups it: categories by item type, daily goods by kind,
-// clothes by slot.
+// clothes by slot. The item table is the shell's.
 class FakePackages : public PackageHost {
 public:
     explicit FakePackages(game_test::GameShellFake& shell) : shell_(shell)
@@ -76,7 +76,7 @@ public:
                  Row(9551, u8"松果", "item/pk_pinecone.png", 6, 0, 0, 1),
                  Row(9561, u8"旧报纸", "item/pk_paper.png", 9, 0, 0, 1),
              })
-            items[item.id] = item;
+            shell_.items[item.id] = item;
     }
 
     RoleRecord* Role() { return shell_.client->selectedRole; }
@@ -94,22 +94,14 @@ public:
         return true;
     }
     int OwnPetLevel() override { return level; }
-    bool FindItemInfo(int itemId, ItemInfo& out) override
-    {
-        auto it = items.find(itemId);
-        if (it == items.end())
-            return false;
-        out = it->second;
-        return true;
-    }
     std::vector<PackageItem> PackageEntries(int category, int subType) override
     {
         std::vector<PackageItem> out;
         if (!Role())
             return out;
         for (const PackageItem& entry : Role()->package) {
-            auto it = items.find(entry.itemId);
-            if (it == items.end()) {
+            auto it = shell_.items.find(entry.itemId);
+            if (it == shell_.items.end()) {
                 // Entries the table does not know are listed with the goods: the window has to
                 // cope with them.
                 if (category == 0)
@@ -170,7 +162,6 @@ public:
     bool BuddyVisiting() override { return visiting; }
     void PostDialogCommand(const char* name) override { dialogCommands.push_back(name); }
 
-    std::map<int, ItemInfo> items;
     int level = 10;
     bool visiting = false;
     int consumed = 0;
@@ -331,7 +322,7 @@ protected:
 
 TEST_F(PackageWindowsTest, UsingFoodTakesOnePieceAndRedrawsTheTable)
 {
-    SelectBag("bag2", 702);
+    SelectBag("bag2", 722);
     Open("package");
     EXPECT_EQ(windows.Package().GetCategory(), 0);
     // Food: the carrots, the fish and the cake, each a cell with its picture and name.
@@ -386,7 +377,7 @@ TEST_F(PackageWindowsTest, UsingFoodTakesOnePieceAndRedrawsTheTable)
 TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
 {
     SetPaperDollSource(&doll);
-    SelectBag("bag3", 703);
+    SelectBag("bag3", 723);
     Open("riyongpin");
     EXPECT_EQ(windows.Mirror().m_hWnd, nullptr) << "no preview beside the daily goods";
     Click("yigui");
@@ -462,7 +453,7 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
 
 TEST_F(PackageWindowsTest, OtherCategoriesAreRefusedWithTheirText)
 {
-    SelectBag("bag4", 704);
+    SelectBag("bag4", 724);
     Open("touzhi");
     EXPECT_EQ(windows.Package().GetCategory(), 2);
     struct Case {
@@ -504,7 +495,7 @@ TEST_F(PackageWindowsTest, OtherCategoriesAreRefusedWithTheirText)
 
 TEST_F(PackageWindowsTest, EntriesOfUnknownItemsAreLeftOutAndNoticesReloadOnlyForTheirKind)
 {
-    SelectBag("bag4", 704);
+    SelectBag("bag4", 724);
     // An entry between two known ones whose item the table lacks.
     auto& package = shell.client->selectedRole->package;
     package.insert(package.begin() + 1, PackageItem{6190, 9599, 0, 0, 2, ""});
@@ -536,7 +527,7 @@ TEST_F(PackageWindowsTest, EntriesOfUnknownItemsAreLeftOutAndNoticesReloadOnlyFo
 
 TEST_F(PackageWindowsTest, TryOnChangesOnlyThePreview)
 {
-    SelectBag("bag4", 704);
+    SelectBag("bag4", 724);
     CHtmlMirror& mirror = windows.Mirror();
     mirror.SetShopPreview(true);
     ASSERT_NE(mirror.Create(nullptr), nullptr);

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(PackageWorld, UsingAnItemTakesOnePieceAndFeedsThePet)
 {
-    RoleRecord* pet = SelectBag("bag1", 701);
+    RoleRecord* pet = SelectBag("bag1", 721);
     ASSERT_NE(pet, nullptr);
     const int32_t fed = pet->values[0];
     ASSERT_TRUE(client.UseItem(6101));
@@ -73,7 +73,7 @@ TEST_F(PackageWorld, UsingAnItemTakesOnePieceAndFeedsThePet)
 
 TEST_F(PackageWorld, PuttingOnAndTakingOffChangesTheMarksAndTheSlots)
 {
-    RoleRecord* pet = SelectBag("bag2", 702);
+    RoleRecord* pet = SelectBag("bag2", 722);
     ASSERT_NE(pet, nullptr);
     ASSERT_EQ(pet->values[kSlotValues + 9], 9513) << "the scarf is worn in slot 10";
 
@@ -107,7 +107,7 @@ TEST_F(PackageWorld, PuttingOnAndTakingOffChangesTheMarksAndTheSlots)
 
 TEST_F(PackageWorld, ASecondItemForAnOccupiedSlotTakesTheFirstOff)
 {
-    RoleRecord* pet = SelectBag("bag3", 703);
+    RoleRecord* pet = SelectBag("bag3", 723);
     ASSERT_NE(pet, nullptr);
     // The bow and the top hat both sit on the head (slot 1).
     ASSERT_TRUE(client.TakeAvatar({6111}));

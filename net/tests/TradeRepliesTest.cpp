@@ -97,6 +97,28 @@ TEST_F(TradeReplies, ShopListIsReplacedByEveryReplyAndKeptOnlyWhenWhole)
     EXPECT_EQ(items[1].shopValue7, 27);
 }
 
+TEST_F(TradeReplies, RecommendedGoodsAreKeptFromEachAnswer)
+{
+    // Each entry is one field of eight numbers joined by ','; other fields are skipped.
+    client.Reply(kRepGetRecommandItems, "0;3;1,2,3,4,5,6,7,8;9,9;10,20,30,40,50,60,70,80");
+    EXPECT_EQ(Heard(), Call(kRepGetRecommandItems, 0));
+    std::vector<ShopItem> items;
+    EXPECT_TRUE(client.GetRecommandItemList(items));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].itemId, 1);
+    EXPECT_EQ(items[0].goldPrice, 3);
+    EXPECT_EQ(items[1].copperPrice, 50);
+    EXPECT_EQ(items[1].shopValue5, 60);
+
+    // The next answer replaces them; a refusal keeps them.
+    client.Reply(kRepGetRecommandItems, "0;1;5,6,7,8,9,10,11,12");
+    client.Reply(kRepGetRecommandItems, "7");
+    EXPECT_EQ(Heard(), Call(kRepGetRecommandItems, 7));
+    client.GetRecommandItemList(items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].itemId, 5);
+}
+
 TEST_F(TradeReplies, ListsThatAreReadAndDroppedReportTheirResult)
 {
     struct Case {

@@ -269,9 +269,11 @@ TEST_F(World, BuyingFromTheShopMergesIntoThePackage)
     ASSERT_EQ(Next(), Call(kRepGetShopItems, 0));
     std::vector<ShopItem> goods;
     client.GetShopItemList(goods);
-    ASSERT_EQ(goods.size(), 3u);
+    // The grocery's fourteen goods, in the world's order; the further number names the shop.
+    ASSERT_EQ(goods.size(), 14u);
     EXPECT_EQ(goods[0].itemId, 10);
     EXPECT_EQ(goods[0].goldPrice, 2);
+    EXPECT_EQ(goods[0].shopValue5, 1);
 
     // Shop 2 holds one unit of item 77: four of the five fail.
     ASSERT_TRUE(client.BuyItem({{1, 10, 3}, {1, 31, 1}, {2, 77, 5}}));
@@ -303,6 +305,27 @@ TEST_F(World, BuyingFromTheShopMergesIntoThePackage)
     ASSERT_EQ(Next(), Call(kRepGetPackage, 0));
     EXPECT_EQ(EntriesOf(*pet), merged);
     EXPECT_EQ(pet->package.back().text, "");
+}
+
+TEST_F(World, RecommendedGoodsNameTheShopThatSellsThem)
+{
+    LogIn();
+    ASSERT_TRUE(client.GetRecommandItems());
+    ASSERT_EQ(Next(), Call(kRepGetRecommandItems, 0));
+    std::vector<ShopItem> goods;
+    client.GetRecommandItemList(goods);
+    ASSERT_FALSE(goods.empty());
+    for (const ShopItem& g : goods) {
+        // Each is on the named shop's list at the same price.
+        ASSERT_TRUE(client.GetShopItems(g.shopValue5, 0, 0));
+        ASSERT_EQ(Next(), Call(kRepGetShopItems, 0));
+        std::vector<ShopItem> list;
+        client.GetShopItemList(list);
+        auto same = std::find_if(list.begin(), list.end(), [&](const ShopItem& s) { return s.itemId == g.itemId; });
+        ASSERT_NE(same, list.end()) << g.itemId;
+        EXPECT_EQ(same->goldPrice, g.goldPrice);
+        EXPECT_EQ(same->copperPrice, g.copperPrice);
+    }
 }
 
 TEST_F(World, MoreOfAHeldItemComesBackAsTheEntryTheServerHolds)

@@ -85,10 +85,10 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     lili->profile = {u8"丽丽", "1", "1995-8-8", "2", "", "5-1", "", "", "", ""};
     lili->roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     accounts_.push_back(std::move(lili));
+    AddAttribAccounts();
     AddPackageAccounts();
 
-    // Shop 1 sells the hat's item 31 too; shop 2 has one unit only.
-    goods_ = {{1, 10, 50, 2, 0, 0}, {1, 31, 5, 0, 0, 100}, {1, 55, 20, 0, 3, 0}, {2, 77, 1, 1, 0, 0}};
+    StockShops();
 }
 
 uint32_t GameWorld::Random()
@@ -306,6 +306,8 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
     }
     if (type == kReqGetShopItems)  // shop list: no token
         return ShopList(f);
+    if (type == kReqGetRecommandItems)  // recommended goods: no token
+        return Recommended();
     // Two requests send the Base64 text of their whole body, token included.
     if (type == kReqSearchUser || type == kReqAdoptRole)
         f = SplitReplyKeepEmpty(Unb64(body), ';');
@@ -455,27 +457,7 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
             selected->fields[10 + 32 + i] = std::to_string(std::atoi(f[1 + i].c_str()) & 0xFFFFFF);
         return "0" + values(*selected, 32, 8);
     }
-    case kReqAllocSkillPoint: {  // allot points to strength, agility, wisdom, fitness, charm
-        if (f.size() < 6)
-            return "8";
-        if (!selected)
-            return "26";
-        int points = std::atoi(selected->fields[9].c_str());
-        int sum = 0;
-        for (size_t i = 0; i < 5; ++i) {
-            int n = std::atoi(f[1 + i].c_str());
-            if (n < 0 || n > 1000)
-                return "8";
-            sum += n;
-        }
-        if (sum > points)
-            return "19";
-        for (size_t i = 0; i < 5; ++i)
-            selected->fields[10 + 6 + i] =
-                std::to_string(std::atoi(selected->fields[10 + 6 + i].c_str()) + std::atoi(f[1 + i].c_str()));
-        selected->fields[9] = std::to_string(points - sum);
-        return "0;" + selected->fields[9] + values(*selected, 0, 16);
-    }
+    case kReqAllocSkillPoint: return AllocSkillPoint(selected, f);
     case kReqResetSkillPoint: {  // reset points: the five attributes back to 80, for 10 gold
         if (!selected)
             return "26";
@@ -615,86 +597,6 @@ std::string GameWorld::HeartBeat(Account& a)
             role->package.push_back(entry);
     }
     reply += ";" + Join(role->fields, ';') + ";1;5;" + B64(u8"状态") + ";x;2;" + delivered[0] + ";" + delivered[1];
-    return reply;
-}
-
-std::string GameWorld::ShopList(const std::vector<std::string>& f)
-{
-    int32_t shop = f.empty() ? 0 : std::atoi(f[0].c_str());
-    std::vector<std::string> entries;
-    for (const ShopGoods& g : goods_) {
-        if (g.shop == shop)
-            entries.push_back(std::to_string(g.itemId) + ";" + std::to_string(g.stock) + ";" + std::to_string(g.gold) +
-                              ";" + std::to_string(g.badges) + ";" + std::to_string(g.copper) + ";0;0;0");
-    }
-    std::string reply = "0;" + std::to_string(entries.size());
-    for (const std::string& entry : entries)
-        reply += ";" + entry;
-    return reply;
-}
-
-std::string GameWorld::Buy(Account& a, const std::vector<std::string>& f)
-{
-    // token;n;then shop;item;quantity; for every line (the body ends with ';').
-    Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
-    if (!role)
-        return "26";
-    int lines = f.size() >= 2 ? std::atoi(f[1].c_str()) : 0;
-    if (lines < 1 || static_cast<size_t>(lines) > kMaxPurchaseLines || f.size() < 2 + 3 * static_cast<size_t>(lines))
-        return "8";
-    std::vector<std::string> delivered, failed;
-    for (int i = 0; i < lines; ++i) {
-        int32_t shop = std::atoi(f[2 + 3 * i].c_str());
-        int32_t itemId = std::atoi(f[3 + 3 * i].c_str());
-        int32_t quantity = std::atoi(f[4 + 3 * i].c_str());
-        auto goods = std::find_if(goods_.begin(), goods_.end(),
-                                  [&](const ShopGoods& g) { return g.shop == shop && g.itemId == itemId; });
-        if (quantity < 1 || quantity > kMaxQuantity || goods == goods_.end()) {
-            failed.push_back(std::to_string(itemId) + ";" + std::to_string(std::max(quantity, 0)));
-            continue;
-        }
-        // Held entries of the item are found by their item id (field 1 of the wire form).
-        auto held = std::find_if(role->package.begin(), role->package.end(), [&](const std::string& e) {
-            std::vector<std::string> p = SplitReplyKeepEmpty(e, ';');
-            return p.size() >= 2 && std::atoi(p[1].c_str()) == itemId;
-        });
-        int32_t units = 0;
-        while (units < quantity && goods->stock > 0 && a.gold >= goods->gold && a.badges >= goods->badges &&
-               a.copper >= goods->copper && (held != role->package.end() || role->package.size() < kMaxPackage)) {
-            a.gold -= goods->gold;
-            a.badges -= goods->badges;
-            a.copper -= goods->copper;
-            --goods->stock;
-            ++units;
-        }
-        if (units < quantity)
-            failed.push_back(std::to_string(itemId) + ";" + std::to_string(quantity - units));
-        if (units == 0)
-            continue;
-        std::string entryId, text;
-        if (held != role->package.end()) {
-            std::vector<std::string> p = SplitReplyKeepEmpty(*held, ';');
-            p.resize(6);
-            p[4] = std::to_string(std::atoi(p[4].c_str()) + units);
-            *held = Join(p, ';');
-            entryId = p[0];
-            text = p[5];
-        } else {
-            // A bought entry has no text: a package reply that ends with it ends with ';'.
-            entryId = std::to_string(nextEntryId_++);
-            role->package.push_back(entryId + ";" + std::to_string(itemId) + ";0;0;" + std::to_string(units) + ";");
-        }
-        // The reply carries what was added, with the entry's own text: the client adds the count
-        // to its own entry.
-        delivered.push_back(entryId + ";" + std::to_string(itemId) + ";0;0;" + std::to_string(units) + ";" + text);
-    }
-    std::string reply = "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
-                        std::to_string(a.copper) + ";" + std::to_string(delivered.size());
-    for (const std::string& entry : delivered)
-        reply += ";" + entry;
-    reply += ";" + std::to_string(failed.size());
-    for (const std::string& pair : failed)
-        reply += ";" + pair;
     return reply;
 }
 

@@ -89,13 +89,21 @@ private:
     std::string SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string WordRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string HeartBeat(Account& a);
+    // The shops (GameWorldShop.cpp).
+    void StockShops();
+    ShopGoods* FindGoods(int32_t shop, int32_t itemId);
     std::string ShopList(const std::vector<std::string>& f);
+    std::string Recommended();
     std::string Buy(Account& a, const std::vector<std::string>& f);
     std::string FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     // Using items, putting clothes on and taking them off (GameWorldPackage.cpp), with its accounts.
     std::string PackageRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddPackageAccounts();
     Role* FindRole(Account& a, int32_t roleId);
+    // The pet information window's account and its attribute points (GameWorldAttrib.cpp).
+    void AddAttribAccounts();
+    void AddAttribAccount(const std::string& name, int32_t roleId);
+    std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
     std::string SearchEntry(const Account& a) const;
 
     std::mutex mutex_;
@@ -106,6 +114,7 @@ private:
     int nextTicket_ = 1;
     int nextEntryId_ = 8001;
     std::vector<ShopGoods> goods_;
+    std::vector<std::pair<int32_t, int32_t>> recommended_;  // shop, item id
     uint32_t random_ = 0x2545F491u;
     std::vector<std::unique_ptr<Account>> accounts_;
     std::map<std::string, Session> sessions_;     // by uid

@@ -1,6 +1,6 @@
 // The world's package: using an item (one piece off, its effect on the pet) and putting clothes on
 // and taking them off (the entry's worn mark and the pet's slot), for the selected pet of the
-// account. The accounts "bag1" to "bag4" (password "bag123") own one package each to try it with.
+// account. The accounts "bag1" to "bag4" (password "bag123", pets 721 to 724) own one package each to try it with.
 #include "testing/gameserver/GameWorld.h"
 
 #include "net/ProtocolIds.h"
@@ -76,7 +76,7 @@ void GameWorld::AddPackageAccounts()
         a->password = "bag123";
         a->uid = std::to_string(nextUid_++);
         a->profile = {u8"小包", "1", "2000-2-2", "1", "", "1-1", "", "", "", ""};
-        Role role{RoleFields(700 + i, 0, u8"布布", 2500), package, {}};
+        Role role{RoleFields(720 + i, 0, u8"布布", 2500), package, {}};
         role.fields[kSlotFields + 10 - 1] = "9513";
         a->roles.push_back(std::move(role));
         accounts_.push_back(std::move(a));

@@ -162,7 +162,7 @@ TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
     std::set<int> types;
     for (const auto& item : world.items)
         types.insert(item.second.type);
-    EXPECT_EQ(types, (std::set<int>{1, 2, 3, 4, 5, 8, 10, 11, 12, 13}));
+    EXPECT_EQ(types, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     ItemInfo hat;
     ASSERT_TRUE(world.GetItemInfo(3001, hat));
     EXPECT_EQ(hat.subKind, 1);

@@ -1,0 +1,10 @@
+// The pet information window's game tables in the program: the world's item and skill tables.
+#pragma once
+
+#include "game/PetInfoHost.h"
+
+class PetInfoHostProgram : public PetInfoHost {
+public:
+    bool FindItem(int itemId, PetItemTexts& out) override;
+    bool FindSkill(int skillId, int experience, std::string& name, std::string& icon) override;
+};

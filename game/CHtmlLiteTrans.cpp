@@ -1,0 +1,86 @@
+// The client's headers come before windows.h, whose macros clash with their names.
+#include "net/CBusinessInterface.h"
+
+#include "game/CHtmlLiteTrans.h"
+
+#include "game/CenterOnOwner.h"
+#include "game/GameWindowSupport.h"
+#include "net/ProtocolIds.h"
+#include "ui/PageHelpers.h"
+
+HWND CHtmlLiteTrans::Page() const
+{
+    return pageWindow_ && ::IsWindow(pageWindow_->m_hWnd) ? pageWindow_->m_hWnd : nullptr;
+}
+
+HWND CHtmlLiteTrans::Open(int32_t shopType, int32_t itemType, HWND owner)
+{
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        return m_hWnd;
+    shopType_ = shopType;
+    itemType_ = itemType;
+    if (!Create(owner, 0))
+        return nullptr;
+    return m_hWnd;
+}
+
+LRESULT CHtmlLiteTrans::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    const LRESULT result = Base::OnCreate(nullptr);
+    rows_.clear();
+    line_ = PurchaseLine{};
+    shell_.GameClient().GetRecommandItems();
+    CenterOnOwner(m_hWnd);
+    return result;
+}
+
+bool CHtmlLiteTrans::OnProtocol(int replyId, int result)
+{
+    if (replyId != kRepGetRecommandItems || !m_hWnd || result != 0)
+        return false;
+    std::vector<ShopItem> entries;
+    shell_.GameClient().GetRecommandItemList(entries);
+    rows_ = JoinShopEntries(entries, [this](int32_t itemId, ItemInfo& out) { return shell_.ItemRecord(itemId, out); });
+    for (const ShopItemInfo& row : rows_) {
+        if (row.item.type == itemType_) {
+            Show(row);
+            break;
+        }
+    }
+    return false;
+}
+
+void CHtmlLiteTrans::Show(const ShopItemInfo& row)
+{
+    // One piece, from the shop the recommendation names (its first further number), else from
+    // the shop the panel was opened for.
+    const int32_t shop = row.entry.shopValue5;
+    line_ = {shop >= 1 && shop <= 6 ? shop : shopType_, row.entry.itemId, 1};
+    const int32_t price = row.entry.goldPrice != 0 ? row.entry.goldPrice : row.entry.copperPrice;
+    HWND page = Page();
+    if (!page)
+        return;
+    HELEMENT root = nullptr;
+    HTMLayoutGetRootElement(page, &root);
+    ReplaceNumberInLeafTexts(root, "$moneynum", price);
+    // The price's own element shows the price of a later answer too.
+    SetNumberById(page, "moneynum", price);
+    SetTextById(page, "itemname", row.item.name.c_str());
+    SetAttributeById(page, "moneytype", "src", row.entry.goldPrice != 0 ? "image/jinbS.PNG" : "image/tongbS.png");
+    SetAttributeById(page, "itemimage", "src", row.item.icon.c_str());
+    UpdateRootElement(page);
+}
+
+LRESULT CHtmlLiteTrans::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    if (wParam != kElementClick)
+        return 0;
+    const std::string id = NotifiedElementId(lParam);
+    if (lstrcmpiA(id.c_str(), "buyanduse") == 0) {
+        if (line_.quantity > 0)
+            shell_.GameClient().BuyItem({line_});
+    } else if (lstrcmpiA(id.c_str(), "idcancel") == 0) {
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+// The quick purchase panel on "shopping.htm": it asks the server for its recommended goods, offers
+// the first one of the kind it was opened for, with picture and price, and buys one piece of it
+// from the shop that sells it with one click ("buyanduse"). The object is kept by its opener; the
+// window is made on demand and destroyed on close.
+#pragma once
+
+#include <vector>
+
+#include "game/GameShell.h"
+#include "game/ShopCart.h"
+#include "net/ProtocolDispatcher.h"
+#include "ui/CWinHtmlT.h"
+#include "ui/PageElementNotify.h"
+#include "ui/WindowClassTable.h"
+
+class CHtmlLiteTrans : public CWinHtmlT<CHtmlLiteTrans>, public ProtocolDispatcher::ProtocolHandle {
+public:
+    using Base = CWinHtmlT<CHtmlLiteTrans>;
+
+    explicit CHtmlLiteTrans(GameShell& shell) : Base(FindWindowClass("CHtmlLiteTrans")->page), shell_(shell) {}
+
+    BEGIN_MSG_MAP(CHtmlLiteTrans)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
+        CHAIN_MSG_MAP(Base)
+    END_MSG_MAP()
+
+    // Makes the hidden window for goods of that item type, bought from the shop of that type
+    // unless the recommendation names its own shop; an open window keeps its kind. Null when the
+    // window could not be made.
+    HWND Open(int32_t shopType, int32_t itemType, HWND owner);
+
+    // The recommended goods (372): the rows are replaced by each answer. Never claimed.
+    bool OnProtocol(int replyId, int result) override;
+    void OnFinalMessage(HWND window) override { Base::OnFinalMessage(window); }
+
+    // The purchase line of the item shown; quantity 0 while none is.
+    const PurchaseLine& Line() const { return line_; }
+    const std::vector<ShopItemInfo>& Rows() const { return rows_; }
+    HWND Page() const;
+
+private:
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM, BOOL&);
+    void Show(const ShopItemInfo& row);
+
+    GameShell& shell_;
+    std::vector<ShopItemInfo> rows_;
+    PurchaseLine line_;
+    int32_t shopType_ = 1;
+    int32_t itemType_ = 1;
+};

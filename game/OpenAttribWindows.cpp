@@ -1,0 +1,14 @@
+#include "game/OpenAttribWindows.h"
+
+#include "foundation/core/Log.h"
+#include "game/CHtmlAttrib.h"
+
+HWND OpenPetInfoWindow(GameShell& shell, HWND parent, int userId)
+{
+    CHtmlAttrib* window = CHtmlAttrib::Open(shell, parent, userId);
+    if (!window) {
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlAttrib: the window could not be made\n");
+        return nullptr;
+    }
+    return window->m_hWnd;
+}

@@ -1,0 +1,10 @@
+// Opens the pet information window for the game windows' face (CreatePetInfoWindow).
+#pragma once
+
+#include <windows.h>
+
+class GameShell;
+
+// The window of the user's pet under the parent, not shown; null (with a log line) when it could
+// not be made.
+HWND OpenPetInfoWindow(GameShell& shell, HWND parent, int userId);

@@ -1,0 +1,26 @@
+// What the pet information window reads from the game tables: an item's tip texts and icon, and a
+// fight skill's name and icon. The shell installs the program's tables; tests install their own.
+// Without any, slots stay empty and fight skills are not listed.
+#pragma once
+
+#include <string>
+
+struct PetItemTexts {
+    std::string name;
+    std::string effect;
+    std::string icon;  // an entry of "ui.zip"
+    int requiredLevel = 0;
+};
+
+class PetInfoHost {
+public:
+    virtual ~PetInfoHost() = default;
+    // False when the item table does not know the id.
+    virtual bool FindItem(int itemId, PetItemTexts& out) = 0;
+    // The skill's name and its icon for the experience; false when the skill table does not know it.
+    virtual bool FindSkill(int skillId, int experience, std::string& name, std::string& icon) = 0;
+};
+
+// Installs the tables (null removes them); the caller keeps them alive while installed.
+void SetPetInfoHost(PetInfoHost* tables);
+PetInfoHost* GetPetInfoHost();

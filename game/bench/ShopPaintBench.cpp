@@ -1,0 +1,97 @@
+// Times opening the shop window with sixty goods on the sample pages under Wine: from creating
+// the window (the page is read and laid out) through the goods' answer and the cells made from the
+// row template to the first paint of the page. Run by scripts/bench; prints milliseconds per
+// opening (FELBIX_BENCH_PHASES=1 also prints each opening's three phases).
+#include "net/CBusinessInterface.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/CHtmlBuy.h"
+#include "game/tests/GameShellFake.h"
+#include "net/ProtocolDispatcher.h"
+#include "net/ProtocolIds.h"
+#include "ui/PageBehaviors.h"
+#include "ui/tests/HtmlWindowFixture.h"
+
+namespace {
+
+constexpr int kGoods = 60;
+
+double Now()
+{
+    LARGE_INTEGER f, t;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
+}
+
+// Sixty goods of the sample pictures, each its own item; stock and prices vary so both sort keys
+// have work to do.
+void FillGoods(game_test::GameShellFake& shell, std::string& reply)
+{
+    static const char* const kIcons[] = {"item/fish.png",   "item/carrot.png",  "item/pudding.png", "item/soapbar.png",
+                                         "item/towel.png",  "item/vitamin.png", "item/dress.png",   "item/crown.png",
+                                         "item/potion.png", "item/strength.png"};
+    reply = "0;" + std::to_string(kGoods);
+    for (int i = 0; i < kGoods; ++i) {
+        ItemInfo item;
+        item.id = 5000 + i;
+        item.name = "商品" + std::to_string(i);
+        item.icon = kIcons[i % 10];
+        item.type = 1;
+        shell.items[item.id] = item;
+        const int stock = i % 4 == 0 ? 999 : 5 + i;
+        reply += ";" + std::to_string(item.id) + ";" + std::to_string(stock) + ";" +
+                 std::to_string(i % 3 == 0 ? 2 : 0) + ";0;" + std::to_string(10 + (i * 37) % 200) + ";1;0;0";
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    ui_test::HtmlWindowFixture ui(FELBIX_SAMPLE_DATA_DIR "/ui.zip");
+    RegisterPageBehaviors();
+    ProtocolDispatcher dispatcher;
+    game_test::GameShellFake shell;
+    std::string reply;
+    FillGoods(shell, reply);
+    // The client hands the answer to the dispatcher once it has one to tell; nothing listens on
+    // this port, so no request leaves.
+    shell.client->Connect("127.0.0.1", 1, "/accountDispatcher", &dispatcher);
+
+    const int rounds = 30;
+    double total = 0, worst = 0;
+    for (int round = 0; round <= rounds; ++round) {
+        CHtmlBuy shop(shell, 1);
+        const double t0 = Now();
+        if (!shop.Create(nullptr, 0)) {
+            std::fprintf(stderr, "no shop window\n");
+            return 1;
+        }
+        const double t1 = Now();
+        shop.OpenShop(1);
+        shell.client->HandleReply(kRepGetShopItems, reply);
+        const double t2 = Now();
+        shop.ShowWindow(SW_SHOWNOACTIVATE);
+        RedrawWindow(shop.Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const double ms = Now() - t0;
+        if (std::getenv("FELBIX_BENCH_PHASES"))
+            std::printf("create %.1f  goods %.1f  paint %.1f\n", t1 - t0, t2 - t1, Now() - t2);
+        if (shop.Cart().Goods().size() != static_cast<size_t>(kGoods)) {
+            std::fprintf(stderr, "the goods did not arrive\n");
+            return 1;
+        }
+        shop.DestroyWindow();
+        ui_test::Pump();
+        if (round == 0)
+            continue;  // warm: fonts, pictures and caches
+        total += ms;
+        worst = ms > worst ? ms : worst;
+    }
+    std::printf("%-34s %8.3f ms  (%d rounds, worst %.3f ms)\n", "shop, 60 goods: open to first paint", total / rounds,
+                rounds, worst);
+    return 0;
+}
