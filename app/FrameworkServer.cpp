@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/DBExecutorTLK.h"
+#include "app/PetPreviewProgram.h"
 #include "app/builder/GfxObjHelper.h"
 #include "app/DesktopFace.h"
 #include "app/FoundationServers.h"
@@ -156,8 +157,13 @@ bool FrameworkServer::Init()
     start = timeGetTime();
     Neighbours::World().SetMBehControlHost(this);
     Neighbours::World().ResetAvatars();
-    if (MBehControl* host = Neighbours::World().GetPetHost())
-        builder_ = std::make_unique<GfxObjHelper>(host->GetWorld(), *host);
+    if (MBehControl* host = Neighbours::World().GetPetHost()) {
+        auto builder = std::make_unique<GfxObjHelper>(host->GetWorld(), *host);
+        petPreviews_ = std::make_unique<PetPreviewProgram>(host->GetWorld(), *builder);
+        SetPaperDollSource(petPreviews_.get());
+        SetNewPetHost(petPreviews_.get());
+        builder_ = std::move(builder);
+    }
     behavior_ = Neighbours::Behavior().NewServer(Neighbours::World().GetBehControl(), builder_.get());
     if (behavior_ == nullptr)
         return false;
@@ -255,6 +261,9 @@ void FrameworkServer::ShutdownServers()
     channelMgr_ = nullptr;
     ShutdownAndDelete(im_);
     ShutdownAndDelete(behavior_);
+    SetPaperDollSource(nullptr);
+    SetNewPetHost(nullptr);
+    petPreviews_.reset();
     builder_.reset();
     Neighbours::World().ClearAvatars();
     if (gfx_ != nullptr)

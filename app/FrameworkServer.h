@@ -13,6 +13,7 @@
 #include "behavior/BehaviorServer.h"
 #include "foundation/core/ServerBase.h"
 #include "app/DashboardPush.h"
+#include "app/PetPreviewProgram.h"
 #include "net/ProtocolDispatcher.h"
 #include "world/MBehControl.h"
 
@@ -88,6 +89,8 @@ private:
     ServerBase* behavior_ = nullptr;
     // The behaviours' drawable builder, made over the world's tables before the behaviour server.
     std::unique_ptr<BehaviorServer::GfxObjHelper> builder_;
+    // The paper dolls' source and the new-pet windows' host, installed while the builder lives.
+    std::unique_ptr<PetPreviewProgram> petPreviews_;
     IMServer* im_ = nullptr;
     HWND mainWindow_ = nullptr;
     chann_mgr_t* channelMgr_ = nullptr;

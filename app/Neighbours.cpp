@@ -7,6 +7,7 @@
 #include "app/ProgramDesktop.h"
 #include "behavior/BehaviorProgram.h"
 #ifdef _WIN32
+#include "app/ActivityHostProgram.h"
 #include "app/GameShellProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
@@ -102,6 +103,9 @@ GameWindowsFace& GameWindows()
     static PetInfoHostProgram tables;
     static const bool tablesInstalled = (SetPetInfoHost(&tables), true);
     (void)tablesInstalled;
+    static ActivityHostProgram activities;
+    static const bool activitiesInstalled = (InstallActivityHost(&activities), true);
+    (void)activitiesInstalled;
     static PackageHostProgram packages;
     SetPackageSource(&packages);
 #else

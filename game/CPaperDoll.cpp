@@ -79,6 +79,9 @@ bool CPaperDoll::SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepVi
         if (composeBitmap_) {
             composeDC_ = CreateCompatibleDC(windowDC);
             oldComposeBitmap_ = SelectObject(composeDC_, composeBitmap_);
+            // A still background never reports a new frame: the surface starts with it, not black.
+            Compose();
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
         }
     }
     const int width = preview_->GetWidth();

@@ -9,7 +9,8 @@
 #include "game/CHtmSelectPet.h"
 #include "game/CHtmlLogin.h"
 #include "game/OpenAccountWindows.h"
-#include "game/OpenPackageWindows.h"
+#include "game/OpenActivityWindows.h"
+#include "game/OpenPetWindows.h"
 
 void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int show)
 {
@@ -26,20 +27,14 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
     // Password recovery, registration and the profile form.
     if (OpenAccountWindow(shell_, windowClass, parent, show))
         return;
-    // The new-pet windows come here as they are built.
+    if (OpenActivityWindow(shell_, windowClass))
+        return;
+    if (OpenPetWindow(shell_, windowClass, parent, show))
+        return;
     notBuilt_.OpenWindow(windowClass, parent, show);
 }
 
-bool GameWindowsProgram::OpenPetCentrePage(const char* word)
+void GameWindowsProgram::OpenChangeColor(HWND parent)
 {
-    // The shop pages, then the package pages.
-    return OpenShopPage(shell_, word) || OpenPackagePage(shell_, word, shell_.MainWindow()) ||
-           notBuilt_.OpenPetCentrePage(word);
-}
-
-void GameWindowsProgram::ClosePetCentre()
-{
-    CloseShopPage(shell_);
-    ClosePackageWindows();
-    notBuilt_.ClosePetCentre();
+    OpenChangeColorWindow(shell_, parent);
 }

@@ -5,7 +5,9 @@
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
+#include "game/OpenActivityWindows.h"
 #include "game/OpenAttribWindows.h"
+#include "game/OpenPackageWindows.h"
 #include "game/OpenShopWindows.h"
 
 class GameWindowsProgram : public GameWindowsFace {
@@ -15,9 +17,19 @@ public:
     // "CHtmlLogin" and "CHtmSelectPet" show themselves as they are created; `show` applies to the
     // windows that leave it to their opener.
     void OpenWindow(const char* windowClass, HWND parent, int show) override;
-    void OpenChangeColor(HWND parent) override { notBuilt_.OpenChangeColor(parent); }
-    bool OpenPetCentrePage(const char* word) override;
-    void ClosePetCentre() override;
+    void OpenChangeColor(HWND parent) override;
+    bool OpenPetCentrePage(const char* word) override
+    {
+        return OpenShopPage(shell_, word) || OpenActivityPage(shell_, word) ||
+               OpenPackagePage(shell_, word, shell_.MainWindow()) || notBuilt_.OpenPetCentrePage(word);
+    }
+    void ClosePetCentre() override
+    {
+        CloseShopPage(shell_);
+        CloseActivityPages();
+        ClosePackageWindows();
+        notBuilt_.ClosePetCentre();
+    }
     HWND CreatePetInfoWindow(HWND parent, int userId) override { return OpenPetInfoWindow(shell_, parent, userId); }
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
     {

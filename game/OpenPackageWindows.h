@@ -4,8 +4,7 @@
 // other word.
 #pragma once
 
-#include <windows.h>
-
+// The windows' headers bring the game-server client's before windows.h.
 #include "game/CHtmlMirror.h"
 #include "game/CHtmlPackage.h"
 

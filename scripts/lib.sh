@@ -164,9 +164,22 @@ start_wineserver() {
   wineserver -p 2>/dev/null || true
   FELBIX_STARTED_WINESERVER=1
   wine64 wineboot >/dev/null 2>&1 </dev/null
+  match_window_manager
   # The desktop window's process (explorer.exe) starts with the first program that makes a window:
   # rundll32 makes one, here with no output to hand down.
   wine64 rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null || true
+}
+
+# Our own Xvfb has no window manager: Wine then leaves the windows unmanaged, else each hidden
+# top-level window waits about two seconds for a manager that never answers. On a display the
+# user gave (with a manager) the windows are managed, as on a desktop. Written only on a change.
+match_window_manager() {
+  local want=Y stamp="$WINEPREFIX/.felbix-managed"
+  [ -n "$FELBIX_STARTED_XVFB" ] && want=N
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return 0
+  if wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$want" /f >/dev/null 2>&1; then
+    echo "$want" >"$stamp"
+  fi
 }
 
 # Stops what this script started; safe to call more than once.

@@ -16,6 +16,7 @@
 
 #include "behavior/BehaviorServer.h"
 
+class AvatarPreview;
 class DrawAvatar;
 class MBehControl;
 class WorldMgr;
@@ -85,6 +86,11 @@ public:
     static int EndRotation(const std::map<std::string, std::string>& params);
     // The display time of a "say" bubble of that text.
     static float SayTime(const std::string& text);
+
+    // A live preview of the pet (the paper doll's): its drawable on the named model, playing the
+    // animation as varied for its species, in a loop. Null when the pet has no model row or the
+    // model or the animation cannot be loaded; the caller owns the result.
+    AvatarPreview* CreateAvatarPreview(const PetInfo& pet, const std::string& animation, const std::string& model);
 
     // The plans, from the tables and the pets (false: no such pet or model row).
     bool PlanAvatar(int petId, int rotation, const std::string& effect, AvatarPlan& plan, int& petType);

@@ -271,9 +271,10 @@ class Source : public PaperDollHost {
 public:
     bool FindSpecies(int petType, SpeciesPreview& out) override
     {
-        if (petType != 1)
+        if (petType != 1 && petType != 2)
             return false;
-        out = SpeciesPreview{"anim/blink.fsq", "idle", "cat.cfg"};
+        // Species 2 stands on a still picture.
+        out = SpeciesPreview{petType == 1 ? "anim/blink.fsq" : "anim/red.png", "idle", "cat.cfg"};
         return true;
     }
     AvatarPreview* CreatePreview(const PetInfo& pet, const std::string& animation, const std::string& model) override
@@ -331,6 +332,15 @@ TEST_F(PaperDollTest, ShowsOnlyPetsWithASpeciesRowAndAPreview)
             return c == RGB(0xE0, 0x20, 0x20) || c == RGB(0x20, 0x40, 0xE0);
         },
         [] { Pump(); }));
+}
+
+// A still background reports no new frame after its load: the picture the window paints starts
+// with it at once, not black, even while the preview draws nothing.
+TEST_F(PaperDollTest, AStillBackgroundShowsAtOnce)
+{
+    ASSERT_TRUE(doll.SetPet(Pet(2), 15, 3, false));
+    ASSERT_NE(doll.GetCompositionDC(), nullptr);
+    EXPECT_EQ(GetPixel(doll.GetCompositionDC(), 60, 50), RGB(0xE0, 0x20, 0x20));
 }
 
 TEST_F(PaperDollTest, DraggingTurnsThePetByTheHorizontalDistance)

@@ -601,8 +601,10 @@ TEST_F(GameWindowsTest, TheFaceOpensLoginAndSelection)
     EXPECT_EQ(OpenSkinWindows().size(), before + 1);
     face.OpenWindow("CHtmlGetPasswd", nullptr, -1);
     EXPECT_EQ(OpenSkinWindows().size(), before + 2);
-    face.OpenWindow("CHtmlRegPet", nullptr, -1);
-    EXPECT_EQ(OpenSkinWindows().size(), before + 2) << "a window not built yet is only logged";
+    face.OpenWindow("CHtmlRegPet", nullptr, SW_SHOWNOACTIVATE);
+    EXPECT_EQ(OpenSkinWindows().size(), before + 3) << "the species window";
+    face.OpenWindow("CHtmlNoSuchWindow", nullptr, -1);
+    EXPECT_EQ(OpenSkinWindows().size(), before + 3) << "a class without a window is only logged";
 }
 
 }  // namespace

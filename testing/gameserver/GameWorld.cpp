@@ -88,6 +88,8 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddAttribAccounts();
     AddPackageAccounts();
 
+    AddActivityAccounts();
+    AddPetAccounts();
     StockShops();
 }
 
@@ -338,6 +340,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqGetWord: return WordRequest(a, type, f);
     case kReqHeartBeat: return HeartBeat(a);
     case kReqBuyItem: return Buy(a, f);
+    case kReqAdoptRole:
+    case kReqChangeColor: return PetRequest(a, type, f);
     case kReqUseItem:
     case kReqTakeAvatar: return PackageRequest(a, type, f);
     case kReqGetPackage: {  // the selected pet's package
@@ -349,6 +353,9 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
             reply += ";" + entry;
         return reply;
     }
+    case kReqLearnSkill:
+    case kReqStartActivity:
+    case kReqEndActivity: return ActivityRequest(a, type, f);
     case kReqStartPK:
     case kReqEndPK:
     case kReqPK: return FightRequest(a, type, f);
@@ -402,17 +409,6 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         return out;
     };
     switch (type) {
-    case kReqAdoptRole: {  // adopt: token;kind;nick;eight colours;
-        if (f.size() < 11)
-            return "8";
-        if (a.roles.size() >= kMaxRoles)
-            return "1";
-        Role role{RoleFields(nextRoleId_++, std::atoi(f[1].c_str()), f[2], 0), {}, {}};
-        for (size_t i = 0; i < 8; ++i)
-            role.fields[10 + 32 + i] = std::to_string(std::atoi(f[3 + i].c_str()));
-        a.roles.push_back(std::move(role));
-        return "0";
-    }
     case kReqGetRoles: {  // role list
         std::string reply = "0;" + std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" +
                             std::to_string(a.copper) + ";" + std::to_string(a.roles.size());
@@ -428,8 +424,11 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
         std::string reply = "0;" + f[1] + ";" + std::to_string(role->package.size());
         for (const std::string& entry : role->package)
             reply += ";" + entry;
-        reply += ";1;1;40;2;0;90";  // one skill
-        reply += ";1;1;2;3;4";      // one group read past by the client
+        const std::vector<std::string>& learned = a.skills[a.selected];
+        reply += ";" + std::to_string(1 + learned.size()) + ";1;40;2;0;90";  // one skill and those learned here
+        for (const std::string& skill : learned)
+            reply += ";" + skill;
+        reply += ";1;1;2;3;4";  // one group read past by the client
         reply += ";" + std::to_string(role->words.size());
         for (const auto& word : role->words)
             reply += ";" + word.first + ";" + std::to_string(word.second);
@@ -447,15 +446,6 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
             return "8";
         selected->fields[4] = B64(name.substr(1));
         return "0";
-    }
-    case kReqChangeColor: {  // colours
-        if (f.size() < 9)
-            return "8";
-        if (!selected)
-            return "26";
-        for (size_t i = 0; i < 8; ++i)
-            selected->fields[10 + 32 + i] = std::to_string(std::atoi(f[1 + i].c_str()) & 0xFFFFFF);
-        return "0" + values(*selected, 32, 8);
     }
     case kReqAllocSkillPoint: return AllocSkillPoint(selected, f);
     case kReqResetSkillPoint: {  // reset points: the five attributes back to 80, for 10 gold

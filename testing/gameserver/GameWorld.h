@@ -47,6 +47,10 @@ public:
         int32_t heartbeats = 0;
         size_t uploadedBytes = 0;
         std::string fightOpponent;  // uid or pet role id of the open fight's opponent, empty for none
+        // The selected pet's running activity (type 0: none) and the fight skills each pet learned
+        // here, by role id, in wire form (GameWorldActivity.cpp).
+        int32_t activityType = 0, activityId = 0;
+        std::map<int32_t, std::vector<std::string>> skills;
     };
 
     explicit GameWorld(std::string tokenWord);
@@ -96,10 +100,16 @@ private:
     std::string Recommended();
     std::string Buy(Account& a, const std::vector<std::string>& f);
     std::string FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    // Adopting and recolouring (GameWorldPets.cpp), and the accounts of the new-pet tests.
+    std::string PetRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    void AddPetAccounts();
     // Using items, putting clothes on and taking them off (GameWorldPackage.cpp), with its accounts.
     std::string PackageRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddPackageAccounts();
     Role* FindRole(Account& a, int32_t roleId);
+    // Work, school, fight training and learning fight skills (GameWorldActivity.cpp).
+    std::string ActivityRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    void AddActivityAccounts();
     // The pet information window's account and its attribute points (GameWorldAttrib.cpp).
     void AddAttribAccounts();
     void AddAttribAccount(const std::string& name, int32_t roleId);

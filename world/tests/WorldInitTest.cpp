@@ -103,11 +103,19 @@ TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
 
     const RegPetInfo* cat = world.GetRegPetInfo(0);
     ASSERT_NE(cat, nullptr);
-    EXPECT_EQ(cat->skin, "cat_bg.swf");
-    EXPECT_EQ(cat->modelA, "cat_adult.cfg");
+    // The species' preview: its background in "ui.zip", the animation and the model it plays.
+    EXPECT_EQ(cat->skin, "regpet/bg0.png");
+    EXPECT_EQ(cat->modelA, "idle.caf");
+    EXPECT_EQ(cat->modelB, "cat_adult.cfg");
+    EXPECT_EQ(cat->texts[2], "regpet/preset0_3.png");
     EXPECT_FALSE(cat->intro.empty());
-    EXPECT_EQ(cat->colourSets[0][0], 250u + 256u * 200u + 65536u * 120u);
-    EXPECT_EQ(cat->colourSets[2][7], 250u + 256u * 250u + 65536u * 250u);
+    EXPECT_EQ(cat->colourSets[0][0], 250u + 256u * 170u + 65536u * 80u);
+    EXPECT_EQ(cat->colourSets[2][7], 245u + 256u * 245u + 65536u * 245u);
+    for (int type = 1; type < WorldMgr::kSpeciesCount; ++type) {
+        ASSERT_NE(world.GetRegPetInfo(type), nullptr) << type;
+        EXPECT_NE(world.GetModelBasicInfo(type, 0), nullptr) << type;
+        EXPECT_EQ(world.FindMeshId(0, type, "tail.cmf"), 5) << type;
+    }
 
     EXPECT_GT(world.GetTalkDB().GetFileCount(), 0);
 
@@ -233,7 +241,9 @@ TEST(WorldInit, TheFaceAnswersFromTheTables)
     ASSERT_TRUE(program.GetModelTexts(0, 0, &typeName, &sexText));
     EXPECT_EQ(typeName, "\xd0\xa1\xc3\xa8") << "the species' name, in GBK";
     EXPECT_EQ(sexText, "\xb9\xab") << "the sex word, in GBK";
-    EXPECT_FALSE(program.GetModelTexts(5, 0, &typeName, &sexText));
+    // Every species has its rows in the sample; a type beyond them has none.
+    EXPECT_TRUE(program.GetModelTexts(5, 0, &typeName, &sexText));
+    EXPECT_FALSE(program.GetModelTexts(9, 0, &typeName, &sexText));
     capturedLog.Take();
 
     const int top = program.GetWorldMgr().levels[68];

@@ -1,0 +1,222 @@
+// The road of an account without a pet, end to end in the program: login, the empty row of pet
+// selection, the species window with the pet turning in 3D, the colour window, the adoption, the
+// profile form, pet selection again with the new pet, and the pet on the desktop. The loopback
+// world keeps the adopted pet; a throw-away XMPP server signs it in.
+#include "app/tests/RoadDriver.h"
+
+#include <cstdlib>
+
+#include "app/RunClient.h"
+#include "outside/atlwtl/CAppModule.h"
+#include "testing/FixturePorts.h"
+#include "testing/gtest.h"
+
+// The program's module object, which the program itself defines beside its entry point.
+WTL::CAppModule _Module;
+
+namespace {
+
+using road::Click;
+using road::FindOnPage;
+using road::PageWith;
+using road::SetValue;
+
+// Where the page skins put the turning pet: its offset on the skin window and its size.
+constexpr int kAvatarX = 20, kAvatarY = 64, kAvatarSize = 256;
+
+// The screen's picture of the preview area of the window that shows the page, as 0xRRGGBB.
+std::vector<uint32_t> PreviewPixels(HWND page)
+{
+    std::vector<uint32_t> pixels;
+    HWND skin = GetWindow(page, GW_OWNER);
+    RECT rc{};
+    if (!skin || !GetWindowRect(skin, &rc))
+        return pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kAvatarSize;
+    info.bmiHeader.biHeight = -kAvatarSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, kAvatarSize, kAvatarSize, screen, rc.left + kAvatarX, rc.top + kAvatarY, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    pixels.assign(p, p + kAvatarSize * kAvatarSize);
+    for (uint32_t& c : pixels)
+        c &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Pixels much darker than any of the species' light stage: the shaded pet.
+int PetPixels(const std::vector<uint32_t>& pixels)
+{
+    int n = 0;
+    for (uint32_t c : pixels) {
+        const int luminance = (299 * int((c >> 16) & 0xFF) + 587 * int((c >> 8) & 0xFF) + 114 * int(c & 0xFF)) / 1000;
+        n += luminance < 120 ? 1 : 0;
+    }
+    return n;
+}
+
+// One step per timer tick on the program's thread.
+struct Adoption {
+    enum Step { kLogin, kEmptyRow, kSpecies, kColours, kProfile, kSelect, kPet, kDone } step = kLogin;
+    DWORD start = GetTickCount();
+    std::string failure;
+    int speciesPetPixels = 0, colourPetPixels = 0;
+    bool previewTurned = false, sawProfile = false, sawNewPet = false, sawPet = false;
+    std::vector<uint32_t> firstPicture;
+
+    void Finish()
+    {
+        step = kDone;
+        if (MainServer* server = MainServer::Instance())
+            PostMessageA(server->GetMainWindow(), 0x1401, 0, 0);
+    }
+    void Tick()
+    {
+        if (step != kDone && GetTickCount() - start > 90000) {
+            failure = "gave up at step " + std::to_string(step) + " (pet pixels " + std::to_string(speciesPetPixels) +
+                      ", " + std::to_string(colourPetPixels) + ")";
+            std::system("import -window root " FELBIX_SHOT_DIR "/adopt-gave-up.png");
+            Finish();
+            return;
+        }
+        switch (step) {
+        case kLogin: {
+            HWND page = PageWith("action_login");
+            if (!page)
+                return;
+            SetValue(FindOnPage(page, "username").child(0), "petroad");
+            SetValue(FindOnPage(page, "passwd"), "petroad123");
+            Click(page, FindOnPage(page, "action_login"));
+            step = kEmptyRow;
+            return;
+        }
+        case kEmptyRow: {
+            // The row of an account without a pet, pressed until the species window opens: a press
+            // before the pets arrived is not heard, and the list tells only of a row that becomes
+            // current.
+            if (PageWith("catboy")) {
+                step = kSpecies;
+                return;
+            }
+            if (HWND page = PageWith("_ch0")) {
+                FindOnPage(page, "_ch0").set_state(0, STATE_CURRENT | STATE_EXPANDED);
+                Click(page, FindOnPage(page, "_ch0"));
+            }
+            return;
+        }
+        case kSpecies: {
+            HWND page = PageWith("catboy");
+            if (!page)
+                return;
+            if (!FindOnPage(page, "cowgirl").get_state(STATE_CURRENT)) {
+                Click(page, FindOnPage(page, "cowgirl"));
+                return;
+            }
+            // The cow girl stands in the preview before the user goes on.
+            speciesPetPixels = PetPixels(PreviewPixels(page));
+            if (speciesPetPixels < 2000)
+                return;
+            SetValue(FindOnPage(page, "petname"), "NiuNiu");
+            Click(page, FindOnPage(page, "next"));
+            step = kColours;
+            return;
+        }
+        case kColours: {
+            HWND page = PageWith("finish");
+            if (!page)
+                return;
+            if (firstPicture.empty()) {
+                Click(page, FindOnPage(page, "theme2"));
+                firstPicture = PreviewPixels(page);
+                return;
+            }
+            const std::vector<uint32_t> now = PreviewPixels(page);
+            colourPetPixels = PetPixels(now);
+            // The pet moves: its picture changes by itself while nothing is pressed.
+            previewTurned = previewTurned || (colourPetPixels >= 2000 && now != firstPicture);
+            if (!previewTurned)
+                return;
+            std::system("import -window root " FELBIX_SHOT_DIR "/adopt-colour-window.png");
+            Click(page, FindOnPage(page, "finish"));
+            step = kProfile;
+            return;
+        }
+        case kProfile: {
+            HWND page = PageWith("Nick");
+            if (!page)
+                return;
+            sawProfile = true;
+            SetValue(FindOnPage(page, "Nick"), "road");
+            Click(page, FindOnPage(page, "OK"));
+            step = kSelect;
+            return;
+        }
+        case kSelect: {
+            HWND page = PageWith("_ch0");
+            if (!page || !FindOnPage(page, "_ch0").get_state(STATE_CURRENT))
+                return;
+            std::string name;
+            WideToAnsi(FindOnPage(page, "name").text().c_str(), name);
+            sawNewPet = name == "niuniu";
+            Click(page, FindOnPage(page, "OK"));
+            step = kPet;
+            return;
+        }
+        case kPet: {
+            FrameworkServer* framework = FrameworkServer::Instance();
+            if (!framework || !framework->HasOwnAvatar() || !road::RowShows(GfxServer::kKind3D))
+                return;
+            sawPet = true;
+            std::system("import -window root " FELBIX_SHOT_DIR "/adopt-pet-on-desktop.png");
+            Finish();
+            return;
+        }
+        case kDone: return;
+        }
+    }
+};
+
+Adoption* gAdoption = nullptr;
+
+void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (gAdoption)
+        gAdoption->Tick();
+}
+
+TEST(AdoptRoad, ANewAccountAdoptsAPetAndEntersTheGameWithIt)
+{
+    const int accountPort = FixturePort("adopt_gameserver.ports", "world-account");
+    const int imPort = ProsodyPort(FELBIX_ADOPT_PROSODY_DIR);
+    ASSERT_NE(accountPort, 0);
+    ASSERT_NE(imPort, 0);
+    road::ServerConfig config(accountPort, imPort);
+
+    Adoption driver;
+    gAdoption = &driver;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 250, &OnDriverTimer);
+    RunClient("-usr petroad -pwd petroad123 -clientType 1 -run", SW_SHOWNOACTIVATE);
+    KillTimer(nullptr, timer);
+    gAdoption = nullptr;
+
+    EXPECT_EQ(driver.failure, "");
+    EXPECT_GE(driver.speciesPetPixels, 2000) << "the species window shows the pet in 3D";
+    EXPECT_TRUE(driver.previewTurned) << "the colour window's pet moves";
+    EXPECT_TRUE(driver.sawProfile) << "a first pet leads to the profile form";
+    EXPECT_TRUE(driver.sawNewPet) << "pet selection shows the adopted pet";
+    EXPECT_TRUE(driver.sawPet) << "the adopted pet came onto the desktop";
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+// The client's headers come before windows.h, whose macros clash with their names.
+#include "net/CBusinessInterface.h"
+
+#include "game/ActivityKinds.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "foundation/core/ProgramMessages.h"
+#include "foundation/core/TextConv.h"
+#include "foundation/data/CTableCSV.h"
+#include "foundation/data/ResourceMgr.h"
+#include "outside/htmlayout/DomElement.h"
+#include "game/GameShell.h"
+#include "im/im_manager_t.h"
+#include "petrec/PetInfo.h"
+#include "petrec/PetRules.h"
+#include "ui/HtmlWindowSupport.h"
+#include "ui/OpenWindowSet.h"
+#include "ui/PageTexts.h"
+
+namespace {
+
+const ActivityKind kKinds[] = {
+    {activity::kWork, "work", "work.end", "st_working st_working2", "workbeg", 2, "jobid", 4},
+    {activity::kGame, "game", "game.end", "st_gaming st_gaming2", "gamebeg", 3, "gameid", 3},
+    {activity::kSchool, "learn", "learn.end", "st_learning", "learnbeg", 8, "courseid", 11},
+    {activity::kTraining, "train", "train.end", "st_training", "trainbeg", 7, "skillid skilllevel", 12},
+};
+
+constexpr int kMaxRepetitions = 10;
+constexpr UINT kTickMs = 900;
+const char kTimerClass[] = "FelbixActivityTimer";
+
+std::u16string Wide(const std::string& ansi)
+{
+    std::u16string out;
+    AnsiToWide(ansi.c_str(), out);
+    return out;
+}
+
+int CounterValue(HELEMENT counter)
+{
+    std::string text;
+    const std::u16string wide = htmlayout::dom::element(counter).text();
+    WideToAnsi(wide.c_str(), text);
+    return std::atoi(text.c_str());
+}
+
+}  // namespace
+
+const ActivityKind* FindActivityKind(int type)
+{
+    for (const ActivityKind& kind : kKinds) {
+        if (kind.type == type)
+            return &kind;
+    }
+    return nullptr;
+}
+
+PetFigures ReadPetFigures(const PetInfo* pet)
+{
+    PetFigures figures;
+    if (!pet)
+        return figures;
+    figures.level = pet->level;
+    figures.stamina = pet->attributes[3];
+    figures.mood = CalcPetPower(*pet);
+    return figures;
+}
+
+std::string ActivityGainsText(const std::vector<int32_t>& gains)
+{
+    static const char* const kLabels[15] = {"经验", "金",   "彩虹徽章", "铜",   "温饱", "清洁", "健康", "体力",
+                                            "护甲", "情绪", "力量",     "敏捷", "智力", "体格", "魅力"};
+    std::string text;
+    for (size_t i = 0; i < gains.size() && i < 15; ++i) {
+        if (gains[i] < 1)
+            continue;
+        char line[64];
+        std::snprintf(line, sizeof line, "%s：+%i\n", kLabels[i], static_cast<int>(gains[i]));
+        text += line;
+    }
+    return text;
+}
+
+ListRow ListRow::ForId(int id, bool progress)
+{
+    const std::string n = std::to_string(id);
+    ListRow row;
+    row.ids[kPlus] = "jia_" + n;
+    row.ids[kMinus] = "jian_" + n;
+    row.ids[kStart] = n;
+    row.ids[kCounter] = "cnt_" + n;
+    if (progress)
+        row.ids[kProgress] = "lfLevel" + n;
+    return row;
+}
+
+void ListRow::Bind(HELEMENT root)
+{
+    for (int slot = 0; slot < kSlots; ++slot)
+        elements[slot] = ids[slot].empty() ? nullptr : FindById(root, ids[slot]);
+    SetElementText(elements[kCounter], "1");
+}
+
+void ListRow::Enable(bool on) const
+{
+    for (HELEMENT element : elements) {
+        if (element)
+            htmlayout::dom::element(element).set_state(on ? 0u : UINT(STATE_DISABLED), on ? UINT(STATE_DISABLED) : 0u);
+    }
+}
+
+int ReadRepetitions(const std::map<int, ListRow>& rows, int id)
+{
+    auto it = rows.find(id);
+    if (it == rows.end() || !it->second.elements[ListRow::kCounter])
+        return 1;
+    const int n = CounterValue(it->second.elements[ListRow::kCounter]);
+    return n < 1 ? 1 : (n > kMaxRepetitions ? kMaxRepetitions : n);
+}
+
+int ElementNumber(const std::string& id)
+{
+    if (id.empty() || id[0] < '0' || id[0] > '9')
+        return 0;
+    return std::atoi(id.c_str());
+}
+
+bool StepRepetitionCounter(const std::map<int, ListRow>& rows, const std::string& clickedId)
+{
+    int step = 0;
+    std::string rest;
+    if (clickedId.compare(0, 5, "jian_") == 0) {
+        step = -1;
+        rest = clickedId.substr(5);
+    } else if (clickedId.compare(0, 4, "jia_") == 0) {
+        step = 1;
+        rest = clickedId.substr(4);
+    } else {
+        return false;
+    }
+    const int id = ElementNumber(rest);
+    auto it = rows.find(id);
+    if (id <= 0 || it == rows.end() || !it->second.elements[ListRow::kCounter])
+        return true;
+    HELEMENT counter = it->second.elements[ListRow::kCounter];
+    int n = CounterValue(counter) + step;
+    n = n < 1 ? 1 : (n > kMaxRepetitions ? kMaxRepetitions : n);
+    SetElementText(counter, std::to_string(n));
+    htmlayout::dom::element(counter).update();
+    return true;
+}
+
+ActivityTimer::ActivityTimer(Owner& owner, ActivityHost& host, uint32_t durationMs)
+    : owner_(owner), host_(host), start_(host.Now()), duration_(durationMs)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &ActivityTimer::WindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kTimerClass;
+    RegisterClassA(&wc);  // fails harmlessly once the class exists
+    window_ = CreateWindowExA(0, kTimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    if (!window_)
+        return;
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetTimer(window_, kDone, durationMs > 0 ? durationMs : 1, nullptr);
+    SetTimer(window_, kTick, kTickMs, nullptr);
+}
+
+ActivityTimer::~ActivityTimer()
+{
+    if (window_) {
+        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+void ActivityTimer::Stop()
+{
+    if (!window_)
+        return;
+    KillTimer(window_, kDone);
+    KillTimer(window_, kTick);
+}
+
+std::string ActivityTimer::TimeLeftText() const
+{
+    return FormatTimeLeftAt(host_.Now(), start_, duration_);
+}
+
+LRESULT CALLBACK ActivityTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER) {
+        auto* timer = reinterpret_cast<ActivityTimer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (timer) {
+            // The owner may delete the timer from inside; nothing of it is used afterwards.
+            timer->owner_.OnTimer(static_cast<int>(wParam));
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::string ReadArchiveText(const char* archive, const char* entry)
+{
+    int size = 0;
+    std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry(archive, entry, &size));
+    return bytes && size > 0 ? std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(size))
+                             : std::string();
+}
+
+HELEMENT PageRoot(HWND page)
+{
+    HELEMENT root = nullptr;
+    if (!page || HTMLayoutGetRootElement(page, &root) != HLDOM_OK)
+        return nullptr;
+    return root;
+}
+
+HELEMENT FindById(HELEMENT root, const std::string& id)
+{
+    std::vector<HELEMENT> found;
+    if (!root || id.empty())
+        return nullptr;
+    CollectElementsById(found, root, id.c_str());
+    return found.empty() ? nullptr : found[0];
+}
+
+void ShowElement(HELEMENT element, bool show)
+{
+    if (!element)
+        return;
+    htmlayout::dom::element e(element);
+    e.set_style_attribute("display", show ? nullptr : L"none");
+    e.update();
+}
+
+void SetElementText(HELEMENT element, const std::string& ansiText)
+{
+    if (!element)
+        return;
+    const std::u16string wide = Wide(ansiText);
+    htmlayout::dom::element(element).set_text(reinterpret_cast<const wchar_t*>(wide.c_str()), wide.size());
+}
+
+bool LoadGameTable(CTableCSV& table, const char* entry)
+{
+    try {
+        table = CTableCSV("config.zip", entry);
+    } catch (const char*) {
+        return false;
+    }
+    return true;
+}
+
+bool PetInState(GameShell& shell, const char* names)
+{
+    im_manager_t* im = shell.ImSession();
+    return im && im->IsInState(names);
+}
+
+uint32_t ActivityDurationMs(GameShell& shell)
+{
+    int32_t timeLeft = 0;
+    shell.GameClient().GetActivityTimeLeft(timeLeft);
+    const int64_t ms = int64_t(timeLeft) * shell.GameClient().TimeUnitMinutes() * 60000;
+    return ms > 0 && ms <= 0x7FFFFFFF ? static_cast<uint32_t>(ms) : 1u;
+}
+
+void AnnounceActivityStart(GameShell& shell, ActivityHost& host, const ActivityKind& kind, const std::string& name,
+                           const std::vector<int>& values)
+{
+    if (im_manager_t* im = shell.ImSession()) {
+        im->SetActivityName(name);
+        im->FireVisitEvent(kind.startEvent);
+    }
+    host.FireEventArgs("msgtip", kind.tipArgument);
+    shell.SetBoardInt("presence", kind.presence);
+    const std::string keys = kind.valueKeys;
+    size_t start = 0;
+    for (int value : values) {
+        const size_t end = keys.find(' ', start);
+        shell.SetBoardInt(keys.substr(start, end - start).c_str(), value);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+void ShowActivityGains(GameShell& shell, ActivityHost& host, const ActivityKind& kind, int result)
+{
+    const std::vector<int32_t>* gains = nullptr;
+    shell.GameClient().GetGainedItems(gains);
+    host.ShowGains(kind.gainsWidget, result == 0 && gains ? ActivityGainsText(*gains) : std::string());
+}
+
+void AnnounceActivityEnd(GameShell& shell, const ActivityKind& kind)
+{
+    if (!PetInState(shell, kind.busyStates))
+        return;
+    shell.ImSession()->FireVisitEvent(kind.endEvent);
+    const std::string keys = kind.valueKeys;
+    size_t start = 0;
+    while (start <= keys.size()) {
+        const size_t end = keys.find(' ', start);
+        shell.RemoveBoardValue(keys.substr(start, end - start).c_str());
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+void PublishActivityChange(GameShell& shell, HWND except)
+{
+    if (im_manager_t* im = shell.ImSession())
+        im->PublishMyInfo();
+    OpenWindowSet::Instance().PostToAll(except, kHtmlRefreshMessage, 0, 0);
+}

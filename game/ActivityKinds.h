@@ -1,0 +1,158 @@
+// The four timed activities the pet can be sent on (work, mini-game, school, fight training) and
+// what their windows share: each kind's names and numbers, the list rows with their repetition
+// counters, the pet figures the start checks read, the gains text, and the activity timer.
+// The windows of every kind include this header; the cycle itself (start, countdown, end, gains,
+// repetition) runs in each window against these pieces.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "outside/htmlayout/HtmlayoutApi.h"
+
+class GameShell;
+struct PetInfo;
+
+// The values of one activity kind.
+struct ActivityKind {
+    int type;                 // sent with the start and end requests, and carried by their replies
+    const char* startEvent;   // visit event fired when the pet sets off
+    const char* endEvent;     // and when it is back
+    const char* busyStates;   // visit states while the pet is away (blank-separated)
+    const char* tipArgument;  // argument of the pet event "msgtip" at the start
+    int presence;             // board value "presence" while away
+    const char* valueKeys;    // board values naming what the pet does (blank-separated)
+    int gainsWidget;          // widget the pet reports the gains with
+};
+
+namespace activity {
+constexpr int kWork = 1;
+constexpr int kGame = 2;
+constexpr int kSchool = 3;
+constexpr int kTraining = 4;
+}  // namespace activity
+
+// The row of that type (1 to 4); null for another.
+const ActivityKind* FindActivityKind(int type);
+
+// What the activity windows ask beyond the game shell: the own pet, the pet's events and widgets,
+// and the clock of the countdown. The program answers through the behaviour server and the pets
+// on the desktop; tests give their own.
+class ActivityHost {
+public:
+    virtual ~ActivityHost() = default;
+    // The own pet's live record; null without an own pet.
+    virtual PetInfo* OwnPet() = 0;
+    // A pet event with its argument text ("msgtip" "workbeg").
+    virtual void FireEventArgs(const char* name, const char* argument) = 0;
+    // Sets the board's "actresult" to the text and plays the widget: the pet reports the gains.
+    virtual void ShowGains(int widget, const std::string& text) = 0;
+    // Milliseconds of the countdown's clock.
+    virtual uint32_t Now() = 0;
+    // A text of the program's tip table ("IDS_TIP_STOPWORK"); empty when it has none.
+    virtual std::string TipText(const char* key) = 0;
+};
+
+// The pet figures the start checks compare: level, stamina ("体力", the fourth attribute) and
+// mood (0.3 fed + 0.2 cleanliness + 0.5 health, truncated).
+struct PetFigures {
+    int level = 0;
+    int stamina = 0;
+    int mood = 0;
+};
+PetFigures ReadPetFigures(const PetInfo* pet);
+
+// The gains text of the last end reply: "label：+n\n" for each of the fifteen differences of 1 or
+// more (experience, gold, rainbow badges, copper, then the eleven attributes), in that order.
+std::string ActivityGainsText(const std::vector<int32_t>& gains);
+
+// One row of an activity list: the element ids of its plus and minus buttons, start button,
+// repetition counter and (work list only) progress bar, and the elements bound to them once the
+// page is loaded.
+struct ListRow {
+    enum Slot { kPlus, kMinus, kStart, kCounter, kProgress, kSlots };
+    std::string ids[kSlots];
+    HELEMENT elements[kSlots] = {};
+
+    // Ids from the row's number: "jia_n", "jian_n", "n", "cnt_n" and, with progress, "lfLevel" n.
+    static ListRow ForId(int id, bool progress);
+    // Finds each id below the root (a missing one stays null) and sets the counter to "1".
+    void Bind(HELEMENT root);
+    // Enables or disables every bound element.
+    void Enable(bool on) const;
+};
+
+// The number the row's counter shows, clamped to 1..10; 1 without a counter.
+int ReadRepetitions(const std::map<int, ListRow>& rows, int id);
+// A click on "jia_n" or "jian_n": true when the id has one of those forms (the click is then
+// consumed), and the counter of row n moves by one within 1..10.
+bool StepRepetitionCounter(const std::map<int, ListRow>& rows, const std::string& clickedId);
+// The leading decimal number of an element id; 0 when it does not start with one.
+int ElementNumber(const std::string& id);
+
+// The countdown of an activity: two timers of a hidden window, 128 once the whole duration has
+// passed and 129 every 900 ms, reported to the owner; the time left counts on the host's clock.
+class ActivityTimer {
+public:
+    class Owner {
+    public:
+        virtual ~Owner() = default;
+        virtual void OnTimer(int id) = 0;
+    };
+    static constexpr int kDone = 128;
+    static constexpr int kTick = 129;
+
+    ActivityTimer(Owner& owner, ActivityHost& host, uint32_t durationMs);
+    ~ActivityTimer();
+    ActivityTimer(const ActivityTimer&) = delete;
+    ActivityTimer& operator=(const ActivityTimer&) = delete;
+
+    // Stops both timers; the object stays (the time left keeps counting to "00:00").
+    void Stop();
+    // "%02i:%02i" minutes and seconds left.
+    std::string TimeLeftText() const;
+    uint32_t Duration() const { return duration_; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    Owner& owner_;
+    ActivityHost& host_;
+    uint32_t start_;
+    uint32_t duration_;
+    HWND window_ = nullptr;
+};
+
+class CTableCSV;
+// A game table of "config.zip"; false (table untouched) when it cannot be read.
+bool LoadGameTable(CTableCSV& table, const char* entry);
+// The text of an archive entry; empty when it cannot be read.
+std::string ReadArchiveText(const char* archive, const char* entry);
+// The elements with that id below the root, first in document order; null when none.
+HELEMENT FindById(HELEMENT root, const std::string& id);
+HELEMENT PageRoot(HWND page);
+// Shows (style "display" cleared) or hides ("none") the element.
+void ShowElement(HELEMENT element, bool show);
+void SetElementText(HELEMENT element, const std::string& ansiText);
+
+// The steps of the activity cycle every kind shares.
+// Whether the pet's visit state is one of the names; false without an IM session.
+bool PetInState(GameShell& shell, const char* names);
+// The countdown of the last start reply: server time units x the time unit x 60000 ms (at least 1).
+uint32_t ActivityDurationMs(GameShell& shell);
+// The pet sets off: the activity's name for the presence text, the start visit event, the tip
+// event, "presence" and the kind's values on the board.
+void AnnounceActivityStart(GameShell& shell, ActivityHost& host, const ActivityKind& kind, const std::string& name,
+                           const std::vector<int>& values);
+// The gains of the last end reply (empty when the result is not 0), reported by the kind's widget.
+void ShowActivityGains(GameShell& shell, ActivityHost& host, const ActivityKind& kind, int result);
+// The pet is back, when it is still in a busy state of the kind: the end visit event, and the
+// kind's values leave the board ("presence" keeps its value).
+void AnnounceActivityEnd(GameShell& shell, const ActivityKind& kind);
+// The own pet's record republished to buddies, and the other open windows told the data changed.
+void PublishActivityChange(GameShell& shell, HWND except);

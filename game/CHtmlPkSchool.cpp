@@ -1,0 +1,443 @@
+// The client's headers come before windows.h, whose macros clash with their names.
+#include "net/CBusinessInterface.h"
+
+#include "game/CHtmlPkSchool.h"
+
+#include "foundation/data/CTableCSV.h"
+#include "game/CenterOnOwner.h"
+#include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
+#include "net/ProtocolIds.h"
+#include "net/UserProfile.h"
+#include "outside/htmlayout/DomElement.h"
+#include "ui/PageElementNotify.h"
+#include "ui/WindowClassTable.h"
+
+namespace {
+
+const ActivityKind& Training()
+{
+    return *FindActivityKind(activity::kTraining);
+}
+
+// Ids of the default fight action and giving up, and of a block kept for the server.
+bool NeverTrained(int id)
+{
+    return id >= 999001 && id <= 999999;
+}
+bool NeverLearned(int id)
+{
+    return NeverTrained(id) || (id >= 994001 && id <= 994999);
+}
+
+}  // namespace
+
+const std::string& SkillInfo::IconFor(int proficiency) const
+{
+    return proficiency <= 50 ? icons[0] : (proficiency < 100 ? icons[1] : icons[2]);
+}
+
+CHtmlPkSchool::CHtmlPkSchool(GameShell& shell, ActivityHost& host)
+    : Base(FindWindowClass("CHtmlPkSchool")->page), shell_(shell), host_(host)
+{
+}
+
+CHtmlPkSchool::~CHtmlPkSchool()
+{
+    timer_.reset();
+    if (child_ && child_->m_hWnd && ::IsWindow(child_->m_hWnd))
+        ::DestroyWindow(child_->m_hWnd);
+}
+
+HWND CHtmlPkSchool::CreateSubWindow(HWND parent)
+{
+    if (IsOpen())
+        return m_hWnd;
+    if (!Create(parent, 0))
+        return nullptr;
+    ShowWindow(SW_SHOWNOACTIVATE);
+    return m_hWnd;
+}
+
+void CHtmlPkSchool::OnFinalMessage(HWND window)
+{
+    Base::OnFinalMessage(window);
+    rows_.clear();
+    if (child_ && child_->m_hWnd && ::IsWindow(child_->m_hWnd))
+        ::DestroyWindow(child_->m_hWnd);
+    child_.reset();
+}
+
+void CHtmlPkSchool::Box(const char* text)
+{
+    shell_.ShowMessage(IsOpen() ? m_hWnd : nullptr, text, "提示", 0);
+}
+
+void CHtmlPkSchool::LoadSkills()
+{
+    if (!skills_.empty())
+        return;
+    CTableCSV table;
+    if (!LoadGameTable(table, "spell.txt"))
+        return;
+    for (unsigned row = 1; row < table.GetRowCount(); ++row) {
+        int numbers[9] = {};
+        table.GetInts(row, numbers,
+                      "skill_id require_level copper req_skillid req_level training_time training_copper decrease_hp "
+                      "emotion");
+        std::string texts[5];
+        table.GetStrings(row, texts, "name skill_icon1 skill_icon2 skill_icon3 description");
+        SkillInfo skill;
+        skill.id = numbers[0];
+        skill.requiredLevel = numbers[1];
+        skill.copper = numbers[2];
+        skill.requiredSkill = numbers[3];
+        skill.requiredProficiency = numbers[4];
+        skill.trainingTime = numbers[5];
+        skill.trainingCopper = numbers[6];
+        skill.staminaNeed = numbers[7];
+        skill.moodNeed = numbers[8];
+        skill.name = texts[0];
+        skill.icons[0] = texts[1];
+        skill.icons[1] = texts[2];
+        skill.icons[2] = texts[3];
+        skill.description = texts[4];
+        skills_.push_back(skill);
+    }
+}
+
+const SkillInfo* CHtmlPkSchool::FindSkill(int id) const
+{
+    for (const SkillInfo& skill : skills_) {
+        if (skill.id == id)
+            return &skill;
+    }
+    return nullptr;
+}
+
+void CHtmlPkSchool::RebuildLearned(bool all)
+{
+    learned_.clear();
+    const RoleRecord* role = shell_.GameClient().selectedRole;
+    if (!role)
+        return;
+    for (const SkillRecord& record : role->skills) {
+        if (all || !NeverLearned(record.skillValue))
+            learned_[record.skillId] = record;
+    }
+}
+
+LRESULT CHtmlPkSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    tab_ = -1;
+    LoadSkills();
+    const LRESULT result = Base::OnCreate(nullptr);
+    HWND page = Page();
+    if (page) {
+        child_ = std::make_unique<ChildPage>(this);
+        RECT none{0, 0, 0, 0};
+        if (!child_->Create(page, none, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0))
+            child_.reset();
+    }
+    HELEMENT tab = FindById(PageRoot(page), "p0");
+    if (tab && child_) {
+        htmlayout::dom::element(tab).set_state(STATE_CURRENT | STATE_EXPANDED);
+        SelectTab(0);
+    }
+    CenterOnOwner(m_hWnd);
+    return result;
+}
+
+void CHtmlPkSchool::PlaceChild()
+{
+    if (!Child())
+        return;
+    const SkinPart& area = child_->Skin().background;
+    if (area.IsComplete())
+        ::SetWindowPos(child_->m_hWnd, nullptr, area.x, area.y, area.width, area.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::ShowWindow(child_->m_hWnd, SW_SHOWNOACTIVATE);
+}
+
+void CHtmlPkSchool::SelectTab(int tab)
+{
+    tab_ = tab;
+    if (tab == 0)
+        ShowLearnList();
+    else
+        ShowTrainList();
+    PlaceChild();
+}
+
+void CHtmlPkSchool::ShowLearnList()
+{
+    RebuildLearned(false);
+    std::string page = ReadArchiveText("ui.zip", "pkschool01.htm");
+    if (page.empty() || !Child())
+        return;
+    RowTemplate row;
+    row.FindPlaceholders(TagBlockInner(page, "<item>", "</item>"),
+                         "$name; $PreSkillLevel; $level; $intro; $cost; $icon; $cmd; $PreSkill;");
+    std::string rowsText;
+    for (const SkillInfo& skill : skills_) {
+        if (learned_.count(skill.id) || NeverLearned(skill.id))
+            continue;
+        const SkillInfo* before = skill.requiredSkill > 0 ? FindSkill(skill.requiredSkill) : nullptr;
+        const std::string prerequisite = before ? before->name : std::string("0");
+        std::string text = row.Fill(
+            {skill.name, std::to_string(skill.requiredProficiency), std::to_string(skill.requiredLevel),
+             skill.description, std::to_string(skill.copper), skill.icons[0], std::to_string(skill.id), prerequisite});
+        // The page may name the prerequisite more than once (its text and a marker for the style).
+        ReplaceEvery(text, "$PreSkill;", prerequisite);
+        rowsText += text;
+    }
+    ReplaceTagBlock(page, "<item>", "</item>", rowsText);
+    rows_.clear();
+    child_->LoadHtml(page);
+    if (HELEMENT root = PageRoot(Child()))
+        htmlayout::dom::element(root).update(true);
+}
+
+void CHtmlPkSchool::ShowTrainList()
+{
+    RebuildLearned(true);
+    std::string page = ReadArchiveText("ui.zip", "pkschool02.htm");
+    if (page.empty() || !Child())
+        return;
+    RowTemplate row;
+    row.FindPlaceholders(TagBlockInner(page, "<item>", "</item>"),
+                         "$name; $intro; $power; $cost; $dur; $emo; $cmd; $counter; $jia; $jian; $icon;");
+    const int unit = shell_.GameClient().TimeUnitMinutes();
+    std::string rowsText;
+    rows_.clear();
+    for (const auto& [id, record] : learned_) {
+        const SkillInfo* skill = FindSkill(id);
+        if (!skill || NeverTrained(id))
+            continue;
+        const std::string n = std::to_string(id);
+        rows_[id] = ListRow::ForId(id, false);
+        rowsText += row.Fill({skill->name, skill->description, std::to_string(skill->staminaNeed),
+                              std::to_string(skill->trainingCopper), std::to_string(skill->trainingTime * unit),
+                              std::to_string(skill->moodNeed), n, "cnt_" + n, "jia_" + n, "jian_" + n,
+                              skill->IconFor(record.skillStrength)});
+    }
+    ReplaceTagBlock(page, "<item>", "</item>", rowsText);
+    if (!child_->LoadHtml(page))
+        return;
+    HELEMENT root = PageRoot(Child());
+    for (auto& [id, row] : rows_)
+        row.Bind(root);
+    const bool training = PetInState(shell_, "st_training");
+    ShowElement(FindById(root, "msgBoard"), training);
+    for (const auto& [id, row] : rows_)
+        row.Enable(!training);
+    if (training)
+        RefreshProgress();
+    if (root)
+        htmlayout::dom::element(root).update(true);
+}
+
+void CHtmlPkSchool::RefreshProgress()
+{
+    HELEMENT root = PageRoot(Child());
+    if (!root)
+        return;
+    SetElementText(FindById(root, "skillName"), current_ ? current_->name : std::string());
+    SetElementText(FindById(root, "skillDur"), timer_ ? timer_->TimeLeftText() : std::string("00:00"));
+    SetElementText(FindById(root, "skillCount"), std::to_string(repetitions_));
+    if (HELEMENT board = FindById(root, "msgBoard"))
+        htmlayout::dom::element(board).update();
+}
+
+LRESULT CHtmlPkSchool::OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
+    if (!notify)
+        return 0;
+    const std::string id = NotifiedElementId(lParam);
+    const bool fromChild = Child() && notify->host == Child();
+    if (wParam == 1 && !fromChild) {
+        if (lstrcmpiA(id.c_str(), "p0") == 0)
+            SelectTab(0);
+        else if (lstrcmpiA(id.c_str(), "p1") == 0)
+            SelectTab(1);
+    } else if (wParam == kElementClick && fromChild) {
+        OnListCommand(id);
+    }
+    return 0;
+}
+
+bool CHtmlPkSchool::Affords(int price)
+{
+    UserProfile* profile = nullptr;
+    shell_.GameClient().GetProfileData(profile);
+    return profile && profile->copper >= price;
+}
+
+void CHtmlPkSchool::OnListCommand(const std::string& id)
+{
+    if (tab_ == 0) {
+        LearnClick(ElementNumber(id));
+        return;
+    }
+    if (tab_ != 1)
+        return;
+    if (lstrcmpiA(id.c_str(), "stop") == 0) {
+        if (!PetInState(shell_, "st_training"))
+            return;
+        if (shell_.ShowMessage(IsOpen() ? m_hWnd : nullptr, "练功时最忌讳开小差，您确定要离开吗？", "提示", 4) != IDOK)
+            return;
+        repetitions_ = 0;
+        if (timer_)
+            timer_->Stop();
+        shell_.GameClient().EndActivity(activity::kTraining, 0, 0);
+        return;
+    }
+    if (StepRepetitionCounter(rows_, id))
+        return;
+    TrainClick(ElementNumber(id));
+}
+
+void CHtmlPkSchool::LearnClick(int skillId)
+{
+    if (skillId <= 0)
+        return;
+    if (learned_.count(skillId)) {
+        Box("这个技能宠物已经学习过了哦！");
+        return;
+    }
+    const SkillInfo* skill = FindSkill(skillId);
+    if (!skill)
+        return;
+    const PetFigures pet = ReadPetFigures(host_.OwnPet());
+    if (pet.level < skill->requiredLevel) {
+        Box("你的宠物等级太低了……");
+        return;
+    }
+    if (!Affords(skill->copper)) {
+        Box("……你看上去似乎穷了点。");
+        return;
+    }
+    if (skill->requiredSkill > 0) {
+        auto before = learned_.find(skill->requiredSkill);
+        if (before == learned_.end()) {
+            Box("必须先学习前置技能才能学习这个技能哦！。");
+            return;
+        }
+        if (before->second.skillStrength < skill->requiredProficiency) {
+            Box("前一个技能练的还不够熟练，宠物多练练再来吧！。");
+            return;
+        }
+    }
+    shell_.GameClient().LearnSkill(skillId);
+}
+
+void CHtmlPkSchool::TrainClick(int skillId)
+{
+    if (skillId <= 0)
+        return;
+    if (PetInState(shell_, "st_training")) {
+        Box("宠物已经在练习了哦！");
+        return;
+    }
+    if (!PetInState(shell_, "st_idle st_idle2")) {
+        Box("请空闲的时候再来练习吧！");
+        return;
+    }
+    if (!learned_.count(skillId)) {
+        Box("请先学会这个技能再来练习吧！。");
+        return;
+    }
+    const SkillInfo* skill = FindSkill(skillId);
+    if (!skill)
+        return;
+    const int repetitions = ReadRepetitions(rows_, skillId);
+    const PetFigures pet = ReadPetFigures(host_.OwnPet());
+    if (pet.stamina < skill->staminaNeed) {
+        Box("你的宠物已经很累了，去给TA吃点补品吧。");
+        return;
+    }
+    if (!Affords(skill->trainingCopper)) {
+        Box("……你看上去似乎穷了点。");
+        return;
+    }
+    if (pet.mood < skill->moodNeed) {
+        Box("你的宠物看上去似乎很不开心，请好好照顾TA再试试看。");
+        return;
+    }
+    repetitions_ = repetitions;
+    current_ = skill;
+    shell_.GameClient().StartActivity(activity::kTraining, static_cast<uint32_t>(skillId));
+}
+
+bool CHtmlPkSchool::OnProtocol(int replyId, int result)
+{
+    if (replyId == kRepLearnSkill) {
+        if (result != 0)
+            shell_.ShowResultCode(IsOpen() ? m_hWnd : nullptr, result);
+        else if (IsOpen() && tab_ == 0)
+            ShowLearnList();
+        return true;
+    }
+    if (replyId != kRepStartActivity && replyId != kRepEndActivity)
+        return false;
+    int32_t state = 0;
+    shell_.GameClient().GetActivityState(state);
+    if (state != activity::kTraining)
+        return false;
+    if (replyId == kRepStartActivity)
+        OnStartReply(result);
+    else
+        OnEndReply(result);
+    return true;
+}
+
+void CHtmlPkSchool::OnStartReply(int result)
+{
+    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
+    if (result != 0 || !current_) {
+        Box("请再试一次，网络连接可能有问题也可能是宠物属性不够");
+        return;
+    }
+    timer_ = std::make_unique<ActivityTimer>(*this, host_, ActivityDurationMs(shell_));
+    auto learned = learned_.find(current_->id);
+    const int proficiency = learned == learned_.end() ? 0 : learned->second.skillStrength;
+    AnnounceActivityStart(shell_, host_, Training(), current_->name, {current_->id, proficiency});
+    if (IsOpen())
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CHtmlPkSchool::OnEndReply(int result)
+{
+    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
+    ShowActivityGains(shell_, host_, Training(), result);
+    if (result == 0 && current_) {
+        --repetitions_;
+        const PetFigures pet = ReadPetFigures(host_.OwnPet());
+        if (repetitions_ > 0 && pet.stamina >= current_->staminaNeed && pet.mood >= current_->moodNeed &&
+            Affords(current_->trainingCopper)) {
+            timer_.reset();
+            shell_.GameClient().StartActivity(activity::kTraining, static_cast<uint32_t>(current_->id));
+            return;
+        }
+    }
+    AnnounceActivityEnd(shell_, Training());
+    timer_.reset();
+    current_ = nullptr;
+    repetitions_ = 0;
+    if (IsOpen())
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CHtmlPkSchool::OnTimer(int id)
+{
+    if (id == ActivityTimer::kTick) {
+        if (IsOpen() && tab_ == 1)
+            RefreshProgress();
+        return;
+    }
+    if (id == ActivityTimer::kDone) {
+        if (timer_)
+            timer_->Stop();
+        shell_.GameClient().EndActivity(activity::kTraining, 0, 0);
+    }
+}

@@ -1,0 +1,311 @@
+// The client's headers come before windows.h, whose macros clash with their names.
+#include "net/CBusinessInterface.h"
+
+#include "game/CHtmlSchool.h"
+
+#include "foundation/data/CTableCSV.h"
+#include "game/CenterOnOwner.h"
+#include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
+#include "im/im_manager_t.h"
+#include "net/ProtocolIds.h"
+#include "net/UserProfile.h"
+#include "outside/htmlayout/DomElement.h"
+#include "ui/WindowClassTable.h"
+
+namespace {
+
+const ActivityKind& School()
+{
+    return *FindActivityKind(activity::kSchool);
+}
+
+}  // namespace
+
+CHtmlSchool::CHtmlSchool(GameShell& shell, ActivityHost& host)
+    : Base(FindWindowClass("CHtmlSchool")->page), shell_(shell), host_(host)
+{
+}
+
+HWND CHtmlSchool::CreateSubWindow(HWND parent)
+{
+    if (IsOpen())
+        return m_hWnd;
+    if (!Create(parent, 0))
+        return nullptr;
+    ShowWindow(SW_SHOWNOACTIVATE);
+    return m_hWnd;
+}
+
+void CHtmlSchool::OnFinalMessage(HWND window)
+{
+    Base::OnFinalMessage(window);
+    rows_.clear();
+}
+
+void CHtmlSchool::Box(const char* text)
+{
+    shell_.ShowMessage(IsOpen() ? m_hWnd : nullptr, text, "提示", 0);
+}
+
+void CHtmlSchool::LoadCourses()
+{
+    if (!courses_.empty())
+        return;
+    CTableCSV table;
+    if (!LoadGameTable(table, "school.txt"))
+        return;
+    const int unit = shell_.GameClient().TimeUnitMinutes();
+    for (unsigned row = 1; row < table.GetRowCount(); ++row) {
+        CourseInfo& course = courses_[table.GetInt(row, "course_id", 0)];
+        course = CourseInfo{};
+        int numbers[8] = {};
+        table.GetInts(row, numbers,
+                      "course_id require_level decrease_qx decrease_hp copper time require_course course_time");
+        std::string texts[4];
+        table.GetStrings(row, texts, "name intro tip course_icon");
+        course.id = numbers[0];
+        course.requiredLevel = numbers[1];
+        course.moodNeed = numbers[2];
+        course.staminaNeed = numbers[3];
+        course.price = numbers[4];
+        course.duration = numbers[5] * unit;
+        course.requiredCourse = numbers[6];
+        course.courseTime = numbers[7];
+        course.name = texts[0];
+        course.intro = texts[1];
+        course.tip = texts[2];
+        course.icon = texts[3];
+    }
+}
+
+std::string CHtmlSchool::BuildPage()
+{
+    if (pageText_.empty())
+        pageText_ = ReadArchiveText("ui.zip", GetPageName().c_str());
+    RowTemplate row;
+    row.FindPlaceholders(
+        TagBlockInner(pageText_, "<item>", "</item>"),
+        "$id; $name; $cost; $level; $icon; $emo; $power; $classRemained; $cmd; $counter; $jia; $jian;");
+    rows_.clear();
+    std::string rowsText;
+    for (const auto& [id, left] : entries_) {
+        auto it = courses_.find(id);
+        if (left <= 0 || it == courses_.end())
+            continue;
+        const CourseInfo& course = it->second;
+        const std::string n = std::to_string(id);
+        rows_[id] = ListRow::ForId(id, false);
+        rowsText +=
+            row.Fill({"item_" + n, course.name, std::to_string(course.price), std::to_string(course.requiredLevel),
+                      course.icon, std::to_string(course.moodNeed), std::to_string(course.staminaNeed),
+                      std::to_string(left), n, "cnt_" + n, "jia_" + n, "jian_" + n});
+    }
+    std::string page = pageText_;
+    ReplaceTagBlock(page, "<item>", "</item>", rowsText);
+    return page;
+}
+
+LRESULT CHtmlSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    LoadCourses();
+    if (const RoleRecord* role = shell_.GameClient().selectedRole) {
+        for (int i = 0; i < 5; ++i)
+            entries_[i] = {role->values[45 + 2 * i], role->values[46 + 2 * i]};
+    }
+    const std::string page = BuildPage();
+    const LRESULT result = Base::OnCreate(&page);
+    HELEMENT root = PageRoot(Page());
+    for (auto& [id, row] : rows_)
+        row.Bind(root);
+    HELEMENT info = FindById(root, "classInfo");
+    HELEMENT progress = FindById(root, "classProgress");
+    const bool learning = PetInState(shell_, "st_learning");
+    ShowElement(info, !learning);
+    ShowElement(progress, learning);
+    for (const auto& [id, row] : rows_)
+        row.Enable(!learning);
+    if (learning) {
+        RefreshProgress();
+    } else {
+        if (HELEMENT item = FindById(root, "item_" + std::to_string(entries_[0].first)))
+            htmlayout::dom::element(item).set_state(STATE_CURRENT | STATE_EXPANDED);
+        ShowCourseInfo(entries_[0].first);
+    }
+    if (root)
+        htmlayout::dom::element(root).update(true);
+    CenterOnOwner(m_hWnd);
+    return result;
+}
+
+void CHtmlSchool::ShowCourseInfo(int courseId)
+{
+    auto it = courses_.find(courseId);
+    if (it == courses_.end())
+        return;
+    HELEMENT root = PageRoot(Page());
+    SetElementText(FindById(root, "classIntro1"), it->second.intro);
+    SetElementText(FindById(root, "classTime"), std::to_string(it->second.duration));
+    if (HELEMENT info = FindById(root, "classInfo"))
+        htmlayout::dom::element(info).update();
+}
+
+void CHtmlSchool::RefreshProgress()
+{
+    HELEMENT root = PageRoot(Page());
+    if (!root)
+        return;
+    SetElementText(FindById(root, "classIntro2"), current_ ? current_->intro : std::string());
+    SetElementText(FindById(root, "classTimeRemained"), timer_ ? timer_->TimeLeftText() : std::string("00:00"));
+    htmlayout::dom::element(root).update();
+}
+
+LRESULT CHtmlSchool::OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
+{
+    const std::string id = NotifiedElementId(lParam);
+    if (wParam == 1) {
+        if (id.compare(0, 5, "item_") == 0 && !PetInState(shell_, "st_learning"))
+            ShowCourseInfo(ElementNumber(id.substr(5)));
+        return 0;
+    }
+    if (wParam == kElementClick) {
+        OnHtmlCommand(id);
+        return 0;
+    }
+    handled = FALSE;
+    return 0;
+}
+
+void CHtmlSchool::OnHtmlCommand(const std::string& id)
+{
+    if (lstrcmpiA(id.c_str(), "stop") == 0) {
+        if (!PetInState(shell_, "st_learning"))
+            return;
+        if (shell_.ShowMessage(IsOpen() ? m_hWnd : nullptr, "宠物正在上课，确定要停止吗？", "提示", 4) != IDOK)
+            return;
+        repetitions_ = 0;
+        if (timer_)
+            timer_->Stop();
+        shell_.GameClient().EndActivity(activity::kSchool, 0, 0);
+        return;
+    }
+    if (StepRepetitionCounter(rows_, id))
+        return;
+    StartClass(ElementNumber(id));
+}
+
+bool CHtmlSchool::Affords(const CourseInfo& course)
+{
+    UserProfile* profile = nullptr;
+    shell_.GameClient().GetProfileData(profile);
+    return profile && profile->copper >= course.price;
+}
+
+void CHtmlSchool::StartClass(int courseId)
+{
+    bool listed = false;
+    for (const auto& [id, left] : entries_)
+        listed = listed || (id == courseId && left > 0);
+    auto it = courses_.find(courseId);
+    if (!listed || it == courses_.end())
+        return;
+    if (PetInState(shell_, "st_learning")) {
+        Box("宠物已经在上课了哦！。");
+        return;
+    }
+    // Only a pet at home and signed in may go to class.
+    if (!PetInState(shell_, "st_idle")) {
+        Box("在上课之前请把手头的其他事情做完先！");
+        return;
+    }
+    const CourseInfo& course = it->second;
+    const int repetitions = ReadRepetitions(rows_, courseId);
+    const PetFigures pet = ReadPetFigures(host_.OwnPet());
+    if (pet.level < course.requiredLevel) {
+        Box("你的宠物等级太低了……");
+        return;
+    }
+    if (pet.stamina < course.staminaNeed) {
+        Box("你的宠物已经很累了，去给TA吃点补品吧。");
+        return;
+    }
+    if (pet.mood < course.moodNeed) {
+        Box("你的宠物看上去似乎很不开心，请好好照顾TA再试试看。");
+        return;
+    }
+    if (!Affords(course)) {
+        Box("……你看上去似乎穷了点。");
+        return;
+    }
+    repetitions_ = repetitions;
+    current_ = &course;
+    auto row = rows_.find(courseId);
+    if (row != rows_.end() && row->second.elements[ListRow::kStart])
+        htmlayout::dom::element(row->second.elements[ListRow::kStart]).set_state(STATE_DISABLED);
+    shell_.GameClient().StartActivity(activity::kSchool, static_cast<uint32_t>(courseId));
+}
+
+bool CHtmlSchool::OnProtocol(int replyId, int result)
+{
+    if (replyId != kRepStartActivity && replyId != kRepEndActivity)
+        return false;
+    int32_t state = 0;
+    shell_.GameClient().GetActivityState(state);
+    if (state != activity::kSchool)
+        return false;
+    if (replyId == kRepStartActivity)
+        OnStartReply(result);
+    else
+        OnEndReply(result);
+    return true;
+}
+
+void CHtmlSchool::OnStartReply(int result)
+{
+    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
+    if (result != 0 || !current_) {
+        // The next start click sets the course and the repetitions again.
+        Box("请再试一次，网络连接可能有问题也可能是宠物属性不够");
+        return;
+    }
+    timer_ = std::make_unique<ActivityTimer>(*this, host_, ActivityDurationMs(shell_));
+    AnnounceActivityStart(shell_, host_, School(), current_->name, {current_->id});
+    if (IsOpen())
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CHtmlSchool::OnEndReply(int result)
+{
+    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
+    ShowActivityGains(shell_, host_, School(), result);
+    if (result == 0 && current_) {
+        --repetitions_;
+        const PetFigures pet = ReadPetFigures(host_.OwnPet());
+        if (repetitions_ > 0 && pet.stamina >= current_->staminaNeed && pet.mood >= current_->moodNeed &&
+            Affords(*current_)) {
+            timer_.reset();
+            shell_.GameClient().StartActivity(activity::kSchool, static_cast<uint32_t>(current_->id));
+            return;
+        }
+    }
+    AnnounceActivityEnd(shell_, School());
+    timer_.reset();
+    current_ = nullptr;
+    repetitions_ = 0;
+    if (IsOpen())
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CHtmlSchool::OnTimer(int id)
+{
+    if (id == ActivityTimer::kTick) {
+        if (IsOpen())
+            RefreshProgress();
+        return;
+    }
+    if (id == ActivityTimer::kDone) {
+        if (timer_)
+            timer_->Stop();
+        shell_.GameClient().EndActivity(activity::kSchool, 0, 0);
+    }
+}

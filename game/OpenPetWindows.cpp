@@ -1,0 +1,38 @@
+#include "game/OpenPetWindows.h"
+
+#include <cstring>
+
+#include "foundation/core/Log.h"
+#include "game/CHtmlRegPet.h"
+#include "game/CHtmlRetPet2.h"
+
+namespace {
+
+void LogNotMade(const char* windowClass)
+{
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: the window could not be made\n", windowClass);
+}
+
+}  // namespace
+
+bool OpenPetWindow(GameShell& shell, const char* windowClass, HWND parent, int show)
+{
+    if (!windowClass)
+        return false;
+    bool made = false;
+    if (std::strcmp(windowClass, "CHtmlRegPet") == 0)
+        made = CHtmlRegPet::Open(shell, parent, show) != nullptr;
+    else if (std::strcmp(windowClass, "CHtmlRetPet2") == 0)
+        made = CHtmlRetPet2::Open(shell, parent, show) != nullptr;
+    else
+        return false;
+    if (!made)
+        LogNotMade(windowClass);
+    return true;
+}
+
+void OpenChangeColorWindow(GameShell& shell, HWND parent)
+{
+    if (!CHtmlRetPet2::OpenChangeColor(shell, parent))
+        LogNotMade("CHtmlRetPet2");
+}
