@@ -10,6 +10,7 @@
 #include "app/ActivityHostProgram.h"
 #include "app/GameShellProgram.h"
 #include "app/PetInfoHostProgram.h"
+#include "app/PackageHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
@@ -105,6 +106,8 @@ GameWindowsFace& GameWindows()
     static ActivityHostProgram activities;
     static const bool activitiesInstalled = (InstallActivityHost(&activities), true);
     (void)activitiesInstalled;
+    static PackageHostProgram packages;
+    SetPackageSource(&packages);
 #else
     static GameWindowsNotBuilt program;
 #endif

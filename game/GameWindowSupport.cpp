@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "foundation/data/ResourceMgr.h"
+#include "ui/HtmlWindowSupport.h"
 #include "ui/PageElementNotify.h"
 
 std::string ReadEntryText(const char* archive, const char* entry)
@@ -45,6 +47,15 @@ std::string NotifiedElementId(LPARAM record)
 {
     const auto* notify = reinterpret_cast<const PageElementNotify*>(record);
     return notify ? Narrow(notify->id) : std::string();
+}
+
+HELEMENT PageElementById(HWND page, const char* id)
+{
+    HELEMENT root = nullptr;
+    if (!page || HTMLayoutGetRootElement(page, &root) != HLDOM_OK || !root)
+        return nullptr;
+    std::vector<HELEMENT> found;
+    return CollectElementsById(found, root, id) > 0 ? found[0] : nullptr;
 }
 
 void CopyFieldText(char* field, size_t width, const std::string& text)

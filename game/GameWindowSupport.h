@@ -16,6 +16,8 @@ std::string ReadEntryText(const char* archive, const char* entry);
 std::string ElementIdOf(HELEMENT element);
 // The id of a page-element record (kPageElementMessage's lParam); empty for a null record.
 std::string NotifiedElementId(LPARAM record);
+// The first element of the page with that id; null without one (or without a page).
+HELEMENT PageElementById(HWND page, const char* id);
 
 // Copies the text into a fixed-width record field: cut to width - 1 bytes without splitting a
 // double-byte character, the rest of the field zero.

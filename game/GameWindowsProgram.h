@@ -8,6 +8,7 @@
 #include "game/OpenActivityWindows.h"
 #include "game/OpenAttribWindows.h"
 #include "game/OpenGameWindows.h"
+#include "game/OpenPackageWindows.h"
 #include "game/OpenShopWindows.h"
 
 class GameWindowsProgram : public GameWindowsFace {
@@ -21,12 +22,13 @@ public:
     bool OpenPetCentrePage(const char* word) override
     {
         return OpenShopPage(shell_, word) || OpenActivityPage(shell_, word) || games_.OpenPage(word) ||
-               notBuilt_.OpenPetCentrePage(word);
+               OpenPackagePage(shell_, word, shell_.MainWindow()) || notBuilt_.OpenPetCentrePage(word);
     }
     void ClosePetCentre() override
     {
         CloseShopPage(shell_);
         CloseActivityPages();
+        ClosePackageWindows();
         notBuilt_.ClosePetCentre();
     }
     HWND CreatePetInfoWindow(HWND parent, int userId) override { return OpenPetInfoWindow(shell_, parent, userId); }

@@ -115,6 +115,9 @@ private:
     // empty for an activity that is not a game.
     void AddGameAccounts();
     std::string GameActivity(Account& a, uint16_t type, const std::vector<std::string>& f);
+    // Using items, putting clothes on and taking them off (GameWorldPackage.cpp), with its accounts.
+    std::string PackageRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    void AddPackageAccounts();
     Role* FindRole(Account& a, int32_t roleId);
     // Work, school, fight training and learning fight skills (GameWorldActivity.cpp).
     std::string ActivityRequest(Account& a, uint16_t type, const std::vector<std::string>& f);

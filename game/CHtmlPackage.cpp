@@ -1,0 +1,584 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+
+#include "game/CHtmlPackage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "foundation/core/HtmlEscape.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/TextConv.h"
+#include "foundation/data/CTextRes.h"
+#include "game/CHtmlMirror.h"
+#include "game/GameWindowSupport.h"
+#include "net/ProtocolIds.h"
+#include "outside/htmlayout/DomElement.h"
+#include "petrec/PetInfo.h"
+#include "ui/PageHelpers.h"
+#include "ui/SkinPart.h"
+#include "ui/WindowClassTable.h"
+
+namespace dom = htmlayout::dom;
+
+namespace {
+
+struct CategoryTab {
+    const char* id;
+    const char* event;  // the pet event of a click; null for none
+    int subType;        // the sub-type a click sets
+};
+
+// By category.
+constexpr CategoryTab kCategoryTabs[CHtmlPackage::kCategories] = {
+    {"riyongpin", "usefood", 0}, {"yigui", "useador", 1}, {"pk", "usepkitem", -1}, {"juben", "usedramaitem", -1},
+    {"peifang", nullptr, -1},    {"wuchan", nullptr, -1}, {"zawu", nullptr, -1},
+};
+
+struct SubTypeTab {
+    const char* id;
+    int subType;
+};
+
+// Daily goods by kind, clothes by equipment slot.
+constexpr SubTypeTab kSubTypeTabs[] = {
+    {"shipin", 0},       {"qingjiepin", 1}, {"bupin", 2},   {"yaopin", 3},   {"jinengshu", 4},
+    {"teshudaoju", 5},   {"tou", 1},        {"touding", 2}, {"lian", 3},     {"zui", 4},
+    {"shouwan", 5},      {"youshou", 7},    {"zuoshou", 8}, {"bei", 9},      {"xiongkou", 10},
+    {"shangzhuang", 11}, {"xiazhuang", 12}, {"xiezi", 13},  {"beijing", 15},
+};
+
+constexpr const char* kRefusals[CHtmlPackage::kCategories] = {
+    nullptr,
+    nullptr,
+    "PK道具只有在PK时才能用哦！",
+    "剧本道具只有在串门时才能用哦！",
+    "配方要拿到道具合成店里才能使用。",
+    "物产道具不能够使用哦！",
+    "杂物类道具不能够使用哦！",
+};
+
+const char kLevelTooLow[] = "你的宠物等级太低了，不能使用这件道具。";
+constexpr int kResultLevelTooLow = 18;
+constexpr UINT kPopupRequestSinking = 0x8007;
+
+// Column 14 of the item table: above 0 the item can be used from the package.
+int UsableNumber(const ItemInfo& item)
+{
+    return item.values11to16[4];
+}
+
+int RequiredLevel(const ItemInfo& item)
+{
+    return item.values11to16[5];
+}
+
+// UTF-8 text of the item table or the server as GBK page text.
+std::string AsText(const std::string& utf8)
+{
+    std::string ansi;
+    Utf8ToAnsi(utf8.c_str(), ansi);
+    return EscapeHtmlText(ansi);
+}
+
+// The key after a prefix ("useitem12" → 12); false for anything else.
+bool KeyAfter(const std::string& id, const char* prefix, int& key)
+{
+    const size_t n = std::strlen(prefix);
+    if (id.compare(0, n, prefix) != 0 || id.size() == n)
+        return false;
+    const char* digits = id.c_str() + n;
+    char* end = nullptr;
+    const long value = std::strtol(digits, &end, 10);
+    if (*end != '\0' || (*digits != '-' && (*digits < '0' || *digits > '9')))
+        return false;
+    key = static_cast<int>(value);
+    return true;
+}
+
+BOOL CALLBACK IndexElement(HELEMENT element, LPVOID index)
+{
+    static_cast<std::map<std::string, HELEMENT>*>(index)->emplace(ElementIdOf(element), element);
+    return FALSE;
+}
+
+}  // namespace
+
+std::string CutItemName(const std::string& utf8, size_t count)
+{
+    size_t chars = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            continue;
+        if (chars == count)
+            return utf8.substr(0, i) + "..";
+        ++chars;
+    }
+    return utf8;
+}
+
+std::string FillPackageCell(const std::string& rowTemplate, const PackageItemInfo& row)
+{
+    const std::string values[] = {
+        "useitem" + std::to_string(row.entry.entryId),
+        "popup" + std::to_string(row.entry.entryId),
+        AsText(row.item.icon),
+        AsText(CutItemName(row.item.name, 5)),
+    };
+    std::string out;
+    out.reserve(rowTemplate.size() + 64);
+    for (size_t i = 0; i < rowTemplate.size(); ++i) {
+        if (rowTemplate[i] == '%' && i + 2 < rowTemplate.size() && rowTemplate[i + 1] >= '1' &&
+            rowTemplate[i + 1] <= '4' && rowTemplate[i + 2] == '%') {
+            out += values[rowTemplate[i + 1] - '1'];
+            i += 2;
+        } else {
+            out += rowTemplate[i];
+        }
+    }
+    return out;
+}
+
+CHtmlPackage::CHtmlPackage(GameShell& shell, CHtmlMirror* mirror)
+    : Base(FindWindowClass("CHtmlPackage")->page), shell_(shell), mirror_(mirror)
+{
+}
+
+LRESULT CHtmlPackage::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    rowTemplate_.clear();
+    std::string text;
+    try {
+        CTextRes page("ui.zip", GetPageName().c_str());
+        text = page.GetText();
+        page.Release();
+    } catch (const char*) {
+        text.clear();
+    }
+    // The row template is cut out of the page, so the page never shows it.
+    TextRange inner;
+    const TextRange outer = FindTagRange(text, "<packageitem>", "</packageitem>", &inner, 0);
+    if (outer.second != 0) {
+        rowTemplate_ = text.substr(inner.first, inner.second);
+        text.erase(outer.first, outer.second);
+    }
+    const LRESULT result = text.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&text);
+    // The tabs, panels and tables are found once per page: looking each up walks the page.
+    elements_.clear();
+    HELEMENT root = nullptr;
+    if (Page() && HTMLayoutGetRootElement(Page(), &root) == HLDOM_OK && root)
+        HTMLayoutVisitElements(root, nullptr, "id", nullptr, &IndexElement, &elements_, 0);
+    // Their classes as the page gives them: reading one back after a change would lay the page
+    // out there and then.
+    classes_.clear();
+    for (const auto& [id, element] : elements_) {
+        const wchar_t* name = dom::element(element).get_attribute("class");
+        std::string text;
+        if (name)
+            WideToAnsi(reinterpret_cast<const char16_t*>(name), text);
+        classes_[id] = text;
+    }
+    shell_.FireEvent("useitem");
+    return result;
+}
+
+void CHtmlPackage::SelectTab(int category, int subType)
+{
+    if (!m_hWnd || !::IsWindow(m_hWnd))
+        return;
+    category_ = category;
+    subType_ = subType;
+    LoadItems();
+    RenderRows();
+    ShowCount();
+}
+
+LRESULT CHtmlPackage::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
+    if (!notify)
+        return 0;
+    const std::string id = NotifiedElementId(lParam);
+    if (notify->code == kElementDoubleClick || wParam == kElementDoubleClick) {
+        int key = 0;
+        if (KeyAfter(id, "useitem", key))
+            UseItem(key);
+        return 0;
+    }
+    if (notify->code != kElementClick)
+        return 0;
+    for (int category = 0; category < kCategories; ++category) {
+        if (id == kCategoryTabs[category].id) {
+            OnCategoryTab(category);
+            return 0;
+        }
+    }
+    for (const SubTypeTab& tab : kSubTypeTabs) {
+        if (id == tab.id) {
+            OnSubTypeTab(tab.subType);
+            return 0;
+        }
+    }
+    static const struct {
+        const char* a;
+        const char* b;
+        const char* command;
+    } kButtons[] = {{"sell", "sell2", "sell"},
+                    {"give", "give2", "give"},
+                    {"sendtosell", "sendtosell2", "send2sell"},
+                    {"buy", "buy2", "grocery"}};
+    if (PackageHost* host = GetPackageSource()) {
+        for (const auto& button : kButtons) {
+            if (id == button.a || id == button.b) {
+                host->PostDialogCommand(button.command);
+                return 0;
+            }
+        }
+    }
+    return 0;
+}
+
+void CHtmlPackage::OnCategoryTab(int category)
+{
+    if (category == category_)
+        return;
+    if (kCategoryTabs[category].event)
+        shell_.FireEvent(kCategoryTabs[category].event);
+    category_ = category;
+    subType_ = kCategoryTabs[category].subType;
+    Refresh();
+}
+
+void CHtmlPackage::OnSubTypeTab(int subType)
+{
+    if (subType == subType_)
+        return;
+    subType_ = subType;
+    Refresh();
+}
+
+void CHtmlPackage::Refresh()
+{
+    if (!m_hWnd || !::IsWindow(m_hWnd))
+        return;
+    PackageHost* host = GetPackageSource();
+    if (host && host->HasOwnPet()) {
+        shell_.FireEvent("openpackage");
+        shell_.SetBoardInt("packagetype1", category_);
+        shell_.SetBoardInt("packagetype2", subType_);
+    }
+    LoadItems();
+    RenderRows();
+    ShowCount();
+}
+
+void CHtmlPackage::LoadItems()
+{
+    rows_.clear();
+    PackageHost* host = GetPackageSource();
+    if (!host || !host->HasOwnPet())
+        return;
+    for (const PackageItem& entry : host->PackageEntries(category_, subType_)) {
+        PackageItemInfo row;
+        row.entry = entry;
+        // An entry whose item the table does not know cannot be shown or used.
+        if (!shell_.ItemRecord(entry.itemId, row.item)) {
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault,
+                "package: entry %d holds item %d, which the item table does not know; left out\n", entry.entryId,
+                entry.itemId);
+            continue;
+        }
+        rows_.push_back(std::move(row));
+    }
+}
+
+void CHtmlPackage::RenderRows()
+{
+    HWND page = Page();
+    if (!page)
+        return;
+    const bool big = category_ == kDailyGoods || category_ == kWardrobe;
+    HELEMENT target = Element(big ? "bigpackage" : "smallpackage");
+    if (target) {
+        std::string html;
+        int cells = 0;
+        for (const PackageItemInfo& row : rows_) {
+            if (row.entry.equipped == 1)
+                continue;
+            if (cells == 0)
+                html += "<tr>";
+            html += FillPackageCell(rowTemplate_, row);
+            if (++cells == kCellsPerRow) {
+                html += "</tr>";
+                cells = 0;
+            }
+        }
+        if (cells != 0)
+            html += "</tr>";
+        SetElementHtmlAnsi(target, html.c_str());
+    }
+    // The tabs shown mark which category and sub-type the table holds.
+    for (int category = 0; category < kCategories; ++category)
+        SetClass(kCategoryTabs[category].id, category == category_ ? "tab on" : "tab");
+    const size_t firstClothes = 6;
+    for (size_t i = 0; i < sizeof kSubTypeTabs / sizeof kSubTypeTabs[0]; ++i) {
+        const bool ofCategory =
+            (category_ == kDailyGoods && i < firstClothes) || (category_ == kWardrobe && i >= firstClothes);
+        SetClass(kSubTypeTabs[i].id, ofCategory && kSubTypeTabs[i].subType == subType_ ? "sub on" : "sub");
+    }
+    SetClass("comm", category_ == kDailyGoods ? "xianshi" : "yinc");
+    SetClass("avatar", category_ == kWardrobe ? "xianshi" : "yinc");
+    SetClass("bigtable", big ? "xianshi" : "yinc");
+    SetClass("smalltable", big ? "yinc" : "xianshi");
+    ShowMirror();
+}
+
+void CHtmlPackage::ShowMirror()
+{
+    if (!mirror_)
+        return;
+    if (category_ != kWardrobe) {
+        if (mirror_->m_hWnd && ::IsWindow(mirror_->m_hWnd))
+            mirror_->ShowWindow(SW_HIDE);
+        return;
+    }
+    if (!mirror_->m_hWnd || !::IsWindow(mirror_->m_hWnd)) {
+        mirror_->SetShopPreview(false);
+        mirror_->SetTitleIndex(0);
+        if (!mirror_->Create(m_hWnd))
+            return;
+    }
+    mirror_->PlaceBeside(m_hWnd, -4);
+    mirror_->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void CHtmlPackage::ShowCount()
+{
+    HWND page = Page();
+    if (!page)
+        return;
+    if (HELEMENT num = Element("num")) {
+        std::u16string text;
+        AnsiToWide(std::to_string(rows_.size()).c_str(), text);
+        dom::element(num).set_text(reinterpret_cast<const wchar_t*>(text.c_str()), text.size());
+    }
+    // The table, the tabs and the count are laid out and drawn once.
+    UpdateRootElement(page);
+}
+
+void CHtmlPackage::SetClass(const char* id, const char* name)
+{
+    // Each change repaints; the table's redraw lays the page out once at its end.
+    HELEMENT element = Element(id);
+    std::string& current = classes_[id];
+    if (!element || current == name)
+        return;
+    current = name;
+    std::u16string wide;
+    AnsiToWide(name, wide);
+    dom::element(element).set_attribute("class", reinterpret_cast<const wchar_t*>(wide.c_str()));
+}
+
+HELEMENT CHtmlPackage::Element(const char* id) const
+{
+    const auto it = elements_.find(id);
+    return it != elements_.end() ? it->second : nullptr;
+}
+
+const PackageItemInfo* CHtmlPackage::FindRow(int key) const
+{
+    for (const PackageItemInfo& row : rows_) {
+        if (row.entry.entryId == key)
+            return &row;
+    }
+    return nullptr;
+}
+
+void CHtmlPackage::Refuse(const char* text)
+{
+    shell_.ShowMessage(m_hWnd, text, "提示", 0);
+}
+
+void CHtmlPackage::UseItem(int key)
+{
+    const PackageItemInfo* row = FindRow(key);
+    PackageHost* host = GetPackageSource();
+    if (!row || !host || !host->HasOwnPet())
+        return;
+    if (host->OwnPetLevel() < RequiredLevel(row->item)) {
+        Refuse(kLevelTooLow);
+        return;
+    }
+    const int itemId = row->item.id;
+    const bool usable = UsableNumber(row->item) > 0;
+    usedKey_ = key;
+    CBusinessInterface& client = shell_.GameClient();
+    switch (category_) {
+    case kDailyGoods:
+        if (usable) {
+            client.UseItem(key);
+            usePending_ = true;
+        }
+        break;
+    case kWardrobe:
+        client.TakeAvatar({key});
+        usePending_ = true;
+        break;
+    case kScripts:
+        if (!host->BuddyVisiting()) {
+            Refuse(kRefusals[kScripts]);
+        } else if (usable) {
+            client.UseItem(key);
+            usePending_ = true;
+        }
+        break;
+    default:
+        if (category_ >= 0 && category_ < kCategories && kRefusals[category_])
+            Refuse(kRefusals[category_]);
+        break;
+    }
+    if (itemId == kColourItem)
+        host->PostDialogCommand("chgcolor");
+}
+
+bool CHtmlPackage::OnProtocol(int replyId, int result)
+{
+    if ((replyId != kRepUseItem && replyId != kRepTakeAvatar) || !usePending_)
+        return false;
+    OnUseReply(replyId, result);
+    return true;
+}
+
+void CHtmlPackage::OnUseReply(int replyId, int result)
+{
+    PackageHost* host = GetPackageSource();
+    if (host && host->HasOwnPet()) {
+        PackageItem entry;
+        ItemInfo item;
+        const bool known = host->PackageEntry(usedKey_, entry) && shell_.ItemRecord(entry.itemId, item);
+        shell_.FireEvent("useitem");
+        shell_.SetBoardInt("item_id", known ? entry.itemId : 0);
+        shell_.SetBoardInt("itemtype", known ? item.type : 0);
+        shell_.SetBoardInt("result", result);
+    }
+    usePending_ = false;
+    const bool shown = m_hWnd && ::IsWindow(m_hWnd);
+    if (replyId == kRepUseItem) {
+        if (result != 0)
+            return;
+        if (host && host->HasOwnPet())
+            host->ConsumeEntry(usedKey_);
+        if (shown) {
+            LoadItems();
+            RenderRows();
+            ShowCount();
+        }
+        PostToOtherWindows(kHtmlRefreshMessage, 0, 0);
+        return;
+    }
+    if (result == 0) {
+        if (shown) {
+            LoadItems();
+            RenderRows();
+            ShowCount();
+        }
+        PostToOtherWindows(kHtmlRefreshMessage, 1, 0);
+        Refuse("使用道具成功！");
+    } else if (result == kResultLevelTooLow) {
+        Refuse(kLevelTooLow);
+    }
+}
+
+LRESULT CHtmlPackage::OnDataChanged(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    if (wParam == 0 && m_hWnd && ::IsWindow(m_hWnd)) {
+        LoadItems();
+        RenderRows();
+        ShowCount();
+    }
+    return 0;
+}
+
+LRESULT CHtmlPackage::OnDragMouse(UINT msg, WPARAM, LPARAM, BOOL& handled)
+{
+    // The preview stays out of the way while the window is dragged and comes back beside it.
+    handled = FALSE;
+    if (category_ != kWardrobe || !mirror_ || !mirror_->m_hWnd || !::IsWindow(mirror_->m_hWnd))
+        return 0;
+    if (msg == WM_LBUTTONDOWN) {
+        mirror_->ShowWindow(SW_HIDE);
+    } else {
+        mirror_->PlaceBeside(m_hWnd, -4);
+        mirror_->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+    return 0;
+}
+
+BOOL CHtmlPackage::OnBehaviorEvent(HELEMENT, HELEMENT target, UINT cmd, UINT)
+{
+    if (cmd != kPopupRequestSinking)
+        return FALSE;
+    // The popup of a cell: the element asking is the cell, its popup the first child marked so.
+    dom::element cell(target);
+    dom::element popup;
+    for (unsigned i = 0; i < cell.children_count(); ++i) {
+        const wchar_t* kind = cell.child(i).get_attribute("class");
+        std::string text;
+        if (kind)
+            WideToAnsi(reinterpret_cast<const char16_t*>(kind), text);
+        if (text == "popup") {
+            popup = cell.child(i);
+            break;
+        }
+    }
+    if (popup.is_valid())
+        FillPopup(target, popup);
+    return FALSE;
+}
+
+void CHtmlPackage::FillPopup(HELEMENT element, HELEMENT popupElement)
+{
+    dom::element popup(popupElement);
+    if (!popup.is_valid())
+        return;
+    SetElementHtmlAnsi(popupElement, "<p></p><p></p><p></p><p></p><p></p><p></p><p></p>");
+    for (unsigned i = 0; i < popup.children_count(); ++i)
+        popup.child(i).set_text(L"", 0);
+    int key = 0;
+    const PackageItemInfo* row = KeyAfter(ElementIdOf(element), "popup", key) ? FindRow(key) : nullptr;
+    if (!row || popup.children_count() < 7)
+        return;
+    unsigned next = 0;
+    auto paragraph = [&](const std::string& markup) {
+        if (next < popup.children_count())
+            SetElementHtmlAnsi(popup.child(next++), markup.c_str());
+    };
+    paragraph(AsText(row->item.name) + " × " + std::to_string(row->entry.count));
+    paragraph("需要等级：" + std::to_string(RequiredLevel(row->item)));
+    static const char* const kSpecies[] = {"Tiboo ", "Tibee ", "vu ", "嘟贝 ", "卡哥 ", "卡妞 "};
+    std::string species = "适用宠物：";
+    for (int kind : row->item.list17)
+        species += kind >= 0 && kind < 6 ? kSpecies[kind] : "所有 ";
+    paragraph(species);
+    if (category_ == kWardrobe)
+        paragraph("有效期：" + AsText(row->entry.text));
+    paragraph(AsText(row->item.texts21to25[1]));
+    std::string further;
+    Utf8ToAnsi(row->item.texts21to25[2].c_str(), further);
+    paragraph(further);
+    if (category_ == kWardrobe) {
+        Utf8ToAnsi(row->item.texts21to25[3].c_str(), further);
+        paragraph(further);
+    }
+}
+
+void CHtmlPackage::OnFinalMessage(HWND window)
+{
+    elements_.clear();
+    if (mirror_ && mirror_->m_hWnd && ::IsWindow(mirror_->m_hWnd))
+        mirror_->DestroyWindow();
+    Base::OnFinalMessage(window);
+}
