@@ -20,6 +20,7 @@
 #include "game/CHtmlLiteTrans.h"
 #include "game/CHtmlMirror.h"
 #include "game/GameWindowsProgram.h"
+#include "game/OpenPackageWindows.h"
 #include "game/PackageHost.h"
 #include "game/ShopCart.h"
 #include "game/tests/GameShellFake.h"
@@ -552,7 +553,16 @@ TEST_F(ShopWindowsTest, ThePetCentresShopWordsOpenTheirShop)
     shell.client->GetShopItemList(goods);
     ASSERT_EQ(goods.size(), 8u);
     EXPECT_EQ(goods[0].itemId, 31);
+    // With the program's item preview beside it in try-on mode; the grocery hides it, and it goes
+    // with the pet centre.
+    const HWND preview = ProgramMirror(shell).m_hWnd;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(IsWindowVisible(preview));
+    EXPECT_TRUE(ProgramMirror(shell).IsShopPreview());
+    EXPECT_TRUE(program.OpenPetCentrePage("grocery"));
+    EXPECT_FALSE(IsWindowVisible(preview));
     program.ClosePetCentre();
+    EXPECT_FALSE(IsWindow(preview));
 
     // The quick purchase panel's window, made hidden for its opener to show.
     const size_t recommended = replies.Count(kRepGetRecommandItems);
@@ -696,6 +706,12 @@ TEST_F(ShopTryOnTest, ClothesGoOnThePreviewBesideTheClothesShopOnly)
     EXPECT_TRUE(IsWindowVisible(mirror.m_hWnd));
     EXPECT_TRUE(Beside(true));
     EXPECT_EQ(mirror.ShownPet().equippedItems[0], 31);
+    // Dragged by its title tab, likewise.
+    SendMessageA(window.TitleHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 10));
+    EXPECT_FALSE(IsWindowVisible(mirror.m_hWnd));
+    SendMessageA(window.TitleHandle(), WM_LBUTTONUP, 0, MAKELPARAM(50, 10));
+    EXPECT_TRUE(IsWindowVisible(mirror.m_hWnd));
+    EXPECT_TRUE(Beside(true));
 
     // Near the screen's left edge it stands at the shop's right edge.
     OpenAt(3, 100, 160);
