@@ -245,9 +245,9 @@ def d_pill(c):
 
 
 def d_bigpill(c):
-    return [(circle(24, 25, 16), c),
-            (ellipse(18, 19, 4, 6), WHITE, 0.6),
-            (ring(24, 25, 11, 1.5), lighter(c, 0.35), 0.8)]
+    return [(ellipse(24, 38, 19, 5), WHITE), (circle(24, 24, 14), c),
+            (ellipse(18, 18, 3.5, 5), WHITE, 0.6),
+            (ring(24, 24, 10, 1.3), GOLD, 0.9)]
 
 
 def d_pillbottle(c):
@@ -342,8 +342,9 @@ def d_kiteplan(c):
 
 def d_horseplan(c):
     w = WHITE
-    return sheet(c, [(bar(14, 24, 30, 24, 2), w), (bar(30, 24, 34, 15, 1.8), w), (bar(16, 25, 14, 33, 1), w),
-                     (bar(28, 25, 30, 33, 1), w), (minus(ring(22, 10, 26, 1.2), above(31)), w)])
+    return sheet(c, [(inter(ring(24, -8, 44, 1.2), box(9, 28, 39, 40)), w),
+                     (bar(14, 24, 28, 24, 1.8), w), (bar(28, 23, 31, 15, 1.8), w), (bar(31, 15, 36, 17, 1.5), w),
+                     (bar(16, 25, 13, 34, 1), w), (bar(26, 25, 29, 34, 1), w), (bar(14, 23, 10, 27, 0.9), w)])
 
 
 def d_recipe(c):
