@@ -148,6 +148,14 @@ def d_cake(c):
             (circle(22.5, 8.5, 1.2), WHITE, 0.8)]
 
 
+def d_tiered_cake(c):
+    return [(box(5, 32, 43, 44, 3), (240, 205, 150)), (box(5, 30, 43, 35, 3), c),
+            (box(11, 20, 37, 32, 3), (245, 215, 165)), (box(11, 18, 37, 23, 3), c),
+            (box(17, 10, 31, 20, 3), (250, 225, 180)), (box(17, 8, 31, 12, 3), WHITE),
+            (circle(24, 5, 3), RED),
+            (union(circle(11, 36, 2), circle(19, 37, 2), circle(29, 37, 2), circle(37, 36, 2)), WHITE)]
+
+
 def d_fish(c):
     return [(union(ellipse(20, 24, 14, 8.5), polygon([(30, 24), (43, 14), (40, 24), (43, 34)])), c),
             (polygon([(16, 16), (24, 11), (26, 17)]), darker(c, 0.2)),
@@ -608,7 +616,7 @@ KEYWORDS = [
     ("裙", d_dress, PINK), ("披风", d_cape, PURPLE), ("斗篷", d_cape, PURPLE), ("衣", d_shirt, BLUE),
     ("手套", d_glove, RED), ("木马图纸", d_horseplan, (60, 110, 190)), ("图纸", d_kiteplan, (60, 110, 190)),
     ("配方", d_recipe, GREEN),
-    ("苹果", d_apple, RED), ("布丁", d_pudding, (250, 210, 100)), ("牛奶", d_milk, BLUE), ("蛋糕", d_cake, PINK),
+    ("苹果", d_apple, RED), ("布丁", d_pudding, (250, 210, 100)), ("牛奶", d_milk, BLUE), ("豪华蛋糕", d_tiered_cake, PINK), ("蛋糕", d_cake, PINK),
     ("鱼", d_fish, (205, 160, 100)), ("萝卜", d_carrot, ORANGE), ("鸡腿", d_drumstick, (205, 125, 60)),
     ("面包", d_bread, (220, 160, 80)), ("沙拉", d_salad, WHITE), ("大餐", d_feast, SILVER),
     ("饼干", d_cookie, TAN),
