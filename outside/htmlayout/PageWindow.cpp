@@ -34,6 +34,14 @@ UINT FetchImagesMessage()
 
 // Element timers use ids above this, so they never meet the host's own timers.
 constexpr UINT_PTR kTimerBase = 0x48540000;
+// The mouse rests when it has not moved for this long; then a popup is requested.
+constexpr UINT_PTR kRestTimer = 0x48530001;
+constexpr UINT kRestMs = 400;
+// Where a popup shows: this far right of and below the mouse, inside the view.
+constexpr int kPopupGapX = 12;
+constexpr int kPopupGapY = 18;
+// The styles that show a popup over the page.
+constexpr const char* kPopupStyles[] = {"display", "position", "left", "top", "z-index"};
 
 BOOL Invoke(const hl::HandlerEntry& h, HELEMENT he, UINT group, void* params)
 {
@@ -120,10 +128,12 @@ PageWindow::~PageWindow()
     dropList_.Close(false);
     for (auto& [id, uid] : timers_)
         KillTimer(hwnd_, id);
+    KillTimer(hwnd_, kRestTimer);
     DetachAllHandlers();
     hoverChain_.clear();
     activeChain_.clear();
     pressed_ = hl::NodeRef();
+    popup_ = popupOwner_ = restOwner_ = hl::NodeRef();
     if (backDc_) {
         SelectObject(backDc_, backOld_);
         DeleteDC(backDc_);
@@ -414,6 +424,9 @@ bool PageWindow::LoadBytes(const BYTE* bytes, size_t length)
     dropOwner_ = hl::NodeRef();
     dropOptions_.clear();
     ReleaseCapture();  // the element that held it leaves with the old page
+    KillTimer(hwnd_, kRestTimer);
+    popup_ = popupOwner_ = restOwner_ = hl::NodeRef();  // they leave with the old page
+    popupSaved_.clear();
     std::string utf8;
     if (length) {
         std::string_view raw(reinterpret_cast<const char*>(bytes), length);
@@ -725,7 +738,10 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled)
     }
     switch (msg) {
     case WM_TIMER:
-        if (timers_.count(wParam)) {
+        if (wParam == kRestTimer) {
+            OnRestTimer();
+            *handled = TRUE;
+        } else if (timers_.count(wParam)) {
             OnTimer(wParam);
             *handled = TRUE;
         }
@@ -789,6 +805,9 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled)
         return 0;
     case WM_MOUSELEAVE:
         tracking_ = false;
+        KillTimer(hwnd_, kRestTimer);
+        restOwner_ = hl::NodeRef();
+        HidePopup();
         ClearHover();
         *handled = TRUE;
         return 0;
@@ -1254,6 +1273,160 @@ void PageWindow::UpdateHover(hl::Node* deepest, POINT doc)
         SendMouse(deepest, MOUSE_ENTER, 0, alt, doc);
 }
 
+hl::Node* PageWindow::PopupOf(hl::Node* element)
+{
+    if (!element || !element->IsElement())
+        return nullptr;
+    const std::u16string* ref = element->GetAttribute("popup");
+    if (!ref || ref->empty())
+        ref = element->GetAttribute("titleid");
+    if (ref && !ref->empty()) {
+        std::u16string id = (*ref)[0] == u'#' ? ref->substr(1) : *ref;
+        hl::Node* found = nullptr;
+        if (!id.empty()) {
+            hl::ForEachElementBelow(element->Top(), [&](hl::Node* n) {
+                const std::u16string* v = n->GetAttribute("id");
+                if (v && *v == id)
+                    found = n;
+                return found != nullptr;
+            });
+        }
+        if (found && found != element)
+            return found;
+    }
+    for (hl::Node* c : element->children()) {
+        if (c->IsElement() && c->tag() == "popup")
+            return c;
+    }
+    return nullptr;
+}
+
+void PageWindow::TrackPopup(hl::Node* deepest, POINT doc)
+{
+    hl::Node* owner = deepest;
+    while (owner && !PopupOf(owner))
+        owner = owner->parent();
+    // Moving inside the element whose popup shows keeps it; over its popup too.
+    if (popupOwner_ && owner == popupOwner_.get())
+        return;
+    if (popup_ && deepest && (deepest == popup_.get() || popup_->IsAncestorOf(deepest)))
+        return;
+    HidePopup();
+    restOwner_ = hl::NodeRef(owner);
+    restPos_ = doc;
+    if (owner)
+        ::SetTimer(hwnd_, kRestTimer, kRestMs, nullptr);  // every move starts the wait again
+    else
+        KillTimer(hwnd_, kRestTimer);
+}
+
+void PageWindow::OnRestTimer()
+{
+    KillTimer(hwnd_, kRestTimer);
+    hl::NodeRef owner = restOwner_;
+    restOwner_ = hl::NodeRef();
+    // Only while the mouse is still over the element.
+    bool hovered = false;
+    for (const hl::NodeRef& n : hoverChain_)
+        hovered = hovered || n.get() == owner.get();
+    if (owner && hovered && page_.Owns(owner.get()))
+        ShowPopup(owner.get(), restPos_);
+}
+
+bool PageWindow::ShowPopup(hl::Node* ownerNode, POINT pos)
+{
+    Busy busy(this);
+    HidePopup();
+    hl::NodeRef owner(ownerNode);
+    hl::NodeRef popup(PopupOf(ownerNode));
+    if (!owner || !popup || !page_.Owns(owner.get()))
+        return false;
+    owner->set_state(owner->state() | hl::STATE_OWNS_POPUP);
+    popup->set_state(popup->state() | hl::STATE_POPUP);
+    SendBehaviorEvent(popup.get(), POPUP_REQUEST, owner.get(), BY_MOUSE_CLICK);
+    bool worth = false;
+    if (!doomed_ && page_.Owns(popup.get()) && page_.Owns(owner.get())) {
+        // A popup its handlers left without text or picture has nothing to tell.
+        for (char16_t c : popup->InnerText())
+            worth = worth || (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != 0xA0);
+        hl::ForEachElementBelow(popup.get(), [&](hl::Node* n) {
+            worth = worth || n->tag() == "img";
+            return worth;
+        });
+    }
+    if (!worth) {
+        owner->set_state(owner->state() & ~hl::STATE_OWNS_POPUP);
+        popup->set_state(popup->state() & ~hl::STATE_POPUP);
+        return false;
+    }
+    popup_ = popup;
+    popupOwner_ = owner;
+    popupSaved_.clear();
+    auto& styles = popup->runtime_styles();
+    for (const char* key : kPopupStyles) {
+        auto it = styles.find(key);
+        if (it != styles.end())
+            popupSaved_[key] = it->second;
+    }
+    auto place = [&](int x, int y) {
+        styles["display"] = "block";
+        styles["position"] = "absolute";
+        styles["left"] = std::to_string(x) + "px";
+        styles["top"] = std::to_string(y) + "px";
+        styles["z-index"] = "10000";
+    };
+    // Laid out once where it is wanted to learn its size and how its containing block shifts it,
+    // then moved so that it stays inside the view (to the left of or above the mouse if need be).
+    POINT want{pos.x + kPopupGapX, pos.y + kPopupGapY};
+    place(want.x, want.y);
+    hl::ElementBoxes b;
+    LaidOut();
+    if (layout_.BoxesOf(popup.get(), b)) {
+        RECT rc{};
+        GetClientRect(hwnd_, &rc);
+        const int viewLeft = scroll_.x, viewTop = scroll_.y;
+        const int viewRight = viewLeft + rc.right, viewBottom = viewTop + rc.bottom;
+        POINT at = want;
+        if (at.x + b.margin.width > viewRight)
+            at.x = std::max(viewLeft, std::min(pos.x - 4 - b.margin.width, viewRight - b.margin.width));
+        if (at.y + b.margin.height > viewBottom)
+            at.y = std::max(viewTop, pos.y - 4 - b.margin.height);
+        const int shiftX = b.margin.x - want.x, shiftY = b.margin.y - want.y;
+        if (at.x != want.x || at.y != want.y || shiftX || shiftY) {
+            place(at.x - shiftX, at.y - shiftY);
+            LaidOut();
+        }
+    }
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    return true;
+}
+
+void PageWindow::HidePopup()
+{
+    if (!popup_)
+        return;
+    hl::NodeRef popup = popup_, owner = popupOwner_;
+    popup_ = popupOwner_ = hl::NodeRef();
+    auto& styles = popup->runtime_styles();
+    for (const char* key : kPopupStyles)
+        styles.erase(key);
+    for (const auto& [key, value] : popupSaved_)
+        styles[key] = value;
+    popupSaved_.clear();
+    popup->set_state(popup->state() & ~hl::STATE_POPUP);
+    if (owner)
+        owner->set_state(owner->state() & ~hl::STATE_OWNS_POPUP);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+bool PageWindow::RequestContextMenu(hl::Node* n)
+{
+    if (!n || !page_.Owns(n))
+        return false;
+    hl::NodeRef keep(n);
+    return SendBehaviorEvent(n, CONTEXT_MENU_REQUEST, n, BY_MOUSE_CLICK);
+}
+
 void PageWindow::ClearHover()
 {
     if (hoverChain_.empty())
@@ -1308,12 +1481,18 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         UpdateHover(hit.get(), doc);
         if (!doomed_)
             SendMouse(hit.get(), MOUSE_MOVE, held, alt, doc);
+        if (!doomed_)
+            TrackPopup(hit.get(), doc);
         return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN: {
+        // A press ends the popup and the wait for one.
+        KillTimer(hwnd_, kRestTimer);
+        restOwner_ = hl::NodeRef();
+        HidePopup();
         // The window keeps the mouse while a button is held, so the release comes here.
         if (GetCapture() != hwnd_)
             ::SetCapture(hwnd_);
@@ -1365,6 +1544,11 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         SendMouse(hit.get(), MOUSE_UP, button, alt, doc);
         if (doomed_)
             return;
+        if (button == PROP_MOUSE_BUTTON && page_.Owns(hit.get())) {
+            RequestContextMenu(hit.get());
+            if (doomed_)
+                return;
+        }
         if (button == MAIN_MOUSE_BUTTON) {
             SetActiveChain(nullptr);
             hl::NodeRef pressed = pressed_;
