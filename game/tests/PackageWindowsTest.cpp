@@ -411,6 +411,18 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
     ASSERT_FALSE(doll.hats.empty());
     EXPECT_EQ(doll.hats.back(), 0);
 
+    // The mouse resting on the bow's picture shows its tip, filled by the window.
+    const HELEMENT itemTip = Element(Page(), "itemtip");
+    ASSERT_NE(itemTip, nullptr);
+    ui_test::RestMouseAt(Page(), ui_test::ElementMiddle(Element(Page(), "popup6111")));
+    ASSERT_TRUE(Until([&] { return ui_test::ElementShown(itemTip); }));
+    ASSERT_EQ(dom::element(itemTip).children_count(), 7u);
+    std::string first, fourth;
+    WideToAnsi(dom::element(itemTip).child(0).text().c_str(), first);
+    WideToAnsi(dom::element(itemTip).child(3).text().c_str(), fourth);
+    EXPECT_EQ(first.rfind("蝴蝶结 × ", 0), 0u) << first;
+    EXPECT_EQ(fourth.rfind("有效期：", 0), 0u) << fourth;
+
     // Putting the bow on: the cell goes (worn entries are not listed but counted), the mirror
     // shows it in slot 1.
     DoubleClick(6111);
@@ -430,11 +442,17 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
     UnionRect(&both, &own, &beside);
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(felbix_test::SaveScreen(both, FELBIX_SHOT_DIR "/package-wardrobe.png", &pixels));
+    // Resting on the worn bow in the preview tells what it is.
+    const HELEMENT slotTip = Element(MirrorPage(), "info");
+    EXPECT_FALSE(ui_test::ElementShown(slotTip));
+    ui_test::RestMouseAt(MirrorPage(), ui_test::ElementMiddle(icon));
+    ASSERT_TRUE(Until([&] { return ui_test::ElementShown(slotTip); }));
+    EXPECT_EQ(Text(MirrorPage(), "info").rfind("名称:蝴蝶结效果:", 0), 0u) << Text(MirrorPage(), "info");
 
     // A right click on the bow in the preview takes it off: the preview claims the answer and
     // tells the package, which lists the bow again.
     const size_t answers = replies.Count(kRepTakeAvatar);
-    Command(mirror, "_icon1", kElementRightClick);
+    ui_test::RightClick(MirrorPage(), Element(MirrorPage(), "_icon1"));
     ASSERT_TRUE(Until([&] { return Element(MirrorPage(), "_icon1") == nullptr; }));
     EXPECT_EQ(replies.Count(kRepTakeAvatar), answers) << "the preview claimed the answer";
     EXPECT_EQ(Entry(6111)->equipped, 0);
@@ -547,7 +565,7 @@ TEST_F(PackageWindowsTest, TryOnChangesOnlyThePreview)
 
     // A right click takes the crown off the copy without a request.
     const size_t sent = replies.Count(kRepTakeAvatar);
-    Command(mirror.m_hWnd, "_icon2", kElementRightClick);
+    ui_test::RightClick(MirrorPage(), Element(MirrorPage(), "_icon2"));
     EXPECT_EQ(mirror.ShownPet().equippedItems[1], 0);
     EXPECT_EQ(Element(MirrorPage(), "_icon2"), nullptr);
     EXPECT_TRUE(felbix_test::KeepsHolding([&] { return replies.Count(kRepTakeAvatar) == sent; },

@@ -327,6 +327,18 @@ void PageWindow::Render(HDC dc, const RECT& area)
     container_.EndDraw();
     DrawElementHandlers(dc, area);
     DrawElementScrollBars(dc);
+    // A popup stands over everything, the scroll bars and control marks too: its box is drawn again.
+    hl::ElementBoxes b;
+    if (popup_ && l.BoxesOf(popup_.get(), b)) {
+        RECT box{b.border.x - scroll_.x, b.border.y - scroll_.y, b.border.x + b.border.width - scroll_.x,
+                 b.border.y + b.border.height - scroll_.y};
+        if (IntersectRect(&box, &box, &area)) {
+            container_.BeginDraw(dc, box);
+            l.Draw(reinterpret_cast<uintptr_t>(dc), -scroll_.x, -scroll_.y,
+                   hl::Box{box.left, box.top, box.right - box.left, box.bottom - box.top});
+            container_.EndDraw();
+        }
+    }
 }
 
 void PageWindow::Paint()
@@ -1306,10 +1318,8 @@ void PageWindow::TrackPopup(hl::Node* deepest, POINT doc)
     hl::Node* owner = deepest;
     while (owner && !PopupOf(owner))
         owner = owner->parent();
-    // Moving inside the element whose popup shows keeps it; over its popup too.
+    // Moving inside the element whose popup shows keeps it.
     if (popupOwner_ && owner == popupOwner_.get())
-        return;
-    if (popup_ && deepest && (deepest == popup_.get() || popup_->IsAncestorOf(deepest)))
         return;
     HidePopup();
     restOwner_ = hl::NodeRef(owner);
@@ -1477,6 +1487,11 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         if (!tracking_) {
             TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd_, 0};
             tracking_ = TrackMouseEvent(&t) != FALSE;
+        }
+        // A popup never stands in the mouse's way: over it, it goes, and the page below is hit.
+        if (popup_ && hit && (hit.get() == popup_.get() || popup_->IsAncestorOf(hit.get()))) {
+            HidePopup();
+            hit = hl::NodeRef(HitElement(client));
         }
         UpdateHover(hit.get(), doc);
         if (!doomed_)

@@ -91,7 +91,8 @@ public:
     // page by id ("#id" or "id"), else when it has a <popup> child. When the mouse rests on such
     // an element (or inside it) the popup is requested (POPUP_REQUEST to the popup with the
     // element as source, so that handlers fill it) and then shown over the page near the mouse,
-    // unless it was left without text or picture; it hides when the mouse leaves the element.
+    // unless it was left without text or picture; it hides when the mouse leaves the element,
+    // moves onto the popup or presses a button.
     static hl::Node* PopupOf(hl::Node* element);
     // Requests and shows the popup of `owner` at page point `pos`; false when it shows none.
     bool ShowPopup(hl::Node* owner, POINT pos);

@@ -918,6 +918,15 @@ TEST_F(PopupView, ARestingMouseRequestsThePopupWhichShowsFilledNearItAndHidesWhe
     EXPECT_NE(Grab(page).At(middle.x, middle.y), RGB(255, 0, 0));
     EXPECT_EQ(Of(POPUP_REQUEST).size(), 1u);
 
+    // Back to rest in the element; then onto its popup: the popup goes and the element below it
+    // has the mouse.
+    MoveTo(at);
+    ASSERT_TRUE(felbix_test::WaitUntil([this] { return Visible("tip"); }, Pump));
+    EXPECT_EQ(Of(POPUP_REQUEST).size(), 2u);
+    MoveTo(POINT{tip.left + 10, tip.bottom - 5});
+    EXPECT_FALSE(Visible("tip"));
+    EXPECT_NE(State("plain") & STATE_HOVER, 0u);
+
     // At the window's corner the popup goes left of and above the mouse, inside the window.
     const POINT corner = Center("corner");
     MoveTo(corner);
