@@ -45,7 +45,7 @@ ItemInfo Row(int id, const char* name, const char* icon, int type, int slot, int
     item.stackable = type != 5;
     item.values11to16[4] = usable;
     item.values11to16[5] = level;
-    item.texts21to25[1] = "效果";
+    item.texts21to25[1] = u8"效果";  // item texts are UTF-8, like the names
     return item;
 }
 
@@ -417,11 +417,17 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
     ui_test::RestMouseAt(Page(), ui_test::ElementMiddle(Element(Page(), "popup6111")));
     ASSERT_TRUE(Until([&] { return ui_test::ElementShown(itemTip); }));
     ASSERT_EQ(dom::element(itemTip).children_count(), 7u);
-    std::string first, fourth;
+    std::string first, fourth, fifth;
     WideToAnsi(dom::element(itemTip).child(0).text().c_str(), first);
     WideToAnsi(dom::element(itemTip).child(3).text().c_str(), fourth);
+    WideToAnsi(dom::element(itemTip).child(4).text().c_str(), fifth);
     EXPECT_EQ(first.rfind("蝴蝶结 × ", 0), 0u) << first;
     EXPECT_EQ(fourth.rfind("有效期：", 0), 0u) << fourth;
+    EXPECT_EQ(fifth, "效果");
+    ui_test::Pump();
+    std::vector<uint32_t> tipPixels;
+    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(windows.Package().m_hWnd),
+                                        FELBIX_SHOT_DIR "/game_package_tip.png", &tipPixels));
 
     // Putting the bow on: the cell goes (worn entries are not listed but counted), the mirror
     // shows it in slot 1.
@@ -447,7 +453,9 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
     EXPECT_FALSE(ui_test::ElementShown(slotTip));
     ui_test::RestMouseAt(MirrorPage(), ui_test::ElementMiddle(icon));
     ASSERT_TRUE(Until([&] { return ui_test::ElementShown(slotTip); }));
-    EXPECT_EQ(Text(MirrorPage(), "info").rfind("名称:蝴蝶结效果:", 0), 0u) << Text(MirrorPage(), "info");
+    EXPECT_EQ(Text(MirrorPage(), "info"), "名称:蝴蝶结效果:效果需要等级:1");
+    ui_test::Pump();
+    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(mirror), FELBIX_SHOT_DIR "/game_mirror_tip.png", &pixels));
 
     // A right click on the bow in the preview takes it off: the preview claims the answer and
     // tells the package, which lists the bow again.
