@@ -204,14 +204,6 @@ LRESULT CALLBACK ActivityTimer::WindowProc(HWND window, UINT message, WPARAM wPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-std::string ReadArchiveText(const char* archive, const char* entry)
-{
-    int size = 0;
-    std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry(archive, entry, &size));
-    return bytes && size > 0 ? std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(size))
-                             : std::string();
-}
-
 HELEMENT PageRoot(HWND page)
 {
     HELEMENT root = nullptr;

@@ -131,8 +131,6 @@ private:
 class CTableCSV;
 // A game table of "config.zip"; false (table untouched) when it cannot be read.
 bool LoadGameTable(CTableCSV& table, const char* entry);
-// The text of an archive entry; empty when it cannot be read.
-std::string ReadArchiveText(const char* archive, const char* entry);
 // The elements with that id below the root, first in document order; null when none.
 HELEMENT FindById(HELEMENT root, const std::string& id);
 HELEMENT PageRoot(HWND page);

@@ -12,7 +12,6 @@
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/core/TextSplit.h"
-#include "foundation/data/CTextRes.h"
 #include "foundation/data/IniSection.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
@@ -41,18 +40,6 @@ constexpr int kEquipmentSlots = 16;
 const char* const kTabPages[] = {"PetInfo01.htm", "PetInfo02.htm", "PetInfo03.htm", "PetInfo04.htm"};
 // The life skills listed on the skills tab, in order (type 2 is not shown).
 const int kListedLifeSkills[] = {1, 3, 4, 5};
-
-std::string ReadArchiveText(const char* archive, const char* entry)
-{
-    try {
-        CTextRes res(archive, entry);
-        std::string text = res.GetText();
-        res.Release();
-        return text;
-    } catch (const char*) {
-        return std::string();
-    }
-}
 
 HELEMENT FindById(HWND page, const char* id)
 {
@@ -88,7 +75,7 @@ int OwnerAge(const std::string& birth, int year, int month, int day)
 std::vector<std::pair<std::string, std::string>> LoadUiSection(const char* section)
 {
     std::vector<std::pair<std::string, std::string>> list;
-    const std::string text = ReadArchiveText("config.zip", "ui.txt");
+    const std::string text = ReadEntryText("config.zip", "ui.txt");
     if (!text.empty())
         ReadIniSectionList(text, section, list, 0, ';');
     return list;
@@ -266,7 +253,7 @@ void CHtmlAttrib::ShowTab(int tab)
 {
     if (tab < 0 || tab > 3 || !tabControl_)
         return;
-    std::string text = ReadArchiveText("ui.zip", kTabPages[tab]);
+    std::string text = ReadEntryText("ui.zip", kTabPages[tab]);
     if (tab == 0) {
         std::vector<std::string> names;
         for (const auto& entry : LoadUiSection("[attr]"))
@@ -349,7 +336,7 @@ void CHtmlAttrib::FillStateTab()
     const bool own = IsOwnPet();
     const RoleRecord* role = own ? shell_.GameClient().selectedRole : nullptr;
     panel_.Fill(r.attributes, role ? role->skillPoints : 0, own && !Fighting());
-    SetTextById(page, "qingxu", MoodText(ReadArchiveText("config.zip", "ui.txt"), CalcPetPower(r)).c_str());
+    SetTextById(page, "qingxu", MoodText(ReadEntryText("config.zip", "ui.txt"), CalcPetPower(r)).c_str());
 }
 
 void CHtmlAttrib::FillEquipmentTab()
@@ -507,7 +494,7 @@ void CHtmlAttrib::FillProfileTab()
     // The star sign of this owner's birthday, not the own user's.
     ProfileCache owner;
     owner.Sync(r.ownerTexts[1], r.ownerTexts[0], r.ownerTexts[2],
-               ProfileCache::ReadStarList(ReadArchiveText("config.zip", "ui.txt")));
+               ProfileCache::ReadStarList(ReadEntryText("config.zip", "ui.txt")));
     SetTextById(page, "star", owner.starName.c_str());
     UserProfile* profile = nullptr;
     const bool own = IsOwnPet() && shell_.GameClient().GetProfileData(profile) && profile;

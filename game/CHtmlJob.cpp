@@ -98,7 +98,7 @@ void CHtmlJob::LoadJobs()
 std::string CHtmlJob::BuildPage()
 {
     if (pageText_.empty())
-        pageText_ = ReadArchiveText("ui.zip", GetPageName().c_str());
+        pageText_ = ReadEntryText("ui.zip", GetPageName().c_str());
     RowTemplate row;
     row.FindPlaceholders(TagBlockInner(pageText_, "<item>", "</item>"),
                          "$id; $name; $level; $emo; $power; $icon; $lfLevel; $jia; $jian; $counter; $cmd;");

@@ -171,7 +171,7 @@ void CHtmlPkSchool::SelectTab(int tab)
 void CHtmlPkSchool::ShowLearnList()
 {
     RebuildLearned(false);
-    std::string page = ReadArchiveText("ui.zip", "pkschool01.htm");
+    std::string page = ReadEntryText("ui.zip", "pkschool01.htm");
     if (page.empty() || !Child())
         return;
     RowTemplate row;
@@ -200,7 +200,7 @@ void CHtmlPkSchool::ShowLearnList()
 void CHtmlPkSchool::ShowTrainList()
 {
     RebuildLearned(true);
-    std::string page = ReadArchiveText("ui.zip", "pkschool02.htm");
+    std::string page = ReadEntryText("ui.zip", "pkschool02.htm");
     if (page.empty() || !Child())
         return;
     RowTemplate row;

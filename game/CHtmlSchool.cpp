@@ -82,7 +82,7 @@ void CHtmlSchool::LoadCourses()
 std::string CHtmlSchool::BuildPage()
 {
     if (pageText_.empty())
-        pageText_ = ReadArchiveText("ui.zip", GetPageName().c_str());
+        pageText_ = ReadEntryText("ui.zip", GetPageName().c_str());
     RowTemplate row;
     row.FindPlaceholders(
         TagBlockInner(pageText_, "<item>", "</item>"),
