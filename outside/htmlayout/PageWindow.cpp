@@ -43,6 +43,40 @@ constexpr int kPopupGapY = 18;
 // The styles that show a popup over the page.
 constexpr const char* kPopupStyles[] = {"display", "position", "left", "top", "z-index"};
 
+// The window a shown popup is painted in: over the page and over every window above the page (a
+// preview owned by it, edit controls). It lets the mouse through to what is below.
+LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (auto* w = reinterpret_cast<PageWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+            w->PaintPopup(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+const wchar_t* TipClass()
+{
+    static const wchar_t kName[] = L"FelbixPagePopup";
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &TipProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        wc.lpszClassName = kName;
+        return RegisterClassW(&wc) != 0;
+    }();
+    return registered ? kName : nullptr;
+}
+
 BOOL Invoke(const hl::HandlerEntry& h, HELEMENT he, UINT group, void* params)
 {
     auto proc = reinterpret_cast<LPELEMENT_EVENT_PROC>(h.proc);
@@ -125,6 +159,10 @@ PageWindow::PageWindow(HWND hwnd) : hwnd_(hwnd), page_(this), edits_(*this)
 
 PageWindow::~PageWindow()
 {
+    if (tipWnd_) {
+        SetWindowLongPtrW(tipWnd_, GWLP_USERDATA, 0);
+        DestroyWindow(tipWnd_);
+    }
     dropList_.Close(false);
     for (auto& [id, uid] : timers_)
         KillTimer(hwnd_, id);
@@ -1408,7 +1446,38 @@ bool PageWindow::ShowPopup(hl::Node* ownerNode, POINT pos)
         }
     }
     InvalidateRect(hwnd_, nullptr, FALSE);
+    if (IsWindowVisible(hwnd_) && layout_.BoxesOf(popup.get(), b) && b.border.width > 0 && b.border.height > 0 &&
+        TipClass()) {
+        POINT screen{b.border.x - scroll_.x, b.border.y - scroll_.y};
+        ClientToScreen(hwnd_, &screen);
+        if (!tipWnd_) {
+            tipWnd_ =
+                CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST, TipClass(), L"", WS_POPUP, 0, 0, 1,
+                                1, GetAncestor(hwnd_, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
+            if (tipWnd_)
+                SetWindowLongPtrW(tipWnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        }
+        if (tipWnd_) {
+            SetWindowPos(tipWnd_, HWND_TOPMOST, screen.x, screen.y, b.border.width, b.border.height,
+                         SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            InvalidateRect(tipWnd_, nullptr, FALSE);
+        }
+    }
     return true;
+}
+
+void PageWindow::PaintPopup(HDC dc)
+{
+    hl::ElementBoxes b;
+    const hl::Layout& l = LaidOut();
+    if (!popup_ || !l.BoxesOf(popup_.get(), b))
+        return;
+    // The popup's border box at the window's origin.
+    const RECT area{0, 0, b.border.width, b.border.height};
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    container_.BeginDraw(dc, area);
+    l.Draw(reinterpret_cast<uintptr_t>(dc), -b.border.x, -b.border.y, hl::Box{0, 0, area.right, area.bottom});
+    container_.EndDraw();
 }
 
 void PageWindow::HidePopup()
@@ -1426,6 +1495,8 @@ void PageWindow::HidePopup()
     popup->set_state(popup->state() & ~hl::STATE_POPUP);
     if (owner)
         owner->set_state(owner->state() & ~hl::STATE_OWNS_POPUP);
+    if (tipWnd_)
+        ShowWindow(tipWnd_, SW_HIDE);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 

@@ -98,6 +98,8 @@ public:
     bool ShowPopup(hl::Node* owner, POINT pos);
     void HidePopup();
     hl::Node* ShownPopup() const { return popup_.get(); }
+    // The shown popup is painted, from the page's layout, in a window of its own over the page.
+    void PaintPopup(HDC dc);
     // What a right click released on an element raises: CONTEXT_MENU_REQUEST at it.
     bool RequestContextMenu(hl::Node* n);
     // From the edit controls: keys (true when the page used them) and focus.
@@ -219,6 +221,7 @@ private:
     std::map<std::string, std::string> popupSaved_;
     hl::NodeRef restOwner_;
     POINT restPos_{0, 0};
+    HWND tipWnd_ = nullptr;
 };
 
 }  // namespace htmlayout

@@ -940,6 +940,36 @@ TEST_F(PopupView, ARestingMouseRequestsThePopupWhichShowsFilledNearItAndHidesWhe
     EXPECT_FALSE(Visible("tip"));
 }
 
+TEST_F(PopupView, APopupShowsOverAWindowThatCoversThePage)
+{
+    Load(kPopupPage);
+    const POINT at = Center("inner");
+    // A window the page owns (a turning pet, say) lies where the popup will show.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+    wc.lpszClassName = "PopupViewCover";
+    RegisterClassA(&wc);
+    POINT corner{0, 0};
+    ClientToScreen(page, &corner);
+    HWND cover = CreateWindowExA(0, "PopupViewCover", "", WS_POPUP, corner.x, corner.y, 300, 200, page, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(cover, nullptr);
+    ShowWindow(cover, SW_SHOWNOACTIVATE);
+    Show();
+    const POINT inTip{at.x + 12 + 40, at.y + 18 + 25};
+    EXPECT_EQ(Grab(page).At(inTip.x, inTip.y), RGB(0, 0, 255));
+    MoveTo(at);
+    ASSERT_TRUE(felbix_test::WaitUntil([this] { return Visible("tip"); }, Pump));
+    Show();
+    EXPECT_EQ(Grab(page).At(inTip.x, inTip.y), RGB(255, 0, 0)) << "the popup is over the covering window";
+    MoveTo(Center("plain"));
+    Show();
+    EXPECT_EQ(Grab(page).At(inTip.x, inTip.y), RGB(0, 0, 255)) << "and gone with the mouse";
+    DestroyWindow(cover);
+}
+
 TEST_F(PopupView, HowAPageNamesAPopupAndWhenItShows)
 {
     Load(
