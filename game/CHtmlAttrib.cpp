@@ -216,10 +216,11 @@ LRESULT CHtmlAttrib::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     return 0;
 }
 
-BOOL CHtmlAttrib::OnBehaviorEvent(HELEMENT, HELEMENT target, UINT cmd, UINT)
+BOOL CHtmlAttrib::OnBehaviorEvent(HELEMENT source, HELEMENT, UINT cmd, UINT)
 {
-    if (cmd == POPUP_REQUEST && currentTab_ == 1 && target)
-        ShowItemTip(ElementIdOf(target));
+    // The slot asks for its tip (the element "info" its attribute "titleid" names).
+    if (cmd == POPUP_REQUEST && currentTab_ == 1 && source)
+        ShowItemTip(ElementIdOf(source));
     return FALSE;
 }
 

@@ -28,8 +28,6 @@ namespace {
 
 // The record's attribute each element of kAttributeIds shows, in the same order.
 constexpr int kAttributeIndex[] = {6, 7, 9, 8, 10, 4};
-constexpr UINT kPopupRequest = 7;
-constexpr UINT kContextMenuRequest = 16;
 
 // An attribute of the element as a number; 0 when missing or not one.
 int NumberAttribute(HELEMENT element, const char* name)
@@ -105,17 +103,10 @@ LRESULT CHtmlMirror::OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled)
     return 0;
 }
 
-LRESULT CHtmlMirror::OnHtmlCommand(UINT, WPARAM, LPARAM lParam, BOOL&)
+LRESULT CHtmlMirror::OnHtmlCommand(UINT, WPARAM, LPARAM, BOOL&)
 {
-    // Page commands are not the preview's, except that the page engine reports a right click on a
-    // slot as a command of its element: that is the slot's context menu.
-    const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
-    if (notify && notify->code == kElementRightClick) {
-        const std::string id = NotifiedElementId(lParam);
-        const int slot = MirrorSlotOf(id, true) ? MirrorSlotOf(id, true) : MirrorSlotOf(id, false);
-        if (slot)
-            TakeOffSlot(slot);
-    }
+    // Page commands are not the preview's: a right click on a slot reaches it as the context-menu
+    // request of the page engine.
     return 0;
 }
 
@@ -168,6 +159,8 @@ void CHtmlMirror::UpdateView()
             std::snprintf(markup, sizeof markup, "<img src=\"%s\" width=\"%i\" height=\"%i\" id=\"_icon%i\">",
                           PageText(item.icon).c_str(), width, height, n);
             SetElementHtmlAnsi(slot, markup);
+            // The page engine shows the tip "info" for a slot that names it.
+            dom::element(slot).set_attribute("titleid", L"info");
         } else {
             SetElementHtmlAnsi(slot, "");
             dom::element(slot).remove_attribute("titleid");
@@ -180,18 +173,18 @@ void CHtmlMirror::UpdateView()
     }
 }
 
-BOOL CHtmlMirror::OnBehaviorEvent(HELEMENT, HELEMENT target, UINT cmd, UINT)
+BOOL CHtmlMirror::OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT)
 {
-    const std::string id = ElementIdOf(target);
-    if (cmd == kPopupRequest) {
-        if (const int slot = MirrorSlotOf(id, false)) {
+    if (cmd == POPUP_REQUEST) {
+        // The slot asks; its popup is "info".
+        if (const int slot = MirrorSlotOf(ElementIdOf(source), false)) {
             ShowSlotInfo(slot);
             return TRUE;
         }
         return FALSE;
     }
-    if (cmd == kContextMenuRequest) {
-        if (const int slot = MirrorSlotOf(id, true)) {
+    if (cmd == CONTEXT_MENU_REQUEST) {
+        if (const int slot = MirrorSlotOf(ElementIdOf(target), true)) {
             TakeOffSlot(slot);
             return TRUE;
         }
@@ -202,14 +195,16 @@ BOOL CHtmlMirror::OnBehaviorEvent(HELEMENT, HELEMENT target, UINT cmd, UINT)
 void CHtmlMirror::ShowSlotInfo(int slot)
 {
     // The tooltip tells of the pet's real item, in try-on mode too.
+    HELEMENT info = PageElementById(Page(), "info");
+    if (!info)
+        return;
+    // Emptied first: a slot the pet itself leaves empty (a try-on) shows no tip, not the last one.
+    SetElementHtmlAnsi(info, "");
     PackageHost* host = GetPackageSource();
     PetInfo own;
     ItemInfo item;
     if (!host || !host->OwnPetRecord(own) || own.equippedItems[slot - 1] == 0 ||
         !shell_.ItemRecord(own.equippedItems[slot - 1], item))
-        return;
-    HELEMENT info = PageElementById(Page(), "info");
-    if (!info)
         return;
     char markup[2048];
     std::snprintf(markup, sizeof markup, "<p>名称:%s</p><p>效果:%s</p><p>需要等级:%i</p>", PageText(item.name).c_str(),

@@ -62,7 +62,7 @@ public:
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled);
-    LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM lParam, BOOL&);
+    LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnDataChanged(UINT, WPARAM, LPARAM, BOOL&);
 
     // The tooltip of slot n: the own pet's real item there.

@@ -517,25 +517,11 @@ LRESULT CHtmlPackage::OnDragMouse(UINT msg, WPARAM, LPARAM, BOOL& handled)
     return 0;
 }
 
-BOOL CHtmlPackage::OnBehaviorEvent(HELEMENT, HELEMENT target, UINT cmd, UINT)
+BOOL CHtmlPackage::OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT)
 {
-    if (cmd != kPopupRequestSinking)
-        return FALSE;
-    // The popup of a cell: the element asking is the cell, its popup the first child marked so.
-    dom::element cell(target);
-    dom::element popup;
-    for (unsigned i = 0; i < cell.children_count(); ++i) {
-        const wchar_t* kind = cell.child(i).get_attribute("class");
-        std::string text;
-        if (kind)
-            WideToAnsi(reinterpret_cast<const char16_t*>(kind), text);
-        if (text == "popup") {
-            popup = cell.child(i);
-            break;
-        }
-    }
-    if (popup.is_valid())
-        FillPopup(target, popup);
+    // The element asking is the item's picture; its popup the page's tip.
+    if (cmd == kPopupRequestSinking && source && target)
+        FillPopup(source, target);
     return FALSE;
 }
 

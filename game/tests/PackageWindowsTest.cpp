@@ -45,7 +45,7 @@ ItemInfo Row(int id, const char* name, const char* icon, int type, int slot, int
     item.stackable = type != 5;
     item.values11to16[4] = usable;
     item.values11to16[5] = level;
-    item.texts21to25[1] = "效果";
+    item.texts21to25[1] = u8"效果";  // item texts are UTF-8, like the names
     return item;
 }
 
@@ -411,6 +411,24 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
     ASSERT_FALSE(doll.hats.empty());
     EXPECT_EQ(doll.hats.back(), 0);
 
+    // The mouse resting on the bow's picture shows its tip, filled by the window.
+    const HELEMENT itemTip = Element(Page(), "itemtip");
+    ASSERT_NE(itemTip, nullptr);
+    ui_test::RestMouseAt(Page(), ui_test::ElementMiddle(Element(Page(), "popup6111")));
+    ASSERT_TRUE(Until([&] { return ui_test::ElementShown(itemTip); }));
+    ASSERT_EQ(dom::element(itemTip).children_count(), 7u);
+    std::string first, fourth, fifth;
+    WideToAnsi(dom::element(itemTip).child(0).text().c_str(), first);
+    WideToAnsi(dom::element(itemTip).child(3).text().c_str(), fourth);
+    WideToAnsi(dom::element(itemTip).child(4).text().c_str(), fifth);
+    EXPECT_EQ(first.rfind("蝴蝶结 × ", 0), 0u) << first;
+    EXPECT_EQ(fourth.rfind("有效期：", 0), 0u) << fourth;
+    EXPECT_EQ(fifth, "效果");
+    ui_test::Pump();
+    std::vector<uint32_t> tipPixels;
+    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(windows.Package().m_hWnd),
+                                        FELBIX_SHOT_DIR "/game_package_tip.png", &tipPixels));
+
     // Putting the bow on: the cell goes (worn entries are not listed but counted), the mirror
     // shows it in slot 1.
     DoubleClick(6111);
@@ -430,11 +448,19 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
     UnionRect(&both, &own, &beside);
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(felbix_test::SaveScreen(both, FELBIX_SHOT_DIR "/package-wardrobe.png", &pixels));
+    // Resting on the worn bow in the preview tells what it is.
+    const HELEMENT slotTip = Element(MirrorPage(), "info");
+    EXPECT_FALSE(ui_test::ElementShown(slotTip));
+    ui_test::RestMouseAt(MirrorPage(), ui_test::ElementMiddle(icon));
+    ASSERT_TRUE(Until([&] { return ui_test::ElementShown(slotTip); }));
+    EXPECT_EQ(Text(MirrorPage(), "info"), "名称:蝴蝶结效果:效果需要等级:1");
+    ui_test::Pump();
+    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(mirror), FELBIX_SHOT_DIR "/game_mirror_tip.png", &pixels));
 
     // A right click on the bow in the preview takes it off: the preview claims the answer and
     // tells the package, which lists the bow again.
     const size_t answers = replies.Count(kRepTakeAvatar);
-    Command(mirror, "_icon1", kElementRightClick);
+    ui_test::RightClick(MirrorPage(), Element(MirrorPage(), "_icon1"));
     ASSERT_TRUE(Until([&] { return Element(MirrorPage(), "_icon1") == nullptr; }));
     EXPECT_EQ(replies.Count(kRepTakeAvatar), answers) << "the preview claimed the answer";
     EXPECT_EQ(Entry(6111)->equipped, 0);
@@ -547,7 +573,7 @@ TEST_F(PackageWindowsTest, TryOnChangesOnlyThePreview)
 
     // A right click takes the crown off the copy without a request.
     const size_t sent = replies.Count(kRepTakeAvatar);
-    Command(mirror.m_hWnd, "_icon2", kElementRightClick);
+    ui_test::RightClick(MirrorPage(), Element(MirrorPage(), "_icon2"));
     EXPECT_EQ(mirror.ShownPet().equippedItems[1], 0);
     EXPECT_EQ(Element(MirrorPage(), "_icon2"), nullptr);
     EXPECT_TRUE(felbix_test::KeepsHolding([&] { return replies.Count(kRepTakeAvatar) == sent; },

@@ -575,9 +575,10 @@ TEST_F(PetInfoWindowTest, TheOwnPetsTabsShowItsItemsSkillsAndProfile)
     EXPECT_TRUE(Find(tab, "_icon3") != nullptr);
     EXPECT_EQ(Attribute(tab, "2", "titleid"), "");
     EXPECT_EQ(Find(tab, "_icon2"), nullptr);
-    // The tip of an item, its name and effect as text.
-    slot1.send_event(POPUP_REQUEST);
-    Pump();
+    // The tip of an item, its name and effect as text, where the mouse rests on it.
+    EXPECT_FALSE(ui_test::ElementShown(Find(tab, "info")));
+    ui_test::RestMouseAt(tab, ui_test::ElementMiddle(Find(tab, "_icon1")));
+    ASSERT_TRUE(felbix_test::WaitUntil([&] { return ui_test::ElementShown(Find(tab, "info")); }, [this] { Pump(); }));
     EXPECT_EQ(Text(tab, "info"), "名称:<b>苹果</b>效果:体力&心情需要等级:3");
     EXPECT_FALSE(dom::element(Find(tab, "info")).find_first("b").is_valid());
     // The turning pet, on the avatar area.

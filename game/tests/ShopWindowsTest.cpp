@@ -497,18 +497,31 @@ TEST_F(ShopWindowsTest, TheToolTipNamesTheItemAndItsSpecies)
     CHtmlBuy* window = OpenShop(1, 14);
     ASSERT_NE(window, nullptr);
     const HWND page = window->Page();
-    const HELEMENT tip = Find(page, "hint");
+    const HELEMENT tip = Find(page, "itemtip");
     ASSERT_NE(tip, nullptr);
-    window->FillTooltip(Find(page, Cell(11).c_str()), tip);
+    EXPECT_FALSE(ui_test::ElementShown(tip));
+    // The mouse rests on the picture in a goods cell: the page asks the window for the cell's tip.
+    ui_test::RestMouseAt(
+        page, ui_test::ElementMiddle(htmlayout::dom::element(Find(page, Cell(11).c_str())).find_first("img")));
+    ASSERT_TRUE(Until([&] { return ui_test::ElementShown(tip); }));
     htmlayout::dom::element popup(tip);
     ASSERT_EQ(popup.children_count(), 6u);
     const char* expected[] = {"胡萝卜",  "需要等级：1", "适用宠物：vu 嘟贝 ", "胡萝卜：体力加八点",
                               "体力 +8", "新鲜到货"};
     for (unsigned i = 0; i < 6; ++i)
         EXPECT_EQ(Ansi(popup.child(i).text()), expected[i]) << i;
+    ui_test::Pump();
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_shop_tip.png", &pixels));
     // Without a species list the third paragraph stays the label alone.
-    window->FillTooltip(Find(page, Cell(10).c_str()), tip);
+    HTMLayoutScrollToView(Find(page, Cell(10).c_str()), 0);
+    ui_test::RestMouseAt(page, ui_test::ElementMiddle(Find(page, Cell(10).c_str())));
+    ASSERT_TRUE(Until([&] { return ui_test::ElementShown(tip) && Ansi(popup.child(0).text()) != "胡萝卜"; }));
     EXPECT_EQ(Ansi(popup.child(2).text()), "适用宠物：");
+    // Off the goods the tip goes.
+    ui_test::RestMouseAt(page, ui_test::ElementMiddle(Find(page, "hint")));
+    EXPECT_FALSE(ui_test::ElementShown(tip));
 }
 
 CHtmlDlgBuyResult* g_runningBox = nullptr;

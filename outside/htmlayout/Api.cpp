@@ -488,7 +488,10 @@ HLDOM_RESULT HLAPI HTMLayoutIsElementVisible(HELEMENT he, BOOL* pVisible)
     PageWindow* w = PageWindow::Of(n);
     BOOL visible = w != nullptr;
     for (hl::Node* p = n; visible && p; p = p->parent()) {
-        if (w->page().StyleOf(p, "display") == "none" || w->page().StyleOf(p, "visibility") == "hidden")
+        // A <popup> is hidden unless its styles show it (as the engine does while it pops up).
+        const std::string display = w->page().StyleOf(p, "display");
+        if (display == "none" || (display.empty() && p->tag() == "popup") ||
+            w->page().StyleOf(p, "visibility") == "hidden")
             visible = FALSE;
     }
     *pVisible = visible;

@@ -122,6 +122,7 @@ enum BEHAVIOR_EVENTS : UINT {
     POPUP_DISMISSED = 9,
     MENU_ITEM_ACTIVE = 0xA,
     MENU_ITEM_CLICK = 0xB,
+    CONTEXT_MENU_REQUEST = 0x10,  // a right click released on the element (target and source)
     HYPERLINK_CLICK = 0x80,
     TABLE_HEADER_CLICK = 0x81,
     TABLE_ROW_CLICK = 0x82,
@@ -135,6 +136,7 @@ enum EVENT_REASON : UINT { BY_MOUSE_CLICK = 0, BY_KEY_CLICK = 1, SYNTHESIZED = 2
 
 // heTarget: the element the event is about (it travels from there); he: its source (the new
 // option of a selection change, the owner of a requested popup, the row of a row click).
+// POPUP_REQUEST: heTarget is the popup element, he the element the mouse rests on.
 struct BEHAVIOR_EVENT_PARAMS {
     UINT cmd;
     HELEMENT heTarget;

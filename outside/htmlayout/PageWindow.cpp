@@ -34,6 +34,48 @@ UINT FetchImagesMessage()
 
 // Element timers use ids above this, so they never meet the host's own timers.
 constexpr UINT_PTR kTimerBase = 0x48540000;
+// The mouse rests when it has not moved for this long; then a popup is requested.
+constexpr UINT_PTR kRestTimer = 0x48530001;
+constexpr UINT kRestMs = 400;
+// Where a popup shows: this far right of and below the mouse, inside the view.
+constexpr int kPopupGapX = 12;
+constexpr int kPopupGapY = 18;
+// The styles that show a popup over the page.
+constexpr const char* kPopupStyles[] = {"display", "position", "left", "top", "z-index"};
+
+// The window a shown popup is painted in: over the page and over every window above the page (a
+// preview owned by it, edit controls). It lets the mouse through to what is below.
+LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (auto* w = reinterpret_cast<PageWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+            w->PaintPopup(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+const wchar_t* TipClass()
+{
+    static const wchar_t kName[] = L"FelbixPagePopup";
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &TipProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        wc.lpszClassName = kName;
+        return RegisterClassW(&wc) != 0;
+    }();
+    return registered ? kName : nullptr;
+}
 
 BOOL Invoke(const hl::HandlerEntry& h, HELEMENT he, UINT group, void* params)
 {
@@ -117,13 +159,19 @@ PageWindow::PageWindow(HWND hwnd) : hwnd_(hwnd), page_(this), edits_(*this)
 
 PageWindow::~PageWindow()
 {
+    if (tipWnd_) {
+        SetWindowLongPtrW(tipWnd_, GWLP_USERDATA, 0);
+        DestroyWindow(tipWnd_);
+    }
     dropList_.Close(false);
     for (auto& [id, uid] : timers_)
         KillTimer(hwnd_, id);
+    KillTimer(hwnd_, kRestTimer);
     DetachAllHandlers();
     hoverChain_.clear();
     activeChain_.clear();
     pressed_ = hl::NodeRef();
+    popup_ = popupOwner_ = restOwner_ = hl::NodeRef();
     if (backDc_) {
         SelectObject(backDc_, backOld_);
         DeleteDC(backDc_);
@@ -317,6 +365,18 @@ void PageWindow::Render(HDC dc, const RECT& area)
     container_.EndDraw();
     DrawElementHandlers(dc, area);
     DrawElementScrollBars(dc);
+    // A popup stands over everything, the scroll bars and control marks too: its box is drawn again.
+    hl::ElementBoxes b;
+    if (popup_ && l.BoxesOf(popup_.get(), b)) {
+        RECT box{b.border.x - scroll_.x, b.border.y - scroll_.y, b.border.x + b.border.width - scroll_.x,
+                 b.border.y + b.border.height - scroll_.y};
+        if (IntersectRect(&box, &box, &area)) {
+            container_.BeginDraw(dc, box);
+            l.Draw(reinterpret_cast<uintptr_t>(dc), -scroll_.x, -scroll_.y,
+                   hl::Box{box.left, box.top, box.right - box.left, box.bottom - box.top});
+            container_.EndDraw();
+        }
+    }
 }
 
 void PageWindow::Paint()
@@ -414,6 +474,9 @@ bool PageWindow::LoadBytes(const BYTE* bytes, size_t length)
     dropOwner_ = hl::NodeRef();
     dropOptions_.clear();
     ReleaseCapture();  // the element that held it leaves with the old page
+    KillTimer(hwnd_, kRestTimer);
+    popup_ = popupOwner_ = restOwner_ = hl::NodeRef();  // they leave with the old page
+    popupSaved_.clear();
     std::string utf8;
     if (length) {
         std::string_view raw(reinterpret_cast<const char*>(bytes), length);
@@ -725,7 +788,10 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled)
     }
     switch (msg) {
     case WM_TIMER:
-        if (timers_.count(wParam)) {
+        if (wParam == kRestTimer) {
+            OnRestTimer();
+            *handled = TRUE;
+        } else if (timers_.count(wParam)) {
             OnTimer(wParam);
             *handled = TRUE;
         }
@@ -789,6 +855,9 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled)
         return 0;
     case WM_MOUSELEAVE:
         tracking_ = false;
+        KillTimer(hwnd_, kRestTimer);
+        restOwner_ = hl::NodeRef();
+        HidePopup();
         ClearHover();
         *handled = TRUE;
         return 0;
@@ -1254,6 +1323,191 @@ void PageWindow::UpdateHover(hl::Node* deepest, POINT doc)
         SendMouse(deepest, MOUSE_ENTER, 0, alt, doc);
 }
 
+hl::Node* PageWindow::PopupOf(hl::Node* element)
+{
+    if (!element || !element->IsElement())
+        return nullptr;
+    const std::u16string* ref = element->GetAttribute("popup");
+    if (!ref || ref->empty())
+        ref = element->GetAttribute("titleid");
+    if (ref && !ref->empty()) {
+        std::u16string id = (*ref)[0] == u'#' ? ref->substr(1) : *ref;
+        hl::Node* found = nullptr;
+        if (!id.empty()) {
+            hl::ForEachElementBelow(element->Top(), [&](hl::Node* n) {
+                const std::u16string* v = n->GetAttribute("id");
+                if (v && *v == id)
+                    found = n;
+                return found != nullptr;
+            });
+        }
+        if (found && found != element)
+            return found;
+    }
+    for (hl::Node* c : element->children()) {
+        if (c->IsElement() && c->tag() == "popup")
+            return c;
+    }
+    return nullptr;
+}
+
+void PageWindow::TrackPopup(hl::Node* deepest, POINT doc)
+{
+    hl::Node* owner = deepest;
+    while (owner && !PopupOf(owner))
+        owner = owner->parent();
+    // Moving inside the element whose popup shows keeps it.
+    if (popupOwner_ && owner == popupOwner_.get())
+        return;
+    HidePopup();
+    restOwner_ = hl::NodeRef(owner);
+    restPos_ = doc;
+    if (owner)
+        ::SetTimer(hwnd_, kRestTimer, kRestMs, nullptr);  // every move starts the wait again
+    else
+        KillTimer(hwnd_, kRestTimer);
+}
+
+void PageWindow::OnRestTimer()
+{
+    KillTimer(hwnd_, kRestTimer);
+    hl::NodeRef owner = restOwner_;
+    restOwner_ = hl::NodeRef();
+    // Only while the mouse is still over the element.
+    bool hovered = false;
+    for (const hl::NodeRef& n : hoverChain_)
+        hovered = hovered || n.get() == owner.get();
+    if (owner && hovered && page_.Owns(owner.get()))
+        ShowPopup(owner.get(), restPos_);
+}
+
+bool PageWindow::ShowPopup(hl::Node* ownerNode, POINT pos)
+{
+    Busy busy(this);
+    HidePopup();
+    hl::NodeRef owner(ownerNode);
+    hl::NodeRef popup(PopupOf(ownerNode));
+    if (!owner || !popup || !page_.Owns(owner.get()))
+        return false;
+    owner->set_state(owner->state() | hl::STATE_OWNS_POPUP);
+    popup->set_state(popup->state() | hl::STATE_POPUP);
+    SendBehaviorEvent(popup.get(), POPUP_REQUEST, owner.get(), BY_MOUSE_CLICK);
+    bool worth = false;
+    if (!doomed_ && page_.Owns(popup.get()) && page_.Owns(owner.get())) {
+        // A popup its handlers left without text or picture has nothing to tell.
+        for (char16_t c : popup->InnerText())
+            worth = worth || (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != 0xA0);
+        hl::ForEachElementBelow(popup.get(), [&](hl::Node* n) {
+            worth = worth || n->tag() == "img";
+            return worth;
+        });
+    }
+    if (!worth) {
+        owner->set_state(owner->state() & ~hl::STATE_OWNS_POPUP);
+        popup->set_state(popup->state() & ~hl::STATE_POPUP);
+        return false;
+    }
+    popup_ = popup;
+    popupOwner_ = owner;
+    popupSaved_.clear();
+    auto& styles = popup->runtime_styles();
+    for (const char* key : kPopupStyles) {
+        auto it = styles.find(key);
+        if (it != styles.end())
+            popupSaved_[key] = it->second;
+    }
+    auto place = [&](int x, int y) {
+        styles["display"] = "block";
+        styles["position"] = "absolute";
+        styles["left"] = std::to_string(x) + "px";
+        styles["top"] = std::to_string(y) + "px";
+        styles["z-index"] = "10000";
+    };
+    // Laid out once where it is wanted to learn its size and how its containing block shifts it,
+    // then moved so that it stays inside the view (to the left of or above the mouse if need be).
+    POINT want{pos.x + kPopupGapX, pos.y + kPopupGapY};
+    place(want.x, want.y);
+    hl::ElementBoxes b;
+    LaidOut();
+    if (layout_.BoxesOf(popup.get(), b)) {
+        RECT rc{};
+        GetClientRect(hwnd_, &rc);
+        const int viewLeft = scroll_.x, viewTop = scroll_.y;
+        const int viewRight = viewLeft + rc.right, viewBottom = viewTop + rc.bottom;
+        POINT at = want;
+        if (at.x + b.margin.width > viewRight)
+            at.x = std::max(viewLeft, std::min(pos.x - 4 - b.margin.width, viewRight - b.margin.width));
+        if (at.y + b.margin.height > viewBottom)
+            at.y = std::max(viewTop, pos.y - 4 - b.margin.height);
+        const int shiftX = b.margin.x - want.x, shiftY = b.margin.y - want.y;
+        if (at.x != want.x || at.y != want.y || shiftX || shiftY) {
+            place(at.x - shiftX, at.y - shiftY);
+            LaidOut();
+        }
+    }
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    if (IsWindowVisible(hwnd_) && layout_.BoxesOf(popup.get(), b) && b.border.width > 0 && b.border.height > 0 &&
+        TipClass()) {
+        POINT screen{b.border.x - scroll_.x, b.border.y - scroll_.y};
+        ClientToScreen(hwnd_, &screen);
+        if (!tipWnd_) {
+            tipWnd_ =
+                CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST, TipClass(), L"", WS_POPUP, 0, 0, 1,
+                                1, GetAncestor(hwnd_, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
+            if (tipWnd_)
+                SetWindowLongPtrW(tipWnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        }
+        if (tipWnd_) {
+            SetWindowPos(tipWnd_, HWND_TOPMOST, screen.x, screen.y, b.border.width, b.border.height,
+                         SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            InvalidateRect(tipWnd_, nullptr, FALSE);
+        }
+    }
+    return true;
+}
+
+void PageWindow::PaintPopup(HDC dc)
+{
+    hl::ElementBoxes b;
+    const hl::Layout& l = LaidOut();
+    if (!popup_ || !l.BoxesOf(popup_.get(), b))
+        return;
+    // The popup's border box at the window's origin.
+    const RECT area{0, 0, b.border.width, b.border.height};
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    container_.BeginDraw(dc, area);
+    l.Draw(reinterpret_cast<uintptr_t>(dc), -b.border.x, -b.border.y, hl::Box{0, 0, area.right, area.bottom});
+    container_.EndDraw();
+}
+
+void PageWindow::HidePopup()
+{
+    if (!popup_)
+        return;
+    hl::NodeRef popup = popup_, owner = popupOwner_;
+    popup_ = popupOwner_ = hl::NodeRef();
+    auto& styles = popup->runtime_styles();
+    for (const char* key : kPopupStyles)
+        styles.erase(key);
+    for (const auto& [key, value] : popupSaved_)
+        styles[key] = value;
+    popupSaved_.clear();
+    popup->set_state(popup->state() & ~hl::STATE_POPUP);
+    if (owner)
+        owner->set_state(owner->state() & ~hl::STATE_OWNS_POPUP);
+    if (tipWnd_)
+        ShowWindow(tipWnd_, SW_HIDE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+bool PageWindow::RequestContextMenu(hl::Node* n)
+{
+    if (!n || !page_.Owns(n))
+        return false;
+    hl::NodeRef keep(n);
+    return SendBehaviorEvent(n, CONTEXT_MENU_REQUEST, n, BY_MOUSE_CLICK);
+}
+
 void PageWindow::ClearHover()
 {
     if (hoverChain_.empty())
@@ -1305,15 +1559,26 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
             TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd_, 0};
             tracking_ = TrackMouseEvent(&t) != FALSE;
         }
+        // A popup never stands in the mouse's way: over it, it goes, and the page below is hit.
+        if (popup_ && hit && (hit.get() == popup_.get() || popup_->IsAncestorOf(hit.get()))) {
+            HidePopup();
+            hit = hl::NodeRef(HitElement(client));
+        }
         UpdateHover(hit.get(), doc);
         if (!doomed_)
             SendMouse(hit.get(), MOUSE_MOVE, held, alt, doc);
+        if (!doomed_)
+            TrackPopup(hit.get(), doc);
         return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN: {
+        // A press ends the popup and the wait for one.
+        KillTimer(hwnd_, kRestTimer);
+        restOwner_ = hl::NodeRef();
+        HidePopup();
         // The window keeps the mouse while a button is held, so the release comes here.
         if (GetCapture() != hwnd_)
             ::SetCapture(hwnd_);
@@ -1365,6 +1630,11 @@ void PageWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         SendMouse(hit.get(), MOUSE_UP, button, alt, doc);
         if (doomed_)
             return;
+        if (button == PROP_MOUSE_BUTTON && page_.Owns(hit.get())) {
+            RequestContextMenu(hit.get());
+            if (doomed_)
+                return;
+        }
         if (button == MAIN_MOUSE_BUTTON) {
             SetActiveChain(nullptr);
             hl::NodeRef pressed = pressed_;

@@ -86,6 +86,22 @@ public:
     void Activate(hl::Node* control, UINT reason);
     // The deepest element at a point of the window.
     hl::Node* HitElement(POINT client);
+
+    // Popups. An element has one when its "popup" or "titleid" attribute names an element of the
+    // page by id ("#id" or "id"), else when it has a <popup> child. When the mouse rests on such
+    // an element (or inside it) the popup is requested (POPUP_REQUEST to the popup with the
+    // element as source, so that handlers fill it) and then shown over the page near the mouse,
+    // unless it was left without text or picture; it hides when the mouse leaves the element,
+    // moves onto the popup or presses a button.
+    static hl::Node* PopupOf(hl::Node* element);
+    // Requests and shows the popup of `owner` at page point `pos`; false when it shows none.
+    bool ShowPopup(hl::Node* owner, POINT pos);
+    void HidePopup();
+    hl::Node* ShownPopup() const { return popup_.get(); }
+    // The shown popup is painted, from the page's layout, in a window of its own over the page.
+    void PaintPopup(HDC dc);
+    // What a right click released on an element raises: CONTEXT_MENU_REQUEST at it.
+    bool RequestContextMenu(hl::Node* n);
     // From the edit controls: keys (true when the page used them) and focus.
     bool OnEditKey(HWND edit, UINT msg, WPARAM key);
     void OnEditFocus(HWND edit);
@@ -127,6 +143,10 @@ private:
     uint32_t OuterScroller(uint32_t uid) const;
     void OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
     void UpdateHover(hl::Node* deepest, POINT doc);
+    // After a move: hides a popup the mouse left and waits for the mouse to rest on an element
+    // with a popup.
+    void TrackPopup(hl::Node* deepest, POINT doc);
+    void OnRestTimer();
     void ClearHover();
     // Takes `bit` from the elements of `chain` and gives it to `from` and its ancestors.
     void MarkChain(std::vector<hl::NodeRef>& chain, hl::Node* from, uint32_t bit);
@@ -194,6 +214,14 @@ private:
         UINT_PTR reason;
     };
     std::vector<Posted> posted_;
+    // The popup shown, the element it belongs to, the runtime styles showing it replaced; the
+    // element the mouse rests on while the rest timer runs, and where.
+    hl::NodeRef popup_;
+    hl::NodeRef popupOwner_;
+    std::map<std::string, std::string> popupSaved_;
+    hl::NodeRef restOwner_;
+    POINT restPos_{0, 0};
+    HWND tipWnd_ = nullptr;
 };
 
 }  // namespace htmlayout

@@ -173,4 +173,39 @@ inline LPARAM At(int x, int y)
     return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
 }
 
+// The middle of a page element, in its page window's client coordinates; (-1, -1) without it.
+inline POINT ElementMiddle(HELEMENT element)
+{
+    RECT box{-2, -2, 0, 0};
+    if (element)
+        HTMLayoutGetElementLocation(element, &box, VIEW_RELATIVE | BORDER_BOX);
+    return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+// The user's mouse comes to rest at a point of a page window (the page shows an element's popup
+// a moment later).
+inline void RestMouseAt(HWND page, POINT at)
+{
+    POINT screen = at;
+    ClientToScreen(page, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(page, WM_MOUSEMOVE, 0, At(at.x, at.y));
+}
+
+// A click with the right button on the middle of an element.
+inline void RightClick(HWND page, HELEMENT element)
+{
+    const POINT at = ElementMiddle(element);
+    SendMessageA(page, WM_MOUSEMOVE, 0, At(at.x, at.y));
+    SendMessageA(page, WM_RBUTTONDOWN, MK_RBUTTON, At(at.x, at.y));
+    SendMessageA(page, WM_RBUTTONUP, 0, At(at.x, at.y));
+}
+
+// Whether the page shows the element (a popup only while it pops up).
+inline bool ElementShown(HELEMENT element)
+{
+    BOOL visible = FALSE;
+    return element && HTMLayoutIsElementVisible(element, &visible) == HLDOM_OK && visible;
+}
+
 }  // namespace ui_test

@@ -827,5 +827,202 @@ TEST_F(PageView, ScrollingToAnElementScrollsTheListItSitsIn)
     EXPECT_GE(shown.top - origin.y, 20);
 }
 
+// The window's handler fills a requested popup with the name of the element it belongs to,
+// except for elements marked "quiet".
+BOOL CALLBACK FillTip(LPVOID, HELEMENT, UINT group, LPVOID params)
+{
+    auto* p = static_cast<BEHAVIOR_EVENT_PARAMS*>(params);
+    if (group != HANDLE_BEHAVIOR_EVENT || p->cmd != POPUP_REQUEST || Attr(p->he, "quiet") == u"1")
+        return FALSE;
+    const std::string html = "<p>tip of " + htmlayout::U16ToAnsi(Attr(p->he, "id")) + "</p>";
+    HTMLayoutSetElementHtml(p->heTarget, reinterpret_cast<const BYTE*>(html.data()), static_cast<DWORD>(html.size()),
+                            SIH_REPLACE_CONTENT);
+    return FALSE;
+}
+
+class PopupView : public PageView {
+public:
+    void SetUp() override
+    {
+        PageView::SetUp();
+        HTMLayoutWindowAttachEventHandler(page, &FillTip, this, HANDLE_BEHAVIOR_EVENT);
+    }
+    void TearDown() override
+    {
+        HTMLayoutWindowDetachEventHandler(page, &FillTip, this);
+        PageView::TearDown();
+    }
+    bool Visible(const char* id)
+    {
+        BOOL visible = FALSE;
+        HTMLayoutIsElementVisible(ById(id), &visible);
+        return visible != FALSE;
+    }
+    UINT State(const char* id)
+    {
+        UINT state = 0;
+        HTMLayoutGetElementState(ById(id), &state);
+        return state;
+    }
+    // The user's mouse moves to a point of the page and stays there.
+    void MoveTo(POINT at)
+    {
+        POINT screen = at;
+        ClientToScreen(page, &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    }
+};
+
+constexpr char kPopupPage[] =
+    "<style>body { margin: 0 } .cell { width: 100px; height: 40px; background-color: #00c000 }"
+    "#tip { width: 80px; height: 30px; background-color: #ff0000; color: #ffffff }"
+    "#corner { position: absolute; left: 590px; top: 480px; width: 50px; height: 40px }</style>"
+    "<div class=cell id=a popup='#tip'><b id=inner>item</b></div><div class=cell id=plain>none</div>"
+    "<div class=cell id=corner popup='#tip'>corner</div><popup id=tip></popup>";
+
+TEST_F(PopupView, ARestingMouseRequestsThePopupWhichShowsFilledNearItAndHidesWhenItLeaves)
+{
+    Load(kPopupPage);
+    EXPECT_FALSE(Visible("tip")) << "a popup is hidden until asked for";
+    const POINT at = Center("inner");
+    MoveTo(at);
+    ASSERT_TRUE(felbix_test::WaitUntil([this] { return Visible("tip"); }, Pump));
+    // One request, to the popup, from the element the mouse rests in (not the text it is over).
+    const std::vector<Event> asked = Of(POPUP_REQUEST);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].target, u"tip");
+    EXPECT_EQ(asked[0].source, u"a");
+    EXPECT_NE(State("tip") & STATE_POPUP, 0u);
+    EXPECT_NE(State("a") & STATE_OWNS_POPUP, 0u);
+    LPBYTE text = nullptr;
+    HTMLayoutGetElementInnerText(ById("tip"), &text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text)), "tip of a");
+    // Drawn over the page just right of and below the mouse.
+    const RECT tip = Box("tip");
+    EXPECT_EQ(tip.left, at.x + 12);
+    EXPECT_EQ(tip.top, at.y + 18);
+    EXPECT_EQ(tip.right - tip.left, 80);
+    Show();
+    const POINT middle{(tip.left + tip.right) / 2, tip.bottom - 3};
+    EXPECT_EQ(Grab(page).At(middle.x, middle.y), RGB(255, 0, 0));
+
+    // Moving inside the element keeps it without asking again; leaving it hides it.
+    MoveTo(POINT{at.x + 5, at.y + 2});
+    EXPECT_TRUE(Visible("tip"));
+    MoveTo(Center("plain"));
+    EXPECT_FALSE(Visible("tip"));
+    EXPECT_EQ(State("tip") & STATE_POPUP, 0u);
+    EXPECT_EQ(State("a") & STATE_OWNS_POPUP, 0u);
+    Show();
+    EXPECT_NE(Grab(page).At(middle.x, middle.y), RGB(255, 0, 0));
+    EXPECT_EQ(Of(POPUP_REQUEST).size(), 1u);
+
+    // Back to rest in the element; then onto its popup: the popup goes and the element below it
+    // has the mouse.
+    MoveTo(at);
+    ASSERT_TRUE(felbix_test::WaitUntil([this] { return Visible("tip"); }, Pump));
+    EXPECT_EQ(Of(POPUP_REQUEST).size(), 2u);
+    MoveTo(POINT{tip.left + 10, tip.bottom - 5});
+    EXPECT_FALSE(Visible("tip"));
+    EXPECT_NE(State("plain") & STATE_HOVER, 0u);
+
+    // At the window's corner the popup goes left of and above the mouse, inside the window.
+    const POINT corner = Center("corner");
+    MoveTo(corner);
+    ASSERT_TRUE(felbix_test::WaitUntil([this] { return Visible("tip"); }, Pump));
+    const RECT placed = Box("tip");
+    EXPECT_EQ(placed.right, corner.x - 4);
+    EXPECT_EQ(placed.bottom, corner.y - 4);
+    // A press hides it.
+    SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(corner.x, corner.y));
+    SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(corner.x, corner.y));
+    EXPECT_FALSE(Visible("tip"));
+}
+
+TEST_F(PopupView, APopupShowsOverAWindowThatCoversThePage)
+{
+    Load(kPopupPage);
+    const POINT at = Center("inner");
+    // A window the page owns (a turning pet, say) lies where the popup will show.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+    wc.lpszClassName = "PopupViewCover";
+    RegisterClassA(&wc);
+    POINT corner{0, 0};
+    ClientToScreen(page, &corner);
+    HWND cover = CreateWindowExA(0, "PopupViewCover", "", WS_POPUP, corner.x, corner.y, 300, 200, page, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(cover, nullptr);
+    ShowWindow(cover, SW_SHOWNOACTIVATE);
+    Show();
+    const POINT inTip{at.x + 12 + 40, at.y + 18 + 25};
+    EXPECT_EQ(Grab(page).At(inTip.x, inTip.y), RGB(0, 0, 255));
+    MoveTo(at);
+    ASSERT_TRUE(felbix_test::WaitUntil([this] { return Visible("tip"); }, Pump));
+    Show();
+    EXPECT_EQ(Grab(page).At(inTip.x, inTip.y), RGB(255, 0, 0)) << "the popup is over the covering window";
+    MoveTo(Center("plain"));
+    Show();
+    EXPECT_EQ(Grab(page).At(inTip.x, inTip.y), RGB(0, 0, 255)) << "and gone with the mouse";
+    DestroyWindow(cover);
+}
+
+TEST_F(PopupView, HowAPageNamesAPopupAndWhenItShows)
+{
+    Load(
+        "<div id=o1 popup='#t1'>1</div><div id=o2 popup=t2>2</div><div id=o3 titleid=t3>3</div>"
+        "<div id=o4><span>4</span><popup id=t4></popup></div><div id=o5 quiet=1 popup='#t5'>5</div>"
+        "<div id=o6 popup='#missing'>6</div><div id=o7>7</div>"
+        "<popup id=t1></popup><popup id=t2></popup><div id=t3 style='display: none'></div><popup id=t5></popup>");
+    const struct {
+        const char* owner;
+        const char* popup;  // null: no popup, nothing asked
+        bool shown;         // a popup its handler left empty stays hidden
+    } cases[] = {
+        {"o1", "t1", true},  {"o2", "t2", true},     {"o3", "t3", true},     {"o4", "t4", true},
+        {"o5", "t5", false}, {"o6", nullptr, false}, {"o7", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        EXPECT_EQ(htmlayout::hook::RaisePopupRequest(page, c.owner), c.popup != nullptr) << c.owner;
+        const std::vector<Event> asked = Of(POPUP_REQUEST);
+        ASSERT_EQ(asked.size(), c.popup ? 1u : 0u) << c.owner;
+        if (!c.popup)
+            continue;
+        EXPECT_EQ(asked[0].target, htmlayout::AnsiToU16(c.popup)) << c.owner;
+        EXPECT_EQ(asked[0].source, htmlayout::AnsiToU16(c.owner)) << c.owner;
+        EXPECT_EQ(Visible(c.popup), c.shown) << c.owner;
+    }
+    // The element named by id keeps its own styles once hidden again.
+    MoveTo(POINT{600, 500});
+    EXPECT_FALSE(Visible("t3"));
+}
+
+TEST_F(PopupView, ARightClickRaisesTheContextMenuRequestAtTheElementUnderTheMouse)
+{
+    Load(
+        "<style>body { margin: 0 } #row { width: 200px; height: 40px }</style>"
+        "<div id=row><b id=icon>item</b></div>");
+    const POINT at = Center("icon");
+    SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(Of(CONTEXT_MENU_REQUEST).empty()) << "the left button asks for no menu";
+    SendMessageW(page, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(Of(CONTEXT_MENU_REQUEST).empty()) << "asked for on the release";
+    SendMessageW(page, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    const std::vector<Event> asked = Of(CONTEXT_MENU_REQUEST);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].target, u"icon");
+    EXPECT_EQ(asked[0].source, u"icon");
+    // The hook's right click raises it too.
+    events.clear();
+    ASSERT_TRUE(htmlayout::hook::RaiseClick(page, "row", PROP_MOUSE_BUTTON));
+    ASSERT_EQ(Of(CONTEXT_MENU_REQUEST).size(), 1u);
+    EXPECT_EQ(Of(CONTEXT_MENU_REQUEST)[0].target, u"row");
+}
+
 }  // namespace
 }  // namespace htmlayout_test

@@ -57,6 +57,8 @@ bool RaiseClick(HWND hwnd, const char* id, UINT buttons)
     w = PageWindow::FromHwnd(hwnd);
     if (w && buttons == MAIN_MOUSE_BUTTON && hl::IsButton(n.get()))
         w->Activate(n.get(), BY_MOUSE_CLICK);
+    if (w && buttons == PROP_MOUSE_BUTTON)
+        w->RequestContextMenu(n.get());
     return true;
 }
 
@@ -96,29 +98,14 @@ bool RaisePopupRequest(HWND hwnd, const char* ownerId)
 {
     PageWindow* w = nullptr;
     hl::NodeRef owner(Find(hwnd, ownerId, &w));
-    if (!owner)
+    if (!owner || !PageWindow::PopupOf(owner.get()))
         return false;
-    hl::Node* popup = nullptr;
-    if (const std::u16string* ref = owner->GetAttribute("popup")) {
-        std::u16string id = *ref;
-        if (!id.empty() && id[0] == u'#')
-            id.erase(0, 1);
-        popup = ByAttr(w->page().root(), "id", id);
-    }
-    if (!popup) {
-        for (hl::Node* c : owner->children()) {
-            if (c->IsElement() && c->tag() == "popup") {
-                popup = c;
-                break;
-            }
-        }
-    }
-    if (!popup)
-        return false;
-    hl::NodeRef keep(popup);
-    owner->set_state(owner->state() | hl::STATE_OWNS_POPUP);
-    popup->set_state(popup->state() | hl::STATE_POPUP);
-    w->SendBehaviorEvent(popup, POPUP_REQUEST, owner.get(), BY_MOUSE_CLICK);
+    // As if the mouse rested at the middle of the element.
+    hl::ElementBoxes b;
+    POINT at{0, 0};
+    if (w->LaidOut().BoxesOf(owner.get(), b))
+        at = POINT{b.border.x + b.border.width / 2, b.border.y + b.border.height / 2};
+    w->ShowPopup(owner.get(), at);
     return true;
 }
 
