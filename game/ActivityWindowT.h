@@ -21,9 +21,7 @@
 #include "ui/WindowClassTable.h"
 
 template <class T, class Info>
-class ActivityWindowT : public CWinHtmlT<T>,
-                        public ProtocolDispatcher::ProtocolHandle,
-                        public ActivityTimer::Owner {
+class ActivityWindowT : public CWinHtmlT<T>, public ProtocolDispatcher::ProtocolHandle, public ActivityTimer::Owner {
 public:
     using HtmlBase = CWinHtmlT<T>;
 
@@ -63,7 +61,10 @@ protected:
     // forgetFailedStart: a refused start also drops the series (otherwise the next start click
     // sets it again).
     ActivityWindowT(const char* windowClass, GameShell& shell, ActivityHost& host, int type, bool forgetFailedStart)
-        : HtmlBase(FindWindowClass(windowClass)->page), shell_(shell), host_(host), kind_(*FindActivityKind(type)),
+        : HtmlBase(FindWindowClass(windowClass)->page),
+          shell_(shell),
+          host_(host),
+          kind_(*FindActivityKind(type)),
           forgetFailedStart_(forgetFailedStart)
     {
     }
