@@ -8,6 +8,7 @@
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/core/TextConv.h"
+#include "game/CHtmlMirror.h"
 #include "game/GameWindowSupport.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
@@ -19,6 +20,10 @@ namespace {
 
 // The server's answer when the shop is closed.
 constexpr int kShopClosed = 57;
+// The shop that keeps the item preview beside itself for trying clothes on.
+constexpr int32_t kClothesShop = 3;
+// The preview overlaps the shop by this much.
+constexpr int kMirrorGap = -4;
 
 HELEMENT ElementOf(HWND page, const char* id)
 {
@@ -80,8 +85,61 @@ void CHtmlBuy::OpenShop(int32_t shopType)
     cart_.ClearGoods();
     RenderShopTable();
     shopType_ = shopType;
+    // A page without that many titles keeps the one it shows.
+    SelectTitle(static_cast<unsigned>(ShopKindOf(shopType).title));
     ShowShopName();
     shell_.GameClient().GetShopItems(ShopKindOf(shopType).shopId, 0, 0);
+    ShowMirror();
+}
+
+CHtmlMirror* CHtmlBuy::OpenMirror() const
+{
+    CHtmlMirror* mirror = findMirror_ ? findMirror_() : nullptr;
+    return mirror && mirror->m_hWnd && ::IsWindow(mirror->m_hWnd) ? mirror : nullptr;
+}
+
+void CHtmlBuy::ShowMirror()
+{
+    CHtmlMirror* mirror = findMirror_ ? findMirror_() : nullptr;
+    if (!mirror)
+        return;
+    if (shopType_ != kClothesShop) {
+        if (OpenMirror())
+            mirror->ShowWindow(SW_HIDE);
+        return;
+    }
+    if (!m_hWnd)
+        return;
+    if (!OpenMirror()) {
+        mirror->SetShopPreview(true);
+        mirror->SetTitleIndex(0);
+        if (!mirror->Create(m_hWnd))
+            return;
+    }
+    mirror->PlaceBeside(m_hWnd, kMirrorGap);
+    mirror->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void CHtmlBuy::OnSkinDragStart()
+{
+    if (CHtmlMirror* mirror = OpenMirror())
+        mirror->ShowWindow(SW_HIDE);
+}
+
+void CHtmlBuy::OnSkinDragEnd()
+{
+    CHtmlMirror* mirror = OpenMirror();
+    if (!mirror || shopType_ != kClothesShop)
+        return;
+    mirror->PlaceBeside(m_hWnd, kMirrorGap);
+    mirror->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void CHtmlBuy::OnFinalMessage(HWND window)
+{
+    if (CHtmlMirror* mirror = OpenMirror())
+        mirror->DestroyWindow();
+    Base::OnFinalMessage(window);
 }
 
 void CHtmlBuy::ShowShopName()
@@ -231,8 +289,13 @@ LRESULT CHtmlBuy::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     const std::string id = NotifiedElementId(lParam);
     int32_t itemId = 0;
     if (wParam == kElementClick) {
-        if (id == "buy")
+        if (id == "buy") {
             Buy();
+        } else if (shopType_ == kClothesShop && ItemIdAfter(id, "clickshopitem", itemId)) {
+            // Clothes go onto the preview's copy of the pet only.
+            if (CHtmlMirror* mirror = OpenMirror())
+                mirror->TryOnItem(itemId);
+        }
     } else if (wParam == kElementDoubleClick) {
         if (ItemIdAfter(id, "clickshopitem", itemId))
             AddToCart(itemId);

@@ -1,10 +1,13 @@
 // The shop window on "buy.htm": the goods of one of six shops, a cart collected by double clicks,
 // the totals, and buying the whole cart with one purchase request checked against the account's
-// three balances first. The object is kept by its opener and its window made again for each
+// three balances first. In the clothes shop the item preview stands beside it and a click on a
+// garment tries it on there. The object is kept by its opener and its window made again for each
 // visit; OpenShop fills it with a shop's goods.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "game/GameShell.h"
 #include "game/ShopCart.h"
@@ -12,6 +15,8 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 #include "ui/WindowClassTable.h"
+
+class CHtmlMirror;
 
 class CHtmlBuy : public CWinHtmlT<CHtmlBuy>, public ProtocolDispatcher::ProtocolHandle {
 public:
@@ -28,9 +33,14 @@ public:
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
 
+    // Where the item preview is found (its opener keeps it); null or none: no preview.
+    using MirrorFinder = std::function<CHtmlMirror*()>;
+    void SetMirrorFinder(MirrorFinder finder) { findMirror_ = std::move(finder); }
+
     // Stores the shop type for the next OpenShop.
     void SetShopType(int32_t shopType) { shopType_ = shopType; }
-    // Empties cart and goods, shows the shop's name and asks the server for its goods.
+    // Empties cart and goods, shows the shop's title and name and asks the server for its goods;
+    // the clothes shop shows the item preview beside itself, the others hide it.
     void OpenShop(int32_t shopType);
 
     // The list (364, claimed always) and, while a purchase is pending, its answer (338, left to
@@ -38,8 +48,11 @@ public:
     bool OnProtocol(int replyId, int result) override;
     // The sort order's choice and the goods' tool tips.
     BOOL OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT reason);
-    // The object stays with its opener.
-    void OnFinalMessage(HWND window) override { Base::OnFinalMessage(window); }
+    // The preview goes with the window (and the try-on with it); the object stays with its opener.
+    void OnFinalMessage(HWND window) override;
+    // The preview makes way while the window is dragged and comes back beside it after.
+    void OnSkinDragStart();
+    void OnSkinDragEnd();
 
     void AddToCart(int32_t itemId);
     void RemoveFromCart(int32_t itemId);
@@ -62,6 +75,9 @@ private:
     void ShowTotals();
     void ShowShopName();
     void Notice(const char* title, const char* text);
+    // The preview whose window exists, or null.
+    CHtmlMirror* OpenMirror() const;
+    void ShowMirror();
 
     GameShell& shell_;
     ShopCart cart_;
@@ -69,4 +85,5 @@ private:
     std::string cartRow_;
     int32_t shopType_;
     bool purchasePending_ = false;
+    MirrorFinder findMirror_;
 };

@@ -30,6 +30,20 @@ HWND FindMirror()
     return g_windows ? g_windows->Mirror().m_hWnd : nullptr;
 }
 
+// The pair for that shell: made on first use, and again for another shell (a new program run in
+// the same process), so that no window keeps a shell that has gone.
+PackageWindows& WindowsFor(GameShell& shell)
+{
+    static GameShell* owner = nullptr;
+    if (!g_windows || owner != &shell) {
+        delete g_windows;
+        g_windows = new PackageWindows(shell);
+        owner = &shell;
+        MirrorWnd::SetFinder(&FindMirror);
+    }
+    return *g_windows;
+}
+
 }  // namespace
 
 void SetPackageSource(PackageHost* source)
@@ -87,11 +101,12 @@ bool OpenPackagePage(GameShell& shell, const char* word, HWND parent)
 {
     if (PackageWindows::CategoryOfPage(word) < 0)
         return false;
-    if (!g_windows) {
-        g_windows = new PackageWindows(shell);
-        MirrorWnd::SetFinder(&FindMirror);
-    }
-    return g_windows->OpenPage(word, parent);
+    return WindowsFor(shell).OpenPage(word, parent);
+}
+
+CHtmlMirror& ProgramMirror(GameShell& shell)
+{
+    return WindowsFor(shell).Mirror();
 }
 
 void ClosePackageWindows()

@@ -36,3 +36,5 @@ private:
 bool OpenPackagePage(GameShell& shell, const char* word, HWND parent);
 // Closes them when they are open.
 void ClosePackageWindows();
+// The program's item preview (the one beside the wardrobe), which the clothes shop shows too.
+CHtmlMirror& ProgramMirror(GameShell& shell);

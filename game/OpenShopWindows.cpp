@@ -1,3 +1,7 @@
+// The client's headers name a reply type that windows.h also declares as a function: they come
+// first.
+#include "net/CBusinessInterface.h"
+
 #include "game/OpenShopWindows.h"
 
 #include <cstring>
@@ -6,6 +10,7 @@
 #include "foundation/core/Log.h"
 #include "game/CHtmlBuy.h"
 #include "game/CHtmlLiteTrans.h"
+#include "game/OpenPackageWindows.h"
 
 namespace {
 
@@ -43,6 +48,7 @@ bool OpenShopPage(GameShell& shell, const char* word)
     if (shopType == 0)
         return false;
     CHtmlBuy& shop = Kept<CHtmlBuy>(shell);
+    shop.SetMirrorFinder([&shell] { return &ProgramMirror(shell); });
     if (!IsOpen(shop.m_hWnd) && !shop.Create(shell.MainWindow(), 0)) {
         Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlBuy: the window could not be made\n");
         return true;

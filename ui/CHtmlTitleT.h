@@ -28,23 +28,23 @@ public:
     {
         owner_ = owner;
         dragging_ = 0;
-        FreeSkin();
-        HBITMAP bitmap = LoadSkinBitmap(part.image);
-        if (!bitmap)
+        if (!LoadPart(part))
             return nullptr;
-        BITMAP info{};
-        GetObjectA(bitmap, sizeof info, &info);
-        part_ = part;
-        part_.width = info.bmWidth;
-        part_.height = info.bmHeight;
-        memoryDC_ = CreateCompatibleDC(owner->SkinDC());
-        oldBitmap_ = SelectObject(memoryDC_, bitmap);
-        bitmap_ = bitmap;
         const POINT origin = OwnerOrigin();
         RECT rc{origin.x + part_.x, origin.y + part_.y, origin.x + part_.x + part_.width,
                 origin.y + part_.y + part_.height};
         return ATL::CWindowImpl<CHtmlTitleT<TOwner>, ATL::CWindow, ATL::CWinTraits<0x56000000>>::Create(
             owner->m_hWnd, rc, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_LAYERED);
+    }
+
+    // Another part of the same page in the made window: its picture at its place. False (the
+    // window unchanged) when the picture cannot be read.
+    bool ChangePart(const SkinPart& part)
+    {
+        if (!this->m_hWnd || !LoadPart(part))
+            return false;
+        UpdateLayered();
+        return true;
     }
 
     // Pushes the title picture to the screen at its place on the owner.
@@ -68,6 +68,41 @@ public:
     void OnFinalMessage(HWND) override { FreeSkin(); }
 
 private:
+    // The part's picture into the memory DC, the previous one freed; the part's size is the
+    // picture's.
+    bool LoadPart(const SkinPart& part)
+    {
+        HBITMAP bitmap = LoadSkinBitmap(part.image);
+        if (!bitmap)
+            return false;
+        FreeSkin();
+        BITMAP info{};
+        GetObjectA(bitmap, sizeof info, &info);
+        part_ = part;
+        part_.width = info.bmWidth;
+        part_.height = info.bmHeight;
+        memoryDC_ = CreateCompatibleDC(owner_->SkinDC());
+        oldBitmap_ = SelectObject(memoryDC_, bitmap);
+        bitmap_ = bitmap;
+        return true;
+    }
+
+    // Owners that follow their drags (the window template's) hear of this one too.
+    template <class O>
+    static auto NoteDrag(O* owner, bool start, int) -> decltype(owner->OnSkinDragStart(), void())
+    {
+        if (!owner)
+            return;
+        if (start)
+            owner->OnSkinDragStart();
+        else
+            owner->OnSkinDragEnd();
+    }
+    template <class O>
+    static void NoteDrag(O*, bool, long)
+    {
+    }
+
     POINT OwnerOrigin() const
     {
         RECT rc{};
@@ -102,6 +137,7 @@ private:
             dragX_ = origin.x - cursor.x;
             dragY_ = origin.y - cursor.y;
             SetCapture(this->m_hWnd);
+            NoteDrag(owner_, true, 0);
             break;
         }
         case WM_MOUSEMOVE:
@@ -115,8 +151,10 @@ private:
             if (dragging_) {
                 dragging_ = 0;
                 ReleaseCapture();
-                if (owner_)
+                if (owner_) {
                     owner_->ShowPageWindow();
+                    NoteDrag(owner_, false, 0);
+                }
             }
             break;
         default: break;

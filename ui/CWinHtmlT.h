@@ -155,6 +155,27 @@ public:
         LogNotBuiltYet("OpenHtmlWindow");
     }
 
+    // A drag of the window by its skin or title begins / ends; T may follow it.
+    void OnSkinDragStart() {}
+    void OnSkinDragEnd() {}
+
+    // Shows the page's title part at that index in the title window; false (nothing changed) when
+    // there is no title window or the page has no title of that index.
+    bool SelectTitle(unsigned index)
+    {
+        const HWND title = TitleHandle();
+        const SkinPart* part = title && pageWindow_ ? pageWindow_->Skin().Title(index) : nullptr;
+        if (!part || !titleWindow_->ChangePart(*part))
+            return false;
+        titleIndex_ = index;
+        for (auto& [window, offset] : attached_) {
+            if (window == title)
+                offset = POINT{part->x, part->y};
+        }
+        return true;
+    }
+    unsigned TitleIndex() const { return titleIndex_; }
+
     // The page's behaviour events; T handles them.
     BOOL OnBehaviorEvent(HELEMENT, HELEMENT, UINT, UINT) { return FALSE; }
     // A key pressed in the page window, before the page sees it; true keeps it from the page.
@@ -326,6 +347,7 @@ protected:
             GetWindowPlacement(this->m_hWnd, &placement);
             skin_.BeginDrag(this->m_hWnd, cursor,
                             POINT{placement.rcNormalPosition.left, placement.rcNormalPosition.top});
+            static_cast<T*>(this)->OnSkinDragStart();
             return 1;
         }
         case WM_MOUSEMOVE: return skin_.DragTo(this->m_hWnd, cursor, SWP_NOZORDER | SWP_NOREDRAW | SWP_NOCOPYBITS);
@@ -333,6 +355,7 @@ protected:
             if (!skin_.EndDrag())
                 return 0;
             ShowPageWindow();
+            static_cast<T*>(this)->OnSkinDragEnd();
             return 1;
         default: return 0;
         }

@@ -1,7 +1,8 @@
 // The shop window and the quick purchase panel against the loopback world, on the packed sample
 // pages and the sample item table: the goods, the cart's double clicks, the two sort orders, the
 // balance checks, buying (once per press until the answer) with the package and balances after,
-// the result box's way to the package, and the panel's offer and purchase. Every test uses an
+// the result box's way to the package, the clothes shop's try-on in the item preview beside it,
+// each shop's title, and the panel's offer and purchase. Every test uses an
 // account of its own; windows show without taking the foreground.
 #include "net/CBusinessInterface.h"
 
@@ -17,7 +18,10 @@
 #include "game/CHtmlBuy.h"
 #include "game/CHtmlDlgBuyResult.h"
 #include "game/CHtmlLiteTrans.h"
+#include "game/CHtmlMirror.h"
 #include "game/GameWindowsProgram.h"
+#include "game/OpenPackageWindows.h"
+#include "game/PackageHost.h"
 #include "game/ShopCart.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
@@ -527,7 +531,16 @@ TEST_F(ShopWindowsTest, ThePetCentresShopWordsOpenTheirShop)
     shell.client->GetShopItemList(goods);
     ASSERT_EQ(goods.size(), 8u);
     EXPECT_EQ(goods[0].itemId, 31);
+    // With the program's item preview beside it in try-on mode; the grocery hides it, and it goes
+    // with the pet centre.
+    const HWND preview = ProgramMirror(shell).m_hWnd;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(IsWindowVisible(preview));
+    EXPECT_TRUE(ProgramMirror(shell).IsShopPreview());
+    EXPECT_TRUE(program.OpenPetCentrePage("grocery"));
+    EXPECT_FALSE(IsWindowVisible(preview));
     program.ClosePetCentre();
+    EXPECT_FALSE(IsWindow(preview));
 
     // The quick purchase panel's window, made hidden for its opener to show.
     const size_t recommended = replies.Count(kRepGetRecommandItems);
@@ -537,6 +550,201 @@ TEST_F(ShopWindowsTest, ThePetCentresShopWordsOpenTheirShop)
     EXPECT_EQ(program.CreateLitePanel(1, 1, nullptr), panel) << "an open panel stays as it is";
     ASSERT_TRUE(Answered(kRepGetRecommandItems, recommended + 1));
     DestroyWindow(panel);
+}
+
+// ---- trying clothes on in the item preview ----
+
+// The own pet as the preview copies it: a scarf in slot 10, some strength; no package.
+class OwnPet : public PackageHost {
+public:
+    OwnPet()
+    {
+        pet.equippedItems[9] = 40;
+        pet.attributes[6] = 57;
+    }
+    bool HasOwnPet() override { return true; }
+    bool OwnPetRecord(PetInfo& out) override
+    {
+        out = pet;
+        return true;
+    }
+    int OwnPetLevel() override { return 1; }
+    std::vector<PackageItem> PackageEntries(int, int) override { return {}; }
+    bool PackageEntry(int, PackageItem&) override { return false; }
+    void ConsumeEntry(int) override {}
+    bool FindOwnedItem(int, PackageItem&) override { return false; }
+    bool BuddyVisiting() override { return false; }
+    void PostDialogCommand(const char*) override {}
+    PetInfo pet;
+};
+
+class ShopTryOnTest : public ShopWindowsTest {
+protected:
+    ShopTryOnTest() : mirror(shell) { SetPackageSource(&own); }
+    ~ShopTryOnTest() override
+    {
+        shop.reset();
+        Pump();
+        SetPackageSource(nullptr);
+    }
+
+    // The shop window made at that place (shown without activation) and opened on that shop.
+    CHtmlBuy& OpenAt(int32_t shopType, int x, int y)
+    {
+        if (!shop) {
+            shop = std::make_unique<CHtmlBuy>(shell, shopType);
+            shop->SetMirrorFinder([this] { return &mirror; });
+        }
+        if (!shop->m_hWnd) {
+            EXPECT_NE(shop->Create(nullptr, 0), nullptr);
+            shop->ShowWindow(SW_SHOWNOACTIVATE);
+        }
+        SetWindowPos(shop->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        shop->SetShopType(shopType);
+        shop->OpenShop(shopType);
+        return *shop;
+    }
+    std::string TitlePicture() const
+    {
+        return shop->GetTitleWindow() ? shop->GetTitleWindow()->Part().image : std::string();
+    }
+    // The preview stands at the shop's left edge (or its right edge), overlapping it by four
+    // pixels, bottoms level.
+    bool Beside(bool left) const
+    {
+        const RECT own = ui_test::WindowRect(mirror.m_hWnd);
+        const RECT shopRect = ui_test::WindowRect(shop->m_hWnd);
+        const bool edge = left ? own.right == shopRect.left + 4 : own.left == shopRect.right - 4;
+        return edge && own.bottom == shopRect.bottom;
+    }
+
+    OwnPet own;
+    CHtmlMirror mirror;
+};
+
+TEST_F(ShopTryOnTest, ClothesGoOnThePreviewBesideTheClothesShopOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(FreshPet("tryon"));
+    CHtmlBuy& window = OpenAt(3, 420, 160);
+    ASSERT_TRUE(Until([&] { return CellIds(window.Page()).size() == 8u; }));
+    EXPECT_EQ(TitlePicture(), "skin/shop_title2.png");
+    // Made for the try-on, owned by the shop, shown beside it without taking the activation.
+    ASSERT_NE(mirror.m_hWnd, nullptr);
+    EXPECT_TRUE(mirror.IsShopPreview());
+    EXPECT_EQ(GetWindow(mirror.m_hWnd, GW_OWNER), window.m_hWnd);
+    EXPECT_TRUE(IsWindowVisible(mirror.m_hWnd));
+    EXPECT_NE(GetActiveWindow(), mirror.m_hWnd);
+    EXPECT_TRUE(Beside(true));
+    const HWND page = mirror.GetPageWindow()->m_hWnd;
+    EXPECT_EQ(TextOf(page, "strength"), "57");
+    EXPECT_NE(Find(page, "_icon10"), nullptr) << "the pet's own scarf";
+
+    // A click tries on: the hat goes to slot 1 and the vest to slot 11 of the copy; the pet keeps
+    // its clothes, nothing goes to the cart or the server.
+    const size_t sent = replies.heard.size();
+    Click(window.m_hWnd, Cell(31));
+    Click(window.m_hWnd, Cell(41));
+    EXPECT_EQ(mirror.ShownPet().equippedItems[0], 31);
+    EXPECT_EQ(mirror.ShownPet().equippedItems[10], 41);
+    EXPECT_EQ(mirror.ShownPet().equippedItems[9], 40);
+    EXPECT_EQ(AttributeOf(page, "_icon1", "src"), "item/yellowhat.png");
+    EXPECT_NE(Find(page, "_icon11"), nullptr);
+    PetInfo pet;
+    own.OwnPetRecord(pet);
+    EXPECT_EQ(pet.equippedItems[0], 0);
+    EXPECT_EQ(pet.equippedItems[10], 0);
+    EXPECT_TRUE(window.Cart().Lines().empty());
+    EXPECT_TRUE(NothingMore(kRepTakeAvatar, 0));
+    EXPECT_EQ(replies.heard.size(), sent);
+    // A data-changed notice (after a purchase, say) keeps what is tried on.
+    SendMessageA(mirror.m_hWnd, kHtmlRefreshMessage, 0, 0);
+    EXPECT_EQ(mirror.ShownPet().equippedItems[0], 31);
+
+    // For people to look at: the clothes shop with the preview wearing the hat and the vest.
+    RedrawWindow(window.Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    RECT both{};
+    const RECT a = ui_test::WindowRect(mirror.m_hWnd), b = ui_test::WindowRect(window.m_hWnd);
+    UnionRect(&both, &a, &b);
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(felbix_test::SaveScreen(both, FELBIX_SHOT_DIR "/game_shop_tryon.png", &pixels));
+
+    // Dragging the shop by its skin hides the preview; letting go brings it back beside the shop
+    // where it now stands. A press on the close button is no drag.
+    const RECT skin = ui_test::WindowRect(window.m_hWnd);
+    SendMessageA(window.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(537, 14));
+    EXPECT_TRUE(IsWindowVisible(mirror.m_hWnd));
+    SendMessageA(window.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(400, 400));
+    SendMessageA(window.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 10));
+    EXPECT_FALSE(IsWindowVisible(mirror.m_hWnd));
+    SetWindowPos(window.m_hWnd, nullptr, skin.left + 60, skin.top + 30, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(window.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(200, 10));
+    EXPECT_TRUE(IsWindowVisible(mirror.m_hWnd));
+    EXPECT_TRUE(Beside(true));
+    EXPECT_EQ(mirror.ShownPet().equippedItems[0], 31);
+    // Dragged by its title tab, likewise.
+    SendMessageA(window.TitleHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 10));
+    EXPECT_FALSE(IsWindowVisible(mirror.m_hWnd));
+    SendMessageA(window.TitleHandle(), WM_LBUTTONUP, 0, MAKELPARAM(50, 10));
+    EXPECT_TRUE(IsWindowVisible(mirror.m_hWnd));
+    EXPECT_TRUE(Beside(true));
+
+    // Near the screen's left edge it stands at the shop's right edge.
+    OpenAt(3, 100, 160);
+    EXPECT_TRUE(IsWindowVisible(mirror.m_hWnd));
+    EXPECT_TRUE(Beside(false));
+
+    // Another shop hides it (and a click tries nothing on); the clothes shop shows it again.
+    OpenAt(1, 420, 160);
+    EXPECT_FALSE(IsWindowVisible(mirror.m_hWnd));
+    Click(window.m_hWnd, Cell(43));
+    EXPECT_EQ(mirror.ShownPet().equippedItems[2], 0);
+    SendMessageA(window.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 10));
+    SendMessageA(window.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(200, 10));
+    EXPECT_FALSE(IsWindowVisible(mirror.m_hWnd)) << "a drag of another shop brings no preview";
+    OpenAt(3, 420, 160);
+    EXPECT_TRUE(IsWindowVisible(mirror.m_hWnd));
+
+    // Closing the shop takes the preview along and forgets the try-on.
+    const HWND first = mirror.m_hWnd;
+    PostMessageA(window.m_hWnd, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Until([&] { return !IsWindow(window.m_hWnd); }));
+    EXPECT_FALSE(IsWindow(first));
+    OpenAt(3, 420, 160);
+    ASSERT_NE(mirror.m_hWnd, nullptr);
+    EXPECT_EQ(mirror.ShownPet().equippedItems[0], 0);
+    EXPECT_EQ(mirror.ShownPet().equippedItems[9], 40);
+}
+
+TEST_F(ShopTryOnTest, EachShopShowsItsTitleAndNoPreview)
+{
+    ASSERT_NO_FATAL_FAILURE(FreshPet("titles"));
+    // shop type, the title picture it shows
+    const std::pair<int32_t, const char*> shops[] = {
+        {1, "skin/shop_title0.png"}, {2, "skin/shop_title1.png"}, {4, "skin/shop_title4.png"},
+        {5, "skin/shop_title3.png"}, {6, "skin/shop_title5.png"}, {9, "skin/shop_title0.png"},
+    };
+    for (const auto& [type, picture] : shops) {
+        OpenAt(type, 420, 160);
+        EXPECT_EQ(TitlePicture(), picture) << type;
+        EXPECT_EQ(shop->TitleIndex(), static_cast<unsigned>(ShopKindOf(type).title)) << type;
+        EXPECT_EQ(mirror.m_hWnd, nullptr) << type;
+        // The title stays on the skin's top edge, clear of the page and its shop name.
+        const RECT title = ui_test::WindowRect(shop->TitleHandle());
+        const RECT pageRect = ui_test::WindowRect(shop->Page());
+        EXPECT_LE(title.bottom, pageRect.top) << type;
+    }
+    // The title follows the window.
+    const RECT before = ui_test::WindowRect(shop->TitleHandle());
+    OpenAt(2, 470, 200);
+    const RECT after = ui_test::WindowRect(shop->TitleHandle());
+    EXPECT_EQ(after.left - before.left, 50);
+    EXPECT_EQ(after.top - before.top, 40);
+    // An index the page has no title for keeps the one shown.
+    EXPECT_FALSE(shop->SelectTitle(6));
+    EXPECT_EQ(TitlePicture(), "skin/shop_title1.png");
 }
 
 // ---- the quick purchase panel ----
