@@ -14,6 +14,7 @@
 #include "outside/htmlayout/DomElement.h"
 #include "game/GameShell.h"
 #include "im/im_manager_t.h"
+#include "net/UserProfile.h"
 #include "petrec/PetInfo.h"
 #include "petrec/PetRules.h"
 #include "ui/HtmlWindowSupport.h"
@@ -310,4 +311,28 @@ void PublishActivityChange(GameShell& shell, HWND except)
     if (im_manager_t* im = shell.ImSession())
         im->PublishMyInfo();
     OpenWindowSet::Instance().PostToAll(except, kHtmlRefreshMessage, 0, 0);
+}
+
+void SendActivityStart(GameShell& shell, int type, int id)
+{
+    shell.GameClient().StartActivity(type, static_cast<uint32_t>(id));
+}
+
+void SendActivityEnd(GameShell& shell, int type)
+{
+    shell.GameClient().EndActivity(type, 0, 0);
+}
+
+int LastActivityState(GameShell& shell)
+{
+    int32_t state = 0;
+    shell.GameClient().GetActivityState(state);
+    return state;
+}
+
+bool HasCopper(GameShell& shell, int price)
+{
+    UserProfile* profile = nullptr;
+    shell.GameClient().GetProfileData(profile);
+    return profile && profile->copper >= price;
 }

@@ -2,7 +2,7 @@
 // what their windows share: each kind's names and numbers, the list rows with their repetition
 // counters, the pet figures the start checks read, the gains text, and the activity timer.
 // The windows of every kind include this header; the cycle itself (start, countdown, end, gains,
-// repetition) runs in each window against these pieces.
+// repetition) runs in game/ActivityWindowT.h against these pieces.
 #pragma once
 
 #include <windows.h>
@@ -154,3 +154,9 @@ void ShowActivityGains(GameShell& shell, ActivityHost& host, const ActivityKind&
 void AnnounceActivityEnd(GameShell& shell, const ActivityKind& kind);
 // The own pet's record republished to buddies, and the other open windows told the data changed.
 void PublishActivityChange(GameShell& shell, HWND except);
+// The start and end requests of a kind, and the kind the last reply carried.
+void SendActivityStart(GameShell& shell, int type, int id);
+void SendActivityEnd(GameShell& shell, int type);
+int LastActivityState(GameShell& shell);
+// Whether the profile's copper covers the price; false without a profile.
+bool HasCopper(GameShell& shell, int price);

@@ -12,17 +12,10 @@
 #include "game/GameWindowSupport.h"
 #include "game/RowTemplate.h"
 #include "im/im_manager_t.h"
-#include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/OpenWindowSet.h"
-#include "ui/WindowClassTable.h"
 
 namespace {
-
-const ActivityKind& Work()
-{
-    return *FindActivityKind(activity::kWork);
-}
 
 // Work types in the order of the page's rows.
 constexpr int kTypeOrder[] = {2, 1, 3, 4, 5};
@@ -30,34 +23,13 @@ constexpr int kTypeOrder[] = {2, 1, 3, 4, 5};
 }  // namespace
 
 CHtmlJob::CHtmlJob(GameShell& shell, ActivityHost& host)
-    : Base(FindWindowClass("CHtmlJob")->page), shell_(shell), host_(host)
+    : ActivityWindowT("CHtmlJob", shell, host, activity::kWork, true)
 {
-}
-
-CHtmlJob::~CHtmlJob()
-{
-    // The pet may still be away: the object goes without a word to the server.
-    timer_.reset();
-}
-
-HWND CHtmlJob::CreateSubWindow(HWND parent)
-{
-    if (IsOpen())
-        return m_hWnd;
-    if (!Create(parent, 0))
-        return nullptr;
-    ShowWindow(SW_SHOWNOACTIVATE);
-    return m_hWnd;
 }
 
 bool CHtmlJob::InState(const char* names) const
 {
     return PetInState(shell_, names);
-}
-
-void CHtmlJob::Box(const char* text)
-{
-    shell_.ShowMessage(IsOpen() ? m_hWnd : nullptr, text, "提示", 0);
 }
 
 void CHtmlJob::LoadJobs()
@@ -191,39 +163,15 @@ void CHtmlJob::RefreshProgress()
     if (!root)
         return;
     SetElementText(FindById(root, "jobIntro2"), current_ ? current_->intro : std::string());
-    SetElementText(FindById(root, "jobTimeRemained"), timer_ ? timer_->TimeLeftText() : std::string("00:00"));
+    SetElementText(FindById(root, "jobTimeRemained"), TimeLeftText());
     if (HELEMENT progress = FindById(root, "jobProgress"))
         htmlayout::dom::element(progress).update();
-}
-
-LRESULT CHtmlJob::OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
-{
-    const std::string id = NotifiedElementId(lParam);
-    if (wParam == 1) {
-        if (id.compare(0, 5, "item_") == 0 && !InState("st_working"))
-            ShowJobInfo(ElementNumber(id.substr(5)));
-        return 0;
-    }
-    if (wParam == kElementClick) {
-        OnHtmlCommand(id);
-        return 0;
-    }
-    handled = FALSE;
-    return 0;
 }
 
 void CHtmlJob::OnHtmlCommand(const std::string& id)
 {
     if (lstrcmpiA(id.c_str(), "stop") == 0) {
-        if (!InState(Work().busyStates))
-            return;
-        if (shell_.ShowMessage(IsOpen() ? m_hWnd : nullptr, host_.TipText("IDS_TIP_STOPWORK").c_str(), "提示", 4) !=
-            IDOK)
-            return;
-        repetitions_ = 0;
-        if (timer_)
-            timer_->Stop();
-        shell_.GameClient().EndActivity(activity::kWork, 0, 0);
+        StopSeries(host_.TipText("IDS_TIP_STOPWORK"));
         return;
     }
     if (StepRepetitionCounter(rows_, id))
@@ -236,7 +184,7 @@ void CHtmlJob::StartJob(int jobId)
     auto it = jobs_.find(jobId);
     if (it == jobs_.end())
         return;
-    if (InState(Work().busyStates)) {
+    if (InState(kind_.busyStates)) {
         Box("宠物已经在工作了哦！");
         return;
     }
@@ -259,75 +207,17 @@ void CHtmlJob::StartJob(int jobId)
         Box("你的宠物看上去似乎很不开心，请好好照顾TA再试试看。");
         return;
     }
-    repetitions_ = repetitions;
-    current_ = &job;
-    shell_.GameClient().StartActivity(activity::kWork, static_cast<uint32_t>(job.id));
+    BeginSeries(job, repetitions);
 }
 
-bool CHtmlJob::OnProtocol(int replyId, int result)
+bool CHtmlJob::MayRepeat(const JobInfo& job, const PetFigures& pet)
 {
-    if (replyId != kRepStartActivity && replyId != kRepEndActivity)
-        return false;
-    int32_t state = 0;
-    shell_.GameClient().GetActivityState(state);
-    if (state != activity::kWork)
-        return false;
-    if (replyId == kRepStartActivity)
-        OnStartReply(result);
-    else
-        OnEndReply(result);
-    return true;
+    return pet.stamina >= job.power && pet.mood >= job.emotion;
 }
 
-void CHtmlJob::OnStartReply(int result)
+void CHtmlJob::OnActivityTick()
 {
-    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
-    if (result != 0 || !current_) {
-        Box("请再试一次，网络连接可能有问题也可能是宠物属性不够");
-        current_ = nullptr;
-        repetitions_ = 0;
-        return;
-    }
-    timer_ = std::make_unique<ActivityTimer>(*this, host_, ActivityDurationMs(shell_));
-    AnnounceActivityStart(shell_, host_, Work(), current_->name, {current_->id});
-    if (IsOpen())
-        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
-}
-
-void CHtmlJob::OnEndReply(int result)
-{
-    ShowActivityGains(shell_, host_, Work(), result);
-    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
-    if (result == 0 && current_) {
-        --repetitions_;
-        const PetFigures pet = ReadPetFigures(host_.OwnPet());
-        if (repetitions_ > 0 && pet.stamina >= current_->power && pet.mood >= current_->emotion) {
-            timer_.reset();
-            shell_.GameClient().StartActivity(activity::kWork, static_cast<uint32_t>(current_->id));
-            return;
-        }
-    }
-    AnnounceActivityEnd(shell_, Work());
-    timer_.reset();
-    current_ = nullptr;
-    repetitions_ = 0;
-    if (IsOpen())
-        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
-}
-
-void CHtmlJob::OnTimer(int id)
-{
-    if (id == ActivityTimer::kTick) {
-        if (IsOpen()) {
-            RefreshProgress();
-            if (HELEMENT root = PageRoot(Page()))
-                htmlayout::dom::element(root).update();
-        }
-        return;
-    }
-    if (id == ActivityTimer::kDone) {
-        if (timer_)
-            timer_->Stop();
-        shell_.GameClient().EndActivity(activity::kWork, 0, 0);
-    }
+    RefreshProgress();
+    if (HELEMENT root = PageRoot(Page()))
+        htmlayout::dom::element(root).update();
 }

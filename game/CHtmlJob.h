@@ -6,13 +6,12 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/ActivityKinds.h"
+#include "game/ActivityWindowT.h"
 #include "game/GameShell.h"
-#include "net/ProtocolDispatcher.h"
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
@@ -30,16 +29,11 @@ struct JobInfo {
     std::string icon;
 };
 
-class CHtmlJob : public CWinHtmlT<CHtmlJob>, public ProtocolDispatcher::ProtocolHandle, public ActivityTimer::Owner {
+class CHtmlJob : public ActivityWindowT<CHtmlJob, JobInfo> {
 public:
     using Base = CWinHtmlT<CHtmlJob>;
 
     CHtmlJob(GameShell& shell, ActivityHost& host);
-    ~CHtmlJob() override;
-
-    // Makes the window under the parent (again after a close) and shows it without taking the
-    // activation; null when it could not be made.
-    HWND CreateSubWindow(HWND parent);
 
     BEGIN_MSG_MAP(CHtmlJob)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -47,8 +41,6 @@ public:
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
 
-    bool OnProtocol(int replyId, int result) override;
-    void OnTimer(int id) override;
     void OnFinalMessage(HWND window) override { Base::OnFinalMessage(window); }
 
     // A click on the element of that id, as the page reports it.
@@ -58,32 +50,27 @@ public:
 
     const std::map<int, JobInfo>& Jobs() const { return jobs_; }
     const std::map<int, ListRow>& Rows() const { return rows_; }
-    int Repetitions() const { return repetitions_; }
     const JobInfo* CurrentJob() const { return current_; }
-    ActivityTimer* Timer() const { return timer_.get(); }
-    HWND Page() const { return pageWindow_ ? pageWindow_->m_hWnd : nullptr; }
 
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnPageElement(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
+    {
+        return OnListPageElement(wParam, lParam, handled, "st_working");
+    }
+    void ShowRowInfo(int id) override { ShowJobInfo(id); }
+    void OnListCommand(const std::string& id) override { OnHtmlCommand(id); }
+    void OnActivityTick() override;
+    bool MayRepeat(const JobInfo& job, const PetFigures& pet) override;
     void LoadJobs();
     std::string BuildPage();
     void RefreshProgress();
     void StartJob(int jobId);
-    void OnStartReply(int result);
-    void OnEndReply(int result);
     bool InState(const char* names) const;
-    void Box(const char* text);
-    bool IsOpen() const { return m_hWnd && ::IsWindow(m_hWnd); }
 
-    GameShell& shell_;
-    ActivityHost& host_;
     std::map<int, JobInfo> jobs_;
     std::map<int, std::vector<JobInfo*>> byType_;
     std::map<int, ListRow> rows_;
     int workExp_[5] = {};
     std::string pageText_;
-    int repetitions_ = 0;
-    const JobInfo* current_ = nullptr;
-    std::unique_ptr<ActivityTimer> timer_;
 };

@@ -8,17 +8,10 @@
 #include "game/GameWindowSupport.h"
 #include "game/RowTemplate.h"
 #include "net/ProtocolIds.h"
-#include "net/UserProfile.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/PageElementNotify.h"
-#include "ui/WindowClassTable.h"
 
 namespace {
-
-const ActivityKind& Training()
-{
-    return *FindActivityKind(activity::kTraining);
-}
 
 // Ids of the default fight action and giving up, and of a block kept for the server.
 bool NeverTrained(int id)
@@ -38,25 +31,14 @@ const std::string& SkillInfo::IconFor(int proficiency) const
 }
 
 CHtmlPkSchool::CHtmlPkSchool(GameShell& shell, ActivityHost& host)
-    : Base(FindWindowClass("CHtmlPkSchool")->page), shell_(shell), host_(host)
+    : ActivityWindowT("CHtmlPkSchool", shell, host, activity::kTraining, false)
 {
 }
 
 CHtmlPkSchool::~CHtmlPkSchool()
 {
-    timer_.reset();
     if (child_ && child_->m_hWnd && ::IsWindow(child_->m_hWnd))
         ::DestroyWindow(child_->m_hWnd);
-}
-
-HWND CHtmlPkSchool::CreateSubWindow(HWND parent)
-{
-    if (IsOpen())
-        return m_hWnd;
-    if (!Create(parent, 0))
-        return nullptr;
-    ShowWindow(SW_SHOWNOACTIVATE);
-    return m_hWnd;
 }
 
 void CHtmlPkSchool::OnFinalMessage(HWND window)
@@ -66,11 +48,6 @@ void CHtmlPkSchool::OnFinalMessage(HWND window)
     if (child_ && child_->m_hWnd && ::IsWindow(child_->m_hWnd))
         ::DestroyWindow(child_->m_hWnd);
     child_.reset();
-}
-
-void CHtmlPkSchool::Box(const char* text)
-{
-    shell_.ShowMessage(IsOpen() ? m_hWnd : nullptr, text, "提示", 0);
 }
 
 void CHtmlPkSchool::LoadSkills()
@@ -242,7 +219,7 @@ void CHtmlPkSchool::RefreshProgress()
     if (!root)
         return;
     SetElementText(FindById(root, "skillName"), current_ ? current_->name : std::string());
-    SetElementText(FindById(root, "skillDur"), timer_ ? timer_->TimeLeftText() : std::string("00:00"));
+    SetElementText(FindById(root, "skillDur"), TimeLeftText());
     SetElementText(FindById(root, "skillCount"), std::to_string(repetitions_));
     if (HELEMENT board = FindById(root, "msgBoard"))
         htmlayout::dom::element(board).update();
@@ -266,13 +243,6 @@ LRESULT CHtmlPkSchool::OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     return 0;
 }
 
-bool CHtmlPkSchool::Affords(int price)
-{
-    UserProfile* profile = nullptr;
-    shell_.GameClient().GetProfileData(profile);
-    return profile && profile->copper >= price;
-}
-
 void CHtmlPkSchool::OnListCommand(const std::string& id)
 {
     if (tab_ == 0) {
@@ -282,14 +252,7 @@ void CHtmlPkSchool::OnListCommand(const std::string& id)
     if (tab_ != 1)
         return;
     if (lstrcmpiA(id.c_str(), "stop") == 0) {
-        if (!PetInState(shell_, "st_training"))
-            return;
-        if (shell_.ShowMessage(IsOpen() ? m_hWnd : nullptr, "练功时最忌讳开小差，您确定要离开吗？", "提示", 4) != IDOK)
-            return;
-        repetitions_ = 0;
-        if (timer_)
-            timer_->Stop();
-        shell_.GameClient().EndActivity(activity::kTraining, 0, 0);
+        StopSeries("练功时最忌讳开小差，您确定要离开吗？");
         return;
     }
     if (StepRepetitionCounter(rows_, id))
@@ -364,80 +327,34 @@ void CHtmlPkSchool::TrainClick(int skillId)
         Box("你的宠物看上去似乎很不开心，请好好照顾TA再试试看。");
         return;
     }
-    repetitions_ = repetitions;
-    current_ = skill;
-    shell_.GameClient().StartActivity(activity::kTraining, static_cast<uint32_t>(skillId));
+    BeginSeries(*skill, repetitions);
 }
 
 bool CHtmlPkSchool::OnProtocol(int replyId, int result)
 {
     if (replyId == kRepLearnSkill) {
         if (result != 0)
-            shell_.ShowResultCode(IsOpen() ? m_hWnd : nullptr, result);
+            shell_.ShowResultCode(OpenWindow(), result);
         else if (IsOpen() && tab_ == 0)
             ShowLearnList();
         return true;
     }
-    if (replyId != kRepStartActivity && replyId != kRepEndActivity)
-        return false;
-    int32_t state = 0;
-    shell_.GameClient().GetActivityState(state);
-    if (state != activity::kTraining)
-        return false;
-    if (replyId == kRepStartActivity)
-        OnStartReply(result);
-    else
-        OnEndReply(result);
-    return true;
+    return OnActivityReply(replyId, result);
 }
 
-void CHtmlPkSchool::OnStartReply(int result)
+bool CHtmlPkSchool::MayRepeat(const SkillInfo& skill, const PetFigures& pet)
 {
-    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
-    if (result != 0 || !current_) {
-        Box("请再试一次，网络连接可能有问题也可能是宠物属性不够");
-        return;
-    }
-    timer_ = std::make_unique<ActivityTimer>(*this, host_, ActivityDurationMs(shell_));
-    auto learned = learned_.find(current_->id);
-    const int proficiency = learned == learned_.end() ? 0 : learned->second.skillStrength;
-    AnnounceActivityStart(shell_, host_, Training(), current_->name, {current_->id, proficiency});
-    if (IsOpen())
-        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    return pet.stamina >= skill.staminaNeed && pet.mood >= skill.moodNeed && Affords(skill.trainingCopper);
 }
 
-void CHtmlPkSchool::OnEndReply(int result)
+std::vector<int> CHtmlPkSchool::StartValues(const SkillInfo& skill)
 {
-    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
-    ShowActivityGains(shell_, host_, Training(), result);
-    if (result == 0 && current_) {
-        --repetitions_;
-        const PetFigures pet = ReadPetFigures(host_.OwnPet());
-        if (repetitions_ > 0 && pet.stamina >= current_->staminaNeed && pet.mood >= current_->moodNeed &&
-            Affords(current_->trainingCopper)) {
-            timer_.reset();
-            shell_.GameClient().StartActivity(activity::kTraining, static_cast<uint32_t>(current_->id));
-            return;
-        }
-    }
-    AnnounceActivityEnd(shell_, Training());
-    timer_.reset();
-    current_ = nullptr;
-    repetitions_ = 0;
-    if (IsOpen())
-        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    auto learned = learned_.find(skill.id);
+    return {skill.id, learned == learned_.end() ? 0 : learned->second.skillStrength};
 }
 
-void CHtmlPkSchool::OnTimer(int id)
+void CHtmlPkSchool::OnActivityTick()
 {
-    if (id == ActivityTimer::kTick) {
-        if (IsOpen() && tab_ == 1)
-            RefreshProgress();
-        return;
-    }
-    if (id == ActivityTimer::kDone) {
-        if (timer_)
-            timer_->Stop();
-        shell_.GameClient().EndActivity(activity::kTraining, 0, 0);
-    }
+    if (tab_ == 1)
+        RefreshProgress();
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "game/ActivityKinds.h"
+#include "game/ActivityWindowT.h"
 #include "game/GameShell.h"
-#include "net/ProtocolDispatcher.h"
 #include "net/RoleRecord.h"
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
@@ -35,17 +35,13 @@ struct SkillInfo {
     const std::string& IconFor(int proficiency) const;
 };
 
-class CHtmlPkSchool : public CWinHtmlT<CHtmlPkSchool>,
-                      public ProtocolDispatcher::ProtocolHandle,
-                      public ActivityTimer::Owner {
+class CHtmlPkSchool : public ActivityWindowT<CHtmlPkSchool, SkillInfo> {
 public:
     using Base = CWinHtmlT<CHtmlPkSchool>;
     using ChildPage = CHtmlCtrl<CHtmlPkSchool>;
 
     CHtmlPkSchool(GameShell& shell, ActivityHost& host);
     ~CHtmlPkSchool() override;
-
-    HWND CreateSubWindow(HWND parent);
 
     BEGIN_MSG_MAP(CHtmlPkSchool)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -54,25 +50,24 @@ public:
     END_MSG_MAP()
 
     bool OnProtocol(int replyId, int result) override;
-    void OnTimer(int id) override;
     void OnFinalMessage(HWND window) override;
 
     // Tab 0 (learn) or 1 (train), as a click on "p0" or "p1" selects it.
     void SelectTab(int tab);
     // A click in the child page on the element of that id.
-    void OnListCommand(const std::string& id);
+    void OnListCommand(const std::string& id) override;
 
     int Tab() const { return tab_; }
     HWND Child() const { return child_ && child_->m_hWnd ? child_->m_hWnd : nullptr; }
     const std::map<int, ListRow>& Rows() const { return rows_; }
-    int Repetitions() const { return repetitions_; }
     const SkillInfo* CurrentSkill() const { return current_; }
-    ActivityTimer* Timer() const { return timer_.get(); }
-    HWND Page() const { return pageWindow_ ? pageWindow_->m_hWnd : nullptr; }
 
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnPageElement(UINT, WPARAM, LPARAM, BOOL&);
+    void OnActivityTick() override;
+    bool MayRepeat(const SkillInfo& skill, const PetFigures& pet) override;
+    std::vector<int> StartValues(const SkillInfo& skill) override;
     void LoadSkills();
     const SkillInfo* FindSkill(int id) const;
     void RebuildLearned(bool all);
@@ -82,20 +77,10 @@ private:
     void RefreshProgress();
     void LearnClick(int skillId);
     void TrainClick(int skillId);
-    void OnStartReply(int result);
-    void OnEndReply(int result);
-    bool Affords(int price);
-    void Box(const char* text);
-    bool IsOpen() const { return m_hWnd && ::IsWindow(m_hWnd); }
 
-    GameShell& shell_;
-    ActivityHost& host_;
     std::vector<SkillInfo> skills_;
     std::map<int, SkillRecord> learned_;
     std::map<int, ListRow> rows_;
     std::unique_ptr<ChildPage> child_;
     int tab_ = -1;
-    int repetitions_ = 0;
-    const SkillInfo* current_ = nullptr;
-    std::unique_ptr<ActivityTimer> timer_;
 };

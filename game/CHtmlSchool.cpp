@@ -8,44 +8,17 @@
 #include "game/GameWindowSupport.h"
 #include "game/RowTemplate.h"
 #include "im/im_manager_t.h"
-#include "net/ProtocolIds.h"
-#include "net/UserProfile.h"
 #include "outside/htmlayout/DomElement.h"
-#include "ui/WindowClassTable.h"
-
-namespace {
-
-const ActivityKind& School()
-{
-    return *FindActivityKind(activity::kSchool);
-}
-
-}  // namespace
 
 CHtmlSchool::CHtmlSchool(GameShell& shell, ActivityHost& host)
-    : Base(FindWindowClass("CHtmlSchool")->page), shell_(shell), host_(host)
+    : ActivityWindowT("CHtmlSchool", shell, host, activity::kSchool, false)
 {
-}
-
-HWND CHtmlSchool::CreateSubWindow(HWND parent)
-{
-    if (IsOpen())
-        return m_hWnd;
-    if (!Create(parent, 0))
-        return nullptr;
-    ShowWindow(SW_SHOWNOACTIVATE);
-    return m_hWnd;
 }
 
 void CHtmlSchool::OnFinalMessage(HWND window)
 {
     Base::OnFinalMessage(window);
     rows_.clear();
-}
-
-void CHtmlSchool::Box(const char* text)
-{
-    shell_.ShowMessage(IsOpen() ? m_hWnd : nullptr, text, "提示", 0);
 }
 
 void CHtmlSchool::LoadCourses()
@@ -156,49 +129,19 @@ void CHtmlSchool::RefreshProgress()
     if (!root)
         return;
     SetElementText(FindById(root, "classIntro2"), current_ ? current_->intro : std::string());
-    SetElementText(FindById(root, "classTimeRemained"), timer_ ? timer_->TimeLeftText() : std::string("00:00"));
+    SetElementText(FindById(root, "classTimeRemained"), TimeLeftText());
     htmlayout::dom::element(root).update();
-}
-
-LRESULT CHtmlSchool::OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
-{
-    const std::string id = NotifiedElementId(lParam);
-    if (wParam == 1) {
-        if (id.compare(0, 5, "item_") == 0 && !PetInState(shell_, "st_learning"))
-            ShowCourseInfo(ElementNumber(id.substr(5)));
-        return 0;
-    }
-    if (wParam == kElementClick) {
-        OnHtmlCommand(id);
-        return 0;
-    }
-    handled = FALSE;
-    return 0;
 }
 
 void CHtmlSchool::OnHtmlCommand(const std::string& id)
 {
     if (lstrcmpiA(id.c_str(), "stop") == 0) {
-        if (!PetInState(shell_, "st_learning"))
-            return;
-        if (shell_.ShowMessage(IsOpen() ? m_hWnd : nullptr, "宠物正在上课，确定要停止吗？", "提示", 4) != IDOK)
-            return;
-        repetitions_ = 0;
-        if (timer_)
-            timer_->Stop();
-        shell_.GameClient().EndActivity(activity::kSchool, 0, 0);
+        StopSeries("宠物正在上课，确定要停止吗？");
         return;
     }
     if (StepRepetitionCounter(rows_, id))
         return;
     StartClass(ElementNumber(id));
-}
-
-bool CHtmlSchool::Affords(const CourseInfo& course)
-{
-    UserProfile* profile = nullptr;
-    shell_.GameClient().GetProfileData(profile);
-    return profile && profile->copper >= course.price;
 }
 
 void CHtmlSchool::StartClass(int courseId)
@@ -233,79 +176,17 @@ void CHtmlSchool::StartClass(int courseId)
         Box("你的宠物看上去似乎很不开心，请好好照顾TA再试试看。");
         return;
     }
-    if (!Affords(course)) {
+    if (!Affords(course.price)) {
         Box("……你看上去似乎穷了点。");
         return;
     }
-    repetitions_ = repetitions;
-    current_ = &course;
     auto row = rows_.find(courseId);
     if (row != rows_.end() && row->second.elements[ListRow::kStart])
         htmlayout::dom::element(row->second.elements[ListRow::kStart]).set_state(STATE_DISABLED);
-    shell_.GameClient().StartActivity(activity::kSchool, static_cast<uint32_t>(courseId));
+    BeginSeries(course, repetitions);
 }
 
-bool CHtmlSchool::OnProtocol(int replyId, int result)
+bool CHtmlSchool::MayRepeat(const CourseInfo& course, const PetFigures& pet)
 {
-    if (replyId != kRepStartActivity && replyId != kRepEndActivity)
-        return false;
-    int32_t state = 0;
-    shell_.GameClient().GetActivityState(state);
-    if (state != activity::kSchool)
-        return false;
-    if (replyId == kRepStartActivity)
-        OnStartReply(result);
-    else
-        OnEndReply(result);
-    return true;
-}
-
-void CHtmlSchool::OnStartReply(int result)
-{
-    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
-    if (result != 0 || !current_) {
-        // The next start click sets the course and the repetitions again.
-        Box("请再试一次，网络连接可能有问题也可能是宠物属性不够");
-        return;
-    }
-    timer_ = std::make_unique<ActivityTimer>(*this, host_, ActivityDurationMs(shell_));
-    AnnounceActivityStart(shell_, host_, School(), current_->name, {current_->id});
-    if (IsOpen())
-        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
-}
-
-void CHtmlSchool::OnEndReply(int result)
-{
-    PublishActivityChange(shell_, IsOpen() ? m_hWnd : nullptr);
-    ShowActivityGains(shell_, host_, School(), result);
-    if (result == 0 && current_) {
-        --repetitions_;
-        const PetFigures pet = ReadPetFigures(host_.OwnPet());
-        if (repetitions_ > 0 && pet.stamina >= current_->staminaNeed && pet.mood >= current_->moodNeed &&
-            Affords(*current_)) {
-            timer_.reset();
-            shell_.GameClient().StartActivity(activity::kSchool, static_cast<uint32_t>(current_->id));
-            return;
-        }
-    }
-    AnnounceActivityEnd(shell_, School());
-    timer_.reset();
-    current_ = nullptr;
-    repetitions_ = 0;
-    if (IsOpen())
-        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
-}
-
-void CHtmlSchool::OnTimer(int id)
-{
-    if (id == ActivityTimer::kTick) {
-        if (IsOpen())
-            RefreshProgress();
-        return;
-    }
-    if (id == ActivityTimer::kDone) {
-        if (timer_)
-            timer_->Stop();
-        shell_.GameClient().EndActivity(activity::kSchool, 0, 0);
-    }
+    return pet.stamina >= course.staminaNeed && pet.mood >= course.moodNeed && Affords(course.price);
 }

@@ -5,13 +5,12 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "game/ActivityKinds.h"
+#include "game/ActivityWindowT.h"
 #include "game/GameShell.h"
-#include "net/ProtocolDispatcher.h"
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
@@ -31,18 +30,11 @@ struct CourseInfo {
     std::string icon;
 };
 
-class CHtmlSchool : public CWinHtmlT<CHtmlSchool>,
-                    public ProtocolDispatcher::ProtocolHandle,
-                    public ActivityTimer::Owner {
+class CHtmlSchool : public ActivityWindowT<CHtmlSchool, CourseInfo> {
 public:
     using Base = CWinHtmlT<CHtmlSchool>;
 
     CHtmlSchool(GameShell& shell, ActivityHost& host);
-    ~CHtmlSchool() override = default;
-
-    // Makes the window under the parent (again after a close) and shows it without taking the
-    // activation; null when it could not be made.
-    HWND CreateSubWindow(HWND parent);
 
     BEGIN_MSG_MAP(CHtmlSchool)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -50,8 +42,6 @@ public:
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
 
-    bool OnProtocol(int replyId, int result) override;
-    void OnTimer(int id) override;
     void OnFinalMessage(HWND window) override;
 
     void OnHtmlCommand(const std::string& id);
@@ -59,31 +49,25 @@ public:
 
     const std::map<int, CourseInfo>& Courses() const { return courses_; }
     const std::map<int, ListRow>& Rows() const { return rows_; }
-    int Repetitions() const { return repetitions_; }
     const CourseInfo* CurrentCourse() const { return current_; }
-    ActivityTimer* Timer() const { return timer_.get(); }
-    HWND Page() const { return pageWindow_ ? pageWindow_->m_hWnd : nullptr; }
 
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnPageElement(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
+    {
+        return OnListPageElement(wParam, lParam, handled, "st_learning");
+    }
+    void ShowRowInfo(int id) override { ShowCourseInfo(id); }
+    void OnListCommand(const std::string& id) override { OnHtmlCommand(id); }
+    void OnActivityTick() override { RefreshProgress(); }
+    bool MayRepeat(const CourseInfo& course, const PetFigures& pet) override;
     void LoadCourses();
     std::string BuildPage();
     void RefreshProgress();
     void StartClass(int courseId);
-    bool Affords(const CourseInfo& course);
-    void OnStartReply(int result);
-    void OnEndReply(int result);
-    void Box(const char* text);
-    bool IsOpen() const { return m_hWnd && ::IsWindow(m_hWnd); }
 
-    GameShell& shell_;
-    ActivityHost& host_;
     std::map<int, CourseInfo> courses_;
     std::map<int, ListRow> rows_;
     std::pair<int, int> entries_[5] = {};  // course id, classes left
     std::string pageText_;
-    int repetitions_ = 0;
-    const CourseInfo* current_ = nullptr;
-    std::unique_ptr<ActivityTimer> timer_;
 };

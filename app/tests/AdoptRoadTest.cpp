@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 
-#include "app/RunClient.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
@@ -79,8 +78,7 @@ struct Adoption {
     void Finish()
     {
         step = kDone;
-        if (MainServer* server = MainServer::Instance())
-            PostMessageA(server->GetMainWindow(), 0x1401, 0, 0);
+        road::EndProgram();
     }
     void Tick()
     {
@@ -92,16 +90,10 @@ struct Adoption {
             return;
         }
         switch (step) {
-        case kLogin: {
-            HWND page = PageWith("action_login");
-            if (!page)
-                return;
-            SetValue(FindOnPage(page, "username").child(0), "petroad");
-            SetValue(FindOnPage(page, "passwd"), "petroad123");
-            Click(page, FindOnPage(page, "action_login"));
-            step = kEmptyRow;
+        case kLogin:
+            if (road::LogIn("petroad", "petroad123"))
+                step = kEmptyRow;
             return;
-        }
         case kEmptyRow: {
             // The row of an account without a pet, pressed until the species window opens: a press
             // before the pets arrived is not heard, and the list tells only of a row that becomes
@@ -164,8 +156,8 @@ struct Adoption {
             return;
         }
         case kSelect: {
-            HWND page = PageWith("_ch0");
-            if (!page || !FindOnPage(page, "_ch0").get_state(STATE_CURRENT))
+            HWND page = road::SelectionWithFirstRow();
+            if (!page)
                 return;
             std::string name;
             WideToAnsi(FindOnPage(page, "name").text().c_str(), name);
@@ -175,8 +167,7 @@ struct Adoption {
             return;
         }
         case kPet: {
-            FrameworkServer* framework = FrameworkServer::Instance();
-            if (!framework || !framework->HasOwnAvatar() || !road::RowShows(GfxServer::kKind3D))
+            if (!road::OwnPetShows())
                 return;
             sawPet = true;
             std::system("import -window root " FELBIX_SHOT_DIR "/adopt-pet-on-desktop.png");
@@ -188,14 +179,6 @@ struct Adoption {
     }
 };
 
-Adoption* gAdoption = nullptr;
-
-void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (gAdoption)
-        gAdoption->Tick();
-}
-
 TEST(AdoptRoad, ANewAccountAdoptsAPetAndEntersTheGameWithIt)
 {
     const int accountPort = FixturePort("adopt_gameserver.ports", "world-account");
@@ -205,11 +188,7 @@ TEST(AdoptRoad, ANewAccountAdoptsAPetAndEntersTheGameWithIt)
     road::ServerConfig config(accountPort, imPort);
 
     Adoption driver;
-    gAdoption = &driver;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 250, &OnDriverTimer);
-    RunClient("-usr petroad -pwd petroad123 -clientType 1 -run", SW_SHOWNOACTIVATE);
-    KillTimer(nullptr, timer);
-    gAdoption = nullptr;
+    road::RunDriven("-usr petroad -pwd petroad123 -clientType 1 -run", 250, [&] { driver.Tick(); });
 
     EXPECT_EQ(driver.failure, "");
     EXPECT_GE(driver.speciesPetPixels, 2000) << "the species window shows the pet in 3D";

@@ -1,4 +1,4 @@
-// The driver of the road into the game, shared by the end-to-end test and the benchmark: it runs
+// The driver of the road into the game, shared by the end-to-end tests and the benchmark: it runs
 // on the program's own thread (a thread timer inside the program's message loop), types the sample
 // account into the login window, enters the game with the first pet and watches for the pet and
 // its speech bubble on the desktop.
@@ -15,6 +15,7 @@
 
 #include "app/FrameworkServer.h"
 #include "app/MainServer.h"
+#include "app/RunClient.h"
 #include "foundation/core/TextConv.h"
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
@@ -104,6 +105,63 @@ inline bool RowShows(int kind)
     return false;
 }
 
+// Types the account into the login window and presses its button; false while no login window
+// shows.
+inline bool LogIn(const char* user, const char* password)
+{
+    HWND page = PageWith("action_login");
+    if (!page)
+        return false;
+    SetValue(FindOnPage(page, "username").child(0), user);
+    SetValue(FindOnPage(page, "passwd"), password);
+    Click(page, FindOnPage(page, "action_login"));
+    return true;
+}
+
+// The pet selection page once its first row is current; null before.
+inline HWND SelectionWithFirstRow()
+{
+    HWND page = PageWith("_ch0");
+    return page && FindOnPage(page, "_ch0").get_state(STATE_CURRENT) ? page : nullptr;
+}
+
+// Whether the own pet stands on the desktop, drawn in 3D.
+inline bool OwnPetShows()
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    return framework && framework->HasOwnAvatar() && RowShows(GfxServer::kKind3D);
+}
+
+// Asks the program to end.
+inline void EndProgram()
+{
+    if (MainServer* server = MainServer::Instance())
+        PostMessageA(server->GetMainWindow(), 0x1401, 0, 0);
+}
+
+inline std::function<void()>*& DrivenTick()
+{
+    static std::function<void()>* tick = nullptr;
+    return tick;
+}
+
+inline void CALLBACK OnDrivenTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (std::function<void()>* tick = DrivenTick())
+        (*tick)();
+}
+
+// Runs the program with the command line, shown without taking the activation, while the tick
+// runs on the program's thread every interval; returns when the program ended.
+inline void RunDriven(const char* commandLine, UINT intervalMs, std::function<void()> tick)
+{
+    DrivenTick() = &tick;
+    const UINT_PTR timer = SetTimer(nullptr, 0, intervalMs, &OnDrivenTimer);
+    RunClient(commandLine, SW_SHOWNOACTIVATE);
+    KillTimer(nullptr, timer);
+    DrivenTick() = nullptr;
+}
+
 // The driver: one step per timer tick on the program's thread.
 struct Road {
     enum Step { kLogin, kSelect, kPet, kDone } step = kLogin;
@@ -137,21 +195,18 @@ struct Road {
         }
         switch (step) {
         case kLogin: {
-            HWND page = PageWith("action_login");
-            if (!page)
+            if (!PageWith("action_login"))
                 return;
             sawLogin = true;
             if (onLoginShown)
                 onLoginShown();
-            SetValue(FindOnPage(page, "username").child(0), "demo");
-            SetValue(FindOnPage(page, "passwd"), "demo123");
-            Click(page, FindOnPage(page, "action_login"));
+            LogIn("demo", "demo123");
             step = kSelect;
             return;
         }
         case kSelect: {
-            HWND page = PageWith("_ch0");
-            if (!page || !FindOnPage(page, "_ch0").get_state(STATE_CURRENT))
+            HWND page = SelectionWithFirstRow();
+            if (!page)
                 return;
             sawSelection = true;
             Click(page, FindOnPage(page, "OK"));
@@ -159,8 +214,7 @@ struct Road {
             return;
         }
         case kPet: {
-            FrameworkServer* framework = FrameworkServer::Instance();
-            if (!framework || !framework->HasOwnAvatar() || !RowShows(GfxServer::kKind3D))
+            if (!OwnPetShows())
                 return;
             sawPet = true;
             if (!RowShows(GfxServer::kKindBubble))
@@ -179,8 +233,7 @@ struct Road {
     void Finish()
     {
         step = kDone;
-        if (MainServer* server = MainServer::Instance())
-            PostMessageA(server->GetMainWindow(), 0x1401, 0, 0);
+        EndProgram();
     }
 };
 

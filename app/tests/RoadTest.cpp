@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "app/Neighbours.h"
-#include "app/RunClient.h"
 #include "im/ImSessionHost.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
@@ -128,17 +127,6 @@ struct Visit {
     }
 };
 
-road::Road* gRoad = nullptr;
-Visit* gVisit = nullptr;
-
-void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (gRoad)
-        gRoad->Tick();
-    if (gVisit)
-        gVisit->Tick();
-}
-
 TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
 {
     const int accountPort = FixturePort("road_gameserver.ports", "world-account");
@@ -172,13 +160,10 @@ TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
                         }
         visit.Begin();
     };
-    gRoad = &driver;
-    gVisit = &visit;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 250, &OnDriverTimer);
-    RunClient("-usr demo -pwd demo123 -clientType 1 -run", SW_SHOWNOACTIVATE);
-    KillTimer(nullptr, timer);
-    gRoad = nullptr;
-    gVisit = nullptr;
+    road::RunDriven("-usr demo -pwd demo123 -clientType 1 -run", 250, [&] {
+        driver.Tick();
+        visit.Tick();
+    });
 
     EXPECT_EQ(driver.failure, "");
     EXPECT_TRUE(driver.sawLogin) << "the login window showed";

@@ -11,6 +11,7 @@
 #include "game/CHtmlPackage.h"
 #include "game/OpenPackageWindows.h"
 #include "game/PackageHost.h"
+#include "game/bench/BenchClock.h"
 #include "game/tests/GameShellFake.h"
 #include "net/ProtocolDispatcher.h"
 #include "ui/PageBehaviors.h"
@@ -19,14 +20,6 @@
 namespace {
 
 constexpr int kEntries = 80;
-
-double Now()
-{
-    LARGE_INTEGER f, t;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
 
 // Eighty entries of daily goods over five items of the sample pictures, put in the shell's table.
 class BenchPackages : public PackageHost {
@@ -75,15 +68,15 @@ int main()
     double total = 0, worst = 0, creating = 0;
     for (int i = 0; i <= rounds; ++i) {
         // As OpenPage does it, with the window's creation (page and skin) timed on its own.
-        const double t0 = Now();
+        const double t0 = BenchNowMs();
         windows.Package().Create(nullptr);
-        const double created = Now() - t0;
+        const double created = BenchNowMs() - t0;
         windows.Package().ShowWindow(SW_SHOWNOACTIVATE);
         windows.Package().SelectTab(0, 0);
         HWND page = windows.Package().GetPageWindow()->m_hWnd;
         // The first paint of the filled page.
         RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        const double took = Now() - t0;
+        const double took = BenchNowMs() - t0;
         if (windows.Package().Rows().size() != kEntries) {
             std::fprintf(stderr, "the package shows %zu rows\n", windows.Package().Rows().size());
             return 1;

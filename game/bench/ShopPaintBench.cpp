@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/CHtmlBuy.h"
+#include "game/bench/BenchClock.h"
 #include "game/tests/GameShellFake.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
@@ -18,14 +19,6 @@
 namespace {
 
 constexpr int kGoods = 60;
-
-double Now()
-{
-    LARGE_INTEGER f, t;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
 
 // Sixty goods of the sample pictures, each its own item; stock and prices vary so both sort keys
 // have work to do.
@@ -66,20 +59,20 @@ int main()
     double total = 0, worst = 0;
     for (int round = 0; round <= rounds; ++round) {
         CHtmlBuy shop(shell, 1);
-        const double t0 = Now();
+        const double t0 = BenchNowMs();
         if (!shop.Create(nullptr, 0)) {
             std::fprintf(stderr, "no shop window\n");
             return 1;
         }
-        const double t1 = Now();
+        const double t1 = BenchNowMs();
         shop.OpenShop(1);
         shell.client->HandleReply(kRepGetShopItems, reply);
-        const double t2 = Now();
+        const double t2 = BenchNowMs();
         shop.ShowWindow(SW_SHOWNOACTIVATE);
         RedrawWindow(shop.Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const double ms = Now() - t0;
+        const double ms = BenchNowMs() - t0;
         if (std::getenv("FELBIX_BENCH_PHASES"))
-            std::printf("create %.1f  goods %.1f  paint %.1f\n", t1 - t0, t2 - t1, Now() - t2);
+            std::printf("create %.1f  goods %.1f  paint %.1f\n", t1 - t0, t2 - t1, BenchNowMs() - t2);
         if (shop.Cart().Goods().size() != static_cast<size_t>(kGoods)) {
             std::fprintf(stderr, "the goods did not arrive\n");
             return 1;

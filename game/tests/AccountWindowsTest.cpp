@@ -13,6 +13,7 @@
 #include "game/CHtmlGetPasswd.h"
 #include "game/CHtmlRegAccount.h"
 #include "game/tests/GameShellFake.h"
+#include "game/tests/GameTestHelpers.h"
 #include "game/OpenAccountWindows.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
@@ -52,24 +53,7 @@ int ServerPort(const char* name)
     return FixturePort("game_gameserver.ports", name);
 }
 
-// Every reply, left for the receivers after it.
-class ReplyLog : public ProtocolDispatcher::ProtocolHandle {
-public:
-    bool OnProtocol(int replyId, int result) override
-    {
-        heard.emplace_back(replyId, result);
-        return false;
-    }
-    bool Heard(int replyId) const
-    {
-        for (const auto& reply : heard) {
-            if (reply.first == replyId)
-                return true;
-        }
-        return false;
-    }
-    std::vector<std::pair<int, int>> heard;
-};
+using game_test::ReplyLog;
 
 std::u16string U16(const char* ansi)
 {
@@ -136,14 +120,7 @@ protected:
     {
         return window->GetPageWindow()->m_hWnd;
     }
-    static HELEMENT Element(HWND page, const char* id)
-    {
-        HELEMENT root = nullptr;
-        HTMLayoutGetRootElement(page, &root);
-        std::vector<HELEMENT> found;
-        CollectElementsById(found, root, id);
-        return found.empty() ? nullptr : found[0];
-    }
+    static HELEMENT Element(HWND page, const char* id) { return game_test::FirstById(page, id); }
     static void SetField(HWND page, const char* id, const std::u16string& text)
     {
         HELEMENT e = Element(page, id);

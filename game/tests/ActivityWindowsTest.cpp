@@ -22,6 +22,7 @@
 #include "game/GameWindowsProgram.h"
 #include "game/OpenActivityWindows.h"
 #include "game/tests/GameShellFake.h"
+#include "game/tests/GameTestHelpers.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
@@ -82,12 +83,7 @@ HELEMENT ById(HWND page, const std::string& id)
 
 std::string Text(HELEMENT e)
 {
-    std::string out;
-    if (!e)
-        return "<missing>";
-    const std::u16string text = dom::element(e).text();
-    WideToAnsi(text.c_str(), out);
-    return out;
+    return game_test::TextOf(e);
 }
 
 bool Disabled(HELEMENT e)
@@ -141,15 +137,8 @@ protected:
         shell.ResetClient();
     }
 
-    void Pump()
-    {
-        shell.client->Poll();
-        ui_test::Pump();
-    }
-    bool Until(const std::function<bool()>& done)
-    {
-        return WaitUntil(done, [this] { Pump(); });
-    }
+    void Pump() { game_test::PumpClient(shell); }
+    bool Until(const std::function<bool()>& done) { return game_test::UntilClient(shell, done); }
 
     // Waits for a reply of that id, and gives its result.
     int AwaitReply(int replyId)

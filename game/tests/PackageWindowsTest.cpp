@@ -16,6 +16,7 @@
 #include "game/PaperDollHost.h"
 #include "gfx/server/AvatarPreview.h"
 #include "game/tests/GameShellFake.h"
+#include "game/tests/GameTestHelpers.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"
@@ -187,21 +188,7 @@ public:
     std::vector<int> hats;
 };
 
-// Every reply, left for the receivers registered before it.
-class Replies : public ProtocolDispatcher::ProtocolHandle {
-public:
-    bool OnProtocol(int replyId, int result) override
-    {
-        heard.emplace_back(replyId, result);
-        return false;
-    }
-    size_t Count(int replyId) const
-    {
-        return static_cast<size_t>(
-            std::count_if(heard.begin(), heard.end(), [&](const auto& r) { return r.first == replyId; }));
-    }
-    std::vector<std::pair<int, int>> heard;
-};
+using Replies = game_test::ReplyLog;
 
 class PackageWindowsTest : public ::testing::Test {
 protected:
@@ -222,15 +209,8 @@ protected:
         shell.ResetClient();
     }
 
-    void Pump()
-    {
-        shell.client->Poll();
-        ui_test::Pump();
-    }
-    bool Until(const std::function<bool()>& done)
-    {
-        return felbix_test::WaitUntil(done, [this] { Pump(); });
-    }
+    void Pump() { game_test::PumpClient(shell); }
+    bool Until(const std::function<bool()>& done) { return game_test::UntilClient(shell, done); }
 
     // The account logged in with its pet selected, as pet selection leaves it.
     void SelectBag(const char* account, int roleId)
@@ -246,31 +226,9 @@ protected:
 
     HWND Page() { return windows.Package().GetPageWindow()->m_hWnd; }
     HWND MirrorPage() { return windows.Mirror().GetPageWindow()->m_hWnd; }
-    static HELEMENT Element(HWND page, const char* id)
-    {
-        HELEMENT root = nullptr;
-        HTMLayoutGetRootElement(page, &root);
-        std::vector<HELEMENT> found;
-        CollectElementsById(found, root, id);
-        return found.empty() ? nullptr : found[0];
-    }
-    static std::string Text(HWND page, const char* id)
-    {
-        HELEMENT e = Element(page, id);
-        if (!e)
-            return "<missing>";
-        std::string out;
-        WideToAnsi(dom::element(e).text().c_str(), out);
-        return out;
-    }
-    static std::string Attribute(HELEMENT e, const char* name)
-    {
-        const wchar_t* value = e ? dom::element(e).get_attribute(name) : nullptr;
-        std::string out;
-        if (value)
-            WideToAnsi(reinterpret_cast<const char16_t*>(value), out);
-        return out;
-    }
+    static HELEMENT Element(HWND page, const char* id) { return game_test::FirstById(page, id); }
+    static std::string Text(HWND page, const char* id) { return game_test::TextOf(Element(page, id)); }
+    static std::string Attribute(HELEMENT e, const char* name) { return game_test::AttributeOf(e, name); }
     static void Command(HWND window, const std::string& id, int code)
     {
         PageElementNotify record{};

@@ -23,6 +23,7 @@
 #include "game/PetInfoHost.h"
 #include "game/RowTemplate.h"
 #include "game/tests/GameShellFake.h"
+#include "game/tests/GameTestHelpers.h"
 #include "gfx/server/AvatarPreview.h"
 #include "im/ImSessionHost.h"
 #include "im/im_client_t.h"
@@ -333,31 +334,11 @@ protected:
         return w;
     }
 
-    static HELEMENT Find(HWND page, const char* id)
-    {
-        HELEMENT root = nullptr;
-        HTMLayoutGetRootElement(page, &root);
-        std::vector<HELEMENT> found;
-        CollectElementsById(found, root, id);
-        return found.empty() ? nullptr : found[0];
-    }
-    static std::string Text(HWND page, const char* id)
-    {
-        HELEMENT e = Find(page, id);
-        if (!e)
-            return "<missing>";
-        std::string out;
-        WideToAnsi(dom::element(e).text().c_str(), out);
-        return out;
-    }
+    static HELEMENT Find(HWND page, const char* id) { return game_test::FirstById(page, id); }
+    static std::string Text(HWND page, const char* id) { return game_test::TextOf(Find(page, id)); }
     static std::string Attribute(HWND page, const char* id, const char* name)
     {
-        HELEMENT e = Find(page, id);
-        const wchar_t* value = e ? dom::element(e).get_attribute(name) : nullptr;
-        std::string out;
-        if (value)
-            WideToAnsi(reinterpret_cast<const char16_t*>(value), out);
-        return out;
+        return game_test::AttributeOf(Find(page, id), name);
     }
     static bool Disabled(HWND page, const char* id)
     {
@@ -398,34 +379,11 @@ protected:
     }
     static void Click(CHtmlAttrib* w, const char* id) { Notify(w, w->TabWindow(), kElementClick, kElementClick, id); }
     static void Activate(CHtmlAttrib* w, const char* tab) { Notify(w, w->GetPageWindow()->m_hWnd, 1, 1, tab); }
-    int Allocations() const
-    {
-        int n = 0;
-        for (const auto& reply : replies.heard)
-            n += reply.first == kRepAllocSkillPoint;
-        return n;
-    }
-
-    // Every reply, left for the receivers after it.
-    struct ReplyLog : ProtocolDispatcher::ProtocolHandle {
-        bool OnProtocol(int replyId, int result) override
-        {
-            heard.emplace_back(replyId, result);
-            return false;
-        }
-        bool Heard(int replyId, int result) const
-        {
-            for (const auto& reply : heard)
-                if (reply.first == replyId && reply.second == result)
-                    return true;
-            return false;
-        }
-        std::vector<std::pair<int, int>> heard;
-    };
+    int Allocations() const { return static_cast<int>(replies.Count(kRepAllocSkillPoint)); }
 
     ui_test::HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
     ProtocolDispatcher dispatcher;
-    ReplyLog replies;
+    game_test::ReplyLog replies;
     GameShellFake shell;
     Tables tables;
     DollSource dolls;

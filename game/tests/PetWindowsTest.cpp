@@ -19,6 +19,7 @@
 #include "game/NewPetHost.h"
 #include "game/PaperDollHost.h"
 #include "game/tests/GameShellFake.h"
+#include "game/tests/GameTestHelpers.h"
 #include "gfx/server/AvatarPreview.h"
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"
@@ -118,11 +119,7 @@ std::string Text(HELEMENT e)
 
 std::string Attribute(HELEMENT e, const char* name)
 {
-    std::string out;
-    const wchar_t* value = e ? dom::element(e).get_attribute(name) : nullptr;
-    if (value)
-        WideToAnsi(reinterpret_cast<const char16_t*>(value), out);
-    return out;
+    return game_test::AttributeOf(e, name);
 }
 
 // The colour a swatch shows: its "color" child's "bgcolor".
@@ -189,15 +186,8 @@ protected:
         shell.ResetClient();
     }
 
-    void Pump()
-    {
-        shell.client->Poll();
-        ui_test::Pump();
-    }
-    bool Until(const std::function<bool()>& done)
-    {
-        return WaitUntil(done, [this] { Pump(); });
-    }
+    void Pump() { game_test::PumpClient(shell); }
+    bool Until(const std::function<bool()>& done) { return game_test::UntilClient(shell, done); }
 
     // The account logged in on both servers with its pets fetched, as pet selection leaves it.
     void LogIn(const char* name, const char* password)

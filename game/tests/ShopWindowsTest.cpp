@@ -24,6 +24,7 @@
 #include "game/PackageHost.h"
 #include "game/ShopCart.h"
 #include "game/tests/GameShellFake.h"
+#include "game/tests/GameTestHelpers.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
@@ -43,23 +44,7 @@ namespace {
 using ui_test::HtmlWindowFixture;
 using ui_test::Pump;
 
-// Every reply, left for the receivers after it.
-class Replies : public ProtocolDispatcher::ProtocolHandle {
-public:
-    bool OnProtocol(int replyId, int result) override
-    {
-        heard.emplace_back(replyId, result);
-        return false;
-    }
-    size_t Count(int replyId) const
-    {
-        size_t n = 0;
-        for (const auto& reply : heard)
-            n += reply.first == replyId;
-        return n;
-    }
-    std::vector<std::pair<int, int>> heard;
-};
+using Replies = game_test::ReplyLog;
 
 // The sample item table, as the program reads it (GBK texts).
 std::map<int, ItemInfo> SampleItems()
@@ -82,24 +67,17 @@ std::string Ansi(const std::u16string& wide)
 
 HELEMENT Find(HWND page, const char* id)
 {
-    HELEMENT root = nullptr;
-    HTMLayoutGetRootElement(page, &root);
-    std::vector<HELEMENT> found;
-    CollectElementsById(found, root, id);
-    return found.empty() ? nullptr : found[0];
+    return game_test::FirstById(page, id);
 }
 
 std::string TextOf(HWND page, const char* id)
 {
-    HELEMENT e = Find(page, id);
-    return e ? Ansi(htmlayout::dom::element(e).text()) : "<missing>";
+    return game_test::TextOf(Find(page, id));
 }
 
 std::string AttributeOf(HWND page, const char* id, const char* name)
 {
-    HELEMENT e = Find(page, id);
-    const wchar_t* value = e ? htmlayout::dom::element(e).get_attribute(name) : nullptr;
-    return value ? Ansi(reinterpret_cast<const char16_t*>(value)) : std::string();
+    return game_test::AttributeOf(Find(page, id), name);
 }
 
 // The ids of the elements below `root` whose id starts with the prefix, in document order.

@@ -65,26 +65,28 @@ private:
 
 }  // namespace
 
+GameWorld::Account& GameWorld::AddAccount(std::string name, std::string password, std::vector<std::string> profile)
+{
+    auto account = std::make_unique<Account>();
+    account->name = std::move(name);
+    account->password = std::move(password);
+    account->uid = std::to_string(nextUid_++);
+    account->profile = std::move(profile);
+    accounts_.push_back(std::move(account));
+    return *accounts_.back();
+}
+
 GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
 {
-    auto demo = std::make_unique<Account>();
-    demo->name = "demo";
-    demo->password = "demo123";
-    demo->uid = std::to_string(nextUid_++);
-    demo->profile = {u8"小明", "0",           "1990-5-1",    "3",      "",
-                     "12-3",   "13800000000", "010-1234567", "123456", "demo@example.com"};
-    demo->roles.push_back({RoleFields(501, 0, u8"咪咪", 1200), {"7001;10;0;0;3;", "7002;31;1;0;1;hat"}, {}});
-    demo->roles.push_back({RoleFields(502, 2, u8"旺财", 300), {}, {}});
-    demo->roles[0].words.push_back({B64(u8"你好"), int64_t(3) << 56});
-    accounts_.push_back(std::move(demo));
+    Account& demo = AddAccount(
+        "demo", "demo123",
+        {u8"小明", "0", "1990-5-1", "3", "", "12-3", "13800000000", "010-1234567", "123456", "demo@example.com"});
+    demo.roles.push_back({RoleFields(501, 0, u8"咪咪", 1200), {"7001;10;0;0;3;", "7002;31;1;0;1;hat"}, {}});
+    demo.roles.push_back({RoleFields(502, 2, u8"旺财", 300), {}, {}});
+    demo.roles[0].words.push_back({B64(u8"你好"), int64_t(3) << 56});
 
-    auto lili = std::make_unique<Account>();
-    lili->name = "lili";
-    lili->password = "lili123";
-    lili->uid = std::to_string(nextUid_++);
-    lili->profile = {u8"丽丽", "1", "1995-8-8", "2", "", "5-1", "", "", "", ""};
-    lili->roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
-    accounts_.push_back(std::move(lili));
+    Account& lili = AddAccount("lili", "lili123", {u8"丽丽", "1", "1995-8-8", "2", "", "5-1", "", "", "", ""});
+    lili.roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     AddAttribAccounts();
     AddPackageAccounts();
 
@@ -221,15 +223,10 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
             return "8";
         if (ByName(f[3]))
             return "12";
-        auto a = std::make_unique<Account>();
-        a->name = f[3];
-        a->password = f[4];
-        a->uid = std::to_string(nextUid_++);
-        a->profile.assign(10, std::string());
-        Session& s = sessions_[a->uid];
+        Account& a = AddAccount(f[3], f[4], std::vector<std::string>(10));
+        Session& s = sessions_[a.uid];
         s.key = "r" + std::to_string(Random() % 100000000u);
-        std::string reply = "0;" + a->uid + ";" + s.key;
-        accounts_.push_back(std::move(a));
+        std::string reply = "0;" + a.uid + ";" + s.key;
         return reply;
     }
     case kReqLogout: {  // account logout

@@ -100,18 +100,13 @@ void GameWorld::AddActivityAccounts()
 {
     // "worker": a level-12 pet with 80 in every attribute, two courses with classes left and a
     // third without, and the first fight skill learned at proficiency 50.
-    auto worker = std::make_unique<Account>();
-    worker->name = "worker";
-    worker->password = "worker123";
-    worker->uid = std::to_string(nextUid_++);
-    worker->profile = {u8"阿工", "0", "1991-3-3", "1", "", "1-1", "", "", "", ""};
+    Account& worker = AddAccount("worker", "worker123", {u8"阿工", "0", "1991-3-3", "1", "", "1-1", "", "", "", ""});
     Role role{RoleFields(711, 0, u8"小工", 1200), {}, {}};
     const int32_t courses[10] = {1, 5, 2, 3, 3, 0, 0, 0, 0, 0};
     for (int i = 0; i < 10; ++i)
         SetValue(role, 45 + i, courses[i]);
-    worker->roles.push_back(std::move(role));
-    worker->skills[711] = {"0;101;0;0;50"};
-    accounts_.push_back(std::move(worker));
+    worker.roles.push_back(std::move(role));
+    worker.skills[711] = {"0;101;0;0;50"};
 }
 
 std::string GameWorld::ActivityRequest(Account& a, uint16_t type, const std::vector<std::string>& f)

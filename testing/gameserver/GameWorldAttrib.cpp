@@ -15,12 +15,9 @@ void GameWorld::AddAttribAccounts()
 
 void GameWorld::AddAttribAccount(const std::string& name, int32_t roleId)
 {
-    auto owner = std::make_unique<Account>();
-    owner->name = name;
-    owner->password = "attrib123";
-    owner->uid = std::to_string(nextUid_++);
-    owner->profile = {u8"阿福", "1",           "2000-1-15",   "2",       "afu@example.com",
-                      "19-1",   "13900000000", "020-7654321", "7654321", "afu@msn.example.com"};
+    Account& owner = AddAccount(name, "attrib123",
+                                {u8"阿福", "1", "2000-1-15", "2", "afu@example.com", "19-1", "13900000000",
+                                 "020-7654321", "7654321", "afu@msn.example.com"});
     Role role{RoleFields(roleId, 1, u8"花花", 1500), {}, {}};
     role.fields[9] = "3";  // unallocated points
     const int32_t values[] = {70, 60, 90, 40};
@@ -34,8 +31,7 @@ void GameWorld::AddAttribAccount(const std::string& name, int32_t roleId)
     const int32_t lifeSkills[] = {120, 0, 200, 300, 50};
     for (int i = 0; i < 5; ++i)
         role.fields[10 + 40 + i] = std::to_string(lifeSkills[i]);
-    owner->roles.push_back(std::move(role));
-    accounts_.push_back(std::move(owner));
+    owner.roles.push_back(std::move(role));
 }
 
 std::string GameWorld::AllocSkillPoint(Role* selected, const std::vector<std::string>& f)

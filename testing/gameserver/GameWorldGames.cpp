@@ -34,16 +34,11 @@ void Add(std::vector<std::string>& fields, size_t i, int32_t delta, int32_t low,
 
 void GameWorld::AddGameAccounts()
 {
-    auto gamer = std::make_unique<Account>();
-    gamer->name = "gamer";
-    gamer->password = "gamer123";
-    gamer->uid = std::to_string(nextUid_++);
-    gamer->profile = {u8"小游", "1", "2000-6-1", "2", "", "8-1", "", "", "", ""};
-    gamer->roles.push_back({RoleFields(741, 0, u8"球球", 1500), {}, {}});
+    Account& gamer = AddAccount("gamer", "gamer123", {u8"小游", "1", "2000-6-1", "2", "", "8-1", "", "", "", ""});
+    gamer.roles.push_back({RoleFields(741, 0, u8"球球", 1500), {}, {}});
     // A pet too tired for any game.
-    gamer->roles.push_back({RoleFields(742, 1, u8"累累", 1500), {}, {}});
-    gamer->roles.back().fields[kStamina] = "3";
-    accounts_.push_back(std::move(gamer));
+    gamer.roles.push_back({RoleFields(742, 1, u8"累累", 1500), {}, {}});
+    gamer.roles.back().fields[kStamina] = "3";
 }
 
 std::string GameWorld::GameActivity(Account& a, uint16_t type, const std::vector<std::string>& f)

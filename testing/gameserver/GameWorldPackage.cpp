@@ -71,15 +71,11 @@ void GameWorld::AddPackageAccounts()
         "6161;9561;0;0;2;",
     };
     for (int i = 1; i <= 4; ++i) {
-        auto a = std::make_unique<Account>();
-        a->name = "bag" + std::to_string(i);
-        a->password = "bag123";
-        a->uid = std::to_string(nextUid_++);
-        a->profile = {u8"小包", "1", "2000-2-2", "1", "", "1-1", "", "", "", ""};
+        Account& a = AddAccount("bag" + std::to_string(i), "bag123",
+                                {u8"小包", "1", "2000-2-2", "1", "", "1-1", "", "", "", ""});
         Role role{RoleFields(720 + i, 0, u8"布布", 2500), package, {}};
         role.fields[kSlotFields + 10 - 1] = "9513";
-        a->roles.push_back(std::move(role));
-        accounts_.push_back(std::move(a));
+        a.roles.push_back(std::move(role));
     }
 }
 

@@ -32,22 +32,12 @@ std::string Colour(const std::string& field)
 void GameWorld::AddPetAccounts()
 {
     // "petnew" and "petroad" have no pet yet; "petpaint" has one to recolour.
-    for (const char* name : {"petnew", "petroad"}) {
-        auto fresh = std::make_unique<Account>();
-        fresh->name = name;
-        fresh->password = std::string(name) + "123";
-        fresh->uid = std::to_string(nextUid_++);
-        fresh->profile = {u8"新手", "0", "2000-1-1", "1", "", "1-1", "", "", "", ""};
-        accounts_.push_back(std::move(fresh));
-    }
+    for (const char* name : {"petnew", "petroad"})
+        AddAccount(name, std::string(name) + "123", {u8"新手", "0", "2000-1-1", "1", "", "1-1", "", "", "", ""});
 
-    auto painter = std::make_unique<Account>();
-    painter->name = "petpaint";
-    painter->password = "petpaint123";
-    painter->uid = std::to_string(nextUid_++);
-    painter->profile = {u8"画家", "1", "1998-3-3", "2", "", "2-1", "", "", "", ""};
-    painter->roles.push_back({RoleFields(731, 2, u8"豆豆", 2500), {}, {}});
-    accounts_.push_back(std::move(painter));
+    Account& painter =
+        AddAccount("petpaint", "petpaint123", {u8"画家", "1", "1998-3-3", "2", "", "2-1", "", "", "", ""});
+    painter.roles.push_back({RoleFields(731, 2, u8"豆豆", 2500), {}, {}});
 }
 
 std::string GameWorld::PetRequest(Account& a, uint16_t type, const std::vector<std::string>& f)

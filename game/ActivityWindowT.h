@@ -1,0 +1,192 @@
+// What the activity windows (work, school, fight school) share: the window made under a parent
+// without taking the activation, the message box, and the activity cycle of one kind: the stop
+// question, the start and end replies, the countdown and the repetitions of a series. Info is a
+// row of the window's table with an id and a name; each window keeps its own start checks and
+// says what lets a series go on. The object outlives its window (the pet stays away with the
+// window closed).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ActivityKinds.h"
+#include "game/GameShell.h"
+#include "game/GameWindowSupport.h"
+#include "net/ProtocolDispatcher.h"
+#include "net/ProtocolIds.h"
+#include "ui/CWinHtmlT.h"
+#include "ui/PageElementNotify.h"
+#include "ui/WindowClassTable.h"
+
+template <class T, class Info>
+class ActivityWindowT : public CWinHtmlT<T>, public ProtocolDispatcher::ProtocolHandle, public ActivityTimer::Owner {
+public:
+    using HtmlBase = CWinHtmlT<T>;
+
+    // Makes the window under the parent (again after a close) and shows it without taking the
+    // activation; null when it could not be made.
+    HWND CreateSubWindow(HWND parent)
+    {
+        if (IsOpen())
+            return this->m_hWnd;
+        if (!this->Create(parent, 0))
+            return nullptr;
+        this->ShowWindow(SW_SHOWNOACTIVATE);
+        return this->m_hWnd;
+    }
+
+    bool OnProtocol(int replyId, int result) override { return OnActivityReply(replyId, result); }
+
+    void OnTimer(int id) override
+    {
+        if (id == ActivityTimer::kTick) {
+            if (IsOpen())
+                OnActivityTick();
+            return;
+        }
+        if (id == ActivityTimer::kDone) {
+            if (timer_)
+                timer_->Stop();
+            SendActivityEnd(shell_, kind_.type);
+        }
+    }
+
+    int Repetitions() const { return repetitions_; }
+    ActivityTimer* Timer() const { return timer_.get(); }
+    HWND Page() const { return this->pageWindow_ ? this->pageWindow_->m_hWnd : nullptr; }
+
+protected:
+    // forgetFailedStart: a refused start also drops the series (otherwise the next start click
+    // sets it again).
+    ActivityWindowT(const char* windowClass, GameShell& shell, ActivityHost& host, int type, bool forgetFailedStart)
+        : HtmlBase(FindWindowClass(windowClass)->page),
+          shell_(shell),
+          host_(host),
+          kind_(*FindActivityKind(type)),
+          forgetFailedStart_(forgetFailedStart)
+    {
+    }
+    // The pet may still be away: the object goes without a word to the server.
+    ~ActivityWindowT() override { timer_.reset(); }
+
+    // Every countdown tick while the window is open.
+    virtual void OnActivityTick() = 0;
+    // Whether the next repetition of the series may start with these figures.
+    virtual bool MayRepeat(const Info& info, const PetFigures& pet) = 0;
+    // The kind's board values when the pet sets off.
+    virtual std::vector<int> StartValues(const Info& info) { return {info.id}; }
+
+    bool IsOpen() const { return this->m_hWnd && ::IsWindow(this->m_hWnd); }
+    HWND OpenWindow() const { return IsOpen() ? this->m_hWnd : nullptr; }
+    void Box(const char* text) { shell_.ShowMessage(OpenWindow(), text, "提示", 0); }
+    bool Affords(int price) { return HasCopper(shell_, price); }
+    std::string TimeLeftText() const { return timer_ ? timer_->TimeLeftText() : std::string("00:00"); }
+
+    // A click on a list row (notification 1, "item_n") shows row n's information unless the pet is
+    // in the state; a click (kElementClick) goes to the window's command. Anything else is not ours.
+    LRESULT OnListPageElement(WPARAM wParam, LPARAM lParam, BOOL& handled, const char* busyState)
+    {
+        const std::string id = NotifiedElementId(lParam);
+        if (wParam == 1) {
+            if (id.compare(0, 5, "item_") == 0 && !PetInState(shell_, busyState))
+                ShowRowInfo(ElementNumber(id.substr(5)));
+            return 0;
+        }
+        if (wParam == kElementClick) {
+            OnListCommand(id);
+            return 0;
+        }
+        handled = FALSE;
+        return 0;
+    }
+    virtual void ShowRowInfo(int /*id*/) {}
+    virtual void OnListCommand(const std::string& /*id*/) {}
+
+    // "stop": after the question, the series ends and the pet is called back (only while away).
+    void StopSeries(const std::string& question)
+    {
+        if (!PetInState(shell_, kind_.busyStates))
+            return;
+        if (shell_.ShowMessage(OpenWindow(), question.c_str(), "提示", 4) != IDOK)
+            return;
+        repetitions_ = 0;
+        if (timer_)
+            timer_->Stop();
+        SendActivityEnd(shell_, kind_.type);
+    }
+
+    // The start checks passed: the series begins with the first request.
+    void BeginSeries(const Info& info, int repetitions)
+    {
+        repetitions_ = repetitions;
+        current_ = &info;
+        SendActivityStart(shell_, kind_.type, info.id);
+    }
+
+    // The start and end replies of this kind; false for any other reply.
+    bool OnActivityReply(int replyId, int result)
+    {
+        if (replyId != kRepStartActivity && replyId != kRepEndActivity)
+            return false;
+        if (LastActivityState(shell_) != kind_.type)
+            return false;
+        if (replyId == kRepStartActivity)
+            OnStartReply(result);
+        else
+            OnEndReply(result);
+        return true;
+    }
+
+    GameShell& shell_;
+    ActivityHost& host_;
+    const ActivityKind& kind_;
+    int repetitions_ = 0;
+    const Info* current_ = nullptr;
+    std::unique_ptr<ActivityTimer> timer_;
+
+private:
+    void CloseOpenWindow()
+    {
+        if (IsOpen())
+            ::PostMessageA(this->m_hWnd, WM_CLOSE, 0, 0);
+    }
+
+    void OnStartReply(int result)
+    {
+        PublishActivityChange(shell_, OpenWindow());
+        if (result != 0 || !current_) {
+            Box("请再试一次，网络连接可能有问题也可能是宠物属性不够");
+            if (forgetFailedStart_) {
+                current_ = nullptr;
+                repetitions_ = 0;
+            }
+            return;
+        }
+        timer_ = std::make_unique<ActivityTimer>(*this, host_, ActivityDurationMs(shell_));
+        AnnounceActivityStart(shell_, host_, kind_, current_->name, StartValues(*current_));
+        CloseOpenWindow();
+    }
+
+    void OnEndReply(int result)
+    {
+        PublishActivityChange(shell_, OpenWindow());
+        ShowActivityGains(shell_, host_, kind_, result);
+        if (result == 0 && current_) {
+            --repetitions_;
+            if (repetitions_ > 0 && MayRepeat(*current_, ReadPetFigures(host_.OwnPet()))) {
+                timer_.reset();
+                SendActivityStart(shell_, kind_.type, current_->id);
+                return;
+            }
+        }
+        AnnounceActivityEnd(shell_, kind_);
+        timer_.reset();
+        current_ = nullptr;
+        repetitions_ = 0;
+        CloseOpenWindow();
+    }
+
+    bool forgetFailedStart_;
+};

@@ -1,0 +1,95 @@
+// What the game windows' tests share beside the recording shell: the replies heard on the
+// dispatcher, the loop that polls the game client and the thread's messages, and reading a page's
+// elements back as text.
+#pragma once
+
+#include "net/CBusinessInterface.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/core/TextConv.h"
+#include "game/tests/GameShellFake.h"
+#include "net/ProtocolDispatcher.h"
+#include "outside/htmlayout/DomElement.h"
+#include "testing/WaitFor.h"
+#include "ui/HtmlWindowSupport.h"
+#include "ui/tests/HtmlWindowFixture.h"
+
+namespace game_test {
+
+// Every reply, left for the receivers registered after it.
+class ReplyLog : public ProtocolDispatcher::ProtocolHandle {
+public:
+    bool OnProtocol(int replyId, int result) override
+    {
+        heard.emplace_back(replyId, result);
+        return false;
+    }
+    size_t Count(int replyId) const
+    {
+        size_t n = 0;
+        for (const auto& reply : heard)
+            n += reply.first == replyId;
+        return n;
+    }
+    bool Heard(int replyId) const { return Count(replyId) > 0; }
+    bool Heard(int replyId, int result) const
+    {
+        for (const auto& reply : heard)
+            if (reply.first == replyId && reply.second == result)
+                return true;
+        return false;
+    }
+    std::vector<std::pair<int, int>> heard;
+};
+
+// One turn of the loop: the game client's sockets, then the thread's messages.
+inline void PumpClient(GameShellFake& shell)
+{
+    shell.client->Poll();
+    ui_test::Pump();
+}
+
+// Turns the loop until done (true) or the polling helper gives up (false).
+inline bool UntilClient(GameShellFake& shell, const std::function<bool()>& done)
+{
+    return felbix_test::WaitUntil(done, [&shell] { PumpClient(shell); });
+}
+
+// The first element with that id on the page, in document order; null when none.
+inline HELEMENT FirstById(HWND page, const char* id)
+{
+    HELEMENT root = nullptr;
+    HTMLayoutGetRootElement(page, &root);
+    std::vector<HELEMENT> found;
+    CollectElementsById(found, root, id);
+    return found.empty() ? nullptr : found[0];
+}
+
+// The element's text; "<missing>" without an element, so a lost element reads plainly in a failure.
+inline std::string TextOf(HELEMENT e)
+{
+    if (!e)
+        return "<missing>";
+    std::string out;
+    WideToAnsi(htmlayout::dom::element(e).text().c_str(), out);
+    return out;
+}
+
+// The attribute's value; empty without the element or the attribute.
+inline std::string AttributeOf(HELEMENT e, const char* name)
+{
+    const wchar_t* value = e ? htmlayout::dom::element(e).get_attribute(name) : nullptr;
+    std::string out;
+    if (value)
+        WideToAnsi(reinterpret_cast<const char16_t*>(value), out);
+    return out;
+}
+
+}  // namespace game_test
