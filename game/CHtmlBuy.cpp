@@ -42,13 +42,6 @@ std::u16string WideOf(const char* ansi)
     return wide;
 }
 
-// The species words of the tool tip, one per entry of the item's list.
-const char* SpeciesWord(int32_t species)
-{
-    static const char* const kWords[] = {"Tiboo ", "Tibee ", "vu ", "嘟贝 ", "卡哥 ", "卡妞 "};
-    return species >= 0 && species < 6 ? kWords[species] : "所有 ";
-}
-
 }  // namespace
 
 HWND CHtmlBuy::Page() const
@@ -339,7 +332,7 @@ void CHtmlBuy::FillTooltip(HELEMENT element, HELEMENT popup)
             const ItemInfo& item = row->item;
             std::string species = "适用宠物：";
             for (int32_t kind : item.list17)
-                species += SpeciesWord(kind);
+                species += ItemSpeciesWord(kind);
             html = "<p>" + EscapeHtmlText(item.name) + "</p><p>需要等级：" + std::to_string(item.values11to16[5]) +
                    "</p><p>" + species + "</p><p>" + EscapeHtmlText(item.texts21to25[1]) + "</p><p>" +
                    item.texts21to25[2] + "</p><p>" + (shopType_ == 1 ? item.texts21to25[3] : std::string()) + "</p>";

@@ -544,10 +544,9 @@ void CHtmlPackage::FillPopup(HELEMENT element, HELEMENT popupElement)
     };
     paragraph(AsText(row->item.name) + " × " + std::to_string(row->entry.count));
     paragraph("需要等级：" + std::to_string(RequiredLevel(row->item)));
-    static const char* const kSpecies[] = {"Tiboo ", "Tibee ", "vu ", "嘟贝 ", "卡哥 ", "卡妞 "};
     std::string species = "适用宠物：";
     for (int kind : row->item.list17)
-        species += kind >= 0 && kind < 6 ? kSpecies[kind] : "所有 ";
+        species += ItemSpeciesWord(kind);
     paragraph(species);
     if (category_ == kWardrobe)
         paragraph("有效期：" + AsText(row->entry.text));

@@ -73,3 +73,9 @@ void CopyFieldText(char* field, size_t width, const std::string& text)
     }
     std::memcpy(field, text.data(), length);
 }
+
+const char* ItemSpeciesWord(int species)
+{
+    static const char* const kWords[] = {"Tiboo ", "Tibee ", "vu ", "嘟贝 ", "卡哥 ", "卡妞 "};
+    return species >= 0 && species < 6 ? kWords[species] : "所有 ";
+}

@@ -19,6 +19,10 @@ std::string NotifiedElementId(LPARAM record);
 // The first element of the page with that id; null without one (or without a page).
 HELEMENT PageElementById(HWND page, const char* id);
 
+// The word of a species in an item's tool tip ("适用宠物："), with its trailing blank; "所有 " for
+// a value outside the six species.
+const char* ItemSpeciesWord(int species);
+
 // Copies the text into a fixed-width record field: cut to width - 1 bytes without splitting a
 // double-byte character, the rest of the field zero.
 void CopyFieldText(char* field, size_t width, const std::string& text);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "foundation/sys/SysUtil.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
@@ -186,6 +187,9 @@ TEST(AdoptRoad, ANewAccountAdoptsAPetAndEntersTheGameWithIt)
     ASSERT_NE(accountPort, 0);
     ASSERT_NE(imPort, 0);
     road::ServerConfig config(accountPort, imPort);
+    // The login window remembers the account; the list goes back as it was, so a later run of
+    // the program in this prefix does not offer the test's account.
+    road::KeptFile recentAccounts(GetSpecialFolder(kFolderAppData) + "felbix\\accounts.dat");
 
     Adoption driver;
     road::RunDriven("-usr petroad -pwd petroad123 -clientType 1 -run", 250, [&] { driver.Tick(); });

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FrameworkServer.h"
@@ -237,13 +238,12 @@ struct Road {
     }
 };
 
-// The servers' addresses where the program reads them ("update.cfg" beside it, in the build):
-// written for the run, and the earlier file put back (or removed) afterwards.
-class ServerConfig {
+// A file the run writes, put back as it was (or removed) afterwards. The path is a Windows one:
+// Win32 file calls, not the C library's.
+class KeptFile {
 public:
-    ServerConfig(int accountPort, int imPort) : path_(ProgramFolder() + "update.cfg")
+    explicit KeptFile(std::string path) : path_(std::move(path))
     {
-        // The path is a Windows one: Win32 file calls, not the C library's.
         HANDLE in = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (in != INVALID_HANDLE_VALUE) {
             existed_ = true;
@@ -253,32 +253,45 @@ public:
                 before_.append(buffer, n);
             CloseHandle(in);
         }
-        Write("svr_ip=127.0.0.1\nsvr_port=" + std::to_string(accountPort) +
-              "\nimsvr_ip=127.0.0.1\nimsvr_port=" + std::to_string(imPort) + "\n");
     }
-    ~ServerConfig()
+    ~KeptFile()
     {
         if (existed_)
             Write(before_);
         else
             DeleteFileA(path_.c_str());
     }
-    ServerConfig(const ServerConfig&) = delete;
-    ServerConfig& operator=(const ServerConfig&) = delete;
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
 
-private:
-    void Write(const std::string& text)
+    void Write(const std::string& bytes)
     {
         HANDLE out = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (out == INVALID_HANDLE_VALUE)
             return;
         DWORD written = 0;
-        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         CloseHandle(out);
     }
+
+private:
     std::string path_;
     std::string before_;
     bool existed_ = false;
+};
+
+// The servers' addresses where the program reads them ("update.cfg" beside it, in the build):
+// written for the run, and the earlier file put back (or removed) afterwards.
+class ServerConfig {
+public:
+    ServerConfig(int accountPort, int imPort) : file_(ProgramFolder() + "update.cfg")
+    {
+        file_.Write("svr_ip=127.0.0.1\nsvr_port=" + std::to_string(accountPort) +
+                    "\nimsvr_ip=127.0.0.1\nimsvr_port=" + std::to_string(imPort) + "\n");
+    }
+
+private:
+    KeptFile file_;
 };
 
 }  // namespace road
