@@ -99,15 +99,14 @@ GameWindowsFace& GameWindows()
 #ifdef _WIN32
     static GameShellProgram shell;
     static GameWindowsProgram program(shell);
-    // The pet information window's item and skill tables, installed once.
+    // What the pet information, activity and package windows ask of the program, installed once
+    // (a test or bench that installs its own afterwards keeps it).
     static PetInfoHostProgram tables;
-    static const bool tablesInstalled = (SetPetInfoHost(&tables), true);
-    (void)tablesInstalled;
     static ActivityHostProgram activities;
-    static const bool activitiesInstalled = (InstallActivityHost(&activities), true);
-    (void)activitiesInstalled;
     static PackageHostProgram packages;
-    SetPackageSource(&packages);
+    static const bool hostsInstalled =
+        (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), true);
+    (void)hostsInstalled;
 #else
     static GameWindowsNotBuilt program;
 #endif

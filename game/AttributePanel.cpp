@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/GameWindowSupport.h"
 #include "foundation/core/HtmlEscape.h"
 #include "game/RowTemplate.h"
 #include "outside/htmlayout/DomElement.h"
@@ -23,15 +24,6 @@ int NumberAfter(const std::string& id, const char* prefix)
     char* end = nullptr;
     const long value = std::strtol(id.c_str() + n, &end, 10);
     return end != id.c_str() + n && *end == '\0' && value > 0 && value < 12 ? static_cast<int>(value) : 0;
-}
-
-HELEMENT FindById(HWND page, const char* id)
-{
-    HELEMENT root = nullptr;
-    HTMLayoutGetRootElement(page, &root);
-    std::vector<HELEMENT> found;
-    CollectElementsById(found, root, id);
-    return found.empty() ? nullptr : found[0];
 }
 
 bool SameText(const std::string& a, const char* b)
@@ -134,7 +126,7 @@ void AttributePanel::ShowValue(int attribute, bool changed)
         return;
     SetTextById(page_, row->second.counter.c_str(), std::to_string(working_[attribute]).c_str());
     if (changed) {
-        htmlayout::dom::element value(FindById(page_, row->second.counter.c_str()));
+        htmlayout::dom::element value(PageElementById(page_, row->second.counter.c_str()));
         if (value.is_valid())
             value.set_style_attribute("color", L"#0033ff");
     }

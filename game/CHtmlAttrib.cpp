@@ -41,17 +41,6 @@ const char* const kTabPages[] = {"PetInfo01.htm", "PetInfo02.htm", "PetInfo03.ht
 // The life skills listed on the skills tab, in order (type 2 is not shown).
 const int kListedLifeSkills[] = {1, 3, 4, 5};
 
-HELEMENT FindById(HWND page, const char* id)
-{
-    if (!page)
-        return nullptr;
-    HELEMENT root = nullptr;
-    HTMLayoutGetRootElement(page, &root);
-    std::vector<HELEMENT> found;
-    CollectElementsById(found, root, id);
-    return found.empty() ? nullptr : found[0];
-}
-
 std::string Num(int value)
 {
     return std::to_string(value);
@@ -72,10 +61,9 @@ int OwnerAge(const std::string& birth, int year, int month, int day)
     return year - birthYear - (birthKey > month * 256 + day ? 1 : 0);
 }
 
-std::vector<std::pair<std::string, std::string>> LoadUiSection(const char* section)
+std::vector<std::pair<std::string, std::string>> LoadUiSection(const std::string& text, const char* section)
 {
     std::vector<std::pair<std::string, std::string>> list;
-    const std::string text = ReadEntryText("config.zip", "ui.txt");
     if (!text.empty())
         ReadIniSectionList(text, section, list, 0, ';');
     return list;
@@ -144,7 +132,7 @@ LRESULT CHtmlAttrib::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         if (!tabControl_->Create(page, none, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0))
             tabControl_.reset();
     }
-    if (HELEMENT first = FindById(page, "p0")) {
+    if (HELEMENT first = PageElementById(page, "p0")) {
         dom::element(first).set_state(STATE_CURRENT | STATE_EXPANDED, 0, false);
         ShowTab(0);
     }
@@ -249,14 +237,26 @@ void CHtmlAttrib::OnFinalMessage(HWND window)
     DeleteOnFinalMessage(window);
 }
 
+const std::string& CHtmlAttrib::UiText()
+{
+    if (!uiTextRead_) {
+        uiText_ = ReadEntryText("config.zip", "ui.txt");
+        uiTextRead_ = true;
+    }
+    return uiText_;
+}
+
 void CHtmlAttrib::ShowTab(int tab)
 {
     if (tab < 0 || tab > 3 || !tabControl_)
         return;
-    std::string text = ReadEntryText("ui.zip", kTabPages[tab]);
+    // The pages and the texts are read once per window, not on every refresh.
+    if (tabTexts_[tab].empty())
+        tabTexts_[tab] = ReadEntryText("ui.zip", kTabPages[tab]);
+    std::string text = tabTexts_[tab];
     if (tab == 0) {
         std::vector<std::string> names;
-        for (const auto& entry : LoadUiSection("[attr]"))
+        for (const auto& entry : LoadUiSection(UiText(), "[attr]"))
             names.push_back(entry.second);
         text = panel_.BuildPage(text, names);
     } else if (tab == 2) {
@@ -267,7 +267,7 @@ void CHtmlAttrib::ShowTab(int tab)
     // The tab's button shows which tab this is, whoever asked for it.
     HWND page = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
     for (int n = 0; n < 4; ++n) {
-        if (HELEMENT button = FindById(page, ("p" + Num(n)).c_str()))
+        if (HELEMENT button = PageElementById(page, ("p" + Num(n)).c_str()))
             dom::element(button).set_state(n == tab ? UINT(STATE_CURRENT) : 0u, n == tab ? 0u : UINT(STATE_CURRENT));
     }
     if (tab != 1)
@@ -314,10 +314,10 @@ void CHtmlAttrib::FillStateTab()
     const PetInfo& r = infoRequest_->record;
     FillTitle(page);
     const std::string& status = r.StatusText();
-    SetTextById(page, "status", status.empty() || status == "心情不错" ? "成长中" : status.c_str());
+    SetTextById(page, "status", PetStatusLine(status).c_str());
     int needed = 0, span = 0;
     GetLevelExpSpan(r.experience, needed, span);
-    SetProgressById(page, "jingyan", span > 0 ? (span - needed) * 100 / span : 0, 100);
+    SetProgressById(page, "jingyan", ExpPercent(needed, span), 100);
     SetTextById(page, "exparea", (Num(span - needed) + "/" + Num(span)).c_str());
     struct Bar {
         const char* bar;
@@ -336,7 +336,7 @@ void CHtmlAttrib::FillStateTab()
     const bool own = IsOwnPet();
     const RoleRecord* role = own ? shell_.GameClient().selectedRole : nullptr;
     panel_.Fill(r.attributes, role ? role->skillPoints : 0, own && !Fighting());
-    SetTextById(page, "qingxu", MoodText(ReadEntryText("config.zip", "ui.txt"), CalcPetPower(r)).c_str());
+    SetTextById(page, "qingxu", MoodText(UiText(), CalcPetPower(r)).c_str());
 }
 
 void CHtmlAttrib::FillEquipmentTab()
@@ -348,7 +348,7 @@ void CHtmlAttrib::FillEquipmentTab()
     const PetInfo& r = infoRequest_->record;
     PetInfoHost* tables = GetPetInfoHost();
     for (int s = 1; s <= kEquipmentSlots; ++s) {
-        dom::element slot(FindById(page, Num(s).c_str()));
+        dom::element slot(PageElementById(page, Num(s).c_str()));
         if (!slot.is_valid())
             continue;
         PetItemTexts item;
@@ -392,7 +392,7 @@ void CHtmlAttrib::ShowItemTip(const std::string& id)
         return;
     const std::string markup = "<p>名称:" + EscapeHtmlText(item.name) + "</p><p>效果:" + EscapeHtmlText(item.effect) +
                                "</p><p>需要等级:" + Num(item.requiredLevel) + "</p>";
-    if (HELEMENT info = FindById(TabWindow(), "info"))
+    if (HELEMENT info = PageElementById(TabWindow(), "info"))
         SetElementHtmlAnsi(info, markup.c_str());
 }
 
@@ -493,8 +493,7 @@ void CHtmlAttrib::FillProfileTab()
     SetTextById(page, "age", Num(OwnerAge(r.ownerTexts[1], today.wYear, today.wMonth, today.wDay)).c_str());
     // The star sign of this owner's birthday, not the own user's.
     ProfileCache owner;
-    owner.Sync(r.ownerTexts[1], r.ownerTexts[0], r.ownerTexts[2],
-               ProfileCache::ReadStarList(ReadEntryText("config.zip", "ui.txt")));
+    owner.Sync(r.ownerTexts[1], r.ownerTexts[0], r.ownerTexts[2], ProfileCache::ReadStarList(UiText()));
     SetTextById(page, "star", owner.starName.c_str());
     UserProfile* profile = nullptr;
     const bool own = IsOwnPet() && shell_.GameClient().GetProfileData(profile) && profile;

@@ -72,6 +72,9 @@ private:
         CHtmlAttrib& window_;
     };
 
+    // "ui.txt" of "config.zip", read on first use.
+    const std::string& UiText();
+
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled);
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
@@ -103,6 +106,9 @@ private:
     HWND preview_ = nullptr;
     AttributePanel panel_;
     LifeSkillTable lifeSkills_;
+    std::string tabTexts_[4];
+    std::string uiText_;
+    bool uiTextRead_ = false;
 };
 
 // The owner's age on that day from a birthday "year-month-day": 0 unless it has exactly three

@@ -22,19 +22,6 @@ namespace {
 constexpr int kShopClosed = 57;
 // The shop that keeps the item preview beside itself for trying clothes on.
 constexpr int32_t kClothesShop = 3;
-// The preview overlaps the shop by this much.
-constexpr int kMirrorGap = -4;
-
-HELEMENT ElementOf(HWND page, const char* id)
-{
-    HELEMENT root = nullptr;
-    if (!page || HTMLayoutGetRootElement(page, &root) != HLDOM_OK || !root)
-        return nullptr;
-    std::vector<HELEMENT> found;
-    CollectElementsById(found, root, id);
-    return found.empty() ? nullptr : found[0];
-}
-
 std::u16string WideOf(const char* ansi)
 {
     std::u16string wide;
@@ -88,7 +75,7 @@ void CHtmlBuy::OpenShop(int32_t shopType)
 CHtmlMirror* CHtmlBuy::OpenMirror() const
 {
     CHtmlMirror* mirror = findMirror_ ? findMirror_() : nullptr;
-    return mirror && mirror->m_hWnd && ::IsWindow(mirror->m_hWnd) ? mirror : nullptr;
+    return mirror && mirror->IsOpen() ? mirror : nullptr;
 }
 
 void CHtmlBuy::ShowMirror()
@@ -96,36 +83,23 @@ void CHtmlBuy::ShowMirror()
     CHtmlMirror* mirror = findMirror_ ? findMirror_() : nullptr;
     if (!mirror)
         return;
-    if (shopType_ != kClothesShop) {
-        if (OpenMirror())
-            mirror->ShowWindow(SW_HIDE);
-        return;
-    }
-    if (!m_hWnd)
-        return;
-    if (!OpenMirror()) {
-        mirror->SetShopPreview(true);
-        mirror->SetTitleIndex(0);
-        if (!mirror->Create(m_hWnd))
-            return;
-    }
-    mirror->PlaceBeside(m_hWnd, kMirrorGap);
-    mirror->ShowWindow(SW_SHOWNOACTIVATE);
+    if (shopType_ != kClothesShop)
+        mirror->HideIfOpen();
+    else
+        mirror->ShowBeside(m_hWnd, true);
 }
 
 void CHtmlBuy::OnSkinDragStart()
 {
     if (CHtmlMirror* mirror = OpenMirror())
-        mirror->ShowWindow(SW_HIDE);
+        mirror->HideIfOpen();
 }
 
 void CHtmlBuy::OnSkinDragEnd()
 {
     CHtmlMirror* mirror = OpenMirror();
-    if (!mirror || shopType_ != kClothesShop)
-        return;
-    mirror->PlaceBeside(m_hWnd, kMirrorGap);
-    mirror->ShowWindow(SW_SHOWNOACTIVATE);
+    if (mirror && shopType_ == kClothesShop)
+        mirror->ShowBeside(m_hWnd, true);
 }
 
 void CHtmlBuy::OnFinalMessage(HWND window)
@@ -137,14 +111,14 @@ void CHtmlBuy::OnFinalMessage(HWND window)
 
 void CHtmlBuy::ShowShopName()
 {
-    if (HELEMENT name = ElementOf(Page(), "shopname"))
+    if (HELEMENT name = PageElementById(Page(), "shopname"))
         SetElementHtmlAnsi(name, ShopKindOf(shopType_).name);
 }
 
 void CHtmlBuy::RenderShopTable()
 {
     const std::string html = cart_.ShopTableHtml(shopRow_);
-    if (HELEMENT table = ElementOf(Page(), "shoptable")) {
+    if (HELEMENT table = PageElementById(Page(), "shoptable")) {
         SetElementHtmlAnsi(table, html.c_str());
         HTMLayoutUpdateElementEx(table, 0);
     }
@@ -153,7 +127,7 @@ void CHtmlBuy::RenderShopTable()
 void CHtmlBuy::RenderCart()
 {
     const std::string html = cart_.CartHtml(cartRow_);
-    if (HELEMENT table = ElementOf(Page(), "buytable")) {
+    if (HELEMENT table = PageElementById(Page(), "buytable")) {
         SetElementHtmlAnsi(table, html.c_str());
         HTMLayoutUpdateElementEx(table, 0);
     }

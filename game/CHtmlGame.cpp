@@ -157,7 +157,6 @@ void CHtmlGame::OnGameClick(const std::string& elementId)
         shell_.ShowMessage(m_hWnd, "你的宠物看上去似乎很不开心，请好好照顾TA再试试看。", "提示", 0);
         return;
     }
-    chosen_ = static_cast<int>(index);
     IMMsg message(0, std::u16string(), IMMsg::kGameWindow, 0);
     FillOpenMessage(index, message);
     if (m_hWnd && ::IsWindow(m_hWnd))

@@ -70,5 +70,4 @@ private:
     bool tableRead_ = false;
     std::string rowTemplate_;
     CHtmlGameWin* running_ = nullptr;
-    int chosen_ = -1;
 };

@@ -32,7 +32,6 @@ public:
 
     // The recommended goods (372): the rows are replaced by each answer. Never claimed.
     bool OnProtocol(int replyId, int result) override;
-    void OnFinalMessage(HWND window) override { Base::OnFinalMessage(window); }
 
     // The purchase line of the item shown; quantity 0 while none is.
     const PurchaseLine& Line() const { return line_; }

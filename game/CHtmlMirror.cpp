@@ -41,13 +41,6 @@ int NumberAttribute(HELEMENT element, const char* name)
 }
 
 // Item texts are UTF-8; pages take GBK markup, in which they show as text.
-std::string PageText(const std::string& utf8)
-{
-    std::string ansi;
-    Utf8ToAnsi(utf8.c_str(), ansi);
-    return EscapeHtmlText(ansi);
-}
-
 }  // namespace
 
 int MirrorSlotOf(const std::string& id, bool icon)
@@ -71,6 +64,28 @@ void CHtmlMirror::PlaceBeside(HWND owner, int gap)
 {
     if (m_hWnd && owner)
         MirrorWnd::PlaceBeside(m_hWnd, owner, gap);
+}
+
+void CHtmlMirror::ShowBeside(HWND owner, bool tryOn)
+{
+    // The preview overlaps its owner by this much.
+    constexpr int kOverlap = -4;
+    if (!owner)
+        return;
+    if (!IsOpen()) {
+        SetShopPreview(tryOn);
+        SetTitleIndex(0);
+        if (!Create(owner))
+            return;
+    }
+    PlaceBeside(owner, kOverlap);
+    ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void CHtmlMirror::HideIfOpen()
+{
+    if (IsOpen())
+        ShowWindow(SW_HIDE);
 }
 
 LRESULT CHtmlMirror::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
@@ -157,7 +172,7 @@ void CHtmlMirror::UpdateView()
             height = height > 9 ? height : 10;
             char markup[1024];
             std::snprintf(markup, sizeof markup, "<img src=\"%s\" width=\"%i\" height=\"%i\" id=\"_icon%i\">",
-                          PageText(item.icon).c_str(), width, height, n);
+                          PageTextOfUtf8(item.icon).c_str(), width, height, n);
             SetElementHtmlAnsi(slot, markup);
             // The page engine shows the tip "info" for a slot that names it.
             dom::element(slot).set_attribute("titleid", L"info");
@@ -207,8 +222,8 @@ void CHtmlMirror::ShowSlotInfo(int slot)
         !shell_.ItemRecord(own.equippedItems[slot - 1], item))
         return;
     char markup[2048];
-    std::snprintf(markup, sizeof markup, "<p>名称:%s</p><p>效果:%s</p><p>需要等级:%i</p>", PageText(item.name).c_str(),
-                  PageText(item.texts21to25[1]).c_str(), item.values11to16[5]);
+    std::snprintf(markup, sizeof markup, "<p>名称:%s</p><p>效果:%s</p><p>需要等级:%i</p>",
+                  PageTextOfUtf8(item.name).c_str(), PageTextOfUtf8(item.texts21to25[1]).c_str(), item.values11to16[5]);
     SetElementHtmlAnsi(info, markup);
 }
 

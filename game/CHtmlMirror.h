@@ -46,6 +46,12 @@ public:
     // `gap` pixels apart (negative: overlapping), bottom edges level; right of it when there is no
     // room on the left.
     void PlaceBeside(HWND owner, int gap);
+    // Made (owned by the owner, in try-on or own mode) when its window is not there, then placed
+    // beside the owner, overlapping it a little, and shown without activation.
+    void ShowBeside(HWND owner, bool tryOn);
+    // Hidden when its window is there.
+    void HideIfOpen();
+    bool IsOpen() const { return m_hWnd && ::IsWindow(m_hWnd); }
     // Try-on mode only: the item goes into its equipment slot of the shown copy.
     void TryOnItem(int itemId);
     // Attributes, slots and the doll from the pet shown.

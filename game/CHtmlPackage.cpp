@@ -77,13 +77,6 @@ int RequiredLevel(const ItemInfo& item)
 }
 
 // UTF-8 text of the item table or the server as GBK page text.
-std::string AsText(const std::string& utf8)
-{
-    std::string ansi;
-    Utf8ToAnsi(utf8.c_str(), ansi);
-    return EscapeHtmlText(ansi);
-}
-
 // The key after a prefix ("useitem12" → 12); false for anything else.
 bool KeyAfter(const std::string& id, const char* prefix, int& key)
 {
@@ -125,8 +118,8 @@ std::string FillPackageCell(const std::string& rowTemplate, const PackageItemInf
     const std::string values[] = {
         "useitem" + std::to_string(row.entry.entryId),
         "popup" + std::to_string(row.entry.entryId),
-        AsText(row.item.icon),
-        AsText(CutItemName(row.item.name, 5)),
+        PageTextOfUtf8(row.item.icon),
+        PageTextOfUtf8(CutItemName(row.item.name, 5)),
     };
     std::string out;
     out.reserve(rowTemplate.size() + 64);
@@ -340,19 +333,10 @@ void CHtmlPackage::ShowMirror()
 {
     if (!mirror_)
         return;
-    if (category_ != kWardrobe) {
-        if (mirror_->m_hWnd && ::IsWindow(mirror_->m_hWnd))
-            mirror_->ShowWindow(SW_HIDE);
-        return;
-    }
-    if (!mirror_->m_hWnd || !::IsWindow(mirror_->m_hWnd)) {
-        mirror_->SetShopPreview(false);
-        mirror_->SetTitleIndex(0);
-        if (!mirror_->Create(m_hWnd))
-            return;
-    }
-    mirror_->PlaceBeside(m_hWnd, -4);
-    mirror_->ShowWindow(SW_SHOWNOACTIVATE);
+    if (category_ != kWardrobe)
+        mirror_->HideIfOpen();
+    else
+        mirror_->ShowBeside(m_hWnd, false);
 }
 
 void CHtmlPackage::ShowCount()
@@ -502,19 +486,17 @@ LRESULT CHtmlPackage::OnDataChanged(UINT, WPARAM wParam, LPARAM, BOOL&)
     return 0;
 }
 
-LRESULT CHtmlPackage::OnDragMouse(UINT msg, WPARAM, LPARAM, BOOL& handled)
+// The preview stays out of the way while the window is dragged and comes back beside it.
+void CHtmlPackage::OnSkinDragStart()
 {
-    // The preview stays out of the way while the window is dragged and comes back beside it.
-    handled = FALSE;
-    if (category_ != kWardrobe || !mirror_ || !mirror_->m_hWnd || !::IsWindow(mirror_->m_hWnd))
-        return 0;
-    if (msg == WM_LBUTTONDOWN) {
-        mirror_->ShowWindow(SW_HIDE);
-    } else {
-        mirror_->PlaceBeside(m_hWnd, -4);
-        mirror_->ShowWindow(SW_SHOWNOACTIVATE);
-    }
-    return 0;
+    if (mirror_)
+        mirror_->HideIfOpen();
+}
+
+void CHtmlPackage::OnSkinDragEnd()
+{
+    if (category_ == kWardrobe && mirror_ && mirror_->IsOpen())
+        mirror_->ShowBeside(m_hWnd, false);
 }
 
 BOOL CHtmlPackage::OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT)
@@ -542,15 +524,15 @@ void CHtmlPackage::FillPopup(HELEMENT element, HELEMENT popupElement)
         if (next < popup.children_count())
             SetElementHtmlAnsi(popup.child(next++), markup.c_str());
     };
-    paragraph(AsText(row->item.name) + " × " + std::to_string(row->entry.count));
+    paragraph(PageTextOfUtf8(row->item.name) + " × " + std::to_string(row->entry.count));
     paragraph("需要等级：" + std::to_string(RequiredLevel(row->item)));
     std::string species = "适用宠物：";
     for (int kind : row->item.list17)
         species += ItemSpeciesWord(kind);
     paragraph(species);
     if (category_ == kWardrobe)
-        paragraph("有效期：" + AsText(row->entry.text));
-    paragraph(AsText(row->item.texts21to25[1]));
+        paragraph("有效期：" + PageTextOfUtf8(row->entry.text));
+    paragraph(PageTextOfUtf8(row->item.texts21to25[1]));
     std::string further;
     Utf8ToAnsi(row->item.texts21to25[2].c_str(), further);
     paragraph(further);

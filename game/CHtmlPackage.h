@@ -37,8 +37,6 @@ public:
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         MESSAGE_HANDLER(kHtmlRefreshMessage, OnDataChanged)
-        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnDragMouse)
-        MESSAGE_HANDLER(WM_LBUTTONUP, OnDragMouse)
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
 
@@ -50,6 +48,9 @@ public:
 
     bool OnProtocol(int replyId, int result) override;
     BOOL OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT reason);
+    // The preview makes way while the window is dragged and comes back beside it after.
+    void OnSkinDragStart();
+    void OnSkinDragEnd();
     void OnFinalMessage(HWND window) override;
 
     int GetCategory() const { return category_; }
@@ -65,7 +66,6 @@ private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
     LRESULT OnDataChanged(UINT, WPARAM wParam, LPARAM, BOOL&);
-    LRESULT OnDragMouse(UINT msg, WPARAM, LPARAM, BOOL& handled);
 
     void OnCategoryTab(int category);
     void OnSubTypeTab(int subType);

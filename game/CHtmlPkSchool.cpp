@@ -148,7 +148,9 @@ void CHtmlPkSchool::SelectTab(int tab)
 void CHtmlPkSchool::ShowLearnList()
 {
     RebuildLearned(false);
-    std::string page = ReadEntryText("ui.zip", "pkschool01.htm");
+    if (tabPages_[0].empty())
+        tabPages_[0] = ReadEntryText("ui.zip", "pkschool01.htm");
+    std::string page = tabPages_[0];
     if (page.empty() || !Child())
         return;
     RowTemplate row;
@@ -177,7 +179,9 @@ void CHtmlPkSchool::ShowLearnList()
 void CHtmlPkSchool::ShowTrainList()
 {
     RebuildLearned(true);
-    std::string page = ReadEntryText("ui.zip", "pkschool02.htm");
+    if (tabPages_[1].empty())
+        tabPages_[1] = ReadEntryText("ui.zip", "pkschool02.htm");
+    std::string page = tabPages_[1];
     if (page.empty() || !Child())
         return;
     RowTemplate row;

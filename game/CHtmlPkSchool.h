@@ -83,4 +83,6 @@ private:
     std::map<int, ListRow> rows_;
     std::unique_ptr<ChildPage> child_;
     int tab_ = -1;
+    // The two tabs' pages, read once.
+    std::string tabPages_[2];
 };

@@ -38,10 +38,10 @@ LRESULT CHtmlRegPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     const LRESULT result = Base::OnCreate(nullptr);
     HWND page = Page();
-    type_ = FindElement(page, "type");
-    sex_ = FindElement(page, "sex");
-    intro_ = FindElement(page, "intro");
-    petname_ = FindElement(page, "petname");
+    type_ = PageElementById(page, "type");
+    sex_ = PageElementById(page, "sex");
+    intro_ = PageElementById(page, "intro");
+    petname_ = PageElementById(page, "petname");
     preview_.Make(*this);
     // The last choice comes back (after "prev" of the colour window), else the cat boy.
     const int type = chosenType >= 0 && chosenType < kTypes ? chosenType : 0;
@@ -51,7 +51,7 @@ LRESULT CHtmlRegPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         AnsiToWide(chosenName.c_str(), wide);
         htmlayout::dom::element(petname_).set_value(json::value(wide));
     }
-    if (HELEMENT item = FindElement(page, TypeWord(type)))
+    if (HELEMENT item = PageElementById(page, TypeWord(type)))
         htmlayout::dom::element(item).set_state(STATE_CURRENT | STATE_EXPANDED, 0, true);
     CenterOnOwner(m_hWnd);
     ShowWindow(show_ < 0 ? SW_SHOWNORMAL : show_);
@@ -115,7 +115,7 @@ void CHtmlRegPet::Next()
         return;
     }
     HWND page = Page();
-    if (!FindElement(page, "petname")) {
+    if (!PageElementById(page, "petname")) {
         shell_.ShowMessage(m_hWnd, "界面错误", "提示", 0);
         return;
     }

@@ -92,11 +92,11 @@ LRESULT CHtmlRetPet2::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     const LRESULT result = Base::OnCreate(nullptr);
     HWND page = Page();
-    ShowText(FindElement(page, "nickname"), chosenName);
+    ShowText(PageElementById(page, "nickname"), chosenName);
     NewPetHost* host = GetNewPetHost();
     for (int i = 0; i < kColours; ++i) {
         const std::string label = "p" + std::to_string(i) + "t";
-        ShowText(FindElement(page, label.c_str()), host ? host->ColourSlotName(i) : std::string());
+        ShowText(PageElementById(page, label.c_str()), host ? host->ColourSlotName(i) : std::string());
     }
     NewPetRow row;
     const bool hasRow = host && host->FindNewPet(chosenType, row);
@@ -106,9 +106,9 @@ LRESULT CHtmlRetPet2::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
             SetAttributeById(page, preset.c_str(), "src", row.presets[i].c_str());
     }
     for (int i = 0; i < kColours; ++i)
-        swatches_[i] = FindElement(page, ("p" + std::to_string(i)).c_str());
-    prev_ = FindElement(page, "prev");
-    finish_ = FindElement(page, "finish");
+        swatches_[i] = PageElementById(page, ("p" + std::to_string(i)).c_str());
+    prev_ = PageElementById(page, "prev");
+    finish_ = PageElementById(page, "finish");
     RefreshSwatches();
     preview_.Make(*this);
     if (hasRow)

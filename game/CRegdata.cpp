@@ -66,16 +66,6 @@ std::string CRegdata::ColourText(uint32_t colour)
     return text;
 }
 
-HELEMENT CRegdata::FindElement(HWND page, const char* id)
-{
-    std::vector<HELEMENT> found;
-    HELEMENT root = nullptr;
-    if (!page || HTMLayoutGetRootElement(page, &root) != HLDOM_OK || !root)
-        return nullptr;
-    CollectElementsById(found, root, id);
-    return found.empty() ? nullptr : found[0];
-}
-
 void CRegdata::ShowText(HELEMENT element, const std::string& gbk)
 {
     if (!element)

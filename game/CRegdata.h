@@ -34,8 +34,6 @@ public:
     static std::string ColourText(uint32_t colour);
 
 protected:
-    // The first element of the page with that id; null when none.
-    static HELEMENT FindElement(HWND page, const char* id);
     // Shows the text as text, never as markup: names come from users.
     static void ShowText(HELEMENT element, const std::string& gbk);
 };

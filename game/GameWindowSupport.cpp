@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/core/HtmlEscape.h"
+#include "foundation/core/TextConv.h"
 #include "foundation/data/ResourceMgr.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageElementNotify.h"
@@ -78,4 +80,11 @@ const char* ItemSpeciesWord(int species)
 {
     static const char* const kWords[] = {"Tiboo ", "Tibee ", "vu ", "嘟贝 ", "卡哥 ", "卡妞 "};
     return species >= 0 && species < 6 ? kWords[species] : "所有 ";
+}
+
+std::string PageTextOfUtf8(const std::string& utf8)
+{
+    std::string ansi;
+    Utf8ToAnsi(utf8.c_str(), ansi);
+    return EscapeHtmlText(ansi);
 }

@@ -122,6 +122,7 @@ struct Adoption {
             if (speciesPetPixels < 2000)
                 return;
             SetValue(FindOnPage(page, "petname"), "NiuNiu");
+            std::system("import -window root " FELBIX_SHOT_DIR "/adopt-species-window.png");
             Click(page, FindOnPage(page, "next"));
             step = kColours;
             return;

@@ -351,7 +351,7 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
             reply += ";" + entry;
         return reply;
     }
-    case kReqLearnSkill:
+    case kReqLearnSkill: return ActivityRequest(a, type, f);
     case kReqStartActivity:
     case kReqEndActivity:
         // A mini-game's round is the games' (GameWorldGames.cpp); every other activity is here.
