@@ -93,6 +93,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddGameAccounts();
     AddActivityAccounts();
     AddPetAccounts();
+    AddWishAccounts();
     StockShops();
 }
 
