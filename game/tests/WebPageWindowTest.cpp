@@ -38,6 +38,17 @@ std::string PageWith(const char* id)
            "\">content</div></body></html>";
 }
 
+// The window of the page file, as the pet centre opens it: page file set, made, shown.
+HWND OpenPage(CHtmlUrl& url, const char* pageFile)
+{
+    url.SetPageName(pageFile);
+    const HWND window = url.CreateAsChild(nullptr);
+    if (window)
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+    ui_test::Pump();
+    return window;
+}
+
 const char kWebUrls[] =
     "[scene]\nfps=25\n"
     "[weburl]\n"
@@ -122,11 +133,8 @@ TEST_F(WebPageWindowTest, OurPagesShowInTheWindowWebAddressesInTheBrowserAndNoth
     for (const Case& c : cases) {
         browser.opened.clear();
         LogCapture log;
-        url.SetPageName(c.page);
-        const HWND window = url.CreateAsChild(nullptr);
+        const HWND window = OpenPage(url, c.page);
         ASSERT_NE(window, nullptr) << c.page;
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-        ui_test::Pump();
         const HWND page = url.GetPageWindow()->m_hWnd;
         EXPECT_EQ(browser.opened, c.browser[0] ? std::vector<std::string>{c.browser} : std::vector<std::string>())
             << c.page;
@@ -186,11 +194,8 @@ TEST(WebPageWindowSample, TheLeaderboardAndTheClubShowTheirOwnContent)
         size_t rows;  // rows of its table (header included)
     };
     for (const Case& c : {Case{"topuser.htm", "board", 11}, Case{"club.htm", "members", 2}}) {
-        url.SetPageName(c.page);
-        const HWND window = url.CreateAsChild(nullptr);
+        const HWND window = OpenPage(url, c.page);
         ASSERT_NE(window, nullptr) << c.page;
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-        ui_test::Pump();
         const HWND page = url.GetPageWindow()->m_hWnd;
         HELEMENT table = FirstById(page, c.element);
         ASSERT_NE(table, nullptr) << c.page;

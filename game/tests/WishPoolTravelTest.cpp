@@ -25,6 +25,7 @@
 #include "outside/htmlayout/DomElement.h"
 #include "petrec/PetInfo.h"
 #include "testing/FixturePorts.h"
+#include "testing/LogCapture.h"
 #include "testing/ScreenShot.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
@@ -346,6 +347,20 @@ TEST_F(PetCentreFormsTest, NoInTheBoxSendsNothingAndAnAnswerAfterTheCloseIsStill
     EXPECT_FALSE(after.Heard(kRepResetSkillPoint));
     ASSERT_TRUE(Until([] { return gNotices == 1; }));
     EXPECT_TRUE(clock.armed.empty());
+}
+
+TEST_F(PetCentreFormsTest, AResetThatCannotBeSentLeavesTheButtonUsable)
+{
+    // No connection to the server: nothing goes out, so no answer will come.
+    CHtmWishPool pool(shell);
+    const HWND window = Open(pool);
+    ASSERT_NE(window, nullptr);
+    LogCapture log;
+    Click(PageOf(pool), FirstById(PageOf(pool), "OK"));
+    EXPECT_EQ(shell.boxes.size(), 1u);
+    EXPECT_FALSE(Disabled(pool.ConfirmButton()));
+    EXPECT_NE(log.Text().find("the reset could not be sent"), std::string::npos) << log.Text();
+    DestroyWindow(window);
 }
 
 // The travel form as the request sends it, for states of the page.
