@@ -86,9 +86,11 @@ build() {
 
 # Wine's programs are started through the loader in /usr/lib/wine ("wine64 wineboot"), not the
 # command links in /usr/bin, which depend on the system's alternatives being set up.
+# FELBIX_PREFIX names another prefix (a second client of scripts/run); the default is the one the
+# tests use.
 wine_env() {
   export PATH="/usr/lib/wine:$PATH"
-  export WINEPREFIX="$FELBIX_ROOT/build/wine/wineprefix"
+  export WINEPREFIX="${FELBIX_PREFIX:-$FELBIX_ROOT/build/wine/wineprefix}"
   export WINEDEBUG=-all
   export LC_ALL=zh_CN.UTF-8
   # No prompts for the .NET and browser add-ons while the prefix is made.
@@ -135,7 +137,7 @@ ensure_font_replacements() {
 }
 
 FELBIX_STARTED_XVFB=""
-FELBIX_STARTED_WINESERVER=""
+FELBIX_STARTED_WINESERVER=()
 
 # Starts Xvfb on a free display when there is none; Xvfb picks the number itself, so runs side by
 # side never race for one.
@@ -162,7 +164,11 @@ start_wineserver() {
   wine_env
   # One may be running for this prefix already (an earlier run that was cut short): reuse it.
   wineserver -p 2>/dev/null || true
-  FELBIX_STARTED_WINESERVER=1
+  local prefix
+  for prefix in "${FELBIX_STARTED_WINESERVER[@]}"; do
+    [ "$prefix" = "$WINEPREFIX" ] && break
+  done
+  [ "${prefix:-}" = "$WINEPREFIX" ] || FELBIX_STARTED_WINESERVER+=("$WINEPREFIX")
   wine64 wineboot >/dev/null 2>&1 </dev/null
   match_window_manager
   # The desktop window's process (explorer.exe) starts with the first program that makes a window:
@@ -184,10 +190,11 @@ match_window_manager() {
 
 # Stops what this script started; safe to call more than once.
 stop_started() {
-  if [ -n "$FELBIX_STARTED_WINESERVER" ]; then
-    WINEPREFIX="$FELBIX_ROOT/build/wine/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
-    FELBIX_STARTED_WINESERVER=""
-  fi
+  local prefix
+  for prefix in "${FELBIX_STARTED_WINESERVER[@]}"; do
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  done
+  FELBIX_STARTED_WINESERVER=()
   if [ -n "$FELBIX_STARTED_XVFB" ]; then
     kill "$FELBIX_STARTED_XVFB" 2>/dev/null || true
     wait "$FELBIX_STARTED_XVFB" 2>/dev/null || true
