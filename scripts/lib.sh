@@ -148,6 +148,8 @@ ensure_display() {
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   FELBIX_STARTED_XVFB=$!
+  # Programs started under this script (a second prefix of a test) see that the display is ours.
+  export FELBIX_OWN_DISPLAY=1
   local n=""
   read -r -t 20 n <"$fifo" || true
   rm -f "$fifo"
@@ -181,7 +183,7 @@ start_wineserver() {
 # user gave (with a manager) the windows are managed, as on a desktop. Written only on a change.
 match_window_manager() {
   local want=Y stamp="$WINEPREFIX/.felbix-managed"
-  [ -n "$FELBIX_STARTED_XVFB" ] && want=N
+  [ -n "$FELBIX_STARTED_XVFB" ] || [ -n "${FELBIX_OWN_DISPLAY:-}" ] && want=N
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return 0
   if wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$want" /f >/dev/null 2>&1; then
     echo "$want" >"$stamp"
