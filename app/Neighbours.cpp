@@ -12,6 +12,8 @@
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
 #include "game/GameWindowsProgram.h"
+#include "game/OpenActivityWindows.h"
+#include "game/PackageHost.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
 #endif

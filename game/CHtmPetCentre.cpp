@@ -32,22 +32,14 @@ namespace {
 
 // The movie's label of each building and the page name it queues, in the movie's order.
 constexpr const char* kPageTable[][2] = {
-    {"wishpool", "wishpool"},   {"game", "game"},
-    {"job", "work"},            {"hospital", "hospital"},
-    {"grocer", "grocery"},      {"pkshop", "pkshop"},
-    {"clothe", "toggery"},      {"blackmarket", "blackmarket"},
-    {"vip", "vipshop"},         {"quest", "quest"},
-    {"school", "school"},       {"pkschool", "pkschool"},
-    {"compound", "compound"},   {"rm", "hotsell"},
-    {"chucg", "package"},       {"sircp", "collection"},
-    {"mywallet", "mywallet"},   {"petcentre", "petcentre"},
-    {"auction", "auction"},     {"hall", "hall"},
-    {"topuser", "topuser"},     {"club", "club"},
-    {"give", "give"},           {"sell", "sell"},
-    {"riyongpin", "riyongpin"}, {"yigui", "yigui"},
-    {"touzhi", "touzhi"},       {"juben", "juben"},
-    {"wuchan", "wuchan"},       {"peifang", "peifang"},
-    {"zhawu", "zhawu"},
+    {"wishpool", "wishpool"},   {"game", "game"},           {"job", "work"},        {"hospital", "hospital"},
+    {"grocer", "grocery"},      {"pkshop", "pkshop"},       {"clothe", "toggery"},  {"blackmarket", "blackmarket"},
+    {"vip", "vipshop"},         {"quest", "quest"},         {"school", "school"},   {"pkschool", "pkschool"},
+    {"compound", "compound"},   {"rm", "hotsell"},          {"chucg", "package"},   {"sircp", "collection"},
+    {"mywallet", "mywallet"},   {"petcentre", "petcentre"}, {"auction", "auction"}, {"hall", "hall"},
+    {"topuser", "topuser"},     {"club", "club"},           {"give", "give"},       {"sell", "sell"},
+    {"riyongpin", "riyongpin"}, {"yigui", "yigui"},         {"touzhi", "touzhi"},   {"juben", "juben"},
+    {"wuchan", "wuchan"},       {"peifang", "peifang"},     {"zhawu", "zhawu"},
 };
 
 constexpr const char* kWebPages[][2] = {{"topuser", "topuser.htm"}, {"club", "club.htm"}};
@@ -57,7 +49,7 @@ struct NamedNumber {
     int number;
 };
 
-constexpr NamedNumber kShops[] = {{"hospital", 6}, {"grocery", 1}, {"pkshop", 2},
+constexpr NamedNumber kShops[] = {{"hospital", 6}, {"grocery", 1},     {"pkshop", 2},
                                   {"toggery", 3},  {"blackmarket", 5}, {"vipshop", 4}};
 
 constexpr NamedNumber kPackagePages[] = {{"riyongpin", 0}, {"yigui", 1},  {"touzhi", 2}, {"juben", 3},
@@ -109,9 +101,9 @@ CHtmPetCentre::CHtmPetCentre(GameShell& shell, ActivityHost& activities)
         packages_[page.name] = page.number;
     windows_ = std::make_unique<PetCentreWindows>(shell, activities);
     PetCentreWindows& w = *windows_;
-    registry_ = {{"wishpool", &w.WishPool()}, {"game", &w.Games()},         {"work", &w.Job()},
-                 {"school", &w.School()},     {"pkschool", &w.PkSchool()}, {"compound", &w.Combine()},
-                 {"collection", &w.Collection()}, {"give", &w.Give()},     {"sell", &w.Sell()}};
+    registry_ = {{"wishpool", &w.WishPool()},     {"game", &w.Games()},        {"work", &w.Job()},
+                 {"school", &w.School()},         {"pkschool", &w.PkSchool()}, {"compound", &w.Combine()},
+                 {"collection", &w.Collection()}, {"give", &w.Give()},         {"sell", &w.Sell()}};
     w.Shop().SetMirrorFinder([this] { return FindSubWindow("mirror"); });
     g_centre = this;
     MirrorWnd::SetFinder(&FindMirror);

@@ -126,10 +126,9 @@ protected:
     {
         PetCentreWindows& w = Windows();
         std::vector<HWND> open;
-        for (HWND window :
-             {w.WishPool().m_hWnd, w.Games().m_hWnd, w.Job().m_hWnd, w.School().m_hWnd, w.PkSchool().m_hWnd,
-              w.Combine().m_hWnd, w.Collection().m_hWnd, w.Sell().m_hWnd, w.Give().m_hWnd, w.Shop().m_hWnd,
-              w.Package().m_hWnd, w.WebPage().m_hWnd}) {
+        for (HWND window : {w.WishPool().m_hWnd, w.Games().m_hWnd, w.Job().m_hWnd, w.School().m_hWnd,
+                            w.PkSchool().m_hWnd, w.Combine().m_hWnd, w.Collection().m_hWnd, w.Sell().m_hWnd,
+                            w.Give().m_hWnd, w.Shop().m_hWnd, w.Package().m_hWnd, w.WebPage().m_hWnd}) {
             if (Live(window))
                 open.push_back(window);
         }
@@ -304,12 +303,14 @@ TEST_F(PetCentreTest, AFightRefusesTheShopsThePackageAndTheWishPool)
         const char* page;
         const char* box;  // null: opens
     } cases[] = {
-        {"wishpool", "你正在 PK"}, {"hospital", "你正在 PK"}, {"grocery", "你正在 PK"},   {"pkshop", "你正在 PK"},
-        {"toggery", "你正在 PK"},  {"blackmarket", "你正在 PK"}, {"vipshop", "你正在 PK"}, {"package", "你正在PK"},
-        {"riyongpin", "你正在PK"}, {"yigui", "你正在PK"},     {"touzhi", "你正在PK"},    {"juben", "你正在PK"},
-        {"peifang", "你正在PK"},   {"wuchan", "你正在PK"},    {"zhawu", "你正在PK"},     {"work", nullptr},
-        {"school", nullptr},      {"game", nullptr},         {"compound", nullptr},    {"collection", nullptr},
-        {"give", nullptr},        {"sell", nullptr},         {"topuser", nullptr},     {"club", nullptr},
+        {"wishpool", "你正在 PK"}, {"hospital", "你正在 PK"}, {"grocery", "你正在 PK"},
+        {"pkshop", "你正在 PK"},   {"toggery", "你正在 PK"},  {"blackmarket", "你正在 PK"},
+        {"vipshop", "你正在 PK"},  {"package", "你正在PK"},   {"riyongpin", "你正在PK"},
+        {"yigui", "你正在PK"},     {"touzhi", "你正在PK"},    {"juben", "你正在PK"},
+        {"peifang", "你正在PK"},   {"wuchan", "你正在PK"},    {"zhawu", "你正在PK"},
+        {"work", nullptr},         {"school", nullptr},       {"game", nullptr},
+        {"compound", nullptr},     {"collection", nullptr},   {"give", nullptr},
+        {"sell", nullptr},         {"topuser", nullptr},      {"club", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
