@@ -3,13 +3,18 @@
 // The pet centre owns the windows of its buildings: every pet-centre page goes through it.
 #pragma once
 
+#include <cstring>
 #include <memory>
 
 #include "game/CHtmPetCentre.h"
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
+#include "game/OpenFightWindows.h"
 #include "game/OpenGameWindows.h"
+#include "game/OpenPhotoWindows.h"
+#include "game/OpenSearchWindows.h"
+#include "game/OpenSettingsWindows.h"
 
 class CHtmlLiteTrans;
 
@@ -28,12 +33,21 @@ public:
     HWND CreatePetInfoWindow(HWND parent, int userId) override;
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
     {
+        if (windowClass && std::strcmp(windowClass, "CHtmlSearch") == 0)
+            return OpenSearchWindow(shell_, parent);
+        if (windowClass && std::strcmp(windowClass, "CHtmlsetting") == 0)
+            return OpenSettingsWindow(shell_, parent);
+        if (windowClass && std::strcmp(windowClass, "CHtmlShot") == 0)
+            return OpenPhotoWindow(shell_, mode, parent);
         return notBuilt_.CreateKeptWindow(windowClass, mode, parent);
     }
     // The quick purchase panel's window (hidden; an open one is returned as it is).
     HWND CreateLitePanel(int shopType, int itemType, HWND parent) override;
-    void OpenPkRequest(const PetInfo& challenger, HWND parent) override { notBuilt_.OpenPkRequest(challenger, parent); }
-    void OpenPkBar(HWND parent) override { notBuilt_.OpenPkBar(parent); }
+    void OpenPkRequest(const PetInfo& challenger, HWND parent) override
+    {
+        OpenPkRequestWindow(shell_, challenger, parent);
+    }
+    void OpenPkBar(HWND parent) override { OpenPkBarWindow(shell_, parent); }
     IMDialog* CreateGameWindow(IMMsg* message) override { return games_.CreateGameWindow(message); }
 
     CHtmPetCentre& PetCentre() { return centre_; }
