@@ -368,6 +368,9 @@ TEST_F(PetCentreTest, OneWindowAtATimeAndAllCloseWithTheCentre)
     EXPECT_EQ(w.WebPage().GetPageName(), "club.htm");
     ASSERT_TRUE(Centre().OpenPage("club"));
     EXPECT_EQ(w.WebPage().m_hWnd, club);
+    Pump();
+    std::vector<uint32_t> shown;
+    EXPECT_TRUE(felbix_test::SaveScreen(centre, FELBIX_SHOT_DIR "/petcentre_club.png", &shown));
 
     // Moving the centre takes the open window and the movie along.
     ASSERT_TRUE(Centre().OpenPage("package"));
