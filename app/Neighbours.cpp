@@ -13,6 +13,8 @@
 #include "app/PackageHostProgram.h"
 #include "app/WebPageHostProgram.h"
 #include "game/GameWindowsProgram.h"
+#include "game/OpenActivityWindows.h"
+#include "game/PackageHost.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
 #endif

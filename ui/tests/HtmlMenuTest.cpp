@@ -170,8 +170,8 @@ TEST_F(HtmlMenuTest, OpensAtTheCursorAndTurnsWhereItDoesNotFit)
         bool leftOfPoint, abovePoint;
     };
     const Case cases[] = {
-        {"traymenu.htm", 200, 150, 128, 214, false, false},
-        {"traymenu.htm", screenWidth - 20, screenHeight - 20, 128, 214, true, true},
+        {"traymenu.htm", 200, 150, 128, 234, false, false},
+        {"traymenu.htm", screenWidth - 20, screenHeight - 20, 128, 234, true, true},
         {"aboutmenu.htm", screenWidth - 20, 100, 128, 126, true, false},
         {"petmenu2.htm", 300, screenHeight - 50, 128, 126, false, true},
     };
