@@ -9,6 +9,7 @@
 #ifdef _WIN32
 #include "app/ActivityHostProgram.h"
 #include "app/GameShellProgram.h"
+#include "app/GiftHostProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
 #include "game/GameWindowsProgram.h"
@@ -104,8 +105,9 @@ GameWindowsFace& GameWindows()
     static PetInfoHostProgram tables;
     static ActivityHostProgram activities;
     static PackageHostProgram packages;
-    static const bool hostsInstalled =
-        (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), true);
+    static GiftHostProgram gifts;
+    static const bool hostsInstalled = (SetPetInfoHost(&tables), InstallActivityHost(&activities),
+                                        SetPackageSource(&packages), SetGiftHost(&gifts), true);
     (void)hostsInstalled;
 #else
     static GameWindowsNotBuilt program;
