@@ -22,6 +22,7 @@
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
 #include "outside/htmlayout/DomElement.h"
+#include "outside/htmlayout/DropList.h"
 #include "testing/FixturePorts.h"
 #include "testing/ScreenShot.h"
 #include "testing/WaitFor.h"
@@ -131,7 +132,8 @@ struct NoticeProbe {
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "TradeNoticeProbe";
         RegisterClassA(&wc);
-        window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+        window =
+            CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         OpenWindowSet::Instance().Insert(&window);
     }
@@ -306,7 +308,8 @@ TEST_F(TradeWindowsTest, AGiftLeavesTheGiversPackageAndArrivesInTheBuddys)
     NoticeProbe probe(shell);
 
     // Daily goods: carrots… the fish (3) and the drumsticks (2).
-    EXPECT_EQ(Ids(give, "packagetable", "packageitem"), (std::vector<std::string>{"packageitem6201", "packageitem6202"}));
+    EXPECT_EQ(Ids(give, "packagetable", "packageitem"),
+              (std::vector<std::string>{"packageitem6201", "packageitem6202"}));
     for (int i = 0; i < 3; ++i)
         Send(give.m_hWnd, "packageitem6201");
     EXPECT_EQ(Ids(give, "packagetable", "packageitem"), (std::vector<std::string>{"packageitem6202"}));
@@ -362,9 +365,9 @@ TEST_F(TradeWindowsTest, AGiftLeavesTheGiversPackageAndArrivesInTheBuddys)
 TEST_F(TradeWindowsTest, TheBuddyListShowsOnlineBuddiesWithPetsByNameAsText)
 {
     SelectPet("giver2", "giver123", 762);
-    roster.Add("sleepy@localhost", 0, u8"睡睡");     // offline: preselected all the same
-    roster.Add("taker2@localhost", 1, u8"点点");     // online with a pet
-    roster.Add("nopet@localhost", 1, "");            // no pet
+    roster.Add("sleepy@localhost", 0, u8"睡睡");    // offline: preselected all the same
+    roster.Add("taker2@localhost", 1, u8"点点");    // online with a pet
+    roster.Add("nopet@localhost", 1, "");           // no pet
     roster.Add("<b>x&y\"@localhost", 2, u8"坏坏");  // busy, with markup in its name
     Open(give);
     HELEMENT select = game_test::FirstById(PageOf(give), "select");
@@ -380,6 +383,30 @@ TEST_F(TradeWindowsTest, TheBuddyListShowsOnlineBuddiesWithPetsByNameAsText)
         EXPECT_EQ(game_test::AttributeOf(holder.child(i), "value"), values[i]);
         EXPECT_EQ(holder.child(i).children_count(), 0u) << "the name made no element";
     }
+
+    // A press on the drop-down opens the list; the second row chosen fills the caption with the
+    // name as it is.
+    HWND page = PageOf(give);
+    const POINT at = ui_test::ElementMiddle(select);
+    SendMessageA(page, WM_MOUSEMOVE, 0, ui_test::At(at.x, at.y));
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, ui_test::At(at.x, at.y));
+    SendMessageA(page, WM_LBUTTONUP, 0, ui_test::At(at.x, at.y));
+    HWND drop = FindWindowA(htmlayout::DropList::ClassName(), nullptr);
+    ASSERT_TRUE(drop && IsWindowVisible(drop));
+    ui_test::Pump();
+    UpdateWindow(drop);
+    RECT both{}, window = ui_test::WindowRect(give.m_hWnd), shown = ui_test::WindowRect(drop);
+    UnionRect(&both, &window, &shown);
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(felbix_test::SaveScreen(both, FELBIX_SHOT_DIR "/giftbox-buddies.png", &pixels));
+    RECT rc{};
+    GetClientRect(drop, &rc);
+    const LPARAM row = ui_test::At(rc.right / 2, rc.bottom * 3 / 4);
+    SendMessageA(drop, WM_MOUSEMOVE, 0, row);
+    SendMessageA(drop, WM_LBUTTONDOWN, MK_LBUTTON, row);
+    SendMessageA(drop, WM_LBUTTONUP, 0, row);
+    EXPECT_FALSE(IsWindow(drop) && IsWindowVisible(drop));
+    EXPECT_EQ(game_test::TextOf(list.child(0)), "<b>x&y\"");
 }
 
 TEST_F(TradeWindowsTest, GiftsAreRefusedWithTheirText)
@@ -552,7 +579,7 @@ TEST(TradeRows, KeysAreReadOnlyFromTheirPrefix)
         bool read;
         int key;
     } cases[] = {
-        {"packageitem6201", true, 6201}, {"packageitem-3", true, -3}, {"packageitem", false, 0},
+        {"packageitem6201", true, 6201}, {"packageitem-3", true, -3},  {"packageitem", false, 0},
         {"packageitemx1", false, 0},     {"packageitem12a", false, 0}, {"sellitem5", false, 0},
     };
     for (const Case& c : cases) {

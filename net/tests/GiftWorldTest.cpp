@@ -40,7 +40,7 @@ protected:
     }
 };
 
-const std::vector<std::string> kFullPackage = {"6201:10x3",   "6202:13x2", "6203:41x1", "6204:40x1",
+const std::vector<std::string> kFullPackage = {"6201:10x3",   "6202:13x2", "6203:41x1",  "6204:40x1",
                                                "6205:6001x1", "6206:62x5", "6207:8012x2"};
 
 }  // namespace
