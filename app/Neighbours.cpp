@@ -12,6 +12,7 @@
 #include "app/GiftHostProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
+#include "app/WebPageHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
@@ -106,8 +107,10 @@ GameWindowsFace& GameWindows()
     static ActivityHostProgram activities;
     static PackageHostProgram packages;
     static GiftHostProgram gifts;
-    static const bool hostsInstalled = (SetPetInfoHost(&tables), InstallActivityHost(&activities),
-                                        SetPackageSource(&packages), SetGiftHost(&gifts), true);
+    static WebPageHostProgram browser;
+    static const bool hostsInstalled =
+        (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), SetGiftHost(&gifts),
+         SetWebPageHost(&browser), true);
     (void)hostsInstalled;
 #else
     static GameWindowsNotBuilt program;

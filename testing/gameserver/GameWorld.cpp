@@ -94,6 +94,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddGameAccounts();
     AddActivityAccounts();
     AddPetAccounts();
+    AddWishAccounts();
     StockShops();
     // The second client of scripts/run --two (last: the tests know the other accounts' user ids).
     Account& pal = AddAccount("pal", "pal123", {u8"阿朋", "0", "1992-3-3", "1", "", "3-2", "", "", "", ""});
