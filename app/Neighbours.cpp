@@ -9,6 +9,7 @@
 #ifdef _WIN32
 #include "app/ActivityHostProgram.h"
 #include "app/GameShellProgram.h"
+#include "app/GiftHostProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
 #include "app/WebPageHostProgram.h"
@@ -107,9 +108,11 @@ GameWindowsFace& GameWindows()
     static PetInfoHostProgram tables;
     static ActivityHostProgram activities;
     static PackageHostProgram packages;
+    static GiftHostProgram gifts;
     static WebPageHostProgram browser;
-    static const bool hostsInstalled = (SetPetInfoHost(&tables), InstallActivityHost(&activities),
-                                        SetPackageSource(&packages), SetWebPageHost(&browser), true);
+    static const bool hostsInstalled =
+        (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), SetGiftHost(&gifts),
+         SetWebPageHost(&browser), true);
     (void)hostsInstalled;
 #else
     static GameWindowsNotBuilt program;

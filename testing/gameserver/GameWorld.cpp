@@ -89,6 +89,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     lili.roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     AddAttribAccounts();
     AddPackageAccounts();
+    AddGiftAccounts();
 
     AddGameAccounts();
     AddActivityAccounts();
@@ -349,6 +350,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqChangeColor: return PetRequest(a, type, f);
     case kReqUseItem:
     case kReqTakeAvatar: return PackageRequest(a, type, f);
+    case kReqPresentItem:
+    case kReqSellItem: return GiftRequest(a, type, f);
     case kReqGetPackage: {  // the selected pet's package
         Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
         if (!role)

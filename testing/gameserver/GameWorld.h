@@ -119,6 +119,9 @@ private:
     std::string PackageRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddPackageAccounts();
     Role* FindRole(Account& a, int32_t roleId);
+    // Gifts to another account's pet and sales for copper (GameWorldGifts.cpp), with their accounts.
+    std::string GiftRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    void AddGiftAccounts();
     // Work, school, fight training and learning fight skills (GameWorldActivity.cpp).
     std::string ActivityRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddActivityAccounts();
