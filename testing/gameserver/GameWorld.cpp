@@ -93,6 +93,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddGameAccounts();
     AddActivityAccounts();
     AddPetAccounts();
+    AddSettingsAccounts();
     StockShops();
 }
 
@@ -361,6 +362,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqStartPK:
     case kReqEndPK:
     case kReqPK: return FightRequest(a, type, f);
+    case kReqGetShortCut:
+    case kReqChgShortCut: return SettingsRequest(a, type, f);
     case kReqUploadFile: {  // upload: counted, not kept
         if (f.size() < 2)
             return "8";
