@@ -27,9 +27,8 @@ namespace dom = htmlayout::dom;
 
 namespace {
 
-const char* const kSlotIds[CHtmlsetting::kShortcutSlots] = {"shortcutselect", "shortcutselect2",
-                                                                  "shortcutselect3", "shortcutselect4",
-                                                                  "shortcutselect5"};
+const char* const kSlotIds[CHtmlsetting::kShortcutSlots] = {"shortcutselect", "shortcutselect2", "shortcutselect3",
+                                                            "shortcutselect4", "shortcutselect5"};
 
 std::u16string Wide(const std::string& text)
 {
@@ -192,8 +191,7 @@ void CHtmlsetting::FillSwitchTables()
     checkSwitches_.clear();
     radioSwitches_.clear();
     checkSwitches_.emplace_back("autorun", [this](bool on) { UserRegistry(Places()).SetAutoRun(on); });
-    checkSwitches_.emplace_back("allowfloattool",
-                                [this](bool on) { UISettings(Places()).SetFloatToolEnabled(on); });
+    checkSwitches_.emplace_back("allowfloattool", [this](bool on) { UISettings(Places()).SetFloatToolEnabled(on); });
     checkSwitches_.emplace_back("autologin", [this](bool on) { UserRegistry(Places()).SetAutoLogin(on); });
     radioSwitches_.emplace_back("icon", [this](int index) { PostTrayIconChoice(shell_.MainWindow(), index); });
     radioSwitches_.emplace_back("msgsend", [this](int index) { UISettings(Places()).SetSendMsgKey(index); });

@@ -40,9 +40,7 @@ struct settings {
     std::string signature;
 };
 
-class CHtmlsetting : public settings,
-                     public CWinHtmlT<CHtmlsetting>,
-                     public ProtocolDispatcher::ProtocolHandle {
+class CHtmlsetting : public settings, public CWinHtmlT<CHtmlsetting>, public ProtocolDispatcher::ProtocolHandle {
 public:
     using Base = CWinHtmlT<CHtmlsetting>;
     static constexpr int kTabs = 7;

@@ -322,12 +322,12 @@ TEST_F(SettingsWindowTest, FormShowsTheAccountAndItsSwitches)
     for (int i = 2; i <= 7; ++i)
         EXPECT_EQ(ClassOf(page, "content" + std::to_string(i)), "yinc") << i;
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(window.m_hWnd), FELBIX_SHOT_DIR "/settings-window.png",
-                                        &pixels));
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(window.m_hWnd), FELBIX_SHOT_DIR "/settings-window.png", &pixels));
     Click(page, FirstById(page, "setup7"));
     Pump();
-    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(window.m_hWnd), FELBIX_SHOT_DIR "/settings-tab7.png",
-                                        &pixels));
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(window.m_hWnd), FELBIX_SHOT_DIR "/settings-tab7.png", &pixels));
 }
 
 // A tab button shows its page and hides the six others.
@@ -360,10 +360,26 @@ TEST_F(SettingsWindowTest, ApplySendsWhatChangedAndClosesWhenAnswered)
     struct Case {
         const char* what;
         std::function<void(HWND)> edit;
-        std::vector<int> sent;  // the replies heard, in order of the requests
+        std::vector<int> sent;                  // the replies heard, in order of the requests
+        std::function<void()> check = nullptr;  // what the world keeps, read back
     } cases[] = {
         {"nothing changed", [](HWND) {}, {}},
         {"the fourth shortcut", [](HWND page) { ChooseShortcut(page, "shortcutselect4", 7); }, {kRepChgShortCut}},
+        // Twenty double-byte characters: the 32-byte field keeps fifteen, never half of one.
+        {"a nick longer than its field",
+         [](HWND page) {
+             std::string nick;
+             for (int i = 0; i < 20; ++i)
+                 nick += "长";
+             SetValue(page, "mastername", nick);
+         },
+         {kRepChangeProfile},
+         [this] {
+             std::string nick;
+             for (int i = 0; i < 15; ++i)
+                 nick += "长";
+             EXPECT_EQ(FieldText(Profile().nick), nick);
+         }},
         {"nick and QQ",
          [](HWND page) {
              SetValue(page, "mastername", "新昵称");
@@ -407,6 +423,8 @@ TEST_F(SettingsWindowTest, ApplySendsWhatChangedAndClosesWhenAnswered)
         EXPECT_EQ(heard, expected);
         EXPECT_FALSE(window.PasswordPending() || window.ProfilePending() || window.ShortcutPending());
         ReadProfileAgain();
+        if (c.check)
+            c.check();
     }
     EXPECT_EQ(shell.ImSession()->GetMyInfo()->Signature(), "换个签名");
     EXPECT_TRUE(shell.boxes.empty());
