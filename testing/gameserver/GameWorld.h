@@ -127,6 +127,8 @@ private:
     void AddAttribAccounts();
     void AddAttribAccount(const std::string& name, int32_t roleId);
     std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
+    // The wish pool's and the travel form's accounts (GameWorldWish.cpp).
+    void AddWishAccounts();
     // The shortcut actions (GameWorldSettings.cpp), with the settings window's accounts.
     std::string SettingsRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddSettingsAccounts();

@@ -34,8 +34,8 @@ void GameWorld::AddSettingsAccounts()
     const char* const nicks[] = {u8"设置甲", u8"设置乙", u8"设置丙"};
     for (int i = 0; i < 3; ++i) {
         Account& a = AddAccount(names[i], "setter123",
-                                {nicks[i], i == 1 ? "1" : "0", "1992-6-" + std::to_string(10 + i), "1", "",
-                                 "2-1", "13900000" + std::to_string(100 + i), "021-765432" + std::to_string(i),
+                                {nicks[i], i == 1 ? "1" : "0", "1992-6-" + std::to_string(10 + i), "1", "", "2-1",
+                                 "13900000" + std::to_string(100 + i), "021-765432" + std::to_string(i),
                                  "8800" + std::to_string(i), names[i] + std::string("@example.com")});
         a.roles.push_back({RoleFields(811 + i, i % 3, u8"小设" + std::to_string(i + 1), 800), {}, {}});
     }
