@@ -131,9 +131,10 @@ void CHtmlsetting::FillForm()
     const UserDataPlaces places = Places();
     // Only these three are read afresh at every opening: the registry and the settings file may
     // have changed since the object was made.
+    // The box speaks of this account: another account's automatic login leaves it clear.
     std::string autoUser;
     UserRegistry(places).GetAutoLoginUser(autoUser);
-    autoLogin = autoUser.empty() ? 0 : 1;
+    autoLogin = !autoUser.empty() && lstrcmpiA(autoUser.c_str(), places.accountName.c_str()) == 0 ? 1 : 0;
     SetCheckedById(page, "autologin", autoLogin != 0);
     SetCheckedById(page, "autorun", UserRegistry(places).IsAutoRunEnabled());
     SetCheckedById(page, "allowsound", allowSound != 0);

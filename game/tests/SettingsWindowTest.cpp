@@ -328,6 +328,11 @@ TEST_F(SettingsWindowTest, FormShowsTheAccountAndItsSwitches)
     Pump();
     EXPECT_TRUE(
         felbix_test::SaveScreen(ui_test::WindowRect(window.m_hWnd), FELBIX_SHOT_DIR "/settings-tab7.png", &pixels));
+    window.DestroyWindow();
+
+    // Another account's automatic login is not this one's.
+    UserRegistry(UserDataPlaces{}).SetAutoLoginUser("setter2");
+    EXPECT_FALSE(IsCheckedById(Open().Page(), "autologin"));
 }
 
 // A tab button shows its page and hides the six others.
