@@ -102,6 +102,8 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     // Steel blue, so that the two clients' pets are told apart on one screen.
     for (int i = 32; i < 40; ++i)
         pal.roles.back().fields[10 + i] = std::to_string(0xC08040);
+    // After every account whose user id a test knows.
+    AddSettingsAccounts();
 }
 
 uint32_t GameWorld::Random()
@@ -371,6 +373,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqStartPK:
     case kReqEndPK:
     case kReqPK: return FightRequest(a, type, f);
+    case kReqGetShortCut:
+    case kReqChgShortCut: return SettingsRequest(a, type, f);
     case kReqUploadFile: {  // upload: counted, not kept
         if (f.size() < 2)
             return "8";
