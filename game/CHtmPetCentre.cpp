@@ -374,24 +374,13 @@ LRESULT CHtmPetCentre::OnRaise(UINT, WPARAM, LPARAM, BOOL&)
     KeepZOrder();
     if (!::IsWindowVisible(m_hWnd) || !IsLive(movie_.m_hWnd))
         return 0;
-    // The display restacks a window only when it becomes the first of its band: each goes just
-    // under the window it must cover, then first.
-    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-    HWND below = m_hWnd;
-    const auto raise = [&](HWND window) {
-        if (!::IsWindowVisible(window))
-            return;
-        ::SetWindowPos(window, below, 0, 0, 0, 0, flags);
-        ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, flags);
-        below = window;
-    };
-    raise(movie_.m_hWnd);
+    RaiseOnDisplay(movie_.m_hWnd);
     ForEachSubWindow([&](HWND window) {
-        raise(window);
+        RaiseOnDisplay(window);
         ::PostMessageA(window, RaisePageMessage(), 0, 0);
     });
     if (IsLive(windows_->Mirror().m_hWnd)) {
-        raise(windows_->Mirror().m_hWnd);
+        RaiseOnDisplay(windows_->Mirror().m_hWnd);
         ::PostMessageA(windows_->Mirror().m_hWnd, RaisePageMessage(), 0, 0);
     }
     return 0;

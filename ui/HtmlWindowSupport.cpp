@@ -29,19 +29,26 @@ BOOL CallUpdateLayeredWindow(HWND window, HDC destination, POINT* position, SIZE
     return update(window, destination, position, size, source, sourcePoint, colorKey, blend, flags);
 }
 
+void RaiseOnDisplay(HWND window)
+{
+    if (!window || !IsWindowVisible(window))
+        return;
+    // Wine restacks a window on the display only when it becomes the first window of all, and the
+    // desktop pets stay first in the topmost band: a window of the normal band goes through the
+    // topmost band and back to the top of its own, which leaves it first on the display.
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    const bool topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    if (!topmost)
+        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+}
+
 void RaisePageOverSkin(HWND skin, HWND page, HWND title)
 {
     if (!skin || !page || !IsWindowVisible(skin) || !IsWindowVisible(page))
         return;
-    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    const HWND band = (GetWindowLongA(page, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP;
-    for (HWND window : {title, page}) {
-        if (!window || !IsWindowVisible(window))
-            continue;
-        // Already first, the second move alone would change nothing on the display.
-        SetWindowPos(window, skin, 0, 0, 0, 0, flags | SWP_NOOWNERZORDER);
-        SetWindowPos(window, band, 0, 0, 0, 0, flags | SWP_NOOWNERZORDER);
-    }
+    RaiseOnDisplay(title);
+    RaiseOnDisplay(page);
 }
 
 UINT RaisePageMessage()

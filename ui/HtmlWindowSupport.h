@@ -38,11 +38,12 @@ inline BLENDFUNCTION SkinBlend()
 }
 
 // Puts the page window (and the title window, when there is one) above its skin window on the
-// screen as well as in the window list. Wine restacks a window on the display only when it becomes
-// the first of its band, and a window manager raises a skin it maps or that is clicked without
-// telling the program: each window goes just under the skin, then first of its band (topmost when
-// the page is topmost). Nothing for windows that are not shown.
+// screen as well as in the window list: a window manager raises a skin it maps or that is clicked
+// without telling the program, and Wine restacks a window on the display only when it becomes the
+// first of all windows (RaiseOnDisplay). Nothing for windows that are not shown.
 void RaisePageOverSkin(HWND skin, HWND page, HWND title = nullptr);
+// Puts a shown window first, in Windows' order and on the display.
+void RaiseOnDisplay(HWND window);
 // The message a skin window posts to itself when it is shown, so its page is raised once the show
 // (and the mapping it starts) is done.
 UINT RaisePageMessage();
