@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the card album and the crafting shop into data/ui:
 
-    skin/collection_bg.png       400 x 470  the album's window, the message box's look
+    skin/collection_bg.png       400 x 490  the album's window, the message box's look
     skin/combine_bg.png          460 x 400  the crafting shop's window
     images/collection/what.png    56 x 72   the back of a card not collected yet: a question mark
     images/collection/*.png       56 x 72   one card per row of config/collection.txt: a frame in
@@ -265,7 +265,7 @@ RECIPE_COLOURS = [GREEN, PINK, BLUE, GOLD, PURPLE]
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else HERE / "ui")
-    pictures = {"skin/collection_bg.png": (400, 470, panel(400, 470)),
+    pictures = {"skin/collection_bg.png": (400, 490, panel(400, 490)),
                 "skin/combine_bg.png": (460, 400, panel(460, 400)),
                 "images/collection/what.png": (CARD_W, CARD_H, question_mark())}
     with open(HERE / "config" / "collection.txt", encoding="utf-8") as table:

@@ -67,6 +67,24 @@ void Command(HWND window, const std::string& id)
     SendMessageA(window, kPageElementMessage, kElementClick, reinterpret_cast<LPARAM>(&record));
 }
 
+// Another open window of the program: counts the data-changed notices it is sent.
+class Listener : public CWinHtmlT<Listener> {
+public:
+    Listener() : CWinHtmlT<Listener>("collection.htm") {}
+    BEGIN_MSG_MAP(Listener)
+        MESSAGE_HANDLER(kHtmlRefreshMessage, OnDataChanged)
+        CHAIN_MSG_MAP(CWinHtmlT<Listener>)
+    END_MSG_MAP()
+    std::vector<WPARAM> notices;
+
+private:
+    LRESULT OnDataChanged(UINT, WPARAM wParam, LPARAM, BOOL&)
+    {
+        notices.push_back(wParam);
+        return 0;
+    }
+};
+
 // The package of the selected pet as the client keeps it: recipes are items of type 7.
 class CraftPackages : public PackageHost {
 public:
@@ -254,8 +272,8 @@ TEST_F(CardWindowsTest, TheAlbumShowsCollectedCardsTabByTabWithTheirTips)
     EXPECT_EQ(TextOf(dom::element(tip).child(0)), "橘子");
     ui_test::Pump();
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(collection.m_hWnd), FELBIX_SHOT_DIR "/cards-album.png",
-                                        &pixels));
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(collection.m_hWnd), FELBIX_SHOT_DIR "/cards-album.png", &pixels));
 
     // The tab and the marks outlive the window; a new window asks the server again.
     Command(collection.m_hWnd, "kuang");
@@ -291,12 +309,9 @@ TEST(CollectionTable, RowsOfFiveFieldsWithWholeNumbersAreCards)
         const char* row;
         bool card;
     } cases[] = {
-        {"7,甲,2,images/a.png,一张卡", true},
-        {"-8,乙,2,images/b.png,\"带,逗号的说明\"", true},
-        {"9,丙,2,images/c.png", false},
-        {"10,丁,2,images/d.png,说明,多余", false},
-        {"x1,戊,2,images/e.png,说明", false},
-        {"11,己,2x,images/f.png,说明", false},
+        {"7,甲,2,images/a.png,一张卡", true}, {"-8,乙,2,images/b.png,\"带,逗号的说明\"", true},
+        {"9,丙,2,images/c.png", false},       {"10,丁,2,images/d.png,说明,多余", false},
+        {"x1,戊,2,images/e.png,说明", false}, {"11,己,2x,images/f.png,说明", false},
         {"12,庚,,images/g.png,说明", false},
     };
     for (const Case& c : cases) {
@@ -391,10 +406,13 @@ TEST_F(CardWindowsTest, CraftingWithTheMaterialsMakesTheItem)
     EXPECT_EQ(TextOf(dom::element(cost).find_first("b")), "50铜币");
     ui_test::Pump();
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(combine.m_hWnd), FELBIX_SHOT_DIR "/combine-recipe.png",
-                                        &pixels));
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(combine.m_hWnd), FELBIX_SHOT_DIR "/combine-recipe.png", &pixels));
 
-    // Crafting: the box tells what was made, the window closes, the package and the copper follow.
+    // Crafting: the box tells what was made, the window closes, the package and the copper follow,
+    // and the other windows hear that the data changed.
+    Listener other;
+    ASSERT_NE(other.Create(owner, 0), nullptr);
     UserProfile* profile = nullptr;
     ASSERT_TRUE(shell.client->GetProfileData(profile));
     const int copper = profile->copper;
@@ -408,6 +426,9 @@ TEST_F(CardWindowsTest, CraftingWithTheMaterialsMakesTheItem)
     EXPECT_EQ(Entry(97712), nullptr);
     EXPECT_EQ(Entry(97701), nullptr) << "the recipe is used up";
     EXPECT_EQ(profile->copper, copper - 50);
+    ASSERT_TRUE(Until([&] { return !other.notices.empty(); }));
+    EXPECT_EQ(other.notices, (std::vector<WPARAM>{0}));
+    other.DestroyWindow();
 
     // The next opening lists what is left.
     ASSERT_NE(Open(combine), nullptr);
@@ -421,8 +442,9 @@ TEST_F(CardWindowsTest, CraftingWithTheMaterialsMakesTheItem)
 TEST_F(CardWindowsTest, AFailedAttemptListsTheWasteAndTheNextOneSucceeds)
 {
     LogIn("crafter2", "craft123", 772);
-    for (const char* expected : {"合成失败了……不过似乎有些别的东西出现在你的储物柜里。,废品揉皱的报纸 x 1,废品灰暗的星光砂 x 2",
-                                 "合成成功,合成了幸运星星 x 1"}) {
+    for (const char* expected :
+         {"合成失败了……不过似乎有些别的东西出现在你的储物柜里。,废品揉皱的报纸 x 1,废品灰暗的星光砂 x 2",
+          "合成成功,合成了幸运星星 x 1"}) {
         shell.boxes.clear();
         ASSERT_NE(Open(combine), nullptr);
         HWND page = combine.GetPageWindow()->m_hWnd;
@@ -484,7 +506,9 @@ TEST(FillFormatRow, ConversionsTakeTheValuesAndEveryOtherPercentStays)
         std::vector<std::string> values;
         const char* row;
     } cases[] = {
-        {"<tr name=\"%d\"><td>%s</td><td>%i/%u</td></tr>", {"7", "名", "1", "2"}, "<tr name=\"7\"><td>名</td><td>1/2</td></tr>"},
+        {"<tr name=\"%d\"><td>%s</td><td>%i/%u</td></tr>",
+         {"7", "名", "1", "2"},
+         "<tr name=\"7\"><td>名</td><td>1/2</td></tr>"},
         {"<td width=\"30%\">%s</td>", {"x"}, "<td width=\"30%\">x</td>"},
         {"100%% %s", {"y"}, "100% y"},
         {"%n %x %5d %", {"z"}, "%n %x %5d %"},
