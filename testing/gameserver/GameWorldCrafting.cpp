@@ -62,8 +62,8 @@ bool ReadEntry(const std::string& wire, Entry& e)
     const std::vector<std::string> p = SplitReplyKeepEmpty(wire, ';');
     if (p.size() != 6)
         return false;
-    e = {std::atoi(p[0].c_str()), std::atoi(p[1].c_str()), std::atoi(p[2].c_str()), std::atoi(p[3].c_str()),
-         std::atoi(p[4].c_str()), p[5]};
+    e = {std::atoi(p[0].c_str()), std::atoi(p[1].c_str()), std::atoi(p[2].c_str()),
+         std::atoi(p[3].c_str()), std::atoi(p[4].c_str()), p[5]};
     return true;
 }
 
