@@ -2,13 +2,19 @@
 // it is given; a window nobody has built yet still logs "not built yet" through the default's line.
 #pragma once
 
+#include <cstring>
+
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
 #include "game/OpenActivityWindows.h"
 #include "game/OpenAttribWindows.h"
+#include "game/OpenFightWindows.h"
 #include "game/OpenGameWindows.h"
 #include "game/OpenPackageWindows.h"
+#include "game/OpenPhotoWindows.h"
+#include "game/OpenSearchWindows.h"
+#include "game/OpenSettingsWindows.h"
 #include "game/OpenShopWindows.h"
 
 class GameWindowsProgram : public GameWindowsFace {
@@ -34,14 +40,23 @@ public:
     HWND CreatePetInfoWindow(HWND parent, int userId) override { return OpenPetInfoWindow(shell_, parent, userId); }
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
     {
+        if (windowClass && std::strcmp(windowClass, "CHtmlSearch") == 0)
+            return OpenSearchWindow(shell_, parent);
+        if (windowClass && std::strcmp(windowClass, "CHtmlsetting") == 0)
+            return OpenSettingsWindow(shell_, parent);
+        if (windowClass && std::strcmp(windowClass, "CHtmlShot") == 0)
+            return OpenPhotoWindow(shell_, mode, parent);
         return notBuilt_.CreateKeptWindow(windowClass, mode, parent);
     }
     HWND CreateLitePanel(int shopType, int itemType, HWND parent) override
     {
         return OpenLitePanel(shell_, shopType, itemType, parent);
     }
-    void OpenPkRequest(const PetInfo& challenger, HWND parent) override { notBuilt_.OpenPkRequest(challenger, parent); }
-    void OpenPkBar(HWND parent) override { notBuilt_.OpenPkBar(parent); }
+    void OpenPkRequest(const PetInfo& challenger, HWND parent) override
+    {
+        OpenPkRequestWindow(shell_, challenger, parent);
+    }
+    void OpenPkBar(HWND parent) override { OpenPkBarWindow(shell_, parent); }
     IMDialog* CreateGameWindow(IMMsg* message) override { return games_.CreateGameWindow(message); }
 
 private:

@@ -129,6 +129,8 @@ private:
     void AddAttribAccounts();
     void AddAttribAccount(const std::string& name, int32_t roleId);
     std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
+    // The wish pool's and the travel form's accounts (GameWorldWish.cpp).
+    void AddWishAccounts();
     // The card album and crafting (GameWorldCrafting.cpp), with their accounts; a recipe's needs
     // are asked without a token.
     void AddCraftingAccounts();

@@ -1,0 +1,8 @@
+// The player search window, kept for the whole run.
+#pragma once
+
+#include "foundation/core/WindowTypes.h"
+#include "game/GameShell.h"
+
+// The search window made anew under the parent, not shown; null when it could not be made.
+HWND OpenSearchWindow(GameShell& shell, HWND parent);

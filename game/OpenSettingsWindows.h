@@ -1,0 +1,8 @@
+// The settings window, kept for the whole run.
+#pragma once
+
+#include "foundation/core/WindowTypes.h"
+#include "game/GameShell.h"
+
+// The settings window made anew under the parent, not shown; null when it could not be made.
+HWND OpenSettingsWindow(GameShell& shell, HWND parent);
