@@ -111,6 +111,9 @@ void CHtmlCollection::LoadTable()
 
 LRESULT CHtmlCollection::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
+    // An album made before the data archives were open has nothing yet: it reads the table now.
+    if (album_.empty())
+        LoadTable();
     const LRESULT result = Base::OnCreate(nullptr);
     CenterOnOwner(m_hWnd);
     ShowTab(currentTab_);
