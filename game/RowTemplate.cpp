@@ -68,3 +68,26 @@ std::string TagBlockInner(const std::string& text, const std::string& open, cons
         return std::string();
     return text.substr(inner.first, inner.second);
 }
+
+std::string FillFormatRow(const std::string& rowTemplate, const std::vector<std::string>& values)
+{
+    std::string row;
+    row.reserve(rowTemplate.size() + 64);
+    size_t next = 0;
+    for (size_t i = 0; i < rowTemplate.size(); ++i) {
+        const char c = rowTemplate[i];
+        const char after = i + 1 < rowTemplate.size() ? rowTemplate[i + 1] : '\0';
+        if (c != '%' || (after != '%' && after != 'd' && after != 'i' && after != 'u' && after != 's')) {
+            row += c;
+            continue;
+        }
+        if (after == '%')
+            row += '%';
+        else if (next < values.size())
+            row += values[next++];
+        else
+            ++next;
+        ++i;
+    }
+    return row;
+}

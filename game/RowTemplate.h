@@ -41,3 +41,7 @@ bool ReplaceTagBlock(std::string& text, const std::string& open, const std::stri
                      const std::string& replacement);
 // The text between the first open tag and the following close tag; empty when there is none.
 std::string TagBlockInner(const std::string& text, const std::string& open, const std::string& close);
+// A row template written for printf, filled with the values in order: each "%d", "%i", "%u" or "%s"
+// takes the next value (none left: nothing), "%%" gives one "%", and any other "%" (a width such
+// as "100%") stays as it is. Values go in as given and are not scanned again.
+std::string FillFormatRow(const std::string& rowTemplate, const std::vector<std::string>& values);

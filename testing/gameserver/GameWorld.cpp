@@ -104,6 +104,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
         pal.roles.back().fields[10 + i] = std::to_string(0xC08040);
     // After every account whose user id a test knows.
     AddSettingsAccounts();
+    AddCraftingAccounts();
 }
 
 uint32_t GameWorld::Random()
@@ -318,6 +319,8 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
         return ShopList(f);
     if (type == kReqGetRecommandItems)  // recommended goods: no token
         return Recommended();
+    if (type == kReqCombineItems)  // a recipe's needs: no token
+        return CombineInfo(f);
     // Two requests send the Base64 text of their whole body, token included.
     if (type == kReqSearchUser || type == kReqAdoptRole)
         f = SplitReplyKeepEmpty(Unb64(body), ';');
@@ -364,6 +367,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
         return reply;
     }
     case kReqLearnSkill: return ActivityRequest(a, type, f);
+    case kReqGetIcons:
+    case kReqExchange: return CraftingRequest(a, type, f);
     case kReqStartActivity:
     case kReqEndActivity:
         // A mini-game's round is the games' (GameWorldGames.cpp); every other activity is here.

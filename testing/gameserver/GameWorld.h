@@ -60,6 +60,9 @@ public:
         int32_t activityType = 0, activityId = 0;
         std::map<int32_t, std::vector<std::string>> skills;
         int32_t shortcuts[5] = {};  // the settings window's shortcut actions (GameWorldSettings.cpp)
+        // The cards collected, and the crafting attempts by recipe (GameWorldCrafting.cpp).
+        std::vector<int32_t> cards;
+        std::map<int32_t, int32_t> craftAttempts;
     };
 
     explicit GameWorld(std::string tokenWord);
@@ -135,6 +138,11 @@ private:
     // The shortcut actions (GameWorldSettings.cpp), with the settings window's accounts.
     std::string SettingsRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddSettingsAccounts();
+    // The card album and crafting (GameWorldCrafting.cpp), with their accounts; a recipe's needs
+    // are asked without a token.
+    void AddCraftingAccounts();
+    static std::string CombineInfo(const std::vector<std::string>& f);
+    std::string CraftingRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string SearchEntry(const Account& a) const;
     // A new account at the end of the list, with the next uid and its ten profile fields.
     Account& AddAccount(std::string name, std::string password, std::vector<std::string> profile);
