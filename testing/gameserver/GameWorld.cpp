@@ -93,6 +93,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddGameAccounts();
     AddActivityAccounts();
     AddPetAccounts();
+    AddSearchAccounts();
     StockShops();
 }
 
@@ -331,9 +332,9 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqLogoutMapServer:  // map logout
         s.onMap = false;
         return "0";
-    case kReqTravel:
+    case kReqTravel: return SearchRequest(a, type, f);
     case kReqSearchUserEx:
-    case kReqSearchUser: return SearchRequest(a, type, f);
+    case kReqSearchUser: return PlayerSearch(type, f);
     case kReqSaveWord:
     case kReqGetWord: return WordRequest(a, type, f);
     case kReqHeartBeat: return HeartBeat(a);

@@ -127,6 +127,10 @@ private:
     void AddAttribAccount(const std::string& name, int32_t roleId);
     std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
     std::string SearchEntry(const Account& a) const;
+    // The player search (GameWorldSearch.cpp): its accounts, both searches and one found line.
+    void AddSearchAccounts();
+    std::string PlayerSearch(uint16_t type, const std::vector<std::string>& f);
+    std::string PlayerSearchLine(const Account& a, const Role& role) const;
     // A new account at the end of the list, with the next uid and its ten profile fields.
     Account& AddAccount(std::string name, std::string password, std::vector<std::string> profile);
 
