@@ -29,8 +29,7 @@ constexpr char kTitle[] = "提示";
 // The string-table text of a pet below the level for outings.
 constexpr char kLevelTooLow[] = "%d级才可以出去玩";
 constexpr char kNotIdle[] = "空闲状态才能串门";
-constexpr char kAskBuddyFirst[] =
-    "对方还不是你的好友。<br>要先请对方加你为好友吗？对方同意后，就可以带宠物去串门了。";
+constexpr char kAskBuddyFirst[] = "对方还不是你的好友。<br>要先请对方加你为好友吗？对方同意后，就可以带宠物去串门了。";
 
 const char* const kPetIcons[] = {"catboy.png", "catgirl.png", "dogboy.png", "doggirl.png", "cowboy.png", "cowgirl.png"};
 // A type digit without a picture of its own shows the unknown pet's face.
@@ -134,7 +133,7 @@ LRESULT CHtmlSearch::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     SetRadioIndex(view, "petsex", 2);
     SetRadioIndex(view, "usersex", 2);
     if (HELEMENT account = PageElementById(view, "account"))
-        htmlayout::dom::element(account).set_state(STATE_CURRENT | STATE_FOCUS);
+        htmlayout::dom::element(account).set_state(STATE_ACTIVE | STATE_FOCUS);
     UpdateRootElement(view);
     CenterOnOwner(m_hWnd);
     return result;
@@ -263,7 +262,7 @@ bool CHtmlSearch::OnProtocol(int replyId, int result)
 }
 
 std::vector<CHtmlSearch::Result> CHtmlSearch::ParseResults(const std::vector<std::string>& lines,
-                                                          const std::string& ownAccount)
+                                                           const std::string& ownAccount)
 {
     std::vector<Result> out;
     for (const std::string& line : lines) {

@@ -38,7 +38,10 @@ namespace dom = htmlayout::dom;
 // Buddy requests and chat lines as the IM session hands them on; every request is accepted.
 class RecordingHub : public ImSessionHost {
 public:
-    void PostIMText(const std::string& sender, const std::string& text) override { texts.push_back(sender + " " + text); }
+    void PostIMText(const std::string& sender, const std::string& text) override
+    {
+        texts.push_back(sender + " " + text);
+    }
     void NotifyBuddyOnline(int) override {}
     void NotifyBuddyOffline(int) override {}
     std::string GetTipText(const char*) override { return std::string(); }
@@ -79,7 +82,8 @@ protected:
         shell.StartIm();
         shell.ConnectGameServer();
         shell.client->Login("seeker1", "seeker123", "felbix-test", 1);
-        ASSERT_EQ(AwaitReply(kRepLogin), 0);
+        ASSERT_TRUE(Until([&] { return replies.Heard(kRepLogin); }));
+        ASSERT_TRUE(replies.Heard(kRepLogin, 0));
         // The own address, as the IM sign-in sets it.
         shell.ImSession()->GetMyInfo()->jid = "seeker1@localhost";
     }
@@ -105,22 +109,6 @@ protected:
     bool Until(const std::function<bool()>& done)
     {
         return felbix_test::WaitUntil(done, [this] { Pump(); });
-    }
-    // Waits for a reply of that id and gives its result (-1000 when none came).
-    int AwaitReply(int replyId)
-    {
-        struct Watch : ProtocolDispatcher::ProtocolHandle {
-            int id, result = -1000;
-            explicit Watch(int i) : id(i) {}
-            bool OnProtocol(int reply, int r) override
-            {
-                if (reply == id)
-                    result = r;
-                return false;
-            }
-        } watch(replyId);
-        Until([&] { return watch.result != -1000; });
-        return watch.result;
     }
 
     CHtmlSearch& Open()
@@ -323,8 +311,8 @@ TEST_F(SearchWindowTest, ResultsShowAsTextWithoutTheOwnLine)
     Pump();
     UpdateWindow(window->Page());
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/search-window.png",
-                                        &pixels));
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/search-window.png", &pixels));
 
     // Nobody found: the shown table empties.
     SearchAccount(u"nobody");
@@ -338,13 +326,26 @@ TEST_F(SearchWindowTest, ResultsShowAsTextWithoutTheOwnLine)
     // An answer with lines the window cannot use: too short, an account with an address in it,
     // the own account in another case; a type digit without a picture shows the unknown face.
     const std::string zed = "Zed," + std::string("5bCP6Iqz") + ",," + "9,7,40";
-    shell.client->HandleReply(kRepSearchUser,
-                              "0;4;a@b.example,,,1,1,1;short,line;" + zed + ";SEEKER1,,,0,1,1");
+    shell.client->HandleReply(kRepSearchUser, "0;4;a@b.example,,,1,1,1;short,line;" + zed + ";SEEKER1,,,0,1,1");
     rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(AttributeOf(rows[0], "id"), "Zed");
     EXPECT_EQ(Cell(rows[0], 3), "小芳");
     EXPECT_EQ(AttributeOf(rows[0].find_first("img"), "src"), "images/friendlist/petoffline.png");
+
+    // A longer answer, rows in the server's order with each kind's face.
+    shell.client->HandleReply(kRepSearchUser,
+                              "0;5;lili,5Li95Li9,5bCP55m9,3,50,31;seeker2,5bCP6Iqz,6Iqx6Iqx54yr,1,24,25;"
+                              "seeker4,6ICB546L,5aSn6buE,2,31,51;moo,6Zi/54mb,5ZOe5ZOe,4,1,12;"
+                              "cowgirl,5bCP576O,5aae5aae,5,8,19");
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(Cell(rows[1], 1), "花花猫");
+    EXPECT_EQ(AttributeOf(rows[4].find_first("img"), "src"), "images/friendlist/cowgirl.png");
+    Pump();
+    UpdateWindow(window->Page());
+    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/search-window-rows.png",
+                                        &pixels));
 }
 
 // Only a row with an id chooses a player; without one, "add" and "dropin" do nothing.

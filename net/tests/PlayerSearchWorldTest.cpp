@@ -77,6 +77,15 @@ TEST_F(PlayerSearchWorld, EachSearchFindsTheSeekersItShould)
         {"province only",
          [](CBusinessInterface& c) { return c.SearchUserEx(Filter([](SearchCriteria& f) { f.province = "2"; })); },
          {"seeker3"}},
+        {"a city without its province: anywhere",
+         [](CBusinessInterface& c) {
+             return c.SearchUserEx(Filter([](SearchCriteria& f) {
+                 f.province = "0";
+                 f.city = "101";
+                 f.userSex = 1;
+             }));
+         },
+         {"seeker2", "seeker3"}},
         {"girls",
          [](CBusinessInterface& c) { return c.SearchUserEx(Filter([](SearchCriteria& f) { f.userSex = 1; })); },
          {"seeker2", "seeker3"}},

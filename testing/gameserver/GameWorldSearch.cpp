@@ -21,13 +21,6 @@ std::string B64(const std::string& s)
     return out;
 }
 
-std::string Unb64(const std::string& s)
-{
-    std::string out;
-    PublicLib::CBase64().Decode(out, s);
-    return out;
-}
-
 int32_t Number(const std::string& text)
 {
     return std::atoi(text.c_str());
@@ -114,9 +107,11 @@ std::string GameWorld::PlayerSearch(uint16_t type, const std::vector<std::string
                 continue;
             const Role* shown = &other->roles.front();
             if (f[3] != "null") {
+                // Names are kept as Base64 of their UTF-8, which the request's name is here too.
+                const std::string name = B64(f[3]);
                 shown = nullptr;
                 for (const Role& role : other->roles)
-                    if (!shown && Unb64(role.fields[4]) == f[3])
+                    if (!shown && role.fields[4] == name)
                         shown = &role;
             }
             if (shown)
@@ -137,7 +132,8 @@ std::string GameWorld::PlayerSearch(uint16_t type, const std::vector<std::string
             const size_t dash = place.find('-');
             if (!Any(f[1]) && place.substr(0, dash) != f[1])
                 continue;
-            if (!Any(f[2]) && (dash == std::string::npos || place.substr(dash + 1) != f[2]))
+            // A city counts only with its province ("请选择" keeps the last province's cities).
+            if (!Any(f[1]) && !Any(f[2]) && (dash == std::string::npos || place.substr(dash + 1) != f[2]))
                 continue;
             if (!SexMatches(f[3], p.size() > 1 ? Number(p[1]) : -1))
                 continue;
