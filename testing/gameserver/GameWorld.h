@@ -126,6 +126,8 @@ private:
     void AddAttribAccounts();
     void AddAttribAccount(const std::string& name, int32_t roleId);
     std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
+    // The wish pool's and the travel form's accounts (GameWorldWish.cpp).
+    void AddWishAccounts();
     std::string SearchEntry(const Account& a) const;
     // The player search (GameWorldSearch.cpp): its accounts, both searches and one found line.
     void AddSearchAccounts();
