@@ -98,7 +98,7 @@ private:
     std::string MapRequest(Account& a, Session& s, uint16_t type, const std::vector<std::string>& f,
                            const std::string& body);
     std::string RoleRequest(Account& a, uint16_t type, const std::vector<std::string>& f, const std::string& body);
-    std::string SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    std::string TravelRequest(Account& a, const std::vector<std::string>& f);
     std::string WordRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string HeartBeat(Account& a);
     // The shops (GameWorldShop.cpp).
@@ -128,7 +128,6 @@ private:
     std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
     // The wish pool's and the travel form's accounts (GameWorldWish.cpp).
     void AddWishAccounts();
-    std::string SearchEntry(const Account& a) const;
     // The player search (GameWorldSearch.cpp): its accounts, both searches and one found line.
     void AddSearchAccounts();
     std::string PlayerSearch(uint16_t type, const std::vector<std::string>& f);
