@@ -29,7 +29,7 @@ constexpr char kTitle[] = "提示";
 // The string-table text of a pet below the level for outings.
 constexpr char kLevelTooLow[] = "%d级才可以出去玩";
 constexpr char kNotIdle[] = "空闲状态才能串门";
-constexpr char kAskBuddyFirst[] = "对方还不是你的好友。<br>要先请对方加你为好友吗？对方同意后，就可以带宠物去串门了。";
+constexpr char kAskBuddyFirst[] = "对方还不是你的好友。要先发送好友请求吗？对方同意后才能去串门。";
 
 const char* const kPetIcons[] = {"catboy.png", "catgirl.png", "dogboy.png", "doggirl.png", "cowboy.png", "cowgirl.png"};
 // A type digit without a picture of its own shows the unknown pet's face.
