@@ -379,6 +379,21 @@ TEST_F(SearchWindowTest, RowsWithAnIdEnableTheButtons)
     EXPECT_TRUE(Until([&] { return !IsOpen(); }));
 }
 
+// Shown as the "search" command shows it (taking the activation), the window gives the keyboard
+// to the account field.
+TEST_F(SearchWindowTest, ShownWithTheActivationTheAccountFieldTakesTheKeyboard)
+{
+    window = std::make_unique<CHtmlSearch>(shell);
+    const HWND made = window->CreateSearchWindow(nullptr);
+    ASSERT_NE(made, nullptr);
+    HWND account = nullptr;
+    HTMLayoutGetElementHwnd(El("account"), &account, FALSE);
+    ASSERT_NE(account, nullptr);
+    ASSERT_NE(account, window->Page());
+    ShowWindow(made, SW_SHOW);
+    EXPECT_TRUE(Until([&] { return GetFocus() == account; }));
+}
+
 // Adding a buddy and visiting from the results, over two signed-in sessions: the refusals of a
 // visit, the question before anything goes to someone who is not a buddy, the buddy request, the
 // limit and the buddy already there, and the visit once they are buddies.
