@@ -49,6 +49,9 @@ public:
     // The item table's rows by id, and the shop's result boxes as "title|text".
     std::map<int, ItemInfo> items;
     std::vector<std::string> buyResults;
+    // The IM configuration's buddy limit, and tip texts by key (others read "tip:<key>").
+    int maxBuddyCnt = 50;
+    std::map<std::string, std::string> tipTexts;
 
     // The windows' game-server client; ResetClient starts over with a fresh one (no connections,
     // empty caches).
@@ -103,7 +106,7 @@ public:
     void ImSettings(std::string* realm, int* maxBuddyCnt) override
     {
         *realm = "localhost";
-        *maxBuddyCnt = 50;
+        *maxBuddyCnt = this->maxBuddyCnt;
     }
     std::string UserDataRoot() override { return dataRoot; }
     int ShowMessage(HWND, const char* text, const char*, unsigned) override
@@ -123,7 +126,11 @@ public:
     {
         events.push_back(std::string(name) + " " + arguments);
     }
-    std::string TipText(const char* key) override { return std::string("tip:") + key; }
+    std::string TipText(const char* key) override
+    {
+        auto tip = tipTexts.find(key);
+        return tip != tipTexts.end() ? tip->second : std::string("tip:") + key;
+    }
     std::string DataFolder() override { return dataFolder; }
     void OpenImDialog(IMMsg& message) override
     {

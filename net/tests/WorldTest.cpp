@@ -2,6 +2,7 @@
 #include "net/tests/LoopbackClient.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <tuple>
@@ -168,13 +169,14 @@ TEST_F(World, SearchesAndTravelFindOtherPlayers)
     ASSERT_TRUE(client.SearchUserEx(any));
     ASSERT_EQ(Next(), Call(kRepSearchUserEx, 0));
     EXPECT_GE(Results().size(), 2u);
+    // The filter's pet type is the kind (1 cat, 2 dog, 3 cow): a cow's type digit is 4 or 5.
     SearchCriteria species;
     species.petType = 3;
     ASSERT_TRUE(client.SearchUserEx(species));
     ASSERT_EQ(Next(), Call(kRepSearchUserEx, 0));
     ASSERT_FALSE(Results().empty());
     for (const std::string& entry : Results())
-        EXPECT_EQ(Parts(entry)[3], "3") << entry;
+        EXPECT_EQ(std::atoi(Parts(entry)[3].c_str()) / 2 + 1, 3) << entry;
 
     ASSERT_TRUE(client.Travel(any, 10));
     ASSERT_EQ(Next(), Call(kRepTravel, 0));

@@ -105,6 +105,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     // After every account whose user id a test knows.
     AddSettingsAccounts();
     AddCraftingAccounts();
+    AddSearchAccounts();
 }
 
 uint32_t GameWorld::Random()
@@ -344,9 +345,9 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqLogoutMapServer:  // map logout
         s.onMap = false;
         return "0";
-    case kReqTravel:
+    case kReqTravel: return TravelRequest(a, f);
     case kReqSearchUserEx:
-    case kReqSearchUser: return SearchRequest(a, type, f);
+    case kReqSearchUser: return PlayerSearch(type, f);
     case kReqSaveWord:
     case kReqGetWord: return WordRequest(a, type, f);
     case kReqHeartBeat: return HeartBeat(a);
@@ -500,53 +501,23 @@ std::string GameWorld::RoleRequest(Account& a, uint16_t type, const std::vector<
     }
 }
 
-std::string GameWorld::SearchEntry(const Account& a) const
+std::string GameWorld::TravelRequest(Account& a, const std::vector<std::string>& f)
 {
-    // Six parts: the account, the user's nick and the pet's name (Base64), species, experience
-    // and an online flag.
-    const Role& role = a.roles.front();
-    return a.name + "," + B64(a.profile.empty() ? std::string() : a.profile[0]) + "," + role.fields[4] + "," +
-           role.fields[1] + "," + role.fields[6] + ",1";
-}
-
-std::string GameWorld::SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f)
-{
+    // Travel partners by criteria: province;city;user sex;ages;pet type;pet sex;levels;count;
+    if (f.size() < 10)
+        return "8";
+    int petType = std::atoi(f[6].c_str());
+    size_t limit = f.size() > 10 ? static_cast<size_t>(std::max(0, std::atoi(f[10].c_str()))) : kMaxResults;
+    limit = std::min(limit, kMaxResults);
     std::vector<std::string> entries;
-    if (type == kReqSearchUser) {  // by account, user nick or pet nick ("null" when not given)
-        if (f.size() < 4)
-            return "8";
-        for (const auto& other : accounts_) {
-            if (other->roles.empty() || entries.size() >= kMaxResults)
-                continue;
-            bool match = other->name == f[1] || (!other->profile.empty() && other->profile[0] == f[2]);
-            for (const Role& role : other->roles)
-                match = match || Unb64(role.fields[4]) == f[3];
-            if (match)
-                entries.push_back(SearchEntry(*other));
-        }
-    } else {  // by criteria: province;city;user sex;ages;pet type;pet sex;levels;[count;]
-        if (f.size() < 10)
-            return "8";
-        int petType = std::atoi(f[6].c_str());
-        std::vector<std::pair<int32_t, int32_t>> pairs;
-        size_t limit = type == kReqTravel && f.size() > 10 ? static_cast<size_t>(std::max(0, std::atoi(f[10].c_str())))
-                                                           : kMaxResults;
-        limit = std::min(limit, kMaxResults);
-        for (const auto& other : accounts_) {
-            if (other->roles.empty() || entries.size() >= limit)
-                continue;
-            if (f[3] != "3" && !other->profile.empty() && other->profile[1] != f[3])
-                continue;
-            if (petType > 0 && std::atoi(other->roles.front().fields[1].c_str()) != petType)
-                continue;
-            if (type == kReqTravel) {
-                if (other.get() == &a)
-                    continue;
-                entries.push_back(other->uid + "," + other->roles.front().fields[0]);
-            } else {
-                entries.push_back(SearchEntry(*other));
-            }
-        }
+    for (const auto& other : accounts_) {
+        if (other->roles.empty() || entries.size() >= limit || other.get() == &a)
+            continue;
+        if (f[3] != "3" && !other->profile.empty() && other->profile[1] != f[3])
+            continue;
+        if (petType > 0 && std::atoi(other->roles.front().fields[1].c_str()) != petType)
+            continue;
+        entries.push_back(other->uid + "," + other->roles.front().fields[0]);
     }
     std::string reply = "0;" + std::to_string(entries.size());
     for (const std::string& entry : entries)

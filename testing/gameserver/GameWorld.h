@@ -102,7 +102,7 @@ private:
     std::string MapRequest(Account& a, Session& s, uint16_t type, const std::vector<std::string>& f,
                            const std::string& body);
     std::string RoleRequest(Account& a, uint16_t type, const std::vector<std::string>& f, const std::string& body);
-    std::string SearchRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    std::string TravelRequest(Account& a, const std::vector<std::string>& f);
     std::string WordRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     std::string HeartBeat(Account& a);
     // The shops (GameWorldShop.cpp).
@@ -135,6 +135,10 @@ private:
     std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
     // The wish pool's and the travel form's accounts (GameWorldWish.cpp).
     void AddWishAccounts();
+    // The player search (GameWorldSearch.cpp): its accounts, both searches and one found line.
+    void AddSearchAccounts();
+    std::string PlayerSearch(uint16_t type, const std::vector<std::string>& f);
+    std::string PlayerSearchLine(const Account& a, const Role& role) const;
     // The shortcut actions (GameWorldSettings.cpp), with the settings window's accounts.
     std::string SettingsRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddSettingsAccounts();
@@ -143,7 +147,6 @@ private:
     void AddCraftingAccounts();
     static std::string CombineInfo(const std::vector<std::string>& f);
     std::string CraftingRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
-    std::string SearchEntry(const Account& a) const;
     // A new account at the end of the list, with the next uid and its ten profile fields.
     Account& AddAccount(std::string name, std::string password, std::vector<std::string> profile);
 
