@@ -11,6 +11,7 @@
 #include "app/GameShellProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
+#include "app/PhotoHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
@@ -104,8 +105,9 @@ GameWindowsFace& GameWindows()
     static PetInfoHostProgram tables;
     static ActivityHostProgram activities;
     static PackageHostProgram packages;
-    static const bool hostsInstalled =
-        (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), true);
+    static PhotoHostProgram photos;
+    static const bool hostsInstalled = (SetPetInfoHost(&tables), InstallActivityHost(&activities),
+                                        SetPackageSource(&packages), SetPhotoSource(&photos), true);
     (void)hostsInstalled;
 #else
     static GameWindowsNotBuilt program;
