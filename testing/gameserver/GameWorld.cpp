@@ -89,6 +89,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     lili.roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     AddAttribAccounts();
     AddPackageAccounts();
+    AddPhotoAccounts();
 
     AddGameAccounts();
     AddActivityAccounts();
