@@ -52,7 +52,8 @@ void CHtmlShot::ListBackgrounds()
         return;
     for (const PackageItem& entry : package->PackageEntries(-1, -1)) {
         ItemInfo item;
-        if (entry.itemId > kBackgroundsAbove && entry.itemId <= kBackgroundsLast && shell_.ItemRecord(entry.itemId, item))
+        if (entry.itemId > kBackgroundsAbove && entry.itemId <= kBackgroundsLast &&
+            shell_.ItemRecord(entry.itemId, item))
             backgrounds_.push_back(item);
     }
 }
@@ -78,8 +79,10 @@ LRESULT CHtmlShot::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         if (preview_) {
             if (const PetInfo* pet = shell_.AvatarRecord(0))
                 doll_->SetPet(*pet, skin.avatar.x, skin.avatar.y, false);
-            // Each opening starts on the default background, whatever was chosen before.
-            doll_->LoadBackground(kMark, kMarkArchive);
+            // The background the photo will have: the watermark until one is chosen, then the one
+            // chosen, also at a later opening.
+            if (backgroundName_ == kMark || !doll_->LoadBackground(backgroundName_.c_str(), kBackgroundArchive))
+                doll_->LoadBackground(kMark, kMarkArchive);
         }
         if (!AttachPetPreview(*this, preview_))
             ClosePreview();

@@ -2,8 +2,9 @@
 // backgrounds the pet owns (package items 515001 to 516000) paged with "prev" and "next", and
 // "savepic", which saves a still picture or an animated GIF in the account's photo folder and
 // shows where it went. One object serves the whole run: its background list, choice and background
-// name are made with it and kept across openings; its window is made anew by each photo command,
-// in that command's mode. UI thread only.
+// name are made with it and kept across openings (the preview shows the kept choice again, as the
+// photo will have it); its window is made anew by each photo command, in that command's mode. UI
+// thread only.
 #pragma once
 
 #include <windows.h>

@@ -1,6 +1,5 @@
 #include "game/OpenPhotoWindows.h"
 
-#include <memory>
 #include <string>
 
 #include "foundation/core/Log.h"
@@ -11,10 +10,10 @@ namespace {
 
 PhotoHost* g_source = nullptr;
 
-// The photo window's object: made at the first photo command and kept for the run; made again
-// for another shell (a new program run in the same process), so that no window keeps a shell
-// that has gone.
-std::unique_ptr<CHtmlShot> g_shot;
+// The photo window's object: made at the first photo command and kept for the run (not destroyed
+// at exit, when the open-window set it leaves may have gone already); made again for another shell
+// (a new program run in the same process), so that no window keeps a shell that has gone.
+CHtmlShot* g_shot = nullptr;
 GameShell* g_owner = nullptr;
 
 }  // namespace
@@ -32,7 +31,8 @@ PhotoHost* GetPhotoSource()
 HWND OpenPhotoWindow(GameShell& shell, const char* mode, HWND parent)
 {
     if (!g_shot || g_owner != &shell) {
-        g_shot = std::make_unique<CHtmlShot>(shell);
+        delete g_shot;
+        g_shot = new CHtmlShot(shell);
         g_owner = &shell;
     }
     if (g_shot->m_hWnd && ::IsWindow(g_shot->m_hWnd))
@@ -45,11 +45,12 @@ HWND OpenPhotoWindow(GameShell& shell, const char* mode, HWND parent)
 
 CHtmlShot* KeptPhotoWindow()
 {
-    return g_shot.get();
+    return g_shot;
 }
 
 void ForgetPhotoWindow()
 {
-    g_shot.reset();
+    delete g_shot;
+    g_shot = nullptr;
     g_owner = nullptr;
 }

@@ -245,7 +245,9 @@ TEST_F(PhotoWindowsTest, BackgroundsAreThePetsOwnAndPageBothWays)
           {"next", "bg_night.swf"},
           {"NEXT", "bg_party.swf"},
           {"next", "bg_beach.swf"}}},
-        {"three, starting forward: the second one first", {515002, 515004, 515005}, {515002, 515004, 515005},
+        {"three, starting forward: the second one first",
+         {515002, 515004, 515005},
+         {515002, 515004, 515005},
          {{"next", "bg_snow.swf"}}},
         {"one", {9501, 515004}, {515004}, {{"next", "bg_snow.swf"}, {"prev", "bg_snow.swf"}, {"next", "bg_snow.swf"}}},
         {"none", {9501, 8001}, {}, {{"next", "mark.swf"}, {"prev", "mark.swf"}}},
@@ -286,7 +288,8 @@ TEST_F(PhotoWindowsTest, TheChoiceIsKeptAcrossOpeningsAndTheListForTheRun)
     SetWindowPos(shot.Preview(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     felbix_test::WaitUntil([&] { return ScreenAt(shot.Preview(), 128, 20) == ForestSky(); }, Pump);
     std::vector<uint32_t> pixels;
-    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(shot.m_hWnd), FELBIX_SHOT_DIR "/photo-window.png", &pixels));
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(shot.m_hWnd), FELBIX_SHOT_DIR "/photo-window.png", &pixels));
 
     // Dragging the window pauses the preview until the button is released.
     SendMessageA(shot.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, ui_test::At(150, 410));
@@ -294,8 +297,8 @@ TEST_F(PhotoWindowsTest, TheChoiceIsKeptAcrossOpeningsAndTheListForTheRun)
     SendMessageA(shot.m_hWnd, WM_LBUTTONUP, 0, ui_test::At(150, 410));
     EXPECT_TRUE(shot.Doll()->IsDrawing());
 
-    // A background bought since does not join; the next opening shows the default background and
-    // keeps the choice, so "next" goes on from it.
+    // A background bought since does not join; the next opening keeps the choice and shows it, as
+    // the photo will have it, and "next" goes on from it.
     package.itemIds.push_back(515004);
     HWND first = shot.m_hWnd;
     CHtmlShot& again = Open("shotani");
@@ -303,7 +306,7 @@ TEST_F(PhotoWindowsTest, TheChoiceIsKeptAcrossOpeningsAndTheListForTheRun)
     EXPECT_FALSE(IsWindow(first) && first != again.m_hWnd);
     EXPECT_EQ(again.Mode(), "shotani");
     EXPECT_EQ(Ids(again), (std::vector<int>{515001, 515002, 515003}));
-    EXPECT_EQ(Shown(again), "mark.swf");
+    EXPECT_EQ(Shown(again), "bg_forest.swf");
     EXPECT_EQ(again.BackgroundName(), "bg_forest.swf");
     Click(again.m_hWnd, "next");
     EXPECT_EQ(Shown(again), "bg_night.swf");
@@ -390,9 +393,8 @@ TEST_F(PhotoWindowsTest, OpenDirOpensOnlyTheAccountsOwnPhotoFolder)
         bool opens;
     };
     const Case cases[] = {
-        {"snapper1", true},  {"snapper_2", true}, {"..", false},       {"..\\..\\windows", false},
-        {"a/../b", false},   {"", false},         {"snap per", false}, {"C:\\photos", false},
-        {"1snapper", false},
+        {"snapper1", true}, {"snapper_2", true}, {"..", false},         {"..\\..\\windows", false}, {"a/../b", false},
+        {"", false},        {"snap per", false}, {"C:\\photos", false}, {"1snapper", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.account);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace gameserver {
+
 void GameWorld::AddPhotoAccounts()
 {
     const std::vector<std::vector<std::string>> packages = {
@@ -18,3 +20,5 @@ void GameWorld::AddPhotoAccounts()
         a.roles.push_back({RoleFields(820 + i, 0, u8"咔嚓", 3000), packages[i - 1], {}});
     }
 }
+
+}  // namespace gameserver
