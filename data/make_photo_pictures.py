@@ -7,7 +7,7 @@
     ui/item/bg_<name>.png     48 x 48   the backgrounds' package icons: the picture made small in a
                                         rounded white frame
     ui/skin/photo_bg.png     300 x 420  the photo window: the message box's panel, taller
-    ui/skin/photo_ok_bg.png  320 x 176  the result window, the same panel
+    ui/skin/photo_ok_bg.png  380 x 186  the result window, the same panel
     ui/image/photo_camera.png 40 x 40   the camera on the result window
 
     python3 data/make_photo_pictures.py data
@@ -46,42 +46,44 @@ def disc(rows, cx, cy, r, colour, soft=1.0):
 
 def beach():
     def fill(x, y):
+        if y < 110:
+            return mix((110, 180, 240), (200, 230, 250), y / 110)
         if y < 150:
-            return mix((110, 180, 240), (200, 230, 250), y / 150)
-        if y < 190:
             # The sea, with light bands that run along the waves.
             wave = 0.5 + 0.5 * math.sin(x / 11 + y / 3)
-            return mix((40, 130, 190), (90, 180, 220), (y - 150) / 40 * 0.7 + wave * 0.15)
-        return mix((240, 220, 160), (220, 190, 130), (y - 190) / 66)
+            return mix((40, 130, 190), (90, 180, 220), (y - 110) / 40 * 0.7 + wave * 0.15)
+        return mix((240, 220, 160), (220, 190, 130), (y - 150) / 106)
 
     rows = canvas(fill)
-    disc(rows, 200, 50, 22, (255, 236, 140), 2.0)
-    disc(rows, 200, 50, 16, (255, 250, 210))
+    disc(rows, 200, 44, 22, (255, 236, 140), 2.0)
+    disc(rows, 200, 44, 16, (255, 250, 210))
     # Foam where the water meets the sand.
     for x in range(SIZE):
-        edge = 190 + 3 * math.sin(x / 9)
+        edge = 150 + 3 * math.sin(x / 9)
         for y in range(int(edge) - 3, int(edge) + 2):
             blend(rows, x, y, (250, 252, 255), 0.7)
-    for cx, cy in ((40, 40), (70, 34), (100, 44)):
-        disc(rows, cx, cy, 14, (250, 252, 255), 2.0)
+    # Two clouds of a few puffs each.
+    for cx, cy in ((60, 40), (140, 62)):
+        for dx, dy, r in ((-16, 4, 10), (0, 0, 14), (16, 4, 10), (6, 8, 11)):
+            disc(rows, cx + dx, cy + dy, r, (250, 252, 255), 2.0)
     return rows
 
 
 def forest():
     def fill(x, y):
-        if y < 170:
-            return mix((170, 215, 170), (215, 235, 200), y / 170)
-        return mix((120, 170, 90), (90, 140, 70), (y - 170) / 86)
+        if y < 145:
+            return mix((170, 215, 170), (215, 235, 200), y / 145)
+        return mix((120, 170, 90), (90, 140, 70), (y - 145) / 111)
 
     rows = canvas(fill)
     # A winding path up to the horizon.
-    for y in range(170, SIZE):
-        t = (y - 170) / 86
+    for y in range(145, SIZE):
+        t = (y - 145) / 111
         centre = 128 + 20 * math.sin(t * 3)
         half = 6 + 40 * t
         for x in range(int(centre - half), int(centre + half)):
             blend(rows, x, y, (200, 175, 120), 0.9)
-    for cx, base, r in ((30, 190, 34), (90, 175, 26), (175, 178, 28), (232, 195, 36)):
+    for cx, base, r in ((26, 165, 34), (84, 150, 26), (180, 152, 28), (236, 170, 36)):
         for y in range(base - 40, base + 10):
             for x in range(cx - 4, cx + 5):
                 blend(rows, x, y, (110, 80, 50), 1.0)
@@ -94,7 +96,7 @@ def night():
     rows = canvas(lambda x, y: mix((20, 24, 70), (60, 60, 130), y / SIZE))
     rng = random.Random(7)
     for _ in range(90):
-        x, y = rng.randrange(SIZE), rng.randrange(190)
+        x, y = rng.randrange(SIZE), rng.randrange(160)
         bright = rng.uniform(0.5, 1.0)
         blend(rows, x, y, (255, 255, 230), bright)
         if bright > 0.9:
@@ -103,7 +105,7 @@ def night():
     disc(rows, 196, 56, 24, (255, 245, 190), 1.5)
     disc(rows, 208, 48, 22, (24, 28, 76), 1.5)  # the crescent's shadow
     for x in range(SIZE):
-        hill = 200 + 12 * math.sin(x / 40 + 1)
+        hill = 162 + 10 * math.sin(x / 40 + 1)
         for y in range(int(hill), SIZE):
             rows[y][x] = mix((30, 60, 50), (20, 40, 35), (y - hill) / 50)
     return rows
@@ -111,13 +113,13 @@ def night():
 
 def snow():
     def fill(x, y):
-        if y < 175:
-            return mix((170, 200, 235), (225, 235, 248), y / 175)
-        return mix((245, 248, 255), (220, 230, 245), (y - 175) / 81)
+        if y < 150:
+            return mix((170, 200, 235), (225, 235, 248), y / 150)
+        return mix((245, 248, 255), (220, 230, 245), (y - 150) / 106)
 
     rows = canvas(fill)
     # Two snow-covered firs.
-    for cx, top in ((50, 100), (210, 115)):
+    for cx, top in ((40, 75), (216, 85)):
         for y in range(top, top + 80):
             half = (y - top) * 0.45
             for x in range(int(cx - half), int(cx + half) + 1):
@@ -140,14 +142,14 @@ def party():
             half = (44 - y) * 0.55
             for x in range(int(left + 15 - half), int(left + 15 + half) + 1):
                 blend(rows, x, y + int(4 * math.sin(i)), colours[i % 4], 1.0)
-    for cx, cy, c in ((36, 110, (230, 90, 120)), (220, 96, (90, 150, 230)), (196, 130, (250, 190, 60))):
+    for cx, cy, c in ((36, 80, (230, 90, 120)), (220, 72, (90, 150, 230)), (192, 98, (250, 190, 60))):
         disc(rows, cx, cy, 18, c, 1.5)
         disc(rows, cx - 6, cy - 6, 4, (255, 255, 255), 1.5)
         for y in range(int(cy + 18), int(cy + 60)):
             blend(rows, int(cx + 3 * math.sin(y / 6)), y, (150, 150, 150), 1.0)
-    for y in range(200, SIZE):
+    for y in range(160, SIZE):
         for x in range(SIZE):
-            rows[y][x] = mix((200, 150, 110), (170, 120, 90), (y - 200) / 56)
+            rows[y][x] = mix((200, 150, 110), (170, 120, 90), (y - 160) / 96)
     return rows
 
 
@@ -212,7 +214,7 @@ def main():
         files[f"SkinSWFS/bg_{name}.swf"] = (SIZE, SIZE, opaque(rows))
         files[f"ui/item/bg_{name}.png"] = (48, 48, icon(rows))
     files["ui/skin/photo_bg.png"] = (300, 420, panel(300, 420))
-    files["ui/skin/photo_ok_bg.png"] = (320, 176, panel(320, 176))
+    files["ui/skin/photo_ok_bg.png"] = (380, 186, panel(380, 186))
     files["ui/image/photo_camera.png"] = (40, 40, camera())
     for name, (w, h, rows) in files.items():
         path = root / name

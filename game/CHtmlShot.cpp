@@ -11,7 +11,6 @@
 #include "game/PackageHost.h"
 #include "game/PhotoHost.h"
 #include "petrec/PetInfo.h"
-#include "ui/PetPreview.h"
 #include "ui/WindowClassTable.h"
 #include "userdata/ScreenshotPaths.h"
 
@@ -72,10 +71,15 @@ LRESULT CHtmlShot::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     const LRESULT result = Base::OnCreate(nullptr);
     HWND page = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
     if (page) {
+        // The preview is a child of the page on the avatar area (the skin's avatar offset, less
+        // where the page sits on the skin): the template raises the page over the windows it
+        // owns, but a child stays above the page and moves, shows and hides with it.
         const PageSkin& skin = GetPageWindow()->Skin();
+        const int left = skin.avatarX - (skin.background.IsComplete() ? skin.background.x : 0);
+        const int top = skin.avatarY - (skin.background.IsComplete() ? skin.background.y : 0);
+        RECT area{left, top, left + skin.avatar.width, top + skin.avatar.height};
         doll_ = std::make_unique<CPaperDoll>();
-        RECT area{0, 0, skin.avatar.width, skin.avatar.height};
-        preview_ = doll_->Create(page, area, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        preview_ = doll_->Create(page, area, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         if (preview_) {
             if (const PetInfo* pet = shell_.AvatarRecord(0))
                 doll_->SetPet(*pet, skin.avatar.x, skin.avatar.y, false);
@@ -83,19 +87,12 @@ LRESULT CHtmlShot::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
             // chosen, also at a later opening.
             if (backgroundName_ == kMark || !doll_->LoadBackground(backgroundName_.c_str(), kBackgroundArchive))
                 doll_->LoadBackground(kMark, kMarkArchive);
+        } else {
+            doll_.reset();
         }
-        if (!AttachPetPreview(*this, preview_))
-            ClosePreview();
     }
     CenterOnOwner(m_hWnd);
     return result;
-}
-
-LRESULT CHtmlShot::OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled)
-{
-    handled = FALSE;
-    ShowPetPreview(preview_, wParam != 0);
-    return 0;
 }
 
 LRESULT CHtmlShot::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
@@ -113,19 +110,6 @@ LRESULT CHtmlShot::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     else if (lstrcmpiA(id.c_str(), "cancel") == 0)
         PostMessage(WM_CLOSE);
     return 0;
-}
-
-LRESULT CHtmlShot::OnRaisePage(UINT, WPARAM, LPARAM, BOOL&)
-{
-    KeepZOrder();
-    RaisePreview();
-    return 0;
-}
-
-void CHtmlShot::RaisePreview()
-{
-    if (preview_ && ::IsWindowVisible(preview_))
-        ::SetWindowPos(preview_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CHtmlShot::SelectBackground(int step)
@@ -164,14 +148,12 @@ void CHtmlShot::SavePhoto()
 
 void CHtmlShot::OnSkinDragStart()
 {
-    RaisePreview();
     if (doll_ && preview_)
         doll_->SetDrawing(false);
 }
 
 void CHtmlShot::OnSkinDragEnd()
 {
-    RaisePreview();
     if (doll_ && preview_)
         doll_->SetDrawing(true);
 }

@@ -35,9 +35,7 @@ public:
 
     BEGIN_MSG_MAP(CHtmlShot)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
-        MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
-        MESSAGE_HANDLER(RaisePageMessage(), OnRaisePage)
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
 
@@ -72,11 +70,7 @@ public:
 
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled);
     LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM lParam, BOOL&);
-    LRESULT OnRaisePage(UINT, WPARAM, LPARAM, BOOL&);
-    // The page goes over the skin without its owned windows: the preview goes back over the page.
-    void RaisePreview();
     void ListBackgrounds();
     void ClosePreview();
 

@@ -122,12 +122,14 @@ struct PhotoRoad {
             }
             std::system("import -window root " FELBIX_SHOT_DIR "/photo-road-window.png");
             Click(page, FindOnPage(page, "savepic"));
+            waited = 0;
             step = kSaved;
             return;
         }
         case kSaved: {
             HWND page = PageWith("opendir");
-            if (!page)
+            // The page paints a moment after it shows.
+            if (!page || ++waited < 3)
                 return;
             resultTexts.push_back(Text(page, "path"));
             std::system("import -window root " FELBIX_SHOT_DIR "/photo-road-saved.png");

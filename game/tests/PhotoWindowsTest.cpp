@@ -132,7 +132,7 @@ public:
 // The colour of the sample forest background at (128, 20), in its sky.
 COLORREF ForestSky()
 {
-    return RGB(0xaf, 0xd9, 0xae);
+    return RGB(0xb0, 0xda, 0xae);
 }
 
 // The screen's colour at a point of a window.
@@ -283,10 +283,12 @@ TEST_F(PhotoWindowsTest, TheChoiceIsKeptAcrossOpeningsAndTheListForTheRun)
     HDC composed = shot.Doll()->GetCompositionDC();
     ASSERT_NE(composed, nullptr);
     EXPECT_EQ(GetPixel(composed, 128, 20), ForestSky());
-    // For people to look at: under Xvfb the page's raise over its skin can land after the
-    // preview's, so the preview is brought up before the picture is taken.
-    SetWindowPos(shot.Preview(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    felbix_test::WaitUntil([&] { return ScreenAt(shot.Preview(), 128, 20) == ForestSky(); }, Pump);
+    // It stands over the page's empty stage, where the avatar part puts it.
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return ScreenAt(shot.Preview(), 128, 20) == ForestSky(); }, Pump));
+    RECT stage = ui_test::WindowRect(shot.Preview());
+    EXPECT_EQ(stage.left - ui_test::WindowRect(shot.m_hWnd).left, 20);
+    EXPECT_EQ(stage.top - ui_test::WindowRect(shot.m_hWnd).top, 58);
+    EXPECT_EQ(stage.right - stage.left, 256);
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(
         felbix_test::SaveScreen(ui_test::WindowRect(shot.m_hWnd), FELBIX_SHOT_DIR "/photo-window.png", &pixels));
