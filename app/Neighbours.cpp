@@ -9,10 +9,14 @@
 #ifdef _WIN32
 #include "app/ActivityHostProgram.h"
 #include "app/GameShellProgram.h"
+#include "app/GiftHostProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
 #include "app/PhotoHostProgram.h"
+#include "app/WebPageHostProgram.h"
 #include "game/GameWindowsProgram.h"
+#include "game/OpenActivityWindows.h"
+#include "game/PackageHost.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
 #endif
@@ -105,9 +109,12 @@ GameWindowsFace& GameWindows()
     static PetInfoHostProgram tables;
     static ActivityHostProgram activities;
     static PackageHostProgram packages;
+    static GiftHostProgram gifts;
+    static WebPageHostProgram browser;
     static PhotoHostProgram photos;
-    static const bool hostsInstalled = (SetPetInfoHost(&tables), InstallActivityHost(&activities),
-                                        SetPackageSource(&packages), SetPhotoSource(&photos), true);
+    static const bool hostsInstalled =
+        (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), SetGiftHost(&gifts),
+         SetWebPageHost(&browser), SetPhotoSource(&photos), true);
     (void)hostsInstalled;
 #else
     static GameWindowsNotBuilt program;

@@ -89,12 +89,22 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     lili.roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     AddAttribAccounts();
     AddPackageAccounts();
+    AddGiftAccounts();
     AddPhotoAccounts();
 
     AddGameAccounts();
     AddActivityAccounts();
     AddPetAccounts();
+    AddWishAccounts();
     StockShops();
+    // The second client of scripts/run --two (last: the tests know the other accounts' user ids).
+    Account& pal = AddAccount("pal", "pal123", {u8"阿朋", "0", "1992-3-3", "1", "", "3-2", "", "", "", ""});
+    pal.roles.push_back({RoleFields(611, 1, u8"豆豆", 1200), {}, {}});
+    // Steel blue, so that the two clients' pets are told apart on one screen.
+    for (int i = 32; i < 40; ++i)
+        pal.roles.back().fields[10 + i] = std::to_string(0xC08040);
+    // After every account whose user id a test knows.
+    AddSettingsAccounts();
 }
 
 uint32_t GameWorld::Random()
@@ -343,6 +353,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqChangeColor: return PetRequest(a, type, f);
     case kReqUseItem:
     case kReqTakeAvatar: return PackageRequest(a, type, f);
+    case kReqPresentItem:
+    case kReqSellItem: return GiftRequest(a, type, f);
     case kReqGetPackage: {  // the selected pet's package
         Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
         if (!role)
@@ -362,6 +374,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqStartPK:
     case kReqEndPK:
     case kReqPK: return FightRequest(a, type, f);
+    case kReqGetShortCut:
+    case kReqChgShortCut: return SettingsRequest(a, type, f);
     case kReqUploadFile: {  // upload: counted, not kept
         if (f.size() < 2)
             return "8";
