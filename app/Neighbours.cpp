@@ -12,6 +12,7 @@
 #include "app/GiftHostProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
+#include "app/PhotoHostProgram.h"
 #include "app/WebPageHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #include "game/OpenActivityWindows.h"
@@ -110,9 +111,10 @@ GameWindowsFace& GameWindows()
     static PackageHostProgram packages;
     static GiftHostProgram gifts;
     static WebPageHostProgram browser;
+    static PhotoHostProgram photos;
     static const bool hostsInstalled =
         (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), SetGiftHost(&gifts),
-         SetWebPageHost(&browser), true);
+         SetWebPageHost(&browser), SetPhotoSource(&photos), true);
     (void)hostsInstalled;
 #else
     static GameWindowsNotBuilt program;

@@ -117,6 +117,16 @@ bool CPaperDoll::SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepVi
     return true;
 }
 
+bool CPaperDoll::LoadBackground(const char* entry, const char* archive)
+{
+    if (!LoadMovie(entry, archive))
+        return false;
+    // The pet goes over it again with its next frame.
+    Compose();
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    return true;
+}
+
 void CPaperDoll::Compose()
 {
     if (!composeDC_ || !memDC_)

@@ -35,6 +35,10 @@ public:
     // with nothing changed, when the species has no preview row or no preview could be made.
     bool SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepView);
 
+    // Plays another background under the pet (an entry of the archive) and shows it at once: a
+    // still picture reports no later frame. False, with the old one kept, as LoadMovie.
+    bool LoadBackground(const char* entry, const char* archive);
+
     void OnTimer() override;
     void OnFinalMessage(HWND window) override;
 
@@ -50,7 +54,8 @@ private:
     LRESULT OnLButtonUp(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnMovieCommand(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
 
-    HDC ShownDC() const override { return composeDC_; }
+    // Without a pet the background alone.
+    HDC ShownDC() const override { return composeDC_ ? composeDC_ : memDC_; }
 
     void ReleaseDoll();
     void Compose();

@@ -4,6 +4,13 @@
 #include "foundation/core/WindowTypes.h"
 #include "game/GameShell.h"
 
+class CHtmlShot;
+
 // The photo window made anew under the parent in that mode ("shot", "shotani2" …), not shown;
-// null when it could not be made.
+// null when it could not be made. The first call makes the window's object, which lists the
+// backgrounds the own pet owns then.
 HWND OpenPhotoWindow(GameShell& shell, const char* mode, HWND parent);
+// The kept object; null before the first photo command.
+CHtmlShot* KeptPhotoWindow();
+// Destroys the kept object and its window: the next photo command makes a new one.
+void ForgetPhotoWindow();

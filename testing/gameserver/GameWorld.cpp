@@ -90,6 +90,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddAttribAccounts();
     AddPackageAccounts();
     AddGiftAccounts();
+    AddPhotoAccounts();
 
     AddGameAccounts();
     AddActivityAccounts();

@@ -122,6 +122,8 @@ private:
     // Using items, putting clothes on and taking them off (GameWorldPackage.cpp), with its accounts.
     std::string PackageRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddPackageAccounts();
+    // The photo windows' accounts with their backgrounds (GameWorldPhoto.cpp).
+    void AddPhotoAccounts();
     Role* FindRole(Account& a, int32_t roleId);
     // Gifts to another account's pet and sales for copper (GameWorldGifts.cpp), with their accounts.
     std::string GiftRequest(Account& a, uint16_t type, const std::vector<std::string>& f);

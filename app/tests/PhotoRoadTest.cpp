@@ -1,0 +1,204 @@
+// Photos in the program, end to end: the account "snapper1" enters the game with its pet; the
+// photo commands open the photo window over the pet, "next" chooses one of the pet's backgrounds,
+// "savepic" saves an animated GIF and then a still picture through the graphics server, and the
+// result window's "opendir" opens the photo folder. The photos go to a temp folder of the test's
+// own: its photo source is the program's with that folder as the program folder, and it records
+// the folder it is asked to open instead of calling the shell.
+#include "app/tests/RoadDriver.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "app/PhotoHostProgram.h"
+#include "foundation/core/CmdDispatcher.h"
+#include "foundation/core/CmdObject.h"
+#include "foundation/sys/SysFiles.h"
+#include "foundation/sys/SysUtil.h"
+#include "game/PhotoHost.h"
+#include "outside/atlwtl/CAppModule.h"
+#include "testing/FixturePorts.h"
+#include "testing/TempFolder.h"
+#include "testing/gtest.h"
+
+// The program's module object, which the program itself defines beside its entry point.
+WTL::CAppModule _Module;
+
+namespace {
+
+using road::Click;
+using road::FindOnPage;
+using road::PageWith;
+
+class TestPhotos : public PhotoHostProgram {
+public:
+    explicit TestPhotos(const TempFolder& dir) : dir_(dir) {}
+    UserDataPlaces PhotoPlaces() override
+    {
+        UserDataPlaces places = PhotoHostProgram::PhotoPlaces();
+        places.programFolder = dir_.Path();
+        return places;
+    }
+    void OpenFolder(const std::string& folder) override { opened.push_back(folder); }
+    std::vector<std::string> opened;
+
+private:
+    const TempFolder& dir_;
+};
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(NativeFilePath(path), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void PostUICommand(const char* word)
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    if (CmdDispatcher* dispatcher = framework ? framework->GetCmdDispatcher() : nullptr)
+        dispatcher->PostCmd(new CmdObject(word, kCmdUI));
+}
+
+// One step per timer tick on the program's thread.
+struct PhotoRoad {
+    enum Step { kLogin, kSelect, kPet, kWindow, kSaved, kStill, kStillSaved, kDone } step = kLogin;
+    explicit PhotoRoad(TestPhotos& photos) : photos(photos) {}
+    TestPhotos& photos;
+    DWORD start = GetTickCount();
+    int waited = 0;
+    std::string failure;
+    bool sawWindow = false;
+    std::vector<std::string> resultTexts;
+
+    void Finish()
+    {
+        step = kDone;
+        road::EndProgram();
+    }
+    static std::string Text(HWND page, const char* id)
+    {
+        std::string text;
+        WideToAnsi(FindOnPage(page, id).text().c_str(), text);
+        return text;
+    }
+    void Tick()
+    {
+        if (step != kDone && GetTickCount() - start > 150000) {
+            failure = "gave up at step " + std::to_string(step);
+            std::system("import -window root " FELBIX_SHOT_DIR "/photo-road-gave-up.png");
+            Finish();
+            return;
+        }
+        switch (step) {
+        case kLogin:
+            if (road::LogIn("snapper1", "snap123"))
+                step = kSelect;
+            return;
+        case kSelect:
+            if (HWND page = road::SelectionWithFirstRow()) {
+                Click(page, FindOnPage(page, "OK"));
+                step = kPet;
+            }
+            return;
+        case kPet:
+            if (!road::OwnPetShows())
+                return;
+            // The program installed its own source when its windows started; this one replaces it.
+            SetPhotoSource(&photos);
+            PostUICommand("shotani");
+            step = kWindow;
+            return;
+        case kWindow: {
+            HWND page = PageWith("savepic");
+            if (!page)
+                return;
+            sawWindow = true;
+            // The pet's preview has a few frames to come up.
+            if (++waited < 8)
+                return;
+            if (waited == 8) {
+                Click(page, FindOnPage(page, "next"));
+                return;
+            }
+            std::system("import -window root " FELBIX_SHOT_DIR "/photo-road-window.png");
+            Click(page, FindOnPage(page, "savepic"));
+            waited = 0;
+            step = kSaved;
+            return;
+        }
+        case kSaved: {
+            HWND page = PageWith("opendir");
+            // The page paints a moment after it shows.
+            if (!page || ++waited < 3)
+                return;
+            resultTexts.push_back(Text(page, "path"));
+            std::system("import -window root " FELBIX_SHOT_DIR "/photo-road-saved.png");
+            Click(page, FindOnPage(page, "opendir"));
+            PostUICommand("shot");
+            waited = 0;
+            step = kStill;
+            return;
+        }
+        case kStill: {
+            HWND page = PageWith("savepic");
+            if (!page || PageWith("opendir") || ++waited < 4)
+                return;
+            Click(page, FindOnPage(page, "savepic"));
+            step = kStillSaved;
+            return;
+        }
+        case kStillSaved: {
+            HWND page = PageWith("opendir");
+            if (!page)
+                return;
+            resultTexts.push_back(Text(page, "path"));
+            Click(page, FindOnPage(page, "ok"));
+            Finish();
+            return;
+        }
+        case kDone: return;
+        }
+    }
+};
+
+TEST(PhotoRoad, APhotoAndAnAnimatedGifOfThePetGoToTheAccountsPhotoFolder)
+{
+    const int accountPort = FixturePort("photo_gameserver.ports", "world-account");
+    const int imPort = ProsodyPort(FELBIX_PHOTO_PROSODY_DIR);
+    ASSERT_NE(accountPort, 0);
+    ASSERT_NE(imPort, 0);
+    road::ServerConfig config(accountPort, imPort);
+    road::KeptFile recentAccounts(GetSpecialFolder(kFolderAppData) + "felbix\\accounts.dat");
+    TempFolder dir;
+    TestPhotos photos(dir);
+
+    PhotoRoad driver(photos);
+    road::RunDriven("-usr snapper1 -pwd snap123 -clientType 1 -run", 250, [&] { driver.Tick(); });
+    SetPhotoSource(nullptr);
+
+    EXPECT_EQ(driver.failure, "");
+    EXPECT_TRUE(driver.sawWindow);
+    const std::string folder = dir.Path() + "screensave\\snapper1";
+    EXPECT_EQ(driver.resultTexts, (std::vector<std::string>{folder, folder}));
+    EXPECT_EQ(photos.opened, (std::vector<std::string>{folder}));
+
+    std::vector<SysDirItem> files;
+    ASSERT_TRUE(ListFolder(folder + "\\", "*.*", files));
+    std::string gif, jpg;
+    for (const SysDirItem& file : files) {
+        const std::string path = folder + "\\" + file.name;
+        if (file.name.size() > 4 && file.name.compare(file.name.size() - 4, 4, ".gif") == 0)
+            gif = path;
+        if (file.name.size() > 4 && file.name.compare(file.name.size() - 4, 4, ".jpg") == 0)
+            jpg = path;
+    }
+    ASSERT_FALSE(gif.empty()) << "an animated GIF was saved";
+    ASSERT_FALSE(jpg.empty()) << "a still picture was saved";
+    EXPECT_EQ(Bytes(gif).compare(0, 6, "GIF89a"), 0);
+    EXPECT_EQ(Bytes(jpg).compare(0, 2, "\xFF\xD8"), 0);
+    // Copies for people to look at, beside the other screenshots.
+    std::ofstream(FELBIX_SHOT_DIR "/photo-road.gif", std::ios::binary) << Bytes(gif);
+    std::ofstream(FELBIX_SHOT_DIR "/photo-road.jpg", std::ios::binary) << Bytes(jpg);
+}
+
+}  // namespace
