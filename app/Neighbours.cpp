@@ -8,6 +8,7 @@
 #include "behavior/BehaviorProgram.h"
 #ifdef _WIN32
 #include "app/ActivityHostProgram.h"
+#include "app/FightHostProgram.h"
 #include "app/GameShellProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
@@ -107,6 +108,9 @@ GameWindowsFace& GameWindows()
     static const bool hostsInstalled =
         (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), true);
     (void)hostsInstalled;
+    static FightHostProgram fights;
+    static const bool fightHostInstalled = (InstallFightHost(&fights), true);
+    (void)fightHostInstalled;
 #else
     static GameWindowsNotBuilt program;
 #endif
