@@ -46,7 +46,7 @@ public:
             int id;
             const char* name;
             const char* picture;  // of the sample pictures, without the proficiency's digit
-        } skills[] = {{40, nullptr, nullptr},        {991001, "飞吻", "charm"}, {992001, "猛扑", "power"},
+        } skills[] = {{40, nullptr, nullptr},         {991001, "飞吻", "charm"}, {992001, "猛扑", "power"},
                       {993001, "声东击西", "wisdom"}, {999001, "防守", "guard"}, {999002, "认输", "giveup"}};
         for (const auto& skill : skills) {
             SkillRecord record;
@@ -55,7 +55,8 @@ public:
             own.push_back(record);
             // Skill 40 has no row in the table: it is not offered.
             if (skill.name)
-                table[skill.id] = {skill.name, std::string(skill.name) + "的说明", std::string("skill/") + skill.picture};
+                table[skill.id] = {skill.name, std::string(skill.name) + "的说明",
+                                   std::string("skill/") + skill.picture};
         }
     }
 
@@ -84,8 +85,8 @@ public:
         row.text3 = "说明" + std::to_string(itemId);
         // The sample pictures where there is one.
         static const std::map<int, const char*> kPictures = {
-            {3101, "fight_pinecone"}, {3103, "fight_sword"}, {3104, "fight_star"},   {3105, "fight_shield"},
-            {3107, "fight_bubble"},   {3109, "fight_charm"}, {8001, "powerpill"},    {8010, "strength"}};
+            {3101, "fight_pinecone"}, {3103, "fight_sword"}, {3104, "fight_star"}, {3105, "fight_shield"},
+            {3107, "fight_bubble"},   {3109, "fight_charm"}, {8001, "powerpill"},  {8010, "strength"}};
         const auto picture = kPictures.find(itemId);
         row.icon = std::string("item/") + (picture != kPictures.end() ? picture->second : "apple") + ".png";
         row.values11to16[5] = needLevel;
@@ -267,8 +268,8 @@ TEST_F(FightWindowsTest, ThePromptAnswersOnceHoweverItEnds)
         std::vector<std::string> answers;
         int starts;
     } cases[] = {
-        {"OK", {"accept"}, 1},       {"Cancel", {"refuse"}, 0}, {"closebtn", {"refuse"}, 0},
-        {"time out", {"refuse"}, 0}, {"ok", {}, 0},             {"CANCEL", {}, 0},
+        {"OK", {"accept"}, 1}, {"Cancel", {"refuse"}, 0}, {"closebtn", {"refuse"}, 0}, {"time out", {"refuse"}, 0},
+        {"ok", {}, 0},         {"CANCEL", {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -322,12 +323,11 @@ TEST_F(FightWindowsTest, TheBarDocksThePickerAndItsTimeOutAnswersTheDefault)
     // Skills of the table, without giving up (the bar's own button); the default preselected.
     HWND list = picker->PageWindow();
     EXPECT_EQ(picker->Page(), CHtmlPkSpell::kSkills);
-    EXPECT_EQ(TableRows(list), (std::vector<std::vector<std::string>>{
-                                   {"item991001", "item992001", "item993001", "item999001"}}));
+    EXPECT_EQ(TableRows(list),
+              (std::vector<std::vector<std::string>>{{"item991001", "item992001", "item993001", "item999001"}}));
     EXPECT_EQ(AttributeOf(FirstById(list, "item991001"), "class"), "cell");
     EXPECT_EQ(AttributeOf(FirstById(list, "item999001"), "class"), "cell on");
-    EXPECT_EQ(PictureOf(list, "item992001"), "skill/power2.png")
-        << "the picture for the skill's value";
+    EXPECT_EQ(PictureOf(list, "item992001"), "skill/power2.png") << "the picture for the skill's value";
     EXPECT_EQ(picker->Selected(), CHtmlPkSpell::kDefaultAction);
     EXPECT_EQ(Text(list, "itemname"), "防守");
     EXPECT_FALSE(Disabled(list, "useitem"));
@@ -380,7 +380,9 @@ TEST_F(FightWindowsTest, TheBarsCommandsAndAChoiceThroughThePicker)
     const struct {
         const char* id;
         int page;
-    } pages[] = {{"CMD3", CHtmlPkSpell::kTreasures}, {"cmd2", CHtmlPkSpell::kToys}, {"Cmd1", CHtmlPkSpell::kSkills},
+    } pages[] = {{"CMD3", CHtmlPkSpell::kTreasures},
+                 {"cmd2", CHtmlPkSpell::kToys},
+                 {"Cmd1", CHtmlPkSpell::kSkills},
                  {"timer", CHtmlPkSpell::kSkills}};
     for (const auto& c : pages) {
         bar->OnCommand(c.id);
@@ -420,9 +422,9 @@ TEST_F(FightWindowsTest, TheItemPagesListFourToARowWithoutHiddenEntries)
         int key, itemId;
         bool hidden;
         int level;
-    } items[] = {{31, 3101, false, 1},  {32, 3102, true, 1},   {33, 3103, false, 2},  {34, 8001, false, 3},
-                 {35, 3104, false, 4},  {36, 3105, false, 10}, {37, 3106, false, 30}, {38, 3107, false, 1},
-                 {39, 3108, true, 1},   {40, 3109, false, 1},  {41, 5001, false, 1},  {42, 8010, false, 3}};
+    } items[] = {{31, 3101, false, 1}, {32, 3102, true, 1},   {33, 3103, false, 2},  {34, 8001, false, 3},
+                 {35, 3104, false, 4}, {36, 3105, false, 10}, {37, 3106, false, 30}, {38, 3107, false, 1},
+                 {39, 3108, true, 1},  {40, 3109, false, 1},  {41, 5001, false, 1},  {42, 8010, false, 3}};
     for (const auto& item : items)
         host.AddItem(item.key, item.itemId, item.hidden, item.level);
     CHtmlPkBar* bar = OpenBar();
@@ -432,8 +434,8 @@ TEST_F(FightWindowsTest, TheItemPagesListFourToARowWithoutHiddenEntries)
     HWND list = picker->PageWindow();
 
     bar->OnCommand("cmd2");
-    EXPECT_EQ(TableRows(list), (std::vector<std::vector<std::string>>{{"item31", "item33", "item35", "item36"},
-                                                                      {"item38", "item40"}}));
+    EXPECT_EQ(TableRows(list),
+              (std::vector<std::vector<std::string>>{{"item31", "item33", "item35", "item36"}, {"item38", "item40"}}));
     EXPECT_EQ(PictureOf(list, "item33"), "item/fight_sword.png");
     bar->OnCommand("cmd3");
     EXPECT_EQ(TableRows(list), (std::vector<std::vector<std::string>>{{"item34", "item42"}}));
