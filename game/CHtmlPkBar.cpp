@@ -74,9 +74,11 @@ void CHtmlPkBar::OnTimer(int id)
     }
 }
 
-LRESULT CHtmlPkBar::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+LRESULT CHtmlPkBar::OnHtmlCommand(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
-    if (wParam == kElementClick)
+    // Left clicks only.
+    const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
+    if (notify && notify->code == kElementClick)
         OnCommand(NotifiedElementId(lParam));
     return 0;
 }

@@ -67,9 +67,11 @@ void CHtmlPkRequest::OnTimer(int id)
     }
 }
 
-LRESULT CHtmlPkRequest::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+LRESULT CHtmlPkRequest::OnHtmlCommand(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
-    if (wParam == kElementClick)
+    // Left clicks only.
+    const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
+    if (notify && notify->code == kElementClick)
         OnCommand(NotifiedElementId(lParam));
     return 0;
 }

@@ -165,9 +165,11 @@ void CHtmlPkSpell::FillTable()
     SetElementHtmlAnsi(table, html.c_str());
 }
 
-LRESULT CHtmlPkSpell::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+LRESULT CHtmlPkSpell::OnHtmlCommand(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
-    if (wParam == kElementClick)
+    // Left clicks only.
+    const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
+    if (notify && notify->code == kElementClick)
         OnCommand(NotifiedElementId(lParam));
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "foundation/core/Log.h"
 #include "game/CHtmlPkBar.h"
 #include "game/CHtmlPkRequest.h"
-#include "game/FightHost.h"
 
 namespace {
 
@@ -13,15 +12,6 @@ void ShowInFront(HWND window)
     SetForegroundWindow(window);
 }
 
-// Without its window the question is answered as its time-out would: the buddy does not wait.
-template <class Answer>
-void Unanswered(const char* window, Answer answer)
-{
-    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: the window could not be made\n", window);
-    if (FightHost* host = InstalledFightHost())
-        answer(*host);
-}
-
 }  // namespace
 
 void OpenPkRequestWindow(GameShell&, const PetInfo& challenger, HWND parent)
@@ -29,7 +19,7 @@ void OpenPkRequestWindow(GameShell&, const PetInfo& challenger, HWND parent)
     if (CHtmlPkRequest* prompt = CHtmlPkRequest::Open(challenger, parent))
         ShowInFront(prompt->m_hWnd);
     else
-        Unanswered("CHtmlPkRequest", [](FightHost& host) { host.Respond(false); });
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlPkRequest: the window could not be made\n");
 }
 
 void OpenPkBarWindow(GameShell& shell, HWND parent)
@@ -37,5 +27,5 @@ void OpenPkBarWindow(GameShell& shell, HWND parent)
     if (CHtmlPkBar* bar = CHtmlPkBar::Open(shell, parent))
         ShowInFront(bar->m_hWnd);
     else
-        Unanswered("CHtmlPkBar", [](FightHost& host) { host.ChooseSpell(CHtmlPkSpell::kDefaultAction); });
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlPkBar: the window could not be made\n");
 }

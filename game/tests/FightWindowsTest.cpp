@@ -132,6 +132,16 @@ std::string Text(HWND page, const char* id)
     return TextOf(FirstById(page, id));
 }
 
+// A press and release of the left button at the middle of the element, as a user clicks it.
+void Click(HWND page, const char* id)
+{
+    RECT box{};
+    HTMLayoutGetElementLocation(FirstById(page, id), &box, VIEW_RELATIVE | BORDER_BOX);
+    const LPARAM at = ui_test::At((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(page, WM_LBUTTONUP, 0, at);
+}
+
 bool Disabled(HWND page, const char* id)
 {
     HELEMENT e = FirstById(page, id);
@@ -280,7 +290,9 @@ TEST_F(FightWindowsTest, ThePromptAnswersOnceHoweverItEnds)
         ASSERT_NE(prompt, nullptr);
         const HWND window = prompt->m_hWnd;
         const std::string how = c.how;
-        if (how == "closebtn") {
+        if (how == "OK" || how == "Cancel") {
+            Click(prompt->Page(), c.how);
+        } else if (how == "closebtn") {
             prompt->OnCloseButton();
         } else if (how == "time out") {
             host.now += CHtmlPkRequest::kAnswerTimeMs;
@@ -461,8 +473,10 @@ TEST_F(FightWindowsTest, TheItemPagesListFourToARowWithoutHiddenEntries)
     EXPECT_TRUE(host.answers.empty());
     EXPECT_TRUE(IsWindow(window));
 
-    picker->OnCommand("item35");
-    picker->OnCommand("useitem");
+    // As a user clicks them.
+    Click(list, "item35");
+    EXPECT_EQ(Text(list, "itemname"), "道具3104");
+    Click(list, "useitem");
     EXPECT_TRUE(Gone(window));
     EXPECT_EQ(host.answers, std::vector<std::string>{"choose 35"});
 }

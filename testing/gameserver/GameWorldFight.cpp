@@ -95,7 +95,8 @@ void GameWorld::AddFightAccounts()
         const char* nick;
         int32_t role;
         const char* pet;
-    } fighters[] = {{"fighter1", "fighter123", u8"阿武", 791, u8"小武"}, {"fighter2", "fighter123", u8"阿斗", 792, u8"小斗"}};
+    } fighters[] = {{"fighter1", "fighter123", u8"阿武", 791, u8"小武"},
+                    {"fighter2", "fighter123", u8"阿斗", 792, u8"小斗"}};
     for (const auto& f : fighters) {
         Account& account = AddAccount(f.name, f.password, {f.nick, "0", "1992-2-2", "1", "", "1-1", "", "", "", ""});
         account.roles.push_back({RoleFields(f.role, 0, f.pet, 1200),
