@@ -12,6 +12,7 @@
 #include "app/GameShellProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
+#include "app/WebPageHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
@@ -105,8 +106,9 @@ GameWindowsFace& GameWindows()
     static PetInfoHostProgram tables;
     static ActivityHostProgram activities;
     static PackageHostProgram packages;
-    static const bool hostsInstalled =
-        (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), true);
+    static WebPageHostProgram browser;
+    static const bool hostsInstalled = (SetPetInfoHost(&tables), InstallActivityHost(&activities),
+                                        SetPackageSource(&packages), SetWebPageHost(&browser), true);
     (void)hostsInstalled;
     static FightHostProgram fights;
     static const bool fightHostInstalled = (InstallFightHost(&fights), true);

@@ -86,9 +86,11 @@ build() {
 
 # Wine's programs are started through the loader in /usr/lib/wine ("wine64 wineboot"), not the
 # command links in /usr/bin, which depend on the system's alternatives being set up.
+# FELBIX_PREFIX names another prefix (a second client of scripts/run); the default is the one the
+# tests use.
 wine_env() {
   export PATH="/usr/lib/wine:$PATH"
-  export WINEPREFIX="$FELBIX_ROOT/build/wine/wineprefix"
+  export WINEPREFIX="${FELBIX_PREFIX:-$FELBIX_ROOT/build/wine/wineprefix}"
   export WINEDEBUG=-all
   export LC_ALL=zh_CN.UTF-8
   # No prompts for the .NET and browser add-ons while the prefix is made.
@@ -135,7 +137,7 @@ ensure_font_replacements() {
 }
 
 FELBIX_STARTED_XVFB=""
-FELBIX_STARTED_WINESERVER=""
+FELBIX_STARTED_WINESERVER=()
 
 # Starts Xvfb on a free display when there is none; Xvfb picks the number itself, so runs side by
 # side never race for one.
@@ -146,6 +148,8 @@ ensure_display() {
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   FELBIX_STARTED_XVFB=$!
+  # Programs started under this script (a second prefix of a test) see that the display is ours.
+  export FELBIX_OWN_DISPLAY=1
   local n=""
   read -r -t 20 n <"$fifo" || true
   rm -f "$fifo"
@@ -162,7 +166,11 @@ start_wineserver() {
   wine_env
   # One may be running for this prefix already (an earlier run that was cut short): reuse it.
   wineserver -p 2>/dev/null || true
-  FELBIX_STARTED_WINESERVER=1
+  local prefix
+  for prefix in "${FELBIX_STARTED_WINESERVER[@]}"; do
+    [ "$prefix" = "$WINEPREFIX" ] && break
+  done
+  [ "${prefix:-}" = "$WINEPREFIX" ] || FELBIX_STARTED_WINESERVER+=("$WINEPREFIX")
   wine64 wineboot >/dev/null 2>&1 </dev/null
   match_window_manager
   # The desktop window's process (explorer.exe) starts with the first program that makes a window:
@@ -175,7 +183,7 @@ start_wineserver() {
 # user gave (with a manager) the windows are managed, as on a desktop. Written only on a change.
 match_window_manager() {
   local want=Y stamp="$WINEPREFIX/.felbix-managed"
-  [ -n "$FELBIX_STARTED_XVFB" ] && want=N
+  [ -n "$FELBIX_STARTED_XVFB" ] || [ -n "${FELBIX_OWN_DISPLAY:-}" ] && want=N
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return 0
   if wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$want" /f >/dev/null 2>&1; then
     echo "$want" >"$stamp"
@@ -184,10 +192,11 @@ match_window_manager() {
 
 # Stops what this script started; safe to call more than once.
 stop_started() {
-  if [ -n "$FELBIX_STARTED_WINESERVER" ]; then
-    WINEPREFIX="$FELBIX_ROOT/build/wine/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
-    FELBIX_STARTED_WINESERVER=""
-  fi
+  local prefix
+  for prefix in "${FELBIX_STARTED_WINESERVER[@]}"; do
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  done
+  FELBIX_STARTED_WINESERVER=()
   if [ -n "$FELBIX_STARTED_XVFB" ]; then
     kill "$FELBIX_STARTED_XVFB" 2>/dev/null || true
     wait "$FELBIX_STARTED_XVFB" 2>/dev/null || true

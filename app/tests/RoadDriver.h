@@ -166,6 +166,9 @@ inline void RunDriven(const char* commandLine, UINT intervalMs, std::function<vo
 // The driver: one step per timer tick on the program's thread.
 struct Road {
     enum Step { kLogin, kSelect, kPet, kDone } step = kLogin;
+    // The account typed into the login window.
+    const char* user = "demo";
+    const char* password = "demo123";
     bool sawLogin = false, sawSelection = false, sawPet = false, sawBubble = false;
     DWORD start = GetTickCount();
     DWORD petSince = 0;
@@ -201,7 +204,7 @@ struct Road {
             sawLogin = true;
             if (onLoginShown)
                 onLoginShown();
-            LogIn("demo", "demo123");
+            LogIn(user, password);
             step = kSelect;
             return;
         }

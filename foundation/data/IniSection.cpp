@@ -5,6 +5,7 @@
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
+#include "foundation/data/CTextRes.h"
 
 namespace {
 
@@ -81,4 +82,18 @@ int ReadIniSectionMap(const std::string& text, const char* section, std::map<std
         }
     }
     return static_cast<int>(out.size());
+}
+
+int LoadIniSectionMap(const char* archive, const char* entry, const char* section,
+                      std::map<std::string, std::string>& out, int start, char comment)
+{
+    try {
+        CTextRes text(archive ? archive : "", entry ? entry : "");
+        const int count = ReadIniSectionMap(text.GetText(), section, out, start, comment);
+        text.Release();
+        return count;
+    } catch (const char*) {
+        out.clear();
+        return 0;
+    }
 }

@@ -93,8 +93,15 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddGameAccounts();
     AddActivityAccounts();
     AddPetAccounts();
+    AddWishAccounts();
     AddFightAccounts();
     StockShops();
+    // The second client of scripts/run --two (last: the tests know the other accounts' user ids).
+    Account& pal = AddAccount("pal", "pal123", {u8"阿朋", "0", "1992-3-3", "1", "", "3-2", "", "", "", ""});
+    pal.roles.push_back({RoleFields(611, 1, u8"豆豆", 1200), {}, {}});
+    // Steel blue, so that the two clients' pets are told apart on one screen.
+    for (int i = 32; i < 40; ++i)
+        pal.roles.back().fields[10 + i] = std::to_string(0xC08040);
 }
 
 uint32_t GameWorld::Random()

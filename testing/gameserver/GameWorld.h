@@ -138,6 +138,8 @@ private:
     void AddAttribAccounts();
     void AddAttribAccount(const std::string& name, int32_t roleId);
     std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
+    // The wish pool's and the travel form's accounts (GameWorldWish.cpp).
+    void AddWishAccounts();
     std::string SearchEntry(const Account& a) const;
     // A new account at the end of the list, with the next uid and its ten profile fields.
     Account& AddAccount(std::string name, std::string password, std::vector<std::string> profile);

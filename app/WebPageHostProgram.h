@@ -1,0 +1,9 @@
+// The web-page window's browser in the program: the shell opens the address.
+#pragma once
+
+#include "game/WebPageHost.h"
+
+class WebPageHostProgram : public WebPageHost {
+public:
+    void OpenInBrowser(const std::string& address) override;
+};

@@ -1,0 +1,24 @@
+#include "game/WindowTimers.h"
+
+namespace {
+
+class SystemTimers : public WindowTimers {
+public:
+    void Set(HWND window, UINT_PTR id, UINT elapseMs) override { ::SetTimer(window, id, elapseMs, nullptr); }
+    void Kill(HWND window, UINT_PTR id) override { ::KillTimer(window, id); }
+};
+
+WindowTimers* gInstalled = nullptr;
+
+}  // namespace
+
+void InstallWindowTimers(WindowTimers* timers)
+{
+    gInstalled = timers;
+}
+
+WindowTimers& GameWindowTimers()
+{
+    static SystemTimers system;
+    return gInstalled ? *gInstalled : system;
+}
