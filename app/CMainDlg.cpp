@@ -11,7 +11,7 @@
 #include "app/UIHelper.h"
 #include "app/UserMessages.h"
 #include "app/UserIdFromJid.h"
-#include "app/WebAddress.h"
+#include "foundation/core/WebAddress.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/core/Log.h"

@@ -8,6 +8,8 @@
 #include "userdata/UISettings.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
+#include "foundation/data/SystemValues.h"
+#include "foundation/script/ScriptServer.h"
 #include "foundation/sys/RegistryValue.h"
 #include "foundation/sys/SysUtil.h"
 #include "petrec/PetInfo.h"
@@ -108,6 +110,9 @@ int ChatDialogProgram::SendMsgKey()
 {
     UserDataPlaces places;
     places.programFolder = GetExeDir();
+    // The settings window writes the key into the account's folder under the data root.
+    if (ScriptServer* script = ScriptServer::Instance())
+        places.dataRoot = script->GetSysValues().GetString(kSysRootFolder, "");
     if (im_manager_t* im = Neighbours::IM().Session()) {
         const std::string& own = im->GetMyInfo()->jid;
         places.accountName = own.substr(0, own.find('@'));

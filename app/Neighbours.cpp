@@ -10,10 +10,13 @@
 #include "app/ActivityHostProgram.h"
 #include "app/FightHostProgram.h"
 #include "app/GameShellProgram.h"
+#include "app/GiftHostProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
 #include "app/WebPageHostProgram.h"
 #include "game/GameWindowsProgram.h"
+#include "game/OpenActivityWindows.h"
+#include "game/PackageHost.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
 #endif
@@ -106,9 +109,11 @@ GameWindowsFace& GameWindows()
     static PetInfoHostProgram tables;
     static ActivityHostProgram activities;
     static PackageHostProgram packages;
+    static GiftHostProgram gifts;
     static WebPageHostProgram browser;
-    static const bool hostsInstalled = (SetPetInfoHost(&tables), InstallActivityHost(&activities),
-                                        SetPackageSource(&packages), SetWebPageHost(&browser), true);
+    static const bool hostsInstalled =
+        (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), SetGiftHost(&gifts),
+         SetWebPageHost(&browser), true);
     (void)hostsInstalled;
     static FightHostProgram fights;
     static const bool fightHostInstalled = (InstallFightHost(&fights), true);

@@ -4,7 +4,7 @@
 
 #include <shellapi.h>
 
-#include "app/WebAddress.h"
+#include "foundation/core/WebAddress.h"
 
 void WebPageHostProgram::OpenInBrowser(const std::string& address)
 {

@@ -6,8 +6,8 @@ alpha, which the animation player premultiplies as it decodes them.
     form_bg.png  300 x 220  a small form window (password recovery)
     close.png     16 x 16   the close button: a red disc with a white cross
     title.png    120 x 26   a title tab: a blue rounded tab with a light stripe
-    menu_bg.png  128 x 214  the tray icon's popup menu, the same panel
-    menu_mid_bg.png  128 x 148  the pet's popup menu
+    menu_bg.png  128 x 256  the tray icon's popup menu, the same panel
+    menu_mid_bg.png  128 x 168  the pet's popup menu
     menu_short_bg.png  128 x 126  the shorter menus
 
     python3 data/make_ui_skins.py data/ui/skin
@@ -100,8 +100,8 @@ def main():
         "form_bg.png": (300, 220, panel(300, 220)),
         "close.png": (16, 16, close_button()),
         "title.png": (120, 26, title_tab()),
-        "menu_bg.png": (128, 214, panel(128, 214)),
-        "menu_mid_bg.png": (128, 148, panel(128, 148)),
+        "menu_bg.png": (128, 256, panel(128, 256)),
+        "menu_mid_bg.png": (128, 168, panel(128, 168)),
         "menu_short_bg.png": (128, 126, panel(128, 126)),
     }
     for name, (w, h, rows) in pictures.items():

@@ -47,6 +47,8 @@ const ActivityKind* FindActivityKind(int type);
 class ActivityHost {
 public:
     virtual ~ActivityHost() = default;
+    // Whether the program answers now; an activity window is made only then.
+    virtual bool IsReady() { return true; }
     // The own pet's live record; null without an own pet.
     virtual PetInfo* OwnPet() = 0;
     // A pet event with its argument text ("msgtip" "workbeg").

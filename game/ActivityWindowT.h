@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/Log.h"
 #include "game/ActivityKinds.h"
+#include "game/CpetCenterSubWnd.h"
 #include "game/GameShell.h"
 #include "game/GameWindowSupport.h"
 #include "net/ProtocolDispatcher.h"
@@ -21,9 +23,24 @@
 #include "ui/WindowClassTable.h"
 
 template <class T, class Info>
-class ActivityWindowT : public CWinHtmlT<T>, public ProtocolDispatcher::ProtocolHandle, public ActivityTimer::Owner {
+class ActivityWindowT : public CWinHtmlT<T>,
+                        public CpetCenterSubWnd,
+                        public ProtocolDispatcher::ProtocolHandle,
+                        public ActivityTimer::Owner {
 public:
     using HtmlBase = CWinHtmlT<T>;
+
+    // The pet centre's way: the window made under the parent, not shown; null when it could not be
+    // made or the program does not answer for the activities.
+    HWND CreateAsChild(HWND parent) override
+    {
+        if (!host_.IsReady()) {
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: no activity host\n",
+                this->GetPageName().c_str());
+            return nullptr;
+        }
+        return this->Create(parent, 0);
+    }
 
     // Makes the window under the parent (again after a close) and shows it without taking the
     // activation; null when it could not be made.

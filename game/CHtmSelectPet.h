@@ -2,7 +2,8 @@
 // game. It shows the account's first pet (role), signs the IM session in for the chosen role,
 // tells the map server which role was chosen and, on its answer, switches the framework to the
 // account, so the pet comes onto the desktop. Without a pet the empty row leads to adoption;
-// "Cancel" and the close button log out and bring the login window back (or end the program).
+// "Cancel" and the close button log out, forget a remembered automatic login and bring the login
+// window back (a partner platform's start ends the program instead).
 #pragma once
 
 #include <functional>

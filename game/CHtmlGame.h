@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/CpetCenterSubWnd.h"
 #include "game/GameInfo.h"
 #include "game/GameShell.h"
 #include "net/ProtocolDispatcher.h"
@@ -21,7 +22,7 @@
 class CHtmlGameWin;
 class IMMsg;
 
-class CHtmlGame : public CWinHtmlT<CHtmlGame>, public ProtocolDispatcher::ProtocolHandle {
+class CHtmlGame : public CWinHtmlT<CHtmlGame>, public CpetCenterSubWnd, public ProtocolDispatcher::ProtocolHandle {
 public:
     using Base = CWinHtmlT<CHtmlGame>;
     // The activity kind of a mini-game.
@@ -34,6 +35,8 @@ public:
 
     // Makes the window (owned by the parent) and shows it; the existing one when it is up.
     HWND Open(HWND parent);
+    // The pet centre's way: the window made under the parent, not shown.
+    HWND CreateAsChild(HWND parent) override { return Create(parent, 0); }
 
     BEGIN_MSG_MAP(CHtmlGame)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)

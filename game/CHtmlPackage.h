@@ -41,6 +41,8 @@ public:
     END_MSG_MAP()
 
     HWND Create(HWND parent) { return Base::Create(parent, 0); }
+    // The preview beside the wardrobe, when its owner makes it after the package.
+    void SetMirror(CHtmlMirror* mirror) { mirror_ = mirror; }
     // Only while the window exists: the category and sub-type shown, rows reloaded and redrawn.
     void SelectTab(int category, int subType);
     // A double click on the cell of that key.

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "foundation/core/WebAddress.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 #include "foundation/data/IniSection.h"
@@ -41,7 +42,7 @@ HWND CHtmlUrl::CreateAsChild(HWND parent)
 
 CHtmlUrl::AddressKind CHtmlUrl::KindOf(const std::string& address)
 {
-    if (IsOpenableWebAddress(address))
+    if (IsWebAddress(address))
         return AddressKind::kBrowser;
     if (address.empty() || address.find(':') != std::string::npos || address[0] == '/' || address[0] == '\\')
         return AddressKind::kRefused;

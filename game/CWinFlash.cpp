@@ -121,8 +121,26 @@ void CWinFlash::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWinFlash::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
 {
+    if (message == WM_MOUSELEAVE) {
+        trackingLeave_ = false;
+    } else if (message == WM_MOUSEMOVE && !trackingLeave_) {
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = m_hWnd;
+        trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
+    }
     OnMouse(message, wParam, lParam);
     return 0;
+}
+
+LRESULT CWinFlash::OnMouseActivate(UINT, WPARAM, LPARAM, BOOL& handled)
+{
+    if ((::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_POPUP) == 0) {
+        handled = FALSE;
+        return 0;
+    }
+    return MA_NOACTIVATE;
 }
 
 LRESULT CWinFlash::OnMovieCommand(UINT message, WPARAM wParam, LPARAM lParam, BOOL&)
@@ -135,6 +153,7 @@ LRESULT CWinFlash::OnMovieCommand(UINT message, WPARAM wParam, LPARAM lParam, BO
 
 void CWinFlash::OnFinalMessage(HWND)
 {
+    trackingLeave_ = false;
     ReleasePlayer();
     ReleaseSurface();
     moviePath_.clear();

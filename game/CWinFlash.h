@@ -33,6 +33,8 @@ public:
         MESSAGE_HANDLER(WM_TIMER, OnTimerMessage)
         MESSAGE_HANDLER(WM_PAINT, OnPaint)
         MESSAGE_RANGE_HANDLER(WM_MOUSEMOVE, 0x20E, OnMouseMessage)
+        MESSAGE_HANDLER(WM_MOUSELEAVE, OnMouseMessage)
+        MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
         MESSAGE_HANDLER(kMovieCommandMessage, OnMovieCommand)
     END_MSG_MAP()
 
@@ -65,6 +67,9 @@ protected:
     LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnMouseMessage(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnMovieCommand(UINT, WPARAM, LPARAM, BOOL&);
+    // A popup player belongs to its owner's window: a click plays the movie without taking the
+    // activation (and so without rising over the owner's other windows).
+    LRESULT OnMouseActivate(UINT, WPARAM, LPARAM, BOOL&);
 
     // The picture the window paints (null: nothing yet).
     virtual HDC ShownDC() const { return memDC_; }
@@ -81,5 +86,7 @@ protected:
     SIZE bitmapSize_{0, 0};
     PeltoInfo info_{};
     bool drawing_ = false;
+    // Whether the system tells this window when the mouse leaves it (the movie's hover ends).
+    bool trackingLeave_ = false;
     std::string moviePath_;
 };

@@ -7,10 +7,27 @@
 #include <cstring>
 
 #include "game/CHtmSelectPet.h"
+#include "game/CHtmlLiteTrans.h"
 #include "game/CHtmlLogin.h"
 #include "game/OpenAccountWindows.h"
 #include "game/OpenActivityWindows.h"
+#include "game/OpenAttribWindows.h"
 #include "game/OpenPetWindows.h"
+
+namespace {
+
+// The activity windows' classes and the pet-centre pages that open them.
+constexpr const char* kActivityClasses[][2] = {
+    {"CHtmlJob", "work"}, {"CHtmlSchool", "school"}, {"CHtmlPkSchool", "pkschool"}};
+
+}  // namespace
+
+GameWindowsProgram::GameWindowsProgram(GameShell& shell)
+    : shell_(shell), games_(shell), centre_(shell, ActivityHostRelay())
+{
+}
+
+GameWindowsProgram::~GameWindowsProgram() = default;
 
 void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int show)
 {
@@ -27,8 +44,12 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
     // Password recovery, registration and the profile form.
     if (OpenAccountWindow(shell_, windowClass, parent, show))
         return;
-    if (OpenActivityWindow(shell_, windowClass))
-        return;
+    for (const auto& activity : kActivityClasses) {
+        if (std::strcmp(windowClass, activity[0]) == 0) {
+            centre_.OpenPage(activity[1]);
+            return;
+        }
+    }
     if (OpenPetWindow(shell_, windowClass, parent, show))
         return;
     notBuilt_.OpenWindow(windowClass, parent, show);
@@ -37,4 +58,21 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
 void GameWindowsProgram::OpenChangeColor(HWND parent)
 {
     OpenChangeColorWindow(shell_, parent);
+}
+
+bool GameWindowsProgram::OpenPetCentrePage(const char* word)
+{
+    return centre_.OpenPage(word);
+}
+
+HWND GameWindowsProgram::CreatePetInfoWindow(HWND parent, int userId)
+{
+    return OpenPetInfoWindow(shell_, parent, userId);
+}
+
+HWND GameWindowsProgram::CreateLitePanel(int shopType, int itemType, HWND parent)
+{
+    if (!litePanel_)
+        litePanel_ = std::make_unique<CHtmlLiteTrans>(shell_);
+    return litePanel_->Open(shopType, itemType, parent);
 }

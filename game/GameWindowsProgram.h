@@ -1,43 +1,36 @@
 // The game windows' face in the program: the windows that exist open here, each over the shell
 // it is given; a window nobody has built yet still logs "not built yet" through the default's line.
+// The pet centre owns the windows of its buildings: every pet-centre page goes through it.
 #pragma once
 
 #include <cstring>
+#include <memory>
 
+#include "game/CHtmPetCentre.h"
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/GameWindowsNotBuilt.h"
-#include "game/OpenActivityWindows.h"
-#include "game/OpenAttribWindows.h"
 #include "game/OpenFightWindows.h"
 #include "game/OpenGameWindows.h"
-#include "game/OpenPackageWindows.h"
 #include "game/OpenPhotoWindows.h"
 #include "game/OpenSearchWindows.h"
 #include "game/OpenSettingsWindows.h"
-#include "game/OpenShopWindows.h"
+
+class CHtmlLiteTrans;
 
 class GameWindowsProgram : public GameWindowsFace {
 public:
-    explicit GameWindowsProgram(GameShell& shell) : shell_(shell), games_(shell) {}
+    explicit GameWindowsProgram(GameShell& shell);
+    ~GameWindowsProgram() override;
 
     // "CHtmlLogin" and "CHtmSelectPet" show themselves as they are created; `show` applies to the
-    // windows that leave it to their opener.
+    // windows that leave it to their opener. The activity windows' classes open their pet-centre
+    // pages.
     void OpenWindow(const char* windowClass, HWND parent, int show) override;
     void OpenChangeColor(HWND parent) override;
-    bool OpenPetCentrePage(const char* word) override
-    {
-        return OpenShopPage(shell_, word) || OpenActivityPage(shell_, word) || games_.OpenPage(word) ||
-               OpenPackagePage(shell_, word, shell_.MainWindow()) || notBuilt_.OpenPetCentrePage(word);
-    }
-    void ClosePetCentre() override
-    {
-        CloseShopPage(shell_);
-        CloseActivityPages();
-        ClosePackageWindows();
-        notBuilt_.ClosePetCentre();
-    }
-    HWND CreatePetInfoWindow(HWND parent, int userId) override { return OpenPetInfoWindow(shell_, parent, userId); }
+    bool OpenPetCentrePage(const char* word) override;
+    void ClosePetCentre() override { centre_.Close(); }
+    HWND CreatePetInfoWindow(HWND parent, int userId) override;
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override
     {
         if (windowClass && std::strcmp(windowClass, "CHtmlSearch") == 0)
@@ -48,10 +41,8 @@ public:
             return OpenPhotoWindow(shell_, mode, parent);
         return notBuilt_.CreateKeptWindow(windowClass, mode, parent);
     }
-    HWND CreateLitePanel(int shopType, int itemType, HWND parent) override
-    {
-        return OpenLitePanel(shell_, shopType, itemType, parent);
-    }
+    // The quick purchase panel's window (hidden; an open one is returned as it is).
+    HWND CreateLitePanel(int shopType, int itemType, HWND parent) override;
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override
     {
         OpenPkRequestWindow(shell_, challenger, parent);
@@ -59,10 +50,14 @@ public:
     void OpenPkBar(HWND parent) override { OpenPkBarWindow(shell_, parent); }
     IMDialog* CreateGameWindow(IMMsg* message) override { return games_.CreateGameWindow(message); }
 
+    CHtmPetCentre& PetCentre() { return centre_; }
+
 private:
     GameShell& shell_;
     // The windows still to be built.
     GameWindowsNotBuilt notBuilt_;
-    // The mini-game list and windows.
+    // The game windows the IM hub opens.
     OpenGameWindows games_;
+    CHtmPetCentre centre_;
+    std::unique_ptr<CHtmlLiteTrans> litePanel_;
 };

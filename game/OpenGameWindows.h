@@ -1,29 +1,20 @@
-// The mini-game windows as the game windows' face opens them: the game list for the pet-centre
-// page "game" (kept for the program's run, made on first use) and the game window the IM hub asks
-// for a message of the game-window kind.
+// The game window the IM hub asks the game windows for, for a message of the game-window kind (the
+// mini-game list that starts the games belongs to the pet centre).
 #pragma once
 
 #include <windows.h>
 
-#include <memory>
-
-class CHtmlGame;
 class GameShell;
 class IMDialog;
 class IMMsg;
 
 class OpenGameWindows {
 public:
-    explicit OpenGameWindows(GameShell& shell);
-    ~OpenGameWindows();
+    explicit OpenGameWindows(GameShell& shell) : shell_(shell) {}
 
-    // True when the word is the game list's ("game"), which is then open.
-    bool OpenPage(const char* word);
     // A new game window for the hub (the hub owns it); null for another kind of message.
     IMDialog* CreateGameWindow(IMMsg* message);
-    CHtmlGame* List() const { return list_.get(); }
 
 private:
     GameShell& shell_;
-    std::unique_ptr<CHtmlGame> list_;
 };

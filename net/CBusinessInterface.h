@@ -196,6 +196,8 @@ public:
     const std::string& QuestText() const { return questText; }
     bool GetServerFlags(ServerFlags& flags) const;
     const std::vector<std::pair<int32_t, int32_t>>& TravelResults() const { return travelResults; }
+    // The shortcut actions of the last successful reply 373 or 374 (all 0 before one).
+    const ShortcutSettings& ShortcutActions() const { return shortcutActions; }
 
     const std::string& InputError() const { return inputError_; }
     const std::string& LoginName() const { return loginName; }
@@ -354,6 +356,7 @@ private:
     int32_t pkOutcome = 0;
     int32_t pkValue = 0;
     UserProfile profile;
+    ShortcutSettings shortcutActions{};
     std::set<LearnedWord, LearnedWordByKey> learnedWords;
     std::vector<const LearnedWord*> learnedWordIndex;  // ordered by word, byte-wise
     void* newsReceiver = nullptr;

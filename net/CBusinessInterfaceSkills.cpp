@@ -71,7 +71,13 @@ void CBusinessInterface::OnGetRoleSkills(uint16_t, const std::string& body)
 
 void CBusinessInterface::OnShortCut(uint16_t replyId, const std::string& body)
 {
-    // The settings (fields 1 to 5 of a six-field body) are not kept: the settings window keeps its
-    // own and waits for the result only.
-    Tell(replyId, ReplyResult(body));
+    // A successful reply carries the five actions after the result; only all five replace the
+    // kept ones.
+    ReplyFieldList fields = SplitReply(body);
+    const int result = ReplyResult(fields);
+    if (result == kResultOk && fields.size() == 6) {
+        for (size_t i = 0; i < shortcutActions.size(); ++i)
+            shortcutActions[i] = ReadDecimal(fields[1 + i]);
+    }
+    Tell(replyId, result);
 }

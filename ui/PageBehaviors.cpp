@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/core/WebAddress.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/core/Log.h"
@@ -99,7 +100,7 @@ void QueueCommand(const std::string& name, int32_t type)
 
 void OpenShellCommand(const std::string& target)
 {
-    if (!IsOpenableWebAddress(target)) {
+    if (!IsWebAddress(target)) {
         Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault,
             "shellcommand refused (only http and https addresses open): %s\n", target.c_str());
         std::fflush(stdout);
@@ -454,21 +455,4 @@ void SetPageBehaviorHost(PageBehaviorHost* host)
 PageBehaviorHost* GetPageBehaviorHost()
 {
     return g_host;
-}
-
-bool IsOpenableWebAddress(const std::string& address)
-{
-    std::string lower;
-    for (char c : address) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F)
-            return false;
-        lower += static_cast<char>(std::tolower(u));
-    }
-    for (const char* scheme : {"http://", "https://"}) {
-        const size_t n = std::strlen(scheme);
-        if (lower.size() > n && lower.compare(0, n, scheme) == 0)
-            return true;
-    }
-    return false;
 }

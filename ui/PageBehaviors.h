@@ -40,10 +40,6 @@ void RegisterPageBehaviors();
 void SetPageBehaviorHost(PageBehaviorHost* host);
 PageBehaviorHost* GetPageBehaviorHost();
 
-// Whether "shellcommand" may open the address: only http:// and https:// addresses (without
-// case), with something after the scheme and no control characters.
-bool IsOpenableWebAddress(const std::string& address);
-
 // Application events of "checkfocus", sent to the element whose focus changed.
 constexpr UINT kFocusGotEvent = 0x110;
 constexpr UINT kFocusLostEvent = 0x111;

@@ -37,6 +37,17 @@ bool UISettings::GetShortcutActions(int out[5]) const
     return true;
 }
 
+void UISettings::SetShortcutActions(const int actions[5]) const
+{
+    std::string path = GetUISettingPath();
+    if (path.empty())
+        return;
+    for (int i = 0; i < 5; ++i) {
+        std::string key = "action" + std::to_string(i);
+        WritePrivateProfileStringA("shortcut", key.c_str(), std::to_string(actions[i]).c_str(), path.c_str());
+    }
+}
+
 int UISettings::GetSendMsgKey() const
 {
     std::string path = GetUISettingPath();

@@ -17,7 +17,8 @@ public:
     bool IsFloatToolEnabled() const;  // "floattool" "enable", default 0
     void SetFloatToolEnabled(bool enabled) const;
     bool GetShortcutActions(int out[5]) const;  // "shortcut" "action0".."action4", default 0
-    int GetSendMsgKey() const;                  // "chat" "sendmsgkey", default 1; -1 without a path
+    void SetShortcutActions(const int actions[5]) const;
+    int GetSendMsgKey() const;  // "chat" "sendmsgkey", default 1; -1 without a path
     void SetSendMsgKey(int key) const;
 
 private:

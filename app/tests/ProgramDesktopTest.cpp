@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "app/ChatDialogProgram.h"
 #include "app/ProgramDesktop.h"
 #include "app/UIHelper.h"
 #include "app/resource.h"
+#include "app/tests/ShellFakes.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/sys/SysFiles.h"
+#include "im/im_manager_t.h"
+#include "petrec/PetInfo.h"
 #include "testing/TempFolder.h"
 #include "testing/gtest.h"
 
@@ -36,6 +40,29 @@ TEST(ProgramDesktopTest, ReloginAndClearBufferReachTheConfiguredDataRoot)
     program.ClearAllUserData();
     EXPECT_FALSE(PathExists(root + "accounts.dat"));
     EXPECT_FALSE(PathExists(root + "alice\\profile.dat"));
+}
+
+// The chat dialog sends with the key the settings window wrote into the account's folder under
+// the configured data root.
+TEST(ChatDialogProgramTest, SendKeyComesFromTheAccountsSettingsFile)
+{
+    TempFolder temp;
+    const std::string root = temp.Path() + "felbix\\";
+    CreateDir(root);
+    CreateDir(root + "alice");
+    temp.WriteFile("felbix\\alice\\uisetting.ini", "[chat]\r\nsendmsgkey=0\r\n");
+    struct SessionIM : FakeIM {
+        using FakeIM::FakeIM;
+        im_manager_t* Session() override { return &session; }
+        im_manager_t session;
+    };
+    ShellLog log;
+    Installed<SessionIM> im{log};
+    im.session.GetMyInfo()->jid = "alice@localhost";
+    ScriptServer script(nullptr);
+    EXPECT_EQ(ChatDialogProgram().SendMsgKey(), -1) << "no data root: no settings file";
+    script.GetSysValues().SetString(kSysRootFolder, root);
+    EXPECT_EQ(ChatDialogProgram().SendMsgKey(), 0);
 }
 
 TEST(ProgramDesktopTest, StringTableTextsByIdNeverWrapPastSixteenBits)

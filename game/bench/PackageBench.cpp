@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "game/CHtmlPackage.h"
-#include "game/OpenPackageWindows.h"
+#include "game/CHtmlPackage.h"
+#include "game/PackageHost.h"
 #include "game/PackageHost.h"
 #include "game/bench/BenchClock.h"
 #include "game/tests/GameShellFake.h"
@@ -62,26 +63,26 @@ int main()
     game_test::GameShellFake shell;
     BenchPackages packages(shell);
     SetPackageSource(&packages);
-    PackageWindows windows(shell);
+    CHtmlPackage package(shell, nullptr);
 
     const int rounds = 30;
     double total = 0, worst = 0, creating = 0;
     for (int i = 0; i <= rounds; ++i) {
         // As OpenPage does it, with the window's creation (page and skin) timed on its own.
         const double t0 = BenchNowMs();
-        windows.Package().Create(nullptr);
+        package.Create(nullptr);
         const double created = BenchNowMs() - t0;
-        windows.Package().ShowWindow(SW_SHOWNOACTIVATE);
-        windows.Package().SelectTab(0, 0);
-        HWND page = windows.Package().GetPageWindow()->m_hWnd;
+        package.ShowWindow(SW_SHOWNOACTIVATE);
+        package.SelectTab(0, 0);
+        HWND page = package.GetPageWindow()->m_hWnd;
         // The first paint of the filled page.
         RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         const double took = BenchNowMs() - t0;
-        if (windows.Package().Rows().size() != kEntries) {
-            std::fprintf(stderr, "the package shows %zu rows\n", windows.Package().Rows().size());
+        if (package.Rows().size() != kEntries) {
+            std::fprintf(stderr, "the package shows %zu rows\n", package.Rows().size());
             return 1;
         }
-        windows.Close();
+        package.DestroyWindow();
         ui_test::Pump();
         if (i == 0)
             continue;  // warm: fonts, pictures and caches

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -602,9 +603,14 @@ TEST_F(ActivityWindowsTest, TrainingSeriesCountsDownAndReportsTheGains)
 TEST_F(ActivityWindowsTest, TheFaceOpensTheActivityWindows)
 {
     GameWindowsProgram program(shell);
-    const auto skins = [] {
+    // The shown skins besides the pet centre's own.
+    const auto skins = [&program] {
         std::vector<HWND> found;
         EnumThreadWindows(GetCurrentThreadId(), &CollectShownSkin, reinterpret_cast<LPARAM>(&found));
+        CHtmPetCentre& centre = program.PetCentre();
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [&](HWND w) { return w == centre.m_hWnd || w == centre.TitleHandle(); }),
+                    found.end());
         return found;
     };
     InstallActivityHost(nullptr);

@@ -57,6 +57,17 @@ std::string Sequence(int width, int height, uint32_t frameMs, const std::vector<
     return out;
 }
 
+// A red 64 x 48 menu movie whose right half (x 32 to 63) is the clickable area "shop".
+std::string MenuMovie()
+{
+    std::string out = Sequence(64, 48, 100, {kRed}) + "AREA";
+    Put32(out, 1);
+    for (uint32_t v : {32u, 0u, 32u, 48u})
+        Put32(out, v);
+    out += std::string(1, 4) + "shop";
+    return out;
+}
+
 // Blue, green and red of a pixel of a bottom-up 32-bit bitmap, as 0xRRGGBB.
 uint32_t ColourAt(const uint8_t* pixels, SIZE size, int x, int y)
 {
@@ -119,7 +130,8 @@ protected:
         : ui({{"anim/red.png", Picture(32, 24, kRed)},
               {"anim/blue.png", Picture(16, 16, kBlue)},
               {"anim/broken.png", "\x89PNG not really"},
-              {"anim/blink.fsq", Sequence(8, 8, 40, {kRed, kBlue})}})
+              {"anim/blink.fsq", Sequence(8, 8, 40, {kRed, kBlue})},
+              {"anim/menu.fsq", MenuMovie()}})
     {
     }
 
@@ -263,6 +275,32 @@ TEST_F(AnimationWindowsTest, MovieCommandsReachTheOwnerOfAPopupOnly)
             << c.what;
         player.DestroyWindow();
     }
+}
+
+// A popup player plays a menu movie without taking the activation: the area under the mouse lights
+// up until the mouse leaves, and a click on it reaches the owner as the movie's command.
+TEST_F(AnimationWindowsTest, AMenuMovieLightsItsAreaAndSendsItsClick)
+{
+    CWinFlash player;
+    ASSERT_NE(MakePopup(player), nullptr);
+    ASSERT_TRUE(player.LoadMovie("anim/menu.fsq", "ui.zip"));
+    EXPECT_EQ(SendMessageA(player.m_hWnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(owner.window),
+                           MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              MA_NOACTIVATE);
+    const uint32_t plain = ColourAt(player.GetPixels(), player.GetBitmapSize(), 48, 24);
+    SendMessageA(player.m_hWnd, WM_MOUSEMOVE, 0, At(48, 24));
+    EXPECT_NE(ColourAt(player.GetPixels(), player.GetBitmapSize(), 48, 24), plain) << "lit under the mouse";
+    EXPECT_EQ(ColourAt(player.GetPixels(), player.GetBitmapSize(), 10, 24), plain) << "outside the area";
+    SendMessageA(player.m_hWnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(ColourAt(player.GetPixels(), player.GetBitmapSize(), 48, 24), plain) << "the mouse left";
+
+    SendMessageA(player.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
+    SendMessageA(player.m_hWnd, WM_LBUTTONUP, 0, At(10, 10));
+    EXPECT_TRUE(owner.heard.empty()) << "a click beside the area";
+    SendMessageA(player.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(40, 30));
+    SendMessageA(player.m_hWnd, WM_LBUTTONUP, 0, At(60, 5));
+    EXPECT_EQ(owner.heard, std::vector<std::string>{"fscommand shop"});
+    player.DestroyWindow();
 }
 
 // ---- the paper doll ----

@@ -562,14 +562,15 @@ TEST_F(GameWindowsTest, FailedImSignInKeepsTheWindowAndStartsAFreshSession)
 }
 
 // "Cancel" and the close button log out; the reply brings the login window back, and ends the
-// program for any client type but "1" or with a remembered automatic login.
+// program for any client type but "1". A remembered automatic login is forgotten: the program goes
+// on to the login window, which no longer logs in by itself.
 TEST_F(GameWindowsTest, LogoutReturnsToLogin)
 {
     const struct {
         const char* clientType;
         bool autoLogin;
         UINT exitMessage;  // 0: the program goes on
-    } cases[] = {{"1", false, 0}, {"2", false, WM_APP_EXITNOW}, {"1", true, WM_APP_EXITREQUEST}};
+    } cases[] = {{"1", false, 0}, {"2", false, WM_APP_EXITNOW}, {"1", true, 0}, {"2", true, WM_APP_EXITNOW}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.clientType) + (c.autoLogin ? " auto-login" : ""));
         shell.clientType = c.clientType;
@@ -589,6 +590,9 @@ TEST_F(GameWindowsTest, LogoutReturnsToLogin)
         EXPECT_EQ(shell.imReplacements, replaced + 1);
         EXPECT_EQ(MainGot(WM_APP_EXITNOW, 1), c.exitMessage == WM_APP_EXITNOW);
         EXPECT_EQ(MainGot(WM_APP_EXITREQUEST, 1), c.exitMessage == WM_APP_EXITREQUEST);
+        std::string autoUser = "?";
+        UserRegistry(Places()).GetAutoLoginUser(autoUser);
+        EXPECT_EQ(autoUser, "") << "the automatic login is forgotten";
     }
 }
 

@@ -183,8 +183,8 @@ protected:
     // The game list's row at that index clicked; the hub's game window when one opened.
     CHtmlGameWin* ClickGame(const std::string& id)
     {
-        games.OpenPage("game");
-        games.List()->OnGameClick(id);
+        gameList.Open(nullptr);
+        gameList.OnGameClick(id);
         Pump();
         return OpenGame();
     }
@@ -198,9 +198,9 @@ protected:
     // A game window of the list's first row over a movie of the test.
     CHtmlGameWin* OpenMovie(const char* movie)
     {
-        games.OpenPage("game");
+        gameList.Open(nullptr);
         IMMsg message(0, std::u16string(), IMMsg::kGameWindow, 0);
-        games.List()->FillOpenMessage(0, message);
+        gameList.FillOpenMessage(0, message);
         message.Record().SetString(CHtmlGame::kKeyMovie, std::string("games\\") + movie);
         shell.OpenImDialog(message);
         Pump();
@@ -245,14 +245,15 @@ protected:
     ActivityReplies replies;  // registered before the game list: sees every reply
     GameShellFake shell;
     OpenGameWindows games{shell};
+    // The pet centre's game list, as the centre keeps it.
+    CHtmlGame gameList{shell};
     std::unique_ptr<IMServer> hub;
 };
 
 TEST_F(MiniGameWindowsTest, TheListShowsTheTableAndOnlyAGamesRowStartsOne)
 {
-    games.OpenPage("game");
-    CHtmlGame* list = games.List();
-    ASSERT_NE(list, nullptr);
+    ASSERT_NE(gameList.Open(nullptr), nullptr);
+    CHtmlGame* list = &gameList;
     ASSERT_EQ(list->Games().size(), 2u);
     EXPECT_EQ(list->Games()[0].name, "接果果");
     EXPECT_EQ(list->Games()[0].movie, "games\\catch.swf");

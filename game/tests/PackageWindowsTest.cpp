@@ -11,7 +11,10 @@
 
 #include "game/CHtmlMirror.h"
 #include "game/CHtmlPackage.h"
-#include "game/OpenPackageWindows.h"
+#include "game/CHtmPetCentre.h"
+#include "game/CHtmlMirror.h"
+#include "game/CHtmlPackage.h"
+#include "game/PackageHost.h"
 #include "game/PackageHost.h"
 #include "game/PaperDollHost.h"
 #include "gfx/server/AvatarPreview.h"
@@ -189,6 +192,41 @@ public:
 };
 
 using Replies = game_test::ReplyLog;
+
+// The package window and its preview paired as the pet centre pairs them (the package made first,
+// so it hears the replies of its uses first), opened without the centre.
+class PackageWindows {
+public:
+    explicit PackageWindows(GameShell& shell) : package_(shell, &mirror_), mirror_(shell) {}
+    ~PackageWindows() { Close(); }
+
+    bool OpenPage(const char* word, HWND parent, int show)
+    {
+        const int category = PetCentrePackageCategory(word);
+        if (category < 0)
+            return false;
+        if (!package_.m_hWnd || !::IsWindow(package_.m_hWnd)) {
+            if (!package_.Create(parent))
+                return false;
+        }
+        package_.ShowWindow(show);
+        package_.SelectTab(category, 0);
+        return true;
+    }
+    void Close()
+    {
+        if (package_.m_hWnd && ::IsWindow(package_.m_hWnd))
+            package_.DestroyWindow();
+        if (mirror_.m_hWnd && ::IsWindow(mirror_.m_hWnd))
+            mirror_.DestroyWindow();
+    }
+    CHtmlPackage& Package() { return package_; }
+    CHtmlMirror& Mirror() { return mirror_; }
+
+private:
+    CHtmlPackage package_;
+    CHtmlMirror mirror_;
+};
 
 class PackageWindowsTest : public ::testing::Test {
 protected:

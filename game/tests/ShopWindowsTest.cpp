@@ -20,7 +20,6 @@
 #include "game/CHtmlLiteTrans.h"
 #include "game/CHtmlMirror.h"
 #include "game/GameWindowsProgram.h"
-#include "game/OpenPackageWindows.h"
 #include "game/PackageHost.h"
 #include "game/ShopCart.h"
 #include "game/tests/GameShellFake.h"
@@ -537,19 +536,22 @@ TEST_F(ShopWindowsTest, ThePetCentresShopWordsOpenTheirShop)
 
     // The clothes shop: shop 3's eight goods.
     const size_t lists = replies.Count(kRepGetShopItems);
-    EXPECT_TRUE(program.OpenPetCentrePage("TOGGERY"));
+    EXPECT_FALSE(program.OpenPetCentrePage("TOGGERY")) << "page names are exact";
+    EXPECT_TRUE(program.OpenPetCentrePage("toggery"));
     ASSERT_TRUE(Answered(kRepGetShopItems, lists + 1));
     EXPECT_EQ(shell.board["shoptype"], "3");
     std::vector<ShopItem> goods;
     shell.client->GetShopItemList(goods);
     ASSERT_EQ(goods.size(), 8u);
     EXPECT_EQ(goods[0].itemId, 31);
-    // With the program's item preview beside it in try-on mode; the grocery hides it, and it goes
-    // with the pet centre.
-    const HWND preview = ProgramMirror(shell).m_hWnd;
+    // With the pet centre's item preview beside it in try-on mode; the grocery hides it, and it
+    // goes with the pet centre.
+    CHtmlMirror* mirror = program.PetCentre().FindSubWindow("mirror");
+    ASSERT_NE(mirror, nullptr);
+    const HWND preview = mirror->m_hWnd;
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(IsWindowVisible(preview));
-    EXPECT_TRUE(ProgramMirror(shell).IsShopPreview());
+    EXPECT_TRUE(mirror->IsShopPreview());
     EXPECT_TRUE(program.OpenPetCentrePage("grocery"));
     EXPECT_FALSE(IsWindowVisible(preview));
     program.ClosePetCentre();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "foundation/core/WebAddress.h"
 #include "gfx/server/VantroLink.h"
 #include "vantro/document/HtmlFormSubmit.h"
 #include "vantro/document/HtmlSection.h"
@@ -154,17 +155,7 @@ void SceneViewerUI::OnTimer(int id)
 
 bool SceneViewerUI::IsOpenableLink(const char* href)
 {
-    if (!href)
-        return false;
-    const size_t length = std::strlen(href);
-    // The scheme and at least one character of address after it.
-    for (const char* scheme : {"http://", "https://"}) {
-        const size_t n = std::strlen(scheme);
-        if (length > n && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, href, static_cast<int>(n), scheme,
-                                         static_cast<int>(n)) == CSTR_EQUAL)
-            return true;
-    }
-    return false;
+    return href != nullptr && IsWebAddress(href);
 }
 
 void SceneViewerUI::OpenLink(const char* href)

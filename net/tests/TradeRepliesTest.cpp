@@ -169,6 +169,26 @@ TEST_F(TradeReplies, ListsThatAreReadAndDroppedReportTheirResult)
     }
 }
 
+// Only a successful reply with all five actions replaces the kept ones.
+TEST_F(TradeReplies, ShortcutActionsAreKeptFromAFullSuccessfulReply)
+{
+    struct Case {
+        uint16_t id;
+        std::string body;
+        ShortcutSettings kept;
+    } cases[] = {
+        {kRepGetShortCut, "0;1;2;3;4;5", {1, 2, 3, 4, 5}},
+        {kRepChgShortCut, "0;0;0;7;0;9", {0, 0, 7, 0, 9}},
+        {kRepChgShortCut, "6;1;1;1;1;1", {0, 0, 7, 0, 9}},  // refused
+        {kRepGetShortCut, "0;1;2;3;4", {0, 0, 7, 0, 9}},    // one short
+        {kRepChgShortCut, "", {0, 0, 7, 0, 9}},
+    };
+    for (const Case& c : cases) {
+        client.Reply(c.id, c.body);
+        EXPECT_EQ(client.ShortcutActions(), c.kept) << c.id << " [" << c.body << "]";
+    }
+}
+
 TEST_F(TradeReplies, PictureBookKeepsIdsOnlyFromAnExactReply)
 {
     struct Case {

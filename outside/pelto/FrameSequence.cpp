@@ -30,7 +30,53 @@ void PremultiplyRaw(std::string_view raw, std::vector<uint32_t>& out)
     }
 }
 
+// The area block after the frames; false when it breaks a rule or anything follows it.
+bool ParseAreas(std::string_view b, FrameSequence& seq)
+{
+    if (b.size() < 8 || b.substr(0, 4) != std::string_view(FrameSequence::kAreaMagic, 4))
+        return false;
+    const uint32_t count = Le32(b, 4);
+    if (count < 1 || count > FrameSequence::kMaxAreas)
+        return false;
+    size_t at = 8;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (b.size() - at < 17)
+            return false;
+        FrameSequence::Area area;
+        const uint32_t x = Le32(b, at), y = Le32(b, at + 4), w = Le32(b, at + 8), h = Le32(b, at + 12);
+        const uint32_t n = static_cast<unsigned char>(b[at + 16]);
+        at += 17;
+        // Unsigned sums of values of at most the frame's side cannot wrap.
+        if (w < 1 || h < 1 || x >= uint32_t(seq.width) || y >= uint32_t(seq.height) || w > uint32_t(seq.width) - x ||
+            h > uint32_t(seq.height) - y)
+            return false;
+        if (n < 1 || n > FrameSequence::kMaxLabel || n > b.size() - at)
+            return false;
+        for (char c : b.substr(at, n)) {
+            if (c < 0x21 || c > 0x7E)
+                return false;
+        }
+        area.x = static_cast<int32_t>(x);
+        area.y = static_cast<int32_t>(y);
+        area.width = static_cast<int32_t>(w);
+        area.height = static_cast<int32_t>(h);
+        area.label.assign(b.substr(at, n));
+        at += n;
+        seq.areas.push_back(std::move(area));
+    }
+    return at == b.size();
+}
+
 }  // namespace
+
+int FrameSequence::AreaAt(int32_t px, int32_t py) const
+{
+    for (size_t i = 0; i < areas.size(); ++i) {
+        if (areas[i].Contains(px, py))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 
 bool FrameSequence::Parse(std::string_view bytes, FrameSequence& out)
 {
@@ -74,7 +120,7 @@ bool FrameSequence::Parse(std::string_view bytes, FrameSequence& out)
             return false;
         }
     }
-    if (at != bytes.size())
+    if (at != bytes.size() && !ParseAreas(bytes.substr(at), seq))
         return false;
     out = std::move(seq);
     return true;

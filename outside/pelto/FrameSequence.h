@@ -17,11 +17,21 @@
 //                            premultiplied), top row first; picture: a PNG, BMP, JPEG or GIF file
 //                            of exactly width x height pixels
 //
-// Nothing may follow the last frame, and all frames together hold at most 64 MiB of pixels. Any
-// file that breaks a rule is refused whole.
+// After the last frame a movie may name clickable areas (a menu movie's buildings); nothing else
+// may follow, and nothing may follow the areas:
+//
+//   4       "AREA"
+//   4       area count, 1 to 256
+//           the areas, each:
+//             4 x 4 bytes  x, y, width, height in the movie's pixels, the area inside the frame
+//             1 byte       label length n, 1 to 63
+//             n bytes      the label: printable ASCII without blanks
+//
+// All frames together hold at most 64 MiB of pixels. Any file that breaks a rule is refused whole.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,14 +41,30 @@ struct FrameSequence {
     static constexpr uint32_t kMaxFrameMs = 60000;
     static constexpr uint32_t kMaxFrames = 1024;
     static constexpr uint64_t kMaxPixelBytes = 64ull << 20;
+    static constexpr char kAreaMagic[5] = "AREA";
+    static constexpr uint32_t kMaxAreas = 256;
+    static constexpr uint32_t kMaxLabel = 63;
+
+    // A clickable rectangle of the movie and the label a click on it sends.
+    struct Area {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        std::string label;
+        bool Contains(int32_t px, int32_t py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    };
 
     int32_t width = 0;
     int32_t height = 0;
     int32_t frameMs = 0;  // 0 for a still picture
     std::vector<std::vector<uint32_t>> frames;
+    std::vector<Area> areas;
 
     bool empty() const { return frames.empty(); }
     int32_t frameCount() const { return static_cast<int32_t>(frames.size()); }
+    // The index of the first area holding the movie pixel; -1 for none.
+    int AreaAt(int32_t px, int32_t py) const;
 
     // A frame-sequence file; false (and an empty sequence) when the bytes break any rule above.
     static bool Parse(std::string_view bytes, FrameSequence& out);

@@ -18,11 +18,18 @@ uint64_t Now()
     return g_testClock.load() ? g_testNow.load() : GetTickCount64();
 }
 
+// A movie's command goes to the player's window at once: its texts live only during the call.
+void SendCommand(void* window, const char* command, const char* argument)
+{
+    SendMessageA(static_cast<HWND>(window), WM_USER + 360, reinterpret_cast<WPARAM>(command),
+                 reinterpret_cast<LPARAM>(argument));
+}
+
 }  // namespace
 
 extern "C" PeltoPlayer* WINAPI PeltoCreate()
 {
-    return new (std::nothrow) pelto::Player(&Now);
+    return new (std::nothrow) pelto::Player(&Now, &SendCommand);
 }
 
 extern "C" void WINAPI PeltoRelease(PeltoPlayer* player)

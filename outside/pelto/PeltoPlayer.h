@@ -46,11 +46,14 @@ public:
     virtual void GetInfo(PeltoInfo* info) = 0;  // 9: all zero before a successful load
     // 10: changes whenever the picture in the target changes.
     virtual int32_t GetState() = 0;
-    // 11: mouse input for the movie (message, wParam, lParam).
+    // 11: mouse input for the movie (message, wParam, lParam): moves, presses and releases of the
+    // left button and the mouse leaving, at target pixels.
     virtual void MouseEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
     virtual int32_t CurrentFrame() = 0;  // 12: the index of the frame in the target
     // 13: the window that receives the movie's commands as message 0x568 (WM_USER+360), wParam the
-    // command text and lParam its argument text. The movies Pelto plays raise no commands.
+    // command text and lParam its argument text, sent while the player handles a mouse message: a
+    // click on a clickable area of a movie raises "fscommand" with the area's label. The window
+    // must not release the player while it handles the command.
     virtual void SetWindow(void* window) = 0;
     virtual void GetFrameSize(int32_t* width, int32_t* height) = 0;  // 14: the movie's own size
 

@@ -89,6 +89,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     lili.roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     AddAttribAccounts();
     AddPackageAccounts();
+    AddGiftAccounts();
 
     AddGameAccounts();
     AddActivityAccounts();
@@ -102,6 +103,8 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     // Steel blue, so that the two clients' pets are told apart on one screen.
     for (int i = 32; i < 40; ++i)
         pal.roles.back().fields[10 + i] = std::to_string(0xC08040);
+    // After every account whose user id a test knows.
+    AddSettingsAccounts();
 }
 
 uint32_t GameWorld::Random()
@@ -350,6 +353,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqChangeColor: return PetRequest(a, type, f);
     case kReqUseItem:
     case kReqTakeAvatar: return PackageRequest(a, type, f);
+    case kReqPresentItem:
+    case kReqSellItem: return GiftRequest(a, type, f);
     case kReqGetPackage: {  // the selected pet's package
         Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
         if (!role)
@@ -369,6 +374,8 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     case kReqStartPK:
     case kReqEndPK:
     case kReqPK: return FightRequest(a, type, f);
+    case kReqGetShortCut:
+    case kReqChgShortCut: return SettingsRequest(a, type, f);
     case kReqUploadFile: {  // upload: counted, not kept
         if (f.size() < 2)
             return "8";

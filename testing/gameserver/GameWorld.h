@@ -59,6 +59,7 @@ public:
         // here, by role id, in wire form (GameWorldActivity.cpp).
         int32_t activityType = 0, activityId = 0;
         std::map<int32_t, std::vector<std::string>> skills;
+        int32_t shortcuts[5] = {};  // the settings window's shortcut actions (GameWorldSettings.cpp)
     };
 
     explicit GameWorld(std::string tokenWord);
@@ -131,6 +132,9 @@ private:
     std::string PackageRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddPackageAccounts();
     Role* FindRole(Account& a, int32_t roleId);
+    // Gifts to another account's pet and sales for copper (GameWorldGifts.cpp), with their accounts.
+    std::string GiftRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    void AddGiftAccounts();
     // Work, school, fight training and learning fight skills (GameWorldActivity.cpp).
     std::string ActivityRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddActivityAccounts();
@@ -140,6 +144,9 @@ private:
     std::string AllocSkillPoint(Role* selected, const std::vector<std::string>& f);
     // The wish pool's and the travel form's accounts (GameWorldWish.cpp).
     void AddWishAccounts();
+    // The shortcut actions (GameWorldSettings.cpp), with the settings window's accounts.
+    std::string SettingsRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    void AddSettingsAccounts();
     std::string SearchEntry(const Account& a) const;
     // A new account at the end of the list, with the next uid and its ten profile fields.
     Account& AddAccount(std::string name, std::string password, std::vector<std::string> profile);

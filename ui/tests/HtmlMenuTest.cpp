@@ -170,8 +170,8 @@ TEST_F(HtmlMenuTest, OpensAtTheCursorAndTurnsWhereItDoesNotFit)
         bool leftOfPoint, abovePoint;
     };
     const Case cases[] = {
-        {"traymenu.htm", 200, 150, 128, 214, false, false},
-        {"traymenu.htm", screenWidth - 20, screenHeight - 20, 128, 214, true, true},
+        {"traymenu.htm", 200, 150, 128, 256, false, false},
+        {"traymenu.htm", screenWidth - 20, screenHeight - 20, 128, 256, true, true},
         {"aboutmenu.htm", screenWidth - 20, 100, 128, 126, true, false},
         {"petmenu2.htm", 300, screenHeight - 50, 128, 126, false, true},
     };
@@ -262,9 +262,13 @@ TEST_F(HtmlMenuTest, ClickOnAnItemRaisesItsCommandAndClosesTheMenu)
         std::vector<std::pair<std::string, int>> commands;
     };
     const Case cases[] = {
-        {"traymenu.htm", "buddylist", {{"buddylist", 1}}}, {"traymenu.htm", "viewstatus", {{"viewstatus", 8}}},
-        {"petmenu.htm", "hidepet", {{"hideme", 1}}},       {"petmenu2.htm", "pk", {{"openpkwindow", 1}}},
-        {"aboutmenu.htm", "about", {{"about", 1}}},        {"aboutmenu.htm", "bbs", {}},
+        {"traymenu.htm", "buddylist", {{"buddylist", 1}}},
+        {"traymenu.htm", "viewstatus", {{"viewstatus", 8}}},
+        {"traymenu.htm", "setup", {{"changeprofile", 1}}},
+        {"petmenu.htm", "hidepet", {{"hideme", 1}}},
+        {"petmenu2.htm", "pk", {{"openpkwindow", 1}}},
+        {"aboutmenu.htm", "about", {{"about", 1}}},
+        {"aboutmenu.htm", "bbs", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " " + c.id);

@@ -525,23 +525,6 @@ TEST(PageBehaviorsList, OwnBehavioursAreFoundByExactName)
     EXPECT_EQ(htmlayout::behavior::find("Command"), nullptr);
 }
 
-TEST(PageBehaviorsList, ShellCommandsOpenOnlyWebAddresses)
-{
-    const struct {
-        const char* address;
-        bool opens;
-    } cases[] = {
-        {"http://www.example.com/", true},   {"https://example.com/pay?x=1", true},
-        {"HTTPS://EXAMPLE.COM", true},       {"http://", false},
-        {"cmd.exe /c del *", false},         {"file:///c:/windows/system32/calc.exe", false},
-        {"c:\\windows\\notepad.exe", false}, {"ftp://example.com", false},
-        {"javascript:alert(1)", false},      {" http://example.com", false},
-        {"http://exa\nmple.com", false},     {"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsOpenableWebAddress(c.address), c.opens) << c.address;
-}
-
 TEST(PageBehaviorsList, NoiseStaysInsideThePictureForEveryRandomValue)
 {
     const struct {

@@ -115,6 +115,7 @@ TEST(SamplePages, MenuPagesHoldTheirSkinAndItems)
     const Case cases[] = {
         {"petmenu.htm",
          {{"viewstatus", "dialogcommand", "viewstatus"},
+          {"petcentre", "dialogcommand", "petcentre"},
           {"playwithme", "command", "playwithme"},
           {"shot", "command", "shot"},
           {"buddylist", "command", "buddylist"},
@@ -129,6 +130,7 @@ TEST(SamplePages, MenuPagesHoldTheirSkinAndItems)
         {"traymenu.htm",
          {{"buddylist", "command", "buddylist"},
           {"viewstatus", "dialogcommand", "viewstatus"},
+          {"petcentre", "dialogcommand", "petcentre"},
           {"myphotos", "", ""},
           {"mydiary", "", ""},
           hidePet,
@@ -238,7 +240,7 @@ TEST(SamplePages, SkinPicturesDecodeWithTransparentCorners)
     };
     for (const Case& c :
          {Case{"skin/dlg_bg.png", 260, 150}, Case{"skin/win_bg.png", 320, 400}, Case{"skin/close.png", 16, 16},
-          Case{"skin/title.png", 120, 26}, Case{"skin/menu_bg.png", 128, 214}, Case{"skin/menu_mid_bg.png", 128, 148},
+          Case{"skin/title.png", 120, 26}, Case{"skin/menu_bg.png", 128, 256}, Case{"skin/menu_mid_bg.png", 128, 168},
           Case{"skin/menu_short_bg.png", 128, 126}}) {
         SCOPED_TRACE(c.image);
         HBITMAP bitmap = LoadSkinBitmap(c.image);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "testing/TempFolder.h"
 #include "testing/gtest.h"
@@ -68,4 +69,9 @@ TEST(UISettings, ValuesRoundTripThroughTheFile)
     EXPECT_EQ(actions[2], 12);
     EXPECT_EQ(actions[3], 0);
     EXPECT_EQ(actions[4], -1);
+
+    const int chosen[5] = {0, 4, 0, 9, 2};
+    settings.SetShortcutActions(chosen);
+    ASSERT_TRUE(settings.GetShortcutActions(actions));
+    EXPECT_EQ(std::vector<int>(actions, actions + 5), std::vector<int>(chosen, chosen + 5));
 }

@@ -74,6 +74,58 @@ TEST(FrameSequence, BrokenFilesAreRefusedWhole)
     }
 }
 
+TEST(FrameSequence, AreasAfterTheFramesNameClickableRectangles)
+{
+    const std::string file = RawSequence(4, 3, 100, {std::vector<uint32_t>(12, kRed)}) +
+                             AreaBlock({{0, 0, 2, 3, "left"}, {1, 1, 3, 2, "right-low"}});
+    FrameSequence seq;
+    ASSERT_TRUE(FrameSequence::Parse(file, seq));
+    ASSERT_EQ(seq.areas.size(), 2u);
+    EXPECT_EQ(seq.areas[1].label, "right-low");
+    EXPECT_EQ(seq.areas[1].width, 3);
+    // The first area listed wins where two overlap.
+    const struct {
+        int x, y, area;
+    } cases[] = {{0, 0, 0}, {1, 2, 0}, {2, 1, 1}, {3, 2, 1}, {2, 0, -1}, {4, 2, -1}, {-1, 0, -1}, {3, 3, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(seq.AreaAt(c.x, c.y), c.area) << c.x << "," << c.y;
+}
+
+TEST(FrameSequence, BrokenAreaBlocksAreRefusedWhole)
+{
+    const std::string movie = RawSequence(4, 3, 100, {std::vector<uint32_t>(12, kRed)});
+    const struct {
+        const char* what;
+        std::string tail;
+    } cases[] = {
+        {"another block", "AREX" + AreaBlock({{0, 0, 1, 1, "a"}}).substr(4)},
+        {"no areas", AreaBlock({})},
+        {"cut inside an area", AreaBlock({{0, 0, 1, 1, "abc"}}).substr(0, 20)},
+        {"label cut short", AreaBlock({{0, 0, 1, 1, "abc"}}).substr(0, 27)},
+        {"empty label", AreaBlock({{0, 0, 1, 1, ""}})},
+        {"label with a blank", AreaBlock({{0, 0, 1, 1, "a b"}})},
+        {"label of 64 bytes", AreaBlock({{0, 0, 1, 1, std::string(64, 'a')}})},
+        {"zero width", AreaBlock({{0, 0, 0, 1, "a"}})},
+        {"beyond the right edge", AreaBlock({{3, 0, 2, 1, "a"}})},
+        {"beyond the bottom", AreaBlock({{0, 2, 1, 2, "a"}})},
+        {"width that wraps", AreaBlock({{2, 0, 0xFFFFFFFF, 1, "a"}})},
+        {"left of the frame", AreaBlock({{0xFFFFFFFF, 0, 1, 1, "a"}})},
+        {"bytes after the areas", AreaBlock({{0, 0, 1, 1, "a"}}) + "x"},
+        {"more areas than counted", "AREA" + Le32(2) + AreaBlock({{0, 0, 1, 1, "a"}}).substr(8)},
+    };
+    for (const auto& c : cases) {
+        FrameSequence seq;
+        EXPECT_FALSE(FrameSequence::Parse(movie + c.tail, seq)) << c.what;
+        EXPECT_TRUE(seq.empty() && seq.areas.empty()) << c.what;
+    }
+    std::string many = "AREA" + Le32(257);
+    for (int i = 0; i < 257; ++i)
+        many += AreaBlock({{0, 0, 1, 1, "a"}}).substr(8);
+    FrameSequence seq;
+    EXPECT_FALSE(FrameSequence::Parse(movie + many, seq)) << "more than 256 areas";
+    EXPECT_TRUE(FrameSequence::Parse(movie + "AREA" + Le32(256) + many.substr(8, 256 * 18), seq)) << "256 areas";
+}
+
 TEST(FrameSequence, EveryTruncationIsRefused)
 {
     const std::string file =

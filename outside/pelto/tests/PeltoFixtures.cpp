@@ -39,6 +39,15 @@ std::string RawSequence(uint32_t width, uint32_t height, uint32_t frameMs,
     return s;
 }
 
+std::string AreaBlock(const std::vector<AreaSpec>& areas)
+{
+    std::string s = "AREA" + Le32(static_cast<uint32_t>(areas.size()));
+    for (const AreaSpec& a : areas)
+        s += Le32(a.x) + Le32(a.y) + Le32(a.width) + Le32(a.height) +
+             std::string(1, static_cast<char>(a.label.size())) + a.label;
+    return s;
+}
+
 std::string EncodePng(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb)
 {
     return felbix_test::EncodePng(static_cast<int>(width), static_cast<int>(height), argb);

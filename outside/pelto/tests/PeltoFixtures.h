@@ -18,6 +18,12 @@ std::string RawPixels(const std::vector<uint32_t>& argb);
 // A whole file of raw frames.
 std::string RawSequence(uint32_t width, uint32_t height, uint32_t frameMs,
                         const std::vector<std::vector<uint32_t>>& frames);
+// The area block that may follow the frames: x, y, width, height and label of each area.
+struct AreaSpec {
+    uint32_t x, y, width, height;
+    std::string label;
+};
+std::string AreaBlock(const std::vector<AreaSpec>& areas);
 // An 8-bit RGBA PNG.
 std::string EncodePng(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb);
 

@@ -18,6 +18,19 @@ uint64_t TestNow()
     return g_now;
 }
 
+// The commands the players of the tests sent, as "window command argument".
+std::vector<std::string> g_commands;
+
+void RecordCommand(void* window, const char* command, const char* argument)
+{
+    g_commands.push_back(std::to_string(reinterpret_cast<uintptr_t>(window)) + " " + command + " " + argument);
+}
+
+intptr_t At(int x, int y)
+{
+    return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+}
+
 // A player on the test clock, released at the end of the scope.
 class OwnedPlayer {
 public:
@@ -294,9 +307,69 @@ TEST(PeltoPlayer, StateChangesExactlyWhenThePictureDoes)
     player->SetTarget(1, 1, 4, t.data());
     player->SetWindow(reinterpret_cast<void*>(0x1234));
     const int32_t before = player->GetState();
-    player->MouseEvent(0x201, 1, 0x00050005);  // a left press: the movies have no buttons
+    player->MouseEvent(0x201, 1, 0x00050005);  // a left press: the movie has no areas
     EXPECT_EQ(player->GetState(), before);
     g_now += 100;
     ASSERT_TRUE(player->Advance());
     EXPECT_NE(player->GetState(), before);
+}
+
+// A menu movie of 8 x 8 pixels with two areas ("left" at x 0-3, "right" at x 4-7 of the lower
+// half), played into a target twice its size: a press released over the same area sends its label
+// once; hover and press are drawn and change the state.
+TEST(PeltoPlayer, AClickOnAnAreaSendsItsLabelToTheWindow)
+{
+    const std::string movie = RawSequence(8, 8, 100, {std::vector<uint32_t>(64, 0xFF404040)}) +
+                              AreaBlock({{0, 4, 4, 4, "left"}, {4, 4, 4, 4, "right"}});
+    pelto::Player* player = new pelto::Player(&TestNow, &RecordCommand);
+    ASSERT_TRUE(LoadBytes(player, movie));
+    Target t(16, 16);
+    player->SetTarget(16, 16, 32, t.data(), t.bytes());
+    player->SetWindow(reinterpret_cast<void*>(77));
+    g_commands.clear();
+    const uint32_t plain = t.At(11, 12);
+
+    const struct {
+        uint32_t message;
+        int x, y;
+        int hovered, pressed;
+        const char* sent;  // null: nothing
+    } steps[] = {
+        {0x200, 2, 1, -1, -1, nullptr},   // over no area
+        {0x200, 3, 10, 0, -1, nullptr},   // over "left" (movie 1, 5)
+        {0x201, 3, 10, 0, 0, nullptr},    // pressed there
+        {0x200, 12, 12, 1, 0, nullptr},   // dragged onto "right"
+        {0x202, 12, 12, 1, -1, nullptr},  // released elsewhere: nothing
+        {0x201, 12, 12, 1, 1, nullptr},   // pressed on "right"
+        {0x202, 15, 15, 1, -1, "77 fscommand right"},
+        {0x2A3, 0, 0, -1, -1, nullptr},   // the mouse left the window
+        {0x201, -3, 7, -1, -1, nullptr},  // outside the target
+        {0x202, -3, 7, -1, -1, nullptr},
+    };
+    size_t sent = 0;
+    for (const auto& step : steps) {
+        const int32_t before = player->GetState();
+        const int hoveredBefore = player->HoveredArea(), pressedBefore = player->PressedArea();
+        player->MouseEvent(step.message, 0, At(step.x, step.y));
+        EXPECT_EQ(player->HoveredArea(), step.hovered) << step.message << " at " << step.x << "," << step.y;
+        EXPECT_EQ(player->PressedArea(), step.pressed) << step.message << " at " << step.x << "," << step.y;
+        const bool changed = step.hovered != hoveredBefore || step.pressed != pressedBefore;
+        EXPECT_EQ(player->GetState() != before, changed) << "the state changes with the picture";
+        if (step.sent) {
+            ASSERT_EQ(g_commands.size(), ++sent);
+            EXPECT_EQ(g_commands.back(), step.sent);
+        }
+        EXPECT_EQ(g_commands.size(), sent);
+        if (step.hovered == 1 && step.pressed == -1) {
+            EXPECT_EQ(t.At(8, 8), 0xFFFFC830u) << "the hovered area's gold frame";
+            EXPECT_GT(Channel(t.At(11, 12), 0), Channel(plain, 0)) << "and its lighter inside";
+        }
+        if (step.hovered == 1 && step.pressed == 1) {
+            EXPECT_LT(Channel(t.At(11, 12), 0), Channel(plain, 0)) << "a pressed area is darker";
+        }
+        if (step.hovered == -1) {
+            EXPECT_EQ(t.At(11, 12), plain) << "no hover, the frame as it is";
+        }
+    }
+    player->Release();
 }

@@ -1,4 +1,4 @@
-#include "app/WebAddress.h"
+#include "foundation/core/WebAddress.h"
 
 #include "testing/gtest.h"
 
@@ -11,12 +11,18 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesOpen)
         bool web;
     } cases[] = {
         {"http://www.felbix.example/forum", true},
+        {"https://example.com/pay?x=1", true},
         {"HTTPS://www.felbix.example/", true},
         {"http://", false},
+        {"https://", false},
         {"file:///C:/windows/system32/calc.exe", false},
         {"C:\\windows\\notepad.exe", false},
         {"cmd.exe /c del *", false},
+        {"ftp://example.com", false},
+        {"javascript:alert(1)", false},
         {" http://www.felbix.example/", false},
+        {"http://exa\nmple.com", false},
+        {"http://example.com/\x7f", false},
         {"", false},
     };
     for (const auto& c : cases)

@@ -1,0 +1,9 @@
+// The gift box's roster, answered by the running program from the IM session.
+#pragma once
+
+#include "game/GiftHost.h"
+
+class GiftHostProgram : public GiftHost {
+public:
+    std::vector<BuddyInfo> Roster() override;
+};
