@@ -45,6 +45,7 @@ LRESULT CHtmlPkBar::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         CenterOnOwner(m_hWnd);
     if (picker_->m_hWnd) {
         picker_->ShowPage(CHtmlPkSpell::kSkills, CHtmlPkSpell::kDefaultAction);
+        MarkPage(CHtmlPkSpell::kSkills);
         PlacePicker();
         picker_->ShowWindow(SW_SHOWNOACTIVATE);
     }
@@ -111,7 +112,15 @@ void CHtmlPkBar::ShowPicker(int page)
         return;
     if (page >= 0 && page != picker_->Page())
         picker_->ShowPage(page, 0);
+    MarkPage(picker_->Page());
     picker_->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void CHtmlPkBar::MarkPage(int page)
+{
+    static const char* const kPages[] = {"cmd1", "cmd2", "cmd3"};
+    for (int i = 0; i < 3; ++i)
+        SetAttributeById(Page(), kPages[i], "class", i == page ? "cmd on" : "cmd");
 }
 
 LRESULT CHtmlPkBar::OnChosen(UINT, WPARAM wParam, LPARAM, BOOL&)

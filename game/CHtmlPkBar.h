@@ -60,6 +60,8 @@ private:
     // Sends the choice unless one went already, and closes.
     void Choose(int value);
     void ShowPicker(int page);
+    // The button of the picker's page stands out.
+    void MarkPage(int page);
 
     GameShell& shell_;
     std::unique_ptr<CHtmlPkSpell> picker_;

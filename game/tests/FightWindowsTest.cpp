@@ -400,6 +400,14 @@ TEST_F(FightWindowsTest, TheBarsCommandsAndAChoiceThroughThePicker)
         bar->OnCommand(c.id);
         EXPECT_EQ(picker->Page(), c.page) << c.id;
         EXPECT_TRUE(Shown(picker->m_hWnd)) << c.id;
+        // The page's button stands out on the bar.
+        const std::string marked = "cmd" + std::to_string(c.page + 1);
+        for (const char* button : {"cmd1", "cmd2", "cmd3"})
+            EXPECT_EQ(AttributeOf(FirstById(bar->Page(), button), "class"), button == marked ? "cmd on" : "cmd")
+                << c.id << " " << button;
+        // No toys in the package: the page says so.
+        EXPECT_EQ(Text(picker->PageWindow(), "empty"), c.page == CHtmlPkSpell::kToys ? "没有可以用的道具。" : "")
+            << c.id;
     }
     // A page turned without preselection offers nothing to use until a cell is chosen.
     EXPECT_EQ(picker->Selected(), 0);
