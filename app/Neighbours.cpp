@@ -8,6 +8,7 @@
 #include "behavior/BehaviorProgram.h"
 #ifdef _WIN32
 #include "app/ActivityHostProgram.h"
+#include "app/FightHostProgram.h"
 #include "app/GameShellProgram.h"
 #include "app/GiftHostProgram.h"
 #include "app/PetInfoHostProgram.h"
@@ -116,6 +117,9 @@ GameWindowsFace& GameWindows()
         (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), SetGiftHost(&gifts),
          SetWebPageHost(&browser), SetPhotoSource(&photos), true);
     (void)hostsInstalled;
+    static FightHostProgram fights;
+    static const bool fightHostInstalled = (InstallFightHost(&fights), true);
+    (void)fightHostInstalled;
 #else
     static GameWindowsNotBuilt program;
 #endif

@@ -156,7 +156,13 @@ bool StepRepetitionCounter(const std::map<int, ListRow>& rows, const std::string
 }
 
 ActivityTimer::ActivityTimer(Owner& owner, ActivityHost& host, uint32_t durationMs)
-    : owner_(owner), host_(host), start_(host.Now()), duration_(durationMs)
+    : ActivityTimer(
+          owner, [&host] { return host.Now(); }, durationMs)
+{
+}
+
+ActivityTimer::ActivityTimer(Owner& owner, std::function<uint32_t()> clock, uint32_t durationMs)
+    : owner_(owner), clock_(std::move(clock)), start_(clock_()), duration_(durationMs)
 {
     WNDCLASSA wc{};
     wc.lpfnWndProc = &ActivityTimer::WindowProc;
@@ -189,7 +195,7 @@ void ActivityTimer::Stop()
 
 std::string ActivityTimer::TimeLeftText() const
 {
-    return FormatTimeLeftAt(host_.Now(), start_, duration_);
+    return FormatTimeLeftAt(clock_(), start_, duration_);
 }
 
 LRESULT CALLBACK ActivityTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -110,6 +111,8 @@ public:
     static constexpr int kTick = 129;
 
     ActivityTimer(Owner& owner, ActivityHost& host, uint32_t durationMs);
+    // The same countdown on another clock (milliseconds).
+    ActivityTimer(Owner& owner, std::function<uint32_t()> clock, uint32_t durationMs);
     ~ActivityTimer();
     ActivityTimer(const ActivityTimer&) = delete;
     ActivityTimer& operator=(const ActivityTimer&) = delete;
@@ -124,7 +127,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     Owner& owner_;
-    ActivityHost& host_;
+    std::function<uint32_t()> clock_;
     uint32_t start_;
     uint32_t duration_;
     HWND window_ = nullptr;

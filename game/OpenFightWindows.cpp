@@ -1,13 +1,31 @@
 #include "game/OpenFightWindows.h"
 
-#include "foundation/core/NotBuiltYet.h"
+#include "foundation/core/Log.h"
+#include "game/CHtmlPkBar.h"
+#include "game/CHtmlPkRequest.h"
 
-void OpenPkRequestWindow(GameShell&, const PetInfo&, HWND)
+namespace {
+
+void ShowInFront(HWND window)
 {
-    LogNotBuiltYet("CHtmlPkRequest (game windows)");
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
 }
 
-void OpenPkBarWindow(GameShell&, HWND)
+}  // namespace
+
+void OpenPkRequestWindow(GameShell&, const PetInfo& challenger, HWND parent)
 {
-    LogNotBuiltYet("CHtmlPkBar (game windows)");
+    if (CHtmlPkRequest* prompt = CHtmlPkRequest::Open(challenger, parent))
+        ShowInFront(prompt->m_hWnd);
+    else
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlPkRequest: the window could not be made\n");
+}
+
+void OpenPkBarWindow(GameShell& shell, HWND parent)
+{
+    if (CHtmlPkBar* bar = CHtmlPkBar::Open(shell, parent))
+        ShowInFront(bar->m_hWnd);
+    else
+        Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlPkBar: the window could not be made\n");
 }

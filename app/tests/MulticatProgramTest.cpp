@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FightHostProgram.h"
 #include "app/FrameworkServer.h"
 #include "app/GameShellProgram.h"
 #include "app/MulticatHostProgram.h"
@@ -308,6 +309,24 @@ TEST_F(MulticatProgramTest, TheSessionTheShellMakesIsTheOneIMAndTheWorldHold)
     EXPECT_EQ(im_manager_t::Instance()->GetTwoPetSession(), second);
     EXPECT_EQ(world.GetTwoPetSession(), second);
     EXPECT_EQ(Alive(), 1u);
+}
+
+// The fight windows' answers reach the session the world holds, and are dropped without one.
+TEST_F(MulticatProgramTest, TheFightWindowsAnswerTheSessionTheWorldHolds)
+{
+    FightHostProgram fights;
+    fights.ChooseSpell(991001);
+    EXPECT_NE(log->Text().find("choice 991001 dropped : no two-pet session"), std::string::npos) << log->Text();
+    EXPECT_TRUE(fights.SpellEntries().empty());
+
+    ASSERT_NE(SignIn(), nullptr);
+    // Outside a visit the session has no script to pick for the choice, and says so.
+    fights.ChooseSpell(992001);
+    EXPECT_NE(log->Text().find("no tlk picked, spell id : 992001"), std::string::npos) << log->Text();
+    EXPECT_TRUE(fights.SpellEntries().empty());
+    EXPECT_EQ(fights.OwnPetLevel(), 0) << "no own pet";
+    FightSkillTexts texts;
+    EXPECT_FALSE(fights.FindSkill(991001, 0, texts)) << "no tables loaded";
 }
 
 TEST_F(MulticatProgramTest, EndingTheIMSessionOrSwitchingTheUserLeavesNobodyHoldingIt)

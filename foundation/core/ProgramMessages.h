@@ -16,4 +16,6 @@ enum : UINT {
     // close) and a fight ends (the fight action bar closes).
     WM_APP_PKSTART = 0x1402,
     WM_APP_PKEND = 0x1403,
+    // From the fight's skill and item picker to its action bar: wParam is the chosen value.
+    WM_APP_PKCHOSEN = 0x568,
 };

@@ -388,23 +388,46 @@ TEST_F(World, OneFightRoundAgainstABuddysPet)
     forged.text2 = "x;0;0";
     EXPECT_FALSE(client.PK(true, 1, own, forged));
 
+    // The first round: the challenger strikes first (14 with its skill), the buddy answers (15 with
+    // its item); both stand, the round is drawn and brings a point of experience.
     int32_t power = pet->values[3];
     ASSERT_TRUE(client.PK(true, 1, own, buddy));
     ASSERT_EQ(Next(), Call(kRepPK, 0));
     int32_t win = 0, outcome = 0, value = 0;
     client.GetPKResult(win, outcome, value);
     EXPECT_EQ(win, 1);
-    EXPECT_EQ(outcome, 1);
-    EXPECT_EQ(value, 7 + 80);
-    EXPECT_EQ(pet->experience, 5);
-    EXPECT_EQ(pet->values[3], power - 1);
-    EXPECT_EQ(Profile().copper, 3010);
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(pet->experience, 1);
+    EXPECT_EQ(pet->values[3], power);
+    EXPECT_EQ(Profile().copper, 3000);
     const std::vector<int32_t>* gains = nullptr;
     client.GetGainedItems(gains);
     ASSERT_EQ(gains->size(), 15u);
-    EXPECT_EQ((*gains)[0], 5);
-    EXPECT_EQ((*gains)[3], 10);
+    EXPECT_EQ((*gains)[0], 1);
+    EXPECT_EQ((*gains)[3], 0);
+
+    // The second: the buddy acts first and gives up; the challenger wins without acting.
+    PkChoice givingUp = buddy;
+    givingUp.kind = 0;
+    givingUp.key = 999002;
+    ASSERT_TRUE(client.PK(true, 2, own, givingUp));
+    ASSERT_EQ(Next(), Call(kRepPK, 0));
+    client.GetPKResult(win, outcome, value);
+    EXPECT_EQ(win, 0);
+    EXPECT_EQ(outcome, 1);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(pet->experience, 1 + 21);
+    EXPECT_EQ(pet->values[3], power - 1);
+    EXPECT_EQ(Profile().copper, 3030);
+    client.GetGainedItems(gains);
+    ASSERT_EQ(gains->size(), 15u);
+    EXPECT_EQ((*gains)[0], 21);
+    EXPECT_EQ((*gains)[3], 30);
     EXPECT_EQ((*gains)[4 + 3], -1);
+    // A decided fight takes no more rounds.
+    ASSERT_TRUE(client.PK(true, 3, own, buddy));
+    ASSERT_EQ(Next(), Call(kRepPK, 1));
 
     ASSERT_TRUE(client.EndPK(lili));
     ASSERT_EQ(Next(), Call(kRepEndPK, 0));

@@ -96,6 +96,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddActivityAccounts();
     AddPetAccounts();
     AddWishAccounts();
+    AddFightAccounts();
     StockShops();
     // The second client of scripts/run --two (last: the tests know the other accounts' user ids).
     Account& pal = AddAccount("pal", "pal123", {u8"阿朋", "0", "1992-3-3", "1", "", "3-2", "", "", "", ""});
@@ -401,17 +402,6 @@ GameWorld::Account* GameWorld::ByRoleId(int32_t roleId)
     return nullptr;
 }
 
-bool GameWorld::IsFightOpponent(Account& a)
-{
-    for (auto& other : accounts_) {
-        if (other.get() == &a || other->fightOpponent.empty())
-            continue;
-        if (other->fightOpponent == a.uid || FindRole(a, std::atoi(other->fightOpponent.c_str())))
-            return true;
-    }
-    return false;
-}
-
 GameWorld::Role* GameWorld::FindRole(Account& a, int32_t roleId)
 {
     for (Role& role : a.roles) {
@@ -580,52 +570,6 @@ std::string GameWorld::HeartBeat(Account& a)
             role->package.push_back(entry);
     }
     reply += ";" + Join(role->fields, ';') + ";1;5;" + B64(u8"状态") + ";x;2;" + delivered[0] + ";" + delivered[1];
-    return reply;
-}
-
-std::string GameWorld::FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f)
-{
-    Role* role = a.selected ? FindRole(a, a.selected) : nullptr;
-    if (!role)
-        return "26";
-    if (type == kReqStartPK) {  // start: token;opponent uid or the opponent pet's role id
-        const Account* other = f.size() >= 2 ? ByUid(f[1]) : nullptr;
-        if (!other && f.size() >= 2)
-            other = ByRoleId(std::atoi(f[1].c_str()));
-        if (!other || other == &a || other->roles.empty())
-            return "8";
-        a.fightOpponent = f[1];
-        return "0";
-    }
-    if (type == kReqEndPK) {  // end: token;opponent uid
-        if (a.fightOpponent.empty() || f.size() < 2 || f[1] != a.fightOpponent)
-            return "8";
-        a.fightOpponent.clear();
-        return "0";
-    }
-    // Round: token;c,r;kind,key,value,attribute;text1,text2,id,tail,kind,key,value,attribute,a0..a10,pm;
-    // Both sides of an open fight report their rounds: the one that opened it and its opponent.
-    if (a.fightOpponent.empty() && !IsFightOpponent(a))
-        return "1";
-    if (f.size() < 4)
-        return "8";
-    std::vector<std::string> own = SplitReplyKeepEmpty(f[2], ','), other = SplitReplyKeepEmpty(f[3], ',');
-    if (own.size() != 4 || other.size() != 20)
-        return "8";
-    int64_t ownScore = int64_t(std::atoi(own[2].c_str())) + std::atoi(own[3].c_str());
-    int64_t otherScore = int64_t(std::atoi(other[6].c_str())) + std::atoi(other[7].c_str());
-    bool win = ownScore > otherScore;
-    const char* outcome = win ? "HOST_WIN" : (ownScore == otherScore ? "DRAW" : "GUEST_WIN");
-    std::vector<std::string>& r = role->fields;
-    r[6] = std::to_string(std::atoi(r[6].c_str()) + (win ? 5 : 1));
-    r[10 + 3] = std::to_string(std::max(0, std::atoi(r[10 + 3].c_str()) - 1));  // power
-    if (win)
-        a.copper += 10;
-    std::string reply = std::string("0;") + (win ? "1" : "0") + ";" +
-                        std::to_string(std::llabs(ownScore - otherScore)) + ";" + outcome + ";" + r[6] + ";" +
-                        std::to_string(a.gold) + ";" + std::to_string(a.badges) + ";" + std::to_string(a.copper);
-    for (size_t i = 0; i < 11; ++i)
-        reply += ";" + r[10 + i];
     return reply;
 }
 

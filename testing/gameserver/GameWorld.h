@@ -95,8 +95,6 @@ private:
     Account* ByUid(const std::string& uid);
     // The account that has a role of that id; null when none.
     Account* ByRoleId(int32_t roleId);
-    // Whether another account has an open fight against this one (by uid or by one of its roles).
-    bool IsFightOpponent(Account& a);
     Session* CheckUser(const std::string& uid, const std::string& key);
     // Map requests after the token check; f holds the body's fields (token first).
     std::string MapRequest(Account& a, Session& s, uint16_t type, const std::vector<std::string>& f,
@@ -111,7 +109,21 @@ private:
     std::string ShopList(const std::vector<std::string>& f);
     std::string Recommended();
     std::string Buy(Account& a, const std::vector<std::string>& f);
+    // Fights between two users' pets (GameWorldFight.cpp), with the accounts of the fight tests.
+    struct Fight {
+        std::string defenderUid;
+        int32_t hitPoints[2] = {100, 100};  // challenger, defender
+        int32_t rounds = 0;
+        // The last round the challenger reported: who acted first, how many acted, the outcome
+        // ("DRAW" goes on; empty before the first round).
+        bool challengerFirst = true;
+        int32_t actions = 2;
+        std::string outcome;
+    };
     std::string FightRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    // The fight the account takes part in (by the challenger's uid); null when none.
+    Fight* FightOf(Account& a, bool* challenger);
+    void AddFightAccounts();
     // Adopting and recolouring (GameWorldPets.cpp), and the accounts of the new-pet tests.
     std::string PetRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddPetAccounts();
@@ -165,6 +177,7 @@ private:
     std::vector<std::unique_ptr<Account>> accounts_;
     std::map<std::string, Session> sessions_;     // by uid
     std::map<std::string, std::string> tickets_;  // ticket -> code
+    std::map<std::string, Fight> fights_;         // by the challenger's uid, one each
     uint32_t Random();
 };
 

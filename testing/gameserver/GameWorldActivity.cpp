@@ -33,6 +33,10 @@ const Skill kSkills[] = {
     {102, 2, 100, 0, 0, 60, 50, 2, 1},
     {201, 5, 500, 101, 3, 300, 200, 10, 2},
     {202, 8, 800, 102, 5, 600, 400, 8, 4},
+    // The fight skills of the three families.
+    {991001, 1, 300, 0, 0, 60, 50, 2, 1},
+    {992001, 1, 300, 0, 0, 60, 50, 4, 2},
+    {993001, 3, 500, 0, 0, 120, 80, 3, 2},
 };
 
 // Result codes of refusals: a field missing, the pet busy, not fit for it, short of copper.

@@ -585,8 +585,9 @@ void StartSampleTalk(DataMgrFixture& f, TalkScriptDb& db)
     db.BuildDB();
 }
 
-// The fight scripts of the sample data: one script for each picker value the fight uses, each
-// with its answering half, all of them compiling; and the score widget of the window scripts.
+// The fight scripts of the sample data: one script for each picker value the fight uses (the fight
+// school's skills too), each with its answering half, all of them compiling; and the score widget
+// of the window scripts.
 TEST(SampleFightScripts, PickOnePerValueAndCompile)
 {
     DataMgrFixture f;
@@ -599,7 +600,7 @@ TEST(SampleFightScripts, PickOnePerValueAndCompile)
     const std::pair<int, const char*> picks[] = {
         {-3, "opening"},   {991002, "charm"}, {992005, "power"}, {993999, "wisdom"},  {990001, "skill"},
         {999000, "skill"}, {8001, "item"},    {3001, "item"},    {999001, "timeout"}, {999002, "giveup"},
-        {-1, "hostwin"},   {-2, "guestwin"},  {-5, "draw"}};
+        {-1, "hostwin"},   {-2, "guestwin"},  {-5, "draw"},      {101, "move"},       {202, "move"}};
     for (const auto& pick : picks) {
         picker.SetVar("skill", pick.first);
         // Only the scripts of the fight's own side are ever picked, filtered or not.

@@ -192,7 +192,8 @@ public:
 
 // What the fight uses of the program: the side's tables, role, queue and client. The map server's
 // decision on a round (initiative, outcome, actions) is the test's, so that each path of a round
-// can be chosen; the request and its reply still travel through the game server.
+// can be chosen, unless the world decides; the request and its reply still travel through the
+// game server.
 class FightWorld : public PkFightWorld {
 public:
     FightWorld(WorldMgr& world, CBusinessInterface& client, Queue& queue)
@@ -200,6 +201,7 @@ public:
     {
     }
     int32_t initiative = 1, outcome = 1, actions = 2;
+    bool worldDecides = false;
     std::vector<PackageItem> items;
     std::vector<std::pair<std::string, std::string>> widgets;  // (uipkres, actresult) of widget 5
     std::vector<std::string> requests;                         // "challenger round own peer"
@@ -229,6 +231,10 @@ public:
     }
     void GetPkResult(int32_t& initiativeOut, int32_t& outcomeOut, int32_t& actionsOut) override
     {
+        if (worldDecides) {
+            client_.GetPKResult(initiativeOut, outcomeOut, actionsOut);
+            return;
+        }
         initiativeOut = initiative;
         outcomeOut = outcome;
         actionsOut = actions;
@@ -381,8 +387,13 @@ TlkFileSpec PkTalkFile()
     const std::string say = "#say param=text=x\r\n}\r\n";
     TlkFileSpec file{"pknew.tlk", "null", {}};
     const std::pair<const char*, const char*> scripts[] = {
-        {"open", "skill == -3"}, {"hit", "skill == 991001"}, {"kick", "skill == 992001"},
-        {"win", "skill == -1"},  {"lose", "skill == -2"},    {"tie", "skill == -5"},
+        {"open", "skill == -3"},
+        {"hit", "skill == 991001"},
+        {"kick", "skill == 992001"},
+        {"win", "skill == -1"},
+        {"lose", "skill == -2"},
+        {"tie", "skill == -5"},
+        {"item", "skill >= 3000 && skill <= 8999"},
     };
     // The answering halves are played by name only, never picked.
     for (const auto& script : scripts) {
@@ -626,6 +637,84 @@ TEST_F(TwoSessions, AFightFromChallengeToScoreOnBothSides)
     for (bool on : a->im.fightDisplay)
         shown = shown || on;
     EXPECT_TRUE(shown);
+}
+
+// The loopback world decides the rounds: two fighters fight round by round, the defender using a
+// fight item in the first, until the challenger's pet has beaten the other's; the item is used up
+// in the defender's package at the map server.
+TEST_F(TwoSessions, AFightTheWorldDecidesRunsRoundByRoundToItsEnd)
+{
+    const int port = GameServerPort("world-account");
+    ASSERT_NE(port, 0);
+    LogIn(*a, "fighter1", "fighter123", 791, port);
+    LogIn(*b, "fighter2", "fighter123", 792, port);
+    a->partner.petId = 792;
+    b->partner.petId = 791;
+    a->config = "[pk]\r\nmaxRound=20\r\n";
+    for (Side* side : {a.get(), b.get()})
+        side->fight.worldDecides = true;
+    // The defender's fight items as its package holds them: two strength pills under key 9105.
+    PackageItem pills;
+    pills.entryId = 9105;
+    pills.itemId = 8001;
+    pills.count = 2;
+    b->fight.items = {pills};
+    ItemInfo pill;
+    pill.id = 8001;
+    b->world.items[8001] = pill;
+    StartVisit();
+    ChallengeAndAccept();
+    ASSERT_EQ(b->session->GetSpellList().size(), 1u);
+
+    const auto count = [](const std::vector<std::string>& list, const char* item) {
+        int n = 0;
+        for (const std::string& entry : list)
+            n += entry == item ? 1 : 0;
+        return n;
+    };
+    // A round is over when both bars open for the next, or the fight when both visits hear of it.
+    int rounds = 0;
+    while (count(a->im.visitEvents, "pk.over") == 0 && rounds < 10) {
+        b->Use();
+        b->session->ChooseSpell(rounds == 0 ? 9105 : 992001);
+        a->Use();
+        a->session->ChooseSpell(991001);
+        ++rounds;
+        ASSERT_TRUE(RunUntil([&] {
+            if (count(a->im.visitEvents, "pk.over") == 1 && count(b->im.visitEvents, "pk.over") == 1)
+                return true;
+            return count(a->im.commands, "pkchoose") == rounds + 1 && count(b->im.commands, "pkchoose") == rounds + 1;
+        })) << "round "
+            << rounds;
+    }
+    Settle();
+    ASSERT_TRUE(RunUntil([this] { return a->replies.Count(kRepEndPK) == 1; }));
+    // 20 a round against 100 hit points: the fifth round's first blow ends it.
+    EXPECT_EQ(rounds, 5);
+    EXPECT_EQ(a->fight.requests.front(), "challenger 0 991001 8001");
+    EXPECT_EQ(b->fight.requests.front(), "defender 1 9105 991001") << "the server hears the entry's key";
+    EXPECT_EQ(a->fight.requests.size(), 5u);
+    EXPECT_EQ(b->fight.requests.size(), 5u);
+    EXPECT_EQ(a->session->Fight().ActionCount(), 1);
+    ASSERT_EQ(a->fight.widgets.size(), 1u);
+    ASSERT_EQ(b->fight.widgets.size(), 1u);
+    EXPECT_EQ(a->fight.widgets[0].first, "获胜");
+    EXPECT_EQ(b->fight.widgets[0].first, "失败");
+    EXPECT_EQ(a->fight.widgets[0].second, "经验：+21 铜：+30 ");
+    EXPECT_EQ(b->fight.widgets[0].second, "经验：+6 ");
+    for (Side* side : {a.get(), b.get()}) {
+        EXPECT_EQ(side->Fsm(), "st_idle");
+        EXPECT_EQ(side->im.visitState, "st_dropining");
+    }
+    // One pill of the two is gone.
+    b->Use();
+    ASSERT_TRUE(b->client.GetPackage());
+    ASSERT_TRUE(PollFor(*b, kRepGetPackage));
+    ASSERT_NE(b->client.selectedRole, nullptr);
+    int pillsLeft = 0;
+    for (const PackageItem& item : b->client.selectedRole->package)
+        pillsLeft += item.entryId == 9105 ? item.count : 0;
+    EXPECT_EQ(pillsLeft, 1);
 }
 
 TEST_F(TwoSessions, ADrawnRoundOfOneActionCompletes)

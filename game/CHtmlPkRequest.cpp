@@ -1,0 +1,113 @@
+#include "game/CHtmlPkRequest.h"
+
+#include "foundation/core/ProgramMessages.h"
+#include "foundation/data/CTextRes.h"
+#include "game/CenterOnOwner.h"
+#include "game/FightHost.h"
+#include "game/GameWindowSupport.h"
+#include "ui/OpenWindowSet.h"
+#include "ui/PageHelpers.h"
+#include "ui/WindowClassTable.h"
+
+namespace {
+
+uint32_t FightClock()
+{
+    FightHost* host = InstalledFightHost();
+    return host ? host->Now() : GetTickCount();
+}
+
+}  // namespace
+
+CHtmlPkRequest::CHtmlPkRequest(const PetInfo& challenger)
+    : Base(FindWindowClass("CHtmlPkRequest")->page), challenger_(challenger)
+{
+}
+
+CHtmlPkRequest::~CHtmlPkRequest() = default;
+
+CHtmlPkRequest* CHtmlPkRequest::Open(const PetInfo& challenger, HWND parent)
+{
+    return CreateOpenWindow(new CHtmlPkRequest(challenger), parent);
+}
+
+std::string CHtmlPkRequest::ChallengerName(const PetInfo& challenger)
+{
+    return challenger.jid.substr(0, challenger.jid.find('@'));
+}
+
+LRESULT CHtmlPkRequest::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    std::string text = ReadEntryText("ui.zip", GetPageName().c_str());
+    // The name comes from the buddy: it goes into the page as text.
+    const size_t at = text.find("$challenger;");
+    if (at != std::string::npos)
+        text.replace(at, 12, PageTextOfUtf8(ChallengerName(challenger_)));
+    const LRESULT result = text.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&text);
+    timer_ = std::make_unique<ActivityTimer>(*this, &FightClock, kAnswerTimeMs);
+    ShowTimeLeft();
+    CenterOnOwner(m_hWnd);
+    return result;
+}
+
+void CHtmlPkRequest::ShowTimeLeft()
+{
+    if (timer_)
+        SetTextById(Page(), "timer", timer_->TimeLeftText().c_str());
+}
+
+void CHtmlPkRequest::OnTimer(int id)
+{
+    if (id == ActivityTimer::kTick) {
+        ShowTimeLeft();
+    } else if (id == ActivityTimer::kDone) {
+        if (timer_)
+            timer_->Stop();
+        Answer(false);
+    }
+}
+
+LRESULT CHtmlPkRequest::OnHtmlCommand(UINT, WPARAM, LPARAM lParam, BOOL&)
+{
+    // Left clicks only.
+    const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
+    if (notify && notify->code == kElementClick)
+        OnCommand(NotifiedElementId(lParam));
+    return 0;
+}
+
+void CHtmlPkRequest::OnCommand(const std::string& id)
+{
+    // A click while the window closes after the answer changes nothing.
+    if (answered_)
+        return;
+    if (id == "OK") {
+        // The pet centre and the pet information window make way before the fight begins.
+        PostToOtherWindows(WM_APP_PKSTART, 0, 0);
+        Answer(true);
+    } else if (id == "Cancel") {
+        Answer(false);
+    }
+}
+
+void CHtmlPkRequest::OnCloseButton()
+{
+    Answer(false);
+}
+
+void CHtmlPkRequest::Answer(bool accept)
+{
+    if (answered_)
+        return;
+    answered_ = true;
+    if (FightHost* host = InstalledFightHost())
+        host->Respond(accept);
+    if (m_hWnd)
+        ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CHtmlPkRequest::OnFinalMessage(HWND window)
+{
+    timer_.reset();
+    DeleteOnFinalMessage(window);
+}
