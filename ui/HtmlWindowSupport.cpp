@@ -1,6 +1,7 @@
 #include "ui/HtmlWindowSupport.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/sys/SysLibCache.h"
 #include "outside/atlwtl/CAppModule.h"
@@ -29,6 +30,23 @@ BOOL CallUpdateLayeredWindow(HWND window, HDC destination, POINT* position, SIZE
     return update(window, destination, position, size, source, sourcePoint, colorKey, blend, flags);
 }
 
+namespace {
+
+struct OwnedWindows {
+    HWND owner;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOwned(HWND window, LPARAM data)
+{
+    auto* owned = reinterpret_cast<OwnedWindows*>(data);
+    if (GetWindow(window, GW_OWNER) == owned->owner && IsWindowVisible(window))
+        owned->found.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
 void RaiseOnDisplay(HWND window)
 {
     if (!window || !IsWindowVisible(window))
@@ -41,6 +59,11 @@ void RaiseOnDisplay(HWND window)
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
     if (!topmost)
         SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    // The windows it owns (a preview over a page) stay over it.
+    OwnedWindows owned{window, {}};
+    EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &CollectOwned, reinterpret_cast<LPARAM>(&owned));
+    for (HWND w : owned.found)
+        RaiseOnDisplay(w);
 }
 
 void RaisePageOverSkin(HWND skin, HWND page, HWND title)

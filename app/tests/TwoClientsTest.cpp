@@ -13,10 +13,6 @@
 #include "testing/FixturePorts.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
-#include "ui/HtmlWindowSupport.h"
-#include "app/FrameworkServer.h"
-#include "foundation/core/CmdObject.h"
-#include "foundation/core/CmdDispatcher.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
@@ -69,8 +65,7 @@ void Screenshot(const std::string& unixFolder, const char* name)
 // After the road into the game, one step per tick: both sides in the game, the picture, and the
 // end once the other side is through as well.
 struct Together {
-    enum Step { kWaiting, kBothIn, kScratch, kScratch2, kScratch3, kClosing, kDone } step = kWaiting;
-    DWORD scratch = 0;
+    enum Step { kWaiting, kBothIn, kClosing, kDone } step = kWaiting;
     Marks marks;
     std::string unixFolder;
     DWORD start = GetTickCount();
@@ -110,48 +105,11 @@ struct Together {
                 return;
             sawOther = true;
             // One screen, two programs: the first user takes the picture of both pets.
-            if (marks.own == 'a') {
+            if (marks.own == 'a')
                 Screenshot(unixFolder, "two-clients-1-both-in-game.png");
-                FrameworkServer::Instance()->GetCmdDispatcher()->PostCmd(new CmdObject("package", kCmdDialog));
-                scratch = GetTickCount();
-                step = kScratch;
-                return;
-            }
             marks.Mark("through");
             step = kClosing;
             return;
-        case kScratch:
-            if (GetTickCount() - scratch < 3000) return;
-            Screenshot(unixFolder, "scratch-package.png");
-            FrameworkServer::Instance()->GetCmdDispatcher()->PostCmd(new CmdObject("changeprofile", kCmdUI));
-            scratch = GetTickCount(); step = kScratch2; return;
-        case kScratch2:
-            if (GetTickCount() - scratch < 3000) return;
-            Screenshot(unixFolder, "scratch-settings.png");
-            {
-                HWND page = road::PageWith("idok");
-                HWND skin = page ? GetWindow(page, GW_OWNER) : nullptr;
-                char line[512];
-                int order = 0, pageAt = -1, skinAt = -1;
-                for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT), ++order) {
-                    if (w == page) pageAt = order;
-                    if (w == skin) skinAt = order;
-                }
-                snprintf(line, sizeof line, "echo 'page %p at %d visible %d, skin %p at %d, active %p' >> '%s/zorder.txt'", (void*)page, pageAt, page ? IsWindowVisible(page) : -1, (void*)skin, skinAt, (void*)GetActiveWindow(), unixFolder.c_str());
-                std::system(line);
-                RECT pr{}, sr{};
-                if (page) GetWindowRect(page, &pr);
-                if (skin) GetWindowRect(skin, &sr);
-                snprintf(line, sizeof line, "echo 'page rect %d %d %d %d skin rect %d %d %d %d exstyle page %lx skin %lx' >> '%s/zorder.txt'", (int)pr.left, (int)pr.top, (int)pr.right, (int)pr.bottom, (int)sr.left, (int)sr.top, (int)sr.right, (int)sr.bottom, (long)GetWindowLongA(page, GWL_EXSTYLE), (long)GetWindowLongA(skin, GWL_EXSTYLE), unixFolder.c_str());
-                std::system(line);
-                std::system(("xwininfo -root -children >> '" + unixFolder + "/zorder.txt'").c_str());
-            }
-            scratch = GetTickCount(); step = kScratch3; return;
-        case kScratch3:
-            if (GetTickCount() - scratch < 1500) return;
-            Screenshot(unixFolder, "scratch-settings-raised.png");
-            std::system(("echo AFTER >> '" + unixFolder + "/zorder.txt'; xwininfo -root -children | head -12 >> '" + unixFolder + "/zorder.txt'").c_str());
-            marks.Mark("through"); step = kClosing; return;
         case kClosing:
             // Neither ends before the other is through (its pet leaves with its program).
             if (marks.OtherReached("through"))
