@@ -14,6 +14,7 @@
 #include "data/ZipBuilder.h"
 #include "game/CHtmlCollection.h"
 #include "game/CHtmlCombine.h"
+#include "game/GameWindowSupport.h"
 #include "game/PackageHost.h"
 #include "game/RowTemplate.h"
 #include "game/tests/GameShellFake.h"
@@ -122,8 +123,8 @@ protected:
         shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
         ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         shell.dispatcher = &dispatcher;
-        // The sample item table as the program holds it: names in UTF-8.
-        ASSERT_TRUE(ParseItemTable(ReadBytes(FELBIX_ITEM_TABLE), shell.items));
+        // The sample item table as the program reads it from the packed data: texts in GBK.
+        ASSERT_TRUE(ParseItemTable(ReadEntryText("config.zip", "Items.txt"), shell.items));
         SetPackageSource(&packages);
         owner = CreateWindowExA(0, "STATIC", "centre", WS_POPUP, 40, 40, 744, 560, nullptr, nullptr, nullptr, nullptr);
     }
