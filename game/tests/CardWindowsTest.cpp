@@ -14,7 +14,6 @@
 #include "data/ZipBuilder.h"
 #include "game/CHtmlCollection.h"
 #include "game/CHtmlCombine.h"
-#include "game/GameWindowSupport.h"
 #include "game/PackageHost.h"
 #include "game/RowTemplate.h"
 #include "game/tests/GameShellFake.h"
@@ -124,7 +123,7 @@ protected:
         ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         shell.dispatcher = &dispatcher;
         // The sample item table as the program reads it from the packed data: texts in GBK.
-        ASSERT_TRUE(ParseItemTable(ReadEntryText("config.zip", "Items.txt"), shell.items));
+        ASSERT_TRUE(ParseItemTable(game_test::PackedTableText("Items.txt"), shell.items));
         SetPackageSource(&packages);
         owner = CreateWindowExA(0, "STATIC", "centre", WS_POPUP, 40, 40, 744, 560, nullptr, nullptr, nullptr, nullptr);
     }

@@ -14,7 +14,6 @@
 #include "game/CHtmPetCentre.h"
 #include "game/CHtmlMirror.h"
 #include "game/CHtmlPackage.h"
-#include "game/GameWindowSupport.h"
 #include "game/PackageHost.h"
 #include "game/PaperDollHost.h"
 #include "game/tests/GameShellFake.h"
@@ -384,7 +383,7 @@ TEST_F(PackageWindowsTest, PackedItemTableShowsItsChineseNames)
     const std::string packed = ReadBytes(FELBIX_SAMPLE_DATA_DIR "/config.zip");
     ASSERT_FALSE(packed.empty()) << "no sample config.zip in " << FELBIX_SAMPLE_DATA_DIR;
     std::ofstream(ui.dir.Native("data\\config.zip"), std::ios::binary).write(packed.data(), packed.size());
-    ASSERT_TRUE(ParseItemTable(ReadEntryText("config.zip", "Items.txt"), shell.items));
+    ASSERT_TRUE(ParseItemTable(game_test::PackedTableText("Items.txt"), shell.items));
     ASSERT_EQ(shell.items.count(9502), 1u);
 
     SelectBag("bag2", 722);
