@@ -67,20 +67,24 @@ void RaiseOnDisplay(HWND window, HWND below)
     if (!window || !IsWindowVisible(window))
         return;
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    // The display follows a change of order: first just under the window it must cover (already
+    // first, the second move alone would change nothing), then first of its band.
+    if (below)
+        SetWindowPos(window, below, 0, 0, 0, 0, flags);
     const bool topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    if (WindowsUnmanaged()) {
-        // Wine restacks an unmanaged window on the display only when it becomes the first window
-        // of all, and the desktop pets stay first in the topmost band: the window goes through the
-        // topmost band and back to the top of its own, which leaves it first on the display.
-        SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
-        if (!topmost)
+    SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, flags);
+    // Without a window manager Wine restacks a window on the display only when it becomes the
+    // first window of all; the desktop pets stay first in the topmost band. Behind them, the
+    // window goes through the topmost band and back to the top of its own, which leaves it first
+    // on the display.
+    if (WindowsUnmanaged() && !topmost) {
+        HWND prev = GetWindow(window, GW_HWNDPREV);
+        while (prev && !IsWindowVisible(prev))
+            prev = GetWindow(prev, GW_HWNDPREV);
+        if (prev) {
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
             SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
-    } else {
-        // The window manager restacks on a change of order: first just under the window it must
-        // cover (already first, the second move alone would change nothing), then first of its band.
-        if (below)
-            SetWindowPos(window, below, 0, 0, 0, 0, flags);
-        SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, flags);
+        }
     }
     // The windows it owns (a preview over a page) stay over it.
     OwnedWindows owned{window, {}};

@@ -15,8 +15,8 @@ WebPageHost* g_host = nullptr;
 
 void LogRefused(const char* who, const std::string& address, const char* why)
 {
-    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: web page refused (%s): %s\n", who,
-        why, address.c_str());
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: web page refused (%s): %s\n", who, why,
+        address.c_str());
 }
 
 bool LoadOwnPage(HWND pageWindow, const std::string& entry)
