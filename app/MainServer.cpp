@@ -17,6 +17,7 @@
 #include "net/GameClientFace.h"
 #include "foundation/core/CmdObject.h"
 #include "im/IMMsg.h"
+#include "ui/HtmlWindowSupport.h"
 #include "ui/UIFace.h"
 
 namespace {
@@ -109,6 +110,7 @@ bool MainServer::Start(HWND mainWindow)
     mainWindow_ = mainWindow;
     if (!Create(mainWindow))
         return false;
+    SetHtmlWindowParent(GetHwnd());
     // The profile name is "user" at every start; the account comes with SwitchUser.
     if (!framework_.InitWithArgs("user", mainWindow))
         return false;
@@ -138,6 +140,7 @@ void MainServer::Stop()
         SendMessageA(mainWindow_, GetAppMessages().preClose, 0, 0);
     KillTimer(kTickTimer);
     stopped_ = true;
+    SetHtmlWindowParent(nullptr);
     if (CmdDispatcher* dispatcher = framework_.GetCmdDispatcher())
         dispatcher->Clear();
     framework_.GetReplyDispatcher().Clear();

@@ -1,7 +1,7 @@
 // The web-page window's browser in the program: the shell opens the address.
 #pragma once
 
-#include "game/WebPageHost.h"
+#include "ui/WebPages.h"
 
 class WebPageHostProgram : public WebPageHost {
 public:

@@ -374,13 +374,16 @@ LRESULT CHtmPetCentre::OnRaise(UINT, WPARAM, LPARAM, BOOL&)
     KeepZOrder();
     if (!::IsWindowVisible(m_hWnd) || !IsLive(movie_.m_hWnd))
         return 0;
-    RaiseOnDisplay(movie_.m_hWnd);
+    HWND below = m_hWnd;
+    RaiseOnDisplay(movie_.m_hWnd, below);
+    below = movie_.m_hWnd;
     ForEachSubWindow([&](HWND window) {
-        RaiseOnDisplay(window);
+        RaiseOnDisplay(window, below);
+        below = window;
         ::PostMessageA(window, RaisePageMessage(), 0, 0);
     });
     if (IsLive(windows_->Mirror().m_hWnd)) {
-        RaiseOnDisplay(windows_->Mirror().m_hWnd);
+        RaiseOnDisplay(windows_->Mirror().m_hWnd, below);
         ::PostMessageA(windows_->Mirror().m_hWnd, RaisePageMessage(), 0, 0);
     }
     return 0;

@@ -18,9 +18,6 @@ class CHtmlUrl : public CWinHtmlT<CHtmlUrl>, public CpetCenterSubWnd {
 public:
     using Base = CWinHtmlT<CHtmlUrl>;
 
-    // How a configured address is opened.
-    enum class AddressKind { kOwnPage, kBrowser, kRefused };
-
     explicit CHtmlUrl(GameShell& shell, const char* pageFile);
 
     HWND CreateAsChild(HWND parent) override;
@@ -36,14 +33,8 @@ public:
     // The address the last window opened (in the page engine or the browser); empty when none.
     const std::string& GetAddress() const { return address_; }
 
-    // What an address of "[weburl]" is: an http or https address, an entry name of "ui.zip" (no
-    // scheme, drive, leading slash or ".." step), or neither.
-    static AddressKind KindOf(const std::string& address);
-
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    void OpenAddress(const std::string& address);
-    bool LoadOwnPage(const std::string& entry);
 
     GameShell& shell_;
     std::string address_;

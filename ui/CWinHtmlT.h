@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "foundation/core/Log.h"
-#include "foundation/core/NotBuiltYet.h"
 #include "foundation/core/ProgramMessages.h"
 #include "outside/atlwtl/CMessageLoop.h"
 #include "outside/atlwtl/CWindowImpl.h"
@@ -29,6 +28,7 @@
 #include "ui/CHtmlTitleT.h"
 #include "ui/HtmlSkin.h"
 #include "ui/HtmlWindowSupport.h"
+#include "ui/OpenHtmlWindow.h"
 #include "ui/OpenWindowSet.h"
 #include "ui/SkinButton.h"
 
@@ -149,10 +149,11 @@ public:
 
     // The skin buttons' actions; T may give its own.
     void OnCloseButton() override { PostClose(); }
+    // The "page" button opens the generic window on the page and address of its link.
     void OnPageButton() override
     {
-        // Generic windows on a page and address come with the game windows.
-        LogNotBuiltYet("OpenHtmlWindow");
+        if (pageWindow_)
+            OpenHtmlWindow(pageWindow_->Skin().linkPage, pageWindow_->Skin().linkAddress);
     }
 
     // A drag of the window by its skin or title begins / ends; T may follow it.

@@ -9,6 +9,7 @@
 namespace {
 
 WTL::CAppModule* g_module = nullptr;
+HWND g_parent = nullptr;
 
 using UpdateLayeredFn = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
 
@@ -47,31 +48,67 @@ BOOL CALLBACK CollectOwned(HWND window, LPARAM data)
 
 }  // namespace
 
-void RaiseOnDisplay(HWND window)
+bool WindowsUnmanaged()
+{
+    // Our scripts set this when they run the program on a display of their own, without a window
+    // manager; a desktop has one.
+    static const bool unmanaged = [] {
+        char value[8] = {};
+        DWORD size = sizeof value;
+        return RegGetValueA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", "Managed", RRF_RT_REG_SZ, nullptr, value,
+                            &size) == ERROR_SUCCESS &&
+               (value[0] == 'N' || value[0] == 'n');
+    }();
+    return unmanaged;
+}
+
+void RaiseOnDisplay(HWND window, HWND below)
 {
     if (!window || !IsWindowVisible(window))
         return;
-    // Wine restacks a window on the display only when it becomes the first window of all, and the
-    // desktop pets stay first in the topmost band: a window of the normal band goes through the
-    // topmost band and back to the top of its own, which leaves it first on the display.
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    // The display follows a change of order: first just under the window it must cover (already
+    // first, the second move alone would change nothing), then first of its band.
+    if (below)
+        SetWindowPos(window, below, 0, 0, 0, 0, flags);
     const bool topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
-    if (!topmost)
-        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, flags);
+    // Without a window manager Wine restacks a window on the display only when it becomes the
+    // first window of all; the desktop pets stay first in the topmost band. Behind them, the
+    // window goes through the topmost band and back to the top of its own, which leaves it first
+    // on the display.
+    if (WindowsUnmanaged() && !topmost) {
+        HWND prev = GetWindow(window, GW_HWNDPREV);
+        while (prev && !IsWindowVisible(prev))
+            prev = GetWindow(prev, GW_HWNDPREV);
+        if (prev) {
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
+            SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+        }
+    }
     // The windows it owns (a preview over a page) stay over it.
     OwnedWindows owned{window, {}};
     EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &CollectOwned, reinterpret_cast<LPARAM>(&owned));
     for (HWND w : owned.found)
-        RaiseOnDisplay(w);
+        RaiseOnDisplay(w, window);
 }
 
 void RaisePageOverSkin(HWND skin, HWND page, HWND title)
 {
     if (!skin || !page || !IsWindowVisible(skin) || !IsWindowVisible(page))
         return;
-    RaiseOnDisplay(title);
-    RaiseOnDisplay(page);
+    RaiseOnDisplay(title, skin);
+    RaiseOnDisplay(page, skin);
+}
+
+void SetHtmlWindowParent(HWND window)
+{
+    g_parent = window;
+}
+
+HWND HtmlWindowParent()
+{
+    return g_parent;
 }
 
 UINT RaisePageMessage()

@@ -42,8 +42,11 @@ inline BLENDFUNCTION SkinBlend()
 // without telling the program, and Wine restacks a window on the display only when it becomes the
 // first of all windows (RaiseOnDisplay). Nothing for windows that are not shown.
 void RaisePageOverSkin(HWND skin, HWND page, HWND title = nullptr);
-// Puts a shown window first, in Windows' order and on the display.
-void RaiseOnDisplay(HWND window);
+// Puts a shown window first of its band, in Windows' order and on the display; below, when given, is
+// the window it must cover.
+void RaiseOnDisplay(HWND window, HWND below = nullptr);
+// Whether the program's windows run without a window manager (Wine's X11 driver told so).
+bool WindowsUnmanaged();
 // The message a skin window posts to itself when it is shown, so its page is raised once the show
 // (and the mapping it starts) is done.
 UINT RaisePageMessage();
@@ -54,6 +57,11 @@ LPCWSTR PageMediaType();
 // For each id of the list (commas and blanks between, empty pieces dropped) the first element
 // below the root whose "id" is that text, or an empty handle; the number of ids. 0 without a root.
 int CollectElementsById(std::vector<HELEMENT>& out, HELEMENT root, const char* ids);
+
+// The owner of the windows the program opens for nobody in particular (the generic HTML window):
+// the program's hidden window, installed at start-up; null before.
+void SetHtmlWindowParent(HWND window);
+HWND HtmlWindowParent();
 
 // The program's application module (the shell installs it at start-up; null before).
 void SetHtmlWindowModule(WTL::CAppModule* module);

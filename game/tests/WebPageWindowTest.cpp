@@ -13,7 +13,7 @@
 #include "foundation/data/IniSection.h"
 #include "foundation/data/tests/DataMgrFixture.h"
 #include "game/CHtmlUrl.h"
-#include "game/WebPageHost.h"
+#include "ui/WebPages.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "testing/LogCapture.h"
