@@ -141,13 +141,7 @@ protected:
     // The account logged in with its pet selected, as pet selection leaves it.
     void LogIn(const char* account, const char* password, int roleId)
     {
-        shell.ConnectGameServer();
-        shell.client->Login(account, password, "felbix-test", 1);
-        ASSERT_TRUE(Until([&] { return replies.Count(kRepLogin) > 0; }));
-        ASSERT_TRUE(shell.client->GetRoles());
-        ASSERT_TRUE(Until([&] { return replies.Count(kRepGetRoles) > 0; }));
-        ASSERT_TRUE(shell.client->SelectRole(roleId));
-        ASSERT_TRUE(Until([&] { return shell.client->selectedRole != nullptr; }));
+        game_test::SelectPetOf(shell, replies, account, password, roleId);
     }
 
     template <class W>

@@ -19,6 +19,7 @@
 #include "net/ProtocolDispatcher.h"
 #include "outside/htmlayout/DomElement.h"
 #include "testing/WaitFor.h"
+#include "testing/gtest.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/tests/HtmlWindowFixture.h"
 
@@ -78,6 +79,20 @@ inline bool UntilClient(GameShellFake& shell, const std::function<bool()>& done)
 }
 
 // The first element with that id on the page, in document order; null when none.
+// The account logged in with its pet selected, as pet selection leaves it; replies is a log
+// registered before the client's replies come.
+inline void SelectPetOf(GameShellFake& shell, const ReplyLog& replies, const char* account, const char* password,
+                        int roleId)
+{
+    shell.ConnectGameServer();
+    shell.client->Login(account, password, "felbix-test", 1);
+    ASSERT_TRUE(UntilClient(shell, [&] { return replies.Count(kRepLogin) > 0; }));
+    ASSERT_TRUE(shell.client->GetRoles());
+    ASSERT_TRUE(UntilClient(shell, [&] { return replies.Count(kRepGetRoles) > 0; }));
+    ASSERT_TRUE(shell.client->SelectRole(roleId));
+    ASSERT_TRUE(UntilClient(shell, [&] { return shell.client->selectedRole != nullptr; }));
+}
+
 inline HELEMENT FirstById(HWND page, const char* id)
 {
     HELEMENT root = nullptr;
