@@ -143,6 +143,25 @@ std::u16string EditText(HWND edit)
     return std::u16string(reinterpret_cast<const char16_t*>(text.data()));
 }
 
+// The colour of the buddy list's own card.
+constexpr COLORREF kCardColour = RGB(0xD6, 0xE4, 0xFA);
+
+// Whether the screen (what the X server shows, whoever's window covers it) has the colour at the
+// top left of the element, just inside it.
+bool ScreenShowsPage(HWND page, const char* id, COLORREF colour)
+{
+    if (!page)
+        return false;
+    RECT box{};
+    HTMLayoutGetElementLocation(FindOnPage(page, id), &box, VIEW_RELATIVE | BORDER_BOX);
+    POINT at{box.left + 4, box.top + 4};
+    ClientToScreen(page, &at);
+    HDC screen = GetDC(nullptr);
+    const COLORREF shown = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return shown == colour;
+}
+
 // After the road into the game, one step per tick: each side's steps in order, each marked when
 // done; a step that needs the other side waits for its mark.
 struct Together {
@@ -326,6 +345,9 @@ void SecondUserSteps(Together& t, bool& sawOther)
              SetWindowPos(frame ? frame : list, nullptr, 40, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
              return true;
          }},
+        // The box over the list is gone: the screen shows the list's page with its card (the
+        // list's skin came above its own page once, and the list stood blank).
+        {"list-shown", [] { return ScreenShowsPage(PageWith("treeview"), "mycard", kCardColour); }},
         {"unread",
          [&] {
              IMServer* hub = IMServer::Instance();
