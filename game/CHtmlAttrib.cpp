@@ -9,7 +9,6 @@
 #include <cstring>
 #include <map>
 
-#include "foundation/core/HtmlEscape.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/core/TextSplit.h"
 #include "foundation/data/IniSection.h"
@@ -18,6 +17,7 @@
 #include "game/PaperDollHost.h"
 #include "game/PetInfoHost.h"
 #include "game/RowTemplate.h"
+#include "game/TableText.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"
@@ -355,7 +355,7 @@ void CHtmlAttrib::FillEquipmentTab()
         const int itemId = r.equippedItems[s - 1];
         if (itemId != 0 && tables && tables->FindItem(itemId, item)) {
             const std::string markup =
-                "<img src=\"" + EscapeHtmlText(item.icon) + "\" width=30 height=30 id=\"_icon" + Num(s) + "\"/>";
+                "<img src=\"" + TablePageText(item.icon) + "\" width=30 height=30 id=\"_icon" + Num(s) + "\"/>";
             SetElementHtmlAnsi(slot, markup.c_str());
             slot.set_attribute("titleid", L"info");
         } else {
@@ -390,7 +390,7 @@ void CHtmlAttrib::ShowItemTip(const std::string& id)
     PetItemTexts item;
     if (itemId == 0 || !tables || !tables->FindItem(itemId, item))
         return;
-    const std::string markup = "<p>名称:" + EscapeHtmlText(item.name) + "</p><p>效果:" + EscapeHtmlText(item.effect) +
+    const std::string markup = "<p>名称:" + TablePageText(item.name) + "</p><p>效果:" + TablePageText(item.effect) +
                                "</p><p>需要等级:" + Num(item.requiredLevel) + "</p>";
     if (HELEMENT info = PageElementById(TabWindow(), "info"))
         SetElementHtmlAnsi(info, markup.c_str());
@@ -417,7 +417,7 @@ std::string CHtmlAttrib::BuildSkillPage(const std::string& page)
         std::string one = lifeRow;
         ReplaceFirst(one, "$type;", "ls_" + Num(t));
         ReplaceFirst(one, "$name;", "lsname_" + Num(t));
-        ReplaceFirst(one, "$icon;", EscapeHtmlText(row->icon));
+        ReplaceFirst(one, "$icon;", TablePageText(row->icon));
         ReplaceEvery(one, "$lifeskilllevel", LifeSkillLevelName(v));
         ReplaceFirst(one, "$lifeskillexp", Num(v));
         ReplaceFirst(one, "$value", Num(v));
@@ -437,8 +437,8 @@ std::string CHtmlAttrib::BuildSkillPage(const std::string& page)
                 continue;
             std::string one = fightRow;
             ReplaceFirst(one, "$id;", "sk_" + Num(skill.skillId));
-            ReplaceEvery(one, "$name;", EscapeHtmlText(name));
-            ReplaceEvery(one, "$icon;", EscapeHtmlText(icon));
+            ReplaceEvery(one, "$name;", TablePageText(name));
+            ReplaceEvery(one, "$icon;", TablePageText(icon));
             ReplaceEvery(one, "$pkskilllevel", FightSkillLevelName(v));
             ReplaceFirst(one, "$pkskillexp", Num(v) + "/100");
             ReplaceFirst(one, "$value", Num(v));

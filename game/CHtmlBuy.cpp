@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "foundation/core/HtmlEscape.h"
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/core/TextConv.h"
 #include "game/CHtmlMirror.h"
 #include "game/GameWindowSupport.h"
+#include "game/TableText.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
 #include "outside/htmlayout/DomElement.h"
@@ -307,13 +307,13 @@ void CHtmlBuy::FillTooltip(HELEMENT element, HELEMENT popup)
             std::string species = "适用宠物：";
             for (int32_t kind : item.list17)
                 species += ItemSpeciesWord(kind);
-            html = "<p>" + EscapeHtmlText(item.name) + "</p><p>需要等级：" + std::to_string(item.values11to16[5]) +
-                   "</p><p>" + species + "</p><p>" + EscapeHtmlText(item.texts21to25[1]) + "</p><p>" +
+            html = "<p>" + TablePageText(item.name) + "</p><p>需要等级：" + std::to_string(item.values11to16[5]) +
+                   "</p><p>" + species + "</p><p>" + TablePageText(item.texts21to25[1]) + "</p><p>" +
                    item.texts21to25[2] + "</p><p>" + (shopType_ == 1 ? item.texts21to25[3] : std::string()) + "</p>";
         }
     } else if (ItemIdAfter(id, "clickbuyitem", itemId)) {
         const CartItem* line = cart_.FindLine(itemId);
-        html = line ? "<p>" + EscapeHtmlText(line->item.name) + "</p><p>" + EscapeHtmlText(line->item.texts21to25[1]) +
+        html = line ? "<p>" + TablePageText(line->item.name) + "</p><p>" + TablePageText(line->item.texts21to25[1]) +
                           "</p><p></p>"
                     : "<p></p><p></p><p></p>";
     } else {

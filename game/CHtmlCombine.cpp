@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/core/HtmlEscape.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TextConv.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
 #include "game/PackageHost.h"
 #include "game/RowTemplate.h"
+#include "game/TableText.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"
 #include "petrec/ItemRecords.h"
@@ -39,9 +39,7 @@ std::string Picture(const char* format, const ItemInfo& item)
 {
     if (item.icon.empty())
         return std::string();
-    std::string path;
-    Utf8ToAnsi(item.icon.c_str(), path);
-    return ReplaceAllOf(format, "$src;", EscapeHtmlText(path), nullptr);
+    return ReplaceAllOf(format, "$src;", TablePageText(item.icon), nullptr);
 }
 
 }  // namespace
@@ -94,7 +92,7 @@ LRESULT CHtmlCombine::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
             shell_.ItemRecord(recipe.itemId, item);
             html += FillFormatRow(recipeRow_, {std::to_string(recipe.itemId),
                                                Picture("<img width=\"50\" height=\"50\" src=\"$src;\">", item),
-                                               PageTextOfUtf8(item.name), std::to_string(recipe.count)});
+                                               TablePageText(item.name), std::to_string(recipe.count)});
         }
         html += "</table></ul>";
         SetElementHtmlAnsi(scroll, html.c_str());
@@ -174,7 +172,7 @@ void CHtmlCombine::ShowRecipe(int32_t recipe)
         ItemInfo item;
         shell_.ItemRecord(itemId, item);
         html += FillFormatRow(
-            materialRow_, {Picture("<img src=\"$src;\" width=\"50\" height=\"50\">", item), PageTextOfUtf8(item.name),
+            materialRow_, {Picture("<img src=\"$src;\" width=\"50\" height=\"50\">", item), TablePageText(item.name),
                            std::to_string(CountOwned(itemId)) + "/" + std::to_string(needed)});
     }
     html += "</table> </ul>";
@@ -226,7 +224,7 @@ void CHtmlCombine::OnExchangeReply(int result)
     for (const PackageItem& entry : produced_) {
         ItemInfo item;
         if (shell_.ItemRecord(entry.itemId, item))
-            lines.emplace_back(PageTextOfUtf8(item.name), entry.count);
+            lines.emplace_back(TablePageText(item.name), entry.count);
     }
     PostToOtherWindows(kHtmlRefreshMessage, 0, 0);
     shell_.ShowMessage(Page() ? Page() : m_hWnd, CombineResultText(outcome_ == 1, lines).c_str(), "提示", 0);

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <vector>
 
-#include "foundation/core/HtmlEscape.h"
 #include "foundation/core/TextConv.h"
 #include "game/GameWindowSupport.h"
 #include "game/PackageHost.h"
 #include "game/PaperDollHost.h"
+#include "game/TableText.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/MirrorWnd.h"
@@ -172,7 +172,7 @@ void CHtmlMirror::UpdateView()
             height = height > 9 ? height : 10;
             char markup[1024];
             std::snprintf(markup, sizeof markup, "<img src=\"%s\" width=\"%i\" height=\"%i\" id=\"_icon%i\">",
-                          PageTextOfUtf8(item.icon).c_str(), width, height, n);
+                          TablePageText(item.icon).c_str(), width, height, n);
             SetElementHtmlAnsi(slot, markup);
             // The page engine shows the tip "info" for a slot that names it.
             dom::element(slot).set_attribute("titleid", L"info");
@@ -223,7 +223,7 @@ void CHtmlMirror::ShowSlotInfo(int slot)
         return;
     char markup[2048];
     std::snprintf(markup, sizeof markup, "<p>名称:%s</p><p>效果:%s</p><p>需要等级:%i</p>",
-                  PageTextOfUtf8(item.name).c_str(), PageTextOfUtf8(item.texts21to25[1]).c_str(), item.values11to16[5]);
+                  TablePageText(item.name).c_str(), TablePageText(item.texts21to25[1]).c_str(), item.values11to16[5]);
     SetElementHtmlAnsi(info, markup);
 }
 

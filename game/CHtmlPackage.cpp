@@ -9,12 +9,13 @@
 #include <cstring>
 #include <map>
 
-#include "foundation/core/HtmlEscape.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/data/CTextRes.h"
 #include "game/CHtmlMirror.h"
 #include "game/GameWindowSupport.h"
+#include "game/TableText.h"
+#include "game/TradeLists.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"
 #include "petrec/PetInfo.h"
@@ -100,26 +101,13 @@ BOOL CALLBACK IndexElement(HELEMENT element, LPVOID index)
 
 }  // namespace
 
-std::string CutItemName(const std::string& utf8, size_t count)
-{
-    size_t chars = 0;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
-            continue;
-        if (chars == count)
-            return utf8.substr(0, i) + "..";
-        ++chars;
-    }
-    return utf8;
-}
-
 std::string FillPackageCell(const std::string& rowTemplate, const PackageItemInfo& row)
 {
     const std::string values[] = {
         "useitem" + std::to_string(row.entry.entryId),
         "popup" + std::to_string(row.entry.entryId),
-        PageTextOfUtf8(row.item.icon),
-        PageTextOfUtf8(CutItemName(row.item.name, 5)),
+        TablePageText(row.item.icon),
+        TablePageText(CutTableName(row.item.name, 5)),
     };
     std::string out;
     out.reserve(rowTemplate.size() + 64);
@@ -509,37 +497,9 @@ BOOL CHtmlPackage::OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, U
 
 void CHtmlPackage::FillPopup(HELEMENT element, HELEMENT popupElement)
 {
-    dom::element popup(popupElement);
-    if (!popup.is_valid())
-        return;
-    SetElementHtmlAnsi(popupElement, "<p></p><p></p><p></p><p></p><p></p><p></p><p></p>");
-    for (unsigned i = 0; i < popup.children_count(); ++i)
-        popup.child(i).set_text(L"", 0);
     int key = 0;
     const PackageItemInfo* row = KeyAfter(ElementIdOf(element), "popup", key) ? FindRow(key) : nullptr;
-    if (!row || popup.children_count() < 7)
-        return;
-    unsigned next = 0;
-    auto paragraph = [&](const std::string& markup) {
-        if (next < popup.children_count())
-            SetElementHtmlAnsi(popup.child(next++), markup.c_str());
-    };
-    paragraph(PageTextOfUtf8(row->item.name) + " × " + std::to_string(row->entry.count));
-    paragraph("需要等级：" + std::to_string(RequiredLevel(row->item)));
-    std::string species = "适用宠物：";
-    for (int kind : row->item.list17)
-        species += ItemSpeciesWord(kind);
-    paragraph(species);
-    if (category_ == kWardrobe)
-        paragraph("有效期：" + PageTextOfUtf8(row->entry.text));
-    paragraph(PageTextOfUtf8(row->item.texts21to25[1]));
-    std::string further;
-    Utf8ToAnsi(row->item.texts21to25[2].c_str(), further);
-    paragraph(further);
-    if (category_ == kWardrobe) {
-        Utf8ToAnsi(row->item.texts21to25[3].c_str(), further);
-        paragraph(further);
-    }
+    FillItemTip(popupElement, row, category_, 7, true);
 }
 
 void CHtmlPackage::OnFinalMessage(HWND window)

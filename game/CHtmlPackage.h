@@ -100,8 +100,6 @@ private:
 
 // The cell of one package row from the row template: %1% "useitem" + key, %2% "popup" + key,
 // %3% the icon path, %4% the name cut to five characters with ".." after a longer one. Item texts
-// are UTF-8 and go in as text; the template is filled in one pass, so a placeholder inside an
-// item's text stays as it is.
+// go in as text; the template is filled in one pass, so a placeholder inside an item's text stays
+// as it is.
 std::string FillPackageCell(const std::string& rowTemplate, const PackageItemInfo& row);
-// The first `count` characters of UTF-8 text, with ".." after a longer text.
-std::string CutItemName(const std::string& utf8, size_t count);

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "foundation/core/HtmlEscape.h"
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/core/TextConv.h"
 #include "game/CHtmlPkBar.h"
 #include "game/GameWindowSupport.h"
+#include "game/TableText.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/PageHelpers.h"
 #include "ui/SkinPart.h"
@@ -144,14 +144,14 @@ void CHtmlPkSpell::FillTable()
     if (page_ == kSkills) {
         for (const auto& [skill, texts] : skills_)
             cells.push_back(
-                FillPkCell(cellTemplate_, "item" + std::to_string(skill.skillId), EscapeHtmlText(texts.picture)));
+                FillPkCell(cellTemplate_, "item" + std::to_string(skill.skillId), TablePageText(texts.picture)));
     } else {
         for (const SpellEntry& entry : items_) {
             // A hidden entry takes no place in the rows.
             if (entry.item.equipped == 1)
                 continue;
             cells.push_back(FillPkCell(cellTemplate_, "item" + std::to_string(entry.item.entryId),
-                                       EscapeHtmlText(entry.info->icon)));
+                                       TablePageText(entry.info->icon)));
         }
     }
     // An empty page says so.

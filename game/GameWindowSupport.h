@@ -19,7 +19,8 @@ std::string NotifiedElementId(LPARAM record);
 // The first element of the page with that id; null without one (or without a page).
 HELEMENT PageElementById(HWND page, const char* id);
 
-// A UTF-8 text (the item table's) as escaped text for a page in the ANSI code page.
+// A UTF-8 text (as the server and buddies send it) as escaped text for a page in the ANSI code
+// page; texts of the game tables go through TablePageText instead.
 std::string PageTextOfUtf8(const std::string& utf8);
 
 // The word of a species in an item's tool tip ("适用宠物："), with its trailing blank; "所有 " for

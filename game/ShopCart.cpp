@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "foundation/core/HtmlEscape.h"
 #include "foundation/core/Log.h"
-#include "foundation/core/TextConv.h"
+#include "game/TableText.h"
 
 ShopKind ShopKindOf(int32_t shopType)
 {
@@ -32,17 +31,6 @@ std::vector<ShopItemInfo> JoinShopEntries(const std::vector<ShopItem>& entries, 
         joined.push_back(std::move(row));
     }
     return joined;
-}
-
-std::string CutName(const std::string& name, size_t limit)
-{
-    std::u16string wide;
-    AnsiToWide(name.c_str(), wide);
-    if (wide.size() <= limit)
-        return name;
-    std::string cut;
-    WideToAnsi(wide.substr(0, limit).c_str(), cut);
-    return cut + "..";
 }
 
 std::string FillRowTemplate(const std::string& rowTemplate, const std::vector<std::string>& values)
@@ -183,10 +171,10 @@ std::string ShopCart::ShopTableHtml(const std::string& rowTemplate)
         const char* icon = nullptr;
         const int32_t price = ShownPrice(g.entry, icon);
         html +=
-            FillRowTemplate(rowTemplate, {"clickshopitem" + std::to_string(g.entry.itemId), EscapeHtmlText(g.item.icon),
+            FillRowTemplate(rowTemplate, {"clickshopitem" + std::to_string(g.entry.itemId), TablePageText(g.item.icon),
                                           icon, std::to_string(price),
                                           g.entry.stock < kUnlimitedStock ? std::to_string(g.entry.stock) : "无限量",
-                                          EscapeHtmlText(CutName(g.item.name, 7))});
+                                          TablePageText(CutTableName(g.item.name, 7))});
         if (++inRow == 2) {
             html += "</tr>";
             inRow = 0;
@@ -202,8 +190,8 @@ std::string ShopCart::CartHtml(const std::string& rowTemplate) const
     std::string html;
     for (const CartItem& line : cart_) {
         html += FillRowTemplate(rowTemplate,
-                                {"clickbuyitem" + std::to_string(line.itemId), EscapeHtmlText(line.item.icon),
-                                 EscapeHtmlText(CutName(line.item.name, 5)) + " x " + std::to_string(line.count)});
+                                {"clickbuyitem" + std::to_string(line.itemId), TablePageText(line.item.icon),
+                                 TablePageText(CutTableName(line.item.name, 5)) + " x " + std::to_string(line.count)});
     }
     return html;
 }

@@ -54,9 +54,6 @@ using ItemLookup = std::function<bool(int32_t itemId, ItemInfo& out)>;
 // with a warning in the log, so that no row shows another item's picture or name.
 std::vector<ShopItemInfo> JoinShopEntries(const std::vector<ShopItem>& entries, const ItemLookup& lookup);
 
-// The text cut to `limit` characters (UTF-16 units) followed by ".." when it is longer.
-std::string CutName(const std::string& name, size_t limit);
-
 // Fills "%1%", "%2%" … of a row template with the values, in one pass: a value that holds a
 // placeholder is not filled again. The template is never used as a format.
 std::string FillRowTemplate(const std::string& rowTemplate, const std::vector<std::string>& values);

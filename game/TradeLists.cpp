@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/core/HtmlEscape.h"
 #include "foundation/core/Log.h"
-#include "foundation/core/TextConv.h"
 #include "game/GameShell.h"
 #include "game/GameWindowSupport.h"
+#include "game/TableText.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/PageHelpers.h"
 #include "ui/SkinPart.h"
@@ -75,8 +74,8 @@ std::vector<std::string> RowValues(const PackageItemInfo& row, const char* prefi
 {
     return {
         prefix + std::to_string(row.entry.entryId),
-        EscapeHtmlText(row.item.icon),
-        EscapeHtmlText(CutAnsiName(row.item.name, 5)),
+        TablePageText(row.item.icon),
+        TablePageText(CutTableName(row.item.name, 5)),
         std::to_string(row.entry.count),
         std::to_string(RowSaleValue(row)),
     };
@@ -133,17 +132,6 @@ std::string FillNumbered(const std::string& rowTemplate, const std::vector<std::
         out += rowTemplate[i];
     }
     return out;
-}
-
-std::string CutAnsiName(const std::string& ansi, size_t count)
-{
-    std::u16string wide;
-    AnsiToWide(ansi.c_str(), wide);
-    if (wide.size() <= count)
-        return ansi;
-    std::string cut;
-    WideToAnsi(wide.substr(0, count).c_str(), cut);
-    return cut + "..";
 }
 
 int ItemSaleValue(const ItemInfo& item)
@@ -293,7 +281,7 @@ void FillItemTip(HELEMENT popupElement, const PackageItemInfo* row, int category
         if (next < popup.children_count())
             SetElementHtmlAnsi(popup.child(next++), markup.c_str());
     };
-    paragraph(EscapeHtmlText(row->item.name) + " × " + std::to_string(row->entry.count));
+    paragraph(TablePageText(row->item.name) + " × " + std::to_string(row->entry.count));
     paragraph("需要等级：" + std::to_string(RequiredLevel(row->item)));
     std::string species = "适用宠物：";
     for (int kind : row->item.list17)
@@ -301,7 +289,7 @@ void FillItemTip(HELEMENT popupElement, const PackageItemInfo* row, int category
     paragraph(species);
     if (category == kWardrobe)
         paragraph("有效期：" + PageTextOfUtf8(row->entry.text));
-    paragraph(EscapeHtmlText(row->item.texts21to25[1]));
+    paragraph(TablePageText(row->item.texts21to25[1]));
     paragraph(row->item.texts21to25[2]);
     if (category == kWardrobe && secondFurther)
         paragraph(row->item.texts21to25[3]);
@@ -312,6 +300,6 @@ void FillChosenTip(HELEMENT popupElement, const PackageItemInfo* row)
     dom::element popup = EmptyTip(popupElement, 3);
     if (!popup.is_valid() || !row || popup.children_count() < 3)
         return;
-    SetElementHtmlAnsi(popup.child(0), EscapeHtmlText(row->item.name).c_str());
-    SetElementHtmlAnsi(popup.child(1), EscapeHtmlText(row->item.texts21to25[1]).c_str());
+    SetElementHtmlAnsi(popup.child(0), TablePageText(row->item.name).c_str());
+    SetElementHtmlAnsi(popup.child(1), TablePageText(row->item.texts21to25[1]).c_str());
 }

@@ -65,9 +65,6 @@ void MarkTradeTabs(HWND page, int category);
 // The template with %1%, %2%, … replaced by the values in one pass: a placeholder inside a value
 // stays as it is, a number without a value and any other '%' are copied.
 std::string FillNumbered(const std::string& rowTemplate, const std::vector<std::string>& values);
-// The first `count` characters (UTF-16 units) of a text in the ANSI code page, with ".." after a
-// longer text.
-std::string CutAnsiName(const std::string& ansi, size_t count);
 // The sale value per piece of an item (column 12 of the item table, counted from 0).
 int ItemSaleValue(const ItemInfo& item);
 // The sale value of a row: per piece times its count.

@@ -32,7 +32,7 @@ public:
         for (int i = 0; i < 5; ++i) {
             ItemInfo item;
             item.id = 9501 + i;
-            item.name = u8"胡萝卜" + std::to_string(i);
+            item.name = "胡萝卜" + std::to_string(i);
             item.icon = icons[i];
             item.type = 1;
             shell.items[item.id] = item;

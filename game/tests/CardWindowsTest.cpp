@@ -122,8 +122,8 @@ protected:
         shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
         ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         shell.dispatcher = &dispatcher;
-        // The sample item table as the program holds it: names in UTF-8.
-        ASSERT_TRUE(ParseItemTable(ReadBytes(FELBIX_ITEM_TABLE), shell.items));
+        // The sample item table as the program reads it from the packed data: texts in GBK.
+        ASSERT_TRUE(ParseItemTable(game_test::PackedTableText("Items.txt"), shell.items));
         SetPackageSource(&packages);
         owner = CreateWindowExA(0, "STATIC", "centre", WS_POPUP, 40, 40, 744, 560, nullptr, nullptr, nullptr, nullptr);
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/core/TextConv.h"
+#include "foundation/data/CTextRes.h"
 #include "game/tests/GameShellFake.h"
 #include "net/ProtocolDispatcher.h"
 #include "outside/htmlayout/DomElement.h"
@@ -48,6 +49,20 @@ public:
     }
     std::vector<std::pair<int, int>> heard;
 };
+
+// The text of a table of the data folder's config.zip as the program reads it (the packer wrote it
+// in GBK and protected it); empty when it cannot be read.
+inline std::string PackedTableText(const char* entry)
+{
+    try {
+        CTextRes table("config.zip", entry);
+        std::string text = table.GetText();
+        table.Release();
+        return text;
+    } catch (const char*) {
+        return std::string();
+    }
+}
 
 // One turn of the loop: the game client's sockets, then the thread's messages.
 inline void PumpClient(GameShellFake& shell)

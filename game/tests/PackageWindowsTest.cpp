@@ -5,21 +5,20 @@
 #include "net/CBusinessInterface.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "game/CHtmlMirror.h"
-#include "game/CHtmlPackage.h"
 #include "game/CHtmPetCentre.h"
 #include "game/CHtmlMirror.h"
 #include "game/CHtmlPackage.h"
 #include "game/PackageHost.h"
-#include "game/PackageHost.h"
 #include "game/PaperDollHost.h"
-#include "gfx/server/AvatarPreview.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "gfx/server/AvatarPreview.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"
@@ -30,6 +29,7 @@
 #include "ui/PageBehaviors.h"
 #include "ui/PageHelpers.h"
 #include "ui/tests/HtmlWindowFixture.h"
+#include "world/tables/ItemTables.h"
 
 namespace {
 
@@ -37,6 +37,12 @@ namespace dom = htmlayout::dom;
 using ui_test::HtmlWindowFixture;
 
 constexpr int kSlotValues = 16;
+
+std::string ReadBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 ItemInfo Row(int id, const char* name, const char* icon, int type, int slot, int usable, int level)
 {
@@ -49,7 +55,7 @@ ItemInfo Row(int id, const char* name, const char* icon, int type, int slot, int
     item.stackable = type != 5;
     item.values11to16[4] = usable;
     item.values11to16[5] = level;
-    item.texts21to25[1] = u8"效果";  // item texts are UTF-8, like the names
+    item.texts21to25[1] = "效果";  // GBK, as the packed table holds it
     return item;
 }
 
@@ -60,25 +66,25 @@ public:
     explicit FakePackages(game_test::GameShellFake& shell) : shell_(shell)
     {
         for (const ItemInfo& item : {
-                 Row(9501, u8"胡萝卜", "item/pk_carrot.png", 1, 0, 1, 1),
-                 Row(9502, u8"小鱼干", "item/pk_fish.png", 1, 0, 1, 1),
-                 Row(9503, u8"泡泡浴", "item/pk_bubble.png", 2, 0, 1, 1),
-                 Row(9505, u8"豪华蛋糕", "item/pk_bigcake.png", 1, 0, 1, 30),
-                 Row(111008, u8"彩虹染剂", "item/pk_dye.png", 11, 0, 0, 1),
-                 Row(9511, u8"蝴蝶结", "item/pk_bow.png", 5, 1, 0, 1),
-                 Row(9519, u8"小礼帽", "item/pk_tophat.png", 5, 1, 0, 1),
-                 Row(9512, u8"墨镜", "item/pk_glasses.png", 5, 3, 0, 1),
-                 Row(9513, u8"红围巾", "item/pk_scarf.png", 5, 10, 0, 1),
-                 Row(9514, u8"条纹背心", "item/pk_vest.png", 5, 11, 0, 2),
-                 Row(9515, u8"牛仔短裤", "item/pk_shorts.png", 5, 12, 0, 2),
-                 Row(9516, u8"运动鞋", "item/pk_shoes.png", 5, 13, 0, 1),
-                 Row(9517, u8"星空背景", "item/pk_stars.png", 5, 15, 0, 1),
-                 Row(9518, u8"小皇冠", "item/pk_crown.png", 5, 2, 0, 5),
-                 Row(9521, u8"拳击手套", "item/pk_glove.png", 8, 0, 0, 3),
-                 Row(9531, u8"寻宝记", "item/pk_script.png", 13, 0, 1, 1),
-                 Row(9541, u8"蛋糕配方", "item/pk_recipe.png", 7, 0, 0, 1),
-                 Row(9551, u8"松果", "item/pk_pinecone.png", 6, 0, 0, 1),
-                 Row(9561, u8"旧报纸", "item/pk_paper.png", 9, 0, 0, 1),
+                 Row(9501, "胡萝卜", "item/pk_carrot.png", 1, 0, 1, 1),
+                 Row(9502, "小鱼干", "item/pk_fish.png", 1, 0, 1, 1),
+                 Row(9503, "泡泡浴", "item/pk_bubble.png", 2, 0, 1, 1),
+                 Row(9505, "豪华蛋糕", "item/pk_bigcake.png", 1, 0, 1, 30),
+                 Row(111008, "彩虹染剂", "item/pk_dye.png", 11, 0, 0, 1),
+                 Row(9511, "蝴蝶结", "item/pk_bow.png", 5, 1, 0, 1),
+                 Row(9519, "小礼帽", "item/pk_tophat.png", 5, 1, 0, 1),
+                 Row(9512, "墨镜", "item/pk_glasses.png", 5, 3, 0, 1),
+                 Row(9513, "红围巾", "item/pk_scarf.png", 5, 10, 0, 1),
+                 Row(9514, "条纹背心", "item/pk_vest.png", 5, 11, 0, 2),
+                 Row(9515, "牛仔短裤", "item/pk_shorts.png", 5, 12, 0, 2),
+                 Row(9516, "运动鞋", "item/pk_shoes.png", 5, 13, 0, 1),
+                 Row(9517, "星空背景", "item/pk_stars.png", 5, 15, 0, 1),
+                 Row(9518, "小皇冠", "item/pk_crown.png", 5, 2, 0, 5),
+                 Row(9521, "拳击手套", "item/pk_glove.png", 8, 0, 0, 3),
+                 Row(9531, "寻宝记", "item/pk_script.png", 13, 0, 1, 1),
+                 Row(9541, "蛋糕配方", "item/pk_recipe.png", 7, 0, 0, 1),
+                 Row(9551, "松果", "item/pk_pinecone.png", 6, 0, 0, 1),
+                 Row(9561, "旧报纸", "item/pk_paper.png", 9, 0, 0, 1),
              })
             shell_.items[item.id] = item;
     }
@@ -370,6 +376,35 @@ TEST_F(PackageWindowsTest, UsingFoodTakesOnePieceAndRedrawsTheTable)
     EXPECT_EQ(Text(Page(), "num"), "0");
 }
 
+// The item table as the program reads it from the packed sample data: names and texts in the
+// program's code page, shown in the cell and the tip as they stand.
+TEST_F(PackageWindowsTest, PackedItemTableShowsItsChineseNames)
+{
+    const std::string packed = ReadBytes(FELBIX_SAMPLE_DATA_DIR "/config.zip");
+    ASSERT_FALSE(packed.empty()) << "no sample config.zip in " << FELBIX_SAMPLE_DATA_DIR;
+    std::ofstream(ui.dir.Native("data\\config.zip"), std::ios::binary).write(packed.data(), packed.size());
+    ASSERT_TRUE(ParseItemTable(game_test::PackedTableText("Items.txt"), shell.items));
+    ASSERT_EQ(shell.items.count(9502), 1u);
+
+    SelectBag("bag2", 722);
+    Open("package");
+    const HELEMENT cell = Element(Page(), "useitem6102");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(Text(Page(), "useitem6102").find("小鱼干"), std::string::npos) << Text(Page(), "useitem6102");
+    EXPECT_EQ(Attribute(dom::element(cell).find_first("img"), "src"), "item/pk_fish.png");
+
+    const HELEMENT itemTip = Element(Page(), "itemtip");
+    ASSERT_NE(itemTip, nullptr);
+    ui_test::RestMouseAt(Page(), ui_test::ElementMiddle(Element(Page(), "popup6102")));
+    ASSERT_TRUE(Until([&] { return ui_test::ElementShown(itemTip); }));
+    ASSERT_GE(dom::element(itemTip).children_count(), 4u);
+    std::string name, effect;
+    WideToAnsi(dom::element(itemTip).child(0).text().c_str(), name);
+    WideToAnsi(dom::element(itemTip).child(3).text().c_str(), effect);
+    EXPECT_EQ(name.rfind("小鱼干 × ", 0), 0u) << name;
+    EXPECT_EQ(effect, "饱食加十五点");
+}
+
 TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
 {
     SetPaperDollSource(&doll);
@@ -586,19 +621,18 @@ TEST(PackageCells, TemplatesAreFilledInOnePassWithItemTextsAsText)
 {
     struct Case {
         const char* name;
-        std::string utf8Name;
+        std::string itemName;
         std::string cell;
     } cases[] = {
-        {"plain", u8"胡萝卜", "<td id=useitem7 p=popup7><img src=\"a.png\">胡萝卜</td>"},
-        {"cut after five characters", u8"一二三四五六",
-         "<td id=useitem7 p=popup7><img src=\"a.png\">一二三四五..</td>"},
+        {"plain", "胡萝卜", "<td id=useitem7 p=popup7><img src=\"a.png\">胡萝卜</td>"},
+        {"cut after five characters", "一二三四五六", "<td id=useitem7 p=popup7><img src=\"a.png\">一二三四五..</td>"},
         {"markup shows as text", "<b>&", "<td id=useitem7 p=popup7><img src=\"a.png\">&lt;b&gt;&amp;</td>"},
         {"placeholders in a name stay", "%1%%3", "<td id=useitem7 p=popup7><img src=\"a.png\">%1%%3</td>"},
     };
     for (const Case& c : cases) {
         PackageItemInfo row;
         row.entry.entryId = 7;
-        row.item.name = c.utf8Name;
+        row.item.name = c.itemName;
         row.item.icon = "a.png";
         EXPECT_EQ(FillPackageCell("<td id=%1% p=%2%><img src=\"%3%\">%4%</td>", row), c.cell) << c.name;
     }

@@ -965,8 +965,14 @@ TEST_F(PopupView, APopupShowsOverAWindowThatCoversThePage)
     Show();
     EXPECT_EQ(Grab(page).At(inTip.x, inTip.y), RGB(255, 0, 0)) << "the popup is over the covering window";
     MoveTo(Center("plain"));
-    Show();
-    EXPECT_EQ(Grab(page).At(inTip.x, inTip.y), RGB(0, 0, 255)) << "and gone with the mouse";
+    // The popup hides when the mouse leaves; the covering window repaints on its own time.
+    EXPECT_TRUE(felbix_test::WaitUntil(
+        [this, inTip] {
+            Show();
+            return Grab(page).At(inTip.x, inTip.y) == RGB(0, 0, 255);
+        },
+        Pump))
+        << "and gone with the mouse";
     DestroyWindow(cover);
 }
 
