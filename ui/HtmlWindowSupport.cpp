@@ -111,6 +111,13 @@ HWND HtmlWindowParent()
     return g_parent;
 }
 
+void RaiseOwnerPageAfterBox(HWND owner)
+{
+    // Posted: the activation that raises the owner is not done before the box's loop returns.
+    if (owner && IsWindow(owner))
+        PostMessageA(owner, RaisePageMessage(), 0, 0);
+}
+
 UINT RaisePageMessage()
 {
     static const UINT message = RegisterWindowMessageA("FelbixRaisePage");

@@ -16,6 +16,7 @@
 #include "foundation/data/CTextRes.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/CDlgHtml.h"
+#include "ui/HtmlWindowSupport.h"
 
 namespace {
 
@@ -452,7 +453,9 @@ INT_PTR ShowMessageDlg(HWND parent, const char* text, const char* title, unsigne
 INT_PTR ShowMessageDlgW(HWND parent, const WCHAR* text, const WCHAR* title, unsigned flags)
 {
     CDlgHtml box(MessageBoxPage(flags), title, text);
-    return box.DoModal(parent);
+    const INT_PTR result = box.DoModal(parent);
+    RaiseOwnerPageAfterBox(parent);
+    return result;
 }
 
 std::string FormatTimeLeft(uint32_t start, uint32_t duration)

@@ -3,12 +3,27 @@
 // server and XMPP server. FELBIX_TWO_ROLE says which user this run is ("a": demo, "b": pal);
 // FELBIX_TWO_DIR is a folder both runs share: each marks there the steps it reached and waits
 // for the other's marks before it goes on, and the screenshots of the steps go there too.
+// After both are in the game, demo finds pal with the search window and asks to be buddies, pal
+// agrees in the box its buddy list shows, both lists show the other online, and demo sends a
+// chat line that pal reads in its chat window.
 #include "app/tests/RoadDriver.h"
 
+#include <richedit.h>
+
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/Neighbours.h"
+#include "app/UserIdFromJid.h"
+#include "foundation/core/CmdDispatcher.h"
+#include "foundation/core/CmdObject.h"
+#include "im/IMFace.h"
+#include "im/IMServer.h"
+#include "im/chat/CDialogChat.h"
+#include "im/im_manager_t.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/WaitFor.h"
@@ -18,6 +33,16 @@
 WTL::CAppModule _Module;
 
 namespace {
+
+using road::Click;
+using road::FindOnPage;
+using road::PageWith;
+namespace dom = htmlayout::dom;
+
+constexpr int kChatSend = CDialogChat::kSend;
+// The dialog's rich edits take the first free control ids.
+constexpr int kChatHistory = 10001;
+constexpr int kChatInput = 10002;
 
 std::string Env(const char* name)
 {
@@ -62,65 +87,287 @@ void Screenshot(const std::string& unixFolder, const char* name)
     std::system(command.c_str());
 }
 
-// After the road into the game, one step per tick: both sides in the game, the picture, and the
-// end once the other side is through as well.
+void PostUICommand(const char* word, int first = 0)
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    CmdDispatcher* dispatcher = framework ? framework->GetCmdDispatcher() : nullptr;
+    if (!dispatcher)
+        return;
+    auto* cmd = new CmdObject(word, kCmdUI);
+    if (first != 0)
+        cmd->SetLong(10, first);
+    dispatcher->PostCmd(cmd);
+}
+
+// The roster's entry of the account, online; null while there is none.
+const BuddyInfo* OnlineBuddy(const std::string& account)
+{
+    im_manager_t* im = Neighbours::IM().Session();
+    if (!im)
+        return nullptr;
+    for (const auto& [id, buddy] : im->GetBuddyMap())
+        if (buddy.presence != 0 && lstrcmpiA(buddy.jid.substr(0, buddy.jid.find('@')).c_str(), account.c_str()) == 0)
+            return &buddy;
+    return nullptr;
+}
+
+// The chat dialog's input and history (rich edits 10002 and 10001 beside its send button).
+struct ChatFind {
+    HWND dialog = nullptr;
+};
+
+BOOL CALLBACK FindChat(HWND w, LPARAM data)
+{
+    if (IsWindowVisible(w) && GetDlgItem(w, kChatSend) && GetDlgItem(w, kChatHistory) && GetDlgItem(w, kChatInput)) {
+        reinterpret_cast<ChatFind*>(data)->dialog = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND ChatDialog()
+{
+    ChatFind find;
+    EnumThreadWindows(GetCurrentThreadId(), &FindChat, reinterpret_cast<LPARAM>(&find));
+    return find.dialog;
+}
+
+std::u16string EditText(HWND edit)
+{
+    std::vector<WCHAR> text(8192, 0);
+    GETTEXTEX get{};
+    get.cb = static_cast<DWORD>(text.size() * sizeof(WCHAR));
+    get.flags = GT_DEFAULT;
+    get.codepage = 1200;
+    SendMessageW(edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.data()));
+}
+
+// The colour of the buddy list's own card.
+constexpr COLORREF kCardColour = RGB(0xD6, 0xE4, 0xFA);
+
+// Whether the screen (what the X server shows, whoever's window covers it) has the colour at the
+// top left of the element, just inside it.
+bool ScreenShowsPage(HWND page, const char* id, COLORREF colour)
+{
+    if (!page)
+        return false;
+    RECT box{};
+    HTMLayoutGetElementLocation(FindOnPage(page, id), &box, VIEW_RELATIVE | BORDER_BOX);
+    POINT at{box.left + 4, box.top + 4};
+    ClientToScreen(page, &at);
+    HDC screen = GetDC(nullptr);
+    const COLORREF shown = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return shown == colour;
+}
+
+// After the road into the game, one step per tick: each side's steps in order, each marked when
+// done; a step that needs the other side waits for its mark.
 struct Together {
-    enum Step { kWaiting, kBothIn, kClosing, kDone } step = kWaiting;
+    struct Step {
+        const char* name;
+        std::function<bool()> done;
+    };
+    std::vector<Step> steps;
+    size_t next = 0;
+    bool started = false, finished = false;
     Marks marks;
     std::string unixFolder;
     DWORD start = GetTickCount();
-    bool sawOther = false;
+    int waited = 0;
+    // The window a step found for the next.
+    HWND window = nullptr;
     std::string failure;
 
-    void Begin()
-    {
-        marks.Mark("ingame");
-        step = kBothIn;
-    }
+    void Begin() { started = true; }
+    bool Done() const { return finished; }
     // This side failed: the other stops waiting for it.
     void Fail(const std::string& why)
     {
         if (failure.empty())
             failure = why;
         marks.Mark("failed");
-        step = kDone;
+        finished = true;
+    }
+    // One screen, two programs: the pictures go to the shared folder.
+    void Shot(const char* name) const { Screenshot(unixFolder, name); }
+    // Counts ticks while the step waits for the screen to settle; true once it waited enough.
+    bool Settled(int ticks)
+    {
+        if (++waited < ticks)
+            return false;
+        waited = 0;
+        return true;
     }
     void Tick()
     {
-        if (step == kDone)
+        if (finished || !started)
             return;
+        const char* at = next < steps.size() ? steps[next].name : "end";
         if (marks.OtherReached("failed")) {
-            failure = "the other client failed (step " + std::to_string(step) + ")";
-            step = kDone;
+            failure = std::string("the other client failed (this one at \"") + at + "\")";
+            finished = true;
             return;
         }
-        if (GetTickCount() - start > 240000) {
-            Fail("gave up waiting for the other client at step " + std::to_string(step));
+        if (GetTickCount() - start > 120000) {
+            std::string name = std::string("two-clients-gave-up-") + marks.own + ".png";
+            Shot(name.c_str());
+            std::string roster;
+            if (im_manager_t* im = Neighbours::IM().Session())
+                for (const auto& [id, buddy] : im->GetBuddyMap())
+                    roster += " " + buddy.jid + ":" + std::to_string(buddy.presence);
+            Fail(std::string("gave up at \"") + at + "\"; roster" + roster);
             return;
         }
-        switch (step) {
-        case kWaiting: return;
-        case kBothIn:
-            if (!marks.OtherReached("ingame"))
-                return;
-            sawOther = true;
-            // One screen, two programs: the first user takes the picture of both pets.
-            if (marks.own == 'a')
-                Screenshot(unixFolder, "two-clients-1-both-in-game.png");
-            marks.Mark("through");
-            step = kClosing;
+        if (next == steps.size()) {
+            finished = true;
             return;
-        case kClosing:
-            // Neither ends before the other is through (its pet leaves with its program).
-            if (marks.OtherReached("through"))
-                step = kDone;
-            return;
-        case kDone: return;
+        }
+        if (steps[next].done()) {
+            marks.Mark(steps[next].name);
+            ++next;
         }
     }
 };
 
-TEST(TwoClients, BothUsersEnterTheGameAndTheirPetsStandOnOneDesktop)
+// The account of the other user and the chat line the first one sends.
+const char16_t kChatLine[] = u"你好，pal！我来串门啦";
+
+// Demo's steps: the search finds pal and sends the buddy request; once both rosters show each
+// other demo opens the chat and sends a line.
+void FirstUserSteps(Together& t, bool& sawOther, std::string& failure)
+{
+    t.steps = {
+        {"ingame", [] { return true; }},
+        {"both-in",
+         [&] {
+             if (!t.marks.OtherReached("ingame"))
+                 return false;
+             sawOther = true;
+             t.Shot("two-clients-1-both-in-game.png");
+             PostUICommand("buddylist");
+             PostUICommand("search");
+             return true;
+         }},
+        {"search",
+         [&] {
+             HWND page = PageWith("usernick");
+             if (!page || !t.Settled(2))
+                 return false;
+             t.window = page;
+             road::SetValue(FindOnPage(page, "account"), "pal");
+             Click(page, FindOnPage(page, "search"));
+             return true;
+         }},
+        {"found",
+         [&] {
+             const dom::element row = FindOnPage(t.window, "pal");
+             if (!row.is_valid() || !t.Settled(2))
+                 return false;
+             // A click on the row lands on one of its cells; then the request button is free.
+             Click(t.window, row.child(1));
+             return true;
+         }},
+        {"chosen",
+         [&] {
+             if (!t.Settled(2))
+                 return false;
+             t.Shot("two-clients-2-search-result.png");
+             Click(t.window, FindOnPage(t.window, "add"));
+             return true;
+         }},
+        {"buddies",
+         [&] {
+             if (PageWith("usernick"))
+                 failure = "the search window stayed after the buddy request";
+             return OnlineBuddy("pal") != nullptr;
+         }},
+        {"rosters-shown",
+         [&] {
+             if (!t.marks.OtherReached("buddies") || !t.Settled(4))
+                 return false;
+             t.Shot("two-clients-4-buddies.png");
+             PostUICommand("chat", UserIdFromJid(OnlineBuddy("pal")->jid));
+             return true;
+         }},
+        {"said",
+         [&] {
+             HWND dialog = ChatDialog();
+             if (!dialog || !t.Settled(2))
+                 return false;
+             HWND input = GetDlgItem(dialog, kChatInput);
+             SendMessageW(input, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kChatLine));
+             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kChatSend, BN_CLICKED), 0);
+             return EditText(GetDlgItem(dialog, kChatHistory)).find(kChatLine) != std::u16string::npos;
+         }},
+        {"heard", [&] { return t.marks.OtherReached("heard"); }},
+        {"chat-shown",
+         [&] {
+             t.Shot("two-clients-5-chat.png");
+             return true;
+         }},
+        {"through", [&] { return t.marks.OtherReached("through"); }},
+    };
+}
+
+// Pal's steps: the buddy list asks about demo's request and pal agrees; the line demo sent waits
+// behind the tray icon until pal opens it.
+void SecondUserSteps(Together& t, bool& sawOther)
+{
+    t.steps = {
+        {"ingame", [] { return true; }},
+        {"both-in",
+         [&] {
+             if (!t.marks.OtherReached("ingame"))
+                 return false;
+             sawOther = true;
+             PostUICommand("buddylist");
+             return true;
+         }},
+        {"asked",
+         [&] {
+             HWND box = t.marks.OtherReached("chosen") ? PageWith("OK") : nullptr;
+             if (!box || !t.Settled(3))
+                 return false;
+             t.Shot("two-clients-3-buddy-request.png");
+             Click(box, FindOnPage(box, "OK"));
+             return true;
+         }},
+        {"buddies",
+         [] {
+             HWND list = PageWith("treeview");
+             if (!list || OnlineBuddy("demo") == nullptr)
+                 return false;
+             // Both lists open at the same place: pal's goes to the left edge, beside demo's (the
+             // page is a window of its own, owned by the list's frame, and follows it).
+             HWND frame = GetWindow(list, GW_OWNER);
+             SetWindowPos(frame ? frame : list, nullptr, 40, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+             return true;
+         }},
+        // The box over the list is gone: the screen shows the list's page with its card (the
+        // list's skin came above its own page once, and the list stood blank).
+        {"list-shown", [] { return ScreenShowsPage(PageWith("treeview"), "mycard", kCardColour); }},
+        {"unread",
+         [&] {
+             IMServer* hub = IMServer::Instance();
+             if (!t.marks.OtherReached("said") || !hub || hub->Queued().empty())
+                 return false;
+             // What a double click on the tray icon does.
+             Neighbours::IM().DispatchQueued();
+             return true;
+         }},
+        {"heard",
+         [&] {
+             HWND dialog = ChatDialog();
+             return dialog && EditText(GetDlgItem(dialog, kChatHistory)).find(kChatLine) != std::u16string::npos &&
+                    t.Settled(3);
+         }},
+        {"through", [&] { return t.marks.OtherReached("chat-shown"); }},
+    };
+}
+
+TEST(TwoClients, TwoUsersBecomeBuddiesAndChat)
 {
     const std::string role = Env("FELBIX_TWO_ROLE");
     const std::string folder = Env("FELBIX_TWO_DIR");
@@ -140,6 +387,12 @@ TEST(TwoClients, BothUsersEnterTheGameAndTheirPetsStandOnOneDesktop)
     together.marks.folder = WindowsPath(folder) + "\\";
     together.marks.own = first ? 'a' : 'b';
     together.marks.other = first ? 'b' : 'a';
+    bool sawOther = false;
+    std::string stepFailure;
+    if (first)
+        FirstUserSteps(together, sawOther, stepFailure);
+    else
+        SecondUserSteps(together, sawOther);
     // The road ends the program unless something follows its arrival.
     driver.onArrived = [&] { together.Begin(); };
     // Both programs read the servers' addresses from the one file beside them: the first user
@@ -159,11 +412,11 @@ TEST(TwoClients, BothUsersEnterTheGameAndTheirPetsStandOnOneDesktop)
         std::string("-usr ") + driver.user + " -pwd " + driver.password + " -clientType 1 -run";
     road::RunDriven(commandLine.c_str(), 250, [&] {
         driver.Tick();
-        if (!driver.failure.empty() && together.step != Together::kDone)
+        if (!driver.failure.empty() && !together.Done())
             together.Fail("the road into the game failed");
         together.Tick();
         // The program ends once both sides are through, or on a failure of either.
-        if (!ended && together.step == Together::kDone) {
+        if (!ended && together.Done()) {
             ended = true;
             road::EndProgram();
         }
@@ -172,7 +425,9 @@ TEST(TwoClients, BothUsersEnterTheGameAndTheirPetsStandOnOneDesktop)
     EXPECT_EQ(driver.failure, "");
     EXPECT_TRUE(driver.sawPet) << driver.user << "'s pet came onto the desktop";
     EXPECT_EQ(together.failure, "");
-    EXPECT_TRUE(together.sawOther) << "the other user's client came into the game too";
+    EXPECT_EQ(stepFailure, "");
+    EXPECT_TRUE(sawOther) << "the other user's client came into the game too";
+    EXPECT_EQ(together.next, together.steps.size()) << "every step was done";
 }
 
 }  // namespace
