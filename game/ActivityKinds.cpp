@@ -211,23 +211,6 @@ LRESULT CALLBACK ActivityTimer::WindowProc(HWND window, UINT message, WPARAM wPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HELEMENT PageRoot(HWND page)
-{
-    HELEMENT root = nullptr;
-    if (!page || HTMLayoutGetRootElement(page, &root) != HLDOM_OK)
-        return nullptr;
-    return root;
-}
-
-HELEMENT FindById(HELEMENT root, const std::string& id)
-{
-    std::vector<HELEMENT> found;
-    if (!root || id.empty())
-        return nullptr;
-    CollectElementsById(found, root, id.c_str());
-    return found.empty() ? nullptr : found[0];
-}
-
 void ShowElement(HELEMENT element, bool show)
 {
     if (!element)

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameWindowSupport.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
 
 class GameShell;
@@ -136,9 +137,6 @@ private:
 class CTableCSV;
 // A game table of "config.zip"; false (table untouched) when it cannot be read.
 bool LoadGameTable(CTableCSV& table, const char* entry);
-// The elements with that id below the root, first in document order; null when none.
-HELEMENT FindById(HELEMENT root, const std::string& id);
-HELEMENT PageRoot(HWND page);
 // Shows (style "display" cleared) or hides ("none") the element.
 void ShowElement(HELEMENT element, bool show);
 void SetElementText(HELEMENT element, const std::string& ansiText);

@@ -51,13 +51,26 @@ std::string NotifiedElementId(LPARAM record)
     return notify ? Narrow(notify->id) : std::string();
 }
 
-HELEMENT PageElementById(HWND page, const char* id)
+HELEMENT PageRoot(HWND page)
 {
     HELEMENT root = nullptr;
-    if (!page || HTMLayoutGetRootElement(page, &root) != HLDOM_OK || !root)
+    if (!page || HTMLayoutGetRootElement(page, &root) != HLDOM_OK)
         return nullptr;
+    return root;
+}
+
+HELEMENT FindById(HELEMENT root, const std::string& id)
+{
     std::vector<HELEMENT> found;
-    return CollectElementsById(found, root, id) > 0 ? found[0] : nullptr;
+    if (!root || id.empty())
+        return nullptr;
+    CollectElementsById(found, root, id.c_str());
+    return found.empty() ? nullptr : found[0];
+}
+
+HELEMENT PageElementById(HWND page, const char* id)
+{
+    return FindById(PageRoot(page), id ? id : "");
 }
 
 void CopyFieldText(char* field, size_t width, const std::string& text)

@@ -16,6 +16,10 @@ std::string ReadEntryText(const char* archive, const char* entry);
 std::string ElementIdOf(HELEMENT element);
 // The id of a page-element record (kPageElementMessage's lParam); empty for a null record.
 std::string NotifiedElementId(LPARAM record);
+// The page's root element; null without a page.
+HELEMENT PageRoot(HWND page);
+// The first element below the root with that id, in document order; null when none.
+HELEMENT FindById(HELEMENT root, const std::string& id);
 // The first element of the page with that id; null without one (or without a page).
 HELEMENT PageElementById(HWND page, const char* id);
 
