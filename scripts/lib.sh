@@ -52,12 +52,14 @@ ensure_packages() {
   fi
 }
 
-# configure_build <native|wine|bench|fuzz|tsan>
+# configure_build <native|wine|wine-release|bench|fuzz|tsan>
 configure_build() {
   local kind=$1 dir="$FELBIX_ROOT/build/$1"
   local args=(-G Ninja -S "$FELBIX_ROOT" -B "$dir")
   case $kind in
     wine) args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_TOOLCHAIN_FILE="$FELBIX_ROOT/cmake/wine-toolchain.cmake") ;;
+    # The optimised Winelib build the benchmarks run on; the tests stay on the Debug build.
+    wine-release) args+=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$FELBIX_ROOT/cmake/wine-toolchain.cmake") ;;
     native) args+=(-DCMAKE_BUILD_TYPE=Debug) ;;
     bench) args+=(-DCMAKE_BUILD_TYPE=Release -DFELBIX_SANITIZE=OFF -DFELBIX_BENCH=ON) ;;
     # libFuzzer comes with clang: the fuzz targets and the replay of their corpora.

@@ -49,7 +49,8 @@ std::unique_ptr<HtmlFontMetrics> CreateFontMetrics(HDC hdc, const HtmlFontRecord
     lf.lfOutPrecision = OUT_TT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = record.fixedPitch ? FIXED_PITCH : DEFAULT_PITCH;
-    std::strncpy(lf.lfFaceName, record.face, LF_FACESIZE - 1);
+    // A longer face name is cut to what LOGFONT holds; the memset above leaves the terminator.
+    std::memcpy(lf.lfFaceName, record.face, strnlen(record.face, LF_FACESIZE - 1));
 
     auto m = std::make_unique<HtmlFontMetrics>();
     m->hfont = CreateFontIndirectA(&lf);
