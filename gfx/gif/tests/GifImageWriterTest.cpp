@@ -235,3 +235,49 @@ TEST(GifImageWriter, DevilDecodesOurFile)
             EXPECT_EQ(want, decoded.pixels[static_cast<size_t>(y) * 8 + x]) << x << "," << y;
         }
 }
+
+TEST(GifImageWriter, PictureInMemoryIsWhatTheFileReadsBackAs)
+{
+    // A gradient (dithered), a white ground with a blot (white kept without error), and flat
+    // colours; each with and without a transparent key.
+    Picture24 gradient(90, 70), blot(64, 48, 0xFFFFFF), flat(33, 17, 0x54820E);
+    for (int32_t y = 0; y < 70; ++y)
+        for (int32_t x = 0; x < 90; ++x)
+            gradient.Set(x, y, static_cast<uint32_t>(x * 2) << 16 | static_cast<uint32_t>(y * 3) << 8 | 0x40);
+    for (int32_t y = 10; y < 30; ++y)
+        for (int32_t x = 20; x < 44; ++x)
+            blot.Set(x, y, static_cast<uint32_t>((x * 7) & 0xFF) << 16 | 0x3080);
+    flat.Set(5, 5, 0xFFFFFF);
+    for (const Picture24* pic : {&gradient, &blot, &flat})
+        for (bool transparent : {false, true}) {
+            SCOPED_TRACE(std::to_string(pic->width) + (transparent ? " transparent" : " opaque"));
+            std::vector<uint8_t> file;
+            ASSERT_TRUE(EncodeGifImage(pic->bytes.data(), pic->width, pic->height, 3, 0xFFFFFF, transparent, file));
+            auto read = ReadGifBytes(file.data(), file.size());
+            auto held = QuantizeGifImage(pic->bytes.data(), pic->width, pic->height, 3, 0xFFFFFF, transparent);
+            ASSERT_TRUE(read);
+            ASSERT_TRUE(held);
+            EXPECT_EQ(read->screenWidth, held->screenWidth);
+            EXPECT_EQ(read->screenHeight, held->screenHeight);
+            EXPECT_EQ(read->background, held->background);
+            EXPECT_EQ(read->loopCount, held->loopCount);
+            ASSERT_TRUE(held->globalColormap);
+            ASSERT_EQ(read->globalColormap->colors.size(), held->globalColormap->colors.size());
+            for (size_t i = 0; i < read->globalColormap->colors.size(); ++i) {
+                const GifColor &a = read->globalColormap->colors[i], &b = held->globalColormap->colors[i];
+                EXPECT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue) << i;
+            }
+            ASSERT_EQ(1u, held->images.size());
+            GifImage &r = *read->images[0], &h = *held->images[0];
+            ASSERT_TRUE(UncompressImage(r));
+            EXPECT_EQ(r.pixels, h.pixels);
+            EXPECT_EQ(r.transparent, h.transparent);
+            EXPECT_EQ(r.disposal, h.disposal);
+            EXPECT_EQ(r.delay, h.delay);
+            EXPECT_EQ(r.width, h.width);
+            EXPECT_EQ(r.height, h.height);
+            EXPECT_FALSE(h.localColormap);
+        }
+    EXPECT_FALSE(QuantizeGifImage(flat.bytes.data(), 0, 17, 3, 0xFFFFFF, false));
+    EXPECT_FALSE(QuantizeGifImage(flat.bytes.data(), 33, 17, 4, 0xFFFFFF, false));
+}
