@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -179,9 +180,11 @@ void FillBlock(std::vector<uint32_t>& cache, const std::vector<Rgb>& palette, in
         least += weight * weight * nearD * nearD;
         most += weight * weight * farD * farD;
     };
-    std::vector<int64_t> least(palette.size());
+    // The palette has at most kMaxColors entries: the work space is on the stack.
+    const size_t entries = std::min(palette.size(), static_cast<size_t>(kMaxColors));
+    int64_t least[kMaxColors];
     int64_t bound = std::numeric_limits<int64_t>::max();
-    for (size_t i = 0; i < palette.size(); ++i) {
+    for (size_t i = 0; i < entries; ++i) {
         int64_t lo = 0, hi = 0;
         axis(palette[i].b, bLo, bHi, 2, lo, hi);
         axis(palette[i].g, gLo, gHi, 3, lo, hi);
@@ -189,17 +192,19 @@ void FillBlock(std::vector<uint32_t>& cache, const std::vector<Rgb>& palette, in
         least[i] = lo;
         bound = std::min(bound, hi);
     }
-    std::vector<uint32_t> candidates;
-    for (size_t i = 0; i < palette.size(); ++i)
+    uint32_t candidates[kMaxColors];
+    size_t candidateCount = 0;
+    for (size_t i = 0; i < entries; ++i)
         if (least[i] <= bound)
-            candidates.push_back(static_cast<uint32_t>(i));
+            candidates[candidateCount++] = static_cast<uint32_t>(i);
     // Candidate by candidate over the whole block, the lower index keeping a tie: the distance is
     // a sum of one term per axis, read from small tables, 32 cells (one blue step) at a time.
     int32_t best[8 * 32];
     int32_t bestIndex[8 * 32];
     std::fill(std::begin(best), std::end(best), std::numeric_limits<int32_t>::max());
     std::fill(std::begin(bestIndex), std::end(bestIndex), 0);
-    for (uint32_t i : candidates) {
+    for (size_t c = 0; c < candidateCount; ++c) {
+        const uint32_t i = candidates[c];
         int32_t db[8], greenRed[32];
         for (int32_t k = 0; k < 8; ++k) {
             const int32_t b = 2 * (palette[i].b - ((b0 + k) * 4 + 2));
@@ -227,6 +232,16 @@ void FillBlock(std::vector<uint32_t>& cache, const std::vector<Rgb>& palette, in
         for (int32_t x1 = g0; x1 < g0 + 8; ++x1, indexAt += 4)
             for (int32_t k2 = 0; k2 < 4; ++k2)
                 cache[Cell(x0, x1, r0 + k2)] = static_cast<uint32_t>(indexAt[k2]) + 1;
+}
+
+// The error's shares for the pixel ahead (7/16), below (5/16), below behind (3/16) and below
+// ahead (the rest).
+inline void Shares(int32_t e, int32_t share[4])
+{
+    share[0] = e * 7 / 16;
+    share[1] = e * 5 / 16;
+    share[2] = e * 3 / 16;
+    share[3] = e - share[0] - share[1] - share[2];
 }
 
 inline int32_t LimitError(int32_t e)
@@ -281,6 +296,7 @@ void Quantize(const uint8_t* pixels, int32_t width, int32_t height, uint32_t key
     std::fill(hist.begin(), hist.end(), 0);
     std::vector<int32_t> errCur(3 * (w + 2), 0), errNext(3 * (w + 2), 0);
     uint32_t white = 0;  // the cached entry of white, once looked up
+    int32_t whiteShare[3][4] = {};
     for (size_t y = 0; y < h; ++y) {
         const uint8_t* row = topRow(y);
         const bool forward = (y % 2) == 0;
@@ -291,23 +307,29 @@ void Quantize(const uint8_t* pixels, int32_t width, int32_t height, uint32_t key
         for (size_t n = 0; n < w; ++n) {
             const size_t x = forward ? n : w - 1 - n;
             const size_t slot = x + 1;
-            int32_t err[3], v[3];
+            int32_t err[3];
             for (int32_t k = 0; k < 3; ++k)
                 err[k] = errCur[slot * 3 + k] + carry[k];
             uint32_t index;
+            int32_t share[3][4];  // per component: right, below, below behind, below ahead
             const uint8_t* p = row + x * 3;
             if ((p[0] & p[1] & p[2]) == 255 && (err[0] | err[1] | err[2]) >= 0) {
                 // White with no error taken away stays white: the common ground of a flattened
-                // pet frame, found without the lookup.
-                v[0] = v[1] = v[2] = 255;
+                // pet frame, found without the lookup and with its shares worked out once.
                 if (white == 0) {
                     uint32_t& cached = hist[Cell(255 >> 2, 255 >> 2, 255 >> 3)];
                     if (cached == 0)
                         FillBlock(hist, palette, 255 >> 2, 255 >> 2, 255 >> 3);
                     white = cached;
+                    const Rgb& pw = palette[white - 1];
+                    Shares(255 - pw.b, whiteShare[0]);
+                    Shares(255 - pw.g, whiteShare[1]);
+                    Shares(255 - pw.r, whiteShare[2]);
                 }
                 index = white - 1;
+                std::memcpy(share, whiteShare, sizeof share);
             } else {
+                int32_t v[3];
                 for (int32_t k = 0; k < 3; ++k)
                     v[k] = std::clamp(p[k] + LimitError(err[k]), 0, 255);
                 const int32_t c0 = v[0] >> 2, c1 = v[1] >> 2, c2 = v[2] >> 3;
@@ -315,17 +337,16 @@ void Quantize(const uint8_t* pixels, int32_t width, int32_t height, uint32_t key
                 if (cached == 0)
                     FillBlock(hist, palette, c0, c1, c2);
                 index = cached - 1;
+                Shares(v[0] - palette[index].b, share[0]);
+                Shares(v[1] - palette[index].g, share[1]);
+                Shares(v[2] - palette[index].r, share[2]);
             }
             indexes[y * w + x] = static_cast<uint8_t>(index);
-            const int32_t pv[3] = {palette[index].b, palette[index].g, palette[index].r};
             for (int32_t k = 0; k < 3; ++k) {
-                const int32_t e = v[k] - pv[k];
-                const int32_t t7 = e * 7 / 16, t5 = e * 5 / 16, t3 = e * 3 / 16;
-                const int32_t t1 = e - t7 - t5 - t3;
-                carry[k] = t7;
-                errNext[(slot - dir) * 3 + k] += t3;
-                errNext[slot * 3 + k] += t5;
-                errNext[(slot + dir) * 3 + k] += t1;
+                carry[k] = share[k][0];
+                errNext[(slot - dir) * 3 + k] += share[k][2];
+                errNext[slot * 3 + k] += share[k][1];
+                errNext[(slot + dir) * 3 + k] += share[k][3];
             }
         }
         errCur.swap(errNext);
