@@ -11,6 +11,9 @@
 
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colours: a figure line printed after the table must start its line.
+    FigureReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
@@ -39,3 +42,20 @@ public:
 private:
     std::map<std::string, std::vector<double>> seconds_;
 };
+
+// Runs what the command line selects with the repetitions of different benchmarks interleaved in
+// random order, so that a busy machine weighs on a figure and its anchor alike; options given on
+// the command line come after and win. False on an unknown option.
+inline bool RunBenchmarks(int argc, char** argv, FigureReporter& reporter)
+{
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+    int n = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return true;
+}

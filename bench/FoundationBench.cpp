@@ -164,11 +164,9 @@ BENCHMARK(BM_DispatchQueued)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunBenchmarks(argc, argv, reporter))
+        return 1;
     // Anchored on OpenSSL's MD5 of the same 64 KB: the peer users would otherwise link.
     const double ours = reporter.CpuSeconds("BM_MD5/65536");
     const double openssl = reporter.CpuSeconds("BM_OpenSSLMD5/65536");

@@ -95,11 +95,9 @@ BENCHMARK(BM_ScanEntries)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!RunBenchmarks(argc, argv, reporter))
+        return 1;
     std::vector<uint8_t> bytes;
     MixedRecord().Serialize(bytes);
     const double fresh = reporter.CpuSeconds("BM_ParseFresh");

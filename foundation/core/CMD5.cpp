@@ -49,7 +49,8 @@ void CMD5::Init()
 void CMD5::Transform(const uint8_t block[64])
 {
     // Unrolled, so that every shift and word index is a constant; the words are read from the
-    // block where they are used, leaving no copy of the message behind.
+    // block where they are used, leaving no copy of the message behind. The constants are
+    // floor(|sin(i + 1)| * 2^32) for steps i = 0..63.
     auto x = [block](int i) { return GetLe32(block + i * 4); };
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
 #define MD5_STEP(f, a, b, c, d, i, t, s) a = b + Rotl<s>((a + x(i) + t) + f(b, c, d))
