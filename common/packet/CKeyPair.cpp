@@ -270,11 +270,6 @@ size_t CKeyPair::EncodedLength(const uint8_t* buffer, size_t length)
     }
 }
 
-size_t CKeyPair::EncodedSize() const
-{
-    return payload.size() + ((type == kTagString || type == kTagBlob) ? 3 : 1);
-}
-
 void CKeyPair::Serialize(std::vector<uint8_t>& out) const
 {
     out.push_back(type);

@@ -147,7 +147,7 @@ public:
     // not a complete valid encoding (a text's payload ends in its NUL, so it is never empty).
     // Never reads at or past buffer + length.
     static size_t EncodedLength(const uint8_t* buffer, size_t length);
-    size_t EncodedSize() const;
+    size_t EncodedSize() const { return payload.size() + ((type == kTagString || type == kTagBlob) ? 3 : 1); }
     void Serialize(std::vector<uint8_t>& out) const;
     // Replaces this value by the encoded one at the start of the buffer. On failure it throws
     // kError and the value is left as it was.
