@@ -289,6 +289,11 @@ int main()
                     rounds);
         std::printf("%-40s %10.1f us wall %10.1f us CPU  (median of %d ticks)\n", "tick, four rows playing 3D",
                     Median(playWall), Median(playCpu), int(playCpu.size()));
+        // The first round inflates the frames from the cache (once, for the four rows); the
+        // others play them again.
+        std::printf("%-40s %10.1f us wall %10.1f us CPU  (median of %d ticks)\n", "  of which the first play",
+                    Median(std::vector<double>(playWall.begin(), playWall.begin() + 17)),
+                    Median(std::vector<double>(playCpu.begin(), playCpu.begin() + 17)), 17);
         std::printf("%-40s %10.1f us wall %10.1f us CPU  (median of %d ticks)\n",
                     "tick, four rows holding one 3D frame", Median(stillWall), Median(stillCpu), int(stillCpu.size()));
         std::printf("%-40s %10.1f us wall %10.1f us CPU  (median of %d ticks)\n", "four bare layered pushes",
