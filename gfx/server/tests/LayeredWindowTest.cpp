@@ -256,6 +256,13 @@ TEST(LayeredViewerTest, EveryChangeIsPushedThoughAnUnchangedFrameIsNot)
     viewer.PushLayeredFrame(255);
     EXPECT_TRUE(shows(0x00FF00u)) << std::hex << ScreenPixel(440, 340);
 
+    // Hidden and shown again (the user hiding the pets), the window still shows its frame.
+    viewer.Show(false, false);
+    EXPECT_TRUE(felbix_test::WaitUntil([] { return ScreenPixel(440, 340) != 0x00FF00u; }, PumpMessages));
+    viewer.Show(true, false);
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(shows(0x00FF00u)) << std::hex << ScreenPixel(440, 340);
+
     // A window resized behind the viewer's back gets the picture's size again.
     MoveWindow(viewer.GetHwnd(), 420, 320, 70, 60, TRUE);
     viewer.PushLayeredFrame(255);
