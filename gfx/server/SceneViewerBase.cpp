@@ -29,6 +29,8 @@ void* SceneViewerBase::GetPixels()
 
 bool SceneViewerBase::Attach(HWND parent, int mode)
 {
+    // A new window has been shown nothing, whatever handle it gets.
+    ForgetPushedFrame();
     if (!WndObject::Create(parent))
         return false;
     layeredMode_ = mode;

@@ -26,8 +26,6 @@ public:
     // its own; only in mode 1 on a system with layered windows. Nothing is pushed when the window
     // already shows exactly these pixels at this alpha and size.
     void PushLayeredFrame(int alpha);
-    // The next push goes to the window whatever it showed before.
-    void ForgetPushedFrame();
     // Copies the image into the picture when both have the same width, height and bytes per pixel.
     bool CopyPicture(const GfxImage& image);
     // The bounding box of the picture's non-zero pixels as {left, window height - lowest row,
@@ -43,6 +41,9 @@ public:
     int GetSystemVersion() const { return systemVersion_; }
 
 private:
+    // The next push goes to the window whatever it showed before.
+    void ForgetPushedFrame();
+
     // What the last push gave the window: the picture's bytes, the constant alpha, the window.
     std::vector<uint8_t> pushed_;
     int pushedAlpha_ = -1;
