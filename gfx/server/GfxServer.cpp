@@ -13,6 +13,7 @@
 #include "foundation/sys/FundLock.h"
 #include "foundation/sys/SysLibCache.h"
 #include "foundation/sys/SysUtil.h"
+#include "gfx/cache/GfxBuffer.h"
 #include "gfx/server/Scene.h"
 #include "gfx/server/GfxBehStage.h"
 #include "gfx/server/GfxClip.h"
@@ -53,7 +54,8 @@ GfxServer::GfxServer(HWND parentWindow, int rowCount, VantroLink* vantro)
     : parentWindow_(parentWindow),
       rowCount_(rowCount),
       vantro_(vantro),
-      lock_(std::make_unique<fund::lock::critical_section>())
+      lock_(std::make_unique<fund::lock::critical_section>()),
+      frameSpills_(std::make_unique<GfxFrameSpills>())
 {
     gInstance = this;
 }
@@ -163,6 +165,7 @@ bool GfxServer::Shutdown()
         renderer_ = nullptr;
     }
     lent_ = false;
+    frameSpills_->Clear();
     if (vantroReady_) {
         (vantro_ ? *vantro_ : VantroLink::Program()).Uninitialize();
         vantroReady_ = false;

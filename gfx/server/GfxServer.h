@@ -21,6 +21,7 @@
 
 class DIBSection;
 class GfxBehStage;
+class GfxFrameSpills;
 class GfxClip;
 class GfxImage;
 class PeltoPlayer;
@@ -126,6 +127,9 @@ public:
     Renderer3D* AcquireRenderer();
     void ReleaseRenderer();
     bool IsRendererLent() const { return lent_; }
+    // The frames 3D scenes decoded from their caches, shared by every scene of the same content
+    // and kept for the next play.
+    GfxFrameSpills& FrameSpills() { return *frameSpills_; }
 
     SceneSettings& GetConfig() { return config_; }
     HWND GetParentWindow() const { return parentWindow_; }
@@ -213,5 +217,6 @@ private:
     bool lent_ = false;
     GfxCmdInspector* inspector_ = nullptr;
     std::unique_ptr<fund::lock::critical_section> lock_;
+    std::unique_ptr<GfxFrameSpills> frameSpills_;
     bool petsVisible_ = false;
 };
