@@ -117,8 +117,8 @@ int main()
         floor.push_back(empty);
     }
     using htmlayout_bench::Median;
-    std::printf("buddy list, 100 buddies: open to first paint: median %.3f ms, CPU %.3f ms (%d rounds)\n",
-                Median(wall), Median(cpu), rounds);
+    std::printf("buddy list, 100 buddies: open to first paint: median %.3f ms, CPU %.3f ms (%d rounds)\n", Median(wall),
+                Median(cpu), rounds);
     // The floor: a bare page window of the list page's size with an empty page, made, shown and
     // painted; the rest is the list's page, skin and rows.
     PrintFigure("buddy list with 100 buddies, page load to first paint", Median(wall), "ms",
