@@ -513,7 +513,8 @@ TEST(Layout, AnotherViewSizeGivesWhatAFreshLayoutGives)
             Layout fresh;
             fresh.Update(page, size.width, size.height);
             fresh.ScrollTo(list, 60);
-            EXPECT_EQ(AllBoxes(page, layout), AllBoxes(page, fresh)) << p.sheet << " " << size.width << "x" << size.height;
+            EXPECT_EQ(AllBoxes(page, layout), AllBoxes(page, fresh))
+                << p.sheet << " " << size.width << "x" << size.height;
             EXPECT_EQ(layout.height(), fresh.height());
             ElementBoxes m;
             ASSERT_TRUE(layout.BoxesOf(ById(page, "m"), m));
