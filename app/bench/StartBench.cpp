@@ -246,9 +246,10 @@ int main(int argc, char** argv)
     if (list)
         return 0;
     const double programMedian = Median(programMs), floorMedian = Median(floorMs);
-    std::printf("start to login window: median %.1f ms over %d rounds; floor median %.1f ms; goal %.1f ms "
-                "(1.5 x floor + 150 ms)\n",
-                programMedian, rounds, floorMedian, 1.5 * floorMedian + 150);
+    std::printf(
+        "start to login window: median %.1f ms over %d rounds; floor median %.1f ms; goal %.1f ms "
+        "(1.5 x floor + 150 ms)\n",
+        programMedian, rounds, floorMedian, 1.5 * floorMedian + 150);
     // Against Wine's own floor: a Winelib process that only shows a window pays the same loader,
     // server and display costs, so the ratio is what the program adds on top.
     PrintFigure("start to login window", programMedian, "ms", "floor program's window shown", floorMedian);

@@ -39,7 +39,7 @@ const Lines kStartOrder = {"new SystemServer",
                            "new DataMgrServer",
                            "DataMgrServer.Init",
                            "WorldMgr.Init",
-                           "new GfxServer 4",
+                           "new GfxServer 0",
                            "GfxServer.Init",
                            "ResetAvatars",
                            "new BehaviorServer",
@@ -175,6 +175,30 @@ TEST_F(FrameworkServerTest, OneTickRunsEveryStepInOrderWithOnePoll)
     fakes.log.lines.clear();
     framework->Tick();
     EXPECT_TRUE(fakes.log.lines.empty()) << "no tick after Term";
+}
+
+// The pet rows' windows are made after start-up: not before the second tick (the first opens the
+// login window), then the four rows once, each with its four viewers.
+TEST_F(FrameworkServerTest, ThePetRowsComeOnceOnTheSecondTick)
+{
+    Start();
+    ASSERT_TRUE(started);
+    GfxServer* gfx = framework->GetGfxServer();
+    ASSERT_NE(gfx, nullptr);
+    LogCapture capturedLog;
+    const int rowsAfterTicks[] = {0, 0, 4, 4};
+    for (int ticks = 0; ticks < 4; ++ticks) {
+        if (ticks > 0)
+            framework->Tick();
+        EXPECT_EQ(gfx->GetRowCount(), rowsAfterTicks[ticks]) << ticks << " ticks";
+    }
+    capturedLog.Take();
+    for (int row = 0; row < gfx->GetRowCount(); ++row) {
+        const GfxServer::PetRow* pets = gfx->GetRow(row);
+        ASSERT_NE(pets, nullptr);
+        EXPECT_EQ(pets->id, row);
+        EXPECT_EQ(pets->viewers.size(), 4u) << "row " << row;
+    }
 }
 
 TEST_F(FrameworkServerTest, TermShutsDownInOrderAndOnlyOnce)
