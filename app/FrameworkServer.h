@@ -81,7 +81,7 @@ public:
 private:
     // The updater's settings: only a missing "dir" folder with a drive is created.
     void ReadUpdaterSettings();
-    // The graphics server's pet rows, made once, after the login window has shown.
+    // The graphics server's pet rows and global viewers, made once, after the login window has shown.
     void MakePetRows();
     static constexpr int kPetRows = 4;
 

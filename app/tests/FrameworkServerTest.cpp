@@ -39,7 +39,7 @@ const Lines kStartOrder = {"new SystemServer",
                            "new DataMgrServer",
                            "DataMgrServer.Init",
                            "WorldMgr.Init",
-                           "new GfxServer 0",
+                           "new GfxServer 4",
                            "GfxServer.Init",
                            "ResetAvatars",
                            "new BehaviorServer",
@@ -177,8 +177,8 @@ TEST_F(FrameworkServerTest, OneTickRunsEveryStepInOrderWithOnePoll)
     EXPECT_TRUE(fakes.log.lines.empty()) << "no tick after Term";
 }
 
-// The pet rows' windows are made after start-up: not before the second tick (the first opens the
-// login window), then the four rows once, each with its four viewers.
+// The pet rows' and global viewers' windows are made after start-up: not before the second tick
+// (the first opens the login window), then once: four rows of four viewers, three global ones.
 TEST_F(FrameworkServerTest, ThePetRowsComeOnceOnTheSecondTick)
 {
     Start();
@@ -187,10 +187,12 @@ TEST_F(FrameworkServerTest, ThePetRowsComeOnceOnTheSecondTick)
     ASSERT_NE(gfx, nullptr);
     LogCapture capturedLog;
     const int rowsAfterTicks[] = {0, 0, 4, 4};
+    const size_t globalAfterTicks[] = {0, 0, 3, 3};
     for (int ticks = 0; ticks < 4; ++ticks) {
         if (ticks > 0)
             framework->Tick();
         EXPECT_EQ(gfx->GetRowCount(), rowsAfterTicks[ticks]) << ticks << " ticks";
+        EXPECT_EQ(gfx->GetGlobalViewers().size(), globalAfterTicks[ticks]) << ticks << " ticks";
     }
     capturedLog.Take();
     for (int row = 0; row < gfx->GetRowCount(); ++row) {
