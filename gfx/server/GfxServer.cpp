@@ -96,10 +96,8 @@ bool GfxServer::Init()
     if (!LoadSettings())
         return false;
 
-    for (int i = 0; i < rowCount_; ++i)
-        CreatePetRow(i, i);
-    for (int slot = 0; slot < kGlobalViewers; ++slot)
-        AddViewer(-1, slot, kKind2D, new SceneViewer);
+    if (!deferWindows_)
+        MakeWindows();
     globalClip_ = std::make_unique<GfxClip>();
     globalClip_->SetState(GfxClip::kReady);
     globalStart_ = Now();
@@ -111,6 +109,22 @@ bool GfxServer::Init()
     petsVisible_ = true;
     lent_ = false;
     return CreateRenderer();
+}
+
+void GfxServer::MakeWindows()
+{
+    for (int i = 0; i < rowCount_; ++i)
+        CreatePetRow(i, i);
+    for (int slot = 0; slot < kGlobalViewers; ++slot)
+        AddViewer(-1, slot, kKind2D, new SceneViewer);
+}
+
+void GfxServer::MakeDeferredWindows()
+{
+    if (!deferWindows_)
+        return;
+    deferWindows_ = false;
+    MakeWindows();
 }
 
 bool GfxServer::LoadSettings()

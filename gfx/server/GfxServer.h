@@ -96,6 +96,10 @@ public:
     static GfxServer* Instance();
 
     virtual void Update();
+    // Called before Init: the pet rows' and the global viewers' windows wait for
+    // MakeDeferredWindows, so that the program's first window shows without waiting for them.
+    void DeferWindows() { deferWindows_ = true; }
+    void MakeDeferredWindows();
     bool Init() override;
     bool Shutdown() override;
     // The share of its time a 3D pre-render sleeps; each scene copies it when it starts one.
@@ -202,8 +206,12 @@ private:
     bool LoadSettings();
     bool CreateRenderer();
 
+    // The rows' and global viewers' windows, made by Init or, deferred, by MakeDeferredWindows.
+    void MakeWindows();
+
     HWND parentWindow_;
     int rowCount_;
+    bool deferWindows_ = false;
     VantroLink* vantro_;
     bool vantroReady_ = false;
     SceneSettings config_;
