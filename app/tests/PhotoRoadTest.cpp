@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/PhotoHostProgram.h"
+#include "app/tests/FolderPhotos.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/sys/SysFiles.h"
@@ -30,22 +30,6 @@ using road::Click;
 using road::FindOnPage;
 using road::PageWith;
 
-class TestPhotos : public PhotoHostProgram {
-public:
-    explicit TestPhotos(const TempFolder& dir) : dir_(dir) {}
-    UserDataPlaces PhotoPlaces() override
-    {
-        UserDataPlaces places = PhotoHostProgram::PhotoPlaces();
-        places.programFolder = dir_.Path();
-        return places;
-    }
-    void OpenFolder(const std::string& folder) override { opened.push_back(folder); }
-    std::vector<std::string> opened;
-
-private:
-    const TempFolder& dir_;
-};
-
 std::string Bytes(const std::string& path)
 {
     std::ifstream in(NativeFilePath(path), std::ios::binary);
@@ -62,8 +46,8 @@ void PostUICommand(const char* word)
 // One step per timer tick on the program's thread.
 struct PhotoRoad {
     enum Step { kLogin, kSelect, kPet, kWindow, kSaved, kStill, kStillSaved, kDone } step = kLogin;
-    explicit PhotoRoad(TestPhotos& photos) : photos(photos) {}
-    TestPhotos& photos;
+    explicit PhotoRoad(road::FolderPhotos& photos) : photos(photos) {}
+    road::FolderPhotos& photos;
     DWORD start = GetTickCount();
     int waited = 0;
     std::string failure;
@@ -170,7 +154,7 @@ TEST(PhotoRoad, APhotoAndAnAnimatedGifOfThePetGoToTheAccountsPhotoFolder)
     road::ServerConfig config(accountPort, imPort);
     road::KeptFile recentAccounts(GetSpecialFolder(kFolderAppData) + "felbix\\accounts.dat");
     TempFolder dir;
-    TestPhotos photos(dir);
+    road::FolderPhotos photos(dir);
 
     PhotoRoad driver(photos);
     road::RunDriven("-usr snapper1 -pwd snap123 -clientType 1 -run", 250, [&] { driver.Tick(); });

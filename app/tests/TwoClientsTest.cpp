@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/Neighbours.h"
-#include "app/PhotoHostProgram.h"
+#include "app/tests/FolderPhotos.h"
 #include "app/UserIdFromJid.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
@@ -287,24 +287,6 @@ struct FightSide {
     }
 };
 
-// The photo folder is the program's own with a temp folder as the program folder; the folder is
-// recorded instead of opened in a shell window.
-class TwoClientsPhotos : public PhotoHostProgram {
-public:
-    explicit TwoClientsPhotos(const TempFolder& dir) : dir_(dir) {}
-    UserDataPlaces PhotoPlaces() override
-    {
-        UserDataPlaces places = PhotoHostProgram::PhotoPlaces();
-        places.programFolder = dir_.Path();
-        return places;
-    }
-    void OpenFolder(const std::string& folder) override { opened.push_back(folder); }
-    std::vector<std::string> opened;
-
-private:
-    const TempFolder& dir_;
-};
-
 // After the road into the game, one step per tick: each side's steps in order, each marked when
 // done; a step that needs the other side waits for its mark.
 struct Together {
@@ -481,7 +463,7 @@ void FirstUserSteps(Together& t, FightSide& fight, bool& sawOther, std::string& 
 
 // Pal's steps: the buddy list asks about demo's request and pal agrees; the line demo sent waits
 // behind the tray icon until pal opens it.
-void SecondUserSteps(Together& t, FightSide& fight, TwoClientsPhotos& photos, bool& sawOther)
+void SecondUserSteps(Together& t, FightSide& fight, road::FolderPhotos& photos, bool& sawOther)
 {
     t.steps = {
         {"ingame", [] { return true; }},
@@ -641,7 +623,7 @@ TEST(TwoClients, TwoUsersBecomeBuddiesChatVisitFightAndTakePhotos)
     if (!first)
         fight.barShift = -420;
     TempFolder photoDir;
-    TwoClientsPhotos photos(photoDir);
+    road::FolderPhotos photos(photoDir);
     if (first)
         FirstUserSteps(together, fight, sawOther, stepFailure);
     else
