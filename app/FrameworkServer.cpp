@@ -148,7 +148,13 @@ bool FrameworkServer::Init()
         static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    gfx_ = Neighbours::Gfx().NewServer(mainWindow_, 4);
+    gfx_ = Neighbours::Gfx().NewServer(mainWindow_, kPetRows);
+    if (gfx_ != nullptr) {
+        // Its windows come with the second tick (see MakePetRows).
+        gfx_->DeferWindows();
+        petRowsPending_ = true;
+        ticksSinceInit_ = 0;
+    }
     if (gfx_ == nullptr || !gfx_->Init())
         return false;
     Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init GfxServer : %i ms \n",
@@ -227,7 +233,20 @@ void FrameworkServer::Tick()
     if (gfx_ != nullptr) {
         gfx_->SetPrerenderSleepRatio(Neighbours::Desktop().IsOwnProcessForeground() ? 0.4f : 0.55f);
         gfx_->Update();
+        MakePetRows();
     }
+}
+
+void FrameworkServer::MakePetRows()
+{
+    // Each row is four layered windows, with three global viewers beside them, and a window costs
+    // Wine several milliseconds to make: they are made after start-up, on the second tick, when the
+    // first one has opened the login window and it has painted. No pet plays before the user has
+    // logged in and chosen one.
+    if (!petRowsPending_ || ++ticksSinceInit_ < 2)
+        return;
+    gfx_->MakeDeferredWindows();
+    petRowsPending_ = false;
 }
 
 void FrameworkServer::UpdateDashboard(bool force)

@@ -81,6 +81,9 @@ public:
 private:
     // The updater's settings: only a missing "dir" folder with a drive is created.
     void ReadUpdaterSettings();
+    // The graphics server's pet rows and global viewers, made once, after the login window has shown.
+    void MakePetRows();
+    static constexpr int kPetRows = 4;
 
     DataMgrServer* dataMgr_ = nullptr;
     SystemServer* system_ = nullptr;
@@ -98,5 +101,7 @@ private:
     std::string userName_;
     bool initialised_ = false;
     bool watcher_ = false;
+    bool petRowsPending_ = false;
+    int ticksSinceInit_ = 0;
     DashboardPush dashboard_;
 };

@@ -122,6 +122,9 @@ bool MainServer::Start(HWND mainWindow)
     GiveDialogCreator();
     framework_.GetCmdDispatcher()->PostCmd(new CmdObject("login", kCmdProtocol));
     SetTimer(kTickTimer, kTickMilliseconds);
+    // The first tick runs as soon as the message loop does, not a whole period later: it opens
+    // the login window waiting in the queue.
+    PostMessage(WM_TIMER, kTickTimer, 0);
     stopped_ = false;
     canvas_.Load(GetHwnd());
     uiServer_.SetCanvasHelper(&canvas_);

@@ -1,8 +1,11 @@
-// Codec throughput and command dispatch.
+// Codec throughput and command dispatch; MD5 beside OpenSSL's.
+#include "bench/FigureReporter.h"
+#include "common/native/crypto.h"
 #include "foundation/core/CBase64.h"
 #include "foundation/core/CBlowFish.h"
 #include "foundation/core/CMD5.h"
 #include "foundation/core/CmdDispatcher.h"
+#include "testing/BenchFigure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +32,32 @@ void BM_MD5(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_MD5)->Arg(64)->Arg(64 << 10);
+BENCHMARK(BM_MD5)->Arg(64)->Arg(64 << 10)->Repetitions(5);
+
+// The same digests through libcrypto, one context reused as a caller of it would.
+void BM_OpenSSLMD5(benchmark::State& state)
+{
+    const std::string in = Payload(size_t(state.range(0)));
+    EVP_MD* md = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    for (auto _ : state) {
+        EVP_DigestInit_ex(ctx, md, nullptr);
+        EVP_DigestUpdate(ctx, in.data(), in.size());
+        EVP_DigestFinal_ex(ctx, out, &length);
+        benchmark::DoNotOptimize(out);
+    }
+    // Both must give the same digest, or the race compares different work.
+    std::string ours;
+    PublicLib::CMD5().Digest(ours, in);
+    if (length != 16 || ours != std::string(reinterpret_cast<const char*>(out), length))
+        state.SkipWithError("digests differ");
+    EVP_MD_CTX_free(ctx);
+    EVP_MD_free(md);
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_OpenSSLMD5)->Arg(64)->Arg(64 << 10)->Repetitions(5);
 
 void BM_Base64Encode(benchmark::State& state)
 {
@@ -134,4 +162,16 @@ BENCHMARK(BM_DispatchQueued)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    FigureReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter))
+        return 1;
+    // Anchored on OpenSSL's MD5 of the same 64 KB: the peer users would otherwise link.
+    const double ours = reporter.CpuSeconds("BM_MD5/65536");
+    const double openssl = reporter.CpuSeconds("BM_OpenSSLMD5/65536");
+    if (ours > 0 && openssl > 0)
+        PrintFigure("MD5 throughput, 64 KB", 65536 / ours / 1e6, "MB/s", "OpenSSL MD5", 65536 / openssl / 1e6);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,7 @@
-// Encoding and parsing a record of 1,000 mixed entries.
+// Encoding and parsing a record of 1,000 mixed entries (about 11 KB).
+#include "bench/FigureReporter.h"
 #include "common/packet/CKeyVal.h"
+#include "testing/BenchFigure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,8 +60,53 @@ void BM_ParseFresh(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_ParseFresh);
+BENCHMARK(BM_ParseFresh)->Repetitions(5);
+
+// The floor of any parser of these bytes: a walk from entry to entry (key, tag, length) that
+// builds nothing. Written here, apart from the record's code, so that it stays a fixed yardstick.
+void BM_ScanEntries(benchmark::State& state)
+{
+    std::vector<uint8_t> bytes;
+    MixedRecord().Serialize(bytes);
+    for (auto _ : state) {
+        size_t pos = 0, entries = 0;
+        const uint8_t* p = bytes.data();
+        const size_t n = bytes.size();
+        while (n - pos > 4) {
+            pos += 4;
+            const uint8_t tag = p[pos];
+            size_t size;
+            if (tag == 11 || tag == 12)
+                size = pos + 3 <= n ? 3 + ((size_t(p[pos + 1]) << 8) | p[pos + 2]) : 0;
+            else
+                size = tag <= 2 ? 2 : tag <= 4 ? 3 : tag <= 9 ? 5 : 9;
+            if (size == 0 || pos + size > n)
+                break;
+            pos += size;
+            ++entries;
+        }
+        benchmark::DoNotOptimize(entries);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_ScanEntries)->Repetitions(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    FigureReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter))
+        return 1;
+    std::vector<uint8_t> bytes;
+    MixedRecord().Serialize(bytes);
+    const double fresh = reporter.CpuSeconds("BM_ParseFresh");
+    const double scan = reporter.CpuSeconds("BM_ScanEntries");
+    if (fresh > 0 && scan > 0) {
+        std::printf("record: %zu bytes, 1000 entries\n", bytes.size());
+        PrintFigure("parsing a fresh record", double(bytes.size()) / fresh / 1e6, "MB/s", "walking its entries",
+                    double(bytes.size()) / scan / 1e6);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,9 +1,11 @@
 // The script machine against Lua 5.4 on the same loop: the sum of 1..N, five simple instructions
 // per step (compare, branch, add, increment, jump), N = 2,000,000, so 10 million instructions.
+#include "bench/FigureReporter.h"
 #include "common/native/lua.h"
 #include "foundation/script/CRunner.h"
 #include "foundation/script/CRunnerImpl.h"
 #include "foundation/script/ScriptEnvironment.h"
+#include "testing/BenchFigure.h"
 #include "testing/scriptasm/ScriptAsm.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +51,7 @@ void BM_ScriptMachineSum(benchmark::State& state)
         state.SkipWithError("wrong sum");
     state.SetItemsProcessed(state.iterations() * kSteps * 5);
 }
-BENCHMARK(BM_ScriptMachineSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptMachineSum)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_Lua54Sum(benchmark::State& state)
 {
@@ -73,7 +75,20 @@ void BM_Lua54Sum(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSteps * 5);
     lua_close(L);
 }
-BENCHMARK(BM_Lua54Sum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua54Sum)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    FigureReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter))
+        return 1;
+    // Anchored on Lua 5.4 running the same loop: the interpreter a host would embed instead.
+    const double ours = reporter.CpuSeconds("BM_ScriptMachineSum");
+    const double lua = reporter.CpuSeconds("BM_Lua54Sum");
+    if (ours > 0 && lua > 0)
+        PrintFigure("script machine, sum loop of 2,000,000 steps", ours * 1e3, "ms", "Lua 5.4", lua * 1e3);
+    benchmark::Shutdown();
+    return 0;
+}

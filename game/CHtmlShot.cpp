@@ -128,6 +128,7 @@ void CHtmlShot::SavePhoto()
     PhotoHost* host = GetPhotoSource();
     photoFolder_.clear();
     photoPath_.clear();
+    bool saved = false;
     if (host) {
         const ScreenshotPaths paths(host->PhotoPlaces());
         paths.GetScreenshotDir(photoFolder_);
@@ -137,11 +138,15 @@ void CHtmlShot::SavePhoto()
             photoPath_.replace(photoPath_.size() - 4, 4, ".gif");
         // Without a visiting buddy there is no row of its pet: another row's pet would be wrong.
         const int row = IsBuddyMode(mode_) ? host->PetRow(2) : 1;
-        if (photoPath_.empty() || row <= 0 || !host->SavePetPicture(row, photoPath_, backgroundName_, animated))
+        saved = !photoPath_.empty() && row > 0 && host->SavePetPicture(row, photoPath_, backgroundName_, animated);
+        if (!saved)
             Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlShot: no photo saved (%s, row %d)\n",
                 mode_.c_str(), row);
     }
-    if (CHtmlSavePic* result = CHtmlSavePic::Open(shell_, photoFolder_))
+    // The result window says where the photo went: without one, the user hears that it failed.
+    if (!saved)
+        shell_.ShowMessage(m_hWnd, kNotSaved, "提示", 0);
+    else if (CHtmlSavePic* result = CHtmlSavePic::Open(shell_, photoFolder_))
         result->ShowWindow(resultShow_);
     PostMessage(WM_CLOSE);
 }

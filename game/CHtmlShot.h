@@ -25,6 +25,8 @@ public:
     // The package items that are photo backgrounds: above the first, at most the last.
     static constexpr int kBackgroundsAbove = 515000;
     static constexpr int kBackgroundsLast = 516000;
+    // What the user hears when no photo could be saved (no visiting pet, no folder, a failed picture).
+    static constexpr const char* kNotSaved = "照片没有保存成功。";
     // The preview's background before the user chooses one, and the archives of both.
     static constexpr const char* kMark = "mark.swf";
     static constexpr const char* kMarkArchive = "SkinSWF.zip";

@@ -17,6 +17,8 @@ FELBIX_PACKAGES=(
   openbox x11-utils
   # Benchmark comparison only: bench/GifBench.cpp times it beside our animated GIF export.
   gifsicle
+  # Benchmark comparison only: bench/FoundationBench.cpp times libcrypto's MD5 beside ours.
+  libssl-dev
 )
 
 log() { printf '\033[1;36m==> %s\033[0m\n' "$*" >&2; }

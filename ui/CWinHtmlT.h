@@ -264,6 +264,7 @@ protected:
         if (skin.page.IsUsable())
             pageButton_.Create(this, &skin.page);
         Attach(pageWindow_->m_hWnd, background.x, background.y);
+        // One push of the skin with its buttons drawn in.
         UpdateLayered();
         if (!skin.titles.empty()) {
             // An index outside the page's titles gives no title window.

@@ -92,7 +92,6 @@ bool SkinButton::Create(SkinButtonOwner* owner, SkinPart* part)
 
     part_ = part;
     Draw(skin, part->x, part->y);
-    owner->UpdateLayered();
     owner_ = owner;
     return true;
 }

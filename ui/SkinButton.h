@@ -40,6 +40,7 @@ public:
 
     // Loads the part's picture, sets the part's size to the picture's (the hit area follows the
     // image), keeps the skin under it and draws it on the owner's skin. False without a picture.
+    // The owner pushes its skin once its buttons are made: a push costs the whole skin.
     bool Create(SkinButtonOwner* owner, SkinPart* part);
     // The picture alpha-blended onto dc at (x, y).
     void Draw(HDC dc, int x, int y);

@@ -52,6 +52,30 @@ bool CheckUserName(const std::string& name)
     return true;
 }
 
+bool IsPlainFolderName(const std::string& name)
+{
+    if (name.empty() || name.size() > 16)
+        return false;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    // A small letter first, as the form asks: "Abcd" and "abcd" would share one folder.
+    if (name[0] < 'a' || name[0] > 'z')
+        return false;
+    for (char c : name) {
+        if (!letter(c) && !IsDigit(c) && c != '_')
+            return false;
+    }
+    // Windows opens these as devices whatever folder they stand in ("com1", "lpt9" too).
+    std::string lower;
+    for (char c : name)
+        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul")
+        return false;
+    if (lower.size() == 4 && (lower.compare(0, 3, "com") == 0 || lower.compare(0, 3, "lpt") == 0) && lower[3] >= '1' &&
+        lower[3] <= '9')
+        return false;
+    return true;
+}
+
 bool CheckPassword(const std::string& password)
 {
     if (password.empty())

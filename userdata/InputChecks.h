@@ -7,6 +7,10 @@
 struct SysDateFields;
 
 bool CheckUserName(const std::string& name);
+// Whether an account's name can stand as one folder name under the program's folders: 1 to 16
+// ASCII letters, digits and underscores beginning with a small letter, and no device name. Accounts
+// made elsewhere may be shorter than the form allows, so this is not CheckUserName.
+bool IsPlainFolderName(const std::string& name);
 bool CheckPassword(const std::string& password);
 bool IsValidEmail(const std::string& address);
 // A well-formed identity number whose holder is 18 or older today (local time).

@@ -13,11 +13,8 @@ void ScreenshotPaths::GetScreenshotDir(std::string& out) const
     if (places_.programFolder.empty() || !EndsWithBackslash(places_.programFolder))
         return;
     // The account name becomes a folder name.
-    try {
-        CheckUserName(places_.accountName);
-    } catch (const char*) {
+    if (!IsPlainFolderName(places_.accountName))
         return;
-    }
     std::string shots = places_.programFolder + "screensave\\";
     CreateDir(shots);
     out = shots + places_.accountName;

@@ -11,11 +11,8 @@ bool UserDataPlaces::AccountFolder(const std::string& account, std::string& out)
     out.clear();
     if (dataRoot.empty() || !EndsWithBackslash(dataRoot))
         return false;
-    try {
-        CheckUserName(account);
-    } catch (const char*) {
+    if (!IsPlainFolderName(account))
         return false;
-    }
     out = dataRoot + account + '\\';
     return true;
 }

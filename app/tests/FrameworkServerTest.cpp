@@ -177,6 +177,32 @@ TEST_F(FrameworkServerTest, OneTickRunsEveryStepInOrderWithOnePoll)
     EXPECT_TRUE(fakes.log.lines.empty()) << "no tick after Term";
 }
 
+// The pet rows' and global viewers' windows are made after start-up: not before the second tick
+// (the first opens the login window), then once: four rows of four viewers, three global ones.
+TEST_F(FrameworkServerTest, ThePetRowsComeOnceOnTheSecondTick)
+{
+    Start();
+    ASSERT_TRUE(started);
+    GfxServer* gfx = framework->GetGfxServer();
+    ASSERT_NE(gfx, nullptr);
+    LogCapture capturedLog;
+    const int rowsAfterTicks[] = {0, 0, 4, 4};
+    const size_t globalAfterTicks[] = {0, 0, 3, 3};
+    for (int ticks = 0; ticks < 4; ++ticks) {
+        if (ticks > 0)
+            framework->Tick();
+        EXPECT_EQ(gfx->GetRowCount(), rowsAfterTicks[ticks]) << ticks << " ticks";
+        EXPECT_EQ(gfx->GetGlobalViewers().size(), globalAfterTicks[ticks]) << ticks << " ticks";
+    }
+    capturedLog.Take();
+    for (int row = 0; row < gfx->GetRowCount(); ++row) {
+        const GfxServer::PetRow* pets = gfx->GetRow(row);
+        ASSERT_NE(pets, nullptr);
+        EXPECT_EQ(pets->id, row);
+        EXPECT_EQ(pets->viewers.size(), 4u) << "row " << row;
+    }
+}
+
 TEST_F(FrameworkServerTest, TermShutsDownInOrderAndOnlyOnce)
 {
     Start();

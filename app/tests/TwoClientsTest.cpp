@@ -5,7 +5,10 @@
 // for the other's marks before it goes on, and the screenshots of the steps go there too.
 // After both are in the game, demo finds pal with the search window and asks to be buddies, pal
 // agrees in the box its buddy list shows, both lists show the other online, and demo sends a
-// chat line that pal reads in its chat window.
+// chat line that pal reads in its chat window. Then demo visits pal, and demo's pet comes onto
+// pal's desktop beside pal's own; demo challenges pal, pal takes the challenge in the prompt, and
+// both fight through the action bar and its skill picker until the fight ends. Last, pal takes an
+// animated GIF and a photo of the two pets and opens the photo folder.
 #include "app/tests/RoadDriver.h"
 
 #include <richedit.h>
@@ -17,15 +20,20 @@
 #include <vector>
 
 #include "app/Neighbours.h"
+#include "app/PhotoHostProgram.h"
 #include "app/UserIdFromJid.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
+#include "foundation/sys/SysFiles.h"
+#include "game/PhotoHost.h"
 #include "im/IMFace.h"
 #include "im/IMServer.h"
 #include "im/chat/CDialogChat.h"
 #include "im/im_manager_t.h"
+#include "world/WorldFace.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
+#include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
@@ -162,6 +170,141 @@ bool ScreenShowsPage(HWND page, const char* id, COLORREF colour)
     return shown == colour;
 }
 
+// Pet rows that show a visible 3D viewer with something drawn: the own pet, and a visiting one.
+int RowsShowing3D()
+{
+    GfxServer* gfx = GfxServer::Instance();
+    if (!gfx)
+        return 0;
+    int rows = 0;
+    for (int row = 0; row < gfx->GetRowCount(); ++row) {
+        const GfxServer::PetRow* pets = gfx->GetRow(row);
+        if (!pets)
+            continue;
+        for (const GfxServer::ViewerEntry& entry : pets->viewers) {
+            if (entry.kind != GfxServer::kKind3D || !entry.viewer || !entry.viewer->IsVisible())
+                continue;
+            const RECT drawn = entry.viewer->GetOpaqueBounds();
+            if (drawn.right > drawn.left && drawn.bottom != drawn.top) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// Both programs share one screen here, and each desktop's pets start where the other's do: demo's
+// move down, so that the picture shows pal's desktop (pal's pet and demo's visiting one) above
+// and demo's (its own pet and pal's) below.
+void MovePetsBy(int dx, int dy)
+{
+    GfxServer* gfx = GfxServer::Instance();
+    if (!gfx)
+        return;
+    for (int row = 0; row < gfx->GetRowCount(); ++row) {
+        const GfxServer::PetRow* pets = gfx->GetRow(row);
+        if (!pets)
+            continue;
+        for (const GfxServer::ViewerEntry& entry : pets->viewers) {
+            if (entry.kind == GfxServer::kKind3D && entry.viewer && entry.viewer->IsVisible()) {
+                entry.viewer->SetPos(entry.viewer->GetX() + dx, entry.viewer->GetY() + dy);
+                entry.viewer->ApplyRect();
+            }
+        }
+    }
+}
+
+// One fight seen from one side: every round's action bar is answered through its skill picker
+// (the first skill the pet has); the fight is over once the visit is back from the fight.
+struct FightSide {
+    bool fought = false, over = false, usedSpell = false, pickerMoved = false;
+    int rounds = 0;
+    HWND bar = nullptr;
+    int waited = 0;
+    // Where this side's bar goes (from where it opens): both programs' bars open at one place.
+    int barShift = 0;
+    std::function<void(const char*)> shot;
+
+    // True once the fight ended.
+    bool Tick()
+    {
+        IMFace& im = Neighbours::IM();
+        if (im.IsInVisitState("st_pking"))
+            fought = true;
+        else if (fought)
+            return over = true;
+        HWND barPage = PageWith("cmd1");
+        if (!barPage) {
+            bar = nullptr;
+            return false;
+        }
+        // A new round's bar: open the skill page of the picker.
+        if (barPage != bar) {
+            bar = barPage;
+            waited = 0;
+            ++rounds;
+            if (barShift != 0) {
+                // The page is a window of its own, owned by the bar's frame, and follows it.
+                HWND frame = GetWindow(barPage, GW_OWNER);
+                HWND window = frame ? frame : barPage;
+                RECT at{};
+                GetWindowRect(window, &at);
+                SetWindowPos(window, nullptr, at.left + barShift, at.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            Click(barPage, FindOnPage(barPage, "cmd1"));
+            return false;
+        }
+        HWND picker = PageWith("packagetable");
+        if (!picker || ++waited < 2)
+            return false;
+        // The picker docks under the bar when it is made or the bar is dragged: it follows the bar's
+        // move here by hand.
+        if (waited == 2 && barShift != 0 && !pickerMoved) {
+            pickerMoved = true;
+            HWND frame = GetWindow(picker, GW_OWNER);
+            HWND window = frame && frame != GetWindow(barPage, GW_OWNER) ? frame : picker;
+            RECT at{};
+            GetWindowRect(window, &at);
+            SetWindowPos(window, nullptr, at.left + barShift, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        const dom::element table = FindOnPage(picker, "packagetable");
+        const dom::element cell = table.is_valid() ? table.find_first("td[id]") : dom::element();
+        if (!cell.is_valid())
+            return false;
+        if (waited == 2) {
+            Click(picker, cell);
+            return false;
+        }
+        if (waited == 3) {
+            if (!usedSpell && shot)
+                shot("fight-bar");
+            usedSpell = true;
+            Click(picker, FindOnPage(picker, "useitem"));
+        }
+        return false;
+    }
+};
+
+// The photo folder is the program's own with a temp folder as the program folder; the folder is
+// recorded instead of opened in a shell window.
+class TwoClientsPhotos : public PhotoHostProgram {
+public:
+    explicit TwoClientsPhotos(const TempFolder& dir) : dir_(dir) {}
+    UserDataPlaces PhotoPlaces() override
+    {
+        UserDataPlaces places = PhotoHostProgram::PhotoPlaces();
+        places.programFolder = dir_.Path();
+        return places;
+    }
+    void OpenFolder(const std::string& folder) override { opened.push_back(folder); }
+    std::vector<std::string> opened;
+
+private:
+    const TempFolder& dir_;
+};
+
 // After the road into the game, one step per tick: each side's steps in order, each marked when
 // done; a step that needs the other side waits for its mark.
 struct Together {
@@ -210,7 +353,7 @@ struct Together {
             finished = true;
             return;
         }
-        if (GetTickCount() - start > 120000) {
+        if (GetTickCount() - start > 300000) {
             std::string name = std::string("two-clients-gave-up-") + marks.own + ".png";
             Shot(name.c_str());
             std::string roster;
@@ -236,7 +379,7 @@ const char16_t kChatLine[] = u"你好，pal！我来串门啦";
 
 // Demo's steps: the search finds pal and sends the buddy request; once both rosters show each
 // other demo opens the chat and sends a line.
-void FirstUserSteps(Together& t, bool& sawOther, std::string& failure)
+void FirstUserSteps(Together& t, FightSide& fight, bool& sawOther, std::string& failure)
 {
     t.steps = {
         {"ingame", [] { return true; }},
@@ -307,13 +450,38 @@ void FirstUserSteps(Together& t, bool& sawOther, std::string& failure)
              t.Shot("two-clients-5-chat.png");
              return true;
          }},
+        {"visit",
+         [&] {
+             if (!t.marks.OtherReached("heard") || !t.Settled(2))
+                 return false;
+             // The chat is over: demo closes its window before it sets off.
+             if (HWND dialog = ChatDialog())
+                 PostMessageW(dialog, WM_CLOSE, 0, 0);
+             PostUICommand("dropin", UserIdFromJid(OnlineBuddy("pal")->jid));
+             return true;
+         }},
+        {"visiting",
+         [&] {
+             if (!Neighbours::IM().IsInVisitState("st_dropining") || RowsShowing3D() < 2 || !t.Settled(2))
+                 return false;
+             MovePetsBy(0, 300);
+             return true;
+         }},
+        {"challenge",
+         [&] {
+             if (!t.marks.OtherReached("visit-shown") || !t.Settled(2))
+                 return false;
+             PostUICommand("openpkwindow");
+             return true;
+         }},
+        {"fought", [&] { return fight.Tick(); }},
         {"through", [&] { return t.marks.OtherReached("through"); }},
     };
 }
 
 // Pal's steps: the buddy list asks about demo's request and pal agrees; the line demo sent waits
 // behind the tray icon until pal opens it.
-void SecondUserSteps(Together& t, bool& sawOther)
+void SecondUserSteps(Together& t, FightSide& fight, TwoClientsPhotos& photos, bool& sawOther)
 {
     t.steps = {
         {"ingame", [] { return true; }},
@@ -363,11 +531,88 @@ void SecondUserSteps(Together& t, bool& sawOther)
              return dialog && EditText(GetDlgItem(dialog, kChatHistory)).find(kChatLine) != std::u16string::npos &&
                     t.Settled(3);
          }},
-        {"through", [&] { return t.marks.OtherReached("chat-shown"); }},
+        {"visited",
+         [&] {
+             if (!t.marks.OtherReached("visiting") || RowsShowing3D() < 2 || !t.Settled(6))
+                 return false;
+             // Pal has read the line: the chat window and the buddy list go, as a user closes them
+             // (the fight bar will stand where the list stood).
+             if (HWND dialog = ChatDialog())
+                 PostMessageW(dialog, WM_CLOSE, 0, 0);
+             if (HWND list = PageWith("treeview")) {
+                 HWND frame = GetWindow(list, GW_OWNER);
+                 PostMessageW(frame ? frame : list, WM_CLOSE, 0, 0);
+             }
+             return true;
+         }},
+        {"visit-shown",
+         [&] {
+             if (!t.Settled(3))
+                 return false;
+             t.Shot("two-clients-6-visit.png");
+             return true;
+         }},
+        {"challenged",
+         [&] {
+             HWND prompt = PageWith("swords");
+             if (!prompt || !t.Settled(3))
+                 return false;
+             t.Shot("two-clients-7-challenge.png");
+             Click(prompt, FindOnPage(prompt, "OK"));
+             return true;
+         }},
+        {"fought", [&] { return fight.Tick(); }},
+        {"fight-over",
+         [&] {
+             if (!t.marks.OtherReached("fought") || !t.Settled(4))
+                 return false;
+             t.Shot("two-clients-9-fight-over.png");
+             // The animated GIF of both pets, as the pet menu's photo command makes it.
+             SetPhotoSource(&photos);
+             PostUICommand("shotani2");
+             return true;
+         }},
+        {"gif",
+         [&] {
+             HWND page = PageWith("savepic");
+             if (!page || !t.Settled(8))
+                 return false;
+             t.Shot("two-clients-10-photo-window.png");
+             Click(page, FindOnPage(page, "savepic"));
+             return true;
+         }},
+        {"gif-saved",
+         [&] {
+             HWND page = PageWith("opendir");
+             if (!page || !t.Settled(3))
+                 return false;
+             t.Shot("two-clients-11-saved.png");
+             Click(page, FindOnPage(page, "opendir"));
+             PostUICommand("shot2");
+             return true;
+         }},
+        {"photo",
+         [&] {
+             HWND page = PageWith("savepic");
+             if (!page || PageWith("opendir") || !t.Settled(4))
+                 return false;
+             Click(page, FindOnPage(page, "savepic"));
+             return true;
+         }},
+        {"photo-saved",
+         [&] {
+             HWND page = PageWith("opendir");
+             if (!page)
+                 return false;
+             Click(page, FindOnPage(page, "ok"));
+             SetPhotoSource(nullptr);
+             return true;
+         }},
+        {"through", [&] { return true; }},
     };
 }
 
-TEST(TwoClients, TwoUsersBecomeBuddiesAndChat)
+TEST(TwoClients, TwoUsersBecomeBuddiesChatVisitFightAndTakePhotos)
 {
     const std::string role = Env("FELBIX_TWO_ROLE");
     const std::string folder = Env("FELBIX_TWO_DIR");
@@ -389,10 +634,18 @@ TEST(TwoClients, TwoUsersBecomeBuddiesAndChat)
     together.marks.other = first ? 'b' : 'a';
     bool sawOther = false;
     std::string stepFailure;
+    FightSide fight;
+    fight.shot = [&](const char* what) {
+        together.Shot((std::string("two-clients-8-") + what + "-" + together.marks.own + ".png").c_str());
+    };
+    if (!first)
+        fight.barShift = -420;
+    TempFolder photoDir;
+    TwoClientsPhotos photos(photoDir);
     if (first)
-        FirstUserSteps(together, sawOther, stepFailure);
+        FirstUserSteps(together, fight, sawOther, stepFailure);
     else
-        SecondUserSteps(together, sawOther);
+        SecondUserSteps(together, fight, photos, sawOther);
     // The road ends the program unless something follows its arrival.
     driver.onArrived = [&] { together.Begin(); };
     // Both programs read the servers' addresses from the one file beside them: the first user
@@ -428,6 +681,23 @@ TEST(TwoClients, TwoUsersBecomeBuddiesAndChat)
     EXPECT_EQ(stepFailure, "");
     EXPECT_TRUE(sawOther) << "the other user's client came into the game too";
     EXPECT_EQ(together.next, together.steps.size()) << "every step was done";
+    EXPECT_TRUE(fight.over) << "the fight ran to its end";
+    EXPECT_TRUE(fight.usedSpell) << "a skill was chosen through the picker";
+    if (first)
+        return;
+    // Pal's photos: an animated GIF and a still picture in pal's own photo folder, which opened.
+    const std::string photoFolder = photoDir.Path() + "screensave\\pal";
+    EXPECT_EQ(photos.opened, (std::vector<std::string>{photoFolder}));
+    std::vector<SysDirItem> files;
+    ASSERT_TRUE(ListFolder(photoFolder + "\\", "*.*", files));
+    bool gif = false, still = false;
+    for (const SysDirItem& file : files) {
+        const std::string kind = file.name.size() > 4 ? file.name.substr(file.name.size() - 4) : std::string();
+        gif = gif || kind == ".gif";
+        still = still || kind == ".jpg";
+    }
+    EXPECT_TRUE(gif) << "an animated GIF of the two pets was saved";
+    EXPECT_TRUE(still) << "a photo of the two pets was saved";
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ int64_t Truncate(double v)
 
 // The numeric value of a payload as a double (exact for every integer tag), or false when the
 // tag holds no number.
-bool NumberOf(uint8_t type, const std::vector<uint8_t>& p, double& out)
+bool NumberOf(uint8_t type, const PayloadBytes& p, double& out)
 {
     switch (type) {
     case kTagInt8: out = static_cast<int8_t>(p[0]); return true;
@@ -67,7 +67,7 @@ bool NumberOf(uint8_t type, const std::vector<uint8_t>& p, double& out)
 }
 
 // The value as the 32 bits that the integer getters hand out.
-bool Bits32Of(uint8_t type, const std::vector<uint8_t>& p, uint32_t& out)
+bool Bits32Of(uint8_t type, const PayloadBytes& p, uint32_t& out)
 {
     switch (type) {
     case kTagInt8: out = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(p[0]))); return true;
@@ -143,7 +143,7 @@ void CKeyPair::SetWord(uint8_t tag, uint32_t value)
 void CKeyPair::SetUChar(unsigned char value)
 {
     type = kTagUInt8;
-    payload.assign(1, value);
+    payload.assign(&value, 1);
 }
 
 void CKeyPair::SetLong(int32_t value)
@@ -175,8 +175,9 @@ void CKeyPair::SetText(const char* text, size_t length)
     if (length + 1 > kMaxPayload)
         throw kError;
     type = kTagString;
-    payload.assign(text, text + length);
-    payload.push_back(0);
+    payload.resize(length + 1);
+    std::memcpy(payload.data(), text, length);
+    payload[length] = 0;
 }
 
 void CKeyPair::SetString(const char* text)
@@ -269,11 +270,6 @@ size_t CKeyPair::EncodedLength(const uint8_t* buffer, size_t length)
     }
 }
 
-size_t CKeyPair::EncodedSize() const
-{
-    return payload.size() + ((type == kTagString || type == kTagBlob) ? 3 : 1);
-}
-
 void CKeyPair::Serialize(std::vector<uint8_t>& out) const
 {
     out.push_back(type);
@@ -291,7 +287,7 @@ void CKeyPair::Parse(const uint8_t* buffer, size_t length)
         throw kError;
     uint8_t tag = buffer[0];
     size_t header = (tag == kTagString || tag == kTagBlob) ? 3 : 1;
-    payload.assign(buffer + header, buffer + n);
+    payload.assign(buffer + header, n - header);
     type = tag;
 }
 

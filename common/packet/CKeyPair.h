@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,81 @@ enum Tag : uint8_t {
 // A text or byte block payload holds at most this many bytes (the 16-bit length field);
 // so a text has at most kMaxPayload - 1 characters before its NUL.
 constexpr size_t kMaxPayload = 65535;
+
+// A value's payload bytes. Numbers and short texts are held inside the value itself, so parsing
+// a record makes no allocation for them; longer payloads go to the heap.
+class PayloadBytes {
+public:
+    static constexpr size_t kInline = 24;
+
+    PayloadBytes() = default;
+    PayloadBytes(const PayloadBytes& other) { assign(other.data(), other.size()); }
+    PayloadBytes& operator=(const PayloadBytes& other)
+    {
+        if (this != &other)
+            assign(other.data(), other.size());
+        return *this;
+    }
+    ~PayloadBytes()
+    {
+        if (OnHeap())
+            delete[] heap_;
+    }
+
+    const uint8_t* data() const { return OnHeap() ? heap_ : inline_; }
+    uint8_t* data() { return OnHeap() ? heap_ : inline_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint8_t operator[](size_t i) const { return data()[i]; }
+    uint8_t& operator[](size_t i) { return data()[i]; }
+    const uint8_t* begin() const { return data(); }
+    const uint8_t* end() const { return data() + size_; }
+
+    // The first n bytes are kept; bytes added are zero.
+    void resize(size_t n)
+    {
+        if (n > capacity_)
+            Grow(n);
+        if (n > size_)
+            std::memset(data() + size_, 0, n - size_);
+        size_ = uint32_t(n);
+    }
+    void assign(const uint8_t* bytes, size_t n)
+    {
+        if (n > capacity_) {
+            uint8_t* bigger = new uint8_t[n];
+            std::memcpy(bigger, bytes, n);
+            Replace(bigger, n);
+        } else if (n != 0) {
+            std::memmove(data(), bytes, n);
+        }
+        size_ = uint32_t(n);
+    }
+
+private:
+    bool OnHeap() const { return capacity_ > kInline; }
+    void Grow(size_t n)
+    {
+        uint8_t* bigger = new uint8_t[n];
+        if (size_ != 0)
+            std::memcpy(bigger, data(), size_);
+        Replace(bigger, n);
+    }
+    void Replace(uint8_t* bigger, size_t capacity)
+    {
+        if (OnHeap())
+            delete[] heap_;
+        heap_ = bigger;
+        capacity_ = uint32_t(capacity);
+    }
+
+    uint32_t size_ = 0;
+    uint32_t capacity_ = kInline;
+    union {
+        uint8_t inline_[kInline];
+        uint8_t* heap_;
+    };
+};
 
 class CKeyPair {
 public:
@@ -71,14 +147,14 @@ public:
     // not a complete valid encoding (a text's payload ends in its NUL, so it is never empty).
     // Never reads at or past buffer + length.
     static size_t EncodedLength(const uint8_t* buffer, size_t length);
-    size_t EncodedSize() const;
+    size_t EncodedSize() const { return payload.size() + ((type == kTagString || type == kTagBlob) ? 3 : 1); }
     void Serialize(std::vector<uint8_t>& out) const;
     // Replaces this value by the encoded one at the start of the buffer. On failure it throws
     // kError and the value is left as it was.
     void Parse(const uint8_t* buffer, size_t length);
 
     uint8_t type = 0;
-    std::vector<uint8_t> payload;
+    PayloadBytes payload;
 
 private:
     CKeyPair() = default;

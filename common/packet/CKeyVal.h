@@ -1,6 +1,7 @@
 // An ordered map from keys to typed values that never frees a value while it lives: values are
 // recycled through a pool, so a record that is cleared and filled again (every Parse starts with a
-// clear) reuses its value objects and their payload arrays.
+// clear) reuses its value objects and their payload arrays. The pool is a deque, so a fresh record
+// gets its values in blocks rather than one allocation each.
 //
 // The key type decides the stream form through KeyCodec<Key>: integer keys are written as four
 // big-endian bytes, case-insensitive text keys as their bytes and a NUL.
@@ -9,11 +10,14 @@
 #include "common/packet/CKeyPair.h"
 #include "common/packet/ic_char_traits.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,95 @@ namespace Packet {
 
 template <typename Key>
 struct KeyCodec;
+
+// The map nodes of one record: taken from blocks of its own and given back to a free list, so
+// filling a record allocates once per block instead of once per entry. Like the values, the
+// nodes are freed only with the record.
+class NodeArena {
+public:
+    NodeArena() = default;
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+    ~NodeArena()
+    {
+        for (void* b : blocks_)
+            ::operator delete(b);
+    }
+
+    void* Take(size_t bytes)
+    {
+        if (nodeSize_ == 0)
+            nodeSize_ = bytes < sizeof(FreeNode) ? sizeof(FreeNode) : bytes;
+        if (bytes > nodeSize_)
+            return ::operator new(bytes);
+        if (free_ != nullptr) {
+            FreeNode* n = free_;
+            free_ = n->next;
+            return n;
+        }
+        if (left_ == 0) {
+            size_t count = blocks_.empty() ? 8 : (blockCount_ < 512 ? blockCount_ * 2 : 512);
+            blocks_.reserve(blocks_.size() + 1);
+            next_ = static_cast<unsigned char*>(::operator new(count* Stride()));
+            blocks_.push_back(next_);
+            blockCount_ = count;
+            left_ = count;
+        }
+        void* p = next_;
+        next_ += Stride();
+        --left_;
+        return p;
+    }
+    void Give(void* p, size_t bytes) noexcept
+    {
+        if (bytes > nodeSize_) {
+            ::operator delete(p);
+            return;
+        }
+        free_ = new (p) FreeNode{free_};
+    }
+
+private:
+    struct FreeNode {
+        FreeNode* next;
+    };
+    size_t Stride() const
+    {
+        constexpr size_t a = alignof(std::max_align_t);
+        return (nodeSize_ + a - 1) / a * a;
+    }
+
+    size_t nodeSize_ = 0;
+    FreeNode* free_ = nullptr;
+    unsigned char* next_ = nullptr;
+    size_t left_ = 0;
+    size_t blockCount_ = 0;
+    std::vector<void*> blocks_;
+};
+
+template <typename T>
+struct NodeAllocator {
+    using value_type = T;
+    explicit NodeAllocator(NodeArena* a) noexcept : arena(a) {}
+    template <typename U>
+    NodeAllocator(const NodeAllocator<U>& other) noexcept : arena(other.arena)
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(arena->Take(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { arena->Give(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const NodeAllocator<U>& other) const noexcept
+    {
+        return arena == other.arena;
+    }
+    template <typename U>
+    bool operator!=(const NodeAllocator<U>& other) const noexcept
+    {
+        return arena != other.arena;
+    }
+
+    NodeArena* arena;
+};
 
 // Integer keys: 32-bit two's complement, big-endian, ascending signed order.
 template <>
@@ -77,7 +170,7 @@ template <typename Key>
 class CKeyVal {
 public:
     using Codec = KeyCodec<Key>;
-    using Map = std::map<Key, CKeyPair*, typename Codec::Compare>;
+    using Map = std::map<Key, CKeyPair*, typename Codec::Compare, NodeAllocator<std::pair<const Key, CKeyPair*>>>;
     using const_iterator = typename Map::const_iterator;
 
     CKeyVal() = default;
@@ -101,32 +194,32 @@ public:
     void SetUChar(const Key& key, unsigned char v)
     {
         Set(
-            key, [&](CKeyPair& p) { p.SetUChar(v); }, [&] { return new CKeyPair(v); });
+            key, [&](CKeyPair& p) { p.SetUChar(v); }, [&] { return CKeyPair(v); });
     }
     void SetInt(const Key& key, int32_t v)
     {
         Set(
-            key, [&](CKeyPair& p) { p.SetInt(v); }, [&] { return new CKeyPair(v); });
+            key, [&](CKeyPair& p) { p.SetInt(v); }, [&] { return CKeyPair(v); });
     }
     void SetUInt(const Key& key, uint32_t v)
     {
         Set(
-            key, [&](CKeyPair& p) { p.SetUInt(v); }, [&] { return new CKeyPair(v); });
+            key, [&](CKeyPair& p) { p.SetUInt(v); }, [&] { return CKeyPair(v); });
     }
     void SetLong(const Key& key, int32_t v)
     {
         Set(
-            key, [&](CKeyPair& p) { p.SetLong(v); }, [&] { return new CKeyPair(CKeyPair::FromLong(v)); });
+            key, [&](CKeyPair& p) { p.SetLong(v); }, [&] { return CKeyPair::FromLong(v); });
     }
     void SetULong(const Key& key, uint32_t v)
     {
         Set(
-            key, [&](CKeyPair& p) { p.SetULong(v); }, [&] { return new CKeyPair(CKeyPair::FromULong(v)); });
+            key, [&](CKeyPair& p) { p.SetULong(v); }, [&] { return CKeyPair::FromULong(v); });
     }
     void SetFloat(const Key& key, float v)
     {
         Set(
-            key, [&](CKeyPair& p) { p.SetFloat(v); }, [&] { return new CKeyPair(v); });
+            key, [&](CKeyPair& p) { p.SetFloat(v); }, [&] { return CKeyPair(v); });
     }
     // Throws kError for a text of kMaxPayload characters or more; then nothing changes.
     void SetString(const Key& key, const std::string& text)
@@ -134,7 +227,7 @@ public:
         if (text.size() + 1 > kMaxPayload)
             throw kError;
         Set(
-            key, [&](CKeyPair& p) { p.SetString(text); }, [&] { return new CKeyPair(text); });
+            key, [&](CKeyPair& p) { p.SetString(text); }, [&] { return CKeyPair(text); });
     }
 
     bool GetUChar(const Key& key, unsigned char& out) const
@@ -227,18 +320,18 @@ public:
             CKeyPair* v;
             if (reuse && cursor_ < pool_.size()) {
                 Slot& s = pool_[cursor_];
-                s.value->Parse(value, remaining);
+                s.value.Parse(value, remaining);
                 s.inUse = true;
                 ++cursor_;
-                v = s.value.get();
+                v = &s.value;
             } else {
                 reuse = false;
-                std::unique_ptr<CKeyPair> fresh(new CKeyPair(value, remaining));
-                v = fresh.get();
-                pool_.push_back(Slot{true, std::move(fresh)});
+                v = &pool_.emplace_back(value, remaining).value;
                 appended = true;
             }
-            entries_.emplace(key, v);  // a repeated key keeps its first value
+            // Streams come in key order, so the end is the place to try first; a repeated key
+            // keeps its first value.
+            entries_.emplace_hint(entries_.end(), std::move(key), v);
             pos += used + v->EncodedSize();
         }
         if (appended)
@@ -253,7 +346,7 @@ public:
         if (it == entries_.end())
             return;
         for (size_t i = 0; i < pool_.size(); ++i) {
-            if (pool_[i].value.get() == it->second) {
+            if (&pool_[i].value == it->second) {
                 pool_[i].inUse = false;
                 cursor_ = i;
                 break;
@@ -314,8 +407,12 @@ public:
 
 protected:
     struct Slot {
-        bool inUse;
-        std::unique_ptr<CKeyPair> value;
+        template <typename... Args>
+        explicit Slot(Args&&... args) : value(std::forward<Args>(args)...)
+        {
+        }
+        bool inUse = true;
+        CKeyPair value;
     };
 
     template <typename Assign, typename Make>
@@ -331,20 +428,19 @@ protected:
         CKeyPair* v;
         if (cursor_ < pool_.size()) {
             Slot& s = pool_[cursor_];
-            assign(*s.value);
+            assign(s.value);
             s.inUse = true;
-            v = s.value.get();
+            v = &s.value;
         } else {
-            std::unique_ptr<CKeyPair> fresh(make());
-            v = fresh.get();
-            pool_.push_back(Slot{true, std::move(fresh)});
+            v = &pool_.emplace_back(make()).value;
             cursor_ = pool_.size();
         }
         entries_.emplace(key, v);
     }
 
-    Map entries_;
-    std::vector<Slot> pool_;
+    NodeArena arena_;  // before the map, which gives its nodes back to it when destroyed
+    Map entries_{typename Codec::Compare(), typename Map::allocator_type(&arena_)};
+    std::deque<Slot> pool_;
     size_t cursor_ = 0;
 };
 

@@ -8,24 +8,25 @@ namespace PublicLib {
 
 namespace {
 
-// floor(|sin(i + 1)| * 2^32) for i = 0..63.
-const uint32_t kT[64] = {
-    0xD76AA478, 0xE8C7B756, 0x242070DB, 0xC1BDCEEE, 0xF57C0FAF, 0x4787C62A, 0xA8304613, 0xFD469501,
-    0x698098D8, 0x8B44F7AF, 0xFFFF5BB1, 0x895CD7BE, 0x6B901122, 0xFD987193, 0xA679438E, 0x49B40821,
-    0xF61E2562, 0xC040B340, 0x265E5A51, 0xE9B6C7AA, 0xD62F105D, 0x02441453, 0xD8A1E681, 0xE7D3FBC8,
-    0x21E1CDE6, 0xC33707D6, 0xF4D50D87, 0x455A14ED, 0xA9E3E905, 0xFCEFA3F8, 0x676F02D9, 0x8D2A4C8A,
-    0xFFFA3942, 0x8771F681, 0x6D9D6122, 0xFDE5380C, 0xA4BEEA44, 0x4BDECFA9, 0xF6BB4B60, 0xBEBFBC70,
-    0x289B7EC6, 0xEAA127FA, 0xD4EF3085, 0x04881D05, 0xD9D4D039, 0xE6DB99E5, 0x1FA27CF8, 0xC4AC5665,
-    0xF4292244, 0x432AFF97, 0xAB9423A7, 0xFC93A039, 0x655B59C3, 0x8F0CCC92, 0xFFEFF47D, 0x85845DD1,
-    0x6FA87E4F, 0xFE2CE6E0, 0xA3014314, 0x4E0811A1, 0xF7537E82, 0xBD3AF235, 0x2AD7D2BB, 0xEB86D391,
-};
-
-// Left-rotation amounts, four per round.
-const int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
-
-uint32_t Rotl(uint32_t x, int n)
+template <int S>
+uint32_t Rotl(uint32_t x)
 {
-    return (x << n) | (x >> (32 - n));
+    return (x << S) | (x >> (32 - S));
+}
+
+// The four rounds' functions, written so that the operand finished last (b) passes through as few
+// operations as possible: the chain of steps, not the arithmetic, bounds the speed.
+inline uint32_t F(uint32_t b, uint32_t c, uint32_t d)
+{
+    return d ^ (b & (c ^ d));
+}
+inline uint32_t H(uint32_t b, uint32_t c, uint32_t d)
+{
+    return b ^ (c ^ d);
+}
+inline uint32_t I(uint32_t b, uint32_t c, uint32_t d)
+{
+    return c ^ (b | ~d);
 }
 
 }  // namespace
@@ -47,42 +48,88 @@ void CMD5::Init()
 
 void CMD5::Transform(const uint8_t block[64])
 {
-    uint32_t x[16];
-    for (int i = 0; i < 16; ++i)
-        x[i] = GetLe32(block + i * 4);
+    // Unrolled, so that every shift and word index is a constant; the words are read from the
+    // block where they are used, leaving no copy of the message behind. The constants are
+    // floor(|sin(i + 1)| * 2^32) for steps i = 0..63.
+    auto x = [block](int i) { return GetLe32(block + i * 4); };
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int g;
-        switch (i / 16) {
-        case 0:
-            f = (b & c) | (~b & d);
-            g = i;
-            break;
-        case 1:
-            f = (b & d) | (c & ~d);
-            g = (5 * i + 1) % 16;
-            break;
-        case 2:
-            f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
-            break;
-        default:
-            f = c ^ (b | ~d);
-            g = (7 * i) % 16;
-            break;
-        }
-        uint32_t next = b + Rotl(a + f + kT[i] + x[g], kShift[i / 16][i % 4]);
-        a = d;
-        d = c;
-        c = b;
-        b = next;
-    }
+#define MD5_STEP(f, a, b, c, d, i, t, s) a = b + Rotl<s>((a + x(i) + t) + f(b, c, d))
+// (b & d) | (c & ~d): the two halves share no bit, so they may be added, and c & ~d is ready
+// before b is.
+#define MD5_STEP_G(a, b, c, d, i, t, s) a = b + Rotl<s>(((a + x(i) + t) + (c & ~d)) + (b & d))
+    MD5_STEP(F, a, b, c, d, 0, 0xD76AA478, 7);
+    MD5_STEP(F, d, a, b, c, 1, 0xE8C7B756, 12);
+    MD5_STEP(F, c, d, a, b, 2, 0x242070DB, 17);
+    MD5_STEP(F, b, c, d, a, 3, 0xC1BDCEEE, 22);
+    MD5_STEP(F, a, b, c, d, 4, 0xF57C0FAF, 7);
+    MD5_STEP(F, d, a, b, c, 5, 0x4787C62A, 12);
+    MD5_STEP(F, c, d, a, b, 6, 0xA8304613, 17);
+    MD5_STEP(F, b, c, d, a, 7, 0xFD469501, 22);
+    MD5_STEP(F, a, b, c, d, 8, 0x698098D8, 7);
+    MD5_STEP(F, d, a, b, c, 9, 0x8B44F7AF, 12);
+    MD5_STEP(F, c, d, a, b, 10, 0xFFFF5BB1, 17);
+    MD5_STEP(F, b, c, d, a, 11, 0x895CD7BE, 22);
+    MD5_STEP(F, a, b, c, d, 12, 0x6B901122, 7);
+    MD5_STEP(F, d, a, b, c, 13, 0xFD987193, 12);
+    MD5_STEP(F, c, d, a, b, 14, 0xA679438E, 17);
+    MD5_STEP(F, b, c, d, a, 15, 0x49B40821, 22);
+
+    MD5_STEP_G(a, b, c, d, 1, 0xF61E2562, 5);
+    MD5_STEP_G(d, a, b, c, 6, 0xC040B340, 9);
+    MD5_STEP_G(c, d, a, b, 11, 0x265E5A51, 14);
+    MD5_STEP_G(b, c, d, a, 0, 0xE9B6C7AA, 20);
+    MD5_STEP_G(a, b, c, d, 5, 0xD62F105D, 5);
+    MD5_STEP_G(d, a, b, c, 10, 0x02441453, 9);
+    MD5_STEP_G(c, d, a, b, 15, 0xD8A1E681, 14);
+    MD5_STEP_G(b, c, d, a, 4, 0xE7D3FBC8, 20);
+    MD5_STEP_G(a, b, c, d, 9, 0x21E1CDE6, 5);
+    MD5_STEP_G(d, a, b, c, 14, 0xC33707D6, 9);
+    MD5_STEP_G(c, d, a, b, 3, 0xF4D50D87, 14);
+    MD5_STEP_G(b, c, d, a, 8, 0x455A14ED, 20);
+    MD5_STEP_G(a, b, c, d, 13, 0xA9E3E905, 5);
+    MD5_STEP_G(d, a, b, c, 2, 0xFCEFA3F8, 9);
+    MD5_STEP_G(c, d, a, b, 7, 0x676F02D9, 14);
+    MD5_STEP_G(b, c, d, a, 12, 0x8D2A4C8A, 20);
+
+    MD5_STEP(H, a, b, c, d, 5, 0xFFFA3942, 4);
+    MD5_STEP(H, d, a, b, c, 8, 0x8771F681, 11);
+    MD5_STEP(H, c, d, a, b, 11, 0x6D9D6122, 16);
+    MD5_STEP(H, b, c, d, a, 14, 0xFDE5380C, 23);
+    MD5_STEP(H, a, b, c, d, 1, 0xA4BEEA44, 4);
+    MD5_STEP(H, d, a, b, c, 4, 0x4BDECFA9, 11);
+    MD5_STEP(H, c, d, a, b, 7, 0xF6BB4B60, 16);
+    MD5_STEP(H, b, c, d, a, 10, 0xBEBFBC70, 23);
+    MD5_STEP(H, a, b, c, d, 13, 0x289B7EC6, 4);
+    MD5_STEP(H, d, a, b, c, 0, 0xEAA127FA, 11);
+    MD5_STEP(H, c, d, a, b, 3, 0xD4EF3085, 16);
+    MD5_STEP(H, b, c, d, a, 6, 0x04881D05, 23);
+    MD5_STEP(H, a, b, c, d, 9, 0xD9D4D039, 4);
+    MD5_STEP(H, d, a, b, c, 12, 0xE6DB99E5, 11);
+    MD5_STEP(H, c, d, a, b, 15, 0x1FA27CF8, 16);
+    MD5_STEP(H, b, c, d, a, 2, 0xC4AC5665, 23);
+
+    MD5_STEP(I, a, b, c, d, 0, 0xF4292244, 6);
+    MD5_STEP(I, d, a, b, c, 7, 0x432AFF97, 10);
+    MD5_STEP(I, c, d, a, b, 14, 0xAB9423A7, 15);
+    MD5_STEP(I, b, c, d, a, 5, 0xFC93A039, 21);
+    MD5_STEP(I, a, b, c, d, 12, 0x655B59C3, 6);
+    MD5_STEP(I, d, a, b, c, 3, 0x8F0CCC92, 10);
+    MD5_STEP(I, c, d, a, b, 10, 0xFFEFF47D, 15);
+    MD5_STEP(I, b, c, d, a, 1, 0x85845DD1, 21);
+    MD5_STEP(I, a, b, c, d, 8, 0x6FA87E4F, 6);
+    MD5_STEP(I, d, a, b, c, 15, 0xFE2CE6E0, 10);
+    MD5_STEP(I, c, d, a, b, 6, 0xA3014314, 15);
+    MD5_STEP(I, b, c, d, a, 13, 0x4E0811A1, 21);
+    MD5_STEP(I, a, b, c, d, 4, 0xF7537E82, 6);
+    MD5_STEP(I, d, a, b, c, 11, 0xBD3AF235, 10);
+    MD5_STEP(I, c, d, a, b, 2, 0x2AD7D2BB, 15);
+    MD5_STEP(I, b, c, d, a, 9, 0xEB86D391, 21);
+#undef MD5_STEP
+#undef MD5_STEP_G
     state_[0] += a;
     state_[1] += b;
     state_[2] += c;
     state_[3] += d;
-    std::memset(x, 0, sizeof x);
 }
 
 void CMD5::Update(const uint8_t* data, size_t length)

@@ -38,7 +38,8 @@ bool ReadWholeEntry(const std::string& archivePath, const std::string& entryName
         return false;
     }
     ZipEntryPos pos;
-    bool known = index && index->FindEntry(archivePath, entryName, pos);
+    const bool known = index && (index->FindEntry(archivePath, entryName, pos) ||
+                                 index->FindEntryInArchive(archivePath, entryName, pos));
     if (!(known ? zip.OpenEntryAt(pos, password) : zip.OpenEntry(entryName.c_str(), password))) {
         Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "cannot open %s in %s\n", entryName.c_str(),
             archivePath.c_str());

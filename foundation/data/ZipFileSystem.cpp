@@ -1,5 +1,7 @@
 #include "foundation/data/ZipFileSystem.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "common/packet/ic_char_traits.h"
@@ -39,6 +41,10 @@ void ZipFileSystem::Init(const std::string& folder, const std::string& extension
         folder_ += '\\';
     index_.clear();
     first_.clear();
+    {
+        std::lock_guard<std::mutex> hold(directoriesLock_);
+        directories_.clear();
+    }
     // No folder, no scan: a bare "\" would list the root of the drive.
     if (folder.empty())
         return;
@@ -50,6 +56,8 @@ void ZipFileSystem::Clear()
     folder_.clear();
     index_.clear();
     first_.clear();
+    std::lock_guard<std::mutex> hold(directoriesLock_);
+    directories_.clear();
 }
 
 bool ZipFileSystem::IsSafeEntryName(const std::string& name)
@@ -67,6 +75,50 @@ bool ZipFileSystem::IsSafeEntryName(const std::string& name)
             return false;
         start = end + 1;
     }
+    return true;
+}
+
+bool ZipFileSystem::FindEntryInArchive(const std::string& archivePath, const std::string& name, ZipEntryPos& pos) const
+{
+    // The search compares names shorter than its 256-byte limit, against entry names cut there.
+    constexpr size_t kMaxName = 256;
+    if (name.empty() || name.size() >= kMaxName)
+        return false;
+    struct stat file {};
+    const std::string native = NativeFilePath(archivePath);
+    if (native.empty() || stat(native.c_str(), &file) != 0)
+        return false;
+    const int64_t time = static_cast<int64_t>(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec;
+    std::lock_guard<std::mutex> hold(directoriesLock_);
+    Directory& directory = directories_[archivePath];
+    if (directory.size != static_cast<int64_t>(file.st_size) || directory.time != time) {
+        directory = Directory();
+        ArchiveZip zip;
+        if (!zip.Open(archivePath.c_str(), true, 0)) {
+            directories_.erase(archivePath);
+            return false;
+        }
+        ZipEntryInfo info;
+        for (bool more = zip.FirstEntry(); more && zip.GetEntryInfo(&info); more = zip.NextEntry()) {
+            const std::string entry = info.name;
+            ZipEntryPos at;
+            if (entry.size() <= kMaxName && zip.GetEntryPos(&at))
+                directory.first.emplace(Upper(entry), at);
+        }
+        directory.size = static_cast<int64_t>(file.st_size);
+        directory.time = time;
+    }
+    auto found = directory.first.find(Upper(name));
+    if (found == directory.first.end() && name.find('\\') != std::string::npos) {
+        std::string slashed = name;
+        for (char& c : slashed)
+            if (c == '\\')
+                c = '/';
+        found = directory.first.find(Upper(slashed));
+    }
+    if (found == directory.first.end())
+        return false;
+    pos = found->second;
     return true;
 }
 

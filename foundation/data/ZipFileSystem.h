@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +33,12 @@ public:
     // The directory position of the entry `name` in the indexed archive at `archivePath`; false
     // when that archive does not hold it (the caller then searches the archive itself).
     bool FindEntry(const std::string& archivePath, const std::string& name, ZipEntryPos& pos) const;
+    // The directory position of the entry `name` in any archive, found as ArchiveZip::OpenEntry's
+    // search finds it (ASCII letters without case; failing that, with '\' read as '/'), but from
+    // the archive's directory learnt on the first look and kept while the file's size and time
+    // stay: the pages and pictures of "ui.zip" are read one by one, each search a walk through
+    // hundreds of entries. False when the archive cannot be read or does not hold the entry.
+    bool FindEntryInArchive(const std::string& archivePath, const std::string& name, ZipEntryPos& pos) const;
     std::string GetDataFolder() const { return folder_; }
     void Clear();
 
@@ -48,4 +56,14 @@ private:
     // Upper-cased entry name -> (archive, entry) of its first holder: the linear search's answer,
     // found in constant time.
     std::unordered_map<std::string, std::pair<size_t, size_t>> first_;
+
+    // An archive's directory as last read: upper-cased entry name -> position of its first entry.
+    struct Directory {
+        int64_t size = -1;
+        int64_t time = 0;
+        std::unordered_map<std::string, ZipEntryPos> first;
+    };
+    // Readers may come from more than one thread.
+    mutable std::mutex directoriesLock_;
+    mutable std::map<std::string, Directory> directories_;
 };

@@ -45,12 +45,12 @@ namespace {
 // Handlers of decoded instructions beyond the opcodes (up to kLastOpcode): the common 32-bit
 // integer forms, whose typed rules reduce to plain arithmetic on the stored bits.
 enum FastCode : uint32_t {
-    kFastJumpIfInt = 100,  // kOpJumpIfTrue on a 'G'/'H' scalar
-    kFastJumpIfNotInt,     // kOpJumpIfFalse on a 'G'/'H' scalar
-    kFastAddInt,           // kOpAdd with A, B and D 'G'/'H' scalars
-    kFastSubInt,           // kOpSub likewise
-    kFastMoveInt,          // kOpMove with A and D 'G'/'H' scalars
-    kFastGtInt,            // kOpGreater to kOpLessEqual (in their order) on signed 'G'/'H' scalars
+    kFastJumpIfInt = kLastOpcode + 1,  // kOpJumpIfTrue on a 'G'/'H' scalar
+    kFastJumpIfNotInt,                 // kOpJumpIfFalse on a 'G'/'H' scalar
+    kFastAddInt,                       // kOpAdd with A, B and D 'G'/'H' scalars
+    kFastSubInt,                       // kOpSub likewise
+    kFastMoveInt,                      // kOpMove with A and D 'G'/'H' scalars
+    kFastGtInt,                        // kOpGreater to kOpLessEqual (in their order) on signed 'G'/'H' scalars
     kFastLtInt,
     kFastGeInt,
     kFastLeInt,
@@ -58,6 +58,18 @@ enum FastCode : uint32_t {
     kFastSubFromInt,  // kOpSubAssign likewise
     kFastIncInt,      // kOpPreIncrement on a 'G'/'H' scalar
     kFastDecInt,      // kOpPreDecrement likewise
+    // A signed comparison (kFastGtInt to kFastLeInt) into a slot that the next instruction, a
+    // kFastJumpIfInt or kFastJumpIfNotInt, tests: both in one dispatch. The second instruction
+    // keeps its own form for jumps that land on it.
+    kFusedGtJumpIfInt,
+    kFusedLtJumpIfInt,
+    kFusedGeJumpIfInt,
+    kFusedLeJumpIfInt,
+    kFusedGtJumpIfNotInt,
+    kFusedLtJumpIfNotInt,
+    kFusedGeJumpIfNotInt,
+    kFusedLeJumpIfNotInt,
+    kCodeCount
 };
 static_assert(kOpLess == kOpGreater + 1 && kOpGreaterEqual == kOpGreater + 2 && kOpLessEqual == kOpGreater + 3,
               "the fast comparisons follow the comparison opcodes' order");
@@ -619,6 +631,16 @@ void CRunnerImpl::Decode()
         }
         ops_[i] = op;
     }
+    for (size_t i = 0; i + 1 < ops_.size(); ++i) {
+        Op& cmp = ops_[i];
+        const Op& jump = ops_[i + 1];
+        if (cmp.code < kFastGtInt || cmp.code > kFastLeInt || !cmp.D || jump.A != cmp.D)
+            continue;
+        if (jump.code == kFastJumpIfInt)
+            cmp.code = kFusedGtJumpIfInt + (cmp.code - kFastGtInt);
+        else if (jump.code == kFastJumpIfNotInt)
+            cmp.code = kFusedGtJumpIfNotInt + (cmp.code - kFastGtInt);
+    }
 }
 
 int CRunnerImpl::FindFunction(const char* name) const
@@ -756,159 +778,241 @@ void CRunnerImpl::Leave(bool deliver)
 
 bool CRunnerImpl::Execute(size_t base)
 {
+    // Each handler jumps straight to the next instruction's handler (labels as values, which
+    // both our compilers have): one indirect jump per instruction, each predicted on its own.
+#define G &&generic
+#define N &&next
+    // clang-format off
+    static const void* const kHandlers[] = {
+        N, G, N, &&jump, G, G, G, G, G, G,  // kOpNone .. kOpCallNativeVariadic
+        G, G, G, G, G, N, G, G, G, G,       // kOpMove .. kOpMod
+        G, G, G, G, G, G, G, G, G, G,       // kOpAssign .. kOpLessEqual
+        G, G, G, G, G, N, G, G, G, G,       // kOpBitAnd .. kOpAddAssign
+        G, G, G, G, G, G, G, G, G, G,       // kOpSubAssign .. kOpDeref
+        N, G, G, G, G, G,                   // kOpIgnored50 .. kOpPostDecrement
+        &&jumpIfInt, &&jumpIfNotInt, &&addInt, &&subInt, &&moveInt, &&gtInt, &&ltInt, &&geInt, &&leInt,
+        &&addToInt, &&subFromInt, &&incInt, &&decInt,
+        &&gtJumpIfInt, &&ltJumpIfInt, &&geJumpIfInt, &&leJumpIfInt,
+        &&gtJumpIfNotInt, &&ltJumpIfNotInt, &&geJumpIfNotInt, &&leJumpIfNotInt,
+    };
+    // clang-format on
+#undef G
+#undef N
+    static_assert(sizeof kHandlers / sizeof kHandlers[0] == kCodeCount, "one handler per code");
+
     const Op* ops = ops_.data();
     const uint32_t count = uint32_t(ops_.size());
     StepBudget steps(stepsLeft_);
-    for (;;) {
-        if (pc_ >= count)
-            return Fault("program counter " + std::to_string(pc_) + " outside the code");
-        const Op& op = ops[pc_++];
-        if (steps.left-- == 0) {
-            steps.left = 0;
-            return Fault("step limit of " + std::to_string(stepLimit_) + " instructions reached");
-        }
-        switch (op.code) {
-        case kFastJumpIfInt:
-            if (op.A->Raw32() != 0)
-                pc_ = uint32_t(op.b);
-            break;
-        case kFastJumpIfNotInt:
-            if (op.A->Raw32() == 0)
-                pc_ = uint32_t(op.b);
-            break;
-        case kFastMoveInt: op.D->Put(op.A->Raw32()); break;
-        case kFastAddInt: op.D->Put(op.A->Raw32() + op.B->Raw32()); break;
-        case kFastSubInt: op.D->Put(op.A->Raw32() - op.B->Raw32()); break;
-        case kFastGtInt:
-            if (op.D)
-                op.D->Put(uint32_t(int32_t(op.A->Raw32()) > int32_t(op.B->Raw32())));
-            break;
-        case kFastLtInt:
-            if (op.D)
-                op.D->Put(uint32_t(int32_t(op.A->Raw32()) < int32_t(op.B->Raw32())));
-            break;
-        case kFastGeInt:
-            if (op.D)
-                op.D->Put(uint32_t(int32_t(op.A->Raw32()) >= int32_t(op.B->Raw32())));
-            break;
-        case kFastLeInt:
-            if (op.D)
-                op.D->Put(uint32_t(int32_t(op.A->Raw32()) <= int32_t(op.B->Raw32())));
-            break;
-        case kFastAddToInt:
-            op.A->Put(op.A->Raw32() + op.B->Raw32());
-            if (op.D)
-                StoreBits(*op.D, op.A->Raw32(), 4);
-            break;
-        case kFastSubFromInt:
-            op.A->Put(op.A->Raw32() - op.B->Raw32());
-            if (op.D)
-                StoreBits(*op.D, op.A->Raw32(), 4);
-            break;
-        case kFastIncInt:
-            op.A->Put(op.A->Raw32() + 1);
-            if (op.D)
-                StoreBits(*op.D, op.A->Raw32(), 4);
-            break;
-        case kFastDecInt:
-            op.A->Put(op.A->Raw32() - 1);
-            if (op.D)
-                StoreBits(*op.D, op.A->Raw32(), 4);
-            break;
-        case kOpSetResult: result_ = *op.A; break;
-        case kOpJump: pc_ = uint32_t(op.b); break;
-        case kOpJumpIfTrue:
-            if (Truth(*op.A))
-                pc_ = uint32_t(op.b);
-            break;
-        case kOpJumpIfFalse:
-            if (!Truth(*op.A))
-                pc_ = uint32_t(op.b);
-            break;
-        case kOpReturn:
-            Leave(true);
-            if (frames_.size() <= base)
-                return true;
-            break;
-        case kOpCall:
-            if (!Enter(op.a, op.D, true))
-                return false;
-            break;
-        case kOpCallNative:
-        case kOpCallNativeVariadic:
-            if (!NativeCall(op))
-                return false;
-            break;
-        case kOpMove:
-            if (op.D)
-                Assign(*op.D, *op.A);
-            break;
-        case kOpLoadElement:
-        case kOpStoreElement:
-            if (!Element(op))
-                return false;
-            break;
-        case kOpCopyText:
-            if (!CopyText(op))
-                return false;
-            break;
-        case kOpPush: Push(*op.A); break;
-        case kOpAdd:
-        case kOpSub:
-        case kOpMul:
-        case kOpDiv:
-        case kOpMod:
-            if (!Arith(op))
-                return false;
-            break;
-        case kOpAssign: Set(op); break;
-        case kOpEqual:
-        case kOpNotEqual:
-        case kOpGreater:
-        case kOpLess:
-        case kOpGreaterEqual:
-        case kOpLessEqual:
-        case kOpLogicalAnd:
-        case kOpLogicalOr: Compare(op); break;
-        case kOpShiftLeft:
-        case kOpShiftRight: Shift(op); break;
-        case kOpBitAnd:
-        case kOpBitXor:
-        case kOpBitOr: Bitwise(op); break;
-        case kOpMulAssign:
-        case kOpDivAssign:
-        case kOpModAssign:
-        case kOpAddAssign:
-        case kOpSubAssign:
-        case kOpShiftLeftAssign:
-        case kOpShiftRightAssign:
-        case kOpBitAndAssign:
-        case kOpBitXorAssign:
-        case kOpBitOrAssign:
-            if (!Compound(op))
-                return false;
-            break;
-        case kOpAddressOf:
-            if (op.D)
-                op.D->Put(SlotAddress(size_t(op.a)));
-            break;
-        case kOpLogicalNot:
-            if (op.D)
-                op.D->Put(uint32_t(!Truth(*op.A)));
-            break;
-        case kOpComplement: Complement(op); break;
-        case kOpDeref:
-            if (!Deref(op))
-                return false;
-            break;
-        case kOpNegate: Negate(op); break;
-        case kOpPreIncrement:
-        case kOpPreDecrement:
-        case kOpPostIncrement:
-        case kOpPostDecrement: Step(op); break;
-        default: break;  // kOpNone, kOpNop, the ignored opcodes and unknown ones do nothing
-        }
+    // The program counter lives in a local while the integer handlers run; the member is set
+    // before anything that reads it (faults, calls, returns, natives) and read back after.
+    uint32_t pc = pc_;
+    const Op* op = nullptr;
+
+#define FELBIX_NEXT()              \
+    do {                           \
+        if (pc >= count)           \
+            goto outside;          \
+        op = &ops[pc++];           \
+        if (steps.left-- == 0)     \
+            goto overBudget;       \
+        goto* kHandlers[op->code]; \
+    } while (0)
+
+next:
+    FELBIX_NEXT();
+jump:
+    pc = uint32_t(op->b);
+    FELBIX_NEXT();
+jumpIfInt:
+    if (op->A->Raw32() != 0)
+        pc = uint32_t(op->b);
+    FELBIX_NEXT();
+jumpIfNotInt:
+    if (op->A->Raw32() == 0)
+        pc = uint32_t(op->b);
+    FELBIX_NEXT();
+moveInt:
+    op->D->Put(op->A->Raw32());
+    FELBIX_NEXT();
+addInt:
+    op->D->Put(op->A->Raw32() + op->B->Raw32());
+    FELBIX_NEXT();
+subInt:
+    op->D->Put(op->A->Raw32() - op->B->Raw32());
+    FELBIX_NEXT();
+
+#define FELBIX_COMPARE(label, cmp)                                                 \
+    label:                                                                         \
+    if (op->D)                                                                     \
+        op->D->Put(uint32_t(int32_t(op->A->Raw32()) cmp int32_t(op->B->Raw32()))); \
+    FELBIX_NEXT();
+    FELBIX_COMPARE(gtInt, >)
+    FELBIX_COMPARE(ltInt, <)
+    FELBIX_COMPARE(geInt, >=)
+    FELBIX_COMPARE(leInt, <=)
+#undef FELBIX_COMPARE
+
+    // The jump is the next instruction's step: without budget for it, the next fetch ends the
+    // run there, as it would unfused.
+#define FELBIX_COMPARE_AND_JUMP(label, cmp, jumpWhen)                                     \
+    label : {                                                                             \
+        const uint32_t r = uint32_t(int32_t(op->A->Raw32()) cmp int32_t(op->B->Raw32())); \
+        op->D->Put(r);                                                                    \
+        if (steps.left != 0) {                                                            \
+            --steps.left;                                                                 \
+            pc = (r != 0) == jumpWhen ? uint32_t(ops[pc].b) : pc + 1;                     \
+        }                                                                                 \
+    }                                                                                     \
+    FELBIX_NEXT();
+    FELBIX_COMPARE_AND_JUMP(gtJumpIfInt, >, true)
+    FELBIX_COMPARE_AND_JUMP(ltJumpIfInt, <, true)
+    FELBIX_COMPARE_AND_JUMP(geJumpIfInt, >=, true)
+    FELBIX_COMPARE_AND_JUMP(leJumpIfInt, <=, true)
+    FELBIX_COMPARE_AND_JUMP(gtJumpIfNotInt, >, false)
+    FELBIX_COMPARE_AND_JUMP(ltJumpIfNotInt, <, false)
+    FELBIX_COMPARE_AND_JUMP(geJumpIfNotInt, >=, false)
+    FELBIX_COMPARE_AND_JUMP(leJumpIfNotInt, <=, false)
+#undef FELBIX_COMPARE_AND_JUMP
+
+addToInt:
+    op->A->Put(op->A->Raw32() + op->B->Raw32());
+    if (op->D)
+        StoreBits(*op->D, op->A->Raw32(), 4);
+    FELBIX_NEXT();
+subFromInt:
+    op->A->Put(op->A->Raw32() - op->B->Raw32());
+    if (op->D)
+        StoreBits(*op->D, op->A->Raw32(), 4);
+    FELBIX_NEXT();
+incInt:
+    op->A->Put(op->A->Raw32() + 1);
+    if (op->D)
+        StoreBits(*op->D, op->A->Raw32(), 4);
+    FELBIX_NEXT();
+decInt:
+    op->A->Put(op->A->Raw32() - 1);
+    if (op->D)
+        StoreBits(*op->D, op->A->Raw32(), 4);
+    FELBIX_NEXT();
+
+generic : {
+    pc_ = pc;
+    bool finished = false;
+    if (!Generic(*op, base, finished))
+        return false;
+    if (finished)
+        return true;
+    pc = pc_;
+}
+    FELBIX_NEXT();
+#undef FELBIX_NEXT
+
+outside:
+    pc_ = pc;
+    return Fault("program counter " + std::to_string(pc) + " outside the code");
+overBudget:
+    steps.left = 0;
+    pc_ = pc;
+    return Fault("step limit of " + std::to_string(stepLimit_) + " instructions reached");
+}
+
+// Every instruction without a handler of the integer fast path; pc_ is current. Sets finished when
+// a return left the run's first activation.
+bool CRunnerImpl::Generic(const Op& op, size_t base, bool& finished)
+{
+    switch (op.code) {
+    case kOpSetResult: result_ = *op.A; break;
+    case kOpJumpIfTrue:
+        if (Truth(*op.A))
+            pc_ = uint32_t(op.b);
+        break;
+    case kOpJumpIfFalse:
+        if (!Truth(*op.A))
+            pc_ = uint32_t(op.b);
+        break;
+    case kOpReturn:
+        Leave(true);
+        finished = frames_.size() <= base;
+        break;
+    case kOpCall:
+        if (!Enter(op.a, op.D, true))
+            return false;
+        break;
+    case kOpCallNative:
+    case kOpCallNativeVariadic:
+        if (!NativeCall(op))
+            return false;
+        break;
+    case kOpMove:
+        if (op.D)
+            Assign(*op.D, *op.A);
+        break;
+    case kOpLoadElement:
+    case kOpStoreElement:
+        if (!Element(op))
+            return false;
+        break;
+    case kOpCopyText:
+        if (!CopyText(op))
+            return false;
+        break;
+    case kOpPush: Push(*op.A); break;
+    case kOpAdd:
+    case kOpSub:
+    case kOpMul:
+    case kOpDiv:
+    case kOpMod:
+        if (!Arith(op))
+            return false;
+        break;
+    case kOpAssign: Set(op); break;
+    case kOpEqual:
+    case kOpNotEqual:
+    case kOpGreater:
+    case kOpLess:
+    case kOpGreaterEqual:
+    case kOpLessEqual:
+    case kOpLogicalAnd:
+    case kOpLogicalOr: Compare(op); break;
+    case kOpShiftLeft:
+    case kOpShiftRight: Shift(op); break;
+    case kOpBitAnd:
+    case kOpBitXor:
+    case kOpBitOr: Bitwise(op); break;
+    case kOpMulAssign:
+    case kOpDivAssign:
+    case kOpModAssign:
+    case kOpAddAssign:
+    case kOpSubAssign:
+    case kOpShiftLeftAssign:
+    case kOpShiftRightAssign:
+    case kOpBitAndAssign:
+    case kOpBitXorAssign:
+    case kOpBitOrAssign:
+        if (!Compound(op))
+            return false;
+        break;
+    case kOpAddressOf:
+        if (op.D)
+            op.D->Put(SlotAddress(size_t(op.a)));
+        break;
+    case kOpLogicalNot:
+        if (op.D)
+            op.D->Put(uint32_t(!Truth(*op.A)));
+        break;
+    case kOpComplement: Complement(op); break;
+    case kOpDeref:
+        if (!Deref(op))
+            return false;
+        break;
+    case kOpNegate: Negate(op); break;
+    case kOpPreIncrement:
+    case kOpPreDecrement:
+    case kOpPostIncrement:
+    case kOpPostDecrement: Step(op); break;
+    default: break;  // the ignored opcodes and unknown ones do nothing
     }
+    return true;
 }
 
 bool CRunnerImpl::Arith(const Op& op)

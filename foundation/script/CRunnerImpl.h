@@ -95,6 +95,7 @@ private:
     void StartBudget();
     bool RunFunction(int32_t index);
     bool Execute(size_t baseDepth);
+    bool Generic(const Op& op, size_t baseDepth, bool& finished);
     // A script call takes its arguments from the operand stack; a host entry has set them.
     bool Enter(int32_t function, ScriptSlot* d, bool takeArguments);
     void Leave(bool deliver);

@@ -1,24 +1,36 @@
 // Times opening the shop window with sixty goods on the sample pages under Wine: from creating
 // the window (the page is read and laid out) through the goods' answer and the cells made from the
-// row template to the first paint of the page. Run by scripts/bench; prints milliseconds per
-// opening (FELBIX_BENCH_PHASES=1 also prints each opening's three phases).
+// row template to the first paint of the page. Run by scripts/bench; prints the median of the
+// openings in milliseconds of wall time, and of the thread's CPU time (FELBIX_BENCH_PHASES=1 also
+// prints each opening's three phases).
 #include "net/CBusinessInterface.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "game/CHtmlBuy.h"
 #include "game/bench/BenchClock.h"
 #include "game/tests/GameShellFake.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
+#include "outside/htmlayout/bench/EmptyPageFloor.h"
+#include "testing/BenchFigure.h"
 #include "ui/PageBehaviors.h"
 #include "ui/tests/HtmlWindowFixture.h"
 
 namespace {
 
 constexpr int kGoods = 60;
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 
 // Sixty goods of the sample pictures, each its own item; stock and prices vary so both sort keys
 // have work to do.
@@ -56,9 +68,11 @@ int main()
     shell.client->Connect("127.0.0.1", 1, "/accountDispatcher", &dispatcher);
 
     const int rounds = 30;
-    double total = 0, worst = 0;
+    std::vector<double> wall, cpu, floor;
+    SIZE size{0, 0};
     for (int round = 0; round <= rounds; ++round) {
         CHtmlBuy shop(shell, 1);
+        const double c0 = ThreadCpuMs();
         const double t0 = BenchNowMs();
         if (!shop.Create(nullptr, 0)) {
             std::fprintf(stderr, "no shop window\n");
@@ -71,20 +85,32 @@ int main()
         shop.ShowWindow(SW_SHOWNOACTIVATE);
         RedrawWindow(shop.Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const double ms = BenchNowMs() - t0;
+        const double cpuMs = ThreadCpuMs() - c0;
         if (std::getenv("FELBIX_BENCH_PHASES"))
             std::printf("create %.1f  goods %.1f  paint %.1f\n", t1 - t0, t2 - t1, BenchNowMs() - t2);
         if (shop.Cart().Goods().size() != static_cast<size_t>(kGoods)) {
             std::fprintf(stderr, "the goods did not arrive\n");
             return 1;
         }
+        RECT rc{};
+        GetClientRect(shop.Page(), &rc);
+        size = SIZE{rc.right, rc.bottom};
         shop.DestroyWindow();
         ui_test::Pump();
+        // Interleaved with the openings, so both see the same load of the machine.
+        const double empty = htmlayout_bench::EmptyPageToFirstPaint(size.cx, size.cy);
         if (round == 0)
             continue;  // warm: fonts, pictures and caches
-        total += ms;
-        worst = ms > worst ? ms : worst;
+        wall.push_back(ms);
+        cpu.push_back(cpuMs);
+        floor.push_back(empty);
     }
-    std::printf("%-34s %8.3f ms  (%d rounds, worst %.3f ms)\n", "shop, 60 goods: open to first paint", total / rounds,
-                rounds, worst);
+    using htmlayout_bench::Median;
+    std::printf("shop, 60 goods: open to first paint: median %.3f ms, CPU %.3f ms (%d rounds)\n", Median(wall),
+                Median(cpu), rounds);
+    // The floor: a bare page window of the shop page's size with an empty page, made, shown and
+    // painted; the rest is the shop's page, skin and goods.
+    PrintFigure("shop with 60 goods, page load to first paint", Median(wall), "ms",
+                "an empty page's load to first paint", Median(floor));
     return 0;
 }

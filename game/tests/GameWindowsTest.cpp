@@ -516,10 +516,10 @@ TEST_F(GameWindowsTest, PetSelectionSignsInToImAndSwitchesTheUser)
     HELEMENT row = ById(page, "_ch0");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(Text(ById(page, "name")), "咪咪");
-    EXPECT_EQ(Text(ById(page, "desc")), "12级小猫（公）");
+    EXPECT_EQ(Text(ById(page, "desc")), "20级小猫（公）");
     EXPECT_EQ(shell.board["petnum"], "2") << "the count of every pet of the account";
     EXPECT_EQ(shell.board["pettype"], "小猫");
-    EXPECT_EQ(shell.avatar0.experience, 1200);
+    EXPECT_EQ(shell.avatar0.experience, 2000);
     EXPECT_EQ(shell.events, (std::vector<std::string>{"selectpet"}));
 
     const RECT rc = ui_test::WindowRect(window);

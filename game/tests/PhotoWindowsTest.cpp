@@ -347,7 +347,7 @@ TEST_F(PhotoWindowsTest, EachModeSavesItsKindOfFileOfItsPetUnderTheNextFreeNumbe
         {"shotani2", 4, nullptr, "04.gif", 4, true},
         {"shotanismall", 3, nullptr, "05.gif", 1, true},
         {"shotanismall2", 3, nullptr, "06.gif", 1, true},
-        // No buddy visits: nothing is saved, the result window opens all the same.
+        // No buddy visits: nothing is saved, and the user is told so instead of where it went.
         {"shot2", 0, nullptr, "", 0, false},
     };
     for (const Case& c : cases) {
@@ -356,6 +356,7 @@ TEST_F(PhotoWindowsTest, EachModeSavesItsKindOfFileOfItsPetUnderTheNextFreeNumbe
             std::ofstream(NativeFilePath(base + c.existing)) << "taken";
         places.buddyRow = c.buddyRow;
         places.saved.clear();
+        shell.boxes.clear();
         CHtmlShot& shot = Open(c.mode);
         Click(shot.m_hWnd, "next");
         Click(shot.m_hWnd, "savepic");
@@ -372,6 +373,12 @@ TEST_F(PhotoWindowsTest, EachModeSavesItsKindOfFileOfItsPetUnderTheNextFreeNumbe
         }
         EXPECT_EQ(shot.PhotoFolder(), Folder());
         EXPECT_EQ(shot.m_hWnd, nullptr) << "the photo window closes";
+        if (!*c.file) {
+            EXPECT_EQ(shell.boxes, (std::vector<std::string>{CHtmlShot::kNotSaved}));
+            EXPECT_EQ(CHtmlSavePic::Latest(), nullptr) << "no result window says a photo was saved";
+            continue;
+        }
+        EXPECT_TRUE(shell.boxes.empty());
         CHtmlSavePic* result = CHtmlSavePic::Latest();
         ASSERT_NE(result, nullptr);
         ASSERT_TRUE(IsWindow(result->m_hWnd));
@@ -395,8 +402,8 @@ TEST_F(PhotoWindowsTest, OpenDirOpensOnlyTheAccountsOwnPhotoFolder)
         bool opens;
     };
     const Case cases[] = {
-        {"snapper1", true}, {"snapper_2", true}, {"..", false},         {"..\\..\\windows", false}, {"a/../b", false},
-        {"", false},        {"snap per", false}, {"C:\\photos", false}, {"1snapper", false},
+        {"snapper1", true}, {"snapper_2", true}, {"pal", true},       {"..", false},         {"..\\..\\windows", false},
+        {"a/../b", false},  {"", false},         {"snap per", false}, {"C:\\photos", false}, {"1snapper", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.account);

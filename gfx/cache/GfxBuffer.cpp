@@ -27,6 +27,66 @@ bool SidesFit(const GfxBufferHeader& header)
 
 }  // namespace
 
+std::shared_ptr<GfxFrameSpill> GfxFrameSpill::Create(const std::string& path, uint64_t frameSize)
+{
+    const std::string native = NativeFilePath(path);
+    if (native.empty() || frameSize == 0)
+        return nullptr;
+    std::FILE* file = std::fopen(native.c_str(), "w+b");
+    if (!file)
+        return nullptr;
+    return std::shared_ptr<GfxFrameSpill>(new GfxFrameSpill(file, path, frameSize));
+}
+
+GfxFrameSpill::~GfxFrameSpill()
+{
+    std::fclose(file_);
+    ForceDeleteFile(path_);
+}
+
+bool GfxFrameSpill::Read(uint32_t index, void* pixels)
+{
+    if (index >= count_ || std::fseek(file_, static_cast<long>(uint64_t(index) * frameSize_), SEEK_SET) != 0)
+        return false;
+    return std::fread(pixels, 1, frameSize_, file_) == frameSize_;
+}
+
+bool GfxFrameSpill::Append(const void* pixels)
+{
+    // At the frame's own place: a write cut short earlier leaves nothing in the way.
+    if (std::fseek(file_, static_cast<long>(uint64_t(count_) * frameSize_), SEEK_SET) != 0 ||
+        std::fwrite(pixels, 1, frameSize_, file_) != frameSize_)
+        return false;
+    ++count_;
+    return true;
+}
+
+std::shared_ptr<GfxFrameSpill> GfxFrameSpills::Find(const std::string& key)
+{
+    for (auto it = spills_.begin(); it != spills_.end(); ++it) {
+        if (it->first == key) {
+            spills_.splice(spills_.begin(), spills_, it);
+            return spills_.front().second;
+        }
+    }
+    return nullptr;
+}
+
+void GfxFrameSpills::Keep(const std::string& key, std::shared_ptr<GfxFrameSpill> spill)
+{
+    if (key.empty() || !spill)
+        return;
+    for (auto it = spills_.begin(); it != spills_.end(); ++it) {
+        if (it->first == key) {
+            spills_.erase(it);
+            break;
+        }
+    }
+    spills_.emplace_front(key, std::move(spill));
+    while (spills_.size() > kKept)
+        spills_.pop_back();
+}
+
 GfxBuffer::~GfxBuffer()
 {
     Close();
@@ -82,6 +142,9 @@ bool GfxBuffer::OpenForReading(const std::string& path, uint32_t expectedCrc)
     header_ = header;
     valid_ = true;
     framesRead_ = 0;
+    entryCrc_ = info.crc;
+    entrySize_ = info.uncompressedSize;
+    path_ = path;
     return true;
 }
 
@@ -134,52 +197,52 @@ bool GfxBuffer::ReadNextFrame(void* pixels, uint64_t size)
 bool GfxBuffer::CreateSpillFile(const std::string& path)
 {
     CloseSpill();
-    const std::string native = NativeFilePath(path);
-    if (native.empty())
+    spill_ = GfxFrameSpill::Create(path, FrameSize());
+    return spill_ != nullptr;
+}
+
+bool GfxBuffer::ShareSpill(std::shared_ptr<GfxFrameSpill> spill)
+{
+    if (!valid_ || !spill || spill->FrameSize() != FrameSize())
         return false;
-    spill_ = std::fopen(native.c_str(), "w+b");
-    if (!spill_)
-        return false;
-    spillPath_ = path;
-    spilled_ = 0;
+    spill_ = std::move(spill);
     return true;
+}
+
+std::string GfxBuffer::SpillKey() const
+{
+    if (!valid_)
+        return std::string();
+    return path_ + "|" + std::to_string(header_.crc) + "|" + std::to_string(entryCrc_) + "|" +
+           std::to_string(entrySize_);
 }
 
 bool GfxBuffer::ReadFrame(uint32_t index, void* pixels, uint64_t size)
 {
-    if (!valid_ || !pixels || size != FrameSize() || !spill_ || index >= header_.frames)
+    if (!valid_ || !pixels || size != FrameSize() || !spill_ || spill_->FrameSize() != size || index >= header_.frames)
         return false;
-    const long frameBytes = static_cast<long>(size);
-    if (index < spilled_) {
-        if (std::fseek(spill_, static_cast<long>(index) * frameBytes, SEEK_SET) != 0)
-            return false;
-        return std::fread(pixels, 1, size, spill_) == size;
-    }
-    // The spill file holds exactly the frames read from the entry, in order; once the entry was
-    // read past them some other way the frames between are lost to random access.
-    if (framesRead_ != spilled_)
+    if (index < spill_->Count())
+        return spill_->Read(index, pixels);
+    // The spill file holds exactly the frames read from the entry, in order; once this reader
+    // read the entry past them some other way the frames between are lost to random access.
+    if (framesRead_ > spill_->Count())
         return false;
-    if (std::fseek(spill_, 0, SEEK_END) != 0)
-        return false;
-    while (spilled_ <= index) {
+    // Frames another reader spilled already are passed over in the entry.
+    while (framesRead_ < spill_->Count())
         if (!ReadNextFrame(pixels, size))
             return false;
-        if (std::fwrite(pixels, 1, size, spill_) != size)
+    while (spill_->Count() <= index) {
+        if (!ReadNextFrame(pixels, size))
             return false;
-        ++spilled_;
+        if (!spill_->Append(pixels))
+            return false;
     }
     return true;
 }
 
 void GfxBuffer::CloseSpill()
 {
-    if (spill_) {
-        std::fclose(spill_);
-        spill_ = nullptr;
-        ForceDeleteFile(spillPath_);
-    }
-    spillPath_.clear();
-    spilled_ = 0;
+    spill_.reset();
 }
 
 bool GfxBuffer::Close()
@@ -193,6 +256,9 @@ bool GfxBuffer::Close()
     valid_ = false;
     framesRead_ = 0;
     framesWritten_ = 0;
+    entryCrc_ = 0;
+    entrySize_ = 0;
+    path_.clear();
     CloseSpill();
     return complete;
 }

@@ -8,12 +8,17 @@
 // stopped render, damaged, made for other content) is refused and the scene renders it again.
 //
 // Frames are read forwards straight from the entry; for random access the frames read so far are
-// spilled into a temporary file, so going back costs one file read. Windows-free.
+// spilled into a temporary file, so going back costs one file read. Readers of the same file may
+// share one spill file (GfxFrameSpills), so that a scene played again, or by several rows at once,
+// inflates each frame once. Windows-free.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <list>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/data/ArchiveZip.h"
 
@@ -23,6 +28,53 @@ struct GfxBufferHeader {
     uint32_t height = 0;
     uint32_t frames = 0;
     uint32_t fps = 0;
+};
+
+// The frames decoded so far from one cache file, in order, in a temporary file that is deleted
+// when its last holder lets it go.
+class GfxFrameSpill {
+public:
+    // Creates (replacing) the file at path for frames of frameSize bytes; null when it cannot.
+    static std::shared_ptr<GfxFrameSpill> Create(const std::string& path, uint64_t frameSize);
+    ~GfxFrameSpill();
+    GfxFrameSpill(const GfxFrameSpill&) = delete;
+    GfxFrameSpill& operator=(const GfxFrameSpill&) = delete;
+
+    uint32_t Count() const { return count_; }
+    uint64_t FrameSize() const { return frameSize_; }
+    const std::string& Path() const { return path_; }
+    // Frame index (below Count()).
+    bool Read(uint32_t index, void* pixels);
+    // Adds frame Count().
+    bool Append(const void* pixels);
+
+private:
+    GfxFrameSpill(std::FILE* file, const std::string& path, uint64_t frameSize)
+        : file_(file), path_(path), frameSize_(frameSize)
+    {
+    }
+
+    std::FILE* file_;
+    std::string path_;
+    uint64_t frameSize_;
+    uint32_t count_ = 0;
+};
+
+// The spill files of the cache files read last, by GfxBuffer::SpillKey: the most recent kKept stay
+// after their readers closed. Used on one thread.
+class GfxFrameSpills {
+public:
+    static constexpr size_t kKept = 6;
+
+    // The spill of that key, or null; it becomes the most recent.
+    std::shared_ptr<GfxFrameSpill> Find(const std::string& key);
+    void Keep(const std::string& key, std::shared_ptr<GfxFrameSpill> spill);
+    // Lets every kept spill go (its file goes with its last reader).
+    void Clear() { spills_.clear(); }
+    size_t Size() const { return spills_.size(); }
+
+private:
+    std::list<std::pair<std::string, std::shared_ptr<GfxFrameSpill>>> spills_;  // most recent first
 };
 
 class GfxBuffer {
@@ -53,11 +105,18 @@ public:
     // The next frame of the entry; false at the end, on a damaged entry or a wrong size.
     bool ReadNextFrame(void* pixels, uint64_t size);
     // Creates (replacing) the temporary file at path for random access and owns it: it is deleted
-    // when the cache closes.
+    // when the cache closes (or, once shared, when its last reader lets it go).
     bool CreateSpillFile(const std::string& path);
+    // Reading: uses the spill of another reader of the same file (the same SpillKey) instead;
+    // false for a spill of other frames' size.
+    bool ShareSpill(std::shared_ptr<GfxFrameSpill> spill);
+    const std::shared_ptr<GfxFrameSpill>& Spill() const { return spill_; }
+    // Reading: what tells this file's frames from any other's (its path, content CRC, and the
+    // entry's CRC and size); empty when not open for reading.
+    std::string SpillKey() const;
     // Frame index: from the spill file when it was read before, else read forwards from the entry,
-    // spilling every frame passed. False for a null buffer, a wrong size, an index past the last
-    // frame, or without a spill file.
+    // spilling every frame passed (frames another reader spilled are passed over). False for a
+    // null buffer, a wrong size, an index past the last frame, or without a spill file.
     bool ReadFrame(uint32_t index, void* pixels, uint64_t size);
     // Ends reading or writing (writing: the archive is finished; false when that failed) and
     // deletes the spill file.
@@ -81,7 +140,8 @@ private:
     bool valid_ = false;
     uint32_t framesRead_ = 0;  // frames taken from the entry so far
     uint32_t framesWritten_ = 0;
-    uint32_t spilled_ = 0;
-    std::FILE* spill_ = nullptr;
-    std::string spillPath_;
+    uint32_t entryCrc_ = 0;
+    uint32_t entrySize_ = 0;
+    std::string path_;
+    std::shared_ptr<GfxFrameSpill> spill_;
 };

@@ -27,20 +27,20 @@ bool ExportAnimatedGifFrames(GifFrameSource& source, double framesPerSecond, con
         const int32_t delay = GifDelayForRate(framesPerSecond);
         GfxImage frame;
         GfxImage flat;
-        std::vector<uint8_t> bytes;
         while (source.NextFrame(frame)) {
-            bool written = false;
+            // Each frame as its single-picture file would hold it, without writing and reading
+            // that file.
+            std::shared_ptr<GifStream> picture;
             if (frame.GetBpp() == 4 && frame.GetPixels()) {
                 // Fully transparent pixels become white, and white is the transparent colour.
-                written = FlattenOnColor(frame, 0xFFFFFFFF, flat) &&
-                          EncodeGifImage(flat.GetPixels(), flat.GetWidth(), flat.GetHeight(), 3, 0xFFFFFF, true, bytes);
+                if (FlattenOnColor(frame, 0xFFFFFFFF, flat))
+                    picture = QuantizeGifImage(flat.GetPixels(), flat.GetWidth(), flat.GetHeight(), 3, 0xFFFFFF, true);
             } else if (frame.GetBpp() == 3 && frame.GetPixels()) {
-                written =
-                    EncodeGifImage(frame.GetPixels(), frame.GetWidth(), frame.GetHeight(), 3, 0xFFFFFF, false, bytes);
+                picture = QuantizeGifImage(frame.GetPixels(), frame.GetWidth(), frame.GetHeight(), 3, 0xFFFFFF, false);
             }
             // A frame that cannot be made is skipped.
-            if (written)
-                exporter.AddFrameBytes(bytes.data(), bytes.size(), delay, 2);
+            if (picture)
+                exporter.AddFrameStream(std::move(picture), delay, 2);
         }
         if (exporter.FrameCount() == 0) {
             exporter.End();

@@ -1,7 +1,8 @@
 // An animated GIF from a sequence of pictures, as the snapshot code exports a pet's 3D animation:
-// each picture is written by the single-picture writer in memory, the frames are merged into one
-// stream, reduced to 255 colours, optimised (level 2) and written, looping for ever. No temporary
-// file is made.
+// each picture is reduced to its colours as the single-picture writer does and handed over as the
+// image that writer's file would hold (never encoded and read back), the frames are merged into
+// one stream, reduced to 255 colours, optimised (level 2) and written, looping for ever. No
+// temporary file is made.
 #pragma once
 
 #include <cstdint>

@@ -553,7 +553,11 @@ bool GifExporter::AddFrameBytes(const uint8_t* data, size_t size, int32_t delay,
 {
     if (!data || size == 0)
         return false;
-    auto stream = ReadGifBytes(data, size);
+    return AddFrameStream(ReadGifBytes(data, size), delay, disposal);
+}
+
+bool GifExporter::AddFrameStream(std::shared_ptr<GifStream> stream, int32_t delay, int32_t disposal)
+{
     if (!stream || stream->images.empty())
         return false;
     for (auto& image : stream->images)
@@ -563,12 +567,7 @@ bool GifExporter::AddFrameBytes(const uint8_t* data, size_t size, int32_t delay,
 
 bool GifExporter::AddFrame(const std::string& fileName, int32_t delay, int32_t disposal)
 {
-    auto stream = ReadGifFile(fileName);
-    if (!stream || stream->images.empty())
-        return false;
-    for (auto& image : stream->images)
-        frames_.push_back({stream, image, delay, disposal});
-    return true;
+    return AddFrameStream(ReadGifFile(fileName), delay, disposal);
 }
 
 void GifExporter::SetComment(const std::string& text)

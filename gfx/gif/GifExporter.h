@@ -26,6 +26,8 @@ public:
     // (-1 keeps the image's own). False, adding nothing, when it cannot be read or holds no image.
     bool AddFrame(const std::string& fileName, int32_t delay, int32_t disposal);
     bool AddFrameBytes(const uint8_t* data, size_t size, int32_t delay, int32_t disposal);
+    // The same for a stream already in memory (as read from a file); the exporter takes it over.
+    bool AddFrameStream(std::shared_ptr<GifStream> stream, int32_t delay, int32_t disposal);
     // The comment written after the last image.
     void SetComment(const std::string& text);
     // Builds the animation from the frames and writes it; the frame list is empty afterwards.

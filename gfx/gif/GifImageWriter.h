@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "gfx/gif/GifStream.h"
 
 // The GIF file of one picture: width × height pixels of bytesPerPixel (3: blue, green, red)
 // bytes, rows packed and bottom-up. With transparency on, the palette entry of the first pixel
@@ -20,3 +23,9 @@ bool EncodeGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_
 // Nothing is left behind when writing fails.
 bool WriteGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel, uint32_t keyColor,
                    bool transparent, const std::string& fileName);
+
+// The picture EncodeGifImage writes, as reading that file back gives it: a one-image stream with
+// the same table, transparency and indexes (held decoded), without the file's encoding and
+// decoding. Null on the failures of EncodeGifImage.
+std::shared_ptr<GifStream> QuantizeGifImage(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
+                                            uint32_t keyColor, bool transparent);

@@ -234,19 +234,25 @@ private:
                 Draw(next, InputTable(i + 1), scratch_);
                 int32_t l = rec.rect.left, t = rec.rect.top;
                 int32_t r = rec.rect.left + rec.rect.width - 1, b = rec.rect.top + rec.rect.height - 1;
+                bool clears = false;
                 for (int32_t y = input.top; y < input.top + input.height; ++y) {
                     const uint16_t* a = At(after_, 0, y);
                     const uint16_t* c = At(scratch_, 0, y);
                     for (int32_t x = input.left; x < input.left + input.width; ++x)
                         if (a[x] != 0 && c[x] == 0) {
+                            clears = true;
                             l = std::min(l, x);
                             r = std::max(r, x);
                             t = std::min(t, y);
                             b = std::max(b, y);
                         }
                 }
-                rec.rect = {l, t, r - l + 1, b - t + 1};
-                rec.kind = 2;
+                // Clearing empties the whole rectangle, which the next frame then has to draw
+                // again: only a frame whose pixels must vanish next is cleared; the others stay.
+                if (clears) {
+                    rec.rect = {l, t, r - l + 1, b - t + 1};
+                    rec.kind = 2;
+                }
             }
 
             rec.marks.assign(combined_.size(), 0);

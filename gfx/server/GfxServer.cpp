@@ -13,6 +13,7 @@
 #include "foundation/sys/FundLock.h"
 #include "foundation/sys/SysLibCache.h"
 #include "foundation/sys/SysUtil.h"
+#include "gfx/cache/GfxBuffer.h"
 #include "gfx/server/Scene.h"
 #include "gfx/server/GfxBehStage.h"
 #include "gfx/server/GfxClip.h"
@@ -53,7 +54,8 @@ GfxServer::GfxServer(HWND parentWindow, int rowCount, VantroLink* vantro)
     : parentWindow_(parentWindow),
       rowCount_(rowCount),
       vantro_(vantro),
-      lock_(std::make_unique<fund::lock::critical_section>())
+      lock_(std::make_unique<fund::lock::critical_section>()),
+      frameSpills_(std::make_unique<GfxFrameSpills>())
 {
     gInstance = this;
 }
@@ -94,10 +96,8 @@ bool GfxServer::Init()
     if (!LoadSettings())
         return false;
 
-    for (int i = 0; i < rowCount_; ++i)
-        CreatePetRow(i, i);
-    for (int slot = 0; slot < kGlobalViewers; ++slot)
-        AddViewer(-1, slot, kKind2D, new SceneViewer);
+    if (!deferWindows_)
+        MakeWindows();
     globalClip_ = std::make_unique<GfxClip>();
     globalClip_->SetState(GfxClip::kReady);
     globalStart_ = Now();
@@ -109,6 +109,22 @@ bool GfxServer::Init()
     petsVisible_ = true;
     lent_ = false;
     return CreateRenderer();
+}
+
+void GfxServer::MakeWindows()
+{
+    for (int i = 0; i < rowCount_; ++i)
+        CreatePetRow(i, i);
+    for (int slot = 0; slot < kGlobalViewers; ++slot)
+        AddViewer(-1, slot, kKind2D, new SceneViewer);
+}
+
+void GfxServer::MakeDeferredWindows()
+{
+    if (!deferWindows_)
+        return;
+    deferWindows_ = false;
+    MakeWindows();
 }
 
 bool GfxServer::LoadSettings()
@@ -163,6 +179,7 @@ bool GfxServer::Shutdown()
         renderer_ = nullptr;
     }
     lent_ = false;
+    frameSpills_->Clear();
     if (vantroReady_) {
         (vantro_ ? *vantro_ : VantroLink::Program()).Uninitialize();
         vantroReady_ = false;

@@ -21,6 +21,7 @@
 
 class DIBSection;
 class GfxBehStage;
+class GfxFrameSpills;
 class GfxClip;
 class GfxImage;
 class PeltoPlayer;
@@ -95,6 +96,10 @@ public:
     static GfxServer* Instance();
 
     virtual void Update();
+    // Called before Init: the pet rows' and the global viewers' windows wait for
+    // MakeDeferredWindows, so that the program's first window shows without waiting for them.
+    void DeferWindows() { deferWindows_ = true; }
+    void MakeDeferredWindows();
     bool Init() override;
     bool Shutdown() override;
     // The share of its time a 3D pre-render sleeps; each scene copies it when it starts one.
@@ -126,6 +131,9 @@ public:
     Renderer3D* AcquireRenderer();
     void ReleaseRenderer();
     bool IsRendererLent() const { return lent_; }
+    // The frames 3D scenes decoded from their caches, shared by every scene of the same content
+    // and kept for the next play.
+    GfxFrameSpills& FrameSpills() { return *frameSpills_; }
 
     SceneSettings& GetConfig() { return config_; }
     HWND GetParentWindow() const { return parentWindow_; }
@@ -198,8 +206,12 @@ private:
     bool LoadSettings();
     bool CreateRenderer();
 
+    // The rows' and global viewers' windows, made by Init or, deferred, by MakeDeferredWindows.
+    void MakeWindows();
+
     HWND parentWindow_;
     int rowCount_;
+    bool deferWindows_ = false;
     VantroLink* vantro_;
     bool vantroReady_ = false;
     SceneSettings config_;
@@ -213,5 +225,6 @@ private:
     bool lent_ = false;
     GfxCmdInspector* inspector_ = nullptr;
     std::unique_ptr<fund::lock::critical_section> lock_;
+    std::unique_ptr<GfxFrameSpills> frameSpills_;
     bool petsVisible_ = false;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "foundation/data/ArchiveCRC32.h"
 #include "foundation/data/ResourceMgr.h"
@@ -276,11 +278,10 @@ int Scene3D::Attach(SceneViewerBase* viewer)
         return 0;
     attachWidth_ = viewer->GetWidth();
     attachHeight_ = viewer->GetHeight();
-    std::string spill;
     std::string path;
     uint32_t crc = 0;
     job_.GetIdentity(path, crc);
-    const bool open = cache_.Open(path, true, crc) && MakeTempFileName(spill) && cache_.CreateSpillFile(spill);
+    const bool open = cache_.Open(path, true, crc) && OpenSpill();
     if (!open) {
         cache_.Close();
         records_ = 0;
@@ -294,6 +295,24 @@ int Scene3D::Attach(SceneViewerBase* viewer)
     }
     records_ = frame_.SetFrameCount(static_cast<int32_t>(cache_.Header().frames));
     return records_;
+}
+
+bool Scene3D::OpenSpill()
+{
+    // Another scene of this content (playing now, or played a moment ago) may have inflated the
+    // frames already: they are read back instead of inflated again.
+    GfxServer* server = GfxServer::Instance();
+    const std::string key = cache_.SpillKey();
+    if (server)
+        if (std::shared_ptr<GfxFrameSpill> spill = server->FrameSpills().Find(key))
+            if (cache_.ShareSpill(std::move(spill)))
+                return true;
+    std::string name;
+    if (!MakeTempFileName(name) || !cache_.CreateSpillFile(name))
+        return false;
+    if (server)
+        server->FrameSpills().Keep(key, cache_.Spill());
+    return true;
 }
 
 void Scene3D::MoveViewer(SceneViewerBase* viewer, const FrameControl::FrameRecord& record)

@@ -3,7 +3,9 @@
 // through the renderer it borrows from the graphics server, into a frame cache named after the
 // scene's content; a cache of the same content is reused at once. Playing copies one cached frame
 // per tick into the viewer, moves the viewer window, runs the frame's filters and draws the shadow
-// and, during a fight, the health bar.
+// and, during a fight, the health bar. Frames inflated from the cache go to a spill file that the
+// scenes of the same frames share through the server (GfxFrameSpills), so a clip played again, or
+// by several rows, inflates each frame once.
 //
 // Threads: the pre-render thread alone uses the borrowed renderer, the drawables and the cache
 // being written while it runs; it ends by posting kRenderedMessage (0x500) to the scene's hidden
@@ -113,6 +115,9 @@ private:
     // Tells the waiting timeline and forgets it.
     void Complete(bool prepared);
     void EnsureWindow();
+    // The spill file of the open cache: the one shared by the scenes of the same frames, or a
+    // new one.
+    bool OpenSpill();
     void MoveViewer(SceneViewerBase* viewer, const FrameControl::FrameRecord& record);
     bool ReadFrame(SceneViewerBase* viewer, const FrameControl::FrameRecord& record);
     void DrawShadowOn(SceneViewerBase* viewer);

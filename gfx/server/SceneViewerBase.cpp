@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
@@ -17,6 +18,7 @@ const char kGestureFileDefault[] = "gesture.ml";
 
 void SceneViewerBase::DestroyWnd()
 {
+    ForgetPushedFrame();
     Destroy();
 }
 
@@ -27,6 +29,8 @@ void* SceneViewerBase::GetPixels()
 
 bool SceneViewerBase::Attach(HWND parent, int mode)
 {
+    // A new window has been shown nothing, whatever handle it gets.
+    ForgetPushedFrame();
     if (!WndObject::Create(parent))
         return false;
     layeredMode_ = mode;
@@ -53,21 +57,39 @@ void SceneViewerBase::PushLayeredFrame(int alpha)
     if (picture_.IsEmpty() || layeredMode_ != kLayeredPerPixel || systemVersion_ != kLayeredSystem ||
         updateLayered_ == nullptr || GetHwnd() == nullptr)
         return;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, picture_.Bitmap());
-    BITMAP info = {};
-    GetObjectA(picture_.Bitmap(), sizeof(info), &info);
     RECT window = {};
     GetWindowRect(GetHwnd(), &window);
+    const int width = picture_.Width(), height = picture_.Height();
+    const size_t bytes = size_t(picture_.Stride()) * size_t(height);
+    GdiFlush();  // GDI drawing into the section is in its bytes before they are compared
+    // A layered window keeps what it was given last: the same pixels at the same alpha onto a window
+    // of the picture's size would show nothing new, and a push costs far more than the comparison.
+    if (pushedWindow_ == GetHwnd() && pushedAlpha_ == alpha && window.right - window.left == width &&
+        window.bottom - window.top == height && pushed_.size() == bytes &&
+        std::memcmp(pushed_.data(), picture_.Bytes(), bytes) == 0)
+        return;
+    HDC memory = picture_.MemoryDC();
+    HGDIOBJ old = SelectObject(memory, picture_.Bitmap());
     POINT position = {window.left, window.top};
-    SIZE size = {info.bmWidth, info.bmHeight};
+    SIZE size = {width, height};
     POINT source = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
-    updateLayered_(GetHwnd(), screen, &position, &size, memory, &source, 0, &blend, ULW_ALPHA);
+    const BOOL pushed = updateLayered_(GetHwnd(), nullptr, &position, &size, memory, &source, 0, &blend, ULW_ALPHA);
     SelectObject(memory, old);
-    ReleaseDC(nullptr, screen);
-    DeleteDC(memory);
+    if (pushed) {
+        pushed_.assign(picture_.Bytes(), picture_.Bytes() + bytes);
+        pushedAlpha_ = alpha;
+        pushedWindow_ = GetHwnd();
+    } else {
+        ForgetPushedFrame();
+    }
+}
+
+void SceneViewerBase::ForgetPushedFrame()
+{
+    std::vector<uint8_t>().swap(pushed_);
+    pushedAlpha_ = -1;
+    pushedWindow_ = nullptr;
 }
 
 bool SceneViewerBase::CopyPicture(const GfxImage& image)

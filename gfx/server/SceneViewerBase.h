@@ -3,6 +3,9 @@
 // per-pixel alpha.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "gfx/server/GfxWnd.h"
 
 class GfxImage;
@@ -20,7 +23,8 @@ public:
     // given mode where the system has layered windows; false without a window.
     bool Attach(HWND parent, int mode);
     // Shows the picture, premultiplied blue-green-red-alpha, with that constant alpha on top of
-    // its own; only in mode 1 on a system with layered windows.
+    // its own; only in mode 1 on a system with layered windows. Nothing is pushed when the window
+    // already shows exactly these pixels at this alpha and size.
     void PushLayeredFrame(int alpha);
     // Copies the image into the picture when both have the same width, height and bytes per pixel.
     bool CopyPicture(const GfxImage& image);
@@ -35,4 +39,13 @@ public:
     // switches them off and keeps the weights.
     void EnableGestures(bool on);
     int GetSystemVersion() const { return systemVersion_; }
+
+private:
+    // The next push goes to the window whatever it showed before.
+    void ForgetPushedFrame();
+
+    // What the last push gave the window: the picture's bytes, the constant alpha, the window.
+    std::vector<uint8_t> pushed_;
+    int pushedAlpha_ = -1;
+    HWND pushedWindow_ = nullptr;
 };

@@ -81,7 +81,9 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     Account& demo = AddAccount(
         "demo", "demo123",
         {u8"小明", "0", "1990-5-1", "3", "", "12-3", "13800000000", "010-1234567", "123456", "demo@example.com"});
-    demo.roles.push_back({RoleFields(501, 0, u8"咪咪", 1200), {"7001;10;0;0;3;", "7002;31;1;0;1;hat"}, {}});
+    // Level 8 with the fight skills: demo and pal may fight during a visit.
+    demo.roles.push_back({RoleFields(501, 0, u8"咪咪", 2000), {"7001;10;0;0;3;", "7002;31;1;0;1;hat"}, {}});
+    demo.skills[501] = FightSkills();
     demo.roles.push_back({RoleFields(502, 2, u8"旺财", 300), {}, {}});
     demo.roles[0].words.push_back({B64(u8"你好"), int64_t(3) << 56});
 
@@ -100,7 +102,8 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     StockShops();
     // The second client of scripts/run --two (last: the tests know the other accounts' user ids).
     Account& pal = AddAccount("pal", "pal123", {u8"阿朋", "0", "1992-3-3", "1", "", "3-2", "", "", "", ""});
-    pal.roles.push_back({RoleFields(611, 1, u8"豆豆", 1200), {}, {}});
+    pal.roles.push_back({RoleFields(611, 1, u8"豆豆", 2000), {}, {}});
+    pal.skills[611] = FightSkills();
     // Steel blue, so that the two clients' pets are told apart on one screen.
     for (int i = 32; i < 40; ++i)
         pal.roles.back().fields[10 + i] = std::to_string(0xC08040);

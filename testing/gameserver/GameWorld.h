@@ -124,6 +124,7 @@ private:
     // The fight the account takes part in (by the challenger's uid); null when none.
     Fight* FightOf(Account& a, bool* challenger);
     void AddFightAccounts();
+    static std::vector<std::string> FightSkills();
     // Adopting and recolouring (GameWorldPets.cpp), and the accounts of the new-pet tests.
     std::string PetRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
     void AddPetAccounts();

@@ -85,6 +85,12 @@ void UseEntry(GameWorld::Role& role, int32_t key)
 
 }  // namespace
 
+std::vector<std::string> GameWorld::FightSkills()
+{
+    // One skill of each family, the guard and giving up.
+    return {"0;991001;0;0;60", "0;992001;0;0;40", "0;993001;0;0;20", "0;999001;0;0;0", "0;999002;0;0;0"};
+}
+
 void GameWorld::AddFightAccounts()
 {
     // Two level-12 pets that may fight, with the three families' skills, the guard and giving up,
@@ -103,8 +109,7 @@ void GameWorld::AddFightAccounts()
                                  {"9101;3101;0;0;3;", "9102;3102;0;0;1;", "9103;3103;0;0;1;", "9104;3106;0;0;1;",
                                   "9105;8001;0;0;2;", "9106;8010;0;0;1;"},
                                  {}});
-        account.skills[f.role] = {"0;991001;0;0;60", "0;992001;0;0;40", "0;993001;0;0;20", "0;999001;0;0;0",
-                                  "0;999002;0;0;0"};
+        account.skills[f.role] = FightSkills();
     }
 }
 

@@ -145,7 +145,7 @@ TEST_F(SkinButtonTest, DrawsItselfAndTakesThePicturesSize)
     EXPECT_TRUE(button.IsCreated());
     EXPECT_EQ(part.width, 4);
     EXPECT_EQ(part.height, 3);
-    EXPECT_EQ(owner.updates, 1);
+    EXPECT_EQ(owner.updates, 0) << "the owner pushes the skin once its buttons are made";
     EXPECT_EQ(owner.At(10, 10), kButton);
     EXPECT_EQ(owner.At(13, 12), kButton);
     EXPECT_EQ(owner.At(14, 10), kSkin);
@@ -173,7 +173,7 @@ TEST_F(SkinButtonTest, PressedLookAndReleaseOnOrOffTheButton)
     EXPECT_EQ(owner.At(10, 10), kSkin);
     EXPECT_EQ(owner.At(11, 11), kButton);
     EXPECT_EQ(owner.At(14, 13), kButton);
-    EXPECT_EQ(owner.updates, 2);
+    EXPECT_EQ(owner.updates, 1);
     EXPECT_TRUE(button.OnMouse(WM_MOUSEMOVE, MK_LBUTTON, At(30, 25)));  // the button keeps the mouse
 
     // Released off the button: drawn unpressed, no action.
@@ -183,7 +183,7 @@ TEST_F(SkinButtonTest, PressedLookAndReleaseOnOrOffTheButton)
     EXPECT_EQ(owner.At(10, 10), kButton);
     EXPECT_EQ(owner.At(14, 13), kSkin);
     EXPECT_EQ(owner.closes, 0);
-    EXPECT_EQ(owner.updates, 3);
+    EXPECT_EQ(owner.updates, 2);
 
     // Pressed and released on it: the close action, once.
     ASSERT_TRUE(button.OnMouse(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10)));

@@ -51,6 +51,42 @@ TEST(InputChecks, UserNameInOrderOfItsRules)
         EXPECT_EQ(Thrown(CheckUserName, c.name), c.thrown) << c.name;
 }
 
+// A folder name of an account: what the program's folders may be named after, also for accounts
+// shorter than the form allows.
+TEST(InputChecks, PlainFolderNames)
+{
+    const struct {
+        std::string name;
+        bool plain;
+    } cases[] = {
+        {"pal", true},
+        {"a", true},
+        {"snapper_2", true},
+        {"abcdefghijklmnop", true},
+        {"", false},
+        {"abcdefghijklmnopq", false},
+        {"1abc", false},
+        {"_abc", false},
+        {"Abcd", false},
+        {"..", false},
+        {"a.b", false},
+        {"a\\..\\b", false},
+        {"a/../b", false},
+        {"C:x", false},
+        {"ab cd", false},
+        {"ab\xd6\xd0", false},
+        {std::string("ab\0c", 4), false},
+        {"con", false},
+        {"NUL", false},
+        {"Com1", false},
+        {"lpt9", false},
+        {"com0", true},
+        {"console", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlainFolderName(c.name), c.plain) << c.name;
+}
+
 TEST(InputChecks, PasswordInOrderOfItsRules)
 {
     struct Case {

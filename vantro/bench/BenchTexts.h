@@ -13,6 +13,12 @@ inline std::string Bubble()
            "我们一起出去散步吧！<br><a href=\"yes\">好啊</a>　<a href=\"no\">下次吧</a></font></body>";
 }
 
+// The bubble's text as two plain lines, for GDI's DrawText.
+inline std::string BubbleLines()
+{
+    return "主人，今天天气真好，我们一起出去散步吧！\r\n好啊　下次吧";
+}
+
 inline std::string Table(int rows, int columns, const std::string& cell)
 {
     std::string html = "<table border=1 cellspacing=1 cellpadding=2>";

@@ -1,11 +1,13 @@
 // Times Vantro with real fonts under Wine: building and laying out a speech bubble, a 10 × 10
 // table and three nested tables through a drawing context, and drawing the laid-out bubble into
-// a 32-bit DIB. Run by scripts/bench; prints microseconds per operation.
+// a 32-bit DIB. Run by scripts/bench; prints microseconds per operation, and the bubble's measuring
+// and drawing beside GDI's own DrawText of the same two lines.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "testing/BenchFigure.h"
 #include "vantro/bench/BenchTexts.h"
 #include "vantro/document/HtmlDCMeasure.h"
 #include "vantro/document/HtmlDocument.h"
@@ -24,13 +26,15 @@ double NowMicroseconds()
 }
 
 template <typename F>
-void Time(const char* name, int rounds, F&& f)
+double Time(const char* name, int rounds, F&& f)
 {
     f();  // warm: fonts and caches
     const double t0 = NowMicroseconds();
     for (int i = 0; i < rounds; ++i)
         f();
-    std::printf("%-36s %10.1f us  (%d rounds)\n", name, (NowMicroseconds() - t0) / rounds, rounds);
+    const double per = (NowMicroseconds() - t0) / rounds;
+    std::printf("%-36s %10.1f us  (%d rounds)\n", name, per, rounds);
+    return per;
 }
 
 }  // namespace
@@ -75,12 +79,28 @@ int main()
         const std::string bubble = vantro_bench::Bubble();
         HtmlDocument document(defaults);
         document.LoadText(bubble.data(), static_cast<uint32_t>(bubble.size()), nullptr);
-        Time("bubble: draw into a 32-bit DIB", 2000, [&] {
+        const double vantro = Time("bubble: measure + draw into a DIB", 2000, [&] {
             HtmlDC context(&all, dc, false);
             HtmlDCMeasure measuring(context);
             document.Layout(RECT{0, 0, 180, 80}, measuring);
             document.Draw(context);
         });
+        // The same two lines through GDI alone: measured, then drawn, in the bubble's face and size.
+        HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        const std::string lines = vantro_bench::BubbleLines();
+        const double gdi = Time("bubble's two lines: GDI DrawText", 2000, [&] {
+            RECT box{4, 4, 176, 80};
+            DrawTextA(dc, lines.data(), static_cast<int>(lines.size()), &box, DT_CALCRECT | DT_WORDBREAK);
+            SetTextColor(dc, RGB(0x33, 0x33, 0x33));
+            SetBkMode(dc, TRANSPARENT);
+            DrawTextA(dc, lines.data(), static_cast<int>(lines.size()), &box, DT_WORDBREAK);
+        });
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+        // GDI's own measuring and drawing of the same text is the floor any renderer stands on.
+        PrintFigure("Vantro: two-line bubble, measure + draw", vantro, "us", "GDI DrawText of the same two lines", gdi);
     }
 
     SelectObject(dc, old);

@@ -31,6 +31,7 @@ void HtmlTextBox::Draw(HtmlDC& dc)
         SetTextColor(dc.hdc, PALETTERGB(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
         dc.currentTextColor = colour;
     }
+    dc.UseFont();
     ExtTextOutA(dc.hdc, rect.left, rect.top, 0, nullptr, text.Text(), text.Length(), nullptr);
     if (!link && !GetTipText().IsEmpty()) {
         if (HPEN pen = GetPen(dc, RGB(190, 190, 190))) {

@@ -53,6 +53,7 @@ void BlackFrame(HtmlDC& dc, const RECT& r)
 void ClippedLines(HtmlDC& dc, const RECT& clip, const std::vector<const HtmlString*>& lines)
 {
     const int lineHeight = dc.font ? dc.font->lineHeight : 0;
+    dc.UseFont();
     int y = clip.top;
     for (const HtmlString* line : lines) {
         ExtTextOutA(dc.hdc, clip.left, y, ETO_CLIPPED, &clip, line->Text(), line->Length(), nullptr);
@@ -234,6 +235,7 @@ void HtmlButtonSection::Draw(HtmlDC& dc)
     DrawFrameControl(dc.hdc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
     SetTextColor(dc.hdc, GetSysColor(COLOR_WINDOWTEXT));
     dc.currentTextColor = GetSysColor(COLOR_WINDOWTEXT);
+    dc.UseFont();
     ExtTextOutA(dc.hdc, r.left + 6, r.top + 4, 0, nullptr, element->value.Text(), element->value.Length(), nullptr);
 }
 

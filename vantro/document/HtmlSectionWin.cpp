@@ -112,6 +112,7 @@ void HtmlImageSection::Draw(HtmlDC& dc)
         dc.SelectFont(GetFontMetrics(dc, record));
         SetTextColor(dc.hdc, RGB(0, 0, 0));
         dc.currentTextColor = 0;
+        dc.UseFont();
         ExtTextOutA(dc.hdc, r.left, r.top, 0, nullptr, "Image missing", 13, nullptr);
         FrameWith(dc, r, link ? HoverColour(this) : 0x95311D);
     }

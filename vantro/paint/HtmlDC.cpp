@@ -127,11 +127,16 @@ HtmlDC::~HtmlDC()
 
 void HtmlDC::SelectFont(HtmlFontMetrics* metrics)
 {
-    if (!metrics || metrics == font)
+    if (metrics)
+        font = metrics;
+}
+
+void HtmlDC::UseFont()
+{
+    if (!font || font == selectedFont || !font->hfont)
         return;
-    font = metrics;
-    if (metrics->hfont)
-        SelectObject(hdc, metrics->hfont);
+    SelectObject(hdc, font->hfont);
+    selectedFont = font;
 }
 
 HtmlFontMetrics* GetFontMetrics(HtmlDC& dc, const HtmlFontRecord& record)

@@ -21,8 +21,13 @@ public:
     HtmlDC(const HtmlDC&) = delete;
     HtmlDC& operator=(const HtmlDC&) = delete;
 
-    // Makes metrics the measuring font and selects its GDI font unless it is the current one.
+    // Makes metrics the font for measuring and drawing. Its GDI font goes into the device
+    // context only when text is drawn (UseFont): laying out measures from the metrics alone, and
+    // under Wine each selection of a font costs more than laying out a bubble.
     void SelectFont(HtmlFontMetrics* metrics);
+    // Selects the current font's GDI font into the device context unless it is there already;
+    // called right before text is drawn.
+    void UseFont();
 
     HDC hdc = nullptr;
     bool ownsDC = false;
@@ -33,6 +38,7 @@ public:
     int deviceDpiY = 1;
     int screenDpiY = 1;
     HtmlFontMetrics* font = nullptr;
+    HtmlFontMetrics* selectedFont = nullptr;  // whose GDI font the device context has
     HtmlGdiCache* cache = nullptr;
     // What the drawing code last selected; black text counts as already set.
     bool brushSelected = false;

@@ -250,3 +250,46 @@ TEST(CKeyPair, ParseTakesOnlyItsOwnBytes)
     ASSERT_TRUE(v.GetString(s));
     EXPECT_EQ(s, "z");
 }
+
+// Short payloads live inside the value and long ones on the heap: a value that changes between the
+// two, is copied or parsed over must keep exactly its bytes.
+TEST(CKeyPair, PayloadsOfEveryLengthSurviveSettersCopiesAndParses)
+{
+    const size_t lengths[] = {0, 1, 22, 23, 24, 25, 300};
+    auto text = [](size_t n, char first) {
+        std::string s(n, ' ');
+        for (size_t i = 0; i < n; ++i)
+            s[i] = char(first + i % 26);
+        return s;
+    };
+    for (size_t from : lengths) {
+        for (size_t to : lengths) {
+            const std::string a = text(from, 'a'), b = text(to, 'A');
+            CKeyPair v(a);
+            v.SetString(b);
+            std::string out;
+            ASSERT_TRUE(v.GetString(out));
+            EXPECT_EQ(out, b) << from << " -> " << to;
+
+            CKeyPair copy(a);
+            copy = v;
+            CKeyPair built(v);
+            EXPECT_EQ(Encode(copy), Encode(v)) << from << " -> " << to;
+            EXPECT_EQ(Encode(built), Encode(v)) << from << " -> " << to;
+
+            const Bytes encoded = Encode(v);
+            CKeyPair parsed(a);
+            parsed.Parse(encoded.data(), encoded.size());
+            EXPECT_EQ(Encode(parsed), encoded) << from << " -> " << to;
+
+            // A byte block of the same length parsed over it, then a number.
+            Bytes blob = {0x0C, uint8_t(to >> 8), uint8_t(to)};
+            for (size_t i = 0; i < to; ++i)
+                blob.push_back(uint8_t(i * 7));
+            parsed.Parse(blob.data(), blob.size());
+            EXPECT_EQ(Encode(parsed), blob) << from << " -> " << to;
+            parsed.SetInt(-2);
+            EXPECT_EQ(Encode(parsed), (Bytes{0x07, 0xFF, 0xFF, 0xFF, 0xFE})) << from << " -> " << to;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "testing/gtest.h"
 
 #include <cstring>
+#include <map>
 
 using packet_test::Bytes;
 using packet_test::Encode;
@@ -228,4 +229,41 @@ TEST(CKeyVal, CopyHasSameEntriesAndOneValuePerEntry)
     assigned.SetInt(1, 1);
     assigned = r;
     EXPECT_EQ(Encode(assigned), Encode(r));
+}
+
+// Many entries set, removed, parsed over and copied in turn read back as a plain map of the same
+// operations says: the record's own storage of entries and values recycles without mixing them.
+TEST(CKeyVal, LongUseMatchesAPlainMap)
+{
+    Record r;
+    std::map<int, int32_t> model;
+    for (int round = 0; round < 4; ++round) {
+        for (int k = 0; k < 300; ++k) {
+            int key = (k * 37 + round * 11) % 500 - 250;
+            r.SetInt(key, k + round);
+            model[key] = k + round;
+        }
+        for (int k = round; k < 500; k += 3) {
+            r.Remove(k - 250);
+            model.erase(k - 250);
+        }
+        const Bytes written = Encode(r);
+        Record parsed;
+        parsed.SetInt(9999, 1);
+        parsed.Parse(written.data(), written.size());
+        r.Parse(written.data(), written.size());  // over itself, reusing every value
+        const Record copy(r);
+        const Record* records[] = {&r, &parsed, &copy};
+        for (const Record* rec : records) {
+            ASSERT_EQ(rec->size(), model.size()) << round;
+            auto m = model.begin();
+            for (const auto& e : *rec) {
+                int32_t v = 0;
+                EXPECT_EQ(e.first, m->first);
+                EXPECT_TRUE(e.second->GetInt(v));
+                EXPECT_EQ(v, m->second);
+                ++m;
+            }
+        }
+    }
 }

@@ -268,6 +268,7 @@ TEST(CMD5, Vectors)
         {std::string(63, 'a'), "b06521f39153d618550606be297466d5"},
         {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
         {std::string(65, 'a'), "c743a45e0d2e6a95cb859adae0248435"},
+        {std::string(1000, 'a'), "cabe45dcc9ae5b66ba86600cca6b8ba8"},  // many blocks chained
     };
     CMD5 md5;  // one object for all: every digest starts afresh
     for (const auto& v : vectors) {

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "foundation/data/ArchiveZip.h"
+
 #include "foundation/data/ZipFileSystem.h"
 #include "testing/TempFolder.h"
 #include "data/ZipBuilder.h"
@@ -82,4 +84,76 @@ TEST(ZipFileSystem, SafeEntryNames)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZipFileSystem::IsSafeEntryName(c.name), c.safe) << c.name;
+}
+
+namespace {
+
+// The bytes of the entry at a position of the archive; "<none>" when it does not open.
+std::string EntryAt(const std::string& archive, const ZipEntryPos& pos)
+{
+    ArchiveZip zip;
+    if (!zip.Open(archive.c_str(), true, 0) || !zip.OpenEntryAt(pos, nullptr))
+        return "<none>";
+    std::string bytes(static_cast<size_t>(zip.Size()), '\0');
+    return bytes.empty() || zip.Read(&bytes[0], static_cast<int>(bytes.size())) ? bytes : "<none>";
+}
+
+// The bytes the archive's own search finds under that name; "<none>" when it finds nothing.
+std::string EntrySearched(const std::string& archive, const std::string& name)
+{
+    ArchiveZip zip;
+    if (!zip.Open(archive.c_str(), true, 0) || !zip.OpenEntry(name.c_str(), nullptr))
+        return "<none>";
+    std::string bytes(static_cast<size_t>(zip.Size()), '\0');
+    return bytes.empty() || zip.Read(&bytes[0], static_cast<int>(bytes.size())) ? bytes : "<none>";
+}
+
+std::string Found(const ZipFileSystem& index, const std::string& archive, const std::string& name)
+{
+    ZipEntryPos pos;
+    return index.FindEntryInArchive(archive, name, pos) ? EntryAt(archive, pos) : "<none>";
+}
+
+}  // namespace
+
+TEST(ZipFileSystem, EntriesOfArchivesOutsideTheIndexAreFoundAsTheSearchFindsThem)
+{
+    TempFolder dir;
+    const std::string ui = dir.Path() + "ui.zip";
+    ASSERT_TRUE(ZipBuilder()
+                    .Add("buy.htm", "page")
+                    .Add("skin/bg.png", "bg")
+                    .Add("Same.txt", "one")
+                    .Add("SAME.TXT", "two")
+                    .Add(std::string(300, 'n'), "long")
+                    .Save(dir.Native("ui.zip")));
+    ZipFileSystem index;
+    index.Init(dir.Path(), ".zip");
+    ASSERT_EQ(index.FindArchive("buy.htm"), "") << "ui.zip stays out of the index";
+
+    const std::string names[] = {"buy.htm",
+                                 "BUY.HTM",
+                                 "skin/bg.png",
+                                 "skin\\bg.png",
+                                 "Skin\\BG.png",
+                                 "same.txt",
+                                 "bg.png",
+                                 "skin\\",
+                                 "nothere.png",
+                                 "skin\\nothere.png",
+                                 "",
+                                 std::string(300, 'n')};
+    for (const std::string& name : names) {
+        // Twice: the first look reads the directory, the second uses what it learnt.
+        EXPECT_EQ(Found(index, ui, name), EntrySearched(ui, name)) << name;
+        EXPECT_EQ(Found(index, ui, name), EntrySearched(ui, name)) << name;
+    }
+    EXPECT_EQ(Found(index, ui, "skin\\bg.png"), "bg");
+    EXPECT_EQ(Found(index, ui, "same.txt"), "one") << "the first of two names that differ in case";
+    EXPECT_EQ(Found(index, dir.Path() + "nothere.zip", "buy.htm"), "<none>");
+
+    // The archive replaced (the updater writes a new one): the new directory is read.
+    ASSERT_TRUE(ZipBuilder().Add("new.htm", "fresh").Add("buy.htm", "new page").Save(dir.Native("ui.zip")));
+    EXPECT_EQ(Found(index, ui, "buy.htm"), "new page");
+    EXPECT_EQ(Found(index, ui, "skin/bg.png"), "<none>");
 }

@@ -100,6 +100,22 @@ const OpCase kOpCases[] = {
      "d=1069547520"},
     {"strcpy copies the text with its NUL", "slot t E = \"abc\"\nslot buf E array 8\nslot i G = 1\nslot d G",
      "strcpy buf t\nld buf i d", "d=98"},
+    // A comparison and the jump that tests its result, as loops are compiled.
+    {"le and jf count a loop", "slot i G\nslot n G = 5\nslot c G\nslot s G",
+     "loop:\nle i n c\njf c done\niadd s i\ninc i\njmp loop\ndone:", "s=15;i=6;c=0"},
+    {"gt and jt count down", "slot i G = 5\nslot z G\nslot c G\nslot k G",
+     "loop:\ngt i z c\njt c body\njmp done\nbody:\ndec i\ninc k\njmp loop\ndone:", "k=5;i=0;c=0"},
+    {"lt into its own operand, then jf", "slot a G = 1\nslot b G = 3", "lt a b a\njf a out\ninc a\nout:", "a=2"},
+    {"le of negatives, then jt", "slot a G = -5\nslot b G = -6\nslot c G = 7\nslot h G",
+     "le a b c\njt c skip\ninc h\nskip:", "c=0;h=1"},
+    {"ge, then jf that does not jump", "slot a G = 4\nslot b G = 4\nslot c G\nslot h G",
+     "ge a b c\njf c skip\ninc h\nskip:", "c=1;h=1"},
+    {"a jump onto the jt after a comparison skips the comparison", "slot x G\nslot y G = 1\nslot c G = 1\nslot h G",
+     "jmp mid\nge x y c\nmid:\njt c yes\nret\nyes:\ninc h", "c=1;h=1"},
+    {"a jump that tests another slot than the comparison wrote",
+     "slot a G = 2\nslot b G = 1\nslot c G\nslot t G\nslot h G", "gt a b c\njt t yes\ninc h\nyes:", "c=1;h=1"},
+    {"gt of an unsigned operand, then jf", "slot a Gu = -1\nslot b G = 1\nslot c G\nslot h G",
+     "gt a b c\njf c no\ninc h\nno:", "c=1;h=1"},
 };
 
 double Parse(const std::string& s)
@@ -370,6 +386,46 @@ func main
     EXPECT_FALSE(s.Run());
     ScriptMemory& m = s.Impl().Memory();
     EXPECT_EQ(*reinterpret_cast<const int32_t*>(m.Access(s["b"].Raw32(), 4)), 0);
+}
+
+// The comparison and its jump are two steps: a budget that ends between them ends the run at the
+// jump, with the comparison's result written.
+TEST(ScriptMachine, AStepLimitBetweenAComparisonAndItsJumpStopsAtTheJump)
+{
+    TestScript s(R"(
+slot one G = 1
+slot c G
+slot h G
+func main
+  le one one c
+  jf c out
+  inc h
+out:
+  ret
+)");
+    struct Case {
+        uint64_t limit;
+        bool finishes;
+        int c, h;
+        const char* where;
+    };
+    const Case cases[] = {
+        {1, false, 1, 0, "instruction 1:"},
+        {2, false, 1, 0, "instruction 2:"},
+        {3, false, 1, 1, "instruction 3:"},
+        {4, true, 1, 1, ""},
+    };
+    for (const Case& k : cases) {
+        s["c"].Put(uint32_t(0));
+        s["h"].Put(uint32_t(0));
+        s.Impl().SetStepLimit(k.limit);
+        EXPECT_EQ(s.Run(), k.finishes) << k.limit;
+        EXPECT_EQ(SlotNumber(s["c"]), k.c) << k.limit;
+        EXPECT_EQ(SlotNumber(s["h"]), k.h) << k.limit;
+        if (!k.finishes) {
+            EXPECT_NE(s.Impl().LastError().find(k.where), std::string::npos) << s.Impl().LastError();
+        }
+    }
 }
 
 TEST(ScriptMachine, AStepLimitEndsARunawayLoopAndEachRunGetsItAnew)

@@ -33,7 +33,8 @@ GfxBufferHeader MakeHeader(uint32_t crc, uint32_t width, uint32_t height, uint32
     return header;
 }
 
-bool WriteCache(const std::string& path, const GfxBufferHeader& header)
+// Frame i holds MarkedFrame(i + shift): another shift gives a file of other frames.
+bool WriteCache(const std::string& path, const GfxBufferHeader& header, uint32_t shift = 0)
 {
     GfxBuffer cache;
     cache.SetHeader(header);
@@ -41,7 +42,7 @@ bool WriteCache(const std::string& path, const GfxBufferHeader& header)
         return false;
     const uint64_t size = uint64_t(header.width) * header.height * 4;
     for (uint32_t i = 0; i < header.frames; ++i)
-        if (!cache.WriteFrame(MarkedFrame(i, size).data(), size))
+        if (!cache.WriteFrame(MarkedFrame(i + shift, size).data(), size))
             return false;
     return cache.Close();
 }
@@ -237,6 +238,108 @@ TEST(GfxBufferTest, RandomAccessSpillsWhatItPassesAndGoesBackThroughTheSpillFile
     EXPECT_TRUE(PathExists(spill));
     cache.Close();
     EXPECT_FALSE(PathExists(spill)) << "the spill file goes with the cache";
+}
+
+TEST(GfxBufferTest, ReadersOfOneFileShareTheFramesAnyOfThemSpilled)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "7.dat";
+    ASSERT_TRUE(WriteCache(path, MakeHeader(3, 8, 4, 8)));
+    GfxBuffer first, second;
+    ASSERT_TRUE(first.Open(path, true, 3));
+    ASSERT_TRUE(second.Open(path, true, 3));
+    EXPECT_EQ(first.SpillKey(), second.SpillKey());
+    const uint64_t size = first.FrameSize();
+    std::vector<uint8_t> frame(size);
+
+    const std::string spill = folder.Path() + "shared.tmp";
+    ASSERT_TRUE(first.CreateSpillFile(spill));
+    ASSERT_TRUE(second.ShareSpill(first.Spill()));
+    ASSERT_TRUE(first.ReadFrame(3, frame.data(), size));
+    EXPECT_EQ(MarkedFrame(3, size), frame);
+    EXPECT_EQ(first.Spill()->Count(), 4u);
+    // The second reader takes what the first spilled, and passes over it in its own entry.
+    ASSERT_TRUE(second.ReadFrame(1, frame.data(), size));
+    EXPECT_EQ(MarkedFrame(1, size), frame);
+    ASSERT_TRUE(second.ReadFrame(5, frame.data(), size));
+    EXPECT_EQ(MarkedFrame(5, size), frame);
+    // And the first, behind in its entry now, passes over what the second spilled.
+    for (uint32_t index : {5u, 6u, 0u, 7u, 4u}) {
+        ASSERT_TRUE(first.ReadFrame(index, frame.data(), size)) << index;
+        EXPECT_EQ(MarkedFrame(index, size), frame) << index;
+    }
+    EXPECT_EQ(first.Spill()->Count(), 8u);
+
+    // The file stays while a reader holds it.
+    first.Close();
+    EXPECT_TRUE(PathExists(spill));
+    ASSERT_TRUE(second.ReadFrame(6, frame.data(), size));
+    EXPECT_EQ(MarkedFrame(6, size), frame);
+    second.Close();
+    EXPECT_FALSE(PathExists(spill));
+}
+
+TEST(GfxBufferTest, OnlyTheSameFramesShareASpill)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "8.dat";
+    ASSERT_TRUE(WriteCache(path, MakeHeader(4, 8, 4, 3)));
+    GfxBuffer cache;
+    EXPECT_EQ(cache.SpillKey(), "") << "not open";
+    ASSERT_TRUE(cache.Open(path, true, 4));
+    const std::string before = cache.SpillKey();
+    cache.Close();
+
+    // The same name and content CRC over other frames (rendered again under other settings), or
+    // over other sizes, is other frames.
+    ASSERT_TRUE(WriteCache(path, MakeHeader(4, 8, 4, 3), 1));
+    ASSERT_TRUE(cache.Open(path, true, 4));
+    EXPECT_NE(cache.SpillKey(), before);
+    cache.Close();
+    ASSERT_TRUE(WriteCache(path, MakeHeader(4, 4, 8, 3)));
+    ASSERT_TRUE(cache.Open(path, true, 4));
+    EXPECT_NE(cache.SpillKey(), before);
+
+    std::shared_ptr<GfxFrameSpill> other = GfxFrameSpill::Create(folder.Path() + "other.tmp", 8 * 4 * 4 * 2);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(cache.ShareSpill(other)) << "frames of another size";
+    EXPECT_FALSE(cache.ShareSpill(nullptr));
+}
+
+TEST(GfxBufferTest, TheMostRecentSpillsAreKeptAndTheRestDeleted)
+{
+    TempFolder folder;
+    GfxFrameSpills spills;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i <= GfxFrameSpills::kKept; ++i) {
+        paths.push_back(folder.Path() + "spill" + std::to_string(i) + ".tmp");
+        // Found once more just before the list is full, key0 is no longer the oldest...
+        if (i == GfxFrameSpills::kKept) {
+            ASSERT_TRUE(spills.Find("key0"));
+        }
+        spills.Keep("key" + std::to_string(i), GfxFrameSpill::Create(paths.back(), 16));
+    }
+    // ...so the one let go is key1, and its file with it.
+    EXPECT_EQ(spills.Size(), GfxFrameSpills::kKept);
+    EXPECT_FALSE(spills.Find("key1"));
+    EXPECT_FALSE(PathExists(paths[1]));
+    ASSERT_TRUE(spills.Find("key0"));
+    EXPECT_TRUE(PathExists(paths[0]));
+
+    // A spill still read is not deleted when the list lets it go.
+    std::shared_ptr<GfxFrameSpill> held = spills.Find("key2");
+    ASSERT_TRUE(held);
+    const uint8_t bytes[16] = {1, 2, 3};
+    ASSERT_TRUE(held->Append(bytes));
+    spills.Clear();
+    EXPECT_TRUE(PathExists(paths[2]));
+    uint8_t back[16] = {};
+    ASSERT_TRUE(held->Read(0, back));
+    EXPECT_EQ(back[2], 3);
+    EXPECT_FALSE(held->Read(1, back)) << "past what was spilled";
+    held.reset();
+    EXPECT_FALSE(PathExists(paths[2]));
+    EXPECT_FALSE(PathExists(paths[0]));
 }
 
 }  // namespace

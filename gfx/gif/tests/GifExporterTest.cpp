@@ -75,6 +75,58 @@ private:
     int32_t side_, frames_, index_ = 0;
 };
 
+// A 12 × 12 sprite in two colours crossing a still block of another colour that covers the lower
+// third of the picture, the rest transparent: the sprite never leaves the block.
+class SpriteClip : public GifFrameSource {
+public:
+    bool NextFrame(GfxImage& frame) override
+    {
+        if (index_ >= 17)
+            return false;
+        if (!frame.Allocate(96, 96, 4))
+            return false;
+        for (int32_t top = 0; top < 96; ++top)
+            for (int32_t x = 0; x < 96; ++x) {
+                uint8_t* p = frame.GetPixels() + (static_cast<size_t>(95 - top) * 96 + x) * 4;
+                uint32_t rgb = 0;
+                if (top >= 64)
+                    rgb = 0x54820E;
+                const int32_t sx = 2 + index_ * 4, sy = 70;
+                if (x >= sx && x < sx + 12 && top >= sy && top < sy + 12)
+                    rgb = x < sx + 6 ? 0xB42A6A : 0x0C0602;
+                p[0] = rgb & 0xFF;
+                p[1] = (rgb >> 8) & 0xFF;
+                p[2] = (rgb >> 16) & 0xFF;
+                p[3] = rgb ? 255 : 0;
+            }
+        ++index_;
+        return true;
+    }
+
+private:
+    int32_t index_ = 0;
+};
+
+// Every frame of the clip (in colours at the centres of the quantiser's cells, so exact in the
+// file) equals the frame shown.
+void ExpectShowsClip(const std::vector<std::vector<uint32_t>>& shown, GifFrameSource& clip, int32_t side, size_t frames)
+{
+    ASSERT_EQ(frames, shown.size());
+    GfxImage frame;
+    for (size_t i = 0; i < frames; ++i) {
+        ASSERT_TRUE(clip.NextFrame(frame));
+        size_t mismatches = 0;
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x) {
+                const uint8_t* p = frame.GetPixels() + (static_cast<size_t>(side - 1 - y) * side + x) * 4;
+                const uint32_t want =
+                    p[3] == 0 ? 0u : 0xFF000000u | ((uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]) & 0xFCFCFC);
+                mismatches += shown[i][static_cast<size_t>(y) * side + x] != want;
+            }
+        EXPECT_EQ(0u, mismatches) << "frame " << i;
+    }
+}
+
 }  // namespace
 
 TEST(GifExporter, IdenticalFrameIsStoredAsOnePixel)
@@ -177,20 +229,7 @@ TEST(GifExporter, ExportedClipShowsEveryFrameWithItsDelay)
     // Each frame as shown equals the frame written alone.
     DiscClip again(192, 17);
     const auto shown = RenderFrames(*stream);
-    ASSERT_EQ(17u, shown.size());
-    GfxImage frame;
-    for (size_t i = 0; i < 17; ++i) {
-        ASSERT_TRUE(again.NextFrame(frame));
-        size_t mismatches = 0;
-        for (int32_t y = 0; y < 192; ++y)
-            for (int32_t x = 0; x < 192; ++x) {
-                const uint8_t* p = frame.GetPixels() + (static_cast<size_t>(191 - y) * 192 + x) * 4;
-                const uint32_t want =
-                    p[3] == 0 ? 0u : 0xFF000000u | ((uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]) & 0xFCFCFC);
-                mismatches += shown[i][static_cast<size_t>(y) * 192 + x] != want;
-            }
-        EXPECT_EQ(0u, mismatches) << "frame " << i;
-    }
+    ExpectShowsClip(shown, again, 192, 17);
 
     // DevIL shows the first frame as we do.
     DecodedPicture decoded;
@@ -201,6 +240,31 @@ TEST(GifExporter, ExportedClipShowsEveryFrameWithItsDelay)
     for (size_t k = 0; k < shown[0].size(); ++k)
         differ += shown[0][k] == 0 ? (decoded.pixels[k] >> 24) != 0 : decoded.pixels[k] != shown[0][k];
     EXPECT_EQ(0u, differ);
+}
+
+TEST(GifExporter, SpriteOverAStillPictureStoresOnlyWhereItMoves)
+{
+    // Nothing has to vanish from one frame to the next, so no frame clears the still block that
+    // the next would have to draw again.
+    TempFolder folder;
+    SpriteClip clip;
+    ASSERT_TRUE(ExportAnimatedGifFrames(clip, 8.0, folder.Path() + "sprite.gif"));
+    const auto bytes = ReadAll(folder.Native("sprite.gif"));
+    auto stream = ReadGifBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(0, stream->loopCount);
+    ASSERT_EQ(17u, stream->images.size());
+    for (size_t i = 0; i < 17; ++i) {
+        const GifImage& im = *stream->images[i];
+        EXPECT_EQ(12, im.delay) << i;
+        EXPECT_NE(2, im.disposal) << i;
+        // After the first, a frame holds the sprite and the strip it left.
+        if (i > 0) {
+            EXPECT_LE(im.width * im.height, 16 * 12) << i;
+        }
+    }
+    SpriteClip again;
+    ExpectShowsClip(RenderFrames(*stream), again, 96, 17);
 }
 
 TEST(GifExporter, DelayFollowsTheRate)

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -234,4 +235,113 @@ TEST(GifImageWriter, DevilDecodesOurFile)
             const uint32_t want = 0xFF000000u | (c & 0xFCFCFC);
             EXPECT_EQ(want, decoded.pixels[static_cast<size_t>(y) * 8 + x]) << x << "," << y;
         }
+}
+
+TEST(GifImageWriter, PictureInMemoryIsWhatTheFileReadsBackAs)
+{
+    // A gradient (dithered), a white ground with a blot (white kept without error), and flat
+    // colours; each with and without a transparent key.
+    Picture24 gradient(90, 70), blot(64, 48, 0xFFFFFF), flat(33, 17, 0x54820E);
+    for (int32_t y = 0; y < 70; ++y)
+        for (int32_t x = 0; x < 90; ++x)
+            gradient.Set(x, y, static_cast<uint32_t>(x * 2) << 16 | static_cast<uint32_t>(y * 3) << 8 | 0x40);
+    for (int32_t y = 10; y < 30; ++y)
+        for (int32_t x = 20; x < 44; ++x)
+            blot.Set(x, y, static_cast<uint32_t>((x * 7) & 0xFF) << 16 | 0x3080);
+    flat.Set(5, 5, 0xFFFFFF);
+    for (const Picture24* pic : {&gradient, &blot, &flat})
+        for (bool transparent : {false, true}) {
+            SCOPED_TRACE(std::to_string(pic->width) + (transparent ? " transparent" : " opaque"));
+            std::vector<uint8_t> file;
+            ASSERT_TRUE(EncodeGifImage(pic->bytes.data(), pic->width, pic->height, 3, 0xFFFFFF, transparent, file));
+            auto read = ReadGifBytes(file.data(), file.size());
+            auto held = QuantizeGifImage(pic->bytes.data(), pic->width, pic->height, 3, 0xFFFFFF, transparent);
+            ASSERT_TRUE(read);
+            ASSERT_TRUE(held);
+            EXPECT_EQ(read->screenWidth, held->screenWidth);
+            EXPECT_EQ(read->screenHeight, held->screenHeight);
+            EXPECT_EQ(read->background, held->background);
+            EXPECT_EQ(read->loopCount, held->loopCount);
+            ASSERT_TRUE(held->globalColormap);
+            ASSERT_EQ(read->globalColormap->colors.size(), held->globalColormap->colors.size());
+            for (size_t i = 0; i < read->globalColormap->colors.size(); ++i) {
+                const GifColor &a = read->globalColormap->colors[i], &b = held->globalColormap->colors[i];
+                EXPECT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue) << i;
+            }
+            ASSERT_EQ(1u, held->images.size());
+            GifImage &r = *read->images[0], &h = *held->images[0];
+            ASSERT_TRUE(UncompressImage(r));
+            EXPECT_EQ(r.pixels, h.pixels);
+            EXPECT_EQ(r.transparent, h.transparent);
+            EXPECT_EQ(r.disposal, h.disposal);
+            EXPECT_EQ(r.delay, h.delay);
+            EXPECT_EQ(r.width, h.width);
+            EXPECT_EQ(r.height, h.height);
+            EXPECT_FALSE(h.localColormap);
+        }
+    EXPECT_FALSE(QuantizeGifImage(flat.bytes.data(), 0, 17, 3, 0xFFFFFF, false));
+    EXPECT_FALSE(QuantizeGifImage(flat.bytes.data(), 33, 17, 4, 0xFFFFFF, false));
+}
+
+TEST(GifImageWriter, PicturesKeepTheColoursAndPixelsTheyAlwaysHad)
+{
+    // What a picture shows (its table, its dithered indexes and transparent entry) is part of what
+    // exported animations show: a faster writer gives exactly the same. The hashes are those of the
+    // writer's first form, for a gradient, a shaded disc on white and noise.
+    Picture24 gradient(96, 64), disc(80, 60, 0xFFFFFF), noise(64, 64);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 96; ++x)
+            gradient.Set(x, y,
+                         static_cast<uint32_t>(x * 255 / 95) << 16 | static_cast<uint32_t>(y * 4) << 8 |
+                             static_cast<uint32_t>((x + y) * 2));
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 80; ++x) {
+            const double d = std::hypot(x - 40, y - 30);
+            if (d < 22)
+                disc.Set(x, y,
+                         static_cast<uint32_t>(240 - d * 4) << 16 | static_cast<uint32_t>(160 - d * 3) << 8 |
+                             static_cast<uint32_t>(80 + d));
+        }
+    uint32_t seed = 12345;
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.Set(x, y, (seed >> 8) & 0xFFFFFF);
+        }
+    struct Case {
+        const char* what;
+        const Picture24* pic;
+        bool transparent;
+        uint64_t shown;
+    };
+    const Case cases[] = {
+        {"gradient", &gradient, false, 0x63b2350a937ee66cull},
+        {"disc on white", &disc, false, 0x4370e3e44ca80701ull},
+        {"disc on transparent white", &disc, true, 0x4370ede44ca817ffull},
+        {"noise", &noise, false, 0x1a86ef64a7025175ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(EncodeGifImage(c.pic->bytes.data(), c.pic->width, c.pic->height, 3, 0xFFFFFF, c.transparent, file));
+        auto stream = ReadGifBytes(file.data(), file.size());
+        ASSERT_TRUE(stream);
+        ASSERT_TRUE(stream->globalColormap);
+        GifImage& im = *stream->images[0];
+        ASSERT_TRUE(UncompressImage(im));
+        uint64_t hash = 1469598103934665603ull;  // FNV-1a
+        auto add = [&hash](uint8_t b) {
+            hash ^= b;
+            hash *= 1099511628211ull;
+        };
+        for (const GifColor& colour : stream->globalColormap->colors) {
+            add(colour.red);
+            add(colour.green);
+            add(colour.blue);
+        }
+        for (uint8_t p : im.pixels)
+            add(p);
+        add(static_cast<uint8_t>(im.transparent));
+        EXPECT_EQ(c.shown, hash);
+    }
 }

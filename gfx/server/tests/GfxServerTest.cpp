@@ -48,58 +48,71 @@ std::string RendererCalls()
 
 TEST(GfxServer, InitBuildsTheRowsAndTheGlobalViewers)
 {
-    GfxServerFixture f;
-    ASSERT_TRUE(f.server->Init());
-    EXPECT_EQ(GfxServer::Instance(), f.server.get());
-    EXPECT_EQ(f.log.front(), "Vantro.Initialize program");
-
-    ASSERT_EQ(f.server->GetRowCount(), 4);
-    const int kinds[] = {2, 1, 3, 4};
-    for (int row = 0; row < 4; ++row) {
-        const GfxServer::PetRow* r = f.server->GetRow(row);
-        EXPECT_EQ(r->id, row);
-        EXPECT_EQ(r->clip, nullptr);
-        ASSERT_EQ(r->viewers.size(), 4u);
-        for (int i = 0; i < 4; ++i) {
-            const GfxServer::ViewerEntry& e = r->viewers[i];
-            SCOPED_TRACE("row " + std::to_string(row) + " viewer " + std::to_string(i));
-            EXPECT_EQ(e.kind, kinds[i]);
-            EXPECT_EQ(e.row, row);
-            ASSERT_TRUE(IsWindow(e.viewer->GetHwnd()));
-            EXPECT_FALSE(e.viewer->IsVisible());
-            EXPECT_EQ(Title(e.viewer), std::to_string(row) + " " + std::to_string(kinds[i]));
-            EXPECT_EQ(dynamic_cast<SceneViewerUI*>(e.viewer) != nullptr, kinds[i] == 3);
-            // The settings' size and a position in the middle half of the work area.
-            EXPECT_EQ(e.viewer->GetWidth(), 160);
-            EXPECT_EQ(e.viewer->GetHeight(), 120);
-            EXPECT_EQ(e.x, e.viewer->GetX());
-            EXPECT_GE(e.x, f.server->GetConfig().workWidth / 4);
-            EXPECT_LT(e.x, f.server->GetConfig().workWidth * 3 / 4);
-            // Popup windows without a frame.
-            EXPECT_EQ(GetWindowLongA(e.viewer->GetHwnd(), GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
+    // Made by Init, or deferred by the program until its first window has shown: the same windows.
+    for (const bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "deferred" : "at once");
+        GfxServerFixture f;
+        if (deferred)
+            f.server->DeferWindows();
+        ASSERT_TRUE(f.server->Init());
+        EXPECT_EQ(GfxServer::Instance(), f.server.get());
+        EXPECT_EQ(f.log.front(), "Vantro.Initialize program");
+        if (deferred) {
+            // Nothing until the program asks, then the same windows, once.
+            EXPECT_EQ(f.server->GetRowCount(), 0);
+            EXPECT_TRUE(f.server->GetGlobalViewers().empty());
+            f.server->MakeDeferredWindows();
+            f.server->MakeDeferredWindows();
         }
-        // Only row 1's main pet window recognises gestures.
-        EXPECT_EQ(r->viewers[0].viewer->GesturesEnabled(), row == 1);
-    }
 
-    const auto& global = f.server->GetGlobalViewers();
-    ASSERT_EQ(global.size(), 3u);
-    for (const auto& e : global) {
-        EXPECT_EQ(e.kind, 1);
-        EXPECT_EQ(e.row, -1);
-        EXPECT_EQ(Title(e.viewer), "-1 1");
-    }
-    ASSERT_NE(f.server->GetGlobalClip(), nullptr);
-    EXPECT_EQ(f.server->GetGlobalClip()->GetState(), GfxClip::kReady);
+        ASSERT_EQ(f.server->GetRowCount(), 4);
+        const int kinds[] = {2, 1, 3, 4};
+        for (int row = 0; row < 4; ++row) {
+            const GfxServer::PetRow* r = f.server->GetRow(row);
+            EXPECT_EQ(r->id, row);
+            EXPECT_EQ(r->clip, nullptr);
+            ASSERT_EQ(r->viewers.size(), 4u);
+            for (int i = 0; i < 4; ++i) {
+                const GfxServer::ViewerEntry& e = r->viewers[i];
+                SCOPED_TRACE("row " + std::to_string(row) + " viewer " + std::to_string(i));
+                EXPECT_EQ(e.kind, kinds[i]);
+                EXPECT_EQ(e.row, row);
+                ASSERT_TRUE(IsWindow(e.viewer->GetHwnd()));
+                EXPECT_FALSE(e.viewer->IsVisible());
+                EXPECT_EQ(Title(e.viewer), std::to_string(row) + " " + std::to_string(kinds[i]));
+                EXPECT_EQ(dynamic_cast<SceneViewerUI*>(e.viewer) != nullptr, kinds[i] == 3);
+                // The settings' size and a position in the middle half of the work area.
+                EXPECT_EQ(e.viewer->GetWidth(), 160);
+                EXPECT_EQ(e.viewer->GetHeight(), 120);
+                EXPECT_EQ(e.x, e.viewer->GetX());
+                EXPECT_GE(e.x, f.server->GetConfig().workWidth / 4);
+                EXPECT_LT(e.x, f.server->GetConfig().workWidth * 3 / 4);
+                // Popup windows without a frame.
+                EXPECT_EQ(GetWindowLongA(e.viewer->GetHwnd(), GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
+            }
+            // Only row 1's main pet window recognises gestures.
+            EXPECT_EQ(r->viewers[0].viewer->GesturesEnabled(), row == 1);
+        }
 
-    const SceneSettings& config = f.server->GetConfig();
-    EXPECT_EQ(config.fps, 12);
-    ASSERT_EQ(config.lights.size(), 1u);
-    EXPECT_FLOAT_EQ(config.lights[0].power, 2.0f);
-    EXPECT_GT(config.workWidth, 0);
-    EXPECT_TRUE(f.server->ArePetsVisible());
-    EXPECT_NE(f.server->AcquireRenderer(), nullptr);
-    f.server->ReleaseRenderer();
+        const auto& global = f.server->GetGlobalViewers();
+        ASSERT_EQ(global.size(), 3u);
+        for (const auto& e : global) {
+            EXPECT_EQ(e.kind, 1);
+            EXPECT_EQ(e.row, -1);
+            EXPECT_EQ(Title(e.viewer), "-1 1");
+        }
+        ASSERT_NE(f.server->GetGlobalClip(), nullptr);
+        EXPECT_EQ(f.server->GetGlobalClip()->GetState(), GfxClip::kReady);
+
+        const SceneSettings& config = f.server->GetConfig();
+        EXPECT_EQ(config.fps, 12);
+        ASSERT_EQ(config.lights.size(), 1u);
+        EXPECT_FLOAT_EQ(config.lights[0].power, 2.0f);
+        EXPECT_GT(config.workWidth, 0);
+        EXPECT_TRUE(f.server->ArePetsVisible());
+        EXPECT_NE(f.server->AcquireRenderer(), nullptr);
+        f.server->ReleaseRenderer();
+    }
 }
 
 TEST(GfxServer, InitFailsCleanlyWithoutTheSceneConfiguration)

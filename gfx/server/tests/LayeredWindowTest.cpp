@@ -223,6 +223,66 @@ TEST(LayeredViewerTest, APushedFrameShowsThePetsShapeWithItsAlpha)
     EXPECT_FALSE(viewer.IsVisible());
 }
 
+TEST(LayeredViewerTest, EveryChangeIsPushedThoughAnUnchangedFrameIsNot)
+{
+    // A push of the very pixels the window shows is left out; each thing that changes what the
+    // window would show must still reach the screen.
+    SceneViewer viewer;
+    ASSERT_TRUE(viewer.Create(nullptr));
+    viewer.SetPos(420, 320);
+    viewer.SetSize(40, 40);
+    auto fill = [&](uint32_t colour) {
+        for (int i = 0; i < 40 * 40; ++i)
+            viewer.GetPicture().Pixels()[i] = colour;
+    };
+    auto shows = [](uint32_t colour) {
+        return felbix_test::WaitUntil([&] { return ScreenPixel(440, 340) == colour; }, PumpMessages);
+    };
+    fill(0xFFFF0000u);
+    viewer.Show(true, false);
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(shows(0xFF0000u)) << std::hex << ScreenPixel(440, 340);
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(shows(0xFF0000u)) << std::hex << ScreenPixel(440, 340);
+
+    // New pixels.
+    fill(0xFF00FF00u);
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(shows(0x00FF00u)) << std::hex << ScreenPixel(440, 340);
+
+    // Another constant alpha over the same pixels, and back.
+    viewer.PushLayeredFrame(128);
+    EXPECT_TRUE(felbix_test::WaitUntil([] { return ScreenPixel(440, 340) != 0x00FF00u; }, PumpMessages));
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(shows(0x00FF00u)) << std::hex << ScreenPixel(440, 340);
+
+    // Hidden and shown again (the user hiding the pets), the window still shows its frame.
+    viewer.Show(false, false);
+    EXPECT_TRUE(felbix_test::WaitUntil([] { return ScreenPixel(440, 340) != 0x00FF00u; }, PumpMessages));
+    viewer.Show(true, false);
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(shows(0x00FF00u)) << std::hex << ScreenPixel(440, 340);
+
+    // A window resized behind the viewer's back gets the picture's size again.
+    MoveWindow(viewer.GetHwnd(), 420, 320, 70, 60, TRUE);
+    viewer.PushLayeredFrame(255);
+    RECT rect = {};
+    GetWindowRect(viewer.GetHwnd(), &rect);
+    EXPECT_EQ(rect.right - rect.left, 40);
+    EXPECT_EQ(rect.bottom - rect.top, 40);
+
+    // A new window of the viewer shows the same pixels when pushed.
+    viewer.DestroyWnd();
+    ASSERT_TRUE(viewer.Create(nullptr));
+    viewer.SetPos(420, 320);
+    viewer.SetSize(40, 40);
+    fill(0xFF00FF00u);
+    viewer.Show(true, false);
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(shows(0x00FF00u)) << std::hex << ScreenPixel(440, 340);
+    viewer.DestroyWnd();
+}
+
 TEST(LayeredViewerTest, FadingInRunsTheAlphaUpAndShowsOnlyWhenOpaque)
 {
     TestViewer viewer(GfxWnd::kLayeredConstant);

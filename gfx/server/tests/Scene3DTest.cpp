@@ -173,6 +173,74 @@ TEST_F(Scenes3D, PlayingSeventeenTicksEndsTheScene)
     scene->OnUnplug();
 }
 
+TEST_F(Scenes3D, ScenesOfOneContentShareTheInflatedFramesUntilTheCacheIsRenderedAnew)
+{
+    std::unique_ptr<Scene3D> first(NewScene());
+    ASSERT_TRUE(first->Prepare(waiter.GetHwnd()));
+    ASSERT_TRUE(Prepared(1));
+    std::unique_ptr<Scene3D> second(NewScene());
+    ASSERT_TRUE(second->Prepare(waiter.GetHwnd()));
+    ASSERT_TRUE(second->IsPrepared());
+    SceneViewerBase* one = f.Entry(1, 0).viewer;
+    SceneViewerBase* two = f.Entry(2, 0).viewer;
+    one->StoreRect(100, 300, 192, 192);
+    two->StoreRect(400, 300, 192, 192);
+    const size_t pixels = 192 * 192;
+    auto picture = [&](SceneViewerBase* viewer) {
+        const uint32_t* p = viewer->GetPicture().Pixels();
+        return std::vector<uint32_t>(p, p + pixels);
+    };
+
+    // Both rows at once, the second a few frames behind: each tick shows the same frame in both.
+    ASSERT_EQ(17, first->Attach(one));
+    std::vector<std::vector<uint32_t>> frames;
+    for (int tick = 0; tick < 17; ++tick) {
+        if (tick == 5) {
+            ASSERT_EQ(17, second->Attach(two));
+        }
+        ASSERT_EQ(2, first->Update(one, 0.0f)) << tick;
+        frames.push_back(picture(one));
+        if (tick >= 5) {
+            ASSERT_EQ(2, second->Update(two, 0.0f)) << tick;
+            EXPECT_EQ(frames[size_t(tick - 5)], picture(two)) << tick;
+        }
+    }
+    first->OnUnplug();
+    EXPECT_NE(frames.front(), frames.back()) << "the triangle moves";
+    // Played again after the first let go: the same frames.
+    std::unique_ptr<Scene3D> again(NewScene());
+    ASSERT_TRUE(again->Prepare(waiter.GetHwnd()));
+    ASSERT_EQ(17, again->Attach(one));
+    for (int tick = 0; tick < 17; ++tick) {
+        ASSERT_EQ(2, again->Update(one, 0.0f)) << tick;
+        EXPECT_EQ(frames[size_t(tick)], picture(one)) << tick;
+    }
+    again->OnUnplug();
+    second->OnUnplug();
+
+    // The cache file rendered anew (other settings, same content): its own frames show, not
+    // those inflated from the old file.
+    GfxBuffer cache;
+    GfxBufferHeader header;
+    header.crc = first->ContentCrc();
+    header.width = 192;
+    header.height = 192;
+    header.frames = 2;
+    header.fps = 8;
+    cache.SetHeader(header);
+    ASSERT_TRUE(cache.Open(first->GetCachePath(), false, 0));
+    const std::vector<uint32_t> grey(pixels, 0xFF808080u);
+    ASSERT_TRUE(cache.WriteFrame(grey.data(), pixels * 4));
+    ASSERT_TRUE(cache.WriteFrame(grey.data(), pixels * 4));
+    ASSERT_TRUE(cache.Close());
+    std::unique_ptr<Scene3D> rendered(NewScene());
+    ASSERT_TRUE(rendered->Prepare(waiter.GetHwnd()));
+    ASSERT_EQ(2, rendered->Attach(one));
+    ASSERT_EQ(2, rendered->Update(one, 0.0f));
+    EXPECT_EQ(grey[192 * 100 + 96], picture(one)[192 * 100 + 96]);
+    rendered->OnUnplug();
+}
+
 TEST_F(Scenes3D, TwoScenesOfOneTextButOtherDrawablesKeepTheirOwnCaches)
 {
     std::unique_ptr<Scene3D> walk(NewScene("pet/act.drw", 2.0f));

@@ -125,11 +125,22 @@ bool Layout::Update(const Page& page, int width, int height)
     if (contrast)
         RenameContrastMedium(markup);
     page_ = &page;
-    if (doc_ && markup == markup_ && width == width_ && height == viewHeight_ && contrast == contrast_) {
-        if (states == states_)
+    const bool resized = width != width_ || height != viewHeight_;
+    // A document without media queries flows into a view of another size (a scroll bar came or
+    // went) as a fresh one would; litehtml re-evaluating media queries drops the styles that
+    // come from attributes, so a page with any is made anew.
+    if (doc_ && markup == markup_ && contrast == contrast_ && (!resized || !mediaQueries_)) {
+        if (!resized && states == states_)
             return false;
-        // Only states changed (a hover moved, a box was checked): the same document, re-styled.
+        // The same document, re-styled where states changed (a hover moved, a box was checked)
+        // and flowed again.
         container_->page = &page;
+        if (resized) {
+            width_ = width;
+            viewHeight_ = height;
+            container_->clientWidth = width;
+            container_->clientHeight = height;
+        }
         ApplyStates(states);
         doc_->render(width);
         ApplyScrolls();
@@ -161,7 +172,9 @@ bool Layout::Update(const Page& page, int width, int height)
         RenameContrastMedium(master);
     user.parse_stylesheet(master.c_str(), nullptr, nullptr, litehtml::media_query_list::ptr());
     user.sort_selectors();
+    container_->importedMedia = false;
     doc_ = litehtml::document::createFromUTF8(markup_.c_str(), container_, &ctx, &user);
+    mediaQueries_ = container_->importedMedia || MentionsMedia(markup_) || MentionsMedia(master);
     if (!doc_)
         return true;
     std::vector<litehtml::element::ptr> todo;

@@ -1,8 +1,8 @@
 // Element boxes of a page, laid out by litehtml. The page's tree goes to litehtml as markup in
 // which every element carries its uid; the boxes come back by uid. States reach litehtml as
-// pseudo-classes of its elements. A layout is redone only when the markup, the view size or the
-// medium changed, or on demand; a change of states alone re-styles and re-flows the document
-// litehtml already holds.
+// pseudo-classes of its elements. A layout is redone only when the markup or the medium changed,
+// when the view size changed on a page with media queries, or on demand; a change of states, or
+// of the view size alone, re-styles and re-flows the document litehtml already holds.
 // Elements whose style says "overflow: auto" or "overflow: scroll" scroll their content
 // vertically inside their content box: the offset moves their children's boxes up, survives
 // re-layouts under the element's uid, and the element draws a scroll bar (its track and thumb
@@ -112,6 +112,7 @@ private:
     int height_ = 0;
     int viewHeight_ = 0;
     bool contrast_ = false;
+    bool mediaQueries_ = false;  // the page or a sheet of it may hold some
     std::map<uint32_t, ElementBoxes> boxes_;
 };
 

@@ -47,6 +47,13 @@ void RenameContrastMedium(std::string& text)
     }
 }
 
+bool MentionsMedia(const std::string& text)
+{
+    static const char kWord[] = "media";
+    auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; };
+    return std::search(text.begin(), text.end(), kWord, kWord + sizeof kWord - 1, same) != text.end();
+}
+
 const Picture* PageContainer::PictureOf(const std::string& url)
 {
     auto it = pictures_.find(url);
@@ -141,6 +148,8 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     if (!chain.empty())
         --importsLeft_;
     text = *css;
+    if (MentionsMedia(text))
+        importedMedia = true;
     DropUnclosedStyleComment(text);
     if (contrast)
         RenameContrastMedium(text);

@@ -21,6 +21,8 @@ public:
     int clientWidth = 800;
     int clientHeight = 600;
     bool contrast = false;
+    // Set when a sheet handed to litehtml may hold media queries (it names "media" anywhere).
+    bool importedMedia = false;
 
     // Images the page refers to (CSS backgrounds among them) that it holds no bytes for yet.
     std::set<std::string>& missing_images() { return missing_; }
@@ -75,5 +77,7 @@ private:
 // The name a "contrast-screen" medium goes by inside litehtml, and the renaming of it in
 // style text (litehtml knows a fixed set of media types).
 void RenameContrastMedium(std::string& text);
+// Whether style or page text may hold a media query or a medium: it names "media" in any case.
+bool MentionsMedia(const std::string& text);
 
 }  // namespace hl

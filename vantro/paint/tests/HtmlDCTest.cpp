@@ -91,6 +91,8 @@ TEST_F(HtmlDCTest, TheCallCacheIsEmptiedWhenAnIndependentContextEnds)
         EXPECT_EQ(GetBrush(dc, RGB(1, 2, 3)), perCall);
         HtmlFontMetrics* font = GetFontMetrics(dc, Record("Tahoma", -12));
         dc.SelectFont(font);
+        EXPECT_NE(GetCurrentObject(canvas.dc(), OBJ_FONT), font->hfont) << "selected only to draw text";
+        dc.UseFont();
         EXPECT_EQ(GetCurrentObject(canvas.dc(), OBJ_FONT), font->hfont);
     }
     EXPECT_EQ(GetObjectType(perCall), 0u);
@@ -121,6 +123,7 @@ TEST_F(HtmlDCTest, FontsAreMeasuredOncePerDescription)
 
     dc.SelectFont(font);
     EXPECT_EQ(dc.font, font);
+    dc.UseFont();  // GDI measures below with the same font
     EXPECT_EQ(TextWidth(dc, "", 0), 0);
     EXPECT_EQ(TextWidth(dc, "W", 1), font->widths['W'] + font->overhangs['W']);
     SIZE extent;

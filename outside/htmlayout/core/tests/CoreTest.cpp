@@ -464,6 +464,66 @@ TEST(Layout, BoxesComeFromLitehtml)
     EXPECT_FALSE(layout.BoxesOf(nullptr, c));
 }
 
+// Every element's boxes as one line each, in document order.
+std::vector<std::string> AllBoxes(Page& page, const Layout& layout)
+{
+    std::vector<std::string> lines;
+    ForEachElementBelow(page.root(), [&](Node* n) {
+        ElementBoxes b;
+        if (layout.BoxesOf(n, b)) {
+            lines.push_back(n->tag() + " " + std::to_string(b.margin.x) + "," + std::to_string(b.margin.y) + " " +
+                            std::to_string(b.content.x) + "," + std::to_string(b.content.y) + " " +
+                            std::to_string(b.content.width) + "x" + std::to_string(b.content.height));
+        }
+        return false;
+    });
+    return lines;
+}
+
+TEST(Layout, AnotherViewSizeGivesWhatAFreshLayoutGives)
+{
+    std::string rows;
+    for (int i = 0; i < 12; ++i)
+        rows += "<div style='height:20px'>row " + std::to_string(i) + "</div>";
+    const std::string body =
+        "<body style='margin:0'><div id=m>m</div><div style='width:50%'>half of the view, wrapping its words</div>"
+        "<div style='float:right;width:30%'>float</div><table width=100%><tr><td>a cell</td><td>another cell</td>"
+        "</tr></table><div id=list style='overflow:auto;height:100px'>" +
+        rows + "</div><p>after the list</p></body>";
+    // Without media queries the document flows again; with one it is made anew.
+    const struct {
+        const char* sheet;
+        int narrowWidth;  // of #m in a view up to 250 pixels wide
+    } pages[] = {{"<style>#m { width: 10px }</style>", 10},
+                 {"<style>#m { width: 10px } @media (max-width: 250px) { #m { width: 40px } }</style>", 40},
+                 {"<style media=screen>#m { width: 10px }</style>", 10}};
+    for (const auto& p : pages) {
+        FakeHost host;
+        Page page(&host);
+        page.Load(p.sheet + body);
+        const uint32_t list = ById(page, "list")->uid();
+        Layout layout;
+        layout.Update(page, 300, 300);
+        layout.ScrollTo(list, 60);
+        const struct {
+            int width, height;
+        } sizes[] = {{200, 250}, {300, 300}, {300, 120}, {240, 120}};
+        for (const auto& size : sizes) {
+            ASSERT_TRUE(layout.Update(page, size.width, size.height)) << size.width;
+            Layout fresh;
+            fresh.Update(page, size.width, size.height);
+            fresh.ScrollTo(list, 60);
+            EXPECT_EQ(AllBoxes(page, layout), AllBoxes(page, fresh))
+                << p.sheet << " " << size.width << "x" << size.height;
+            EXPECT_EQ(layout.height(), fresh.height());
+            ElementBoxes m;
+            ASSERT_TRUE(layout.BoxesOf(ById(page, "m"), m));
+            EXPECT_EQ(m.content.width, size.width <= 250 ? p.narrowWidth : 10) << p.sheet;
+        }
+        EXPECT_FALSE(layout.Update(page, 240, 120)) << "nothing changed";
+    }
+}
+
 TEST(Layout, FollowsTheMediaType)
 {
     FakeHost host;
