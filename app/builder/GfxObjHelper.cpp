@@ -11,6 +11,7 @@
 #include "foundation/core/TextSplit.h"
 #include "foundation/data/ArchiveCRC32.h"
 #include "foundation/data/DataMgrServer.h"
+#include "gfx/draw/DrawObj.h"
 #include "petrec/PetInfo.h"
 #include "world/Avatar.h"
 #include "world/MBehControl.h"
@@ -56,7 +57,11 @@ GfxObjHelper::GfxObjHelper(WorldMgr& world, MBehControl& host)
 {
 }
 
-GfxObjHelper::~GfxObjHelper() = default;
+GfxObjHelper::~GfxObjHelper()
+{
+    for (auto& kept : keptModels_)
+        kept.second->Release();
+}
 
 int GfxObjHelper::PetIdOf(int actor)
 {

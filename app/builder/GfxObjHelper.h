@@ -12,12 +12,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "behavior/BehaviorServer.h"
 
 class AvatarPreview;
 class DrawAvatar;
+class DrawObj;
 class MBehControl;
 class WorldMgr;
 struct PetInfo;
@@ -111,7 +113,13 @@ private:
     int PetTypeOf(int actor);
     void PlanMeshes(int petType, int ageGroup, const std::string& effect, AvatarPlan& plan);
 
+    // Keeps the model file loaded (a holder per file, the most recent kKeptModels): without it
+    // every behaviour read and parsed its pet's model again once the last one was done with it.
+    void KeepModel(const std::string& file);
+    static constexpr size_t kKeptModels = 4;
+
     WorldMgr& world_;
     MBehControl& host_;
     std::unique_ptr<HtmlTemplate::CHtmlTemplate> bubble_;
+    std::vector<std::pair<std::string, DrawObj*>> keptModels_;  // most recent first; one reference each
 };

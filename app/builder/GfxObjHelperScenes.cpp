@@ -1,4 +1,5 @@
 // The drawable side of the builder: plans become drawables, animators and scenes.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 #include "foundation/script/ScriptServer.h"
 #include "gfx/draw/Animator.h"
 #include "gfx/draw/DrawAvatar.h"
+#include "gfx/draw/DrawObj.h"
 #include "gfx/server/Scene.h"
 #include "gfx/server/Scene2D.h"
 #include "gfx/server/SceneUI.h"
@@ -83,6 +85,28 @@ DrawAvatar* GfxObjHelper::MakeDrawable(const AvatarPlan& plan)
     return drawable;
 }
 
+void GfxObjHelper::KeepModel(const std::string& file)
+{
+    if (file.empty())
+        return;
+    for (size_t i = 0; i < keptModels_.size(); ++i)
+        if (keptModels_[i].first == file) {
+            std::rotate(keptModels_.begin(), keptModels_.begin() + long(i), keptModels_.begin() + long(i) + 1);
+            return;
+        }
+    auto* holder = new DrawObj;
+    holder->AddRef();
+    if (!holder->LoadModel(file.c_str())) {
+        holder->Release();
+        return;
+    }
+    keptModels_.insert(keptModels_.begin(), {file, holder});
+    if (keptModels_.size() > kKeptModels) {
+        keptModels_.back().second->Release();
+        keptModels_.pop_back();
+    }
+}
+
 void GfxObjHelper::AddEffectScenes(BehClip* clip, const std::vector<EffectPlan>& effects)
 {
     for (const EffectPlan& effect : effects) {
@@ -111,6 +135,7 @@ bool GfxObjHelper::BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* s
     if (!scene || !PlanAvatar(petId, start.rotation, effect, plan, petType))
         return false;
     DrawAvatar* drawable = MakeDrawable(plan);
+    KeepModel(plan.modelFile);
 
     if (clip)
         AddEffectScenes(clip, PlanEffects(petType, effect));

@@ -7,125 +7,16 @@
 #include "app/tests/RoadDriver.h"
 
 #include <cstdlib>
-#include <memory>
 
-#include "app/Neighbours.h"
-#include "im/ImSessionHost.h"
-#include "im/im_client_t.h"
-#include "im/im_manager_t.h"
-#include "im/tests/AcceptingHub.h"
-#include "im/tests/RecordingSession.h"
+#include "app/tests/RoadVisit.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
-#include "world/WorldProgram.h"
-#include "im/multicat_t.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
 
 namespace {
-
-// The visit, one step per timer tick once the pet is on the desktop: the buddy "pal" signs in,
-// becomes the program's buddy, visits and leaves again.
-struct Visit {
-    enum Step { kWaiting, kSignIn, kBuddies, kVisiting, kLeaving, kDone } step = kWaiting;
-    int imPort = 0;
-    ImProcessData palData;
-    // The visiting buddy's side takes the program's buddy request at once.
-    AcceptingHub hub;
-    std::unique_ptr<im_manager_t> pal;
-    DWORD start = 0;
-    bool sessionStarted = false, worldHeldIt = false, sessionStopped = false;
-    std::string failure;
-    std::function<void()> onDone;
-
-    std::string OwnAddress() { return im_manager_t::Instance()->GetMyInfo()->jid; }
-
-    void Begin()
-    {
-        start = GetTickCount();
-        im_manager_t* program = im_manager_t::Instance();
-        if (program == nullptr || program->GetTwoPetSession() == nullptr) {
-            End("the IM sign-in made no two-pet session");
-            return;
-        }
-        pal.reset(new im_manager_t(palData));
-        pal->SetServer("127.0.0.1", imPort);
-        pal->SetSessionHost(&hub);
-        pal->SetTwoPetSession(new RecordingSession);
-        pal->SetCredentials("pal", "pal123", false);
-        if (!pal->Login(2, program->Realm(), 10)) {
-            End("the buddy could not sign in");
-            return;
-        }
-        step = kSignIn;
-    }
-
-    void End(const std::string& why)
-    {
-        failure = why;
-        step = kDone;
-        if (pal)
-            pal->Logout();
-        if (onDone)
-            onDone();
-    }
-
-    void Tick()
-    {
-        if (step == kWaiting || step == kDone)
-            return;
-        pal->Poll();
-        pal->Tick();
-        im_manager_t* program = im_manager_t::Instance();
-        multicat_t* session = program != nullptr ? program->GetTwoPetSession() : nullptr;
-        if (session == nullptr) {
-            End("the program's two-pet session went at step " + std::to_string(step));
-            return;
-        }
-        if (GetTickCount() - start > 120000) {
-            End("the visit gave up at step " + std::to_string(step));
-            return;
-        }
-        const std::string palAddress = pal->GetMyInfo()->jid;
-        switch (step) {
-        case kSignIn:
-            if (pal->IsPresent() && program->IsPresent()) {
-                program->RequestAddBuddy(palAddress);
-                step = kBuddies;
-            }
-            return;
-        case kBuddies: {
-            const BuddyInfo* palSeen = program->FindBuddy(ImUserId(palAddress));
-            const BuddyInfo* demoSeen = pal->FindBuddy(ImUserId(OwnAddress()));
-            if (palSeen && demoSeen && palSeen->presence != 0 && demoSeen->presence != 0 &&
-                program->GetVisitState() == "st_idle" && pal->GetVisitState() == "st_idle") {
-                pal->SetPartnerJid(OwnAddress());
-                pal->FireVisitEvent("dropin");
-                step = kVisiting;
-            }
-            return;
-        }
-        case kVisiting:
-            if (session->IsActive()) {
-                sessionStarted = true;
-                auto* world = dynamic_cast<WorldProgram*>(&Neighbours::World());
-                worldHeldIt = world != nullptr && world->GetTwoPetSession() == session;
-                pal->FireVisitEvent("dropin.leave");
-                step = kLeaving;
-            }
-            return;
-        case kLeaving:
-            if (!session->IsActive()) {
-                sessionStopped = true;
-                End("");
-            }
-            return;
-        default: return;
-        }
-    }
-};
 
 TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
 {
@@ -138,7 +29,7 @@ TEST(Road, FromTheCommandLineThroughLoginAndPetSelectionToThePetOnTheDesktop)
     road::Road driver;
     // The largest figure a pet viewer holds when the pet arrived (its drawn pixels' box).
     long drawnWidth = 0, drawnHeight = 0;
-    Visit visit;
+    road::Visit visit;
     visit.imPort = imPort;
     visit.onDone = [&] { driver.Finish(); };
     driver.onArrived = [&] {

@@ -20,11 +20,13 @@
 #include "behavior/BehaviorServer.h"
 #include "behavior/SceneStage.h"
 #include "foundation/data/DataMgrServer.h"
+#include "foundation/data/ResourceMgr.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/sys/SysFiles.h"
 #include "gfx/draw/Animator.h"
 #include "gfx/draw/DrawAvatar.h"
+#include "gfx/models/ModelCal.h"
 #include "gfx/server/Scene.h"
 #include "gfx/server/Scene2D.h"
 #include "gfx/server/SceneUI.h"
@@ -319,6 +321,47 @@ TEST_F(Stage, TheActorsDrawableWearsTheColouredCatAndTurnsTheShortWay)
     EXPECT_GT(bone->GetTotal(), 0.0f);
     EXPECT_NE(turn, nullptr);
     EXPECT_GT(scene->GetDuration(), 0.0f);
+}
+
+TEST_F(Stage, ALaterBehaviourBuildsThePetFromTheModelStillLoadedAndPlaysTheSame)
+{
+    struct Built {
+        const ModelCal* model = nullptr;
+        std::string name;
+        float total = 0.0f;
+        float duration = 0.0f;
+        size_t meshes = 0;
+    };
+    // Each clip is gone before the next is built: only the builder still holds the model.
+    const auto build = [&](const char* action) {
+        Built built;
+        std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+        Scene* scene = clip->AddScene2D(0.0f, std::string(action) + ".drw");
+        ActorCtx start{1, 0, 0, clip.get(), false};
+        ActorCtx end = start;
+        if (!scene || !world->Builder().BuildActorClip(clip.get(), start, scene, 1, action, {}, "", end))
+            return built;
+        auto* avatar = dynamic_cast<DrawAvatar*>(scene->GetRootDrawObj().GetChild(0));
+        if (!avatar)
+            return built;
+        built.model = avatar->GetModelCal();
+        built.name = built.model ? built.model->GetName() : std::string();
+        built.meshes = avatar->GetMeshInfos().size();
+        built.duration = scene->GetDuration();
+        for (size_t i = 0; i < avatar->GetAnimatorCount(); ++i)
+            if (auto* bone = dynamic_cast<AnimatorBone*>(avatar->GetAnimator(i)))
+                built.total = bone->GetTotal();
+        return built;
+    };
+    const Built first = build("wave");
+    ASSERT_NE(first.model, nullptr);
+    EXPECT_NE(data->GetResourceMgr()->Find(first.name.c_str()), nullptr) << "the model stays loaded";
+    build("stand");
+    const Built again = build("wave");
+    EXPECT_EQ(again.model, first.model) << "the model was not read again";
+    EXPECT_EQ(again.meshes, first.meshes);
+    EXPECT_FLOAT_EQ(again.total, first.total);
+    EXPECT_FLOAT_EQ(again.duration, first.duration);
 }
 
 TEST_F(Stage, AnActionThePetCannotPlayHoldsStillForASecond)

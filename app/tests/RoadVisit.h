@@ -1,0 +1,139 @@
+// A buddy's visit on the road, shared by the end-to-end test and the benchmark: once the pet is on
+// the desktop, the buddy "pal" signs in from a second IM controller in the same process, becomes
+// the program's buddy and drops in; one step per timer tick on the program's thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Neighbours.h"
+#include "im/ImSessionHost.h"
+#include "im/im_client_t.h"
+#include "im/im_manager_t.h"
+#include "im/multicat_t.h"
+#include "im/tests/AcceptingHub.h"
+#include "im/tests/RecordingSession.h"
+#include "world/WorldProgram.h"
+
+namespace road {
+
+struct Visit {
+    enum Step { kWaiting, kSignIn, kBuddies, kVisiting, kStaying, kLeaving, kDone } step = kWaiting;
+    int imPort = 0;
+    ImProcessData palData;
+    // The visiting buddy's side takes the program's buddy request at once.
+    AcceptingHub hub;
+    std::unique_ptr<im_manager_t> pal;
+    // The buddy's side of the two-pet session (owned by its visit client): what the program sent.
+    RecordingSession* palSession = nullptr;
+    DWORD start = 0;
+    bool sessionStarted = false, worldHeldIt = false, sessionStopped = false;
+    std::string failure;
+    std::function<void()> onDone;
+    // Called once the program's two-pet session started; the buddy then stays until Leave. Unset,
+    // the buddy leaves at once.
+    std::function<void()> onStaying;
+
+    std::string OwnAddress() { return im_manager_t::Instance()->GetMyInfo()->jid; }
+
+    void Begin()
+    {
+        start = GetTickCount();
+        im_manager_t* program = im_manager_t::Instance();
+        if (program == nullptr || program->GetTwoPetSession() == nullptr) {
+            End("the IM sign-in made no two-pet session");
+            return;
+        }
+        pal.reset(new im_manager_t(palData));
+        pal->SetServer("127.0.0.1", imPort);
+        pal->SetSessionHost(&hub);
+        palSession = new RecordingSession;
+        pal->SetTwoPetSession(palSession);
+        pal->SetCredentials("pal", "pal123", false);
+        if (!pal->Login(2, program->Realm(), 10)) {
+            End("the buddy could not sign in");
+            return;
+        }
+        step = kSignIn;
+    }
+
+    void Leave()
+    {
+        if (step != kStaying)
+            return;
+        start = GetTickCount();
+        pal->FireVisitEvent("dropin.leave");
+        step = kLeaving;
+    }
+
+    void End(const std::string& why)
+    {
+        failure = why;
+        step = kDone;
+        if (pal)
+            pal->Logout();
+        if (onDone)
+            onDone();
+    }
+
+    void Tick()
+    {
+        if (step == kWaiting || step == kDone)
+            return;
+        pal->Poll();
+        pal->Tick();
+        im_manager_t* program = im_manager_t::Instance();
+        multicat_t* session = program != nullptr ? program->GetTwoPetSession() : nullptr;
+        if (session == nullptr) {
+            End("the program's two-pet session went at step " + std::to_string(step));
+            return;
+        }
+        // The stay lasts as long as its caller wants; every other step has a generous limit.
+        if (step != kStaying && GetTickCount() - start > 120000) {
+            End("the visit gave up at step " + std::to_string(step));
+            return;
+        }
+        const std::string palAddress = pal->GetMyInfo()->jid;
+        switch (step) {
+        case kSignIn:
+            if (pal->IsPresent() && program->IsPresent()) {
+                program->RequestAddBuddy(palAddress);
+                step = kBuddies;
+            }
+            return;
+        case kBuddies: {
+            const BuddyInfo* palSeen = program->FindBuddy(ImUserId(palAddress));
+            const BuddyInfo* demoSeen = pal->FindBuddy(ImUserId(OwnAddress()));
+            if (palSeen && demoSeen && palSeen->presence != 0 && demoSeen->presence != 0 &&
+                program->GetVisitState() == "st_idle" && pal->GetVisitState() == "st_idle") {
+                pal->SetPartnerJid(OwnAddress());
+                pal->FireVisitEvent("dropin");
+                step = kVisiting;
+            }
+            return;
+        }
+        case kVisiting:
+            if (session->IsActive()) {
+                sessionStarted = true;
+                auto* world = dynamic_cast<WorldProgram*>(&Neighbours::World());
+                worldHeldIt = world != nullptr && world->GetTwoPetSession() == session;
+                step = kStaying;
+                if (onStaying)
+                    onStaying();
+                else
+                    Leave();
+            }
+            return;
+        case kLeaving:
+            if (!session->IsActive()) {
+                sessionStopped = true;
+                End("");
+            }
+            return;
+        default: return;
+        }
+    }
+};
+
+}  // namespace road
