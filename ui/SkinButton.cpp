@@ -2,7 +2,12 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <cstring>
+#include <list>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "foundation/data/ResourceMgr.h"
 #include "outside/pelto/PeltoLibrary.h"
@@ -19,30 +24,79 @@ struct PlayerRelease {
 
 }  // namespace
 
+namespace {
+
+// A picture once decoded, kept with the entry's bytes it came from: a window opened again gets
+// its skin copied instead of decoded anew; an entry whose bytes changed decodes again.
+struct DecodedSkin {
+    std::string bytes;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// A few windows' backgrounds, buttons and titles; the oldest goes first.
+const size_t kKeptSkins = 8;
+
+std::mutex g_skinsLock;
+std::list<DecodedSkin> g_skins;
+
+bool Decode(const unsigned char* bytes, int size, DecodedSkin& out)
+{
+    std::unique_ptr<PeltoPlayer, PlayerRelease> player(PeltoCreatePlayer());
+    if (!player || !player->Load(bytes, static_cast<uint32_t>(size)))
+        return false;
+    int32_t width = 0;
+    int32_t height = 0;
+    player->GetFrameSize(&width, &height);
+    if (width <= 0 || height <= 0 || width > kMaxSkinSide || height > kMaxSkinSide)
+        return false;
+    const uint32_t byteSize = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4u;
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(byteSize / 4u, 0u);
+    // The player draws premultiplied blue-green-red-alpha, bottom-up, what AlphaBlend and
+    // layered windows take as they are.
+    player->SetTarget(width, height, 32, out.pixels.data(), byteSize);
+    return true;
+}
+
+}  // namespace
+
 HBITMAP LoadSkinBitmap(const std::string& imageName)
 {
     int size = 0;
     std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry("ui.zip", imageName.c_str(), &size));
     if (!bytes || size <= 0)
         return nullptr;
-    std::unique_ptr<PeltoPlayer, PlayerRelease> player(PeltoCreatePlayer());
-    if (!player || !player->Load(bytes.get(), static_cast<uint32_t>(size)))
-        return nullptr;
+    std::string key(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(size));
     bytes.reset();
-    int32_t width = 0;
-    int32_t height = 0;
-    player->GetFrameSize(&width, &height);
-    if (width <= 0 || height <= 0 || width > kMaxSkinSide || height > kMaxSkinSide)
-        return nullptr;
+
+    std::lock_guard<std::mutex> lock(g_skinsLock);
+    auto it = std::find_if(g_skins.begin(), g_skins.end(), [&key](const DecodedSkin& s) { return s.bytes == key; });
+    if (it == g_skins.end()) {
+        DecodedSkin decoded;
+        if (!Decode(reinterpret_cast<const unsigned char*>(key.data()), size, decoded))
+            return nullptr;
+        decoded.bytes = std::move(key);
+        g_skins.push_front(std::move(decoded));
+        if (g_skins.size() > kKeptSkins)
+            g_skins.pop_back();
+        it = g_skins.begin();
+    } else if (it != g_skins.begin()) {
+        g_skins.splice(g_skins.begin(), g_skins, it);
+        it = g_skins.begin();
+    }
+    const DecodedSkin& skin = *it;
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // bottom-up, as the player draws
+    info.bmiHeader.biWidth = skin.width;
+    info.bmiHeader.biHeight = skin.height;  // bottom-up, as the player draws
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    const uint32_t byteSize = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4u;
+    const uint32_t byteSize = static_cast<uint32_t>(skin.pixels.size() * 4u);
     info.bmiHeader.biSizeImage = byteSize;
     void* pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
@@ -51,9 +105,8 @@ HBITMAP LoadSkinBitmap(const std::string& imageName)
             DeleteObject(bitmap);
         return nullptr;
     }
-    // The player draws premultiplied blue-green-red-alpha, what AlphaBlend and layered windows
-    // take as they are.
-    player->SetTarget(width, height, 32, pixels, byteSize);
+    // Each caller gets its own copy: windows draw their buttons into their skin.
+    std::memcpy(pixels, skin.pixels.data(), byteSize);
     GdiFlush();
     return bitmap;
 }

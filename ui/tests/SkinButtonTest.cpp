@@ -61,6 +61,40 @@ TEST(SkinBitmapTest, DecodesIntoABottomUpPremultipliedSection)
     EXPECT_EQ(LoadSkinBitmap(""), nullptr);
 }
 
+// A picture asked for again is the same picture, in a section of its own (a window draws its
+// buttons into its skin), and an entry whose bytes changed under the same name shows the new one.
+TEST(SkinBitmapTest, EveryLoadGivesItsOwnSectionOfTheEntryAsItIsNow)
+{
+    const auto firstPixel = [](HBITMAP bitmap) {
+        DIBSECTION dib = {};
+        EXPECT_EQ(GetObject(bitmap, sizeof(dib), &dib), int(sizeof(dib)));
+        return dib.dsBm.bmBits ? *static_cast<const uint32_t*>(dib.dsBm.bmBits) : 0u;
+    };
+    {
+        SkinData data({{"skin/bg.png", Solid(2, 2, kRed)}});
+        HBITMAP first = LoadSkinBitmap("skin/bg.png");
+        ASSERT_NE(first, nullptr);
+        DIBSECTION dib = {};
+        ASSERT_EQ(GetObject(first, sizeof(dib), &dib), int(sizeof(dib)));
+        static_cast<uint32_t*>(dib.dsBm.bmBits)[0] = 0xFF0000FFu;  // drawn into by its window
+        HBITMAP second = LoadSkinBitmap("skin/bg.png");
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(firstPixel(second), kRed);
+        DeleteObject(first);
+        DeleteObject(second);
+    }
+    SkinData changed({{"skin/bg.png", Solid(3, 1, kHalfGreen)}});
+    HBITMAP bitmap = LoadSkinBitmap("skin/bg.png");
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP size = {};
+    GetObject(bitmap, sizeof(size), &size);
+    EXPECT_EQ(size.bmWidth, 3);
+    EXPECT_EQ(size.bmHeight, 1);
+    EXPECT_EQ(firstPixel(bitmap), 0x80008000u);
+    DeleteObject(bitmap);
+}
+
 // The skin window of the buttons: a 40 x 30 blue skin in a memory DC.
 class FakeOwner : public SkinButtonOwner {
 public:
