@@ -55,10 +55,18 @@ std::string& Scratch8(int slot)
     return s[slot];
 }
 
+// A hidden window is painted whole when it shows: a window filled before it shows (a list of a
+// hundred rows) asks the window server nothing per change.
+void InvalidateShown(HWND hwnd)
+{
+    if (IsWindowVisible(hwnd))
+        InvalidateRect(hwnd, nullptr, FALSE);
+}
+
 void Refresh(hl::Node* n)
 {
     if (PageWindow* w = PageWindow::Of(n))
-        InvalidateRect(w->hwnd(), nullptr, FALSE);
+        InvalidateShown(w->hwnd());
 }
 
 // Content that enters a page gets the behaviours its styles name.
@@ -66,7 +74,7 @@ void Entered(hl::Node* n)
 {
     if (PageWindow* w = PageWindow::Of(n)) {
         w->page().AttachBehaviors(n);
-        InvalidateRect(w->hwnd(), nullptr, FALSE);
+        InvalidateShown(w->hwnd());
     }
 }
 

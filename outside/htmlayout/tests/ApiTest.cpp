@@ -3,6 +3,7 @@
 
 #include "outside/htmlayout/tests/PageFixture.h"
 #include "outside/htmlayout/tests/TestHook.h"
+#include "testing/WaitFor.h"
 
 namespace htmlayout_test {
 
@@ -111,6 +112,38 @@ TEST_F(ApiTest, AttributesStatesAndStyles)
     EXPECT_EQ(U16(d.get_style_attribute("color")), u"#FF0000");
     d.set_style_attribute("color", nullptr);
     EXPECT_EQ(d.get_style_attribute("color"), nullptr);
+}
+
+// Changes made while the page is hidden ask for no repaint; the page shown again paints them, and
+// a change while it shows is painted too.
+TEST_F(ApiTest, ChangesWhileHiddenShowWhenThePageShows)
+{
+    Load("<body style='margin:0'><div id=d style='width:200px;height:100px;background:#0000FF'></div></body>");
+    const auto pixel = [this]() {
+        HDC dc = GetDC(m_hWnd);
+        const COLORREF c = GetPixel(dc, 20, 20);
+        ReleaseDC(m_hWnd, dc);
+        return c;
+    };
+    const auto shows = [&](COLORREF want) {
+        return felbix_test::WaitUntil([&] { return pixel() == want; },
+                                      [this] {
+                                          Pump();
+                                          UpdateWindow(m_hWnd);
+                                      });
+    };
+    ShowWindow(parent, SW_SHOWNOACTIVATE);
+    ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(shows(RGB(0, 0, 255)));
+
+    element d = ById("d");
+    ShowWindow(m_hWnd, SW_HIDE);
+    d.set_attribute("style", L"width:200px;height:100px;background:#FF0000");
+    ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(shows(RGB(255, 0, 0)));
+
+    d.set_attribute("style", L"width:200px;height:100px;background:#00FF00");
+    EXPECT_TRUE(shows(RGB(0, 255, 0)));
 }
 
 TEST_F(ApiTest, TextAndHtmlRoundTripInChinese)
