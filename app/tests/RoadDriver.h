@@ -84,12 +84,13 @@ inline void SetValue(const dom::element& e, const char* text)
     dom::element(e).set_value(json::value(reinterpret_cast<const wchar_t*>(wide.c_str())));
 }
 
-// Whether a pet row shows a visible viewer of the kind.
-inline bool RowShows(int kind)
+// How many pet rows show a visible viewer of the kind: the own pet's, and a visiting pet's.
+inline int RowsShowing(int kind)
 {
     GfxServer* gfx = GfxServer::Instance();
     if (!gfx)
-        return false;
+        return 0;
+    int rows = 0;
     for (int row = 0; row < gfx->GetRowCount(); ++row) {
         const GfxServer::PetRow* pets = gfx->GetRow(row);
         if (!pets)
@@ -99,11 +100,19 @@ inline bool RowShows(int kind)
                 // Something drawn: a 3D viewer shows nothing until its first frame is rendered
                 // (the bounds count rows from the bottom, so top and bottom may come swapped).
                 const RECT drawn = entry.viewer->GetOpaqueBounds();
-                if (kind != GfxServer::kKind3D || (drawn.right > drawn.left && drawn.bottom != drawn.top))
-                    return true;
+                if (kind != GfxServer::kKind3D || (drawn.right > drawn.left && drawn.bottom != drawn.top)) {
+                    ++rows;
+                    break;
+                }
             }
     }
-    return false;
+    return rows;
+}
+
+// Whether a pet row shows a visible viewer of the kind.
+inline bool RowShows(int kind)
+{
+    return RowsShowing(kind) > 0;
 }
 
 // Types the account into the login window and presses its button; false while no login window

@@ -170,30 +170,6 @@ bool ScreenShowsPage(HWND page, const char* id, COLORREF colour)
     return shown == colour;
 }
 
-// Pet rows that show a visible 3D viewer with something drawn: the own pet, and a visiting one.
-int RowsShowing3D()
-{
-    GfxServer* gfx = GfxServer::Instance();
-    if (!gfx)
-        return 0;
-    int rows = 0;
-    for (int row = 0; row < gfx->GetRowCount(); ++row) {
-        const GfxServer::PetRow* pets = gfx->GetRow(row);
-        if (!pets)
-            continue;
-        for (const GfxServer::ViewerEntry& entry : pets->viewers) {
-            if (entry.kind != GfxServer::kKind3D || !entry.viewer || !entry.viewer->IsVisible())
-                continue;
-            const RECT drawn = entry.viewer->GetOpaqueBounds();
-            if (drawn.right > drawn.left && drawn.bottom != drawn.top) {
-                ++rows;
-                break;
-            }
-        }
-    }
-    return rows;
-}
-
 // Both programs share one screen here, and each desktop's pets start where the other's do: demo's
 // move down, so that the picture shows pal's desktop (pal's pet and demo's visiting one) above
 // and demo's (its own pet and pal's) below.
@@ -444,7 +420,8 @@ void FirstUserSteps(Together& t, FightSide& fight, bool& sawOther, std::string& 
          }},
         {"visiting",
          [&] {
-             if (!Neighbours::IM().IsInVisitState("st_dropining") || RowsShowing3D() < 2 || !t.Settled(2))
+             if (!Neighbours::IM().IsInVisitState("st_dropining") || road::RowsShowing(GfxServer::kKind3D) < 2 ||
+                 !t.Settled(2))
                  return false;
              MovePetsBy(0, 300);
              return true;
@@ -515,7 +492,7 @@ void SecondUserSteps(Together& t, FightSide& fight, road::FolderPhotos& photos, 
          }},
         {"visited",
          [&] {
-             if (!t.marks.OtherReached("visiting") || RowsShowing3D() < 2 || !t.Settled(6))
+             if (!t.marks.OtherReached("visiting") || road::RowsShowing(GfxServer::kKind3D) < 2 || !t.Settled(6))
                  return false;
              // Pal has read the line: the chat window and the buddy list go, as a user closes them
              // (the fight bar will stand where the list stood).

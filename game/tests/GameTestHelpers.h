@@ -8,7 +8,10 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +25,23 @@
 #include "testing/gtest.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/tests/HtmlWindowFixture.h"
+#include "world/tables/ItemTables.h"
 
 namespace game_test {
+
+#ifdef FELBIX_ITEM_TABLE
+// The sample item table, as the program reads it (GBK texts).
+inline std::map<int, ItemInfo> SampleItems()
+{
+    std::ifstream in(FELBIX_ITEM_TABLE, std::ios::binary);
+    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string gbk;
+    Utf8ToAnsi(utf8.c_str(), gbk);
+    std::map<int, ItemInfo> items;
+    ParseItemTable(gbk, items);
+    return items;
+}
+#endif
 
 // Every reply, left for the receivers registered after it.
 class ReplyLog : public ProtocolDispatcher::ProtocolHandle {

@@ -38,17 +38,7 @@ namespace {
 using ui_test::HtmlWindowFixture;
 using ui_test::Pump;
 
-// The sample item table, as the program reads it (GBK texts).
-std::map<int, ItemInfo> SampleItems()
-{
-    std::ifstream in(FELBIX_ITEM_TABLE, std::ios::binary);
-    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string gbk;
-    Utf8ToAnsi(utf8.c_str(), gbk);
-    std::map<int, ItemInfo> items;
-    ParseItemTable(gbk, items);
-    return items;
-}
+using game_test::SampleItems;
 
 std::string ReadFile(const std::string& path)
 {

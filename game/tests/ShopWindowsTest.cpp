@@ -45,17 +45,7 @@ using ui_test::Pump;
 
 using Replies = game_test::ReplyLog;
 
-// The sample item table, as the program reads it (GBK texts).
-std::map<int, ItemInfo> SampleItems()
-{
-    std::ifstream in(FELBIX_ITEM_TABLE, std::ios::binary);
-    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string gbk;
-    Utf8ToAnsi(utf8.c_str(), gbk);
-    std::map<int, ItemInfo> items;
-    ParseItemTable(gbk, items);
-    return items;
-}
+using game_test::SampleItems;
 
 std::string Ansi(const std::u16string& wide)
 {

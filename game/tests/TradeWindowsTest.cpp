@@ -36,17 +36,7 @@ namespace {
 namespace dom = htmlayout::dom;
 using ui_test::HtmlWindowFixture;
 
-// The sample item table, as the program reads it (GBK texts).
-std::map<int, ItemInfo> SampleItems()
-{
-    std::ifstream in(FELBIX_ITEM_TABLE, std::ios::binary);
-    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string gbk;
-    Utf8ToAnsi(utf8.c_str(), gbk);
-    std::map<int, ItemInfo> items;
-    ParseItemTable(gbk, items);
-    return items;
-}
+using game_test::SampleItems;
 
 // The client's package sorted into the package window's categories by item type.
 class FakePackages : public PackageHost {
