@@ -2,6 +2,10 @@
 
 #include <shlobj.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "foundation/sys/SysLibCache.h"
 
 namespace {
@@ -150,4 +154,11 @@ std::string GetSpecialFolder(int kind)
     FreeCachedDll("Shell32.dll");
     AppendBackslash(folder);
     return folder;
+}
+
+void ReturnFreeHeapToSystem()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

@@ -26,6 +26,10 @@ void PlaceWindowNear(HWND reference, HWND window, bool move, POINT* out);
 void ClampIntoWorkArea(int* x, int* y, int w, int h);
 void WrapIntoWorkArea(int* x, int* y, int w, int h);
 
+// Hands the C heap's free pages back to the system (what start-up and login freed stays mapped
+// otherwise); the blocks in use stay where they are.
+void ReturnFreeHeapToSystem();
+
 // CreateDir, ForceDeleteFile and PathExists: foundation/sys/SysFiles.h.
 // A new empty temporary file "TEM….tmp" in the temporary folder; empty name and false on failure.
 bool MakeTempFileName(std::string& name);
