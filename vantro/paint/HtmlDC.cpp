@@ -68,6 +68,33 @@ std::unique_ptr<HtmlFontMetrics> CreateFontMetrics(HDC hdc, const HtmlFontRecord
     return m;
 }
 
+// The screen's resolution, read once: it stays for the life of the process.
+void ScreenDpi(int* x, int* y)
+{
+    static int dpiX = 0, dpiY = 0;
+    if (dpiX == 0 && dpiY == 0) {
+        HDC screen = GetDC(nullptr);
+        dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+        dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    *x = dpiX;
+    *y = dpiY;
+}
+
+// A display device at the screen's resolution, measuring in pixels: every font measured on it
+// measures as on any other such device.
+bool MeasuresLikeTheScreen(HDC hdc, int deviceDpiX, int deviceDpiY, int screenDpiX, int screenDpiY)
+{
+    const DWORD type = GetObjectType(hdc);
+    return (type == OBJ_DC || type == OBJ_MEMDC) && GetDeviceCaps(hdc, TECHNOLOGY) == DT_RASDISPLAY &&
+           deviceDpiX == screenDpiX && deviceDpiY == screenDpiY && GetMapMode(hdc) == MM_TEXT &&
+           GetGraphicsMode(hdc) == GM_COMPATIBLE;
+}
+
+// Whether the per-call cache holds fonts measured on a screen-like device, kept from call to call.
+bool g_callCacheScreen = false;
+
 int Channel(COLORREF c, int shift)
 {
     return static_cast<int>((c >> shift) & 0xFF);
@@ -95,10 +122,8 @@ HtmlDC::HtmlDC(const RECT* update, HDC dc, bool isIndependent) : independent(isI
     if (independent) {
         deviceDpiX = GetDeviceCaps(hdc, LOGPIXELSX);
         deviceDpiY = GetDeviceCaps(hdc, LOGPIXELSY);
-        HDC screen = GetDC(nullptr);
-        screenDpiX = GetDeviceCaps(screen, LOGPIXELSX);
-        screenDpiY = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        ScreenDpi(&screenDpiX, &screenDpiY);
+        screenLike = MeasuresLikeTheScreen(hdc, deviceDpiX, deviceDpiY, screenDpiX, screenDpiY);
         // A device that reports no resolution scales nothing.
         if (deviceDpiX <= 0 || screenDpiX <= 0)
             deviceDpiX = screenDpiX = 1;
@@ -110,6 +135,12 @@ HtmlDC::HtmlDC(const RECT* update, HDC dc, bool isIndependent) : independent(isI
         CreateGdiCaches();
         cache = independent ? CallGdiCache() : SharedGdiCache();
     }
+    // The per-call cache keeps the fonts of screen-like devices while the caches are kept (measuring
+    // a bubble three times then makes its fonts once); any other device starts it afresh.
+    if (independent && g_callCacheScreen && !screenLike) {
+        cache->Empty();
+        g_callCacheScreen = false;
+    }
     SaveDC(hdc);
     SetBkMode(hdc, TRANSPARENT);
 }
@@ -119,8 +150,11 @@ HtmlDC::~HtmlDC()
     // The saved state comes back first, so no object of the cache is still selected when the
     // per-call cache deletes its objects.
     RestoreDC(hdc, -1);
-    if (independent && CallGdiCache())
-        CallGdiCache()->Empty();
+    if (independent && CallGdiCache()) {
+        g_callCacheScreen = screenLike && GdiCachesKept();
+        if (!g_callCacheScreen)
+            CallGdiCache()->Empty();
+    }
     if (ownsDC)
         ReleaseDC(nullptr, hdc);
 }

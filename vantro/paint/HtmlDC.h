@@ -14,8 +14,8 @@ class HtmlDC {
 public:
     // On hdc, or on the screen DC (released at the end) when hdc is null. A device-independent
     // context reads the device's and the screen's resolutions and uses the per-call cache, which
-    // it empties when it ends. The device context's state is saved for the context's life and
-    // its background mode is transparent.
+    // it empties when it ends unless the device measures like the screen and the caches are kept. The device context's
+    // state is saved for the context's life and its background mode is transparent.
     HtmlDC(const RECT* update, HDC dc, bool isIndependent);
     ~HtmlDC();
     HtmlDC(const HtmlDC&) = delete;
@@ -47,6 +47,8 @@ public:
     COLORREF penColor = 0;
     COLORREF currentTextColor = 0;
     bool independent = false;
+    // Device-independent on a display at the screen's resolution, in pixels.
+    bool screenLike = false;
 };
 
 // The measured font of a record, created on the first request. Never null.
