@@ -1,14 +1,12 @@
 // Times Vantro with real fonts under Wine: building and laying out a speech bubble, a 10 × 10
-// table and three nested tables through a drawing context, and drawing the laid-out bubble into
-// a 32-bit DIB. Run by scripts/bench; prints microseconds per operation, and the bubble's measuring
-// and drawing beside GDI's own DrawText of the same two lines.
+// table and three nested tables through a drawing context; and a two-line speech bubble shown the
+// way the program shows it, beside the same window drawn bare with GDI. Run by scripts/bench;
+// prints microseconds per operation.
 #include <windows.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -44,63 +42,96 @@ double Time(const char* name, int rounds, F&& f)
 {
     f();  // warm: fonts and caches
     const double t0 = NowMicroseconds();
-    const double c0 = ThreadCpuMicroseconds();
     for (int i = 0; i < rounds; ++i)
         f();
     const double per = (NowMicroseconds() - t0) / rounds;
-    const double cpu = (ThreadCpuMicroseconds() - c0) / rounds;
-    std::printf("%-36s %10.1f us, thread CPU %.1f us  (%d rounds)\n", name, per, cpu, rounds);
+    std::printf("%-40s %10.1f us  (%d rounds)\n", name, per, rounds);
     return per;
 }
 
+// Per round, wall and thread CPU time, the medians of batches.
+struct Cost {
+    std::vector<double> wall, cpu;
+    template <typename F>
+    void Batch(int rounds, F&& f)
+    {
+        const double t0 = NowMicroseconds();
+        const double c0 = ThreadCpuMicroseconds();
+        for (int i = 0; i < rounds; ++i)
+            f();
+        cpu.push_back((ThreadCpuMicroseconds() - c0) / rounds);
+        wall.push_back((NowMicroseconds() - t0) / rounds);
+    }
+    static double Median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    }
+    double Cpu() const { return Median(cpu); }
+    double Wall() const { return Median(wall); }
+};
+
+void PrintCost(const char* name, const Cost& cost)
+{
+    std::printf("%-40s %10.1f us thread CPU, %.1f us wall (medians)\n", name, cost.Cpu(), cost.Wall());
+}
+
+// A constant-alpha layered window, as the program's bubble window is.
+HWND LayeredHost(int x, int y)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "vantro_bench_bubble";
+    RegisterClassA(&wc);
+    HWND host = CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW, wc.lpszClassName, nullptr, WS_POPUP, x, y, 100, 50,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    if (host)
+        SetLayeredWindowAttributes(host, 0xFFFFFF, 255, LWA_ALPHA);
+    return host;
+}
+
 // The program's way of showing a bubble, through Vantro.dll as the program loads it: the text
-// measured three times on the HTML control's window DC (natural width, then shaped about five
-// times as wide as high), handed to the control, and the control painted on a constant-alpha
-// layered window.
+// measured three times on the HTML control's window DC (its natural size, then shaped about five
+// times as wide as high), handed to the control, and the control painted.
 struct ProgramBubble {
     typedef BOOL(WINAPI* InitializeFn)(HINSTANCE module);
     typedef int(WINAPI* MeasureFn)(HDC dc, const char* source, HINSTANCE module, UINT flags, int width, int* height);
-    InitializeFn initialize = nullptr;
     MeasureFn measure = nullptr;
     HWND host = nullptr;
     HWND html = nullptr;
     int width = 0, height = 0;
+    int widths[3] = {0, 0, 0};
 
     bool Open()
     {
         HMODULE library = LoadLibraryA("Vantro.dll");
         if (!library)
             return false;
-        initialize =
+        auto initialize =
             reinterpret_cast<InitializeFn>(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(1))));
         measure = reinterpret_cast<MeasureFn>(reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(13))));
         if (!initialize || !measure || !initialize(GetModuleHandleA(nullptr)))
             return false;
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "vantro_bench_bubble";
-        RegisterClassA(&wc);
-        host = CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW, wc.lpszClassName, nullptr, WS_POPUP, 100, 100, 100, 50,
-                               nullptr, nullptr, wc.hInstance, nullptr);
+        host = LayeredHost(100, 100);
         if (!host)
             return false;
-        SetLayeredWindowAttributes(host, 0xFFFFFF, 255, LWA_ALPHA);
         html = CreateWindowExA(0, kHtmlWindowClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, host, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
         if (!html)
             return false;
-        SendMessageA(html, WM_USER + 3, 5, 0);  // no automatic scroll bars
+        SendMessageA(html, HTMLM_SETOPTION, HTMLOPT_AUTOSCROLLBARS, 0);
         ShowWindow(host, SW_SHOWNOACTIVATE);
         return true;
     }
-    void Measure(const char* text)
+    void Show(const char* text)
     {
         int m1 = 1, m2 = 1, m3 = 1;
         HDC dc = GetDC(html);
         measure(dc, text, nullptr, 1, 12288, &m1);
         measure(dc, text, nullptr, 1, m1, &m2);
-        const int w = static_cast<int>(std::ceil(std::sqrt(5.0f * m1 * m2))) + 1;
+        const int w =
+            static_cast<int>(std::ceil(std::sqrt(5.0f * static_cast<float>(m1) * static_cast<float>(m2)))) + 1;
         measure(dc, text, nullptr, 1, w, &m3);
         ReleaseDC(html, dc);
         if (w != width || m3 + 1 != height) {
@@ -109,21 +140,27 @@ struct ProgramBubble {
             MoveWindow(host, 100, 100, width, height, TRUE);
             MoveWindow(html, 0, 0, width, height, FALSE);
         }
-    }
-    void Show(const char* text)
-    {
+        widths[0] = 12288;
+        widths[1] = m1;
+        widths[2] = w;
         SendMessageA(html, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
         UpdateWindow(html);
     }
 };
 
 // The same window drawn bare: a child of a constant-alpha layered window whose paint draws the two
-// lines with GDI's DrawText (measured, then drawn) in the bubble's face and size.
+// lines with GDI's DrawText, in the bubble's face and size; measured before three times on its
+// window DC at the widths the program measures at.
 struct BareBubble {
     static HFONT& Font()
     {
         static HFONT font = nullptr;
         return font;
+    }
+    static void Lines(HDC dc, RECT* box, UINT format)
+    {
+        const std::string lines = vantro_bench::BubbleLines();
+        DrawTextA(dc, lines.data(), static_cast<int>(lines.size()), box, format | DT_WORDBREAK);
     }
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
@@ -132,17 +169,19 @@ struct BareBubble {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
         HGDIOBJ old = SelectObject(dc, Font());
-        const std::string lines = vantro_bench::BubbleLines();
-        RECT box{4, 4, 176, 80};
-        DrawTextA(dc, lines.data(), static_cast<int>(lines.size()), &box, DT_CALCRECT | DT_WORDBREAK);
+        RECT box;
+        GetClientRect(window, &box);
+        InflateRect(&box, -4, -4);
+        Lines(dc, &box, DT_CALCRECT);
         SetTextColor(dc, RGB(0x33, 0x33, 0x33));
         SetBkMode(dc, TRANSPARENT);
-        DrawTextA(dc, lines.data(), static_cast<int>(lines.size()), &box, DT_WORDBREAK);
+        Lines(dc, &box, 0);
         SelectObject(dc, old);
         EndPaint(window, &paint);
         return 0;
     }
     HWND host = nullptr, child = nullptr;
+
     bool Open(int width, int height)
     {
         Font() = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
@@ -153,128 +192,85 @@ struct BareBubble {
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = "vantro_bench_bare";
         RegisterClassA(&wc);
-        host = CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW, "vantro_bench_bubble", nullptr, WS_POPUP, 100, 200,
-                               width, height, nullptr, nullptr, wc.hInstance, nullptr);
+        host = LayeredHost(100, 300);
         if (!host)
             return false;
-        SetLayeredWindowAttributes(host, 0xFFFFFF, 255, LWA_ALPHA);
+        MoveWindow(host, 100, 300, width, height, FALSE);
         child = CreateWindowExA(0, wc.lpszClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, width, height, host, nullptr,
                                 wc.hInstance, nullptr);
         ShowWindow(host, SW_SHOWNOACTIVATE);
         return child != nullptr;
     }
+    void Show(const int widths[3])
+    {
+        HDC dc = GetDC(child);
+        HGDIOBJ old = SelectObject(dc, Font());
+        for (int i = 0; i < 3; ++i) {
+            RECT box{4, 4, widths[i] - 4, 4};
+            Lines(dc, &box, DT_CALCRECT);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(child, dc);
+        InvalidateRect(child, nullptr, TRUE);
+        UpdateWindow(child);
+    }
 };
+
+// The two-line bubble shown as the program shows it, against the bare window, in interleaved
+// batches.
+void ShownBubbleFigure()
+{
+    ProgramBubble program;
+    const std::string text = vantro_bench::Bubble();
+    if (!program.Open()) {
+        std::printf("Vantro.dll or its control is missing: the shown bubble is not measured\n");
+        return;
+    }
+    program.Show(text.c_str());
+    BareBubble bare;
+    if (!bare.Open(program.width, program.height)) {
+        std::printf("the bare window could not be made\n");
+        return;
+    }
+    bare.Show(program.widths);
+    Cost shown, floor, selection;
+    HDC dc = GetDC(bare.child);
+    HFONT other = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+    HGDIOBJ oldFont = SelectObject(dc, other);
+    for (int batch = 0; batch < 9; ++batch) {
+        shown.Batch(200, [&] { program.Show(text.c_str()); });
+        floor.Batch(200, [&] { bare.Show(program.widths); });
+        selection.Batch(500, [&] {
+            SelectObject(dc, BareBubble::Font());
+            SelectObject(dc, other);
+        });
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(bare.child, dc);
+    DeleteObject(other);
+    std::printf("bubble shown: %d x %d pixels, measured at widths %d, %d and %d\n", program.width, program.height,
+                program.widths[0], program.widths[1], program.widths[2]);
+    PrintCost("bubble shown by the program's path", shown);
+    PrintCost("the same window drawn bare with GDI", floor);
+    Cost one;
+    for (double c : selection.cpu)
+        one.cpu.push_back(c / 2);
+    for (double w : selection.wall)
+        one.wall.push_back(w / 2);
+    PrintCost("one font selection on a window DC", one);
+    PrintFigure("Vantro: two-line bubble shown as the program shows it (3 measures, text, paint), thread CPU",
+                shown.Cpu(), "us", "the same window painting the lines with GDI DrawText after 3 DrawText measures",
+                floor.Cpu());
+    PrintFigure("Vantro: the same, wall time", shown.Wall(), "us", "the same bare window, wall time", floor.Wall());
+    DestroyWindow(bare.host);
+    DestroyWindow(program.host);
+}
 
 }  // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    if (argc > 1) {
-        ProgramBubble bubble;
-        if (!bubble.Open()) {
-            std::printf("no bubble\n");
-            return 1;
-        }
-        const std::string text = vantro_bench::Bubble();
-        const int rounds = argc > 2 ? std::atoi(argv[2]) : 2000;
-        const char* what = argv[1];
-        bubble.Measure(text.c_str());
-        bubble.Show(text.c_str());
-        if (!std::strcmp(what, "measure") || !std::strcmp(what, "all"))
-            Time("program: three measures", rounds, [&] { bubble.Measure(text.c_str()); });
-        if (!std::strcmp(what, "show") || !std::strcmp(what, "all"))
-            Time("program: set text + paint", rounds, [&] { bubble.Show(text.c_str()); });
-        if (!std::strcmp(what, "paint") || !std::strcmp(what, "all"))
-            Time("program: paint", rounds, [&] {
-                InvalidateRect(bubble.html, nullptr, TRUE);
-                UpdateWindow(bubble.html);
-            });
-        if (!std::strcmp(what, "bare") || !std::strcmp(what, "all")) {
-            BareBubble bare;
-            if (!bare.Open(bubble.width, bubble.height)) {
-                std::printf("no bare\n");
-                return 1;
-            }
-            Time("bare: paint", rounds, [&] {
-                InvalidateRect(bare.child, nullptr, TRUE);
-                UpdateWindow(bare.child);
-            });
-            Time("bare: 3 measures + paint", rounds, [&] {
-                const std::string lines = vantro_bench::BubbleLines();
-                HDC dc = GetDC(bare.child);
-                HGDIOBJ old = SelectObject(dc, BareBubble::Font());
-                for (int w : {12288, 38, 269}) {
-                    RECT box{0, 0, w, 0};
-                    DrawTextA(dc, lines.data(), static_cast<int>(lines.size()), &box, DT_CALCRECT | DT_WORDBREAK);
-                }
-                SelectObject(dc, old);
-                ReleaseDC(bare.child, dc);
-                InvalidateRect(bare.child, nullptr, TRUE);
-                UpdateWindow(bare.child);
-            });
-        }
-        if (!std::strcmp(what, "prices")) {
-            HDC wdc = GetDC(bubble.html);
-            HFONT f = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
-            HFONT g = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
-            Time("GetDC+ReleaseDC(html)", rounds, [&] { ReleaseDC(bubble.html, GetDC(bubble.html)); });
-            Time("GetDC+ReleaseDC(null)", rounds, [&] { ReleaseDC(nullptr, GetDC(nullptr)); });
-            Time("SaveDC+RestoreDC", rounds, [&] {
-                SaveDC(wdc);
-                RestoreDC(wdc, -1);
-            });
-            Time("2 x SelectObject font", rounds, [&] {
-                SelectObject(wdc, f);
-                SelectObject(wdc, g);
-            });
-            Time("GetDeviceCaps", rounds, [&] { GetDeviceCaps(wdc, LOGPIXELSX); });
-            Time("CreateCompatibleDC+DeleteDC", rounds, [&] { DeleteDC(CreateCompatibleDC(wdc)); });
-            Time("CreateCompatibleBitmap+Delete", rounds, [&] { DeleteObject(CreateCompatibleBitmap(wdc, 120, 40)); });
-            HDC mem = CreateCompatibleDC(wdc);
-            Time("mem: SaveDC+RestoreDC", rounds, [&] {
-                SaveDC(mem);
-                RestoreDC(mem, -1);
-            });
-            Time("mem: 2 x SelectObject font", rounds, [&] {
-                SelectObject(mem, f);
-                SelectObject(mem, g);
-            });
-            Time("mem: Select+Realize palette", rounds, [&] {
-                SelectPalette(mem, HalftonePalette(), TRUE);
-                RealizePalette(mem);
-            });
-            Time("InvalidateRect+UpdateWindow", rounds, [&] {
-                InvalidateRect(bubble.host, nullptr, TRUE);
-                UpdateWindow(bubble.host);
-            });
-            Time("CreateFontIndirect+Delete", rounds, [&] {
-                LOGFONTA lf;
-                GetObjectA(f, sizeof lf, &lf);
-                DeleteObject(CreateFontIndirectA(&lf));
-            });
-            Time("new font: select, metrics, ABC, back", rounds, [&] {
-                LOGFONTA lf;
-                GetObjectA(f, sizeof lf, &lf);
-                HFONT h = CreateFontIndirectA(&lf);
-                HGDIOBJ o = SelectObject(wdc, h);
-                TEXTMETRICA tm;
-                GetTextMetricsA(wdc, &tm);
-                ABC abc[256];
-                GetCharABCWidthsA(wdc, 0, 255, abc);
-                SelectObject(wdc, o);
-                DeleteObject(h);
-            });
-            ReleaseDC(bubble.html, wdc);
-        }
-        if (!std::strcmp(what, "whole") || !std::strcmp(what, "all"))
-            Time("program: whole bubble", rounds, [&] {
-                bubble.Measure(text.c_str());
-                bubble.Show(text.c_str());
-            });
-        return 0;
-    }
     LoadSystemDefaults(g_htmlDefaults);
     CreateGdiCaches();
     HDC screen = GetDC(nullptr);
@@ -310,10 +306,12 @@ int main(int argc, char** argv)
     measure("3 nested tables: parse + layout", vantro_bench::NestedTables(), 640, 200);
 
     {
+        // The bubble's document laid out and drawn into a memory DIB: Vantro's own layout and
+        // drawing alone, without the program's measures and window.
         const std::string bubble = vantro_bench::Bubble();
         HtmlDocument document(defaults);
         document.LoadText(bubble.data(), static_cast<uint32_t>(bubble.size()), nullptr);
-        const double vantro = Time("bubble: measure + draw into a DIB", 2000, [&] {
+        const double vantro = Time("bubble: layout + draw into a DIB", 2000, [&] {
             HtmlDC context(&all, dc, false);
             HtmlDCMeasure measuring(context);
             document.Layout(RECT{0, 0, 180, 80}, measuring);
@@ -334,12 +332,15 @@ int main(int argc, char** argv)
         SelectObject(dc, oldFont);
         DeleteObject(font);
         // GDI's own measuring and drawing of the same text is the floor any renderer stands on.
-        PrintFigure("Vantro: two-line bubble, measure + draw", vantro, "us", "GDI DrawText of the same two lines", gdi);
+        PrintFigure("Vantro: two-line bubble, layout + draw into a memory DIB", vantro, "us",
+                    "GDI DrawText of the same two lines", gdi);
     }
 
     SelectObject(dc, old);
     DeleteObject(dib);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
+
+    ShownBubbleFigure();
     return 0;
 }

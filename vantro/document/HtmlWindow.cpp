@@ -31,31 +31,38 @@ private:
 };
 
 // The memory DC and bitmap the controls paint through, kept from paint to paint (making them
-// costs more than drawing a bubble) and grown to the largest paint. One paint at a time has it: a
-// paint started inside another (from a callback) makes its own.
+// costs more than drawing a bubble) and grown to the largest paint up to kKeptPixels. A larger
+// paint, or one started inside another (from a callback), makes its own.
 struct PaintBuffer {
+    static constexpr long long kKeptPixels = 256 * 256;
+
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
     HGDIOBJ oldBitmap = nullptr;
     int width = 0, height = 0;
     bool busy = false;
 
-    // The DC with a bitmap compatible with window of at least width by height, its first width by
-    // height pixels black as a new bitmap's; null when none can be made.
+    // The DC with a bitmap compatible with window of at least w by h, its first w by h pixels black
+    // as a new bitmap's; null when it cannot serve this paint.
     HDC Take(HDC window, int w, int h)
     {
-        if (busy)
+        if (busy || w <= 0 || h <= 0 || static_cast<long long>(w) * h > kKeptPixels)
             return nullptr;
         if (!dc || w > width || h > height) {
+            int newWidth = std::max(w, width), newHeight = std::max(h, height);
+            if (static_cast<long long>(newWidth) * newHeight > kKeptPixels) {
+                newWidth = w;
+                newHeight = h;
+            }
             Release();
             dc = CreateCompatibleDC(window);
-            bitmap = dc ? CreateCompatibleBitmap(window, std::max(w, width), std::max(h, height)) : nullptr;
+            bitmap = dc ? CreateCompatibleBitmap(window, newWidth, newHeight) : nullptr;
             if (!bitmap) {
                 Release();
                 return nullptr;
             }
-            width = std::max(w, width);
-            height = std::max(h, height);
+            width = newWidth;
+            height = newHeight;
             oldBitmap = SelectObject(dc, bitmap);
         }
         PatBlt(dc, 0, 0, w, h, BLACKNESS);

@@ -65,6 +65,7 @@ int WINAPI HtmlUninitialize()
     ClearParserTables();
     KeepGdiCaches(false);
     ReleaseHtmlPaintBuffer();
+    ReleaseMeasuringDC();
     // Boxes of documents still alive (a control window the host has not destroyed yet) point into
     // the shared cache: it then goes with the last of them.
     if (LiveDocumentCount() == 0)

@@ -92,6 +92,32 @@ bool MeasuresLikeTheScreen(HDC hdc, int deviceDpiX, int deviceDpiY, int screenDp
            GetGraphicsMode(hdc) == GM_COMPATIBLE;
 }
 
+// The DC layouts without a device measure on: a memory DC of the screen with a colour bitmap,
+// measuring as the screen does without asking the window system for the screen's DC each time.
+HDC g_measuringDC = nullptr;
+HBITMAP g_measuringBitmap = nullptr;
+HGDIOBJ g_measuringOldBitmap = nullptr;
+
+HDC MeasuringDC()
+{
+    if (g_measuringDC)
+        return g_measuringDC;
+    HDC screen = GetDC(nullptr);
+    HDC memory = screen ? CreateCompatibleDC(screen) : nullptr;
+    HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, 1, 1) : nullptr;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    if (!bitmap) {
+        if (memory)
+            DeleteDC(memory);
+        return nullptr;
+    }
+    g_measuringOldBitmap = SelectObject(memory, bitmap);
+    g_measuringDC = memory;
+    g_measuringBitmap = bitmap;
+    return g_measuringDC;
+}
+
 // Whether the per-call cache holds fonts measured on a screen-like device, kept from call to call.
 bool g_callCacheScreen = false;
 
@@ -110,11 +136,13 @@ COLORREF Between(COLORREF from, COLORREF to, int k, int n)
 
 }  // namespace
 
-HtmlDC::HtmlDC(const RECT* update, HDC dc, bool isIndependent) : independent(isIndependent)
+HtmlDC::HtmlDC(const RECT* update, HDC dc, bool isIndependent) : independent(isIndependent), measuring(!update)
 {
     if (update)
         updateRect = *update;
     hdc = dc;
+    if (!hdc)
+        hdc = MeasuringDC();
     if (!hdc) {
         hdc = GetDC(nullptr);
         ownsDC = true;
@@ -141,15 +169,21 @@ HtmlDC::HtmlDC(const RECT* update, HDC dc, bool isIndependent) : independent(isI
         cache->Empty();
         g_callCacheScreen = false;
     }
-    SaveDC(hdc);
-    SetBkMode(hdc, TRANSPARENT);
+    // Laying out selects nothing into the DC for longer than a measurement, so a measuring context
+    // leaves the state alone (restoring it would select the font again, which costs more under Wine
+    // than laying out a bubble).
+    if (!measuring) {
+        SaveDC(hdc);
+        SetBkMode(hdc, TRANSPARENT);
+    }
 }
 
 HtmlDC::~HtmlDC()
 {
     // The saved state comes back first, so no object of the cache is still selected when the
     // per-call cache deletes its objects.
-    RestoreDC(hdc, -1);
+    if (!measuring)
+        RestoreDC(hdc, -1);
     if (independent && CallGdiCache()) {
         g_callCacheScreen = screenLike && GdiCachesKept();
         if (!g_callCacheScreen)
@@ -294,6 +328,18 @@ HPALETTE HalftonePalette()
     }
     g_halftone = CreatePalette(palette);
     return g_halftone;
+}
+
+void ReleaseMeasuringDC()
+{
+    if (!g_measuringDC)
+        return;
+    SelectObject(g_measuringDC, g_measuringOldBitmap);
+    DeleteObject(g_measuringBitmap);
+    DeleteDC(g_measuringDC);
+    g_measuringDC = nullptr;
+    g_measuringBitmap = nullptr;
+    g_measuringOldBitmap = nullptr;
 }
 
 void DeleteHalftonePalette()
