@@ -56,8 +56,14 @@ bool IsOwnProcessForeground()
 void PlaceWindowNear(HWND reference, HWND window, bool move, POINT* out)
 {
     RECT ref = {};
+    if (GetWindowRect(reference, &ref))
+        PlaceWindowNear(ref, window, move, out);
+}
+
+void PlaceWindowNear(const RECT& ref, HWND window, bool move, POINT* out)
+{
     RECT own = {};
-    if (!GetWindowRect(reference, &ref) || !GetWindowRect(window, &own))
+    if (!GetWindowRect(window, &own))
         return;
     int w = own.right - own.left;
     int h = own.bottom - own.top;

@@ -23,6 +23,8 @@ bool IsOwnProcessForeground();
 // Puts `window` beside `reference` where the work area has room (see ChooseNearPosition); moves
 // it when `move`, reports the position through `out` when given. Nothing happens without room.
 void PlaceWindowNear(HWND reference, HWND window, bool move, POINT* out);
+// The same beside a rectangle of the screen.
+void PlaceWindowNear(const RECT& reference, HWND window, bool move, POINT* out);
 void ClampIntoWorkArea(int* x, int* y, int w, int h);
 void WrapIntoWorkArea(int* x, int* y, int w, int h);
 
