@@ -403,10 +403,19 @@ TEST(LayeredViewerTest, AWindowCroppedToItsPixelsShowsThemWhereTheWholePictureWo
     EXPECT_EQ(viewer.GetPictureRect().left, 260);
     EXPECT_EQ(viewer.GetPictureRect().top, 190);
 
-    // A frame inside the part shown, then one reaching beyond it to the picture's edges.
+    // A frame inside the part shown, one whose box has the part's size at another place (the window
+    // moves in the push, keeping its size), then one reaching beyond it to the picture's edges.
     draw({{{40, 30}, 0xFFFFFF00u}});
     viewer.PushLayeredFrame(255);
     EXPECT_TRUE(showsPicture(260, 190));
+    draw({{{80, 30}, 0xFFFF0000u}, {{30, 70}, 0xFF00FF00u}});
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(showsPicture(260, 190));
+    r = windowRect();
+    EXPECT_EQ(r.left, 290);
+    EXPECT_EQ(r.top, 220);
+    EXPECT_EQ(r.right - r.left, 56);
+    EXPECT_EQ(r.bottom - r.top, 46);
     draw({{{0, 0}, 0xFF0000FFu}, {{114, 94}, 0xFFFF00FFu}, {{60, 50}, 0xFFFF0000u}});
     viewer.PushLayeredFrame(255);
     EXPECT_TRUE(showsPicture(260, 190));
