@@ -161,13 +161,8 @@ void SceneViewerBase::PushLayeredFrame(int alpha)
     HGDIOBJ old = SelectObject(memory, picture_.Bitmap());
     POINT source = {part.left, part.top};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
-    // A place or size the window already has is left out: Wine then does not move the window, which
-    // is a tenth to a fifth of a push's cost.
-    const bool moves = window.left != position.x || window.top != position.y;
-    const bool sizes = window.right - window.left != size.cx || window.bottom - window.top != size.cy;
     placingPart_ = true;
-    const BOOL pushed = updateLayered_(GetHwnd(), nullptr, moves ? &position : nullptr, sizes ? &size : nullptr, memory,
-                                       &source, 0, &blend, ULW_ALPHA);
+    const BOOL pushed = updateLayered_(GetHwnd(), nullptr, &position, &size, memory, &source, 0, &blend, ULW_ALPHA);
     placingPart_ = false;
     SelectObject(memory, old);
     if (pushed) {
