@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -153,6 +154,94 @@ TEST(GfxBufferTest, MissingDamagedOrCutFilesAreRefused)
     std::fclose(file);
     folder.WriteFile("7.dat", bytes.substr(0, bytes.size() - 30));
     EXPECT_FALSE(cache.Open(path, true, 5));
+}
+
+std::string ReadWhole(const std::string& nativePath)
+{
+    std::string bytes;
+    std::FILE* file = std::fopen(nativePath.c_str(), "rb");
+    if (!file)
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(file);
+    return bytes;
+}
+
+// Replaces every occurrence of `from` (which must occur `times` times) by `to`.
+bool Patch(std::string& bytes, const std::string& from, const std::string& to, int times)
+{
+    int found = 0;
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1)) {
+        bytes.replace(at, to.size(), to);
+        ++found;
+    }
+    return found == times;
+}
+
+// Frames come straight from the deflated data, with no CRC over them: a header and sizes that
+// look right over damaged data must still give no frame from the damage on, only exact frames
+// before it, through every way of reading.
+TEST(GfxBufferTest, DamagedFrameDataIsNeverShown)
+{
+    TempFolder folder;
+    const uint32_t w = 4, h = 3, frames = 6;
+    const size_t frameBytes = w * h * 4;
+    const std::string path = folder.Path() + "4.dat";
+    struct Case {
+        const char* what;
+        bool opens;
+        uint32_t goodFrames;
+    } cases[] = {
+        // The directory (both its records) claims the whole entry; the data end two frames early.
+        {"data that end before the size the directory gives", true, frames - 2},
+        // The first block's type is the one deflate has not defined.
+        {"data whose first block is invalid", false, 0},
+    };
+    for (const Case& c : cases) {
+        const bool cut = c.opens;
+        const std::string entry = RawEntry(77, w, h, frames, (cut ? frames - 2 : frames) * frameBytes);
+        ASSERT_TRUE(ZipBuilder().Add("4.dat", entry).Save(folder.Native("4.dat"))) << c.what;
+        std::string bytes = ReadWhole(folder.Native("4.dat"));
+        if (cut) {
+            ASSERT_TRUE(Patch(bytes, U32(static_cast<uint32_t>(entry.size())),
+                              U32(static_cast<uint32_t>(20 + frames * frameBytes)), 2))
+                << c.what;
+        } else {
+            // Local header: 30 bytes and the name, then the data.
+            bytes[30 + 5] = static_cast<char>(bytes[30 + 5] | 0x07);
+        }
+        folder.WriteFile("4.dat", bytes);
+
+        GfxBuffer forwards, random;
+        ASSERT_EQ(c.opens, forwards.Open(path, true, 77)) << c.what;
+        ASSERT_EQ(c.opens, random.Open(path, true, 77)) << c.what;
+        if (!c.opens)
+            continue;
+        ASSERT_TRUE(random.CreateSpillFile(folder.Path() + "spill.tmp")) << c.what;
+        const std::vector<uint8_t> good(frameBytes, 0x5a);
+        std::vector<uint8_t> frame(frameBytes);
+        for (uint32_t i = 0; i < frames; ++i) {
+            std::fill(frame.begin(), frame.end(), 0);
+            EXPECT_EQ(i < c.goodFrames, forwards.ReadNextFrame(frame.data(), frameBytes)) << c.what << " " << i;
+            if (i < c.goodFrames) {
+                EXPECT_EQ(good, frame) << c.what << " " << i;
+            }
+        }
+        // Asked for the last frame first, the spill passes the good frames and stops at the damage;
+        // asked again it still fails, and the frames spilled before it still read exactly.
+        EXPECT_FALSE(random.ReadFrame(frames - 1, frame.data(), frameBytes)) << c.what;
+        EXPECT_FALSE(random.ReadFrame(frames - 1, frame.data(), frameBytes)) << c.what;
+        EXPECT_FALSE(random.ReadFrame(c.goodFrames, frame.data(), frameBytes)) << c.what;
+        EXPECT_EQ(c.goodFrames, random.Spill()->Count()) << c.what;
+        for (uint32_t i = 0; i < c.goodFrames; ++i) {
+            std::fill(frame.begin(), frame.end(), 0);
+            ASSERT_TRUE(random.ReadFrame(i, frame.data(), frameBytes)) << c.what << " " << i;
+            EXPECT_EQ(good, frame) << c.what << " " << i;
+        }
+    }
 }
 
 TEST(GfxBufferTest, AStoppedRenderLeavesACacheThatIsRefused)
