@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr unsigned kInputSize = 32768;
+constexpr unsigned kInputSize = 16384;
 
 }  // namespace
 
