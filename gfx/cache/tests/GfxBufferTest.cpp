@@ -347,17 +347,20 @@ TEST(GfxBufferTest, ReadersOfOneFileShareTheFramesAnyOfThemSpilled)
     ASSERT_TRUE(first.ReadFrame(3, frame.data(), size));
     EXPECT_EQ(MarkedFrame(3, size), frame);
     EXPECT_EQ(first.Spill()->Count(), 4u);
-    // The second reader takes what the first spilled, and passes over it in its own entry.
+    EXPECT_TRUE(first.Spill()->HoldsEntry()) << "frames are still to come";
+    // The second reader takes what the first spilled, and the frames after from where the first
+    // stopped in the entry.
     ASSERT_TRUE(second.ReadFrame(1, frame.data(), size));
     EXPECT_EQ(MarkedFrame(1, size), frame);
     ASSERT_TRUE(second.ReadFrame(5, frame.data(), size));
     EXPECT_EQ(MarkedFrame(5, size), frame);
-    // And the first, behind in its entry now, passes over what the second spilled.
+    // And the first takes what the second spilled.
     for (uint32_t index : {5u, 6u, 0u, 7u, 4u}) {
         ASSERT_TRUE(first.ReadFrame(index, frame.data(), size)) << index;
         EXPECT_EQ(MarkedFrame(index, size), frame) << index;
     }
     EXPECT_EQ(first.Spill()->Count(), 8u);
+    EXPECT_FALSE(first.Spill()->HoldsEntry()) << "every frame is in: the entry and zlib's state are let go";
 
     // The file stays while a reader holds it.
     first.Close();
