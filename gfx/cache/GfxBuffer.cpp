@@ -1,6 +1,7 @@
 #include "gfx/cache/GfxBuffer.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "foundation/sys/SysFiles.h"
@@ -100,6 +101,7 @@ std::shared_ptr<GfxFrameSpill> GfxFrameSpills::Find(const std::string& key)
     for (auto it = spills_.begin(); it != spills_.end(); ++it) {
         if (it->first == key) {
             spills_.splice(spills_.begin(), spills_, it);
+            LetUnreadEntriesGo();
             return spills_.front().second;
         }
     }
@@ -119,6 +121,17 @@ void GfxFrameSpills::Keep(const std::string& key, std::shared_ptr<GfxFrameSpill>
     spills_.emplace_front(key, std::move(spill));
     while (spills_.size() > kKept)
         spills_.pop_back();
+    LetUnreadEntriesGo();
+}
+
+void GfxFrameSpills::LetUnreadEntriesGo()
+{
+    if (spills_.empty())
+        return;
+    // Held by this list alone: no scene plays it now.
+    for (auto it = std::next(spills_.begin()); it != spills_.end(); ++it)
+        if (it->second.use_count() == 1)
+            it->second->LetEntryGo();
 }
 
 GfxBuffer::~GfxBuffer()

@@ -59,6 +59,9 @@ public:
                       uint32_t index, void* pixels);
     // While frames are still to come from the entry.
     bool HoldsEntry() const { return source_ != nullptr; }
+    // Lets the entry stream go; a later AddFromEntry opens it again and passes over the frames
+    // spilled already.
+    void LetEntryGo() { source_.reset(); }
 
 private:
     GfxFrameSpill(std::FILE* file, const std::string& path, uint64_t frameSize)
@@ -75,7 +78,8 @@ private:
 };
 
 // The spill files of the cache files read last, by GfxBuffer::SpillKey: the most recent kKept stay
-// after their readers closed. Used on one thread.
+// after their readers closed. Of those no reader holds, only the most recent keeps its entry stream
+// (zlib's state and buffers) for frames still to come. Used on one thread.
 class GfxFrameSpills {
 public:
     static constexpr size_t kKept = 6;
@@ -88,6 +92,8 @@ public:
     size_t Size() const { return spills_.size(); }
 
 private:
+    void LetUnreadEntriesGo();
+
     std::list<std::pair<std::string, std::shared_ptr<GfxFrameSpill>>> spills_;  // most recent first
 };
 

@@ -434,4 +434,50 @@ TEST(GfxBufferTest, TheMostRecentSpillsAreKeptAndTheRestDeleted)
     EXPECT_FALSE(PathExists(paths[0]));
 }
 
+// A clip played in part keeps its entry stream for the frames still to come while it is the
+// most recent; once another is, the stream goes, and the frames still read exactly after it.
+TEST(GfxBufferTest, OnlyTheMostRecentUnreadSpillKeepsItsEntry)
+{
+    TempFolder folder;
+    GfxFrameSpills spills;
+    std::vector<std::string> keys;
+    std::shared_ptr<GfxFrameSpill> first;
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = folder.Path() + std::to_string(i) + ".dat";
+        ASSERT_TRUE(WriteCache(path, MakeHeader(3, 8, 4, 6), uint32_t(i) * 10));
+        GfxBuffer cache;
+        ASSERT_TRUE(cache.Open(path, true, 3));
+        ASSERT_TRUE(cache.CreateSpillFile(folder.Path() + std::to_string(i) + ".tmp"));
+        keys.push_back(cache.SpillKey());
+        spills.Keep(keys.back(), cache.Spill());
+        std::vector<uint8_t> frame(cache.FrameSize());
+        ASSERT_TRUE(cache.ReadFrame(2, frame.data(), frame.size()));
+        if (i == 0)
+            first = spills.Find(keys[0]);
+        EXPECT_TRUE(cache.Spill()->HoldsEntry()) << i;
+    }
+    // The first is held here, as by a scene still playing it: it kept its stream when the second
+    // came.
+    EXPECT_TRUE(first->HoldsEntry());
+    GfxFrameSpill* firstSpill = first.get();
+    first.reset();
+    // Held by the list alone and no longer the most recent: it lets the stream go.
+    GfxFrameSpill* secondSpill = spills.Find(keys[1]).get();
+    EXPECT_FALSE(firstSpill->HoldsEntry());
+    EXPECT_TRUE(secondSpill->HoldsEntry()) << "the most recent";
+
+    // Read again, the first opens its entry anew and passes over what it spilled before; the
+    // second, now unread and not the most recent, lets its stream go.
+    GfxBuffer cache;
+    ASSERT_TRUE(cache.Open(folder.Path() + "0.dat", true, 3));
+    ASSERT_TRUE(cache.ShareSpill(spills.Find(keys[0])));
+    EXPECT_FALSE(secondSpill->HoldsEntry());
+    EXPECT_EQ(3u, cache.Spill()->Count());
+    std::vector<uint8_t> frame(cache.FrameSize());
+    for (uint32_t index : {4u, 1u, 5u, 3u}) {
+        ASSERT_TRUE(cache.ReadFrame(index, frame.data(), frame.size())) << index;
+        EXPECT_EQ(MarkedFrame(index, frame.size()), frame) << index;
+    }
+}
+
 }  // namespace
