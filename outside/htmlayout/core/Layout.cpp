@@ -100,6 +100,12 @@ bool Layout::Update(const Page& page, int width, int height)
         width = 1;
     if (height < 1)
         height = 1;
+    // Nothing changed anywhere since the last layout of this page at this size: the markup and
+    // states would come out the same, so the page is not written out again to find that.
+    const uint64_t revision = Node::Revision();
+    if (doc_ && !markup_.empty() && page_ == &page && revision == revision_ && width == width_ && height == viewHeight_)
+        return false;
+    revision_ = revision;
     std::map<uint32_t, uint32_t> states;
     // Run-time styles go along in the style attribute so that litehtml sees them.
     std::string markup = SerializeNode(page.root(), true, [&states](const Node* n, std::string& extra) {

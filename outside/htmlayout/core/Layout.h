@@ -99,6 +99,7 @@ private:
     const Page* page_ = nullptr;
     std::shared_ptr<litehtml::document> doc_;
     std::string markup_;
+    uint64_t revision_ = 0;  // Node::Revision() when the page was last compared
     // States of the elements as the document has them (uid -> styled state bits, none when 0).
     void ApplyStates(const std::map<uint32_t, uint32_t>& states);
     void CollectBoxes();
