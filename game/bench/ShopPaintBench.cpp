@@ -69,6 +69,7 @@ int main()
 
     const int rounds = 30;
     std::vector<double> wall, cpu, floor;
+    htmlayout_bench::OpeningParts parts;
     SIZE size{0, 0};
     for (int round = 0; round <= rounds; ++round) {
         CHtmlBuy shop(shell, 1);
@@ -95,12 +96,14 @@ int main()
         RECT rc{};
         GetClientRect(shop.Page(), &rc);
         size = SIZE{rc.right, rc.bottom};
+        parts.Measure(shop.m_hWnd, shop.Page());
         shop.DestroyWindow();
         ui_test::Pump();
         // Interleaved with the openings, so both see the same load of the machine.
         const double empty = htmlayout_bench::EmptyPageToFirstPaint(size.cx, size.cy);
         if (round == 0)
             continue;  // warm: fonts, pictures and caches
+        parts.Run();
         wall.push_back(ms);
         cpu.push_back(cpuMs);
         floor.push_back(empty);
@@ -110,6 +113,7 @@ int main()
                 Median(cpu), rounds);
     // The floor: a bare page window of the shop page's size with an empty page, made, shown and
     // painted; the rest is the shop's page, skin and goods.
+    parts.Print();
     PrintFigure("shop with 60 goods, page load to first paint", Median(wall), "ms",
                 "an empty page's load to first paint", Median(floor));
     return 0;

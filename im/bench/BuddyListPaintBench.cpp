@@ -88,6 +88,7 @@ int main()
 
     const int rounds = 30;
     std::vector<double> wall, cpu, floor;
+    htmlayout_bench::OpeningParts parts;
     for (int round = 0; round <= rounds; ++round) {
         const double c0 = ThreadCpuMs();
         const double t0 = htmlayout_bench::NowMs();
@@ -106,12 +107,14 @@ int main()
         }
         RECT rc{};
         GetClientRect(page, &rc);
+        parts.Measure(list.m_hWnd, page);
         list.DestroyWindow();
         ui_test::Pump();
         // Interleaved with the openings, so both see the same load of the machine.
         const double empty = htmlayout_bench::EmptyPageToFirstPaint(rc.right, rc.bottom);
         if (round == 0)
             continue;  // warm: fonts, pictures and caches
+        parts.Run();
         wall.push_back(ms);
         cpu.push_back(cpuMs);
         floor.push_back(empty);
@@ -121,6 +124,7 @@ int main()
                 Median(cpu), rounds);
     // The floor: a bare page window of the list page's size with an empty page, made, shown and
     // painted; the rest is the list's page, skin and rows.
+    parts.Print();
     PrintFigure("buddy list with 100 buddies, page load to first paint", Median(wall), "ms",
                 "an empty page's load to first paint", Median(floor));
     return 0;
