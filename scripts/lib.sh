@@ -162,6 +162,12 @@ ensure_display() {
     return 1
   fi
   export DISPLAY=":$n"
+  # A desktop session has X resources; a bare Xvfb has none, and Xlib then looks for its resource
+  # files again on every font selection (about 7 us each under Wine). An empty file of ours, as a
+  # session's resources, keeps text drawing at a desktop's cost.
+  mkdir -p "$FELBIX_ROOT/build"
+  : >"$FELBIX_ROOT/build/x-resources"
+  export XENVIRONMENT="$FELBIX_ROOT/build/x-resources"
 }
 
 # Keeps one wineserver for the whole run and brings up the prefix's own services now, so they

@@ -30,6 +30,86 @@ private:
     HtmlWindow& window_;
 };
 
+// The memory DC and bitmap the controls paint through, kept from paint to paint (making them
+// costs more than drawing a bubble) and grown to the largest paint up to kKeptPixels. A larger
+// paint, or one started inside another (from a callback), makes its own.
+struct PaintBuffer {
+    static constexpr long long kKeptPixels = 256 * 256;
+
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
+    int width = 0, height = 0;
+    bool busy = false;
+
+    // The DC with a bitmap compatible with window of at least w by h, its first w by h pixels black
+    // as a new bitmap's; null when it cannot serve this paint.
+    HDC Take(HDC window, int w, int h)
+    {
+        if (busy || w <= 0 || h <= 0 || static_cast<long long>(w) * h > kKeptPixels)
+            return nullptr;
+        if (!dc || w > width || h > height) {
+            int newWidth = std::max(w, width), newHeight = std::max(h, height);
+            if (static_cast<long long>(newWidth) * newHeight > kKeptPixels) {
+                newWidth = w;
+                newHeight = h;
+            }
+            Release();
+            dc = CreateCompatibleDC(window);
+            bitmap = dc ? CreateCompatibleBitmap(window, newWidth, newHeight) : nullptr;
+            if (!bitmap) {
+                Release();
+                return nullptr;
+            }
+            width = newWidth;
+            height = newHeight;
+            oldBitmap = SelectObject(dc, bitmap);
+        }
+        PatBlt(dc, 0, 0, w, h, BLACKNESS);
+        busy = true;
+        return dc;
+    }
+    void Give() { busy = false; }
+    void Release()
+    {
+        if (dc && oldBitmap)
+            SelectObject(dc, oldBitmap);
+        if (bitmap)
+            DeleteObject(bitmap);
+        if (dc)
+            DeleteDC(dc);
+        dc = nullptr;
+        bitmap = nullptr;
+        oldBitmap = nullptr;
+        width = height = 0;
+    }
+};
+
+PaintBuffer& ThePaintBuffer()
+{
+    static PaintBuffer buffer;
+    return buffer;
+}
+
+// Draws the window's update area into memory, then onto the window in one copy.
+void PaintThrough(HtmlWindow& window, HDC memory, HDC hdc, const RECT& update)
+{
+    const int w = update.right - update.left;
+    const int h = update.bottom - update.top;
+    POINT oldOrigin;
+    SetWindowOrgEx(memory, update.left, update.top, &oldOrigin);
+    {
+        HtmlDC dc(&update, memory, false);
+        HPALETTE old = SelectPalette(memory, HalftonePalette(), TRUE);
+        RealizePalette(memory);
+        window.Draw(dc);
+        if (old)
+            SelectPalette(memory, old, TRUE);
+    }
+    SetWindowOrgEx(memory, oldOrigin.x, oldOrigin.y, nullptr);
+    BitBlt(hdc, update.left, update.top, w, h, memory, 0, 0, SRCCOPY);
+}
+
 HtmlWindow* WindowOf(HWND window)
 {
     const LONG_PTR data = GetWindowLongPtrA(window, 0);
@@ -383,29 +463,29 @@ void HtmlWindow::Paint()
     } else {
         const int w = update.right - update.left;
         const int h = update.bottom - update.top;
-        HDC memory = CreateCompatibleDC(hdc);
-        HBITMAP bitmap = memory ? CreateCompatibleBitmap(hdc, w, h) : nullptr;
-        if (bitmap) {
-            HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-            POINT oldOrigin;
-            SetWindowOrgEx(memory, update.left, update.top, &oldOrigin);
-            {
-                HtmlDC dc(&update, memory, false);
-                HPALETTE old = SelectPalette(memory, HalftonePalette(), TRUE);
-                RealizePalette(memory);
-                Draw(dc);
-                if (old)
-                    SelectPalette(memory, old, TRUE);
+        PaintBuffer& buffer = ThePaintBuffer();
+        if (HDC kept = buffer.Take(hdc, w, h)) {
+            PaintThrough(*this, kept, hdc, update);
+            buffer.Give();
+        } else {
+            HDC memory = CreateCompatibleDC(hdc);
+            HBITMAP bitmap = memory ? CreateCompatibleBitmap(hdc, w, h) : nullptr;
+            if (bitmap) {
+                HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+                PaintThrough(*this, memory, hdc, update);
+                SelectObject(memory, oldBitmap);
+                DeleteObject(bitmap);
             }
-            SetWindowOrgEx(memory, oldOrigin.x, oldOrigin.y, nullptr);
-            BitBlt(hdc, update.left, update.top, w, h, memory, 0, 0, SRCCOPY);
-            SelectObject(memory, oldBitmap);
-            DeleteObject(bitmap);
+            if (memory)
+                DeleteDC(memory);
         }
-        if (memory)
-            DeleteDC(memory);
     }
     EndPaint(hwnd_, &paint);
+}
+
+void ReleaseHtmlPaintBuffer()
+{
+    ThePaintBuffer().Release();
 }
 
 bool HtmlWindow::ParentBrush(HDC dc, HBRUSH* brush)

@@ -135,3 +135,5 @@ private:
 
 // Registers the control's class for module (nothing when it exists there); false on failure.
 bool RegisterHtmlWindowClass(HINSTANCE module);
+// Deletes the memory DC and bitmap the controls paint through (made again by the next paint).
+void ReleaseHtmlPaintBuffer();

@@ -64,6 +64,8 @@ int WINAPI HtmlUninitialize()
     ClearFaceCache();
     ClearParserTables();
     KeepGdiCaches(false);
+    ReleaseHtmlPaintBuffer();
+    ReleaseMeasuringDC();
     // Boxes of documents still alive (a control window the host has not destroyed yet) point into
     // the shared cache: it then goes with the last of them.
     if (LiveDocumentCount() == 0)

@@ -68,6 +68,59 @@ std::unique_ptr<HtmlFontMetrics> CreateFontMetrics(HDC hdc, const HtmlFontRecord
     return m;
 }
 
+// The screen's resolution, read once: it stays for the life of the process.
+void ScreenDpi(int* x, int* y)
+{
+    static int dpiX = 0, dpiY = 0;
+    if (dpiX == 0 && dpiY == 0) {
+        HDC screen = GetDC(nullptr);
+        dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+        dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    *x = dpiX;
+    *y = dpiY;
+}
+
+// A display device at the screen's resolution, measuring in pixels: every font measured on it
+// measures as on any other such device.
+bool MeasuresLikeTheScreen(HDC hdc, int deviceDpiX, int deviceDpiY, int screenDpiX, int screenDpiY)
+{
+    const DWORD type = GetObjectType(hdc);
+    return (type == OBJ_DC || type == OBJ_MEMDC) && GetDeviceCaps(hdc, TECHNOLOGY) == DT_RASDISPLAY &&
+           deviceDpiX == screenDpiX && deviceDpiY == screenDpiY && GetMapMode(hdc) == MM_TEXT &&
+           GetGraphicsMode(hdc) == GM_COMPATIBLE;
+}
+
+// The DC layouts without a device measure on: a memory DC of the screen with a colour bitmap,
+// measuring as the screen does without asking the window system for the screen's DC each time.
+HDC g_measuringDC = nullptr;
+HBITMAP g_measuringBitmap = nullptr;
+HGDIOBJ g_measuringOldBitmap = nullptr;
+
+HDC MeasuringDC()
+{
+    if (g_measuringDC)
+        return g_measuringDC;
+    HDC screen = GetDC(nullptr);
+    HDC memory = screen ? CreateCompatibleDC(screen) : nullptr;
+    HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, 1, 1) : nullptr;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    if (!bitmap) {
+        if (memory)
+            DeleteDC(memory);
+        return nullptr;
+    }
+    g_measuringOldBitmap = SelectObject(memory, bitmap);
+    g_measuringDC = memory;
+    g_measuringBitmap = bitmap;
+    return g_measuringDC;
+}
+
+// Whether the per-call cache holds fonts measured on a screen-like device, kept from call to call.
+bool g_callCacheScreen = false;
+
 int Channel(COLORREF c, int shift)
 {
     return static_cast<int>((c >> shift) & 0xFF);
@@ -83,11 +136,13 @@ COLORREF Between(COLORREF from, COLORREF to, int k, int n)
 
 }  // namespace
 
-HtmlDC::HtmlDC(const RECT* update, HDC dc, bool isIndependent) : independent(isIndependent)
+HtmlDC::HtmlDC(const RECT* update, HDC dc, bool isIndependent) : independent(isIndependent), measuring(!update)
 {
     if (update)
         updateRect = *update;
     hdc = dc;
+    if (!hdc)
+        hdc = MeasuringDC();
     if (!hdc) {
         hdc = GetDC(nullptr);
         ownsDC = true;
@@ -95,10 +150,8 @@ HtmlDC::HtmlDC(const RECT* update, HDC dc, bool isIndependent) : independent(isI
     if (independent) {
         deviceDpiX = GetDeviceCaps(hdc, LOGPIXELSX);
         deviceDpiY = GetDeviceCaps(hdc, LOGPIXELSY);
-        HDC screen = GetDC(nullptr);
-        screenDpiX = GetDeviceCaps(screen, LOGPIXELSX);
-        screenDpiY = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        ScreenDpi(&screenDpiX, &screenDpiY);
+        screenLike = MeasuresLikeTheScreen(hdc, deviceDpiX, deviceDpiY, screenDpiX, screenDpiY);
         // A device that reports no resolution scales nothing.
         if (deviceDpiX <= 0 || screenDpiX <= 0)
             deviceDpiX = screenDpiX = 1;
@@ -110,17 +163,32 @@ HtmlDC::HtmlDC(const RECT* update, HDC dc, bool isIndependent) : independent(isI
         CreateGdiCaches();
         cache = independent ? CallGdiCache() : SharedGdiCache();
     }
-    SaveDC(hdc);
-    SetBkMode(hdc, TRANSPARENT);
+    // The per-call cache keeps the fonts of screen-like devices while the caches are kept (measuring
+    // a bubble three times then makes its fonts once); any other device starts it afresh.
+    if (independent && g_callCacheScreen && !screenLike) {
+        cache->Empty();
+        g_callCacheScreen = false;
+    }
+    // Laying out selects nothing into the DC for longer than a measurement, so a measuring context
+    // leaves the state alone (restoring it would select the font again, which costs more under Wine
+    // than laying out a bubble).
+    if (!measuring) {
+        SaveDC(hdc);
+        SetBkMode(hdc, TRANSPARENT);
+    }
 }
 
 HtmlDC::~HtmlDC()
 {
     // The saved state comes back first, so no object of the cache is still selected when the
     // per-call cache deletes its objects.
-    RestoreDC(hdc, -1);
-    if (independent && CallGdiCache())
-        CallGdiCache()->Empty();
+    if (!measuring)
+        RestoreDC(hdc, -1);
+    if (independent && CallGdiCache()) {
+        g_callCacheScreen = screenLike && GdiCachesKept();
+        if (!g_callCacheScreen)
+            CallGdiCache()->Empty();
+    }
     if (ownsDC)
         ReleaseDC(nullptr, hdc);
 }
@@ -260,6 +328,18 @@ HPALETTE HalftonePalette()
     }
     g_halftone = CreatePalette(palette);
     return g_halftone;
+}
+
+void ReleaseMeasuringDC()
+{
+    if (!g_measuringDC)
+        return;
+    SelectObject(g_measuringDC, g_measuringOldBitmap);
+    DeleteObject(g_measuringBitmap);
+    DeleteDC(g_measuringDC);
+    g_measuringDC = nullptr;
+    g_measuringBitmap = nullptr;
+    g_measuringOldBitmap = nullptr;
 }
 
 void DeleteHalftonePalette()

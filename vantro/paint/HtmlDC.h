@@ -12,10 +12,12 @@ class HtmlPicture;
 
 class HtmlDC {
 public:
-    // On hdc, or on the screen DC (released at the end) when hdc is null. A device-independent
-    // context reads the device's and the screen's resolutions and uses the per-call cache, which
-    // it empties when it ends. The device context's state is saved for the context's life and
-    // its background mode is transparent.
+    // Drawing the update rectangle, or measuring without one. On hdc, or when hdc is null on a kept
+    // memory DC of the screen (only layouts pass none). A device-independent context reads the
+    // device's and the screen's resolutions and uses the per-call cache, which it empties when it
+    // ends unless the device measures like the screen and the caches are kept. A drawing context
+    // saves the device context's state for its life and makes its background mode transparent; a
+    // measuring context leaves the state as it is.
     HtmlDC(const RECT* update, HDC dc, bool isIndependent);
     ~HtmlDC();
     HtmlDC(const HtmlDC&) = delete;
@@ -47,6 +49,10 @@ public:
     COLORREF penColor = 0;
     COLORREF currentTextColor = 0;
     bool independent = false;
+    // Made without an update rectangle: laying out only.
+    bool measuring = false;
+    // Device-independent on a display at the screen's resolution, in pixels.
+    bool screenLike = false;
 };
 
 // The measured font of a record, created on the first request. Never null.
@@ -72,6 +78,8 @@ void TileImage(int x, int y, int width, int height, HDC hdc, HtmlPicture* pictur
 // The library's 216-colour palette, made on first use; every paint realises it.
 HPALETTE HalftonePalette();
 void DeleteHalftonePalette();
+// Deletes the kept DC layouts without a device measure on (made again when next needed).
+void ReleaseMeasuringDC();
 
 // The work area of the monitor nearest a window or a point; out unchanged when unknown.
 void GetWindowWorkArea(HWND window, RECT* out);

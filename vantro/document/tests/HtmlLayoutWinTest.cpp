@@ -158,3 +158,75 @@ TEST(HtmlLayoutWin, ClickOnEmptySpaceNotifiesTheWindowsParentAndAPlainTextBoxDoe
 }
 
 }  // namespace
+
+namespace {
+
+// What a layout could leave behind in a device context.
+struct DCState {
+    HGDIOBJ font, pen, brush, bitmap;
+    int bkMode, mapMode, graphicsMode;
+    COLORREF textColour, bkColour;
+    UINT align;
+    POINT origin;
+    bool clipped;
+
+    explicit DCState(HDC dc)
+        : font(GetCurrentObject(dc, OBJ_FONT)),
+          pen(GetCurrentObject(dc, OBJ_PEN)),
+          brush(GetCurrentObject(dc, OBJ_BRUSH)),
+          bitmap(GetCurrentObject(dc, OBJ_BITMAP)),
+          bkMode(GetBkMode(dc)),
+          mapMode(GetMapMode(dc)),
+          graphicsMode(GetGraphicsMode(dc)),
+          textColour(GetTextColor(dc)),
+          bkColour(GetBkColor(dc)),
+          align(GetTextAlign(dc)),
+          origin{0, 0},
+          clipped(false)
+    {
+        GetWindowOrgEx(dc, &origin);
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        clipped = GetClipRgn(dc, region) == 1;
+        DeleteObject(region);
+    }
+    bool operator==(const DCState& o) const
+    {
+        return font == o.font && pen == o.pen && brush == o.brush && bitmap == o.bitmap && bkMode == o.bkMode &&
+               mapMode == o.mapMode && graphicsMode == o.graphicsMode && textColour == o.textColour &&
+               bkColour == o.bkColour && align == o.align && origin.x == o.origin.x && origin.y == o.origin.y &&
+               clipped == o.clipped;
+    }
+};
+
+}  // namespace
+
+// Measuring contexts do not save and restore the device context: laying out a page of every kind
+// of box through one, on the caller's DC or device-independently, leaves the DC as it was.
+TEST(HtmlLayoutWin, LayingOutLeavesTheDeviceContextAsItWas)
+{
+    CreateGdiCaches();
+    const char page[] =
+        "<body bgcolor=#FFFFE0 leftmargin=4><font face=\"宋体\" size=2 color=#333333>主人，<b>今天</b>天气真好"
+        "<br><a href=\"yes\">好啊</a>　<i><u>下次吧</u></i></font><hr><h1>Big</h1><pre>fixed  text</pre>"
+        "<table border=2 cellpadding=3 bgcolor=#808080><tr><td>a<td><font size=7>b</font></tr></table>"
+        "<ul><li>one<li>two</ul><img src=\"missing.bmp\" width=20 height=10>"
+        "<form><input type=text name=t value=x><select name=s><option>one<option>two</select>"
+        "<textarea name=a>text</textarea><input type=submit value=Go></form></body>";
+    Canvas canvas(300, 300);
+    SetBkMode(canvas.dc(), OPAQUE);
+    SetTextColor(canvas.dc(), RGB(1, 2, 3));
+    const DCState before(canvas.dc());
+    for (bool independent : {false, true}) {
+        SCOPED_TRACE(independent);
+        HtmlDefaults defaults;
+        HtmlDocument document(defaults);
+        document.LoadString(page);
+        for (int width : {12288, 40, 280}) {
+            HtmlDC dc(nullptr, canvas.dc(), independent);
+            HtmlDCMeasure measure(dc);
+            document.Layout(RECT{0, 0, width, 5}, measure);
+            EXPECT_GT(document.ContentHeight(), 20);
+        }
+        EXPECT_TRUE(DCState(canvas.dc()) == before);
+    }
+}

@@ -4,6 +4,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -574,3 +576,140 @@ TEST_F(VantroLibrary, DrawsABubbleIntoAPicture)
 }
 
 }  // namespace
+
+namespace {
+
+// The program's speech bubble: a constant-alpha layered window holding the control, the text
+// measured three times on the control's window DC (natural width, then about five times as wide
+// as high), handed to the control and painted. What was painted is read back from the window.
+struct ShownBubble {
+    int measured[3] = {0, 0, 0};
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// What the window shows, opaque.
+std::vector<uint32_t> ReadBack(HWND control, int width, int height)
+{
+    HDC window = GetDC(control);
+    HDC memory = CreateCompatibleDC(window);
+    void* bits = nullptr;
+    HBITMAP dib = felbix_test::CreateTopDownDib(memory, width, height, &bits);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(p, p + static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (uint32_t& pixel : pixels)
+        pixel |= 0xFF000000u;
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(control, window);
+    return pixels;
+}
+
+ShownBubble ShowBubble(HWND control, const char* text)
+{
+    ShownBubble shown;
+    MeasureFn measure = Ordinal<MeasureFn>(13);
+    HDC dc = GetDC(control);
+    measure(dc, text, nullptr, 1, 12288, &shown.measured[0]);
+    measure(dc, text, nullptr, 1, shown.measured[0], &shown.measured[1]);
+    const uint32_t area = 5u * static_cast<uint32_t>(shown.measured[0]) * static_cast<uint32_t>(shown.measured[1]);
+    shown.width = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(area)))) + 1;
+    measure(dc, text, nullptr, 1, shown.width, &shown.measured[2]);
+    ReleaseDC(control, dc);
+    shown.height = shown.measured[2] + 1;
+    MoveWindow(GetParent(control), 40, 40, shown.width, shown.height, TRUE);
+    MoveWindow(control, 0, 0, shown.width, shown.height, FALSE);
+    SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    UpdateWindow(control);
+    shown.pixels = ReadBack(control, shown.width, shown.height);
+    return shown;
+}
+
+uint64_t PixelHash(const std::vector<uint32_t>& pixels)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (uint32_t pixel : pixels) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= (pixel >> shift) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+// Writes the picture beside the test for a look; returns its name.
+std::string KeepPicture(size_t index, const ShownBubble& shown)
+{
+    const std::string name = "vantro_shown_bubble_" + std::to_string(index) + ".png";
+    const std::string png = felbix_test::EncodePng(shown.width, shown.height, shown.pixels, false);
+    if (FILE* out = std::fopen(name.c_str(), "wb")) {
+        std::fwrite(png.data(), 1, png.size(), out);
+        std::fclose(out);
+    }
+    return name;
+}
+
+}  // namespace
+
+// The bubble as the program shows it keeps its measures and every pixel, whatever the control
+// painted before (a larger bubble, the same one again, a part of it repainted).
+TEST_F(VantroLibrary, ABubbleShowsTheSameMeasuresAndPixelsAsItAlwaysDid)
+{
+    const char twoLines[] =
+        "<body leftmargin=4 topmargin=4><font face=\"宋体\" size=2 color=#333333>"
+        "主人，今天天气真好，我们一起出去散步吧！<br><a href=\"yes\">好啊</a>　"
+        "<a href=\"no\">下次吧</a></font></body>";
+    const char larger[] =
+        "<body bgcolor=#FFFFE0><font color=#000080 size=4><b>Hello!</b></font><br>A <a "
+        "href=\"x\">link</a> and <i>italic</i> text,<br>three lines in a larger bubble.</body>";
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "VantroTestBubble";
+    RegisterClassA(&wc);
+    HWND host = CreateWindowExA(WS_EX_LAYERED | WS_EX_TOOLWINDOW, wc.lpszClassName, nullptr, WS_POPUP, 40, 40, 100, 50,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(host, nullptr);
+    SetLayeredWindowAttributes(host, 0xFFFFFF, 255, LWA_ALPHA);
+    HWND control = CreateWindowExA(0, kHtmlWindowClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, host, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(control, nullptr);
+    SendMessageA(control, HTMLM_SETOPTION, HTMLOPT_AUTOSCROLLBARS, 0);
+    ShowWindow(host, SW_SHOWNOACTIVATE);
+
+    // Measured and painted by the renderer as it stood before its paint kept a back buffer and its
+    // measures the screen's fonts; the pictures are in the test's folder when they differ.
+    struct Expected {
+        const char* text;
+        int measured[3];
+        int width, height;
+        uint64_t hash;
+    };
+    const Expected twoLineBubble = {twoLines, {38, 378, 52}, 269, 53, 0xda5c93a7b510d5e1ull};
+    const Expected largerBubble = {larger, {71, 185, 71}, 258, 72, 0x30fecc49646650adull};
+    const Expected shows[] = {twoLineBubble, largerBubble, twoLineBubble, twoLineBubble};
+    for (size_t i = 0; i < sizeof shows / sizeof shows[0]; ++i) {
+        const Expected& expected = shows[i];
+        const ShownBubble shown = ShowBubble(control, expected.text);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::vector<int>(shown.measured, shown.measured + 3),
+                  std::vector<int>(expected.measured, expected.measured + 3));
+        ASSERT_EQ(shown.width, expected.width);
+        ASSERT_EQ(shown.height, expected.height);
+        EXPECT_EQ(PixelHash(shown.pixels), expected.hash) << KeepPicture(i, shown);
+    }
+    // A part painted again leaves the bubble as it was.
+    RECT part = {30, 6, 140, 30};
+    InvalidateRect(control, &part, TRUE);
+    UpdateWindow(control);
+    ShownBubble repainted;
+    repainted.width = twoLineBubble.width;
+    repainted.height = twoLineBubble.height;
+    repainted.pixels = ReadBack(control, repainted.width, repainted.height);
+    EXPECT_EQ(PixelHash(repainted.pixels), twoLineBubble.hash) << KeepPicture(9, repainted);
+    DestroyWindow(host);
+}

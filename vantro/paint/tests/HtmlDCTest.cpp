@@ -28,15 +28,29 @@ protected:
     }
 };
 
-TEST_F(HtmlDCTest, TakesTheScreenOnlyWithoutADCAndRestoresTheCallersState)
+TEST_F(HtmlDCTest, MeasuresOnAKeptScreenDCWithoutADCAndRestoresTheCallersState)
 {
+    HDC kept = nullptr;
     {
         HtmlDC screen(nullptr, nullptr, false);
-        EXPECT_TRUE(screen.ownsDC);
-        EXPECT_NE(screen.hdc, nullptr);
+        EXPECT_FALSE(screen.ownsDC);
+        ASSERT_NE(screen.hdc, nullptr);
         EXPECT_EQ(screen.deviceDpiX, 1);
         EXPECT_EQ(screen.cache, SharedGdiCache());
+        kept = screen.hdc;
+        // It measures as the screen does: a colour display at the screen's resolution.
+        HDC desktop = GetDC(nullptr);
+        EXPECT_EQ(GetDeviceCaps(kept, LOGPIXELSY), GetDeviceCaps(desktop, LOGPIXELSY));
+        EXPECT_EQ(GetDeviceCaps(kept, TECHNOLOGY), DT_RASDISPLAY);
+        EXPECT_EQ(GetDeviceCaps(kept, BITSPIXEL), GetDeviceCaps(desktop, BITSPIXEL));
+        ReleaseDC(nullptr, desktop);
     }
+    {
+        HtmlDC again(nullptr, nullptr, false);
+        EXPECT_EQ(again.hdc, kept) << "made once";
+    }
+    ReleaseMeasuringDC();
+    EXPECT_EQ(GetObjectType(kept), 0u);
     Canvas canvas(4, 4);
     SetBkMode(canvas.dc(), OPAQUE);
     RECT update = {1, 2, 3, 4};
@@ -102,6 +116,71 @@ TEST_F(HtmlDCTest, TheCallCacheIsEmptiedWhenAnIndependentContextEnds)
     HBRUSH fresh = GetBrush(again, RGB(1, 2, 3));
     EXPECT_EQ(GetObjectType(fresh), static_cast<DWORD>(OBJ_BRUSH));
     EXPECT_EQ(CallGdiCache()->ObjectCount(), 1u);
+}
+
+// While the caches are kept (the library is initialised), device-independent contexts on
+// screen-like devices share their fonts from call to call; any other device measures afresh.
+TEST_F(HtmlDCTest, KeptCachesKeepTheCallFontsOfScreenLikeDevicesOnly)
+{
+    KeepGdiCaches(true);
+    Canvas canvas(4, 4);
+    HtmlFontMetrics* first;
+    {
+        HtmlDC dc(nullptr, canvas.dc(), true);
+        EXPECT_TRUE(dc.screenLike);
+        first = GetFontMetrics(dc, Record("Tahoma", -12));
+    }
+    EXPECT_EQ(GetObjectType(first->hfont), static_cast<DWORD>(OBJ_FONT));
+    HtmlFontMetrics reference = *first;
+    {
+        HtmlDC dc(nullptr, canvas.dc(), true);
+        EXPECT_EQ(GetFontMetrics(dc, Record("Tahoma", -12)), first) << "kept from the last call";
+    }
+    // Measured afresh on the same device, the kept font measures the same.
+    KeepGdiCaches(false);
+    {
+        CallGdiCache()->Empty();
+        HtmlDC dc(nullptr, canvas.dc(), true);
+        HtmlFontMetrics* fresh = GetFontMetrics(dc, Record("Tahoma", -12));
+        EXPECT_EQ(std::memcmp(fresh->widths, reference.widths, sizeof reference.widths), 0);
+        EXPECT_EQ(fresh->lineHeight, reference.lineHeight);
+        EXPECT_EQ(fresh->ascent, reference.ascent);
+    }
+    EXPECT_EQ(CallGdiCache()->ObjectCount(), 0u) << "not kept: emptied at the end as before";
+
+    KeepGdiCaches(true);
+    HFONT screenFont;
+    {
+        HtmlDC dc(nullptr, canvas.dc(), true);
+        screenFont = GetFontMetrics(dc, Record("Tahoma", -12))->hfont;
+    }
+    struct Device {
+        const char* what;
+        void (*set)(HDC);
+        void (*reset)(HDC);
+    };
+    const Device others[] = {
+        {"measuring in tenths of millimetres", [](HDC dc) { SetMapMode(dc, MM_LOMETRIC); },
+         [](HDC dc) { SetMapMode(dc, MM_TEXT); }},
+        {"with a world transform", [](HDC dc) { SetGraphicsMode(dc, GM_ADVANCED); },
+         [](HDC dc) { SetGraphicsMode(dc, GM_COMPATIBLE); }},
+    };
+    for (const Device& device : others) {
+        SCOPED_TRACE(device.what);
+        device.set(canvas.dc());
+        {
+            HtmlDC dc(nullptr, canvas.dc(), true);
+            EXPECT_FALSE(dc.screenLike);
+            EXPECT_EQ(GetObjectType(screenFont), 0u) << "the screen's fonts are not used on another device";
+            HtmlFontMetrics* own = GetFontMetrics(dc, Record("Tahoma", -12));
+            EXPECT_NE(own->hfont, nullptr);
+        }
+        EXPECT_EQ(CallGdiCache()->ObjectCount(), 0u) << "another device's fonts go with its call";
+        device.reset(canvas.dc());
+        HtmlDC dc(nullptr, canvas.dc(), true);
+        screenFont = GetFontMetrics(dc, Record("Tahoma", -12))->hfont;
+    }
+    KeepGdiCaches(false);
 }
 
 TEST_F(HtmlDCTest, FontsAreMeasuredOncePerDescription)
