@@ -2,7 +2,8 @@
 // which every element carries its uid; the boxes come back by uid. States reach litehtml as
 // pseudo-classes of its elements. A layout is redone only when the markup or the medium changed,
 // when the view size changed on a page with media queries, or on demand; a change of states, or
-// of the view size alone, re-styles and re-flows the document litehtml already holds.
+// of the view size alone, re-styles and re-flows the document litehtml already holds. When no
+// node changed anywhere since the last layout (Node::Revision), the page is not even written out.
 // Elements whose style says "overflow: auto" or "overflow: scroll" scroll their content
 // vertically inside their content box: the offset moves their children's boxes up, survives
 // re-layouts under the element's uid, and the element draws a scroll bar (its track and thumb
