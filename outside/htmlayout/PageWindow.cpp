@@ -239,7 +239,7 @@ void PageWindow::FetchMissingImages()
     missing.clear();
     // Each address is asked for once per page; what arrives shows with the next layout.
     if (!urls.empty() && page_.FetchImages(urls) && !doomed_) {
-        layout_.Invalidate();
+        layout_.Reflow();
         InvalidateRect(hwnd_, nullptr, FALSE);
     }
 }

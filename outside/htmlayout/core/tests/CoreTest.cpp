@@ -581,6 +581,11 @@ TEST(Layout, EveryChangeSinceTheLastLayoutIsLaidOut)
     ById(other, "a")->SetAttribute("class", u"wide");
     EXPECT_FALSE(layout.Update(page, 200, 100));
     EXPECT_EQ(AllBoxes(page, layout), before);
+    // Arrived images are measured by flowing the page again, once.
+    layout.Reflow();
+    EXPECT_TRUE(layout.Update(page, 200, 100));
+    EXPECT_EQ(AllBoxes(page, layout), before);
+    EXPECT_FALSE(layout.Update(page, 200, 100));
 }
 
 TEST(Layout, FollowsTheMediaType)
