@@ -27,6 +27,7 @@
 #include "behavior/BehaviorFace.h"
 #include "petrec/PetInfo.h"
 #include "gfx/GfxFace.h"
+#include "ui/SkinButton.h"
 #include "im/IMFace.h"
 #include "net/GameClientFace.h"
 #include "world/MBehControl.h"
@@ -154,6 +155,7 @@ bool FrameworkServer::Init()
         gfx_->DeferWindows();
         petRowsPending_ = true;
         ticksSinceInit_ = 0;
+        ticksWithPet_ = 0;
     }
     if (gfx_ == nullptr || !gfx_->Init())
         return false;
@@ -235,6 +237,15 @@ void FrameworkServer::Tick()
         gfx_->Update();
         MakePetRows();
     }
+    SettleOnceThePetShows();
+}
+
+void FrameworkServer::SettleOnceThePetShows()
+{
+    if (ticksWithPet_ > kSettleTicks || !Neighbours::World().HasOwnAvatar() || ++ticksWithPet_ <= kSettleTicks)
+        return;
+    ForgetDecodedSkins();
+    ReturnFreeHeapToSystem();
 }
 
 void FrameworkServer::MakePetRows()

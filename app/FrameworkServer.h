@@ -84,6 +84,10 @@ private:
     // The graphics server's pet rows and global viewers, made once, after the login window has shown.
     void MakePetRows();
     static constexpr int kPetRows = 4;
+    // A few seconds after the pet first shows, the windows of the road to it (login, pet selection)
+    // are gone: their kept skins and the heap's free pages go back to the system, once per login.
+    void SettleOnceThePetShows();
+    static constexpr int kSettleTicks = 30;
 
     DataMgrServer* dataMgr_ = nullptr;
     SystemServer* system_ = nullptr;
@@ -103,5 +107,6 @@ private:
     bool watcher_ = false;
     bool petRowsPending_ = false;
     int ticksSinceInit_ = 0;
+    int ticksWithPet_ = 0;
     DashboardPush dashboard_;
 };

@@ -10,6 +10,7 @@
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TipFormat.h"
+#include "im/xmpp/DeferredTls.h"
 #include "foundation/sys/SysChecksum.h"
 #include "im/BoxMsg.h"
 #include "im/ImSessionHost.h"
@@ -74,6 +75,9 @@ im_client_t::im_client_t(im_manager_t& manager, const std::string& jid, const st
     setServer(host);
     // TLS when the server offers it; the secret never goes out in clear (no PLAIN mechanism).
     setTls(gloox::TLSOptional);
+    // The encryption is made when the server starts TLS, not at every connect (DeferredTls).
+    if (DeferredTls* tls = DeferredTls::Create(this, server()))
+        setEncryptionImpl(tls);
     setSASLMechanisms(gloox::SaslMechAll & ~gloox::SaslMechPlain & ~gloox::SaslMechAnonymous);
     disco()->setIdentity("client", "bot");
     disco()->setVersion("Felbix", gloox::GLOOX_VERSION);

@@ -111,6 +111,12 @@ HBITMAP LoadSkinBitmap(const std::string& imageName)
     return bitmap;
 }
 
+void ForgetDecodedSkins()
+{
+    std::lock_guard<std::mutex> lock(g_skinsLock);
+    g_skins.clear();
+}
+
 SkinButton::~SkinButton()
 {
     Release();

@@ -11,6 +11,9 @@
 // section with premultiplied alpha (ready for AlphaBlend and UpdateLayeredWindow); null when the
 // entry is missing or the player cannot read it. The caller owns the bitmap.
 HBITMAP LoadSkinBitmap(const std::string& imageName);
+// Lets the decoded pictures kept for windows opened again go (the login and pet-selection skins
+// once the pet is on the desktop); a later load decodes its picture anew, to the same pixels.
+void ForgetDecodedSkins();
 
 // What a skin button needs of the window whose skin it is drawn into (the HTML window or dialog).
 class SkinButtonOwner {

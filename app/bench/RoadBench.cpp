@@ -9,6 +9,7 @@
 // The XMPP server knows the accounts demo/demo123 and pal/pal123.
 #include "app/tests/RoadDriver.h"
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <time.h>
 
@@ -121,6 +122,15 @@ void PrintResidentParts(const char* when)
                     largest[i].first / 1024.0);
     std::printf("\n");
     std::fflush(stdout);
+}
+
+// The C heap's live blocks by call stack, written when the counting wrapper (HeapSites.c) is
+// preloaded: scripts/bench with FELBIX_HEAP_SITES=1.
+void DumpHeapSites(const char* stage)
+{
+    using Dump = void (*)(const char*);
+    if (Dump dump = reinterpret_cast<Dump>(dlsym(RTLD_DEFAULT, "heapsites_dump")))
+        dump(stage);
 }
 
 struct Percentiles {
@@ -249,6 +259,7 @@ void CALLBACK OnBenchTick(HWND, UINT, UINT_PTR, DWORD)
     if (gPhase == &gPet) {
         gPetMb = ResidentMb();
         PrintResidentParts("with the pet on the desktop");
+        DumpHeapSites("desktop");
         gPhase = nullptr;
         // The buddy drops in; the ticks of the visit are counted once its session started.
         gVisit->Begin();
@@ -256,6 +267,7 @@ void CALLBACK OnBenchTick(HWND, UINT, UINT_PTR, DWORD)
     }
     gVisitMb = ResidentMb();
     PrintResidentParts("during the visit");
+    DumpHeapSites("visit");
     gPhase = nullptr;
     gVisit->Leave();
 }
@@ -334,9 +346,11 @@ int main(int argc, char** argv)
     driver.onLoginShown = [&] {
         std::printf("start to login window: %.0f ms; resident memory then %.1f MB\n", WallMs() - start, ResidentMb());
         std::fflush(stdout);
+        DumpHeapSites("login");
     };
     driver.onArrived = [&] {
         std::printf("resident memory when the pet spoke: %.1f MB\n", ResidentMb());
+        DumpHeapSites("pet");
         // From now on the benchmark runs the tick in place of the main server's timer.
         if (MainServer* server = MainServer::Instance())
             KillTimer(server->GetHwnd(), kTickTimer);

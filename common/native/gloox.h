@@ -22,5 +22,8 @@
 #include <gloox/rosterlistener.h>
 #include <gloox/rostermanager.h>
 #include <gloox/stanzaextension.h>
+#include <gloox/tlsbase.h>
+#include <gloox/tlsdefault.h>
+#include <gloox/tlshandler.h>
 #include <gloox/tag.h>
 #include "common/native/end.h"

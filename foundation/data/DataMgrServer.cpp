@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "common/packet/ic_char_traits.h"
 #include "foundation/core/Log.h"
@@ -99,7 +98,7 @@ bool DataMgrServer::Init()
     cache_.Init(cache, "*.dat", limit);
     updater_.Load(updaterLibrary_);
     updater_.CallInit();
-    Start();
+    lastTrim_ = SysDateTime::Now();
     Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "  DataMgrSvr misc : %i ms\n", ElapsedMs(miscStart));
     return true;
 }
@@ -109,7 +108,7 @@ bool DataMgrServer::Shutdown()
     updater_.CallStop();
     resources_.Clear();
     index_.Clear();
-    if (HasThread() && IsThreadRunning())
+    if (HasThread())
         Stop();
     return true;
 }
@@ -119,16 +118,22 @@ bool DataMgrServer::TrimDue(const SysTimeSpan& sinceLastTrim)
     return sinceLastTrim.GetTotalMinutes() > 30;
 }
 
+void DataMgrServer::Tick()
+{
+    if (HasThread()) {
+        if (IsThreadRunning())
+            return;
+        Stop();
+        lastTrim_ = SysDateTime::Now();
+        return;
+    }
+    if (TrimDue(SysDateTime::Now() - lastTrim_))
+        Start();
+}
+
 unsigned DataMgrServer::ThreadMain()
 {
-    SysDateTime last = SysDateTime::Now();
-    while (!stop) {
-        SysDateTime now = SysDateTime::Now();
-        if (TrimDue(now - last)) {
-            cache_.Trim();
-            last = SysDateTime::Now();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (!StopRequested())
+        cache_.Trim();
     return 0;
 }

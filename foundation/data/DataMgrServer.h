@@ -1,7 +1,8 @@
 // The data manager: makes the per-user folders, indexes the data archives, shares resources
-// through its resource manager, starts the optional updater and trims the frame cache from a
-// background thread about every 31 minutes. That thread touches nothing but the cache folder;
-// everything else here runs on the UI thread.
+// through its resource manager, starts the optional updater and trims the frame cache on a
+// background thread about every 31 minutes: the tick makes the thread when a trim is due and joins
+// it once it ended (an idle thread costs Wine about a megabyte of resident memory). That thread
+// touches nothing but the cache folder; everything else here runs on the UI thread.
 #pragma once
 
 #include <string>
@@ -38,6 +39,8 @@ public:
 
     bool Init() override;
     bool Shutdown() override;
+    // Joins a trim thread that ended; makes one when a trim is due.
+    void Tick() override;
 
     ResourceMgr* GetResourceMgr() { return &resources_; }
     ZipFileSystem* GetArchiveIndex() { return &index_; }
@@ -50,10 +53,12 @@ public:
     void SetUpdaterLibrary(const std::string& library) { updaterLibrary_ = library; }
     const Updater& GetUpdater() const { return updater_; }
 
-    // The trim thread's body.
+    // The trim thread's body: one trim.
     unsigned ThreadMain();
     // A trim is due once more than 30 whole minutes have passed since the last one.
     static bool TrimDue(const SysTimeSpan& sinceLastTrim);
+    // When the last trim ended; the start counts as one.
+    void SetLastTrim(const SysDateTime& when) { lastTrim_ = when; }
 
 private:
     ScriptValInt* values_;
@@ -64,4 +69,5 @@ private:
     Updater updater_;
     std::string updaterLibrary_ = "Dravin.dll";
     std::string password_ = kDefaultArchivePassword;
+    SysDateTime lastTrim_;
 };

@@ -2,6 +2,10 @@
 
 #include <shlobj.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "foundation/sys/SysLibCache.h"
 
 namespace {
@@ -52,8 +56,14 @@ bool IsOwnProcessForeground()
 void PlaceWindowNear(HWND reference, HWND window, bool move, POINT* out)
 {
     RECT ref = {};
+    if (GetWindowRect(reference, &ref))
+        PlaceWindowNear(ref, window, move, out);
+}
+
+void PlaceWindowNear(const RECT& ref, HWND window, bool move, POINT* out)
+{
     RECT own = {};
-    if (!GetWindowRect(reference, &ref) || !GetWindowRect(window, &own))
+    if (!GetWindowRect(window, &own))
         return;
     int w = own.right - own.left;
     int h = own.bottom - own.top;
@@ -150,4 +160,11 @@ std::string GetSpecialFolder(int kind)
     FreeCachedDll("Shell32.dll");
     AppendBackslash(folder);
     return folder;
+}
+
+void ReturnFreeHeapToSystem()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

@@ -23,8 +23,14 @@ bool IsOwnProcessForeground();
 // Puts `window` beside `reference` where the work area has room (see ChooseNearPosition); moves
 // it when `move`, reports the position through `out` when given. Nothing happens without room.
 void PlaceWindowNear(HWND reference, HWND window, bool move, POINT* out);
+// The same beside a rectangle of the screen.
+void PlaceWindowNear(const RECT& reference, HWND window, bool move, POINT* out);
 void ClampIntoWorkArea(int* x, int* y, int w, int h);
 void WrapIntoWorkArea(int* x, int* y, int w, int h);
+
+// Hands the C heap's free pages back to the system (what start-up and login freed stays mapped
+// otherwise); the blocks in use stay where they are.
+void ReturnFreeHeapToSystem();
 
 // CreateDir, ForceDeleteFile and PathExists: foundation/sys/SysFiles.h.
 // A new empty temporary file "TEM….tmp" in the temporary folder; empty name and false on failure.

@@ -39,6 +39,7 @@ void DIBSection::Free()
     memory_ = nullptr;
     bits_ = nullptr;
     width_ = height_ = bytesPerPixel_ = 0;
+    topDown_ = false;
 }
 
 bool DIBSection::Make(HWND window, int width, int height, int bytesPerPixel, bool topDown)
@@ -65,6 +66,7 @@ bool DIBSection::Make(HWND window, int width, int height, int bytesPerPixel, boo
     width_ = width;
     height_ = height;
     bytesPerPixel_ = bytesPerPixel;
+    topDown_ = topDown;
     return true;
 }
 

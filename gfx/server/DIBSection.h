@@ -43,6 +43,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     int BytesPerPixel() const { return bytesPerPixel_; }
+    // Whether the first row in memory is the picture's top row.
+    bool IsTopDown() const { return topDown_; }
     // Bytes of one row in memory (rows of a DIB are padded to four bytes).
     int Stride() const { return (width_ * bytesPerPixel_ + 3) & ~3; }
     uint32_t* Pixels() const { return static_cast<uint32_t*>(bits_); }
@@ -57,6 +59,7 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t bytesPerPixel_ = 0;
+    bool topDown_ = false;
     HDC memory_ = nullptr;
     void* bits_ = nullptr;
 };

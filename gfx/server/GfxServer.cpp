@@ -337,7 +337,7 @@ bool GfxServer::PlugScene(Scene* scene, int kind, int row)
         if (sceneKind == kKindBubble) {
             if (const ViewerEntry* main = MainEntry(row)) {
                 POINT at = {viewer->GetX(), viewer->GetY()};
-                PlaceWindowNear(main->viewer->GetHwnd(), viewer->GetHwnd(), false, &at);
+                PlaceWindowNear(main->viewer->GetPictureRect(), viewer->GetHwnd(), false, &at);
                 int x = at.x;
                 int y = at.y;
                 ClampIntoWorkArea(&x, &y, viewer->GetWidth(), viewer->GetHeight());

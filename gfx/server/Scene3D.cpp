@@ -355,8 +355,7 @@ void Scene3D::MoveViewer(SceneViewerBase* viewer, const FrameControl::FrameRecor
     }
     WrapIntoWorkArea(&x, &y, attachWidth_ / 2, attachHeight_ / 2);
     viewer->SetPos(x, y);
-    if (viewer->GetHwnd())
-        MoveWindow(viewer->GetHwnd(), x, y, w, h, TRUE);
+    viewer->PlaceWindow(x, y, true);
 }
 
 bool Scene3D::ReadFrame(SceneViewerBase* viewer, const FrameControl::FrameRecord& record)

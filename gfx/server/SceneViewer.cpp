@@ -30,8 +30,11 @@ void SceneViewer::OnPaint(WPARAM)
 bool SceneViewer::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (msg) {
-    case WM_LBUTTONDBLCLK: Fire("playwithme", wParam, lParam); break;
+    case WM_LBUTTONDBLCLK: Fire("playwithme", wParam, PicturePoint(lParam)); break;
     case WM_MOVE:
+        // A push showing another part of the picture leaves the picture, and the pet, in place.
+        if (IsPlacingPart())
+            break;
         if (GfxServer* server = GfxServer::Instance())
             server->FollowMainViewer(this);
         break;
@@ -45,11 +48,10 @@ bool SceneViewer::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
         if (pointerInside_)
             break;
         if (wParam & MK_LBUTTON) {
-            Fire("closeshortcut", wParam, lParam);
+            Fire("closeshortcut", wParam, PicturePoint(lParam));
         } else {
             pointerInside_ = true;
-            RECT window = {};
-            GetWindowRect(GetHwnd(), &window);
+            const RECT window = GetPictureRect();
             const LPARAM corner =
                 static_cast<LPARAM>((uint32_t(window.left) & 0xffffu) | ((uint32_t(window.top) & 0xffffu) << 16));
             Fire("openshortcut", wParam, corner);
@@ -62,14 +64,14 @@ bool SceneViewer::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
         break;
     case WM_RBUTTONDOWN:
         GetCursorPos(&rightButton_);
-        Fire("closeshortcut", wParam, lParam);
+        Fire("closeshortcut", wParam, PicturePoint(lParam));
         break;
     case WM_RBUTTONUP: {
         POINT now = {};
         GetCursorPos(&now);
         // Only a click that did not move is a click; a stroke is left to the gestures.
         if (now.x == rightButton_.x && now.y == rightButton_.y)
-            Fire("rclick", wParam, lParam);
+            Fire("rclick", wParam, PicturePoint(lParam));
         break;
     }
     default: break;
@@ -79,9 +81,12 @@ bool SceneViewer::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* res
 
 void SceneViewer::SetSize(int width, int height)
 {
+    // Another size starts from the whole picture; the same size keeps the part shown, which the
+    // next push fits to the new pixels.
+    if (width != width_ || height != height_)
+        ShowWholePicture();
     SceneViewerBase::SetSize(width, height);
-    if (GetHwnd())
-        MoveWindow(GetHwnd(), x_, y_, width, height, TRUE);
+    PlaceWindow(x_, y_, true);
     if (picture_.IsEmpty() || picture_.Width() != width || picture_.Height() != height || picture_.BytesPerPixel() != 4)
         picture_.Create(GetHwnd(), width, height, 4);
     if (picture_.Pixels())
@@ -90,6 +95,7 @@ void SceneViewer::SetSize(int width, int height)
 
 bool SceneViewer::Create(HWND parent)
 {
+    SetCropping(true);
     if (Attach(parent, kLayeredPerPixel)) {
         // Shown by the scenes that draw into it; the server hides it until then.
         SetWindowLongA(GetHwnd(), GWL_STYLE, static_cast<LONG>(WS_POPUP));

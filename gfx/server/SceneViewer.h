@@ -2,7 +2,8 @@
 // per-pixel alpha whose picture the plugged scene draws into and pushes. It turns the user's mouse
 // actions into named window events ("playwithme", "openshortcut", "closeshortcut", "mouseleave",
 // "rclick"), lets a moved main viewer take its row's followers along, and hands every message on
-// to the gesture layer, which drags the window and recognises right-button gestures.
+// to the gesture layer, which drags the window and recognises right-button gestures. Its window
+// covers only the pixels of its picture; places and mouse points stay the whole picture's.
 #pragma once
 
 #include "gfx/server/SceneViewerBase.h"

@@ -1,5 +1,6 @@
 #include "gfx/server/SceneViewerBase.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ bool SceneViewerBase::Attach(HWND parent, int mode)
 {
     // A new window has been shown nothing, whatever handle it gets.
     ForgetPushedFrame();
+    ShowWholePicture();
     if (!WndObject::Create(parent))
         return false;
     layeredMode_ = mode;
@@ -52,6 +54,86 @@ bool SceneViewerBase::Attach(HWND parent, int mode)
     return true;
 }
 
+bool SceneViewerBase::Crops() const
+{
+    return cropping_ && picture_.BytesPerPixel() == 4 && picture_.Width() == width_ && picture_.Height() == height_;
+}
+
+RECT SceneViewerBase::GetShownPart() const
+{
+    if (!Crops() || shown_.right <= shown_.left || shown_.bottom <= shown_.top)
+        return RECT{0, 0, width_, height_};
+    return shown_;
+}
+
+RECT SceneViewerBase::GetPictureRect() const
+{
+    RECT window = {};
+    if (GetHwnd())
+        GetWindowRect(GetHwnd(), &window);
+    const RECT part = GetShownPart();
+    const int left = window.left - part.left, top = window.top - part.top;
+    return RECT{left, top, left + width_, top + height_};
+}
+
+void SceneViewerBase::PlaceWindow(int x, int y, bool repaint)
+{
+    if (!GetHwnd())
+        return;
+    const RECT part = GetShownPart();
+    MoveWindow(GetHwnd(), x + part.left, y + part.top, part.right - part.left, part.bottom - part.top,
+               repaint ? TRUE : FALSE);
+}
+
+void SceneViewerBase::MoveToStoredRect()
+{
+    PlaceWindow(x_, y_, true);
+}
+
+LPARAM SceneViewerBase::PicturePoint(LPARAM client) const
+{
+    const RECT part = GetShownPart();
+    const int x = static_cast<short>(LOWORD(client)) + part.left;
+    const int y = static_cast<short>(HIWORD(client)) + part.top;
+    return static_cast<LPARAM>((uint32_t(x) & 0xffffu) | ((uint32_t(y) & 0xffffu) << 16));
+}
+
+RECT SceneViewerBase::NextShownPart() const
+{
+    const int width = picture_.Width(), height = picture_.Height();
+    const uint32_t* pixels = picture_.Pixels();
+    // The bounding box of the non-zero pixels, rows counted from the top.
+    int left = width, right = 0, top = height, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        const int row = picture_.IsTopDown() ? y : height - 1 - y;
+        const uint32_t* line = pixels + size_t(row) * size_t(width);
+        int first = 0;
+        while (first < width && line[first] == 0)
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (line[last] == 0)
+            --last;
+        left = first < left ? first : left;
+        right = last + 1 > right ? last + 1 : right;
+        top = y < top ? y : top;
+        bottom = y + 1;
+    }
+    const bool whole = shown_.right <= shown_.left || shown_.bottom <= shown_.top;
+    // Nothing to show: any part shows nothing, and the window keeps its size.
+    if (right <= left)
+        return whole ? RECT{0, 0, width, height} : shown_;
+    if (whole)
+        return RECT{left, top, right, bottom};
+    if (left >= shown_.left && right <= shown_.right && top >= shown_.top && bottom <= shown_.bottom)
+        return shown_;
+    const int w = std::max(right - left, int(shown_.right - shown_.left));
+    const int h = std::max(bottom - top, int(shown_.bottom - shown_.top));
+    const int x = std::min(left, width - w), y = std::min(top, height - h);
+    return RECT{x, y, x + w, y + h};
+}
+
 void SceneViewerBase::PushLayeredFrame(int alpha)
 {
     if (picture_.IsEmpty() || layeredMode_ != kLayeredPerPixel || systemVersion_ != kLayeredSystem ||
@@ -63,20 +145,29 @@ void SceneViewerBase::PushLayeredFrame(int alpha)
     const size_t bytes = size_t(picture_.Stride()) * size_t(height);
     GdiFlush();  // GDI drawing into the section is in its bytes before they are compared
     // A layered window keeps what it was given last: the same pixels at the same alpha onto a window
-    // of the picture's size would show nothing new, and a push costs far more than the comparison.
-    if (pushedWindow_ == GetHwnd() && pushedAlpha_ == alpha && window.right - window.left == width &&
-        window.bottom - window.top == height && pushed_.size() == bytes &&
-        std::memcmp(pushed_.data(), picture_.Bytes(), bytes) == 0)
+    // of the same place and size would show nothing new, and a push costs far more than the comparison.
+    // The same pixels keep the part shown.
+    const bool same = pushedWindow_ == GetHwnd() && pushedAlpha_ == alpha && pushed_.size() == bytes &&
+                      std::memcmp(pushed_.data(), picture_.Bytes(), bytes) == 0;
+    // The window lies at the picture's place less the part left out.
+    const RECT now = GetShownPart();
+    const RECT part = !Crops() ? RECT{0, 0, width, height} : same ? now : NextShownPart();
+    POINT position = {window.left - now.left + part.left, window.top - now.top + part.top};
+    SIZE size = {part.right - part.left, part.bottom - part.top};
+    if (same && window.left == position.x && window.top == position.y && window.right - window.left == size.cx &&
+        window.bottom - window.top == size.cy)
         return;
     HDC memory = picture_.MemoryDC();
     HGDIOBJ old = SelectObject(memory, picture_.Bitmap());
-    POINT position = {window.left, window.top};
-    SIZE size = {width, height};
-    POINT source = {0, 0};
+    POINT source = {part.left, part.top};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
+    placingPart_ = true;
     const BOOL pushed = updateLayered_(GetHwnd(), nullptr, &position, &size, memory, &source, 0, &blend, ULW_ALPHA);
+    placingPart_ = false;
     SelectObject(memory, old);
     if (pushed) {
+        if (Crops())
+            shown_ = part;
         pushed_.assign(picture_.Bytes(), picture_.Bytes() + bytes);
         pushedAlpha_ = alpha;
         pushedWindow_ = GetHwnd();
@@ -132,8 +223,7 @@ bool SceneViewerBase::IsVisible() const
 
 void SceneViewerBase::ApplyRect()
 {
-    if (GetHwnd())
-        MoveWindow(GetHwnd(), x_, y_, width_, height_, TRUE);
+    PlaceWindow(x_, y_, true);
 }
 
 void SceneViewerBase::EnableGestures(bool on)

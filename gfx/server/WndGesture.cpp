@@ -39,6 +39,12 @@ void WndGesture::FireEvent(const char* name, WPARAM wParam, LPARAM lParam)
         server->FireWindowEvent(GetHwnd(), name, wParam, lParam);
 }
 
+void WndGesture::MoveToStoredRect()
+{
+    const RECT now = GetStoredRect();
+    MoveWindow(GetHwnd(), now.left, now.top, now.right - now.left, now.bottom - now.top, TRUE);
+}
+
 bool WndGesture::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const bool drag = abilities_.Test(kLeftDragBit);
@@ -83,8 +89,7 @@ bool WndGesture::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resu
             int y = stored.top + p.y - anchor_.y;
             WrapIntoWorkArea(&x, &y, w / 2, h / 2);
             SetPos(x, y);
-            const RECT now = GetStoredRect();
-            MoveWindow(GetHwnd(), now.left, now.top, now.right - now.left, now.bottom - now.top, TRUE);
+            MoveToStoredRect();
             anchor_ = p;
         }
         break;

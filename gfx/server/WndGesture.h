@@ -48,6 +48,8 @@ protected:
     // The window's stored rectangle, which a drag starts from, and the way it stores a new place.
     virtual RECT GetStoredRect() const = 0;
     virtual void SetPos(int x, int y) = 0;
+    // Puts the window where the stored rectangle says.
+    virtual void MoveToStoredRect();
 
 private:
     void FireEvent(const char* name, WPARAM wParam, LPARAM lParam);

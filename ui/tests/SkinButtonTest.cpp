@@ -95,6 +95,26 @@ TEST(SkinBitmapTest, EveryLoadGivesItsOwnSectionOfTheEntryAsItIsNow)
     DeleteObject(bitmap);
 }
 
+TEST(SkinBitmapTest, APictureLoadedAfterTheKeptOnesWentIsTheSame)
+{
+    const auto pixelsOf = [](HBITMAP bitmap) {
+        DIBSECTION dib = {};
+        EXPECT_EQ(GetObject(bitmap, sizeof(dib), &dib), int(sizeof(dib)));
+        const uint32_t* bits = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+        return std::vector<uint32_t>(bits, bits + dib.dsBm.bmWidth * dib.dsBm.bmHeight);
+    };
+    SkinData data({{"skin/bg.png", Solid(5, 3, kHalfGreen)}});
+    HBITMAP kept = LoadSkinBitmap("skin/bg.png");
+    ASSERT_NE(kept, nullptr);
+    ForgetDecodedSkins();
+    HBITMAP decodedAgain = LoadSkinBitmap("skin/bg.png");
+    ASSERT_NE(decodedAgain, nullptr);
+    EXPECT_EQ(pixelsOf(decodedAgain), pixelsOf(kept));
+    EXPECT_EQ(pixelsOf(kept).size(), 15u);
+    DeleteObject(kept);
+    DeleteObject(decodedAgain);
+}
+
 // The skin window of the buttons: a 40 x 30 blue skin in a memory DC.
 class FakeOwner : public SkinButtonOwner {
 public:

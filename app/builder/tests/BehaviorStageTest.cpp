@@ -171,9 +171,9 @@ TEST_F(Stage, ABehaviourRendersPlaysOnTheOwnRowWithItsBubbleBesideThePetAndEnds)
     ASSERT_NE(bubbleViewer, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main->GetHwnd()) && IsWindowVisible(bubbleViewer->GetHwnd()); },
                           [&] { Tick(); }));
-    RECT pet = {};
+    // The pet's place is its whole picture's (its window covers only the pixels of the frame).
+    const RECT pet = main->GetPictureRect();
     RECT text = {};
-    GetWindowRect(main->GetHwnd(), &pet);
     GetWindowRect(bubbleViewer->GetHwnd(), &text);
     EXPECT_LT(text.left, pet.right + 200) << "the bubble stays near the pet";
     EXPECT_GT(text.right, pet.left - 200) << "the bubble stays near the pet";

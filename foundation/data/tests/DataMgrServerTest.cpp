@@ -145,7 +145,7 @@ TEST_P(DataMgrTrim, StartsMakesFoldersAndTrimsTheCache)
     const std::string user = f.dir.Path() + "app\\felbix\\user\\";
     EXPECT_TRUE(PathExists(user + "CACHE\\"));
     EXPECT_TRUE(PathExists(user + "PROFILE\\"));
-    EXPECT_TRUE(data.IsThreadRunning());
+    EXPECT_FALSE(data.HasThread()) << "no thread until a trim is due";
     EXPECT_EQ(data.GetFileCacheMgr()->GetFolder(), user + "CACHE\\");
     EXPECT_EQ(data.GetFileCacheMgr()->GetLimit(), 1);
 
@@ -180,7 +180,6 @@ TEST(DataMgrServer, RunsWithoutAnUpdater)
     DataMgrServer& data = f.Start("NoSuchUpdater.dll");
     EXPECT_FALSE(data.GetUpdater().HasInit());
     EXPECT_FALSE(data.GetUpdater().HasStop());
-    EXPECT_TRUE(data.IsThreadRunning());
     EXPECT_TRUE(data.Shutdown());
     EXPECT_EQ(DataMgrServer::Instance(), &data);
     f.data.reset();
@@ -209,24 +208,44 @@ TEST(DataMgrServer, CallsTheUpdaterWhenPresent)
 }
 #endif
 
-// The trim thread checks the clock every 50 ms from the data manager's start to its shut-down,
-// while the UI side loads resources; the shut-down joins it.
-TEST(DataMgrServer, TrimThreadRunsOnWhileTheUISideLoadsResources)
+// No thread waits for the next trim: the tick makes one when a trim is due, while the UI side
+// loads resources, and joins it after it ended; the next is due 30 minutes after that one.
+TEST(DataMgrServer, ADueTrimRunsOnAThreadOfItsOwnThatTheTickJoins)
 {
     DataMgrFixture f;
     ASSERT_TRUE(MakePageArchive(f));
+    f.values.SetInt(kSysCacheLimitMb, 1);
     DataMgrServer& data = f.Start("NoSuchUpdater.dll");
-    ASSERT_TRUE(data.IsThreadRunning());
+    const std::string cache = "app\\felbix\\user\\CACHE\\";
+    MakeCacheFile(f.dir, cache + "a.dat", 400, 5);
+    MakeCacheFile(f.dir, cache + "b.dat", 400, 4);
+    MakeCacheFile(f.dir, cache + "c.dat", 400, 3);
+    MakeCacheFile(f.dir, cache + "d.dat", 300, 2);
+    data.Tick();
+    EXPECT_FALSE(data.HasThread()) << "no trim due at the start";
+    EXPECT_TRUE(Exists(f.dir, cache + "a.dat"));
+
+    data.SetLastTrim(SysDateTime(2000, 1, 1));
+    data.Tick();
+    EXPECT_TRUE(data.HasThread());
     int loads = 0;
-    EXPECT_TRUE(felbix_test::KeepsHolding(
-        [&] {
-            ++loads;
-            return LoadPage(data.GetResourceMgr()) && data.IsThreadRunning();
-        },
-        std::chrono::milliseconds(300)));  // several of the thread's checks
-    EXPECT_GT(loads, 1);
-    EXPECT_TRUE(data.Shutdown());
-    EXPECT_FALSE(data.IsThreadRunning());
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return !data.HasThread(); },
+                                       [&] {
+                                           loads += LoadPage(data.GetResourceMgr()) ? 1 : 0;
+                                           data.Tick();
+                                       }));
+    EXPECT_GT(loads, 0);
+    EXPECT_FALSE(Exists(f.dir, cache + "a.dat"));
+    EXPECT_FALSE(Exists(f.dir, cache + "b.dat"));
+    EXPECT_TRUE(Exists(f.dir, cache + "c.dat"));
+    EXPECT_TRUE(Exists(f.dir, cache + "d.dat"));
+    data.Tick();
+    EXPECT_FALSE(data.HasThread()) << "the next trim is due half an hour after this one";
+
+    data.SetLastTrim(SysDateTime(2000, 1, 1));
+    data.Tick();
+    EXPECT_TRUE(data.Shutdown()) << "joins a trim thread still running";
+    EXPECT_FALSE(data.HasThread());
 }
 
 // A trim, as the trim thread makes it, on a thread of its own while frame-cache files keep

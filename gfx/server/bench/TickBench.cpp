@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/ZipBuilder.h"
@@ -25,6 +26,7 @@
 #include "gfx/server/Scene3D.h"
 #include "gfx/server/GfxClip.h"
 #include "gfx/server/GfxServer.h"
+#include "gfx/server/SceneViewerBase.h"
 #include "outside/felbix3d/Renderer3D.h"
 #include "testing/BenchFigure.h"
 #include "testing/TempFolder.h"
@@ -222,6 +224,22 @@ void PlayRound(GfxServer& server, bool turning, std::vector<double>& playCpu, st
         server.StopRow(row);
 }
 
+// The largest window a row's pet viewer had while playing: it covers only the frame's pixels.
+SIZE ShownSize(const GfxServer& server)
+{
+    SIZE most = {1, 1};
+    for (int row = 0; row < 4; ++row)
+        if (const GfxServer::PetRow* pets = server.GetRow(row))
+            for (const GfxServer::ViewerEntry& entry : pets->viewers)
+                if (entry.kind == GfxServer::kKind3D && entry.viewer && entry.viewer->GetHwnd()) {
+                    RECT r = {};
+                    GetWindowRect(entry.viewer->GetHwnd(), &r);
+                    most.cx = std::max(most.cx, r.right - r.left);
+                    most.cy = std::max(most.cy, r.bottom - r.top);
+                }
+    return most;
+}
+
 }  // namespace
 
 int main()
@@ -272,9 +290,15 @@ int main()
         BarePushes floor(4, 192, 192);
         const int rounds = 20;
         std::vector<double> playCpu, playWall, plugCpu, floorCpu, floorWall;
-        std::vector<double> stillCpu, stillWall;
+        std::vector<double> stillCpu, stillWall, shownCpu;
+        std::unique_ptr<BarePushes> shownFloor;
+        SIZE shown = {0, 0};
         for (int round = 0; round < rounds; ++round) {
             PlayRound(server, true, playCpu, playWall, &plugCpu);
+            if (!shownFloor) {
+                shown = ShownSize(server);
+                shownFloor = std::make_unique<BarePushes>(4, int(shown.cx), int(shown.cy));
+            }
             PlayRound(server, false, stillCpu, stillWall, nullptr);
             for (int tick = 0; tick < 17; ++tick) {
                 const double w0 = NowMicroseconds(), c0 = CpuMicroseconds();
@@ -282,6 +306,10 @@ int main()
                 const double c1 = CpuMicroseconds(), w1 = NowMicroseconds();
                 floorCpu.push_back(c1 - c0);
                 floorWall.push_back(w1 - w0);
+                Pump();
+                const double c2 = CpuMicroseconds();
+                shownFloor->Tick();
+                shownCpu.push_back(CpuMicroseconds() - c2);
                 Pump();
             }
         }
@@ -298,6 +326,11 @@ int main()
                     "tick, four rows holding one 3D frame", Median(stillWall), Median(stillCpu), int(stillCpu.size()));
         std::printf("%-40s %10.1f us wall %10.1f us CPU  (median of %d ticks)\n", "four bare layered pushes",
                     Median(floorWall), Median(floorCpu), int(floorCpu.size()));
+        // Wine's own cost of pushing windows of the size the pet windows had (what they cover of the
+        // frame): how close the tick comes to the least it can cost.
+        std::printf("%-40s %10.1f us CPU  (median of %d ticks)\n",
+                    ("four bare layered pushes " + std::to_string(shown.cx) + "x" + std::to_string(shown.cy)).c_str(),
+                    Median(shownCpu), int(shownCpu.size()));
         // The anchor is the floor: what four layered pushes of 192x192 cost in this process and
         // machine, so the ratio says how much the tick adds to showing the frames at all.
         PrintFigure("gfx tick, four rows playing 3D (thread CPU)", Median(playCpu) / 1000.0, "ms",

@@ -283,6 +283,148 @@ TEST(LayeredViewerTest, EveryChangeIsPushedThoughAnUnchangedFrameIsNot)
     viewer.DestroyWnd();
 }
 
+namespace {
+
+// The screen under a rectangle, one 0x00RRGGBB per pixel, rows from the top.
+std::vector<uint32_t> ScreenPixels(const RECT& r)
+{
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> out(size_t(w) * size_t(h));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<const uint32_t*>(bits)[i] & 0xFFFFFFu;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+}  // namespace
+
+TEST(LayeredViewerTest, AWindowCroppedToItsPixelsShowsThemWhereTheWholePictureWould)
+{
+    // The pet window covers only the part of its picture that holds pixels. On the screen every
+    // pixel of the picture must still be where the whole picture would put it, and the
+    // transparent rest must show what lies under it, through pushes, moves and a growing frame.
+    const uint32_t under = 0x2080FFu;
+    HBRUSH brush = CreateSolidBrush(RGB(0x20, 0x80, 0xFF));
+    WNDCLASSA backdropClass = {};
+    backdropClass.lpfnWndProc = DefWindowProcA;
+    backdropClass.hInstance = GetModuleHandleA(nullptr);
+    backdropClass.hbrBackground = brush;
+    backdropClass.lpszClassName = "CropBackdrop";
+    RegisterClassA(&backdropClass);
+    HWND backdrop = CreateWindowExA(0, "CropBackdrop", "", WS_POPUP, 150, 100, 400, 300, nullptr, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(backdrop, nullptr);
+    ShowWindow(backdrop, SW_SHOWNOACTIVATE);
+
+    SceneViewer viewer;
+    ASSERT_TRUE(viewer.Create(nullptr));
+    viewer.SetPos(200, 150);
+    viewer.SetSize(120, 100);
+    ASSERT_EQ(viewer.GetPicture().Width(), 120);
+    // Opaque pixels only, so the screen reads back the picture's colours exactly. Rows from the
+    // top; the section's rows are bottom-up in memory.
+    auto draw = [&](std::vector<std::pair<POINT, uint32_t>> blocks) {
+        std::memset(viewer.GetPicture().Pixels(), 0, 120 * 100 * 4);
+        for (const auto& [at, colour] : blocks)
+            for (int y = at.y; y < at.y + 6 && y < 100; ++y)
+                for (int x = at.x; x < at.x + 6 && x < 120; ++x)
+                    viewer.GetPicture().Pixels()[(99 - y) * 120 + x] = colour;
+    };
+    // What the whole picture shows on the screen over the backdrop.
+    auto expected = [&] {
+        std::vector<uint32_t> out(120 * 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const uint32_t p = viewer.GetPicture().Pixels()[(99 - y) * 120 + x];
+                out[size_t(y) * 120 + size_t(x)] = p ? (p & 0xFFFFFFu) : under;
+            }
+        return out;
+    };
+    auto showsPicture = [&](int x, int y) {
+        const RECT place = {x, y, x + 120, y + 100};
+        const std::vector<uint32_t> want = expected();
+        std::vector<uint32_t> seen;
+        const bool same = felbix_test::WaitUntil(
+            [&] {
+                seen = ScreenPixels(place);
+                return seen == want;
+            },
+            PumpMessages);
+        size_t wrong = 0;
+        while (wrong < want.size() && seen.size() == want.size() && seen[wrong] == want[wrong])
+            ++wrong;
+        EXPECT_TRUE(same) << "first wrong pixel at (" << wrong % 120 << ", " << wrong / 120 << ") of the picture at ("
+                          << x << ", " << y << ")";
+        return same;
+    };
+    auto windowRect = [&] {
+        RECT r = {};
+        GetWindowRect(viewer.GetHwnd(), &r);
+        return r;
+    };
+
+    draw({{{70, 20}, 0xFFFF0000u}, {{20, 60}, 0xFF00FF00u}});
+    viewer.Show(true, false);
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(showsPicture(200, 150));
+    // The window covers the pixels' box only; the picture keeps its place.
+    RECT r = windowRect();
+    EXPECT_EQ(r.left, 220);
+    EXPECT_EQ(r.top, 170);
+    EXPECT_EQ(r.right, 276);
+    EXPECT_EQ(r.bottom, 216);
+    RECT picture = viewer.GetPictureRect();
+    EXPECT_EQ(picture.left, 200);
+    EXPECT_EQ(picture.top, 150);
+    EXPECT_EQ(picture.right, 320);
+    EXPECT_EQ(picture.bottom, 250);
+
+    // Moved as a pet walks: the pixels go along with the picture's place.
+    viewer.SetPos(260, 190);
+    viewer.ApplyRect();
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(showsPicture(260, 190));
+    EXPECT_EQ(viewer.GetPictureRect().left, 260);
+    EXPECT_EQ(viewer.GetPictureRect().top, 190);
+
+    // A frame inside the part shown, then one reaching beyond it to the picture's edges.
+    draw({{{40, 30}, 0xFFFFFF00u}});
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(showsPicture(260, 190));
+    draw({{{0, 0}, 0xFF0000FFu}, {{114, 94}, 0xFFFF00FFu}, {{60, 50}, 0xFFFF0000u}});
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(showsPicture(260, 190));
+    r = windowRect();
+    EXPECT_EQ(r.right - r.left, 120);
+    EXPECT_EQ(r.bottom - r.top, 100);
+
+    // A frame of nothing shows nothing.
+    draw({});
+    viewer.PushLayeredFrame(255);
+    EXPECT_TRUE(showsPicture(260, 190));
+
+    viewer.DestroyWnd();
+    DestroyWindow(backdrop);
+    UnregisterClassA("CropBackdrop", GetModuleHandleA(nullptr));
+    DeleteObject(brush);
+}
+
 TEST(LayeredViewerTest, FadingInRunsTheAlphaUpAndShowsOnlyWhenOpaque)
 {
     TestViewer viewer(GfxWnd::kLayeredConstant);

@@ -97,6 +97,21 @@ TEST_F(PetViewer, MouseActionsBecomeNamedEvents)
     SceneViewerBase* viewer = Viewer(2, 0);
     viewer->SetPos(300, 200);
     viewer->ApplyRect();
+    // Each case runs on the window showing the whole picture, then on the window cropped to a box
+    // of pixels around the pointer's place (5 to 40 across, 5 to 30 down): the same screen points
+    // give the same events, with the points and the corner in the whole picture's coordinates.
+    const auto crop = [&] {
+        viewer->SetSize(64, 48);
+        uint32_t* pixels = viewer->GetPicture().Pixels();
+        for (int y = 5; y < 30; ++y)
+            for (int x = 5; x < 40; ++x)
+                pixels[(47 - y) * 64 + x] = 0xFF808080u;
+        viewer->Show(true, false);
+        viewer->PushLayeredFrame(255);
+        RECT window = {};
+        GetWindowRect(viewer->GetHwnd(), &window);
+        return window.left == 305 && window.top == 205 && window.right == 340 && window.bottom == 230;
+    };
     const std::string corner = std::to_string(300 | (200 << 16));
     const std::string at = std::to_string(MAKELPARAM(10, 10));
     struct Case {
@@ -122,13 +137,18 @@ TEST_F(PetViewer, MouseActionsBecomeNamedEvents)
          {"closeshortcut 2 2 " + at}},
         {"a double click", {{WM_LBUTTONDBLCLK, MK_LBUTTON, 310, 210}}, {"playwithme 2 1 " + at}},
     };
-    for (const Case& c : cases) {
-        // Every case starts with the pointer outside.
-        SendMessageA(viewer->GetHwnd(), WM_MOUSELEAVE, 0, 0);
-        inspector.events.clear();
-        for (const Move& m : c.moves)
-            Send(viewer, m);
-        EXPECT_EQ(inspector.events, c.events) << c.what;
+    for (const bool cropped : {false, true}) {
+        if (cropped) {
+            ASSERT_TRUE(crop()) << "the window covers the pixels only";
+        }
+        for (const Case& c : cases) {
+            // Every case starts with the pointer outside.
+            SendMessageA(viewer->GetHwnd(), WM_MOUSELEAVE, 0, 0);
+            inspector.events.clear();
+            for (const Move& m : c.moves)
+                Send(viewer, m);
+            EXPECT_EQ(inspector.events, c.events) << c.what << (cropped ? ", cropped" : "");
+        }
     }
 }
 
