@@ -115,22 +115,20 @@ void CHtmlBuy::ShowShopName()
         SetElementHtmlAnsi(name, ShopKindOf(shopType_).name);
 }
 
+// The tables are laid out when the page is next drawn or asked where something is, not each
+// time one is written: opening a shop writes both more than once before anything shows.
 void CHtmlBuy::RenderShopTable()
 {
     const std::string html = cart_.ShopTableHtml(shopRow_);
-    if (HELEMENT table = PageElementById(Page(), "shoptable")) {
+    if (HELEMENT table = PageElementById(Page(), "shoptable"))
         SetElementHtmlAnsi(table, html.c_str());
-        HTMLayoutUpdateElementEx(table, 0);
-    }
 }
 
 void CHtmlBuy::RenderCart()
 {
     const std::string html = cart_.CartHtml(cartRow_);
-    if (HELEMENT table = PageElementById(Page(), "buytable")) {
+    if (HELEMENT table = PageElementById(Page(), "buytable"))
         SetElementHtmlAnsi(table, html.c_str());
-        HTMLayoutUpdateElementEx(table, 0);
-    }
 }
 
 void CHtmlBuy::ShowTotals()

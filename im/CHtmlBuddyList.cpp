@@ -110,7 +110,9 @@ void CHtmlBuddyList::FillOwnCard()
     ReplaceInTextById(page, "usernickaccount", "$useraccount", account.c_str());
     const PetInfo* own = source_.GetMyInfo();
     SetTextById(page, "usersign", own ? own->Signature().c_str() : "");
-    SetAttributeById(page, "mypetimage", "class", BuddyList::PetPictureClass(own ? own->petType : 0));
+    // Set without a layout of its own: the rows come next, and their update lays the page out once.
+    element picture = ChildById(element::root_element(page), "mypetimage");
+    SetAttr(picture, "class", BuddyList::PetPictureClass(own ? own->petType : 0));
 }
 
 void CHtmlBuddyList::Refresh()

@@ -51,6 +51,11 @@ public:
     bool LoadPageFromArchive(const char* name)
     {
         std::string text;
+        return ReadPage(name, text) && LoadHtml(text);
+    }
+    // The text of the page of that name in "ui.zip"; false when it cannot be read.
+    static bool ReadPage(const char* name, std::string& text)
+    {
         try {
             CTextRes page("ui.zip", name ? name : "");
             text = page.GetText();
@@ -58,7 +63,7 @@ public:
         } catch (const char*) {
             return false;
         }
-        return LoadHtml(text);
+        return true;
     }
 
     // A page given as text (GBK or UTF-8), with its skin.

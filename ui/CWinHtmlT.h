@@ -95,16 +95,33 @@ public:
         loadCount_ = 0;
         FreePageWindow();
         pageWindow_ = new TCtrl(static_cast<T*>(this));
-        RECT empty{0, 0, 0, 0};
-        if (!pageWindow_->Create(this->m_hWnd, empty, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
+        std::string read;
+        const bool havePage = pageText || TCtrl::ReadPage(pageName_.c_str(), read);
+        const std::string& text = pageText ? *pageText : read;
+        // The skin is known before the page window is made: the window is made where the skin
+        // puts it, and the page is laid out at its own size from the start.
+        HBITMAP skinBitmap = nullptr;
+        RECT place{0, 0, 0, 0};
+        if (havePage) {
+            PageSkin skin;
+            skin.Parse(text);
+            skinBitmap = LoadSkinBitmap(skin.background.image);
+            if (skinBitmap) {
+                const POINT origin = SkinOrigin();
+                const SkinPart& background = skin.background;
+                place = RECT{origin.x + background.x, origin.y + background.y,
+                             origin.x + background.x + background.width, origin.y + background.y + background.height};
+            }
+        }
+        if (!pageWindow_->Create(this->m_hWnd, place, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
             delete pageWindow_;
             pageWindow_ = nullptr;
+            if (skinBitmap)
+                DeleteObject(skinBitmap);
         } else {
-            if (pageText)
-                pageWindow_->LoadHtml(*pageText);
-            else
-                pageWindow_->LoadPageFromArchive(pageName_.c_str());
-            BuildSkin();
+            if (havePage)
+                pageWindow_->LoadHtml(text);
+            BuildSkin(skinBitmap);
         }
         if (WTL::CMessageLoop* loop = CurrentMessageLoop())
             loop->AddMessageFilter(this);
@@ -236,29 +253,38 @@ public:
     const std::vector<std::pair<HWND, POINT>>& GetAttached() const { return attached_; }
 
 protected:
-    // Steps 4 to 12 of the create sequence: nothing without a background picture.
-    void BuildSkin()
+    // Where the skin window's top-left corner goes.
+    POINT SkinOrigin() const
+    {
+        if (positionX_ != kKeepPosition)
+            return POINT{positionX_, positionY_};
+        RECT current{};
+        GetWindowRect(this->m_hWnd, &current);
+        return POINT{current.left, current.top};
+    }
+
+    // Steps 4 to 12 of the create sequence, with the page skin's background picture (taken
+    // over); nothing without one.
+    void BuildSkin(HBITMAP bitmap)
     {
         PageSkin& skin = pageWindow_->Skin();
-        HBITMAP bitmap = LoadSkinBitmap(skin.background.image);
         if (!bitmap)
             return;
         SIZE picture{};
         skin_.Adopt(this->m_hWnd, bitmap, &picture);
         RECT rc{0, 0, picture.cx, picture.cy};
         AdjustWindowRect(&rc, static_cast<DWORD>(GetWindowLongA(this->m_hWnd, GWL_STYLE)), FALSE);
-        POINT origin{positionX_, positionY_};
-        if (positionX_ == kKeepPosition) {
-            RECT current{};
-            GetWindowRect(this->m_hWnd, &current);
-            origin = POINT{current.left, current.top};
-        }
+        const POINT origin = SkinOrigin();
         OffsetRect(&rc, origin.x, origin.y);
         const UINT flags = SWP_NOCOPYBITS | SWP_NOREDRAW | SWP_NOZORDER;
         SetWindowPos(this->m_hWnd, nullptr, rc.left, rc.top, picture.cx, picture.cy, flags);
         const SkinPart& background = skin.background;
-        SetWindowPos(pageWindow_->m_hWnd, nullptr, origin.x + background.x, origin.y + background.y, background.width,
-                     background.height, flags);
+        RECT page{};
+        GetWindowRect(pageWindow_->m_hWnd, &page);
+        if (page.left != origin.x + background.x || page.top != origin.y + background.y ||
+            page.right - page.left != background.width || page.bottom - page.top != background.height)
+            SetWindowPos(pageWindow_->m_hWnd, nullptr, origin.x + background.x, origin.y + background.y,
+                         background.width, background.height, flags);
         if (skin.closeButton.IsUsable())
             closeButton_.Create(this, &skin.closeButton);
         if (skin.page.IsUsable())

@@ -70,6 +70,11 @@ void ArchiveZip::Seek(int offset, int origin)
 
 bool ArchiveZip::OpenEntry(const char* name, const char* password)
 {
+    return LocateEntry(name) && OpenCurrent(password);
+}
+
+bool ArchiveZip::LocateEntry(const char* name)
+{
     if (!unz_ || !name)
         return false;
     CloseEntry();
@@ -85,7 +90,21 @@ bool ArchiveZip::OpenEntry(const char* name, const char* password)
         if (unzLocateFile(unz_, slashed.c_str(), 2) != UNZ_OK)
             return false;
     }
-    return OpenCurrent(password);
+    return true;
+}
+
+bool ArchiveZip::GetEntryData(uint64_t* offset, int* method)
+{
+    if (!unz_ || !offset || !method)
+        return false;
+    CloseEntry();
+    // Raw: minizip only checks the local header and finds where the data starts.
+    int level = 0;
+    if (unzOpenCurrentFile2(unz_, method, &level, 1) != UNZ_OK)
+        return false;
+    *offset = unzGetCurrentFileZStreamPos64(unz_);
+    unzCloseCurrentFile(unz_);
+    return *offset != 0;
 }
 
 bool ArchiveZip::OpenEntryAt(const ZipEntryPos& pos, const char* password)

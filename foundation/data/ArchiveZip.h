@@ -48,6 +48,11 @@ public:
     // As OpenEntry, for the entry at a position that GetEntryPos gave for this archive.
     bool OpenEntryAt(const ZipEntryPos& pos, const char* password);
     bool GetEntryPos(ZipEntryPos* pos);
+    // Makes `name` (found as OpenEntry finds it) the current entry without opening it.
+    bool LocateEntry(const char* name);
+    // Of the current entry: where its data start in the archive file and its method (0 stored,
+    // 8 deflated); the entry is left closed.
+    bool GetEntryData(uint64_t* offset, int* method);
     bool NewEntry(const char* name);
     bool FirstEntry();
     bool NextEntry();

@@ -68,7 +68,8 @@ int main()
     shell.client->Connect("127.0.0.1", 1, "/accountDispatcher", &dispatcher);
 
     const int rounds = 30;
-    std::vector<double> wall, cpu, floor;
+    std::vector<double> wall, cpu, floor, settled;
+    htmlayout_bench::OpeningParts parts;
     SIZE size{0, 0};
     for (int round = 0; round <= rounds; ++round) {
         CHtmlBuy shop(shell, 1);
@@ -86,8 +87,11 @@ int main()
         RedrawWindow(shop.Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const double ms = BenchNowMs() - t0;
         const double cpuMs = ThreadCpuMs() - c0;
+        // What the opening left for later (a repaint, posted work) handled too: the page as it stays.
+        ui_test::Pump();
+        const double settledMs = BenchNowMs() - t0;
         if (std::getenv("FELBIX_BENCH_PHASES"))
-            std::printf("create %.1f  goods %.1f  paint %.1f\n", t1 - t0, t2 - t1, BenchNowMs() - t2);
+            std::printf("create %.1f  goods %.1f  paint %.1f\n", t1 - t0, t2 - t1, t0 + ms - t2);
         if (shop.Cart().Goods().size() != static_cast<size_t>(kGoods)) {
             std::fprintf(stderr, "the goods did not arrive\n");
             return 1;
@@ -95,13 +99,16 @@ int main()
         RECT rc{};
         GetClientRect(shop.Page(), &rc);
         size = SIZE{rc.right, rc.bottom};
+        parts.Measure(shop.m_hWnd, shop.Page());
         shop.DestroyWindow();
         ui_test::Pump();
         // Interleaved with the openings, so both see the same load of the machine.
         const double empty = htmlayout_bench::EmptyPageToFirstPaint(size.cx, size.cy);
         if (round == 0)
             continue;  // warm: fonts, pictures and caches
+        parts.Run();
         wall.push_back(ms);
+        settled.push_back(settledMs);
         cpu.push_back(cpuMs);
         floor.push_back(empty);
     }
@@ -110,6 +117,9 @@ int main()
                 Median(cpu), rounds);
     // The floor: a bare page window of the shop page's size with an empty page, made, shown and
     // painted; the rest is the shop's page, skin and goods.
+    std::printf("detail: open to the settled page (what the opening left pending handled): median %.3f ms\n",
+                htmlayout_bench::Median(settled));
+    parts.Print();
     PrintFigure("shop with 60 goods, page load to first paint", Median(wall), "ms",
                 "an empty page's load to first paint", Median(floor));
     return 0;

@@ -1,5 +1,7 @@
 #include "gfx/cache/GfxBuffer.h"
 
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "foundation/sys/SysFiles.h"
@@ -61,11 +63,45 @@ bool GfxFrameSpill::Append(const void* pixels)
     return true;
 }
 
+bool GfxFrameSpill::AddFromEntry(const ZipEntryData& entry, const unsigned char* header, size_t headerSize,
+                                 uint32_t frames, uint32_t index, void* pixels)
+{
+    if (sourceFailed_ || index >= frames)
+        return false;
+    if (!source_) {
+        // Opened once for the frames still to come; the header must still be the one the readers
+        // opened (the file may have been rendered anew since), and frames spilled already are
+        // passed over.
+        source_ = std::make_unique<ZipEntryStream>();
+        unsigned char bytes[64];
+        bool ok = headerSize <= sizeof bytes && source_->Open(entry) && source_->Read(bytes, headerSize) &&
+                  std::memcmp(bytes, header, headerSize) == 0;
+        for (uint32_t i = 0; ok && i < count_; ++i)
+            ok = source_->Read(pixels, frameSize_);
+        if (!ok) {
+            source_.reset();
+            sourceFailed_ = true;
+            return false;
+        }
+    }
+    while (count_ <= index) {
+        if (!source_->Read(pixels, frameSize_) || !Append(pixels)) {
+            source_.reset();
+            sourceFailed_ = true;
+            return false;
+        }
+    }
+    if (count_ >= frames)
+        source_.reset();
+    return true;
+}
+
 std::shared_ptr<GfxFrameSpill> GfxFrameSpills::Find(const std::string& key)
 {
     for (auto it = spills_.begin(); it != spills_.end(); ++it) {
         if (it->first == key) {
             spills_.splice(spills_.begin(), spills_, it);
+            LetUnreadEntriesGo();
             return spills_.front().second;
         }
     }
@@ -85,6 +121,17 @@ void GfxFrameSpills::Keep(const std::string& key, std::shared_ptr<GfxFrameSpill>
     spills_.emplace_front(key, std::move(spill));
     while (spills_.size() > kKept)
         spills_.pop_back();
+    LetUnreadEntriesGo();
+}
+
+void GfxFrameSpills::LetUnreadEntriesGo()
+{
+    if (spills_.empty())
+        return;
+    // Held by this list alone: no scene plays it now.
+    for (auto it = std::next(spills_.begin()); it != spills_.end(); ++it)
+        if (it->second.use_count() == 1)
+            it->second->LetEntryGo();
 }
 
 GfxBuffer::~GfxBuffer()
@@ -117,15 +164,16 @@ bool GfxBuffer::Open(const std::string& path, bool forReading, uint32_t expected
 bool GfxBuffer::OpenForReading(const std::string& path, uint32_t expectedCrc)
 {
     const std::string entry = EntryName(path);
-    if (entry.empty() || !zip_.Open(path.c_str(), true, 0))
-        return false;
-    open_ = true;
+    ZipEntryData data;
     ZipEntryInfo info;
     unsigned char bytes[kHeaderSize];
-    if (!zip_.OpenEntry(entry.c_str(), nullptr) || !zip_.GetEntryInfo(&info) || !zip_.Read(bytes, kHeaderSize)) {
-        Close();
+    // Only the header is inflated here; the frames come through streams opened when read.
+    ZipEntryStream stream;
+    if (entry.empty() || !ZipEntryStream::Locate(path, entry.c_str(), &data, &info) || !stream.Open(data) ||
+        !stream.Read(bytes, kHeaderSize))
         return false;
-    }
+    stream.Close();
+    open_ = true;
     GfxBufferHeader header;
     header.crc = GetU32(bytes);
     header.width = GetU32(bytes + 4);
@@ -142,6 +190,8 @@ bool GfxBuffer::OpenForReading(const std::string& path, uint32_t expectedCrc)
     header_ = header;
     valid_ = true;
     framesRead_ = 0;
+    entry_ = data;
+    std::memcpy(headerBytes_, bytes, kHeaderSize);
     entryCrc_ = info.crc;
     entrySize_ = info.uncompressedSize;
     path_ = path;
@@ -188,9 +238,23 @@ bool GfxBuffer::ReadNextFrame(void* pixels, uint64_t size)
 {
     if (!valid_ || !pixels || size != FrameSize() || framesRead_ >= header_.frames)
         return false;
-    if (!zip_.Read(pixels, static_cast<int>(size)))
+    if (!next_) {
+        next_ = std::make_unique<ZipEntryStream>();
+        unsigned char bytes[kHeaderSize];
+        if (!next_->Open(entry_) || !next_->Read(bytes, kHeaderSize) || std::memcmp(bytes, headerBytes_, kHeaderSize)) {
+            // Damaged for this reader: every later read fails at once.
+            framesRead_ = header_.frames;
+            next_.reset();
+            return false;
+        }
+    }
+    if (!next_->Read(pixels, size)) {
+        framesRead_ = header_.frames;
+        next_.reset();
         return false;
-    ++framesRead_;
+    }
+    if (++framesRead_ == header_.frames)
+        next_.reset();
     return true;
 }
 
@@ -223,21 +287,7 @@ bool GfxBuffer::ReadFrame(uint32_t index, void* pixels, uint64_t size)
         return false;
     if (index < spill_->Count())
         return spill_->Read(index, pixels);
-    // The spill file holds exactly the frames read from the entry, in order; once this reader
-    // read the entry past them some other way the frames between are lost to random access.
-    if (framesRead_ > spill_->Count())
-        return false;
-    // Frames another reader spilled already are passed over in the entry.
-    while (framesRead_ < spill_->Count())
-        if (!ReadNextFrame(pixels, size))
-            return false;
-    while (spill_->Count() <= index) {
-        if (!ReadNextFrame(pixels, size))
-            return false;
-        if (!spill_->Append(pixels))
-            return false;
-    }
-    return true;
+    return spill_->AddFromEntry(entry_, headerBytes_, kHeaderSize, header_.frames, index, pixels);
 }
 
 void GfxBuffer::CloseSpill()
@@ -248,8 +298,10 @@ void GfxBuffer::CloseSpill()
 bool GfxBuffer::Close()
 {
     const bool complete = !writing_ || (!writeFailed_ && framesWritten_ == header_.frames);
-    if (open_)
+    if (open_ && writing_)
         zip_.Close();
+    next_.reset();
+    entry_ = ZipEntryData();
     open_ = false;
     writing_ = false;
     writeFailed_ = false;

@@ -7,10 +7,13 @@
 // entry holds exactly the header and all its frames; anything else (missing, cut short by a
 // stopped render, damaged, made for other content) is refused and the scene renders it again.
 //
-// Frames are read forwards straight from the entry; for random access the frames read so far are
-// spilled into a temporary file, so going back costs one file read. Readers of the same file may
-// share one spill file (GfxFrameSpills), so that a scene played again, or by several rows at once,
-// inflates each frame once. Windows-free.
+// Frames are inflated straight from the archive file, without a CRC over them (the header and the
+// exact size are the file's checks; damaged deflate data still fail the read). For random access
+// the frames read so far are spilled into a temporary file, so going back costs one file read. The
+// spill holds the one entry stream that adds frames to it, shared by every reader of the same file
+// (GfxFrameSpills), so that a scene played again, or by several rows at once, inflates each frame
+// once; the stream, with zlib's state, goes as soon as every frame is in the spill, and an open
+// cache holds none while it is not read. Windows-free.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include <utility>
 
 #include "foundation/data/ArchiveZip.h"
+#include "foundation/data/ZipEntryStream.h"
 
 struct GfxBufferHeader {
     uint32_t crc = 0;
@@ -47,6 +51,17 @@ public:
     bool Read(uint32_t index, void* pixels);
     // Adds frame Count().
     bool Append(const void* pixels);
+    // Adds the frames after Count() up to frame index from the entry (which must start with
+    // `header`, `headerSize` bytes, and hold `frames` frames), leaving frame index in pixels. The
+    // entry is read on from where the last call stopped and let go once every frame is in; once
+    // it fails, every later call fails.
+    bool AddFromEntry(const ZipEntryData& entry, const unsigned char* header, size_t headerSize, uint32_t frames,
+                      uint32_t index, void* pixels);
+    // While frames are still to come from the entry.
+    bool HoldsEntry() const { return source_ != nullptr; }
+    // Lets the entry stream go; a later AddFromEntry opens it again and passes over the frames
+    // spilled already.
+    void LetEntryGo() { source_.reset(); }
 
 private:
     GfxFrameSpill(std::FILE* file, const std::string& path, uint64_t frameSize)
@@ -58,10 +73,13 @@ private:
     std::string path_;
     uint64_t frameSize_;
     uint32_t count_ = 0;
+    std::unique_ptr<ZipEntryStream> source_;
+    bool sourceFailed_ = false;
 };
 
 // The spill files of the cache files read last, by GfxBuffer::SpillKey: the most recent kKept stay
-// after their readers closed. Used on one thread.
+// after their readers closed. Of those no reader holds, only the most recent keeps its entry stream
+// (zlib's state and buffers) for frames still to come. Used on one thread.
 class GfxFrameSpills {
 public:
     static constexpr size_t kKept = 6;
@@ -74,6 +92,8 @@ public:
     size_t Size() const { return spills_.size(); }
 
 private:
+    void LetUnreadEntriesGo();
+
     std::list<std::pair<std::string, std::shared_ptr<GfxFrameSpill>>> spills_;  // most recent first
 };
 
@@ -102,7 +122,8 @@ public:
     // Appends one frame; false (nothing written) unless size is the frame size and the file is
     // open for writing.
     bool WriteFrame(const void* pixels, uint64_t size);
-    // The next frame of the entry; false at the end, on a damaged entry or a wrong size.
+    // The next frame of the entry, from a stream of this reader's own (opened at the first call, let
+    // go after the last frame); false at the end, on a damaged entry or a wrong size.
     bool ReadNextFrame(void* pixels, uint64_t size);
     // Creates (replacing) the temporary file at path for random access and owns it: it is deleted
     // when the cache closes (or, once shared, when its last reader lets it go).
@@ -114,9 +135,9 @@ public:
     // Reading: what tells this file's frames from any other's (its path, content CRC, and the
     // entry's CRC and size); empty when not open for reading.
     std::string SpillKey() const;
-    // Frame index: from the spill file when it was read before, else read forwards from the entry,
-    // spilling every frame passed (frames another reader spilled are passed over). False for a
-    // null buffer, a wrong size, an index past the last frame, or without a spill file.
+    // Frame index: from the spill file when it was read before, else from the spill's entry stream,
+    // spilling every frame passed (GfxFrameSpill::AddFromEntry). False for a null buffer, a wrong
+    // size, an index past the last frame, or without a spill file.
     bool ReadFrame(uint32_t index, void* pixels, uint64_t size);
     // Ends reading or writing (writing: the archive is finished; false when that failed) and
     // deletes the spill file.
@@ -138,7 +159,10 @@ private:
     bool writeFailed_ = false;
     GfxBufferHeader header_;
     bool valid_ = false;
-    uint32_t framesRead_ = 0;  // frames taken from the entry so far
+    uint32_t framesRead_ = 0;  // frames ReadNextFrame gave so far
+    ZipEntryData entry_;
+    unsigned char headerBytes_[kHeaderSize] = {};
+    std::unique_ptr<ZipEntryStream> next_;
     uint32_t framesWritten_ = 0;
     uint32_t entryCrc_ = 0;
     uint32_t entrySize_ = 0;

@@ -373,6 +373,12 @@ bool Scene3D::ReadFrame(SceneViewerBase* viewer, const FrameControl::FrameRecord
         return false;
     if (!cache_.ReadFrame(index, scratch_.GetPixels(), size))
         return false;
+    // The turned picture's own buffer, of the turned sides (kept for the following frames).
+    const bool turned = rotation != 180;
+    const int turnedWidth = turned ? height : width, turnedHeight = turned ? width : height;
+    if ((!rotated_.GetPixels() || rotated_.GetWidth() != turnedWidth || rotated_.GetHeight() != turnedHeight) &&
+        !rotated_.Allocate(turnedWidth, turnedHeight, 4))
+        return false;
     if (!RotateImage(scratch_, rotated_, rotation))
         return false;
     return viewer->CopyPicture(rotated_);
@@ -423,6 +429,7 @@ void Scene3D::OnUnplug()
 {
     cache_.Close();
     scratch_.Free();
+    rotated_.Free();
     framePixels_ = nullptr;
     viewer_ = nullptr;
 }

@@ -87,7 +87,8 @@ int main()
     CHtmlBuddyList list(roster);
 
     const int rounds = 30;
-    std::vector<double> wall, cpu, floor;
+    std::vector<double> wall, cpu, floor, settled;
+    htmlayout_bench::OpeningParts parts;
     for (int round = 0; round <= rounds; ++round) {
         const double c0 = ThreadCpuMs();
         const double t0 = htmlayout_bench::NowMs();
@@ -100,19 +101,25 @@ int main()
         RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const double ms = htmlayout_bench::NowMs() - t0;
         const double cpuMs = ThreadCpuMs() - c0;
+        // What the opening left for later (a repaint, posted work) handled too: the page as it stays.
+        ui_test::Pump();
+        const double settledMs = htmlayout_bench::NowMs() - t0;
         if (list.Buddies().size() != static_cast<size_t>(kBuddies)) {
             std::fprintf(stderr, "the roster did not arrive\n");
             return 1;
         }
         RECT rc{};
         GetClientRect(page, &rc);
+        parts.Measure(list.m_hWnd, page);
         list.DestroyWindow();
         ui_test::Pump();
         // Interleaved with the openings, so both see the same load of the machine.
         const double empty = htmlayout_bench::EmptyPageToFirstPaint(rc.right, rc.bottom);
         if (round == 0)
             continue;  // warm: fonts, pictures and caches
+        parts.Run();
         wall.push_back(ms);
+        settled.push_back(settledMs);
         cpu.push_back(cpuMs);
         floor.push_back(empty);
     }
@@ -121,6 +128,9 @@ int main()
                 Median(cpu), rounds);
     // The floor: a bare page window of the list page's size with an empty page, made, shown and
     // painted; the rest is the list's page, skin and rows.
+    std::printf("detail: open to the settled page (what the opening left pending handled): median %.3f ms\n",
+                htmlayout_bench::Median(settled));
+    parts.Print();
     PrintFigure("buddy list with 100 buddies, page load to first paint", Median(wall), "ms",
                 "an empty page's load to first paint", Median(floor));
     return 0;

@@ -203,11 +203,14 @@ void GdiContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* te
         return;
     HDC dc = reinterpret_cast<HDC>(hdc);
     const std::u16string w = hl::Utf8ToUtf16(text);
-    HGDIOBJ old = SelectObject(dc, FontFor(*reinterpret_cast<Font*>(font), w));
+    // The font stays selected for the next run (EndDraw puts the surface's own back): selecting
+    // the surface's default font again costs the window system a settings lookup every time.
+    const HFONT f = FontFor(*reinterpret_cast<Font*>(font), w);
+    if (GetCurrentObject(dc, OBJ_FONT) != f)
+        SelectObject(dc, f);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, Rgb(color));
     TextOutW(dc, pos.x, pos.y, reinterpret_cast<const WCHAR*>(w.c_str()), static_cast<int>(w.size()));
-    SelectObject(dc, old);
 }
 
 const litehtml::tchar_t* GdiContainer::get_default_font_name() const
@@ -360,6 +363,7 @@ void GdiContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders&
 void GdiContainer::BeginDraw(HDC dc, const RECT& clip)
 {
     dc_ = dc;
+    dcFont_ = GetCurrentObject(dc, OBJ_FONT);
     base_ = clip;
     clips_.clear();
     ApplyClip();
@@ -367,9 +371,13 @@ void GdiContainer::BeginDraw(HDC dc, const RECT& clip)
 
 void GdiContainer::EndDraw()
 {
-    if (dc_)
+    if (dc_) {
         SelectClipRgn(dc_, nullptr);
+        if (GetCurrentObject(dc_, OBJ_FONT) != dcFont_)
+            SelectObject(dc_, dcFont_);
+    }
     dc_ = nullptr;
+    dcFont_ = nullptr;
     clips_.clear();
 }
 

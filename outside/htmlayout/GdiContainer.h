@@ -80,6 +80,7 @@ private:
     std::map<std::string, HBITMAP> bitmaps_;
     HFONT controlFont_ = nullptr;
     HDC dc_ = nullptr;
+    HGDIOBJ dcFont_ = nullptr;  // the surface's font before drawing began
     RECT base_{};
     std::vector<RECT> clips_;
 };

@@ -205,9 +205,19 @@ const hl::Layout& PageWindow::LaidOut()
     if (inLayout_)
         return layout_;
     inLayout_ = true;
-    RECT rc{};
-    GetClientRect(hwnd_, &rc);
-    const bool changed = layout_.Update(page_, rc.right - rc.left, rc.bottom - rc.top);
+    bool changed = false;
+    // The scroll bar follows the page's height before anything is drawn: when it comes or goes the
+    // view narrows or widens and the page flows into it at once, so the first paint is the final
+    // one (a second pass settles a page whose height changed with the width).
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT rc{};
+        GetClientRect(hwnd_, &rc);
+        if (!layout_.Update(page_, rc.right - rc.left, rc.bottom - rc.top))
+            break;
+        changed = true;
+        if (!UpdateScrollBar())
+            break;
+    }
     // Images met while laying out (style backgrounds) are asked of the host soon after, not
     // here: callers hold on to the layout, and a host may do anything while it answers.
     if (!container_.missing_images().empty() && !fetchPosted_)
@@ -229,7 +239,7 @@ void PageWindow::FetchMissingImages()
     missing.clear();
     // Each address is asked for once per page; what arrives shows with the next layout.
     if (!urls.empty() && page_.FetchImages(urls) && !doomed_) {
-        layout_.Invalidate();
+        layout_.Reflow();
         InvalidateRect(hwnd_, nullptr, FALSE);
     }
 }
@@ -381,6 +391,8 @@ void PageWindow::Render(HDC dc, const RECT& area)
 
 void PageWindow::Paint()
 {
+    // Laid out (and the scroll bar set, which may change the view) before the paint begins.
+    LaidOut();
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     RECT rc{};
@@ -405,16 +417,15 @@ void PageWindow::Paint()
                ps.rcPaint.bottom - ps.rcPaint.top, backDc_, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
     }
     EndPaint(hwnd_, &ps);
-    UpdateScrollBar();
 }
 
-void PageWindow::UpdateScrollBar()
+bool PageWindow::UpdateScrollBar()
 {
     RECT rc{};
     GetClientRect(hwnd_, &rc);
     const SIZE range{layout_.height(), rc.bottom - rc.top};
     if (range.cx == scrollRange_.cx && range.cy == scrollRange_.cy)
-        return;
+        return false;
     scrollRange_ = range;
     SCROLLINFO si{};
     si.cbSize = sizeof si;
@@ -427,6 +438,9 @@ void PageWindow::UpdateScrollBar()
     si.nPos = scroll_.y;
     SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
     ScrollTo(scroll_.y);
+    RECT now{};
+    GetClientRect(hwnd_, &now);
+    return now.right != rc.right || now.bottom != rc.bottom;
 }
 
 void PageWindow::ScrollTo(int y)
@@ -1410,13 +1424,14 @@ bool PageWindow::ShowPopup(hl::Node* ownerNode, POINT pos)
     popup_ = popup;
     popupOwner_ = owner;
     popupSaved_.clear();
-    auto& styles = popup->runtime_styles();
     for (const char* key : kPopupStyles) {
-        auto it = styles.find(key);
-        if (it != styles.end())
+        auto it = popup->runtime_styles().find(key);
+        if (it != popup->runtime_styles().end())
             popupSaved_[key] = it->second;
     }
     auto place = [&](int x, int y) {
+        // Asked for anew at each placing: the layout between two placings must see the change.
+        auto& styles = popup->runtime_styles();
         styles["display"] = "block";
         styles["position"] = "absolute";
         styles["left"] = std::to_string(x) + "px";

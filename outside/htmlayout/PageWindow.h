@@ -124,7 +124,8 @@ public:
 private:
     LRESULT Notify(NMHDR* nm);
     void Paint();
-    void UpdateScrollBar();
+    // Sets the scroll bar's range for the laid-out page; true when that changed the view's size.
+    bool UpdateScrollBar();
     void DrawElementScrollBars(HDC dc);
     // Element handlers that draw (HANDLE_DRAW) draw their element's background, content and
     // foreground layers over what the page drew there, with the element's border box at the

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "foundation/data/ArchiveGZip.h"
 #include "foundation/data/ArchiveMem.h"
 #include "foundation/data/ArchiveZip.h"
+#include "foundation/data/ZipEntryStream.h"
 #include "testing/TempFolder.h"
 #include "data/ZipBuilder.h"
 #include "testing/gtest.h"
@@ -219,4 +221,52 @@ TEST(ArchiveZip, BadArchivesDoNotOpen)
     char c;
     EXPECT_FALSE(zip.Read(&c, 1));
     EXPECT_EQ(zip.Size(), 0);
+}
+
+// The entry stream reads an entry whole, in any pieces, for stored and deflated entries, and
+// never past the entry; entries it cannot read itself are not located.
+TEST(ZipEntryStream, ReadsStoredAndDeflatedEntriesInAnyPieces)
+{
+    TempFolder dir;
+    std::string data;
+    for (int i = 0; i < 200000; ++i)
+        data += static_cast<char>(i * 7 % 253 + (i / 4096));
+    ASSERT_TRUE(ZipBuilder()
+                    .Add("first.bin", "leading entry")
+                    .Add("stored.bin", data, ZipBuilder::kStored)
+                    .Add("dir/deflated.bin", data)
+                    .Add("empty.bin", "")
+                    .Add("locked.bin", data, ZipBuilder::kDeflated, "secret")
+                    .Save(dir.Native("a.zip")));
+    const std::string path = dir.Path() + "a.zip";
+    for (const char* name : {"stored.bin", "DIR\\Deflated.bin", "empty.bin"}) {
+        const std::string expected = std::string(name) == "empty.bin" ? std::string() : data;
+        ZipEntryData entry;
+        ZipEntryInfo info;
+        ASSERT_TRUE(ZipEntryStream::Locate(path, name, &entry, &info)) << name;
+        EXPECT_EQ(expected.size(), entry.size) << name;
+        ZipEntryStream stream;
+        ASSERT_TRUE(stream.Open(entry)) << name;
+        std::string got(expected.size(), '\0');
+        // Pieces of every size from 1 up, across the read buffer's edges.
+        size_t at = 0;
+        for (size_t piece = 1; at < got.size(); ++piece) {
+            const size_t n = std::min(piece * 37, got.size() - at);
+            ASSERT_TRUE(stream.Read(&got[at], n)) << name << " at " << at;
+            at += n;
+        }
+        EXPECT_TRUE(got == expected) << name;
+        EXPECT_EQ(expected.size(), stream.Produced()) << name;
+        char c;
+        EXPECT_FALSE(stream.Read(&c, 1)) << name << ": past the entry";
+        // Opened again it starts over.
+        ASSERT_TRUE(stream.Open(entry)) << name;
+        std::string again(std::min<size_t>(expected.size(), 1000), '\0');
+        ASSERT_TRUE(stream.Read(&again[0], again.size())) << name;
+        EXPECT_EQ(expected.substr(0, again.size()), again) << name;
+    }
+    ZipEntryData entry;
+    EXPECT_FALSE(ZipEntryStream::Locate(path, "missing.bin", &entry, nullptr));
+    EXPECT_FALSE(ZipEntryStream::Locate(path, "locked.bin", &entry, nullptr)) << "encrypted";
+    EXPECT_FALSE(ZipEntryStream::Locate(dir.Path() + "none.zip", "stored.bin", &entry, nullptr));
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -155,6 +156,94 @@ TEST(GfxBufferTest, MissingDamagedOrCutFilesAreRefused)
     EXPECT_FALSE(cache.Open(path, true, 5));
 }
 
+std::string ReadWhole(const std::string& nativePath)
+{
+    std::string bytes;
+    std::FILE* file = std::fopen(nativePath.c_str(), "rb");
+    if (!file)
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(file);
+    return bytes;
+}
+
+// Replaces every occurrence of `from` (which must occur `times` times) by `to`.
+bool Patch(std::string& bytes, const std::string& from, const std::string& to, int times)
+{
+    int found = 0;
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1)) {
+        bytes.replace(at, to.size(), to);
+        ++found;
+    }
+    return found == times;
+}
+
+// Frames come straight from the deflated data, with no CRC over them: a header and sizes that
+// look right over damaged data must still give no frame from the damage on, only exact frames
+// before it, through every way of reading.
+TEST(GfxBufferTest, DamagedFrameDataIsNeverShown)
+{
+    TempFolder folder;
+    const uint32_t w = 4, h = 3, frames = 6;
+    const size_t frameBytes = w * h * 4;
+    const std::string path = folder.Path() + "4.dat";
+    struct Case {
+        const char* what;
+        bool opens;
+        uint32_t goodFrames;
+    } cases[] = {
+        // The directory (both its records) claims the whole entry; the data end two frames early.
+        {"data that end before the size the directory gives", true, frames - 2},
+        // The first block's type is the one deflate has not defined.
+        {"data whose first block is invalid", false, 0},
+    };
+    for (const Case& c : cases) {
+        const bool cut = c.opens;
+        const std::string entry = RawEntry(77, w, h, frames, (cut ? frames - 2 : frames) * frameBytes);
+        ASSERT_TRUE(ZipBuilder().Add("4.dat", entry).Save(folder.Native("4.dat"))) << c.what;
+        std::string bytes = ReadWhole(folder.Native("4.dat"));
+        if (cut) {
+            ASSERT_TRUE(Patch(bytes, U32(static_cast<uint32_t>(entry.size())),
+                              U32(static_cast<uint32_t>(20 + frames * frameBytes)), 2))
+                << c.what;
+        } else {
+            // Local header: 30 bytes and the name, then the data.
+            bytes[30 + 5] = static_cast<char>(bytes[30 + 5] | 0x07);
+        }
+        folder.WriteFile("4.dat", bytes);
+
+        GfxBuffer forwards, random;
+        ASSERT_EQ(c.opens, forwards.Open(path, true, 77)) << c.what;
+        ASSERT_EQ(c.opens, random.Open(path, true, 77)) << c.what;
+        if (!c.opens)
+            continue;
+        ASSERT_TRUE(random.CreateSpillFile(folder.Path() + "spill.tmp")) << c.what;
+        const std::vector<uint8_t> good(frameBytes, 0x5a);
+        std::vector<uint8_t> frame(frameBytes);
+        for (uint32_t i = 0; i < frames; ++i) {
+            std::fill(frame.begin(), frame.end(), 0);
+            EXPECT_EQ(i < c.goodFrames, forwards.ReadNextFrame(frame.data(), frameBytes)) << c.what << " " << i;
+            if (i < c.goodFrames) {
+                EXPECT_EQ(good, frame) << c.what << " " << i;
+            }
+        }
+        // Asked for the last frame first, the spill passes the good frames and stops at the damage;
+        // asked again it still fails, and the frames spilled before it still read exactly.
+        EXPECT_FALSE(random.ReadFrame(frames - 1, frame.data(), frameBytes)) << c.what;
+        EXPECT_FALSE(random.ReadFrame(frames - 1, frame.data(), frameBytes)) << c.what;
+        EXPECT_FALSE(random.ReadFrame(c.goodFrames, frame.data(), frameBytes)) << c.what;
+        EXPECT_EQ(c.goodFrames, random.Spill()->Count()) << c.what;
+        for (uint32_t i = 0; i < c.goodFrames; ++i) {
+            std::fill(frame.begin(), frame.end(), 0);
+            ASSERT_TRUE(random.ReadFrame(i, frame.data(), frameBytes)) << c.what << " " << i;
+            EXPECT_EQ(good, frame) << c.what << " " << i;
+        }
+    }
+}
+
 TEST(GfxBufferTest, AStoppedRenderLeavesACacheThatIsRefused)
 {
     TempFolder folder;
@@ -258,17 +347,20 @@ TEST(GfxBufferTest, ReadersOfOneFileShareTheFramesAnyOfThemSpilled)
     ASSERT_TRUE(first.ReadFrame(3, frame.data(), size));
     EXPECT_EQ(MarkedFrame(3, size), frame);
     EXPECT_EQ(first.Spill()->Count(), 4u);
-    // The second reader takes what the first spilled, and passes over it in its own entry.
+    EXPECT_TRUE(first.Spill()->HoldsEntry()) << "frames are still to come";
+    // The second reader takes what the first spilled, and the frames after from where the first
+    // stopped in the entry.
     ASSERT_TRUE(second.ReadFrame(1, frame.data(), size));
     EXPECT_EQ(MarkedFrame(1, size), frame);
     ASSERT_TRUE(second.ReadFrame(5, frame.data(), size));
     EXPECT_EQ(MarkedFrame(5, size), frame);
-    // And the first, behind in its entry now, passes over what the second spilled.
+    // And the first takes what the second spilled.
     for (uint32_t index : {5u, 6u, 0u, 7u, 4u}) {
         ASSERT_TRUE(first.ReadFrame(index, frame.data(), size)) << index;
         EXPECT_EQ(MarkedFrame(index, size), frame) << index;
     }
     EXPECT_EQ(first.Spill()->Count(), 8u);
+    EXPECT_FALSE(first.Spill()->HoldsEntry()) << "every frame is in: the entry and zlib's state are let go";
 
     // The file stays while a reader holds it.
     first.Close();
@@ -340,6 +432,52 @@ TEST(GfxBufferTest, TheMostRecentSpillsAreKeptAndTheRestDeleted)
     held.reset();
     EXPECT_FALSE(PathExists(paths[2]));
     EXPECT_FALSE(PathExists(paths[0]));
+}
+
+// A clip played in part keeps its entry stream for the frames still to come while it is the
+// most recent; once another is, the stream goes, and the frames still read exactly after it.
+TEST(GfxBufferTest, OnlyTheMostRecentUnreadSpillKeepsItsEntry)
+{
+    TempFolder folder;
+    GfxFrameSpills spills;
+    std::vector<std::string> keys;
+    std::shared_ptr<GfxFrameSpill> first;
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = folder.Path() + std::to_string(i) + ".dat";
+        ASSERT_TRUE(WriteCache(path, MakeHeader(3, 8, 4, 6), uint32_t(i) * 10));
+        GfxBuffer cache;
+        ASSERT_TRUE(cache.Open(path, true, 3));
+        ASSERT_TRUE(cache.CreateSpillFile(folder.Path() + std::to_string(i) + ".tmp"));
+        keys.push_back(cache.SpillKey());
+        spills.Keep(keys.back(), cache.Spill());
+        std::vector<uint8_t> frame(cache.FrameSize());
+        ASSERT_TRUE(cache.ReadFrame(2, frame.data(), frame.size()));
+        if (i == 0)
+            first = spills.Find(keys[0]);
+        EXPECT_TRUE(cache.Spill()->HoldsEntry()) << i;
+    }
+    // The first is held here, as by a scene still playing it: it kept its stream when the second
+    // came.
+    EXPECT_TRUE(first->HoldsEntry());
+    GfxFrameSpill* firstSpill = first.get();
+    first.reset();
+    // Held by the list alone and no longer the most recent: it lets the stream go.
+    GfxFrameSpill* secondSpill = spills.Find(keys[1]).get();
+    EXPECT_FALSE(firstSpill->HoldsEntry());
+    EXPECT_TRUE(secondSpill->HoldsEntry()) << "the most recent";
+
+    // Read again, the first opens its entry anew and passes over what it spilled before; the
+    // second, now unread and not the most recent, lets its stream go.
+    GfxBuffer cache;
+    ASSERT_TRUE(cache.Open(folder.Path() + "0.dat", true, 3));
+    ASSERT_TRUE(cache.ShareSpill(spills.Find(keys[0])));
+    EXPECT_FALSE(secondSpill->HoldsEntry());
+    EXPECT_EQ(3u, cache.Spill()->Count());
+    std::vector<uint8_t> frame(cache.FrameSize());
+    for (uint32_t index : {4u, 1u, 5u, 3u}) {
+        ASSERT_TRUE(cache.ReadFrame(index, frame.data(), frame.size())) << index;
+        EXPECT_EQ(MarkedFrame(index, frame.size()), frame) << index;
+    }
 }
 
 }  // namespace

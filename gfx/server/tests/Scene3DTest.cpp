@@ -241,6 +241,56 @@ TEST_F(Scenes3D, ScenesOfOneContentShareTheInflatedFramesUntilTheCacheIsRendered
     rendered->OnUnplug();
 }
 
+// A sequence that turns the frames shows each cached frame turned, from the frame it names on.
+TEST_F(Scenes3D, TurnedFramesShowTheCachedFrameTurned)
+{
+    std::unique_ptr<Scene3D> plain(NewScene());
+    ASSERT_TRUE(plain->Prepare(waiter.GetHwnd()));
+    ASSERT_TRUE(Prepared(1));
+    SceneViewerBase* main = f.Entry(1, 0).viewer;
+    main->StoreRect(300, 300, 192, 192);
+    const int side = 192;
+    auto picture = [&] {
+        const uint32_t* p = main->GetPicture().Pixels();
+        return std::vector<uint32_t>(p, p + side * side);
+    };
+    ASSERT_EQ(17, plain->Attach(main));
+    std::vector<std::vector<uint32_t>> frames;
+    for (int tick = 0; tick < 17; ++tick) {
+        ASSERT_EQ(2, plain->Update(main, 0.0f)) << tick;
+        frames.push_back(picture());
+    }
+    plain->OnUnplug();
+
+    // The triangle is not symmetric: a frame turned half round differs from itself.
+    std::vector<uint32_t> halfRound(frames[8].rbegin(), frames[8].rend());
+    ASSERT_NE(frames[8], halfRound);
+    std::unique_ptr<Scene3D> turned(NewScene());
+    turned->GetAnimatorFrame().SetSequence("rotate[180 4]");
+    ASSERT_TRUE(turned->Prepare(waiter.GetHwnd()));
+    ASSERT_EQ(17, turned->Attach(main));
+    for (int tick = 0; tick < 17; ++tick) {
+        ASSERT_EQ(2, turned->Update(main, 0.0f)) << tick;
+        ASSERT_EQ(tick, turned->GetFrameNumber());
+        // Half round, row r column c is the frame's row side-1-r column side-1-c: the pixels in
+        // reverse order. The shadow is drawn after the turn, so only the triangle's pixels compare.
+        std::vector<uint32_t> expected =
+            tick < 4 ? frames[size_t(tick)]
+                     : std::vector<uint32_t>(frames[size_t(tick)].rbegin(), frames[size_t(tick)].rend());
+        const std::vector<uint32_t> shown = picture();
+        size_t triangle = 0, differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if ((expected[i] >> 24) == 0xFF || (shown[i] >> 24) == 0xFF) {
+                ++triangle;
+                differing += expected[i] != shown[i];
+            }
+        }
+        EXPECT_GT(triangle, 100u) << tick;
+        EXPECT_EQ(0u, differing) << tick;
+    }
+    turned->OnUnplug();
+}
+
 TEST_F(Scenes3D, TwoScenesOfOneTextButOtherDrawablesKeepTheirOwnCaches)
 {
     std::unique_ptr<Scene3D> walk(NewScene("pet/act.drw", 2.0f));

@@ -100,6 +100,13 @@ bool Layout::Update(const Page& page, int width, int height)
         width = 1;
     if (height < 1)
         height = 1;
+    // Nothing changed anywhere since the last layout of this page at this size: the markup and
+    // states would come out the same, so the page is not written out again to find that.
+    const uint64_t revision = Node::Revision();
+    if (doc_ && !markup_.empty() && page_ == &page && revision == revision_ && width == width_ &&
+        height == viewHeight_ && !reflow_)
+        return false;
+    revision_ = revision;
     std::map<uint32_t, uint32_t> states;
     // Run-time styles go along in the style attribute so that litehtml sees them.
     std::string markup = SerializeNode(page.root(), true, [&states](const Node* n, std::string& extra) {
@@ -130,8 +137,9 @@ bool Layout::Update(const Page& page, int width, int height)
     // went) as a fresh one would; litehtml re-evaluating media queries drops the styles that
     // come from attributes, so a page with any is made anew.
     if (doc_ && markup == markup_ && contrast == contrast_ && (!resized || !mediaQueries_)) {
-        if (!resized && states == states_)
+        if (!resized && states == states_ && !reflow_)
             return false;
+        reflow_ = false;
         // The same document, re-styled where states changed (a hover moved, a box was checked)
         // and flowed again.
         container_->page = &page;
@@ -148,6 +156,7 @@ bool Layout::Update(const Page& page, int width, int height)
         return true;
     }
     markup_ = std::move(markup);
+    reflow_ = false;
     width_ = width;
     viewHeight_ = height;
     contrast_ = contrast;

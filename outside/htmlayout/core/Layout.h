@@ -2,7 +2,8 @@
 // which every element carries its uid; the boxes come back by uid. States reach litehtml as
 // pseudo-classes of its elements. A layout is redone only when the markup or the medium changed,
 // when the view size changed on a page with media queries, or on demand; a change of states, or
-// of the view size alone, re-styles and re-flows the document litehtml already holds.
+// of the view size alone, re-styles and re-flows the document litehtml already holds. When no
+// node changed anywhere since the last layout (Node::Revision), the page is not even written out.
 // Elements whose style says "overflow: auto" or "overflow: scroll" scroll their content
 // vertically inside their content box: the offset moves their children's boxes up, survives
 // re-layouts under the element's uid, and the element draws a scroll bar (its track and thumb
@@ -57,8 +58,12 @@ public:
     // Lays the page out for a view of the given size (at least 1 pixel wide). True when it was
     // laid out anew.
     bool Update(const Page& page, int width, int height = 600);
-    // The next Update lays out again even when nothing it compares changed (an image arrived).
+    // The next Update lays out anew even when nothing it compares changed (a new page).
     void Invalidate() { markup_.clear(); }
+    // The next Update flows the page again even when nothing it compares changed: images arrived,
+    // and litehtml asks for their sizes while it flows and draws (not while it builds the
+    // document), so the document it holds is kept.
+    void Reflow() { reflow_ = true; }
     bool BoxesOf(const Node* n, ElementBoxes& out) const;
     int width() const { return width_; }
     int height() const { return height_; }
@@ -99,6 +104,8 @@ private:
     const Page* page_ = nullptr;
     std::shared_ptr<litehtml::document> doc_;
     std::string markup_;
+    uint64_t revision_ = 0;  // Node::Revision() when the page was last compared
+    bool reflow_ = false;
     // States of the elements as the document has them (uid -> styled state bits, none when 0).
     void ApplyStates(const std::map<uint32_t, uint32_t>& states);
     void CollectBoxes();

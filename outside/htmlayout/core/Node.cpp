@@ -1,6 +1,7 @@
 #include "outside/htmlayout/core/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "outside/htmlayout/core/Utf.h"
@@ -58,6 +59,20 @@ Node* Node::NewComment(std::u16string text)
     Node* n = new Node(NodeKind::Comment);
     n->text_ = std::move(text);
     return n;
+}
+
+namespace {
+std::atomic<uint64_t> g_revision{0};
+}  // namespace
+
+uint64_t Node::Revision()
+{
+    return g_revision.load(std::memory_order_relaxed);
+}
+
+void Node::Touch()
+{
+    g_revision.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool Node::IsLive(const void* p)
@@ -155,6 +170,7 @@ void Node::RemoveChildLink(Node* child)
     if (it != children_.end())
         children_.erase(it);
     child->parent_ = nullptr;
+    Touch();
 }
 
 bool Node::InsertChildAt(Node* child, size_t rawIndex)
@@ -171,6 +187,7 @@ bool Node::InsertChildAt(Node* child, size_t rawIndex)
         rawIndex = children_.size();
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(rawIndex), child);
     child->parent_ = this;
+    Touch();
     return true;
 }
 
@@ -215,6 +232,7 @@ void Node::ClearChildren()
 {
     std::vector<Node*> old;
     old.swap(children_);
+    Touch();
     for (Node* c : old) {
         c->parent_ = nullptr;
         c->Release();
@@ -260,6 +278,7 @@ const std::u16string* Node::GetAttribute(std::string_view name) const
 void Node::SetAttribute(std::string_view name, std::u16string value)
 {
     const std::string key = AsciiLower(name);
+    Touch();
     for (auto& a : attrs_) {
         if (a.first == key) {
             a.second = std::move(value);
@@ -275,6 +294,7 @@ bool Node::RemoveAttribute(std::string_view name)
     for (auto it = attrs_.begin(); it != attrs_.end(); ++it) {
         if (it->first == key) {
             attrs_.erase(it);
+            Touch();
             return true;
         }
     }
@@ -324,6 +344,7 @@ void Node::SetInnerText(std::u16string text)
 {
     if (kind_ == NodeKind::Text) {
         text_ = std::move(text);
+        Touch();
         return;
     }
     ClearChildren();

@@ -85,6 +85,10 @@ public:
     static bool IsLive(const void* p);
     static Node* FromUid(uint32_t uid);
     static size_t LiveCount();
+    // Counts every change of any node's content, tree, attributes, states or run-time styles
+    // (and of what pages lay out with): an unchanged count means nothing a layout reads changed.
+    static uint64_t Revision();
+    static void Touch();
 
     NodeKind kind() const { return kind_; }
     bool IsElement() const { return kind_ == NodeKind::Element; }
@@ -93,7 +97,11 @@ public:
 
     // Text and comment nodes.
     const std::u16string& text() const { return text_; }
-    void set_text(std::u16string t) { text_ = std::move(t); }
+    void set_text(std::u16string t)
+    {
+        text_ = std::move(t);
+        Touch();
+    }
 
     // Tree. Children include text and comment nodes; the Element* helpers count elements only,
     // which is what the engine's functions expose.
@@ -124,7 +132,11 @@ public:
     void SetAttribute(std::string_view name, std::u16string value);
     bool RemoveAttribute(std::string_view name);
     const std::vector<Attribute>& attributes() const { return attrs_; }
-    void ClearAttributes() { attrs_.clear(); }
+    void ClearAttributes()
+    {
+        attrs_.clear();
+        Touch();
+    }
     bool HasClass(std::u16string_view cls) const;
 
     // Text of the subtree; setting it replaces every child by one text run.
@@ -132,10 +144,20 @@ public:
     void SetInnerText(std::u16string text);
 
     uint32_t state() const { return state_; }
-    void set_state(uint32_t s) { state_ = s; }
+    void set_state(uint32_t s)
+    {
+        if (s != state_)
+            Touch();
+        state_ = s;
+    }
 
-    // Styles set at run time; they win over every sheet.
-    std::map<std::string, std::string>& runtime_styles() { return runtimeStyles_; }
+    // Styles set at run time; they win over every sheet. The caller may change them through the
+    // reference until the next layout, not after it (ask again).
+    std::map<std::string, std::string>& runtime_styles()
+    {
+        Touch();
+        return runtimeStyles_;
+    }
     const std::map<std::string, std::string>& runtime_styles() const { return runtimeStyles_; }
 
     std::vector<HandlerEntry>& handlers() { return handlers_; }

@@ -41,10 +41,12 @@ std::vector<std::string> BehaviorNames(const std::string& value)
 void Page::AppendMasterCss(std::string_view css)
 {
     Master().append(css.data(), css.size());
+    Node::Touch();
 }
 void Page::SetMasterCss(std::string_view css)
 {
     Master().assign(css.data(), css.size());
+    Node::Touch();
 }
 const std::string& Page::MasterCss()
 {
@@ -55,6 +57,7 @@ Page::Page(PageHost* host) : host_(host)
 {
     root_ = ParseDocument("");
     root_->set_root_of(this);
+    Node::Touch();
 }
 
 Page::~Page()
@@ -79,6 +82,7 @@ bool Page::Load(std::string_view utf8)
     root_->Release();
     root_ = fresh;
     root_->set_root_of(this);
+    Node::Touch();
     InitialStates();
     CollectStyles();
     RequestImages();

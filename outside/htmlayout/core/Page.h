@@ -46,7 +46,11 @@ public:
     bool Owns(Node* n) const { return n && root_ && n->Top() == root_; }
     Node* FindByUid(uint32_t uid) const;
 
-    void SetMediaType(std::string type) { mediaType_ = std::move(type); }
+    void SetMediaType(std::string type)
+    {
+        mediaType_ = std::move(type);
+        Node::Touch();
+    }
     const std::string& media_type() const { return mediaType_; }
 
     // Cascaded style property of an element of this page.

@@ -2,6 +2,7 @@
 // behaviour names from styles and event routing.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -522,6 +523,69 @@ TEST(Layout, AnotherViewSizeGivesWhatAFreshLayoutGives)
         }
         EXPECT_FALSE(layout.Update(page, 240, 120)) << "nothing changed";
     }
+}
+
+// A layout is skipped only when nothing changed: every kind of change since the last one, made
+// on the page or on another, is laid out as a fresh layout would, and a repeated call is not.
+TEST(Layout, EveryChangeSinceTheLastLayoutIsLaidOut)
+{
+    const char* const kPage =
+        "<style>.wide { width: 150px } :checked { height: 30px }</style><body style='margin:0'>"
+        "<div id=a style='width:50px;height:10px'>a</div><div id=b>text</div><div id=c></div></body>";
+    const struct {
+        const char* what;
+        std::function<void(Page&)> change;
+    } changes[] = {
+        {"attribute", [](Page& p) { ById(p, "a")->SetAttribute("class", u"wide"); }},
+        {"attribute removed", [](Page& p) { ById(p, "a")->RemoveAttribute("style"); }},
+        {"attributes cleared", [](Page& p) { ById(p, "a")->ClearAttributes(); }},
+        {"text", [](Page& p) { ById(p, "b")->children()[0]->set_text(u"a much longer text that wraps around"); }},
+        {"inner text", [](Page& p) { ById(p, "c")->SetInnerText(u"now with text"); }},
+        {"state", [](Page& p) { ById(p, "c")->set_state(STATE_CHECKED); }},
+        {"run-time style", [](Page& p) { ById(p, "a")->runtime_styles()["width"] = "80px"; }},
+        {"child added",
+         [](Page& p) {
+             Node* d = Node::NewElement("div");
+             d->SetInnerText(u"new");
+             ById(p, "c")->AppendChild(d);
+             d->Release();
+         }},
+        {"child removed", [](Page& p) { ById(p, "b")->Detach(); }},
+        {"children cleared", [](Page& p) { ById(p, "a")->ClearChildren(); }},
+        {"media type", [](Page& p) { p.SetMediaType("contrast-screen"); }},
+        {"new page", [](Page& p) { p.Load("<body><div style='height:70px'>other</div></body>"); }},
+    };
+    for (const auto& c : changes) {
+        FakeHost host;
+        Page page(&host);
+        page.Load(kPage);
+        Layout layout;
+        layout.Update(page, 200, 100);
+        EXPECT_FALSE(layout.Update(page, 200, 100)) << c.what << ": nothing changed yet";
+        c.change(page);
+        EXPECT_TRUE(layout.Update(page, 200, 100)) << c.what;
+        Layout fresh;
+        fresh.Update(page, 200, 100);
+        EXPECT_EQ(AllBoxes(page, layout), AllBoxes(page, fresh)) << c.what;
+        EXPECT_EQ(layout.height(), fresh.height()) << c.what;
+        EXPECT_FALSE(layout.Update(page, 200, 100)) << c.what << ": laid out already";
+    }
+    // A change on another page leaves this one as it was, laid out the same.
+    FakeHost host;
+    Page page(&host), other(&host);
+    page.Load(kPage);
+    other.Load(kPage);
+    Layout layout;
+    layout.Update(page, 200, 100);
+    const std::vector<std::string> before = AllBoxes(page, layout);
+    ById(other, "a")->SetAttribute("class", u"wide");
+    EXPECT_FALSE(layout.Update(page, 200, 100));
+    EXPECT_EQ(AllBoxes(page, layout), before);
+    // Arrived images are measured by flowing the page again, once.
+    layout.Reflow();
+    EXPECT_TRUE(layout.Update(page, 200, 100));
+    EXPECT_EQ(AllBoxes(page, layout), before);
+    EXPECT_FALSE(layout.Update(page, 200, 100));
 }
 
 TEST(Layout, FollowsTheMediaType)
