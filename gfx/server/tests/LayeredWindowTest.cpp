@@ -170,6 +170,44 @@ TEST(DIBSectionTest, PackedBitmapsForTheClipboard)
     }
 }
 
+namespace {
+
+// A plain popup in a known colour under the pet, so that what shows through can be told from it.
+class Backdrop {
+public:
+    static constexpr uint32_t kColour = 0x2080FFu;  // as the screen reads it, 0x00RRGGBB
+
+    Backdrop(const char* className, int x, int y, int w, int h) : className_(className)
+    {
+        brush_ = CreateSolidBrush(RGB(0x20, 0x80, 0xFF));
+        WNDCLASSA backdropClass = {};
+        backdropClass.lpfnWndProc = DefWindowProcA;
+        backdropClass.hInstance = GetModuleHandleA(nullptr);
+        backdropClass.hbrBackground = brush_;
+        backdropClass.lpszClassName = className_;
+        RegisterClassA(&backdropClass);
+        hwnd_ = CreateWindowExA(0, className_, "", WS_POPUP, x, y, w, h, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                nullptr);
+        if (hwnd_)
+            ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    }
+    ~Backdrop()
+    {
+        if (hwnd_)
+            DestroyWindow(hwnd_);
+        UnregisterClassA(className_, GetModuleHandleA(nullptr));
+        DeleteObject(brush_);
+    }
+    HWND Hwnd() const { return hwnd_; }
+
+private:
+    const char* className_;
+    HBRUSH brush_ = nullptr;
+    HWND hwnd_ = nullptr;
+};
+
+}  // namespace
+
 TEST(LayeredViewerTest, APushedFrameShowsThePetsShapeWithItsAlpha)
 {
     SceneViewer viewer;
@@ -189,19 +227,9 @@ TEST(LayeredViewerTest, APushedFrameShowsThePetsShapeWithItsAlpha)
                 pixels[row * 120 + col] = 0xFFFF0000u;
         }
     }
-    // A plain window under the pet, so that what shows through can be told from the pet.
-    const uint32_t under = 0x2080FFu;
-    HBRUSH brush = CreateSolidBrush(RGB(0x20, 0x80, 0xFF));
-    WNDCLASSA backdropClass = {};
-    backdropClass.lpfnWndProc = DefWindowProcA;
-    backdropClass.hInstance = GetModuleHandleA(nullptr);
-    backdropClass.hbrBackground = brush;
-    backdropClass.lpszClassName = "PetBackdrop";
-    RegisterClassA(&backdropClass);
-    HWND backdrop = CreateWindowExA(0, "PetBackdrop", "", WS_POPUP, 180, 130, 160, 140, nullptr, nullptr,
-                                    GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(backdrop, nullptr);
-    ShowWindow(backdrop, SW_SHOWNOACTIVATE);
+    const uint32_t under = Backdrop::kColour;
+    Backdrop backdrop("PetBackdrop", 180, 130, 160, 140);
+    ASSERT_NE(backdrop.Hwnd(), nullptr);
     EXPECT_TRUE(felbix_test::WaitUntil([&] { return ScreenPixel(185, 135) == under; }, PumpMessages))
         << std::hex << ScreenPixel(185, 135);
 
@@ -214,9 +242,6 @@ TEST(LayeredViewerTest, APushedFrameShowsThePetsShapeWithItsAlpha)
     EXPECT_EQ(ScreenPixel(260, 230), under);
     EXPECT_EQ(ScreenPixel(205, 155), under);
     EXPECT_EQ(ScreenPixel(315, 245), under);
-    DestroyWindow(backdrop);
-    UnregisterClassA("PetBackdrop", GetModuleHandleA(nullptr));
-    DeleteObject(brush);
 
     // Fading out a per-pixel window just hides it.
     viewer.FadeOutNow();
@@ -319,18 +344,9 @@ TEST(LayeredViewerTest, AWindowCroppedToItsPixelsShowsThemWhereTheWholePictureWo
     // The pet window covers only the part of its picture that holds pixels. On the screen every
     // pixel of the picture must still be where the whole picture would put it, and the
     // transparent rest must show what lies under it, through pushes, moves and a growing frame.
-    const uint32_t under = 0x2080FFu;
-    HBRUSH brush = CreateSolidBrush(RGB(0x20, 0x80, 0xFF));
-    WNDCLASSA backdropClass = {};
-    backdropClass.lpfnWndProc = DefWindowProcA;
-    backdropClass.hInstance = GetModuleHandleA(nullptr);
-    backdropClass.hbrBackground = brush;
-    backdropClass.lpszClassName = "CropBackdrop";
-    RegisterClassA(&backdropClass);
-    HWND backdrop = CreateWindowExA(0, "CropBackdrop", "", WS_POPUP, 150, 100, 400, 300, nullptr, nullptr,
-                                    GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(backdrop, nullptr);
-    ShowWindow(backdrop, SW_SHOWNOACTIVATE);
+    const uint32_t under = Backdrop::kColour;
+    Backdrop backdrop("CropBackdrop", 150, 100, 400, 300);
+    ASSERT_NE(backdrop.Hwnd(), nullptr);
 
     SceneViewer viewer;
     ASSERT_TRUE(viewer.Create(nullptr));
@@ -429,9 +445,6 @@ TEST(LayeredViewerTest, AWindowCroppedToItsPixelsShowsThemWhereTheWholePictureWo
     EXPECT_TRUE(showsPicture(260, 190));
 
     viewer.DestroyWnd();
-    DestroyWindow(backdrop);
-    UnregisterClassA("CropBackdrop", GetModuleHandleA(nullptr));
-    DeleteObject(brush);
 }
 
 TEST(LayeredViewerTest, FadingInRunsTheAlphaUpAndShowsOnlyWhenOpaque)
