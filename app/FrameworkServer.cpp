@@ -242,7 +242,12 @@ void FrameworkServer::Tick()
 
 void FrameworkServer::SettleOnceThePetShows()
 {
-    if (ticksWithPet_ > kSettleTicks || !Neighbours::World().HasOwnAvatar() || ++ticksWithPet_ <= kSettleTicks)
+    // Logged out (no own pet): the next login settles again.
+    if (!Neighbours::World().HasOwnAvatar()) {
+        ticksWithPet_ = 0;
+        return;
+    }
+    if (ticksWithPet_ > kSettleTicks || ++ticksWithPet_ <= kSettleTicks)
         return;
     ForgetDecodedSkins();
     ReturnFreeHeapToSystem();

@@ -10,7 +10,6 @@
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TipFormat.h"
-#include "im/xmpp/DeferredTls.h"
 #include "foundation/sys/SysChecksum.h"
 #include "im/BoxMsg.h"
 #include "im/ImSessionHost.h"
@@ -20,6 +19,7 @@
 #include "im/im_manager_t.h"
 #include "im/msg_handler_t.h"
 #include "im/roster_handler_t.h"
+#include "im/xmpp/DeferredTls.h"
 #include "net/NetText.h"
 #include "petrec/PetInfoPayload.h"
 

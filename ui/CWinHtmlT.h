@@ -106,12 +106,8 @@ public:
             PageSkin skin;
             skin.Parse(text);
             skinBitmap = LoadSkinBitmap(skin.background.image);
-            if (skinBitmap) {
-                const POINT origin = SkinOrigin();
-                const SkinPart& background = skin.background;
-                place = RECT{origin.x + background.x, origin.y + background.y,
-                             origin.x + background.x + background.width, origin.y + background.y + background.height};
-            }
+            if (skinBitmap)
+                place = PagePlace(SkinOrigin(), skin.background);
         }
         if (!pageWindow_->Create(this->m_hWnd, place, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
             delete pageWindow_;
@@ -263,6 +259,13 @@ protected:
         return POINT{current.left, current.top};
     }
 
+    // Where the page window goes on the screen: the skin background's part, from the skin's corner.
+    static RECT PagePlace(POINT origin, const SkinPart& background)
+    {
+        const int left = origin.x + background.x, top = origin.y + background.y;
+        return RECT{left, top, left + background.width, top + background.height};
+    }
+
     // Steps 4 to 12 of the create sequence, with the page skin's background picture (taken
     // over); nothing without one.
     void BuildSkin(HBITMAP bitmap)
@@ -278,18 +281,17 @@ protected:
         OffsetRect(&rc, origin.x, origin.y);
         const UINT flags = SWP_NOCOPYBITS | SWP_NOREDRAW | SWP_NOZORDER;
         SetWindowPos(this->m_hWnd, nullptr, rc.left, rc.top, picture.cx, picture.cy, flags);
-        const SkinPart& background = skin.background;
+        const RECT place = PagePlace(origin, skin.background);
         RECT page{};
         GetWindowRect(pageWindow_->m_hWnd, &page);
-        if (page.left != origin.x + background.x || page.top != origin.y + background.y ||
-            page.right - page.left != background.width || page.bottom - page.top != background.height)
-            SetWindowPos(pageWindow_->m_hWnd, nullptr, origin.x + background.x, origin.y + background.y,
-                         background.width, background.height, flags);
+        if (!EqualRect(&page, &place))
+            SetWindowPos(pageWindow_->m_hWnd, nullptr, place.left, place.top, place.right - place.left,
+                         place.bottom - place.top, flags);
         if (skin.closeButton.IsUsable())
             closeButton_.Create(this, &skin.closeButton);
         if (skin.page.IsUsable())
             pageButton_.Create(this, &skin.page);
-        Attach(pageWindow_->m_hWnd, background.x, background.y);
+        Attach(pageWindow_->m_hWnd, skin.background.x, skin.background.y);
         // One push of the skin with its buttons drawn in.
         UpdateLayered();
         if (!skin.titles.empty()) {

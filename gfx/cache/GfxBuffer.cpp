@@ -63,19 +63,28 @@ bool GfxFrameSpill::Append(const void* pixels)
     return true;
 }
 
+namespace {
+
+// Opens the entry at its first frame, when it still starts with the header its readers read (the
+// file may have been rendered anew since).
+bool OpenAtFirstFrame(ZipEntryStream& stream, const ZipEntryData& entry, const unsigned char* header, size_t headerSize)
+{
+    unsigned char bytes[64];
+    return headerSize <= sizeof bytes && stream.Open(entry) && stream.Read(bytes, headerSize) &&
+           std::memcmp(bytes, header, headerSize) == 0;
+}
+
+}  // namespace
+
 bool GfxFrameSpill::AddFromEntry(const ZipEntryData& entry, const unsigned char* header, size_t headerSize,
                                  uint32_t frames, uint32_t index, void* pixels)
 {
     if (sourceFailed_ || index >= frames)
         return false;
     if (!source_) {
-        // Opened once for the frames still to come; the header must still be the one the readers
-        // opened (the file may have been rendered anew since), and frames spilled already are
-        // passed over.
+        // Opened once for the frames still to come; frames spilled already are passed over.
         source_ = std::make_unique<ZipEntryStream>();
-        unsigned char bytes[64];
-        bool ok = headerSize <= sizeof bytes && source_->Open(entry) && source_->Read(bytes, headerSize) &&
-                  std::memcmp(bytes, header, headerSize) == 0;
+        bool ok = OpenAtFirstFrame(*source_, entry, header, headerSize);
         for (uint32_t i = 0; ok && i < count_; ++i)
             ok = source_->Read(pixels, frameSize_);
         if (!ok) {
@@ -240,8 +249,7 @@ bool GfxBuffer::ReadNextFrame(void* pixels, uint64_t size)
         return false;
     if (!next_) {
         next_ = std::make_unique<ZipEntryStream>();
-        unsigned char bytes[kHeaderSize];
-        if (!next_->Open(entry_) || !next_->Read(bytes, kHeaderSize) || std::memcmp(bytes, headerBytes_, kHeaderSize)) {
+        if (!OpenAtFirstFrame(*next_, entry_, headerBytes_, kHeaderSize)) {
             // Damaged for this reader: every later read fails at once.
             framesRead_ = header_.frames;
             next_.reset();

@@ -86,7 +86,7 @@ void SceneViewer::SetSize(int width, int height)
     if (width != width_ || height != height_)
         ShowWholePicture();
     SceneViewerBase::SetSize(width, height);
-    PlaceWindow(x_, y_, true);
+    ApplyRect();
     if (picture_.IsEmpty() || picture_.Width() != width || picture_.Height() != height || picture_.BytesPerPixel() != 4)
         picture_.Create(GetHwnd(), width, height, 4);
     if (picture_.Pixels())

@@ -87,7 +87,7 @@ void SceneViewerBase::PlaceWindow(int x, int y, bool repaint)
 
 void SceneViewerBase::MoveToStoredRect()
 {
-    PlaceWindow(x_, y_, true);
+    ApplyRect();
 }
 
 LPARAM SceneViewerBase::PicturePoint(LPARAM client) const
