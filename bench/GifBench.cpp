@@ -34,6 +34,7 @@
 #include "gfx/picture/GfxImage.h"
 #include "gfx/settings/SceneSettings.h"
 #include "outside/felbix3d/SoftRenderer.h"
+#include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 
 extern char** environ;
@@ -223,19 +224,6 @@ size_t FileSize(const std::string& path)
     return stat(path.c_str(), &st) == 0 ? size_t(st.st_size) : 0;
 }
 
-double ThreadMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 bool HaveGifsicle()
 {
     return std::system("command -v gifsicle >/dev/null 2>&1") == 0;
@@ -311,10 +299,10 @@ void PrintFigures()
         std::vector<double> ourTimes, theirTimes;
         for (int round = 0; round < 15; ++round) {
             MemoryFrames frames(clip);
-            const double start = ThreadMs();
+            const double start = BenchThreadCpuMs();
             if (!ExportAnimatedGifFrames(frames, kRate, ours))
                 std::abort();
-            ourTimes.push_back(ThreadMs() - start);
+            ourTimes.push_back(BenchThreadCpuMs() - start);
             if (gifsicle) {
                 const double t = RunGifsicle(clip, theirs);
                 if (t < 0) {
@@ -331,7 +319,8 @@ void PrintFigures()
         // The peer optimiser on the very same pixels: the size to match and the time to beat.
         PrintFigure((what + " size").c_str(), double(FileSize(ours)), "bytes", "gifsicle -O2",
                     double(FileSize(theirs)));
-        PrintFigure((what + " export CPU").c_str(), Median(ourTimes), "ms", "gifsicle -O2 CPU", Median(theirTimes));
+        PrintFigure((what + " export CPU").c_str(), BenchMedian(ourTimes), "ms", "gifsicle -O2 CPU",
+                    BenchMedian(theirTimes));
     }
 }
 

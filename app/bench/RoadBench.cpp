@@ -25,26 +25,13 @@
 #include "app/RunClient.h"
 #include "app/tests/RoadVisit.h"
 #include "outside/atlwtl/CAppModule.h"
+#include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
 
 namespace {
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double WallMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
 
 double ResidentMb()
 {
@@ -185,9 +172,9 @@ struct TickPhase {
         if (!framework)
             return;
         const int rows = RowsPlaying3D();
-        const double before = ThreadCpuMs();
+        const double before = BenchThreadCpuMs();
         framework->Tick();
-        const double spent = ThreadCpuMs() - before;
+        const double spent = BenchThreadCpuMs() - before;
         ms.push_back(spent);
         (rows > 0 ? with3D : without3D).push_back(spent);
         mostRows = std::max(mostRows, rows);
@@ -305,10 +292,10 @@ double gBareLast = 0;
 
 void CALLBACK OnBareTick(HWND, UINT, UINT_PTR, DWORD)
 {
-    const double now = ThreadCpuMs();
+    const double now = BenchThreadCpuMs();
     if (gBareLast > 0)
         gBareTicks.push_back(now - gBareLast);
-    gBareLast = ThreadCpuMs();
+    gBareLast = BenchThreadCpuMs();
 }
 
 Percentiles BareLoopTick()
@@ -336,7 +323,7 @@ int main(int argc, char** argv)
     gFloorMb = OneWindowResidentMb();
     gFloorTick = BareLoopTick();
     std::printf("a bare 100 ms message-loop tick: median %.3f ms, p99 %.3f ms\n", gFloorTick.median, gFloorTick.p99);
-    const double start = WallMs();
+    const double start = BenchWallMs();
     road::ServerConfig config(std::atoi(argv[1]), std::atoi(argv[2]));
     road::Road driver;
     road::Visit visit;
@@ -344,7 +331,8 @@ int main(int argc, char** argv)
     gPet.name = "with the pet on the desktop";
     gVisiting.name = "during a buddy's visit";
     driver.onLoginShown = [&] {
-        std::printf("start to login window: %.0f ms; resident memory then %.1f MB\n", WallMs() - start, ResidentMb());
+        std::printf("start to login window: %.0f ms; resident memory then %.1f MB\n", BenchWallMs() - start,
+                    ResidentMb());
         std::fflush(stdout);
         DumpHeapSites("login");
     };

@@ -22,22 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 
 namespace {
-
-double NowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 struct Program {
     const char* label;
@@ -90,7 +78,7 @@ public:
                     return true;
                 }
             }
-            const double left = deadline - NowMs();
+            const double left = deadline - BenchWallMs();
             if (left <= 0)
                 return false;
             pollfd fd = {ConnectionNumber(display_), POLLIN, 0};
@@ -170,7 +158,7 @@ double StartOnce(MapWatch& display, const Program& program, bool list)
 {
     constexpr double kLimitMs = 30000;
     display.Drain();
-    const double start = NowMs();
+    const double start = BenchWallMs();
     const pid_t pid = Launch(program);
     if (pid < 0)
         return -1;
@@ -179,7 +167,7 @@ double StartOnce(MapWatch& display, const Program& program, bool list)
     Window window;
     int seen = 0;
     while (display.NextMap(list ? std::min(deadline, start + 4000) : deadline, window)) {
-        const double at = NowMs() - start;
+        const double at = BenchWallMs() - start;
         int width = 0, height = 0;
         if (display.Pid(window) != pid || !display.Size(window, width, height))
             continue;
@@ -245,7 +233,7 @@ int main(int argc, char** argv)
     }
     if (list)
         return 0;
-    const double programMedian = Median(programMs), floorMedian = Median(floorMs);
+    const double programMedian = BenchMedian(programMs), floorMedian = BenchMedian(floorMs);
     std::printf(
         "start to login window: median %.1f ms over %d rounds; floor median %.1f ms; goal %.1f ms "
         "(1.5 x floor + 150 ms)\n",

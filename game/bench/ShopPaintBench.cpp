@@ -17,6 +17,7 @@
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/bench/EmptyPageFloor.h"
+#include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "ui/PageBehaviors.h"
 #include "ui/tests/HtmlWindowFixture.h"
@@ -24,13 +25,6 @@
 namespace {
 
 constexpr int kGoods = 60;
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
 
 // Sixty goods of the sample pictures, each its own item; stock and prices vary so both sort keys
 // have work to do.
@@ -73,7 +67,7 @@ int main()
     SIZE size{0, 0};
     for (int round = 0; round <= rounds; ++round) {
         CHtmlBuy shop(shell, 1);
-        const double c0 = ThreadCpuMs();
+        const double c0 = BenchThreadCpuMs();
         const double t0 = BenchNowMs();
         if (!shop.Create(nullptr, 0)) {
             std::fprintf(stderr, "no shop window\n");
@@ -86,7 +80,7 @@ int main()
         shop.ShowWindow(SW_SHOWNOACTIVATE);
         RedrawWindow(shop.Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const double ms = BenchNowMs() - t0;
-        const double cpuMs = ThreadCpuMs() - c0;
+        const double cpuMs = BenchThreadCpuMs() - c0;
         // What the opening left for later (a repaint, posted work) handled too: the page as it stays.
         ui_test::Pump();
         const double settledMs = BenchNowMs() - t0;
@@ -112,15 +106,14 @@ int main()
         cpu.push_back(cpuMs);
         floor.push_back(empty);
     }
-    using htmlayout_bench::Median;
-    std::printf("shop, 60 goods: open to first paint: median %.3f ms, CPU %.3f ms (%d rounds)\n", Median(wall),
-                Median(cpu), rounds);
+    std::printf("shop, 60 goods: open to first paint: median %.3f ms, CPU %.3f ms (%d rounds)\n", BenchMedian(wall),
+                BenchMedian(cpu), rounds);
     // The floor: a bare page window of the shop page's size with an empty page, made, shown and
     // painted; the rest is the shop's page, skin and goods.
     std::printf("detail: open to the settled page (what the opening left pending handled): median %.3f ms\n",
-                htmlayout_bench::Median(settled));
+                BenchMedian(settled));
     parts.Print();
-    PrintFigure("shop with 60 goods, page load to first paint", Median(wall), "ms",
-                "an empty page's load to first paint", Median(floor));
+    PrintFigure("shop with 60 goods, page load to first paint", BenchMedian(wall), "ms",
+                "an empty page's load to first paint", BenchMedian(floor));
     return 0;
 }

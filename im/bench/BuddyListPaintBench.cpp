@@ -15,19 +15,13 @@
 #include "im/CHtmlBuddyList.h"
 #include "im/im_client_t.h"
 #include "outside/htmlayout/bench/EmptyPageFloor.h"
+#include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "ui/tests/HtmlWindowFixture.h"
 
 namespace {
 
 constexpr int kBuddies = 100;
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
 
 // The roster as the IM session holds it; nothing is asked or queued while the bench runs.
 class Roster : public BuddyListHost {
@@ -90,7 +84,7 @@ int main()
     std::vector<double> wall, cpu, floor, settled;
     htmlayout_bench::OpeningParts parts;
     for (int round = 0; round <= rounds; ++round) {
-        const double c0 = ThreadCpuMs();
+        const double c0 = BenchThreadCpuMs();
         const double t0 = htmlayout_bench::NowMs();
         if (!list.Create(nullptr)) {
             std::fprintf(stderr, "no buddy list window\n");
@@ -100,7 +94,7 @@ int main()
         HWND page = list.GetPageWindow()->m_hWnd;
         RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const double ms = htmlayout_bench::NowMs() - t0;
-        const double cpuMs = ThreadCpuMs() - c0;
+        const double cpuMs = BenchThreadCpuMs() - c0;
         // What the opening left for later (a repaint, posted work) handled too: the page as it stays.
         ui_test::Pump();
         const double settledMs = htmlayout_bench::NowMs() - t0;
@@ -123,15 +117,14 @@ int main()
         cpu.push_back(cpuMs);
         floor.push_back(empty);
     }
-    using htmlayout_bench::Median;
-    std::printf("buddy list, 100 buddies: open to first paint: median %.3f ms, CPU %.3f ms (%d rounds)\n", Median(wall),
-                Median(cpu), rounds);
+    std::printf("buddy list, 100 buddies: open to first paint: median %.3f ms, CPU %.3f ms (%d rounds)\n",
+                BenchMedian(wall), BenchMedian(cpu), rounds);
     // The floor: a bare page window of the list page's size with an empty page, made, shown and
     // painted; the rest is the list's page, skin and rows.
     std::printf("detail: open to the settled page (what the opening left pending handled): median %.3f ms\n",
-                htmlayout_bench::Median(settled));
+                BenchMedian(settled));
     parts.Print();
-    PrintFigure("buddy list with 100 buddies, page load to first paint", Median(wall), "ms",
-                "an empty page's load to first paint", Median(floor));
+    PrintFigure("buddy list with 100 buddies, page load to first paint", BenchMedian(wall), "ms",
+                "an empty page's load to first paint", BenchMedian(floor));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "vantro/bench/BenchTexts.h"
 #include "vantro/document/HtmlDCMeasure.h"
@@ -62,13 +63,8 @@ struct Cost {
         cpu.push_back((ThreadCpuMicroseconds() - c0) / rounds);
         wall.push_back((NowMicroseconds() - t0) / rounds);
     }
-    static double Median(std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0.0 : values[values.size() / 2];
-    }
-    double Cpu() const { return Median(cpu); }
-    double Wall() const { return Median(wall); }
+    double Cpu() const { return BenchMedian(cpu); }
+    double Wall() const { return BenchMedian(wall); }
 };
 
 void PrintCost(const char* name, const Cost& cost)

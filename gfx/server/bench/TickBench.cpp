@@ -28,6 +28,7 @@
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
 #include "outside/felbix3d/Renderer3D.h"
+#include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "testing/TempFolder.h"
 
@@ -48,15 +49,6 @@ double CpuMicroseconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 void Pump()
@@ -313,28 +305,29 @@ int main()
                 Pump();
             }
         }
-        std::printf("%-40s %10.1f us CPU  (median of %d ticks)\n", "tick, four rows plugging 3D", Median(plugCpu),
+        std::printf("%-40s %10.1f us CPU  (median of %d ticks)\n", "tick, four rows plugging 3D", BenchMedian(plugCpu),
                     rounds);
         std::printf("%-40s %10.1f us wall %10.1f us CPU  (median of %d ticks)\n", "tick, four rows playing 3D",
-                    Median(playWall), Median(playCpu), int(playCpu.size()));
+                    BenchMedian(playWall), BenchMedian(playCpu), int(playCpu.size()));
         // The first round inflates the frames from the cache (once, for the four rows); the
         // others play them again.
         std::printf("%-40s %10.1f us wall %10.1f us CPU  (median of %d ticks)\n", "  of which the first play",
-                    Median(std::vector<double>(playWall.begin(), playWall.begin() + 17)),
-                    Median(std::vector<double>(playCpu.begin(), playCpu.begin() + 17)), 17);
+                    BenchMedian(std::vector<double>(playWall.begin(), playWall.begin() + 17)),
+                    BenchMedian(std::vector<double>(playCpu.begin(), playCpu.begin() + 17)), 17);
         std::printf("%-40s %10.1f us wall %10.1f us CPU  (median of %d ticks)\n",
-                    "tick, four rows holding one 3D frame", Median(stillWall), Median(stillCpu), int(stillCpu.size()));
+                    "tick, four rows holding one 3D frame", BenchMedian(stillWall), BenchMedian(stillCpu),
+                    int(stillCpu.size()));
         std::printf("%-40s %10.1f us wall %10.1f us CPU  (median of %d ticks)\n", "four bare layered pushes",
-                    Median(floorWall), Median(floorCpu), int(floorCpu.size()));
+                    BenchMedian(floorWall), BenchMedian(floorCpu), int(floorCpu.size()));
         // Wine's own cost of pushing windows of the size the pet windows had (what they cover of the
         // frame): how close the tick comes to the least it can cost.
         std::printf("%-40s %10.1f us CPU  (median of %d ticks)\n",
                     ("four bare layered pushes " + std::to_string(shown.cx) + "x" + std::to_string(shown.cy)).c_str(),
-                    Median(shownCpu), int(shownCpu.size()));
+                    BenchMedian(shownCpu), int(shownCpu.size()));
         // The anchor is the floor: what four layered pushes of 192x192 cost in this process and
         // machine, so the ratio says how much the tick adds to showing the frames at all.
-        PrintFigure("gfx tick, four rows playing 3D (thread CPU)", Median(playCpu) / 1000.0, "ms",
-                    "four bare UpdateLayeredWindow 192x192", Median(floorCpu) / 1000.0);
+        PrintFigure("gfx tick, four rows playing 3D (thread CPU)", BenchMedian(playCpu) / 1000.0, "ms",
+                    "four bare UpdateLayeredWindow 192x192", BenchMedian(floorCpu) / 1000.0);
         server.Shutdown();
     }
     data.Shutdown();

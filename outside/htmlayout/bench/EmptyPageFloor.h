@@ -12,6 +12,7 @@
 
 #include "outside/htmlayout/DomElement.h"
 #include "outside/htmlayout/htmlayout.h"
+#include "testing/BenchClock.h"
 
 namespace htmlayout_bench {
 
@@ -22,15 +23,6 @@ inline double NowMs()
     QueryPerformanceFrequency(&f);
     QueryPerformanceCounter(&t);
     return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
-
-inline double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // A bare page window of the engine with that page (UTF-8), from creation through loading and
@@ -141,11 +133,11 @@ struct OpeningParts {
         std::printf(
             "detail: the same page (%zu bytes of markup) loaded, laid out and painted in a bare page window: "
             "median %.3f ms\n",
-            markup.size(), Median(content));
+            markup.size(), BenchMedian(content));
         std::printf(
             "detail: the bare window set (layered skin of %dx%d pushed once, page window, empty page) shown "
             "and painted: median %.3f ms\n",
-            static_cast<int>(size.cx), static_cast<int>(size.cy), Median(windows));
+            static_cast<int>(size.cx), static_cast<int>(size.cy), BenchMedian(windows));
     }
     std::string markup;
     SIZE size{0, 0};
