@@ -209,8 +209,8 @@ bool CHtmlBuy::OnProtocol(int replyId, int result)
         if (result == 0) {
             std::vector<ShopItem> entries;
             shell_.GameClient().GetShopItemList(entries);
-            cart_.Goods() = JoinShopEntries(
-                entries, [this](int32_t itemId, ItemInfo& out) { return shell_.ItemRecord(itemId, out); });
+            cart_.SetGoods(JoinShopEntries(
+                entries, [this](int32_t itemId, ItemInfo& out) { return shell_.ItemRecord(itemId, out); }));
             if (m_hWnd)
                 RenderShopTable();
         } else if (result == kShopClosed) {

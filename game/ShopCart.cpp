@@ -1,7 +1,10 @@
 #include "game/ShopCart.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/core/Log.h"
 #include "game/TableText.h"
@@ -71,18 +74,22 @@ ShopCart::AddResult ShopCart::Add(int32_t itemId, int32_t shopType)
         return AddResult::kUnknownItem;
     if (row->entry.stock <= 0)
         return AddResult::kNoStock;
+    auto line = std::find_if(cart_.begin(), cart_.end(), [&](const CartItem& c) { return c.itemId == itemId; });
+    if (line != cart_.end() && line->count == INT32_MAX)
+        return AddResult::kNoStock;
     const ShopItemInfo taken = *row;
     if (--row->entry.stock <= 0)
         goods_.erase(row);
-    auto line = std::find_if(cart_.begin(), cart_.end(), [&](const CartItem& c) { return c.itemId == itemId; });
     if (line != cart_.end()) {
         ++line->count;
+        ++line->fromShownList;
         return AddResult::kAdded;
     }
     CartItem added;
     added.shopType = shopType;
     added.itemId = itemId;
     added.count = 1;
+    added.fromShownList = 1;
     added.item = taken.item;
     added.gold = taken.entry.goldPrice;
     added.copper = taken.entry.copperPrice;
@@ -98,17 +105,24 @@ bool ShopCart::Remove(int32_t itemId, int32_t openShopType, bool& shopChanged)
     if (line == cart_.end())
         return false;
     const CartItem removed = *line;
+    const bool fromShownList = removed.fromShownList > 0;
+    if (fromShownList)
+        --line->fromShownList;
     if (--line->count <= 0)
         cart_.erase(line);
-    if (openShopType < 1 || openShopType > 6 || openShopType != removed.shopType)
+    if (!fromShownList || openShopType < 1 || openShopType > 6 || openShopType != removed.shopType)
         return true;
-    shopChanged = true;
     auto row =
         std::find_if(goods_.begin(), goods_.end(), [&](const ShopItemInfo& g) { return g.entry.itemId == itemId; });
     if (row != goods_.end()) {
-        ++row->entry.stock;
+        // The piece was taken from this row, so its stock was above this before; kept in range anyway.
+        if (row->entry.stock < INT32_MAX) {
+            ++row->entry.stock;
+            shopChanged = true;
+        }
         return true;
     }
+    shopChanged = true;
     ShopItemInfo back;
     back.entry.itemId = itemId;
     back.entry.stock = 1;
@@ -118,6 +132,13 @@ bool ShopCart::Remove(int32_t itemId, int32_t openShopType, bool& shopChanged)
     back.item = removed.item;
     goods_.push_back(std::move(back));
     return true;
+}
+
+void ShopCart::SetGoods(std::vector<ShopItemInfo> goods)
+{
+    goods_ = std::move(goods);
+    for (CartItem& line : cart_)
+        line.fromShownList = 0;
 }
 
 ShopTotals ShopCart::Totals() const

@@ -23,6 +23,8 @@ struct CartItem {
     int32_t shopType = 0;
     int32_t itemId = 0;
     int32_t count = 0;
+    // How many of the pieces came from the shop list shown now: only those go back to it.
+    int32_t fromShownList = 0;
     ItemInfo item;
     int32_t gold = 0;
     int32_t copper = 0;
@@ -63,20 +65,24 @@ public:
     enum SortMode : int32_t { kByPrice = 1, kByStock = 2 };
     enum class AddResult { kUnknownItem, kNoStock, kAdded };
 
-    std::vector<ShopItemInfo>& Goods() { return goods_; }
     const std::vector<ShopItemInfo>& Goods() const { return goods_; }
     const std::vector<CartItem>& Lines() const { return cart_; }
     void ClearCart() { cart_.clear(); }
-    void ClearGoods() { goods_.clear(); }
+    // A new shop list (the server may send one at any time): the cart's pieces came from the old
+    // one, so none of them goes back into this one.
+    void SetGoods(std::vector<ShopItemInfo> goods);
+    void ClearGoods() { SetGoods({}); }
 
     int32_t SortModeValue() const { return sortMode_; }
     void SetSortMode(int32_t mode) { sortMode_ = mode; }
 
     // One piece of the shop's item into the cart, taken from the stock (a row whose stock runs
-    // out leaves the shop list); the line carries the shop type it came from.
+    // out leaves the shop list); the line carries the shop type it came from. A line holds at
+    // most INT32_MAX pieces (kNoStock beyond).
     AddResult Add(int32_t itemId, int32_t shopType);
-    // One piece of the cart's item out of the cart. When the line came from the open shop the
-    // piece goes back into its stock (the row comes back with stock 1 when it had run out).
+    // One piece of the cart's item out of the cart. When the piece came from the shop list shown
+    // now (the open shop's, not an earlier list's) it goes back into its stock (the row comes back
+    // with stock 1 when it had run out); a stock never climbs above what the list offered.
     // False when there was no such line; `shopChanged` tells whether the shop list changed.
     bool Remove(int32_t itemId, int32_t openShopType, bool& shopChanged);
 

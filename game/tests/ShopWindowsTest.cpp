@@ -7,6 +7,7 @@
 #include "net/CBusinessInterface.h"
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -328,6 +329,52 @@ TEST_F(ShopWindowsTest, GoodsSortAndTheCartFollowsDoubleClicks)
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(
         felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_shop.png", &pixels));
+}
+
+// The server may send the shop list again while the cart holds pieces of the old one: those do not
+// go back into the new list, whose stock is the server's own, so no stock climbs above what a list
+// offered or wraps.
+TEST(ShopCartTest, APieceGoesBackOnlyToTheListItCameFrom)
+{
+    const auto list = [](int32_t stock) {
+        ShopItemInfo row;
+        row.entry.itemId = 7;
+        row.entry.stock = stock;
+        row.entry.copperPrice = 5;
+        return std::vector<ShopItemInfo>{row};
+    };
+    bool changed = true;
+    ShopCart cart;
+    cart.SetGoods(list(INT32_MAX));
+    ASSERT_EQ(cart.Add(7, 1), ShopCart::AddResult::kAdded);
+    EXPECT_EQ(cart.FindGoods(7)->entry.stock, INT32_MAX - 1);
+    cart.SetGoods(list(INT32_MAX));
+    EXPECT_TRUE(cart.Remove(7, 1, changed));
+    EXPECT_FALSE(changed);
+    ASSERT_NE(cart.FindGoods(7), nullptr);
+    EXPECT_EQ(cart.FindGoods(7)->entry.stock, INT32_MAX);
+    EXPECT_EQ(cart.FindLine(7), nullptr);
+
+    // Two pieces of an earlier list and one of the list shown: one goes back, the stock ends as offered.
+    cart.SetGoods(list(3));
+    cart.Add(7, 1);
+    cart.Add(7, 1);
+    cart.SetGoods(list(3));
+    cart.Add(7, 1);
+    EXPECT_EQ(cart.FindGoods(7)->entry.stock, 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(cart.Remove(7, 1, changed));
+    EXPECT_EQ(cart.FindGoods(7)->entry.stock, 3);
+    EXPECT_FALSE(cart.Remove(7, 1, changed));
+
+    // A row the new list lacks does not come back for a piece of the old list.
+    cart.SetGoods(list(1));
+    cart.Add(7, 1);
+    EXPECT_EQ(cart.FindGoods(7), nullptr);
+    cart.SetGoods({});
+    EXPECT_TRUE(cart.Remove(7, 1, changed));
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(cart.Goods().empty());
 }
 
 TEST_F(ShopWindowsTest, BuyingChecksBalancesSendsOnceAndFillsThePackage)
