@@ -413,6 +413,35 @@ TEST_F(MiniGameWindowsTest, TheMoviesCommandsAndTheirEdges)
     EXPECT_EQ(replies.Count(kRepEndActivity), 1);
 }
 
+// A movie's numbers: in range they are taken, anything else (beyond int too, which must not wrap
+// into range) keeps the default.
+TEST(MiniGameMovie, ValuesOutOfRangeKeepTheirDefaults)
+{
+    const MiniGame::Settings defaults;
+    const struct {
+        const char* line;
+        int seconds;
+        int levelStep;
+    } cases[] = {
+        {"seconds=30", 30, defaults.levelStep},
+        {"levelup= 250 ", defaults.seconds, 250},
+        {"seconds=600", 600, defaults.levelStep},
+        {"seconds=601", defaults.seconds, defaults.levelStep},
+        {"seconds=0", defaults.seconds, defaults.levelStep},
+        {"levelup=4294967306", defaults.seconds, defaults.levelStep},
+        {"seconds=-4294967290", defaults.seconds, defaults.levelStep},
+        {"seconds=99999999999999999999", defaults.seconds, defaults.levelStep},
+        {"seconds=30x", defaults.seconds, defaults.levelStep},
+        {"levelup=", defaults.seconds, defaults.levelStep},
+    };
+    for (const auto& c : cases) {
+        MiniGame::Settings settings;
+        ASSERT_TRUE(MiniGame::Parse(std::string("FELBIXGAME\n") + c.line + "\r\n", settings)) << c.line;
+        EXPECT_EQ(settings.seconds, c.seconds) << c.line;
+        EXPECT_EQ(settings.levelStep, c.levelStep) << c.line;
+    }
+}
+
 TEST_F(MiniGameWindowsTest, ARefusedStartLeavesTheGameUnstarted)
 {
     ASSERT_NO_FATAL_FAILURE(LogInGamer(742));

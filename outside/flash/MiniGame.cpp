@@ -1,6 +1,7 @@
 #include "outside/flash/MiniGame.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -106,7 +107,17 @@ bool MiniGame::Parse(const std::string& bytes, Settings& out)
         const size_t equals = line.find('=');
         if (equals != std::string::npos) {
             const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
-            const int number = std::atoi(value.c_str());
+            // A number outside int, or with anything but blanks around it, reads 0: out of range.
+            int number = 0;
+            const char* first = value.data();
+            const char* last = first + value.size();
+            while (first < last && (*first == ' ' || *first == '\t'))
+                ++first;
+            while (last > first && (last[-1] == ' ' || last[-1] == '\t'))
+                --last;
+            const auto read = std::from_chars(first, last, number);
+            if (read.ec != std::errc() || read.ptr != last)
+                number = 0;
             if (key == "title" && !value.empty() && value.size() <= 64 && !Utf16Of(value).empty())
                 out.title = Utf16Of(value);
             else if (key == "seconds" && number >= 1 && number <= 600)
