@@ -231,22 +231,30 @@ private:
                 UncompressImage(next);
                 if (next.pixels.size() != static_cast<size_t>(next.width) * next.height)
                     next.pixels.assign(static_cast<size_t>(next.width) * next.height, 0);
-                Draw(next, InputTable(i + 1), scratch_);
                 int32_t l = rec.rect.left, t = rec.rect.top;
                 int32_t r = rec.rect.left + rec.rect.width - 1, b = rec.rect.top + rec.rect.height - 1;
                 bool clears = false;
-                for (int32_t y = input.top; y < input.top + input.height; ++y) {
-                    const uint16_t* a = At(after_, 0, y);
-                    const uint16_t* c = At(scratch_, 0, y);
-                    for (int32_t x = input.left; x < input.left + input.width; ++x)
-                        if (a[x] != 0 && c[x] == 0) {
-                            clears = true;
-                            l = std::min(l, x);
-                            r = std::max(r, x);
-                            t = std::min(t, y);
-                            b = std::max(b, y);
-                        }
-                }
+                const auto markVanishing = [&] {
+                    for (int32_t y = input.top; y < input.top + input.height; ++y) {
+                        const uint16_t* a = At(after_, 0, y);
+                        const uint16_t* c = At(scratch_, 0, y);
+                        for (int32_t x = input.left; x < input.left + input.width; ++x)
+                            if (a[x] != 0 && c[x] == 0) {
+                                clears = true;
+                                l = std::min(l, x);
+                                r = std::max(r, x);
+                                t = std::min(t, y);
+                                b = std::max(b, y);
+                            }
+                    }
+                };
+                // A next frame that restores to previous gives back the cleared screen after it:
+                // what it covers vanishes then, so it counts as vanishing too.
+                if (next.disposal == 3)
+                    markVanishing();
+                Draw(next, InputTable(i + 1), scratch_);
+                if (next.disposal != 3)
+                    markVanishing();
                 // Clearing empties the whole rectangle, which the next frame then has to draw
                 // again: only a frame whose pixels must vanish next is cleared; the others stay.
                 if (clears) {

@@ -375,6 +375,11 @@ TEST(GifOptimizer, RestoringToPreviousShowsTheSameFrames)
         {"restore of a wide image", true, {{0, {0, 2, 2, 2}, 1}, {1, {1, 0, 1}, 3}, {0, {2, 2, 2, 1}, 1}}},
         {"two restores in a row", true, {{0, {2, 2, 2, 2}, 3}, {1, {0, 1}, 3}, {2, {0}, 1}}},
         {"opaque frames", false, {{0, {0, 1, 1, 0}, 1}, {1, {2}, 3}, {3, {2}, 1}}},
+        // A frame cleared after display whose pixels the next one covers, and the next restores:
+        // the screen it restores to is the cleared one.
+        {"a cleared frame under a restore", true, {{0, {0, 0, 2, 2}, 2}, {0, {1, 1}, 3}, {2, {1}, 1}}},
+        {"a cleared frame under a restore, opaque", false, {{0, {0, 0, 1, 1}, 2}, {0, {1, 1}, 3}, {2, {1}, 1}}},
+        {"a cleared frame under a last restore", true, {{1, {0, 1}, 2}, {0, {2, 1, 0, 2}, 3}}},
     };
     for (const Case& c : cases) {
         for (int32_t level : {1, 2}) {
