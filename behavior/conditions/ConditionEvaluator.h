@@ -22,7 +22,9 @@ public:
     // positive exactly when the float is) and resultText says "OK <value, stack depth>".
     // Otherwise *result is left alone and one failure message is printed: a syntax error,
     // trailing text (white space too), an integer division by 0 or of the smallest integer by
-    // -1, an operator or function that finds too few values, or a string where a number is read.
+    // -1, or an operator or function that finds too few values. A string where a number is read
+    // does not fail, it reads 0 ("\"a\" * 2 + 3" is 3), and "+" after a string joins; a string
+    // literal after "-", "*", "/" or a prefix operator is a syntax error.
     bool EvaluateExpression(const char* text, int* result, RegExp::COp* context, int contextKind);
 
     std::string fileName;
