@@ -35,6 +35,24 @@ std::u16string HexColour(uint32_t colour)
     return out;
 }
 
+// A quoted attribute value that reads back as it is: the fragment reader trims blanks at a
+// value's ends and folds line breaks and tabs before it resolves references, so those characters
+// go as numeric references.
+std::u16string AttributeText(const std::u16string& value)
+{
+    std::u16string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i];
+        const bool end = i == 0 || i + 1 == value.size();
+        if (c < 0x20 || (end && Selvane::IsChatSpace(c)))
+            out += u"&#" + Number(c) + u";";
+        else
+            out += ChatBody::EscapeText(std::u16string(1, c));
+    }
+    return out;
+}
+
 // Close enough to be taken for the other: every channel within 24.
 bool LooksLike(uint32_t a, uint32_t b)
 {
@@ -62,7 +80,7 @@ public:
                 if (key == u"size" || key == u"weight") {
                     element += u" " + key + u"=\"" + Number(Selvane::ParseChatInt(attribute.value)) + u"\"";
                 } else if (key == u"face") {
-                    element += u" face=\"" + ChatBody::EscapeText(attribute.value) + u"\"";
+                    element += u" face=\"" + AttributeText(attribute.value) + u"\"";
                 } else if (key == u"color") {
                     const uint32_t colour = Selvane::ParseChatColour(attribute.value);
                     if (!LooksLike(colour, reserved_))
@@ -76,7 +94,7 @@ public:
             for (const auto& attribute : tag.attributes)
                 if (Lowered(attribute.name) == u"href")
                     href = attribute.value;
-            out += u"<a href=\"" + ChatBody::EscapeText(href) + u"\">";
+            out += u"<a href=\"" + AttributeText(href) + u"\">";
             changed_ = true;
         } else if (name == u"b") {
             out += u"<b>";
@@ -119,6 +137,29 @@ private:
     bool changed_ = false;
 };
 
+// Collects what a plain-text reader sees of chat markup.
+class PlainText final : public Selvane::ChatHtmlSink {
+public:
+    void StartTag(const Selvane::ChatHtmlTag& tag, void*, bool&) override
+    {
+        const std::u16string name = Lowered(tag.name);
+        if (name == u"br") {
+            out += u'\n';
+        } else if (name == u"img") {
+            for (const auto& attribute : tag.attributes) {
+                if (Lowered(attribute.name) != u"src" || !Selvane::IsEmoticonName(attribute.value))
+                    continue;
+                const std::u16string& src = attribute.value;
+                out += u"[" + src.substr(0, src.find(u'.')) + u"]";
+                break;
+            }
+        }
+    }
+    void Characters(const std::u16string& text, void*, bool&) override { out += text; }
+
+    std::u16string out;
+};
+
 }  // namespace
 
 namespace ChatBody {
@@ -146,7 +187,42 @@ std::u16string FromPeer(const std::u16string& body, uint32_t reservedColour)
     Selvane::ChatHtmlReader reader(rewriter);
     reader.Read(body);
     rewriter.Finish();
-    return rewriter.out;
+    // The reader leaves out blanks at a fragment's ends; a dropped element can leave some there.
+    std::u16string& out = rewriter.out;
+    size_t begin = 0, end = out.size();
+    while (begin < end && Selvane::IsChatSpace(out[begin]))
+        ++begin;
+    while (end > begin && Selvane::IsChatSpace(out[end - 1]))
+        --end;
+    return out.substr(begin, end - begin);
+}
+
+std::u16string FromPlainText(const std::u16string& text)
+{
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            out += u"<br>";
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            continue;
+        }
+        // A NUL would end the text where the chat control reads it.
+        if (c == 0)
+            continue;
+        out += EscapeText(std::u16string(1, c));
+    }
+    return out;
+}
+
+std::u16string ToPlainText(const std::u16string& markup)
+{
+    PlainText plain;
+    Selvane::ChatHtmlReader reader(plain);
+    reader.Read(markup);
+    return plain.out;
 }
 
 }  // namespace ChatBody
