@@ -34,6 +34,10 @@ public:
     std::string GetSenderAddress() const;
     void SetSenderAddress(const std::string& address);
 
+    // A chat line cut because it was too long: the dialog says so under it.
+    bool WasCut() const { return cut_; }
+    void SetCut(bool cut) { cut_ = cut; }
+
     const Packet::CKeyVal<int>& Record() const { return record_; }
     // The values a window adds for the dialog it opens (the game window reads keys 32 to 36).
     Packet::CKeyVal<int>& Record() { return record_; }
@@ -44,4 +48,5 @@ private:
     Packet::CKeyVal<int> record_;
     std::u16string text_;
     int64_t arrival_ = 0;
+    bool cut_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <tuple>
 
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
@@ -175,16 +176,27 @@ void IMServer::PostChatText(const std::string& senderAddress, const std::u16stri
     // A chat line is typed into an input of 256 characters: anything far longer is cut, so no peer
     // can stall the program with one huge line.
     std::u16string line = text;
+    bool cut = false;
     if (line.size() > kMaxChatLine) {
         size_t keep = kMaxChatLine;
         // Never half a surrogate pair.
         if (line[keep - 1] >= 0xD800 && line[keep - 1] <= 0xDBFF)
             --keep;
+        // Nor half a tag or reference (markup is short: a lone '<' or '&' further back is text),
+        // which would show as text: the cut goes before it.
+        for (const auto& [open, close, reach] :
+             {std::make_tuple(u'&', u';', size_t{12}), std::make_tuple(u'<', u'>', size_t{1024})}) {
+            const size_t from = line.rfind(open, keep - 1);
+            if (from != std::u16string::npos && keep - from <= reach && line.find(close, from) >= keep)
+                keep = from;
+        }
         Log(LogLevel::kWarning, LogTag::kIm, ConsoleColor::kBrightYellow,
             "Chat line from %s cut from %zu to %zu characters\n", bare.c_str(), line.size(), keep);
         line.resize(keep);
+        cut = true;
     }
     auto message = std::make_unique<IMMsg>(UserIdOfAddress(bare), line, IMMsg::kChat, 1);
+    message->SetCut(cut);
     if (stranger)
         message->SetSenderAddress(bare);
     PushMessage(message.release());

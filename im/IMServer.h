@@ -81,7 +81,8 @@ public:
     virtual void PushMessage(IMMsg* message);
     // The longest chat line taken from a peer, in UTF-16 characters.
     static constexpr size_t kMaxChatLine = 4096;
-    // A chat line from an IM address (kind 0, unread), cut to kMaxChatLine (logged). A line from
+    // A chat line (chat markup) from an IM address (kind 0, unread), cut to kMaxChatLine (logged,
+    // never inside a tag or a character reference, and the message marked as cut). A line from
     // someone who is neither a buddy nor the visit partner keeps its sender's address, or is
     // dropped when strangers are refused.
     void PostChatText(const std::string& senderAddress, const std::u16string& text);

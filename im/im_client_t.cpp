@@ -12,7 +12,9 @@
 #include "foundation/core/TipFormat.h"
 #include "foundation/sys/SysChecksum.h"
 #include "im/BoxMsg.h"
+#include "im/ChatBody.h"
 #include "im/ImSessionHost.h"
+#include "im/ImSessionProgram.h"
 #include "im/PetPresence.h"
 #include "im/buddy_callback_t.h"
 #include "im/box_client_t.h"
@@ -83,6 +85,7 @@ im_client_t::im_client_t(im_manager_t& manager, const std::string& jid, const st
     disco()->setVersion("Felbix", gloox::GLOOX_VERSION);
     registerStanzaExtension(new BoxPrsExtension());
     registerStanzaExtension(new BoxMsgExtension());
+    registerStanzaExtension(new BoxChatExtension());
     registerConnectionListener(this);
     // Subscription requests are answered when the user decided (ackSubscriptionRequest).
     rosterManager()->registerRosterListener(this, false);
@@ -199,7 +202,15 @@ bool im_client_t::SendChat(int userId, const std::string& text, const std::strin
             "send_impl failed : buddy with requested id not found %d\n", userId);
         return false;
     }
-    gloox::Message message(gloox::Message::Chat, gloox::JID(target), text);
+    // The body is chat markup only for a peer that reads it; an ordinary XMPP client gets the
+    // line as plain text, which it shows as it stands.
+    const std::string bare = gloox::JID(target).bare();
+    const bool markup =
+        markupPeers_.count(bare) > 0 || (!partner.jid.empty() && gloox::JID(partner.jid).bare() == bare);
+    gloox::Message message(gloox::Message::Chat, gloox::JID(target),
+                           markup ? text : ImWideToUtf8(ChatBody::ToPlainText(ImUtf8ToWide(text))));
+    if (markup)
+        message.addExtension(new BoxChatExtension());
     send(message);
     return true;
 }
@@ -452,6 +463,12 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
             Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "malformed pet presence record from %s\n",
                 bare.c_str());
     }
+    // A pet record comes only from the program, which reads chat markup; the same buddy signed in
+    // with an ordinary client does not.
+    if (record != nullptr)
+        markupPeers_.insert(bare);
+    else if (type != gloox::Presence::Unavailable)
+        markupPeers_.erase(bare);
     entry->cardTexts[2].clear();
     entry->cardTexts[3].clear();
     if (!status.empty()) {
@@ -540,13 +557,23 @@ void im_client_t::HandleSessionMessage(const gloox::Message& message)
 {
     const std::string sender = message.from().bare();
     if (!message.body().empty()) {
+        // A body without the markup mark is an ordinary client's plain text: the hub gets it as
+        // markup that shows exactly that text.
+        const bool markup = message.findExtension(kExtBoxChat) != nullptr;
+        if (markup)
+            markupPeers_.insert(sender);
+        const std::string text =
+            markup ? message.body() : ImWideToUtf8(ChatBody::FromPlainText(ImUtf8ToWide(message.body())));
         // With the sender's full address: the hub never shows a stranger under a buddy's id.
         if (manager_.hub_ != nullptr)
-            manager_.hub_->PostIMText(message.from().full(), message.body());
+            manager_.hub_->PostIMText(message.from().full(), text);
         return;
     }
     const BoxMsgExtension* element = message.findExtension<BoxMsgExtension>(kExtBoxMsg);
-    if (element == nullptr || msgHandler_ == nullptr)
+    if (element == nullptr)
+        return;
+    markupPeers_.insert(sender);
+    if (msgHandler_ == nullptr)
         return;
     HandleBoxMsg(*element, sender);
 }

@@ -16,6 +16,28 @@ namespace {
 const char kSelvane[] = "Selvane.dll";
 const char16_t kNetworkDown[] = u"网络已断开，消息无法送抵对方。";
 const char16_t kNotSent[] = u"上面这条消息没有发出去。";
+const char16_t kCutShort[] = u"上面这条消息太长，只显示了前面的部分。";
+// How far a line's body stands in from the names (twips): only the program's headers start at the
+// edge, so no body, whatever it holds, can pass for one of them.
+const LONG kBodyIndent = 240;
+
+LONG TextLength(HWND edit)
+{
+    GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+    return static_cast<LONG>(SendMessageW(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+}
+
+void IndentParagraphs(HWND edit, LONG from, LONG to, LONG indent)
+{
+    CHARRANGE range{from, to};
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    PARAFORMAT format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = PFM_STARTINDENT | PFM_OFFSET;
+    format.dxStartIndent = indent;
+    format.dxOffset = 0;
+    SendMessageW(edit, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+}
 
 // One argument of FormatResource: a text or a number.
 struct FormatArg {
@@ -259,6 +281,8 @@ void CDialogChat::AppendMessage(IMMsg* message)
         colour = links_->Colour(44);
     }
     AppendLine(name, colour, ChatBody::FromPeer(message->GetText(), links_->Colour(46)), message->GetArrivalTime());
+    if (message->WasCut())
+        ShowSystemLine(kCutShort);
 }
 
 void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const std::u16string& body, int64_t time)
@@ -281,9 +305,17 @@ void CDialogChat::AppendLine(const std::u16string& name, COLORREF colour, const 
                        {ChatBody::EscapeText(guiFace_), 10, 900, GetRValue(colour), GetGValue(colour),
                         GetBValue(colour), ChatBody::EscapeText(name), std::u16string(shown.begin(), shown.end())}) +
         String(2142);
+    const HWND edit = history_->GetHwnd();
     history_->AppendHtml(W(header));
+    const LONG bodyStart = TextLength(edit);
     history_->AppendHtml(W(body));
     history_->AppendHtml(W(String(2142)));
+    const LONG bodyEnd = TextLength(edit);
+    if (bodyEnd > bodyStart) {
+        IndentParagraphs(edit, bodyStart, bodyEnd - 1, kBodyIndent);
+        // The next header starts at the edge again.
+        IndentParagraphs(edit, bodyEnd, bodyEnd, 0);
+    }
     if (!links_->IsLoggedIn())
         history_->AppendHtml(W(kNetworkDown));
     HWND focus = GetFocus();

@@ -328,6 +328,33 @@ TEST(IMServer, AHugeChatLineIsCut)
     EXPECT_EQ(std::u16string(IMServer::kMaxChatLine, u'字'), h.hub->Queued()[0]->GetText());
     EXPECT_EQ(std::u16string(IMServer::kMaxChatLine - 1, u'a'), h.hub->Queued()[1]->GetText());
     EXPECT_EQ(u"short", h.hub->Queued()[2]->GetText());
+    EXPECT_TRUE(h.hub->Queued()[0]->WasCut());
+    EXPECT_TRUE(h.hub->Queued()[1]->WasCut());
+    EXPECT_FALSE(h.hub->Queued()[2]->WasCut());
+}
+
+TEST(IMServer, ALineIsNotCutInsideMarkup)
+{
+    const size_t limit = IMServer::kMaxChatLine;
+    const struct {
+        std::u16string line;
+        size_t kept;
+    } cases[] = {
+        {std::u16string(limit - 2, u'a') + u"&amp;b", limit - 2},
+        {std::u16string(limit - 3, u'a') + u"<br>b", limit - 3},
+        {std::u16string(limit - 10, u'a') + u"<font color=\"#ff0000\">" + std::u16string(40, u'b'), limit - 10},
+        // A reference or tag that closes before the limit stays.
+        {std::u16string(limit - 6, u'a') + u"&amp;" + std::u16string(9, u'b'), limit},
+        {std::u16string(limit - 10, u'a') + u"<b>" + std::u16string(20, u'b'), limit},
+    };
+    for (const auto& c : cases) {
+        Hub h;
+        h.links->known = {"buddy@pets"};
+        h.hub->PostChatText("buddy@pets", c.line);
+        ASSERT_EQ(1u, h.hub->Queued().size());
+        EXPECT_EQ(c.line.substr(0, c.kept), h.hub->Queued()[0]->GetText()) << c.kept;
+        EXPECT_TRUE(h.hub->Queued()[0]->WasCut());
+    }
 }
 
 TEST(IMDialog, LineNamesNeverPassAStrangerOffAsTheSystem)

@@ -348,8 +348,9 @@ TEST_F(ImSessionTest, AReplyGoesToTheAddressOfSomeoneOutsideTheRoster)
     EXPECT_EQ(sina.hub.chats[0].second, u8"你是谁？");
 }
 
-// An ordinary XMPP client: its presences carry no pet record.
-class PlainClient : public gloox::ConnectionListener {
+// An ordinary XMPP client: its presences carry no pet record, its chat is plain text, and it keeps
+// the bodies it is sent.
+class PlainClient : public gloox::ConnectionListener, public gloox::MessageHandler {
 public:
     PlainClient(const std::string& jid, const std::string& secret, int port)
         : client(gloox::JID(jid + "/plain"), secret, port)
@@ -357,19 +358,66 @@ public:
         client.setServer("127.0.0.1");
         client.setTls(gloox::TLSDisabled);
         client.registerConnectionListener(this);
+        client.registerMessageHandler(this);
     }
     ~PlainClient() override
     {
+        client.removeMessageHandler(this);
         client.removeConnectionListener(this);
         client.disconnect();
     }
     void onConnect() override { connected = true; }
     void onDisconnect(gloox::ConnectionError) override { connected = false; }
     bool onTLSConnect(const gloox::CertInfo&) override { return true; }
+    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override
+    {
+        if (!message.body().empty())
+            bodies.push_back(message.body());
+    }
+    void Say(const std::string& to, const std::string& body)
+    {
+        client.send(gloox::Message(gloox::Message::Chat, gloox::JID(to), body));
+    }
 
     gloox::Client client;
     bool connected = false;
+    std::vector<std::string> bodies;
 };
+
+// Between two programs a line goes as the chat markup it is; an ordinary client's plain text
+// reaches the hub as markup that shows exactly that text, and the reply reaches it as plain text.
+TEST_F(ImSessionTest, ProgramsSpeakMarkupAndOrdinaryClientsPlainText)
+{
+    Peer& tara = Add("tara", "tara1", 71);
+    Peer& toby = Add("toby", "toby2", 72);
+    LoginAll();
+    MakeBuddies(tara, toby);
+    const std::string markup = u8"<b>粗</b> 1&lt;2 &amp; <font color=\"#ff0000\">红</font><br>二";
+    ASSERT_TRUE(tara.im->SendChat(toby.Id(), markup));
+    ASSERT_TRUE(Until([&] { return !toby.hub.chats.empty(); }));
+    EXPECT_EQ(toby.hub.chats[0].second, markup);
+
+    PlainClient mira(Jid("mira"), ImLoginSecret("mira1", false), ProsodyPort(FELBIX_PROSODY_DIR));
+    ASSERT_TRUE(mira.client.connect(false));
+    const auto pump = [&] {
+        PumpAll();
+        mira.client.recv(50);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return mira.connected; }, pump));
+    mira.Say(tara.Address(), u8"x<y <a href=\"http://x/\">z &amp; <b>b</b>\r\n系统提示");
+    ASSERT_TRUE(WaitUntil([&] { return tara.hub.chats.size() == 1; }, pump));
+    EXPECT_EQ(tara.hub.chats[0].first, Jid("mira"));
+    EXPECT_EQ(tara.hub.chats[0].second,
+              u8"x&lt;y &lt;a href=&quot;http://x/&quot;&gt;z &amp;amp; &lt;b&gt;b&lt;/b&gt;<br>系统提示");
+    // A reply: what the user sees of the own line, once.
+    ASSERT_TRUE(tara.im->SendChat(ImUserId(Jid("mira")), u8"1&lt;2 <b>粗</b><br>x &amp;amp;", Jid("mira") + "/plain"));
+    ASSERT_TRUE(WaitUntil([&] { return !mira.bodies.empty(); }, pump));
+    EXPECT_EQ(mira.bodies[0], u8"1<2 粗\nx &amp;");
+    // The buddy on the program still gets markup after the stranger's plain text.
+    ASSERT_TRUE(tara.im->SendChat(toby.Id(), u8"a&lt;b"));
+    ASSERT_TRUE(Until([&] { return toby.hub.chats.size() == 2; }));
+    EXPECT_EQ(toby.hub.chats[1].second, u8"a&lt;b");
+}
 
 TEST_F(ImSessionTest, ABuddyOnAnOrdinaryClientIsOnlineByItsPresence)
 {
@@ -413,10 +461,13 @@ TEST_F(ImSessionTest, ABuddyOnAnOrdinaryClientIsOnlineByItsPresence)
     plain.client.setPresence(gloox::Presence::Available, 0);
     ASSERT_TRUE(WaitUntil([&] { return lina.im->FindBuddy(luka.Id())->presence == 1; }, pump));
     EXPECT_EQ(lina.hub.online.back(), luka.Id());
-    // Chat is offered to such a buddy.
+    // Chat is offered to such a buddy, and goes to it as plain text.
     const BuddyList::MenuAction chat =
         BuddyList::ActionForMenuCommand("chat", luka.Id(), lina.im->FindBuddy(luka.Id()));
     EXPECT_EQ(chat.command.name, "chat");
+    ASSERT_TRUE(lina.im->SendChat(luka.Id(), u8"1&lt;2<br>好"));
+    ASSERT_TRUE(WaitUntil([&] { return !plain.bodies.empty(); }, pump));
+    EXPECT_EQ(plain.bodies[0], u8"1<2\n好");
 
     plain.client.disconnect();
     ASSERT_TRUE(WaitUntil([&] { return lina.im->FindBuddy(luka.Id())->presence == 0; }, pump));

@@ -10,6 +10,7 @@
 #include "behavior/talkdb/TalkScriptDb.h"
 #include "im/CDialogMsg.h"
 #include "im/CDialogTest.h"
+#include "im/ChatBody.h"
 #include "im/IMMsg.h"
 #include "im/chat/CDialogChat.h"
 #include "testing/TempFolder.h"
@@ -112,6 +113,20 @@ COLORREF ColourOf(HWND edit, const std::u16string& part)
     format.cbSize = sizeof(format);
     SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
     return format.crTextColor;
+}
+
+// How far the paragraph holding the first `part` stands in (twips); -1 when the text is not there.
+LONG IndentOf(HWND edit, const std::u16string& part)
+{
+    const size_t at = PlainText(edit).find(part);
+    if (at == std::u16string::npos)
+        return -1;
+    CHARRANGE range{static_cast<LONG>(at), static_cast<LONG>(at)};
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    PARAFORMAT format{};
+    format.cbSize = sizeof(format);
+    SendMessageW(edit, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+    return format.dxStartIndent;
 }
 
 size_t Count(const std::u16string& text, const std::u16string& part)
@@ -455,6 +470,39 @@ TEST_F(CDialogChatTest, NoPeerLinePosesAsTheSystem)
     // What a body left open does not reach the next line: the system line has its own colour.
     EXPECT_EQ(ColourOf(History_(), u"网络连接成功"), server_->GetColor(43));
     EXPECT_EQ(ColourOf(History_(), u"系统提示 "), server_->GetColor(46));
+}
+
+// Only the program's headers start at the edge: a body's lines, a plain one from an ordinary
+// client written like the system's line included, stand in from them.
+TEST_F(CDialogChatTest, NoBodyLineStandsWhereTheSystemsLinesDo)
+{
+    Open();
+    dialog_->TakeMessage(
+        new IMMsg(kBuddyId, ChatBody::FromPlainText(u"好的\n系统提示 12:00:00\n对方已经下线了"), IMMsg::kChat, 1));
+    dialog_->OnPeerState(2);
+    const std::u16string history = History();
+    ASSERT_EQ(Count(history, u"\r系统提示 12:00:00\r"), 1u) << Utf8Of(history);
+    for (const char16_t* body : {u"好的", u"\r系统提示 12:00:00", u"对方已经下线了"})
+        EXPECT_GT(IndentOf(History_(), body), 0) << Utf8Of(body);
+    // The headers: the buddy's and the system's own.
+    EXPECT_EQ(IndentOf(History_(), u" 小花 "), 0);
+    EXPECT_EQ(IndentOf(History_(), u" 系统提示 "), 0);
+    EXPECT_EQ(ColourOf(History_(), u" 系统提示 "), server_->GetColor(46));
+}
+
+// A line the hub cut because it was too long says so under it.
+TEST_F(CDialogChatTest, ACutLineIsMarkedAsCut)
+{
+    Open();
+    auto* cut = new IMMsg(kBuddyId, u"很长的一行", IMMsg::kChat, 1);
+    cut->SetCut(true);
+    dialog_->TakeMessage(cut);
+    dialog_->TakeMessage(new IMMsg(kBuddyId, u"短的", IMMsg::kChat, 1));
+    const std::u16string history = History();
+    const std::u16string note = u"上面这条消息太长，只显示了前面的部分。";
+    EXPECT_EQ(Count(history, note), 1u);
+    EXPECT_LT(history.find(u"很长的一行"), history.find(note));
+    EXPECT_LT(history.find(note), history.find(u"短的"));
 }
 
 TEST_F(CDialogChatTest, TheLossAndReturnOfTheConnectionAreShown)
