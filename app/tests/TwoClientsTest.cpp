@@ -332,8 +332,9 @@ struct Together {
     }
 };
 
-// The account of the other user and the chat line the first one sends.
-const char16_t kChatLine[] = u"你好，pal！我来串门啦";
+// The account of the other user and the chat line the first one sends: markup characters in it
+// are text on both sides.
+const char16_t kChatLine[] = u"你好，pal！1<2 & <b>我来串门啦";
 
 // Demo's steps: the search finds pal and sends the buddy request; once both rosters show each
 // other demo opens the chat and sends a line.
