@@ -47,8 +47,10 @@ std::u16string AttributeText(const std::u16string& value)
         const bool end = i == 0 || i + 1 == value.size();
         if (c < 0x20 || (end && Selvane::IsChatSpace(c)))
             out += u"&#" + Number(c) + u";";
-        else
+        else if (c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'')
             out += ChatBody::EscapeText(std::u16string(1, c));
+        else
+            out += c;
     }
     return out;
 }
@@ -209,10 +211,16 @@ std::u16string FromPlainText(const std::u16string& text)
                 ++i;
             continue;
         }
+        switch (c) {
         // A NUL would end the text where the chat control reads it.
-        if (c == 0)
-            continue;
-        out += EscapeText(std::u16string(1, c));
+        case 0: break;
+        case u'&': out += u"&amp;"; break;
+        case u'<': out += u"&lt;"; break;
+        case u'>': out += u"&gt;"; break;
+        case u'"': out += u"&quot;"; break;
+        case u'\'': out += u"&apos;"; break;
+        default: out += c; break;
+        }
     }
     return out;
 }
