@@ -1,6 +1,6 @@
 // The web-page window over a data folder of the test's own: "ui.zip" holds a skinned page per page
-// file and one more page of ours, "config.zip" the "[weburl]" addresses. A recording browser takes
-// what would open in the user's browser: no test starts one.
+// file and one more page of ours, "config.zip" the "[weburl]" addresses. No site listens on port 1
+// of the loopback address: a web page there fails at once and shows why.
 #include "net/CBusinessInterface.h"
 
 #include <windows.h>
@@ -25,12 +25,6 @@
 namespace game_test {
 namespace {
 
-class RecordingBrowser : public WebPageHost {
-public:
-    void OpenInBrowser(const std::string& address) override { opened.push_back(address); }
-    std::vector<std::string> opened;
-};
-
 // A skinned page whose body holds one element of that id.
 std::string PageWith(const char* id)
 {
@@ -53,13 +47,13 @@ const char kWebUrls[] =
     "[scene]\nfps=25\n"
     "[weburl]\n"
     "; the pages of the pet centre\n"
-    "topuser.htm = http://127.0.0.1/felbix/top.html\n"
+    "topuser.htm = http://127.0.0.1:1/felbix/top.html\n"
     "club.htm=ours.htm\n"
-    "upper.htm=HTTPS://Example.com/Club\n"
-    "twoaddr.htm=http://a.example/,http://b.example/\n"
+    "upper.htm=HTTP://127.0.0.1:1/Club\n"
+    "twoaddr.htm=http://127.0.0.1:1/a,http://127.0.0.1:1/b\n"
     "spaced.htm=ours.htm other.htm\n"
-    "repeat.htm=http://first.example/\n"
-    "repeat.htm=http://second.example/\n"
+    "repeat.htm=http://127.0.0.1:1/first\n"
+    "repeat.htm=http://127.0.0.1:1/second\n"
     "file.htm=file:///c:/windows/win.ini\n"
     "drive.htm=c:\\windows\\notepad.exe\n"
     "updir.htm=../config.zip\n"
@@ -87,60 +81,58 @@ protected:
         config.Add("config.txt", kWebUrls);
         config.Save(data.Data("config.zip"));
         data.Start();
-        SetWebPageHost(&browser);
     }
-    void TearDown() override
-    {
-        SetWebPageHost(nullptr);
-        ui_test::Pump();
-    }
+    void TearDown() override { ui_test::Pump(); }
 
     DataMgrFixture data;
     GameShellFake shell;
-    RecordingBrowser browser;
 };
 
-TEST_F(WebPageWindowTest, OurPagesShowInTheWindowWebAddressesInTheBrowserAndNothingElseOpens)
+TEST_F(WebPageWindowTest, OurPagesAndWebPagesShowInTheWindowAndNothingElseOpens)
 {
     struct Case {
         const char* page;     // the page file the pet centre sets
-        const char* browser;  // what the browser was given; empty: nothing
-        const char* address;  // what the window reports it opened
-        const char* shows;    // the id the window's content holds
+        const char* address;  // what the window reports it loaded
+        const char* shows;    // the id the window's content holds at once
+        bool web;             // a web page follows (here: the message why it failed)
         bool refused;         // a log line tells why nothing opened
     };
     const Case cases[] = {
-        {"topuser.htm", "http://127.0.0.1/felbix/top.html", "http://127.0.0.1/felbix/top.html", "own", false},
-        {"upper.htm", "HTTPS://Example.com/Club", "HTTPS://Example.com/Club", "own", false},
-        {"club.htm", "", "ours.htm", "ours", false},
-        {"repeat.htm", "http://first.example/", "http://first.example/", "own", false},
+        {"topuser.htm", "http://127.0.0.1:1/felbix/top.html", "own", true, false},
+        {"upper.htm", "HTTP://127.0.0.1:1/Club", "own", true, false},
+        {"club.htm", "ours.htm", "ours", false, false},
+        {"repeat.htm", "http://127.0.0.1:1/first", "own", true, false},
         // Not one address: nothing opens, and nothing needs saying.
-        {"twoaddr.htm", "", "", "own", false},
-        {"spaced.htm", "", "", "own", false},
-        {"nokey.htm", "", "", "own", false},
+        {"twoaddr.htm", "", "own", false, false},
+        {"spaced.htm", "", "own", false, false},
+        {"nokey.htm", "", "own", false, false},
         // Neither a page of ours nor a web address.
-        {"file.htm", "", "", "own", true},
-        {"drive.htm", "", "", "own", true},
-        {"updir.htm", "", "", "own", true},
-        {"updir2.htm", "", "", "own", true},
-        {"absolute.htm", "", "", "own", true},
-        {"ftp.htm", "", "", "own", true},
-        {"script.htm", "", "", "own", true},
-        {"missing.htm", "", "", "own", true},
+        {"file.htm", "", "own", false, true},
+        {"drive.htm", "", "own", false, true},
+        {"updir.htm", "", "own", false, true},
+        {"updir2.htm", "", "own", false, true},
+        {"absolute.htm", "", "own", false, true},
+        {"ftp.htm", "", "own", false, true},
+        {"script.htm", "", "own", false, true},
+        {"missing.htm", "", "own", false, true},
     };
     // One object for every page, as the pet centre keeps one and sets its page file each time.
     CHtmlUrl url(shell, "topuser.htm");
     for (const Case& c : cases) {
-        browser.opened.clear();
         LogCapture log;
-        const HWND window = OpenPage(url, c.page);
+        url.SetPageName(c.page);
+        const HWND window = url.CreateAsChild(nullptr);
         ASSERT_NE(window, nullptr) << c.page;
+        ShowWindow(window, SW_SHOWNOACTIVATE);
         const HWND page = url.GetPageWindow()->m_hWnd;
-        EXPECT_EQ(browser.opened, c.browser[0] ? std::vector<std::string>{c.browser} : std::vector<std::string>())
-            << c.page;
         EXPECT_EQ(url.GetAddress(), c.address) << c.page;
+        // The page of ours shows until a web page has arrived.
         EXPECT_NE(FirstById(page, c.shows), nullptr) << c.page;
         EXPECT_EQ(FirstById(page, std::string(c.shows) == "own" ? "ours" : "own"), nullptr) << c.page;
+        if (c.web) {
+            EXPECT_TRUE(felbix_test::WaitUntil([&] { return FirstById(page, "webfailure") != nullptr; }, ui_test::Pump))
+                << c.page;
+        }
         const std::string logged = log.Text();
         EXPECT_EQ(logged.find("web page refused") != std::string::npos, c.refused) << c.page << ": " << logged;
         // The window keeps its own page's skin whatever its content.
@@ -149,24 +141,12 @@ TEST_F(WebPageWindowTest, OurPagesShowInTheWindowWebAddressesInTheBrowserAndNoth
     }
 }
 
-TEST_F(WebPageWindowTest, WithoutABrowserAWebAddressIsRefusedWithALogLine)
-{
-    SetWebPageHost(nullptr);
-    LogCapture log;
-    CHtmlUrl url(shell, "topuser.htm");
-    const HWND window = url.CreateAsChild(nullptr);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(url.GetAddress(), "");
-    EXPECT_NE(log.Text().find("web page refused"), std::string::npos) << log.Text();
-    DestroyWindow(window);
-}
-
 TEST_F(WebPageWindowTest, ASectionOfAMissingArchiveOrEntryIsEmpty)
 {
     std::map<std::string, std::string> map{{"left", "over"}};
     EXPECT_EQ(LoadIniSectionMap("config.zip", "config.txt", "[weburl]", map, 0, ';'), 14);
-    EXPECT_EQ(map["repeat.htm"], "http://first.example/");
-    EXPECT_EQ(map["topuser.htm"], "http://127.0.0.1/felbix/top.html");
+    EXPECT_EQ(map["repeat.htm"], "http://127.0.0.1:1/first");
+    EXPECT_EQ(map["topuser.htm"], "http://127.0.0.1:1/felbix/top.html");
     for (const auto& [archive, entry] : {std::pair<const char*, const char*>{"nothere.zip", "config.txt"},
                                          std::pair<const char*, const char*>{"config.zip", "nothere.txt"}}) {
         EXPECT_EQ(LoadIniSectionMap(archive, entry, "[weburl]", map, 0, ';'), 0) << archive << " " << entry;
@@ -175,18 +155,25 @@ TEST_F(WebPageWindowTest, ASectionOfAMissingArchiveOrEntryIsEmpty)
     }
 }
 
-// The sample set's two web pages are ours: a leaderboard and a club page, shown in the window
-// when "[weburl]" names no address for them.
-TEST(WebPageWindowSample, TheLeaderboardAndTheClubShowTheirOwnContent)
+// The sample set's two web pages are the loopback world's (scripts/run serves them on the port
+// "[weburl]" names), and ours: a leaderboard and a club page, shown in the window when there is
+// no "[weburl]" (here: no "config.zip").
+TEST(WebPageWindowSample, TheLeaderboardAndTheClubShowTheirOwnContentWithoutAnAddress)
 {
     RegisterPageBehaviors();
+    {
+        DataMgrFixture config;
+        ASSERT_TRUE(config.CopySample(FELBIX_SAMPLE_DATA_DIR, "config.zip"));
+        config.Start();
+        std::map<std::string, std::string> map;
+        LoadIniSectionMap("config.zip", "config.txt", "[weburl]", map, 0, ';');
+        EXPECT_EQ(map["topuser.htm"], "http://127.0.0.1:18480/topuser.htm");
+        EXPECT_EQ(map["club.htm"], "http://127.0.0.1:18480/club.htm");
+    }
     DataMgrFixture data;
     ASSERT_TRUE(data.CopySample(FELBIX_SAMPLE_DATA_DIR, "ui.zip"));
-    ASSERT_TRUE(data.CopySample(FELBIX_SAMPLE_DATA_DIR, "config.zip"));
     data.Start();
     GameShellFake shell;
-    RecordingBrowser browser;
-    SetWebPageHost(&browser);
     CHtmlUrl url(shell, "topuser.htm");
     struct Case {
         const char* page;
@@ -207,8 +194,6 @@ TEST(WebPageWindowSample, TheLeaderboardAndTheClubShowTheirOwnContent)
                                             (std::string(FELBIX_SHOT_DIR "/web-") + c.page + ".png").c_str(), &pixels));
         DestroyWindow(window);
     }
-    EXPECT_TRUE(browser.opened.empty());
-    SetWebPageHost(nullptr);
 }
 
 }  // namespace
