@@ -13,6 +13,9 @@
 #include "foundation/data/IniSection.h"
 #include "foundation/data/tests/DataMgrFixture.h"
 #include "game/CHtmlUrl.h"
+#include "testing/FixturePorts.h"
+#include "ui/CWinHtml.h"
+#include "ui/HtmlWindowSupport.h"
 #include "ui/WebPages.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
@@ -194,6 +197,118 @@ TEST(WebPageWindowSample, TheLeaderboardAndTheClubShowTheirOwnContentWithoutAnAd
                                             (std::string(FELBIX_SHOT_DIR "/web-") + c.page + ".png").c_str(), &pixels));
         DestroyWindow(window);
     }
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// The loopback world's web site (the game server of the "game_gameserver" fixture) behind the
+// sample pages: "[weburl]" and "[url]" point at it.
+class WebSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterPageBehaviors();
+        SetHtmlWindowParent(nullptr);
+        const int port = FixturePort("game_gameserver.ports", "world-web");
+        ASSERT_NE(port, 0) << "the game server fixture is not running";
+        site = "http://127.0.0.1:" + std::to_string(port) + "/";
+        ASSERT_TRUE(data.CopySample(FELBIX_SAMPLE_DATA_DIR, "ui.zip"));
+        ZipBuilder config;
+        config.Add("config.txt", "[url]\n#home!=" + site + "\n[weburl]\ntopuser.htm=" + site + "topuser.htm\n");
+        config.Save(data.Data("config.zip"));
+        data.Start();
+    }
+    void TearDown() override { ui_test::Pump(); }
+
+    // Dark pixels of what the screen shows of the window: its text.
+    static size_t TextPixels(HWND window, const char* shot)
+    {
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        ui_test::Pump();
+        std::vector<uint32_t> px;
+        felbix_test::SaveScreen(ui_test::WindowRect(window), shot, &px);
+        size_t n = 0;
+        for (uint32_t p : px)
+            n += ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+        return n;
+    }
+
+    std::string site;
+    DataMgrFixture data;
+    GameShellFake shell;
+};
+
+std::u16string TextOf(HELEMENT he)
+{
+    return he ? htmlayout::dom::element(he).text() : std::u16string();
+}
+
+TEST_F(WebSiteTest, TheRankingOfThePetCentreIsTheWorldsOwn)
+{
+    CHtmlUrl url(shell, "topuser.htm");
+    const HWND window = OpenPage(url, "topuser.htm");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(url.GetAddress(), site + "topuser.htm");
+    const HWND page = url.GetPageWindow()->m_hWnd;
+    // The pets of the loopback world, the most experienced first.
+    ASSERT_TRUE(felbix_test::WaitUntil(
+        [&] {
+            return FirstById(page, "board") &&
+                   htmlayout::dom::element(FirstById(page, "board")).find_all("tr").size() > 1;
+        },
+        ui_test::Pump));
+    const std::u16string board = TextOf(FirstById(page, "board"));
+    EXPECT_NE(board.find(u"小白"), std::u16string::npos);
+    EXPECT_LT(board.find(u"小白"), board.find(u"咪咪"));
+    // The page shows its text.
+    EXPECT_GT(TextPixels(page, FELBIX_SHOT_DIR "/web-topuser-site.png"), 300u);
+    std::vector<uint32_t> whole;
+    felbix_test::SaveScreen(ui_test::WindowRect(window), FELBIX_SHOT_DIR "/web-topuser-window.png", &whole);
+    DestroyWindow(window);
+}
+
+struct HelpFound {
+    HWND page = nullptr;
+};
+BOOL CALLBACK FindHelp(HWND w, LPARAM data)
+{
+    if (IsWindowVisible(w) && FirstById(w, "help")) {
+        reinterpret_cast<HelpFound*>(data)->page = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST_F(WebSiteTest, TheFightPickersHelpButtonOpensTheSitesHelpInAWindowOfItsOwn)
+{
+    // Any window on the picker's page has its help button.
+    auto* picker = new CWinHtml("pkspell.htm", "");
+    ASSERT_NE(picker->Create(nullptr, 0), nullptr);
+    picker->ShowWindow(SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(picker->GetPageButton().IsCreated());
+    const SkinPart* button = picker->GetPageButton().Part();
+    const LPARAM on = MAKELPARAM(button->x + 8, button->y + 8);
+    SendMessageA(picker->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, on);
+    SendMessageA(picker->m_hWnd, WM_LBUTTONUP, 0, on);
+    HelpFound found;
+    ASSERT_TRUE(felbix_test::WaitUntil(
+        [&] {
+            EnumThreadWindows(GetCurrentThreadId(), &FindHelp, reinterpret_cast<LPARAM>(&found));
+            return found.page != nullptr;
+        },
+        ui_test::Pump));
+    EXPECT_NE(TextOf(FirstById(found.page, "title")).find(u"战斗道具"), std::u16string::npos);
+    EXPECT_GT(TextPixels(found.page, FELBIX_SHOT_DIR "/web-help-page.png"), 200u);
+    const HWND frame = GetWindow(found.page, GW_OWNER);
+    std::vector<uint32_t> whole;
+    felbix_test::SaveScreen(ui_test::WindowRect(frame), FELBIX_SHOT_DIR "/web-help-window.png", &whole);
+    DestroyWindow(frame);
+    picker->DestroyWindow();
 }
 
 }  // namespace

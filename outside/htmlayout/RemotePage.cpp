@@ -26,8 +26,8 @@ constexpr int kMaxStyleRounds = 4;
 // The behaviours of the engine itself, which a remote page may name.
 bool IsStockBehavior(const std::string& name)
 {
-    static const char* const kStock[] = {"accesskeys", "expandable-list", "collapsible-list", "grid",
-                                         "sortable-grid", "hyperlink", "tabs"};
+    static const char* const kStock[] = {
+        "accesskeys", "expandable-list", "collapsible-list", "grid", "sortable-grid", "hyperlink", "tabs"};
     for (const char* s : kStock) {
         if (name == s)
             return true;
@@ -206,11 +206,12 @@ void PageWindow::ShowFailure(const std::string& url, const std::string& reason)
 {
     CancelRemote();
     remoteUrl_.clear();
-    const std::string page = u8"<html><head><meta charset=\"utf-8\"><style>"
-                             u8"body { margin: 16px; font-family: SimSun; font-size: 12px; color: #404040; }"
-                             u8"p.why { color: #a02020; }"
-                             u8"</style></head><body id=\"webfailure\"><p>网页打不开。</p><p class=\"why\">" +
-                             Escaped(reason) + u8"</p><p>" + Escaped(url) + u8"</p></body></html>";
+    const std::string page =
+        u8"<html><head><meta charset=\"utf-8\"><style>"
+        u8"body { margin: 16px; font-family: SimSun; font-size: 12px; color: #404040; }"
+        u8"p.why { color: #a02020; }"
+        u8"</style></head><body id=\"webfailure\"><p>网页打不开。</p><p class=\"why\">" +
+        Escaped(reason) + u8"</p><p>" + Escaped(url) + u8"</p></body></html>";
     Show(reinterpret_cast<const BYTE*>(page.data()), page.size());
 }
 

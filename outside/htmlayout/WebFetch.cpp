@@ -68,8 +68,7 @@ FetchOutcome FetchWebAddress(const std::string& address, const FetchLimits& limi
         const std::u16string wide = U16(url);
         Handle request(InternetOpenUrlW(session.h, W(wide), nullptr, 0, flags, 0));
         if (!request.h) {
-            return Failed(GetLastError() == ERROR_INTERNET_TIMEOUT ? u8"网站没有及时回答。"
-                                                                   : u8"连接不上网站。");
+            return Failed(GetLastError() == ERROR_INTERNET_TIMEOUT ? u8"网站没有及时回答。" : u8"连接不上网站。");
         }
         DWORD status = 0, size = sizeof status;
         if (!HttpQueryInfoW(request.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
@@ -82,9 +81,9 @@ FetchOutcome FetchWebAddress(const std::string& address, const FetchLimits& limi
             if (!HttpQueryInfoW(request.h, HTTP_QUERY_LOCATION, location, &bytes, nullptr))
                 return Failed(u8"网页转向了不能打开的地址。");
             location[bytes / sizeof(WCHAR)] = 0;
-            const std::string target = hl::ResolveWebUrl(
-                url, hl::Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(location),
-                                                    static_cast<size_t>(lstrlenW(location)))));
+            const std::string target =
+                hl::ResolveWebUrl(url, hl::Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(location),
+                                                                      static_cast<size_t>(lstrlenW(location)))));
             if (target.empty())
                 return Failed(u8"网页转向了不能打开的地址。");
             url = target;
@@ -109,8 +108,7 @@ FetchOutcome FetchWebAddress(const std::string& address, const FetchLimits& limi
                 return Failed(u8"网站没有及时回答。");
             DWORD got = 0;
             if (!InternetReadFile(request.h, buffer, sizeof buffer, &got)) {
-                return Failed(GetLastError() == ERROR_INTERNET_TIMEOUT ? u8"网站没有及时回答。"
-                                                                       : u8"网页没有读完。");
+                return Failed(GetLastError() == ERROR_INTERNET_TIMEOUT ? u8"网站没有及时回答。" : u8"网页没有读完。");
             }
             if (got == 0)
                 break;

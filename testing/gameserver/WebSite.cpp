@@ -103,22 +103,25 @@ WebSite::Response WebSite::Answer(const std::string& rawPath) const
         std::vector<Standing> pets = standings_ ? standings_() : std::vector<Standing>();
         std::stable_sort(pets.begin(), pets.end(),
                          [](const Standing& a, const Standing& b) { return a.experience > b.experience; });
-        r.body = Head(u8"排行榜") + u8"<h1 id=\"title\">宠物排行榜</h1><p><img id=\"cup\" src=\"pictures/cup.bmp\"></p>"
-                                    u8"<table id=\"board\"><tr><th>名次</th><th>宠物</th><th>主人</th><th>经验</th></tr>";
+        r.body = Head(u8"排行榜") +
+                 u8"<h1 id=\"title\">宠物排行榜</h1><p><img id=\"cup\" src=\"pictures/cup.bmp\"></p>"
+                 u8"<table id=\"board\"><tr><th>名次</th><th>宠物</th><th>主人</th><th>经验</th></tr>";
         for (size_t i = 0; i < pets.size() && i < 10; ++i) {
             r.body += "<tr><td>" + std::to_string(i + 1) + "</td><td>" + Escaped(pets[i].pet) + "</td><td>" +
                       Escaped(pets[i].owner) + "</td><td>" + std::to_string(pets[i].experience) + "</td></tr>";
         }
         r.body += u8"</table><p><a id=\"toclub\" href=\"club.htm\">俱乐部</a></p></body></html>";
     } else if (path == "/club.htm") {
-        r.body = Head(u8"俱乐部") + u8"<h1 id=\"title\">宠物俱乐部</h1>"
-                                    u8"<p><img id=\"logo\" src=\"/pictures/logo.bmp\"></p>"
-                                    u8"<p id=\"news\">本周活动：带宠物去海边旅行，回来讲讲看到了什么。</p>"
-                                    u8"<p><a id=\"totop\" href=\"topuser.htm\">排行榜</a></p></body></html>";
+        r.body = Head(u8"俱乐部") +
+                 u8"<h1 id=\"title\">宠物俱乐部</h1>"
+                 u8"<p><img id=\"logo\" src=\"/pictures/logo.bmp\"></p>"
+                 u8"<p id=\"news\">本周活动：带宠物去海边旅行，回来讲讲看到了什么。</p>"
+                 u8"<p><a id=\"totop\" href=\"topuser.htm\">排行榜</a></p></body></html>";
     } else if (path == "/help.htm") {
-        r.body = Head(u8"帮助") + u8"<h1 id=\"title\">战斗道具</h1>"
-                                  u8"<p id=\"help\">选中一个技能或道具，再按“使用”，宠物在下一回合用它。</p>"
-                                  u8"<p>道具用过就少一个；技能可以一直用。</p></body></html>";
+        r.body = Head(u8"帮助") +
+                 u8"<h1 id=\"title\">战斗道具</h1>"
+                 u8"<p id=\"help\">选中一个技能或道具，再按“出招”，宠物在下一回合用它。</p>"
+                 u8"<p>道具用过就少一个；技能可以一直用。</p></body></html>";
     } else if (path == "/site.css") {
         r.type = "text/css";
         r.body = kStyle;
@@ -143,9 +146,10 @@ WebSite::Response WebSite::Answer(const std::string& rawPath) const
         r.withLength = false;
     } else if (path == "/probe/behaviors.htm") {
         // A page that names a behaviour of the program's and one of the page engine's.
-        r.body = Head("probe") + "<div id=\"cmd\" style=\"behavior: command\">command</div>"
-                                 "<p><a id=\"link\" href=\"/club.htm\" style=\"behavior: hyperlink\">club</a></p>"
-                                 "<p><a id=\"away\" href=\"http://127.0.0.2:1/\">away</a></p></body></html>";
+        r.body = Head("probe") +
+                 "<div id=\"cmd\" style=\"behavior: command\">command</div>"
+                 "<p><a id=\"link\" href=\"/club.htm\" style=\"behavior: hyperlink\">club</a></p>"
+                 "<p><a id=\"away\" href=\"http://127.0.0.2:1/\">away</a></p></body></html>";
     } else {
         r.status = 404;
         r.body = "<html><body>not found</body></html>";

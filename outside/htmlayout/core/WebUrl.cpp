@@ -123,11 +123,11 @@ std::string WebUrlText(const WebUrl& url)
 std::string ResolveWebUrl(std::string_view base, std::string_view reference)
 {
     // Blanks around an attribute's value are not part of the address.
-    while (!reference.empty() && (reference.front() == ' ' || reference.front() == '\t' ||
-                                  reference.front() == '\n' || reference.front() == '\r'))
+    while (!reference.empty() && (reference.front() == ' ' || reference.front() == '\t' || reference.front() == '\n' ||
+                                  reference.front() == '\r'))
         reference.remove_prefix(1);
-    while (!reference.empty() && (reference.back() == ' ' || reference.back() == '\t' ||
-                                  reference.back() == '\n' || reference.back() == '\r'))
+    while (!reference.empty() && (reference.back() == ' ' || reference.back() == '\t' || reference.back() == '\n' ||
+                                  reference.back() == '\r'))
         reference.remove_suffix(1);
     WebUrl result;
     size_t colon = 0;
