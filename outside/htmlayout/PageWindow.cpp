@@ -823,6 +823,9 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled)
         if (wParam == kRestTimer) {
             OnRestTimer();
             *handled = TRUE;
+        } else if (wParam == kFetchTimer) {
+            OnFetchTimeout();
+            *handled = TRUE;
         } else if (timers_.count(wParam)) {
             OnTimer(wParam);
             *handled = TRUE;

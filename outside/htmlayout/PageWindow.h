@@ -146,6 +146,10 @@ private:
     void CancelRemote();
     uint32_t StartFetch(const std::string& url, FetchKind kind);
     void OnFetched();
+    // A page whose document or style sheets are not all here in time: WinINet under Wine has no
+    // time-out for a server that accepts and then says nothing, so the window keeps the time.
+    static constexpr UINT_PTR kFetchTimer = 0x48530002;
+    void OnFetchTimeout();
     // Fetches the style sheets the arrived document (and the sheets fetched for it) ask for; shows
     // the document once none is missing.
     void ContinueArrived();

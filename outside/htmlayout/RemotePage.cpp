@@ -22,6 +22,9 @@ constexpr size_t kMaxPageBytes = 16u << 20;
 constexpr size_t kMaxPictures = 64;
 // Rounds of style sheets: the linked ones, then what they import, and so on.
 constexpr int kMaxStyleRounds = 4;
+// How long a page may take to arrive with its style sheets (each fetch has the same bound, which
+// the platform does not always keep).
+constexpr DWORD kPageTimeoutMs = 15000;
 
 // The behaviours of the engine itself, which a remote page may name.
 bool IsStockBehavior(const std::string& name)
@@ -91,11 +94,37 @@ bool PageWindow::LoadUrl(const std::string& url)
         return false;
     CancelRemote();
     StartFetch(hl::WebUrlText(parsed), FetchKind::kDocument);
+    ::SetTimer(hwnd_, kFetchTimer, kPageTimeoutMs + 1000, nullptr);
     return true;
+}
+
+void PageWindow::OnFetchTimeout()
+{
+    KillTimer(hwnd_, kFetchTimer);
+    std::string document;
+    for (const auto& [id, request] : fetches_) {
+        if (request.kind == FetchKind::kDocument)
+            document = request.url;
+    }
+    if (document.empty() && arrivedUrl_.empty())
+        return;
+    // The fetches that hang go with their fetcher; its thread ends when the platform lets go.
+    fetcher_.reset();
+    if (!document.empty()) {
+        ShowFailure(document, u8"网站没有及时回答。");
+        return;
+    }
+    // The page shows without the style sheets that did not come.
+    for (const auto& [id, request] : fetches_)
+        fetched_[request.url];
+    fetches_.clear();
+    styleRounds_ = kMaxStyleRounds;
+    ContinueArrived();
 }
 
 void PageWindow::CancelRemote()
 {
+    KillTimer(hwnd_, kFetchTimer);
     if (fetcher_)
         fetcher_->CancelAll();
     fetches_.clear();
@@ -194,6 +223,7 @@ void PageWindow::ContinueArrived()
         if (started)
             return;
     }
+    KillTimer(hwnd_, kFetchTimer);
     const std::string url = std::move(arrivedUrl_);
     const std::string bytes = std::move(arrivedBytes_);
     arrivedUrl_.clear();
