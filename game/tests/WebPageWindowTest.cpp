@@ -272,6 +272,27 @@ TEST_F(WebSiteTest, TheRankingOfThePetCentreIsTheWorldsOwn)
     DestroyWindow(window);
 }
 
+TEST_F(WebSiteTest, TheGenericWindowsCloseButtonWaitsForTheWebPage)
+{
+    auto* window = new CWinHtml("webpage.htm", site + "club.htm");
+    ASSERT_NE(window->Create(nullptr, 0), nullptr);
+    window->ShowWindow(SW_SHOWNOACTIVATE);
+    const HWND skin = window->m_hWnd;
+    const HWND page = window->GetPageWindow()->m_hWnd;
+    // The frame page says it is opening the page, which arrives with the messages the window gets.
+    EXPECT_NE(FirstById(page, "opening"), nullptr);
+    const SkinPart* close = window->GetCloseButton().Part();
+    ASSERT_NE(close, nullptr);
+    const LPARAM on = MAKELPARAM(close->x + 5, close->y + 5);
+    SendMessageA(skin, WM_LBUTTONDOWN, MK_LBUTTON, on);
+    SendMessageA(skin, WM_LBUTTONUP, 0, on);
+    ASSERT_TRUE(felbix_test::WaitUntil([&] { return FirstById(page, "news") != nullptr; }, ui_test::Pump));
+    ASSERT_TRUE(IsWindow(skin));
+    SendMessageA(skin, WM_LBUTTONDOWN, MK_LBUTTON, on);
+    SendMessageA(skin, WM_LBUTTONUP, 0, on);
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return !IsWindow(skin); }, ui_test::Pump));
+}
+
 struct HelpFound {
     HWND page = nullptr;
 };
