@@ -71,13 +71,17 @@ public:
         HTMLayoutLoadHtml(page, reinterpret_cast<const BYTE*>(html.data()), static_cast<UINT>(html.size()));
     }
     HELEMENT ById(const char* id) { return htmlayout::hook::FindById(page, id); }
-    // The mouse pressed and released in the middle of the element, as a user clicks it.
+    // The mouse pressed and released on a link, as a user clicks it. The engine gives an inline
+    // element no box of its own, so the click lands at the start of the paragraph that holds it
+    // (the site's links begin their paragraphs).
     bool Click(const char* id)
     {
         RECT rc{};
-        if (!ById(id) || HTMLayoutGetElementLocation(ById(id), &rc, VIEW_RELATIVE | BORDER_BOX) != HLDOM_OK)
+        HELEMENT line = nullptr;
+        if (!ById(id) || HTMLayoutGetParentElement(ById(id), &line) != HLDOM_OK || !line ||
+            HTMLayoutGetElementLocation(line, &rc, VIEW_RELATIVE | CONTENT_BOX) != HLDOM_OK)
             return false;
-        const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        const LPARAM at = MAKELPARAM(rc.left + 4, (rc.top + rc.bottom) / 2);
         SendMessageW(page, WM_MOUSEMOVE, 0, at);
         SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(page, WM_LBUTTONUP, 0, at);
@@ -205,6 +209,9 @@ TEST_F(RemotePage, ARemotePageGetsOnlyTheEnginesBehavioursAndLeavesOtherSitesAlo
     EXPECT_EQ(g_recorder.attaches, 0);
     // A link to another site stays here, the page too.
     ASSERT_TRUE(Click("away"));
+    UINT state = 0;
+    HTMLayoutGetElementState(ById("away"), &state);
+    EXPECT_TRUE(state & STATE_VISITED) << "the click missed the link";
     EXPECT_TRUE(KeepsHolding([&] { return ById("cmd") != nullptr; }, milliseconds(300), Pump));
     // The engine's own "hyperlink" works: the site's club page.
     ASSERT_TRUE(Click("link"));
