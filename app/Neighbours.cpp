@@ -14,7 +14,6 @@
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
 #include "app/PhotoHostProgram.h"
-#include "app/WebPageHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #include "game/OpenActivityWindows.h"
 #include "game/PackageHost.h"
@@ -111,11 +110,10 @@ GameWindowsFace& GameWindows()
     static ActivityHostProgram activities;
     static PackageHostProgram packages;
     static GiftHostProgram gifts;
-    static WebPageHostProgram browser;
     static PhotoHostProgram photos;
     static const bool hostsInstalled =
         (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), SetGiftHost(&gifts),
-         SetWebPageHost(&browser), SetPhotoSource(&photos), true);
+         SetPhotoSource(&photos), true);
     (void)hostsInstalled;
     static FightHostProgram fights;
     static const bool fightHostInstalled = (InstallFightHost(&fights), true);

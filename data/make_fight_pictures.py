@@ -7,6 +7,7 @@ it) and of the fight skills into data/ui:
     skin/pk_spell_bg.png     280 x 230  the picker: a warm panel
     images/pk/swords.png      56 x  56  two crossed swords on a red disc
     images/pk/cmd_*.png       22 x  22  the bar's four buttons: skill star, toy ball, treasure gem, white flag
+    skin/pk_help.png          16 x  16  the picker's help button: a white "i" on a blue disc
     skill/<name><1-3>.png     30 x  30  one tile per fight skill and proficiency (frames as the fight school's)
 
     python3 data/make_fight_pictures.py [data/ui]
@@ -94,6 +95,12 @@ def command_icons(size=22):
     }
 
 
+def help_button(size=16):
+    c = size / 2
+    return paint(size, [(circle(c, c, 7.5), (50, 110, 200)), (circle(c, 4.5, 1.4), (255, 255, 255)),
+                        (bar(c, 7, c, 12.5, 1.1), (255, 255, 255))])
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent / "ui")
     pictures = {
@@ -101,6 +108,7 @@ def main():
         "skin/pk_bar_bg.png": (400, 62, warm_panel(400, 62, grip=True)),
         "skin/pk_spell_bg.png": (280, 230, warm_panel(280, 230)),
         "images/pk/swords.png": (56, 56, swords()),
+        "skin/pk_help.png": (16, 16, help_button()),
     }
     for name, rows in command_icons().items():
         pictures[f"images/pk/{name}.png"] = (22, 22, rows)

@@ -1,9 +1,8 @@
 // A web page of the pet centre ("topuser", "club") in a skinned window. The window opens on its
 // page file from "ui.zip"; when "[weburl]" of "config.txt" names one address for that page file,
-// the address decides what the user sees: a page of our own "ui.zip" replaces the content; an
-// http or https address opens in the user's browser (never inside a window that runs the
-// program's page commands), the window keeping its own page; anything else is refused with a log
-// line. The object lives as long as the pet centre, which sets its page file before each window.
+// the address replaces the content: a page of our own "ui.zip" at once, an http or https page
+// once the page engine has fetched it (ui/WebPages.h); anything else is refused with a log line.
+// The object lives as long as the pet centre, which sets its page file before each window.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +29,7 @@ public:
     // Kept: the object lives as long as the pet centre.
     void OnFinalMessage(HWND window) override { Base::OnFinalMessage(window); }
 
-    // The address the last window opened (in the page engine or the browser); empty when none.
+    // The address the last window loaded; empty when none.
     const std::string& GetAddress() const { return address_; }
 
 private:

@@ -16,7 +16,10 @@ LRESULT CWinHtml::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     showsContent_ = false;
     if (!content_.empty()) {
         const HWND page = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
-        showsContent_ = OpenPageAddress(page, content_, GetPageName().c_str()) == PageOpened::kInWindow;
+        // Only the lower-case "http" makes an address: "HTTP://…" names an entry of "ui.zip".
+        const bool web = content_.compare(0, 4, "http") == 0;
+        showsContent_ = (web ? OpenWebPage(page, content_, GetPageName().c_str())
+                             : OpenOwnPage(page, content_, GetPageName().c_str())) != PageOpened::kRefused;
     }
     // The owner (the program's hidden window) is never seen: the middle of the work area.
     RECT work{}, rc{};
@@ -30,8 +33,9 @@ LRESULT CWinHtml::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 
 void CWinHtml::OnCloseButton()
 {
-    // Once the frame page and the content it shows have completed; a content that went to the
-    // browser (or nowhere) leaves only the frame page to wait for.
+    // Once the frame page and the content it shows have completed (a web page that cannot be
+    // fetched completes as its message); a content that went nowhere leaves only the frame page
+    // to wait for.
     if (GetLoadCount() > (showsContent_ ? 1 : 0))
         ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
 }

@@ -1,7 +1,7 @@
 // The one game window without logic of its own: a skinned window on a frame page of "ui.zip"
-// that shows, inside it, another page of "ui.zip" or sends a web address to the user's browser
-// (ui/WebPages.h: never into this window, whose pages run the program's commands). Elements of
-// its pages still raise named commands. Its close button acts once the content has loaded too.
+// that shows, inside it, another page of "ui.zip" or a web page fetched from an address beginning
+// with "http" (ui/WebPages.h). Elements of its own pages still raise named commands; those of a
+// web page do not. Its close button acts once the content has loaded too.
 #pragma once
 
 #include <windows.h>
@@ -26,8 +26,8 @@ public:
     void OnCloseButton() override;
 
     const std::string& GetContent() const { return content_; }
-    // Whether the content went into this window (an own page), rather than to the browser or
-    // nowhere.
+    // Whether the content went into this window (an own page, or a web page on its way), rather
+    // than nowhere.
     bool ShowsContent() const { return showsContent_; }
 
 private:

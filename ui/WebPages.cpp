@@ -11,8 +11,6 @@
 
 namespace {
 
-WebPageHost* g_host = nullptr;
-
 void LogRefused(const char* who, const std::string& address, const char* why)
 {
     Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "%s: web page refused (%s): %s\n", who, why,
@@ -36,22 +34,26 @@ bool LoadOwnPage(HWND pageWindow, const std::string& entry)
            FALSE;
 }
 
+bool LoadWebPage(HWND pageWindow, const std::string& address)
+{
+    if (!pageWindow)
+        return false;
+    // The address is ASCII when it is one the engine fetches; other bytes are the thread's code page.
+    const int n = MultiByteToWideChar(CP_THREAD_ACP, 0, address.c_str(), -1, nullptr, 0);
+    if (n <= 0)
+        return false;
+    std::u16string wide(static_cast<size_t>(n), u'\0');
+    MultiByteToWideChar(CP_THREAD_ACP, 0, address.c_str(), -1, reinterpret_cast<LPWSTR>(&wide[0]), n);
+    HTMLayoutSetMediaType(pageWindow, PageMediaType());
+    return HTMLayoutLoadFile(pageWindow, reinterpret_cast<LPCWSTR>(wide.c_str())) != FALSE;
+}
+
 }  // namespace
-
-void SetWebPageHost(WebPageHost* host)
-{
-    g_host = host;
-}
-
-WebPageHost* GetWebPageHost()
-{
-    return g_host;
-}
 
 PageAddressKind KindOfPageAddress(const std::string& address)
 {
     if (IsWebAddress(address))
-        return PageAddressKind::kBrowser;
+        return PageAddressKind::kWeb;
     if (address.empty() || address.find(':') != std::string::npos || address[0] == '/' || address[0] == '\\')
         return PageAddressKind::kRefused;
     for (char c : address) {
@@ -67,24 +69,34 @@ PageAddressKind KindOfPageAddress(const std::string& address)
     return PageAddressKind::kOwnPage;
 }
 
+PageOpened OpenOwnPage(HWND pageWindow, const std::string& entry, const char* who)
+{
+    if (KindOfPageAddress(entry) != PageAddressKind::kOwnPage) {
+        LogRefused(who, entry, "not a page name of ui.zip");
+        return PageOpened::kRefused;
+    }
+    if (!LoadOwnPage(pageWindow, entry)) {
+        LogRefused(who, entry, "no such page in ui.zip");
+        return PageOpened::kRefused;
+    }
+    return PageOpened::kOwnPage;
+}
+
+PageOpened OpenWebPage(HWND pageWindow, const std::string& address, const char* who)
+{
+    if (KindOfPageAddress(address) != PageAddressKind::kWeb || !LoadWebPage(pageWindow, address)) {
+        LogRefused(who, address, "not an http or https address");
+        return PageOpened::kRefused;
+    }
+    Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "%s: web page loading: %s\n", who, address.c_str());
+    return PageOpened::kWebPage;
+}
+
 PageOpened OpenPageAddress(HWND pageWindow, const std::string& address, const char* who)
 {
     switch (KindOfPageAddress(address)) {
-    case PageAddressKind::kBrowser:
-        if (!g_host) {
-            LogRefused(who, address, "no browser to open it in");
-            return PageOpened::kRefused;
-        }
-        Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "%s: web page opens in the browser: %s\n", who,
-            address.c_str());
-        g_host->OpenInBrowser(address);
-        return PageOpened::kInBrowser;
-    case PageAddressKind::kOwnPage:
-        if (!LoadOwnPage(pageWindow, address)) {
-            LogRefused(who, address, "no such page in ui.zip");
-            return PageOpened::kRefused;
-        }
-        return PageOpened::kInWindow;
+    case PageAddressKind::kWeb: return OpenWebPage(pageWindow, address, who);
+    case PageAddressKind::kOwnPage: return OpenOwnPage(pageWindow, address, who);
     case PageAddressKind::kRefused: break;
     }
     LogRefused(who, address, "only pages of ui.zip and http or https addresses open");

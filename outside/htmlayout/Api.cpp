@@ -152,9 +152,10 @@ BOOL HLAPI HTMLayoutLoadFile(HWND hwnd, LPCWSTR filename)
     if (!w || !filename)
         return FALSE;
     const std::u16string name = U16(filename);
-    // Remote pages would need a network fetcher; this engine loads local files only.
+    // http and https pages are fetched off the window's thread and shown when they arrive; no
+    // other scheme is fetched.
     if (name.find(u"://") != std::u16string::npos && name.compare(0, 7, u"file://") != 0)
-        return FALSE;
+        return w->LoadUrl(hl::Utf16ToUtf8(name)) ? TRUE : FALSE;
     const std::u16string path = name.compare(0, 7, u"file://") == 0 ? name.substr(7) : name;
     HANDLE f = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE)

@@ -32,6 +32,16 @@ UINT FetchImagesMessage()
     return msg;
 }
 
+}  // namespace
+
+UINT WebFetchedMessage()
+{
+    static const UINT msg = RegisterWindowMessageA("FelbixPageWebFetched");
+    return msg;
+}
+
+namespace {
+
 // Element timers use ids above this, so they never meet the host's own timers.
 constexpr UINT_PTR kTimerBase = 0x48540000;
 // The mouse rests when it has not moved for this long; then a popup is requested.
@@ -122,21 +132,6 @@ void PageWindow::Destroy(HWND hwnd)
     else
         delete w;
 }
-
-class PageWindow::Busy {
-public:
-    explicit Busy(PageWindow* w) : w_(w) { ++w_->busy_; }
-    ~Busy()
-    {
-        if (--w_->busy_ == 0 && w_->doomed_)
-            delete w_;
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    PageWindow* w_;
-};
 
 PageWindow* PageWindow::Of(hl::Node* n)
 {
@@ -476,6 +471,13 @@ LRESULT PageWindow::Notify(NMHDR* nm)
 
 bool PageWindow::LoadBytes(const BYTE* bytes, size_t length)
 {
+    CancelRemote();
+    remoteUrl_.clear();
+    return Show(bytes, length);
+}
+
+bool PageWindow::Show(const BYTE* bytes, size_t length)
+{
     Busy busy(this);
     if (!bytes && length)
         return false;
@@ -522,6 +524,8 @@ bool PageWindow::LoadBytes(const BYTE* bytes, size_t length)
 
 bool PageWindow::LoadData(const std::string& url, hl::DataType type, std::string& bytes)
 {
+    if (!remoteUrl_.empty())
+        return RemoteData(url, type, bytes);
     Pending req;
     req.uri = hl::Utf8ToUtf16(url);
     Pending* outer = pending_;
@@ -555,6 +559,10 @@ bool PageWindow::DataReady(const std::u16string& uri, const BYTE* data, DWORD le
 
 void PageWindow::AttachBehavior(hl::Node* element, const std::string& name)
 {
+    if (!remoteUrl_.empty()) {
+        AttachRemoteBehavior(element, name);
+        return;
+    }
     Busy busy(this);
     NMHL_ATTACH_BEHAVIOR nm{};
     nm.hdr = Header(HLN_ATTACH_BEHAVIOR);
@@ -610,12 +618,17 @@ bool PageWindow::SendBehaviorEvent(hl::Node* target, UINT code, hl::Node* source
         return false;
     hl::NodeRef keepSource(source);
     BEHAVIOR_EVENT_PARAMS p{code, H(target), H(source), reason};
-    return page_.Dispatch(target, HANDLE_BEHAVIOR_EVENT, [&](const hl::HandlerEntry& h, hl::Node* owner, bool sinking) {
-        p.cmd = sinking ? (code | SINKING) : code;
-        // A window handler hears about the event's source; an element handler about itself.
-        HELEMENT he = owner ? H(owner) : (source ? H(source) : H(target));
-        return Invoke(h, he, HANDLE_BEHAVIOR_EVENT, &p) != FALSE;
-    });
+    hl::NodeRef keepTarget(target);
+    const bool handled =
+        page_.Dispatch(target, HANDLE_BEHAVIOR_EVENT, [&](const hl::HandlerEntry& h, hl::Node* owner, bool sinking) {
+            p.cmd = sinking ? (code | SINKING) : code;
+            // A window handler hears about the event's source; an element handler about itself.
+            HELEMENT he = owner ? H(owner) : (source ? H(source) : H(target));
+            return Invoke(h, he, HANDLE_BEHAVIOR_EVENT, &p) != FALSE;
+        });
+    if (!handled && code == HYPERLINK_CLICK && !doomed_ && !remoteUrl_.empty() && page_.Owns(target))
+        FollowRemoteLink(target);
+    return handled;
 }
 
 void PageWindow::PostBehaviorEvent(hl::Node* target, UINT code, hl::Node* source, UINT_PTR reason)
@@ -800,10 +813,18 @@ LRESULT PageWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL* handled)
         *handled = TRUE;
         return 0;
     }
+    if (msg == WebFetchedMessage()) {
+        OnFetched();
+        *handled = TRUE;
+        return 0;
+    }
     switch (msg) {
     case WM_TIMER:
         if (wParam == kRestTimer) {
             OnRestTimer();
+            *handled = TRUE;
+        } else if (wParam == kFetchTimer) {
+            OnFetchTimeout();
             *handled = TRUE;
         } else if (timers_.count(wParam)) {
             OnTimer(wParam);

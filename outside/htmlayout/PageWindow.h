@@ -15,10 +15,14 @@
 #include "outside/htmlayout/EditControls.h"
 #include "outside/htmlayout/GdiContainer.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
+#include "outside/htmlayout/WebFetch.h"
 #include "outside/htmlayout/core/Layout.h"
 #include "outside/htmlayout/core/Page.h"
 
 namespace htmlayout {
+
+// Posted to a page window when a fetch of its remote page finished.
+UINT WebFetchedMessage();
 
 // A handle from a caller, checked: null when it names no live element.
 hl::Node* NodeOf(HELEMENT he);
@@ -65,7 +69,15 @@ public:
         callbackParam_ = param;
     }
 
+    // A document of the host's (its sub-resources are the host's to give); a remote page being
+    // fetched is given up.
     bool LoadBytes(const BYTE* bytes, size_t length);
+    // Starts fetching an http or https page: the page shown stays, and stays usable, until the
+    // new one has arrived with its style sheets; its pictures follow as they come. A page that
+    // cannot be fetched is replaced by a short message. False for any other kind of address.
+    bool LoadUrl(const std::string& url);
+    // The address of the remote page shown; empty while the page is the host's.
+    const std::string& RemoteUrl() const { return remoteUrl_; }
     // An answer to HLN_LOAD_DATA (during the notification) or data arriving later.
     bool DataReady(const std::u16string& uri, const BYTE* data, DWORD length);
 
@@ -123,6 +135,30 @@ public:
 
 private:
     LRESULT Notify(NMHDR* nm);
+    // Lays a document out in the window, in place of the one shown.
+    bool Show(const BYTE* bytes, size_t length);
+    // Remote pages (RemotePage.cpp).
+    enum class FetchKind { kDocument, kStyle, kImage };
+    struct FetchRequest {
+        std::string url;  // absolute
+        FetchKind kind;
+    };
+    void CancelRemote();
+    uint32_t StartFetch(const std::string& url, FetchKind kind);
+    void OnFetched();
+    // A page whose document or style sheets are not all here in time: WinINet under Wine has no
+    // time-out for a server that accepts and then says nothing, so the window keeps the time.
+    static constexpr UINT_PTR kFetchTimer = 0x48530002;
+    void OnFetchTimeout();
+    // Fetches the style sheets the arrived document (and the sheets fetched for it) ask for; shows
+    // the document once none is missing.
+    void ContinueArrived();
+    void ShowFailure(const std::string& url, const std::string& reason);
+    // A remote page's sub-resource, resolved against its address; false when not (yet) here.
+    bool RemoteData(const std::string& url, hl::DataType type, std::string& bytes);
+    void AttachRemoteBehavior(hl::Node* element, const std::string& name);
+    // A link of a remote page that no handler took: its own site's pages open in this window.
+    void FollowRemoteLink(hl::Node* link);
     void Paint();
     // Sets the scroll bar's range for the laid-out page; true when that changed the view's size.
     bool UpdateScrollBar();
@@ -223,6 +259,34 @@ private:
     hl::NodeRef restOwner_;
     POINT restPos_{0, 0};
     HWND tipWnd_ = nullptr;
+    // The remote page shown (its address, empty for the host's), the one on its way (address,
+    // bytes, how many rounds of style sheets were fetched for it), what was fetched for either
+    // (an empty text when a fetch failed), and the fetches running.
+    std::string remoteUrl_;
+    std::string arrivedUrl_;
+    std::string arrivedBytes_;
+    int styleRounds_ = 0;
+    std::map<std::string, std::string> fetched_;
+    std::map<uint32_t, FetchRequest> fetches_;
+    std::map<std::string, std::vector<std::string>> pictureRefs_;  // absolute -> as the page wrote it
+    size_t fetchedBytes_ = 0;
+    uint32_t nextFetch_ = 1;
+    std::unique_ptr<WebFetcher> fetcher_;
+};
+
+class PageWindow::Busy {
+public:
+    explicit Busy(PageWindow* w) : w_(w) { ++w_->busy_; }
+    ~Busy()
+    {
+        if (--w_->busy_ == 0 && w_->doomed_)
+            delete w_;
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    PageWindow* w_;
 };
 
 }  // namespace htmlayout

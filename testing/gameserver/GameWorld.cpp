@@ -113,6 +113,24 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddSearchAccounts();
 }
 
+std::vector<Standing> GameWorld::Standings()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Standing> out;
+    for (const auto& a : accounts_) {
+        for (const Role& role : a->roles) {
+            if (role.fields.size() < 7)
+                continue;
+            Standing s;
+            s.pet = Unb64(role.fields[4]);
+            s.owner = a->profile.empty() ? a->name : a->profile[0];
+            s.experience = static_cast<int32_t>(std::strtol(role.fields[6].c_str(), nullptr, 10));
+            out.push_back(std::move(s));
+        }
+    }
+    return out;
+}
+
 uint32_t GameWorld::Random()
 {
     random_ ^= random_ << 13;

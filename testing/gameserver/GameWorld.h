@@ -4,6 +4,7 @@
 #pragma once
 
 #include "testing/gameserver/GameServer.h"
+#include "testing/gameserver/WebSite.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +79,9 @@ public:
     static std::string RoleWire(int32_t roleId, int32_t petType, const std::string& utf8Name, int32_t experience);
     static std::vector<std::string> RoleFields(int32_t roleId, int32_t petType, const std::string& utf8Name,
                                                int32_t experience);
+
+    // Every pet of the world with its owner and experience, for the web site's ranking page.
+    std::vector<Standing> Standings();
 
     // Answers to one request; an empty result means no reply.
     std::string Account_(uint16_t type, const std::string& body);

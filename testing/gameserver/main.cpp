@@ -1,10 +1,13 @@
 // The loopback game server as a program, for the tests of either build and the demo.
 //
 //   gameserver [--world] [--script FILE] [--port-file FILE] [--lifetime SECONDS] [--token-word WORD]
+//              [--web-port PORT]
 //
 // It listens on 127.0.0.1 only, on ports the system picks, and reports them as "name port" lines
 // on standard output and in the port file (written whole, then renamed into place, so a reader
-// never sees half of it). It ends by itself when its lifetime (default 300 s) has run out.
+// never sees half of it). It ends by itself when its lifetime (default 300 s) has run out. The
+// world's web site ("world-web") listens on the port given (the one the sample data's addresses
+// name), else on one the system picks, also when the given one is taken.
 #include "testing/gameserver/GameServer.h"
 #include "testing/gameserver/GameWorld.h"
 #include "testing/gameserver/ReplyScript.h"
@@ -36,6 +39,7 @@ int main(int argc, char** argv)
     bool world = false;
     std::string script, portFile, tokenWord = "felbix";
     long lifetime = 300;
+    long webPortWanted = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -49,10 +53,12 @@ int main(int argc, char** argv)
             lifetime = std::strtol(argv[++i], nullptr, 10);
         else if (arg == "--token-word" && hasValue)
             tokenWord = argv[++i];
+        else if (arg == "--web-port" && hasValue)
+            webPortWanted = std::strtol(argv[++i], nullptr, 10);
         else {
             std::fprintf(stderr,
                          "usage: gameserver [--world] [--script FILE] [--port-file FILE] "
-                         "[--lifetime SECONDS] [--token-word WORD]\n");
+                         "[--lifetime SECONDS] [--token-word WORD] [--web-port PORT]\n");
             return 2;
         }
     }
@@ -62,6 +68,12 @@ int main(int argc, char** argv)
     gameserver::GameServer server;
     gameserver::GameWorld gameWorld(tokenWord);
     if (world && !gameWorld.Listen(server)) {
+        std::fprintf(stderr, "gameserver: cannot listen\n");
+        return 1;
+    }
+    gameserver::WebSite site([&gameWorld] { return gameWorld.Standings(); });
+    const int webPort = world ? site.Listen(webPortWanted > 0 && webPortWanted < 65536 ? int(webPortWanted) : 0) : 0;
+    if (world && webPort == 0) {
         std::fprintf(stderr, "gameserver: cannot listen\n");
         return 1;
     }
@@ -100,6 +112,8 @@ int main(int argc, char** argv)
     }
     for (const auto& port : server.Ports())
         report += port.first + " " + std::to_string(port.second) + "\n";
+    if (webPort)
+        report += "world-web " + std::to_string(webPort) + "\n";
     if (!portFile.empty()) {
         std::string temp = portFile + ".tmp";
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -117,7 +131,10 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     server.Start(std::chrono::seconds(lifetime));
+    if (webPort)
+        site.Start(std::chrono::seconds(lifetime));
     server.Wait();
+    site.Stop();
     g_server = nullptr;
     return 0;
 }

@@ -1,6 +1,6 @@
 // The generic HTML window: a frame page of "ui.zip" with another page of ours inside, or a web
-// address sent to the browser (never loaded into a window whose pages run the program's
-// commands); and the skin's "page" button that opens it.
+// page fetched into it; and the skin's "page" button that opens it. No site listens on port 1
+// of the loopback address: a web page there fails at once, and shows why.
 #include "ui/CWinHtml.h"
 #include "ui/OpenHtmlWindow.h"
 #include "ui/WebPages.h"
@@ -15,12 +15,6 @@ namespace {
 using felbix_test::KeepsHolding;
 using felbix_test::milliseconds;
 using felbix_test::WaitUntil;
-
-class RecordingBrowser : public WebPageHost {
-public:
-    void OpenInBrowser(const std::string& address) override { opened.push_back(address); }
-    std::vector<std::string> opened;
-};
 
 // The frame page has a "page" button at the top left: its link opens the frame page again with
 // "help.htm" inside.
@@ -63,50 +57,45 @@ protected:
         : fixture({{"frame.htm", FixturePage(kFrameSkin)},
                    {"help.htm", "<html><body><p id=helptext>帮助</p></body></html>"}})
     {
-        SetWebPageHost(&browser);
         SetHtmlWindowParent(nullptr);
     }
-    ~GenericWindowTest() override { SetWebPageHost(nullptr); }
 
     HtmlWindowFixture fixture;
-    RecordingBrowser browser;
 };
 
-TEST_F(GenericWindowTest, OurPagesShowInsideWebAddressesGoToTheBrowserAndNothingElseOpens)
+TEST_F(GenericWindowTest, OurPagesAndWebPagesShowInsideAndNothingElseOpens)
 {
     const struct Case {
         const char* content;
-        bool inside;          // the content page shows in the window
-        const char* browser;  // what the browser was given, or null
-        bool refused;         // a log line tells why nothing opened
+        bool inside;   // the content goes into the window
+        bool web;      // as a web page (which fails here, showing why)
+        bool refused;  // a log line tells why nothing opened
     } cases[] = {
-        {"help.htm", true, nullptr, false},
-        {"http://www.felbix.example/help", false, "http://www.felbix.example/help", false},
-        {"HTTPS://WWW.FELBIX.EXAMPLE/", false, "HTTPS://WWW.FELBIX.EXAMPLE/", false},
-        {"file:///c:/windows/win.ini", false, nullptr, true},
-        {"javascript:alert(1)", false, nullptr, true},
-        {"..\\..\\secret.htm", false, nullptr, true},
-        {"c:\\pages\\help.htm", false, nullptr, true},
-        {"missing.htm", false, nullptr, true},
+        {"help.htm", true, false, false},
+        {"http://127.0.0.1:1/help", true, true, false},
+        // Only the lower-case "http" makes an address: the rest names an entry of "ui.zip".
+        {"HTTP://127.0.0.1:1/help", false, false, true},
+        {"httpx.htm", false, false, true},
+        {"file:///c:/windows/win.ini", false, false, true},
+        {"javascript:alert(1)", false, false, true},
+        {"..\\..\\secret.htm", false, false, true},
+        {"c:\\pages\\help.htm", false, false, true},
+        {"missing.htm", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
-        browser.opened.clear();
         LogCapture log;
         auto* window = new CWinHtml("frame.htm", c.content);
         ASSERT_NE(window->Create(nullptr, 0), nullptr);
         HWND skin = window->m_hWnd;
         HWND page = window->GetPageWindow()->m_hWnd;
         EXPECT_EQ(window->ShowsContent(), c.inside);
-        EXPECT_EQ(HasElement(page, "helptext"), c.inside);
+        EXPECT_EQ(HasElement(page, "helptext"), c.inside && !c.web);
+        if (c.web) {
+            EXPECT_TRUE(WaitUntil([&] { return HasElement(page, "webfailure"); }, Pump));
+        }
         // The frame page stays whenever the content is not shown inside.
         EXPECT_EQ(HasElement(page, "head"), !c.inside);
-        if (c.browser) {
-            ASSERT_EQ(browser.opened.size(), 1u);
-            EXPECT_EQ(browser.opened[0], c.browser);
-        } else {
-            EXPECT_TRUE(browser.opened.empty());
-        }
         EXPECT_EQ(log.Text().find("web page refused") != std::string::npos, c.refused) << log.Text();
         // The close button acts once what the window shows has completed, and the object goes
         // with its window.
@@ -117,17 +106,6 @@ TEST_F(GenericWindowTest, OurPagesShowInsideWebAddressesGoToTheBrowserAndNothing
         SendMessageA(skin, WM_LBUTTONUP, 0, onButton);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(skin); }, Pump));
     }
-}
-
-TEST_F(GenericWindowTest, WithoutABrowserAWebAddressOpensNothing)
-{
-    SetWebPageHost(nullptr);
-    LogCapture log;
-    auto* window = new CWinHtml("frame.htm", "http://www.felbix.example/");
-    ASSERT_NE(window->Create(nullptr, 0), nullptr);
-    EXPECT_FALSE(window->ShowsContent());
-    EXPECT_NE(log.Text().find("web page refused (no browser"), std::string::npos) << log.Text();
-    window->DestroyWindow();
 }
 
 TEST_F(GenericWindowTest, ThePageButtonOpensAWindowOnItsLinkEachTimeItIsPressed)

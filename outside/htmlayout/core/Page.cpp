@@ -175,6 +175,14 @@ bool Page::FetchImages(const std::vector<std::string>& urls)
     return any;
 }
 
+bool Page::ImageArrived(const std::string& url)
+{
+    if (images_.count(url))
+        return false;
+    askedImages_.erase(url);
+    return FetchImages({url});
+}
+
 void Page::InitialStates()
 {
     // What the markup says of a control's state at load: checked boxes, chosen options, disabled

@@ -66,6 +66,8 @@ public:
     // Asks the host for images met while laying out (style backgrounds), each address once per
     // load. True when any arrived.
     bool FetchImages(const std::vector<std::string>& urls);
+    // Asks the host again for an image it could not give at first (it was still on its way).
+    bool ImageArrived(const std::string& url);
 
     // Handlers of the whole window: they see every event first while it sinks and last while it
     // bubbles.

@@ -44,7 +44,7 @@ TEST_F(ApiTest, LoadsGbkAndUtf8PagesAndReportsCompletion)
     EXPECT_FALSE(HTMLayoutLoadHtml(nullptr, reinterpret_cast<const BYTE*>("x"), 1));
 }
 
-TEST_F(ApiTest, LoadsLocalFilesButNoRemotePages)
+TEST_F(ApiTest, LoadsLocalFilesButNoOtherSchemes)
 {
     WCHAR dir[MAX_PATH], path[MAX_PATH];
     ASSERT_NE(GetTempPathW(MAX_PATH, dir), 0u);
@@ -58,7 +58,7 @@ TEST_F(ApiTest, LoadsLocalFilesButNoRemotePages)
     EXPECT_TRUE(HTMLayoutLoadFile(m_hWnd, path));
     EXPECT_EQ(Text(ById("f")), u"文件页");
     DeleteFileW(path);
-    EXPECT_FALSE(HTMLayoutLoadFile(m_hWnd, L"http://example.invalid/page.htm"));
+    EXPECT_FALSE(HTMLayoutLoadFile(m_hWnd, L"ftp://127.0.0.1/page.htm"));
     EXPECT_FALSE(HTMLayoutLoadFile(m_hWnd, path));  // gone
     EXPECT_TRUE(ById("f").is_valid());              // the page stays as it was
 }

@@ -18,6 +18,7 @@
 #include "outside/htmlayout/core/StyleSheet.h"
 #include "outside/htmlayout/core/Utf.h"
 #include "outside/htmlayout/core/Value.h"
+#include "outside/htmlayout/core/WebUrl.h"
 #include "testing/Threads.h"
 #include "testing/gtest.h"
 
@@ -71,6 +72,48 @@ std::string Id(const Node* n)
 {
     const std::u16string* v = n ? n->GetAttribute("id") : nullptr;
     return v ? Utf16ToUtf8(*v) : std::string();
+}
+
+TEST(WebUrl, ReferencesOfARemotePageResolveAgainstItsAddressAndOnlyToHttpOrHttps)
+{
+    const char base[] = "http://127.0.0.1:8080/club/news.htm?week=3#top";
+    const struct Case {
+        const char* reference;
+        const char* resolved;  // empty: not fetched
+    } cases[] = {
+        {"pictures/a.png", "http://127.0.0.1:8080/club/pictures/a.png"},
+        {"./a.png", "http://127.0.0.1:8080/club/a.png"},
+        {"../site.css", "http://127.0.0.1:8080/site.css"},
+        {"../../../../site.css", "http://127.0.0.1:8080/site.css"},
+        {"/topuser.htm", "http://127.0.0.1:8080/topuser.htm"},
+        {"?week=4", "http://127.0.0.1:8080/club/news.htm?week=4"},
+        {"#members", "http://127.0.0.1:8080/club/news.htm?week=3"},
+        {"  b.htm\n", "http://127.0.0.1:8080/club/b.htm"},
+        {"//other.example/x", "http://other.example/x"},
+        {"HTTPS://Other.Example:443/a/./b/../c", "https://other.example/a/c"},
+        {"http://127.0.0.1:80/", "http://127.0.0.1/"},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"mailto:a@b", ""},
+        {"ftp://127.0.0.1/", ""},
+        {"http://user:pw@127.0.0.1/", ""},
+        {"http://127.0.0.1:99999/", ""},
+        {"http://127.0.0.1:8x/", ""},
+        {"http:///nohost", ""},
+        {"a b.htm", ""},
+        {"a\\b.htm", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveWebUrl(base, c.reference), c.resolved) << c.reference;
+    // Without an address of its own a page has nothing to be relative to.
+    EXPECT_EQ(ResolveWebUrl("page.htm", "a.png"), "");
+    WebUrl a, b, c;
+    ASSERT_TRUE(ParseWebUrl("http://127.0.0.1:8080/x", a));
+    ASSERT_TRUE(ParseWebUrl("HTTP://127.0.0.1:8080/y?z", b));
+    ASSERT_TRUE(ParseWebUrl("https://127.0.0.1:8080/x", c));
+    EXPECT_TRUE(SameWebSite(a, b));
+    EXPECT_FALSE(SameWebSite(a, c));
+    EXPECT_EQ(b.path, "/y?z");
 }
 
 TEST(Utf, RoundTripsChineseAndReplacesBrokenBytes)
