@@ -11,6 +11,7 @@
 #include "game/GameWindowSupport.h"
 #include "game/GiftHost.h"
 #include "net/ProtocolIds.h"
+#include "net/ResultCodes.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/PageHelpers.h"
 #include "ui/WindowClassTable.h"
@@ -182,6 +183,31 @@ void CHtmlGive::RenderGifts()
     UpdateRootElement(page);
 }
 
+std::string CHtmlGive::RefusalText(int result)
+{
+    // The server's reasons as the giver reads them.
+    static const struct {
+        int code;
+        const char* reason;
+    } kReasons[] = {
+        {1, "对方的背包放不下了。"},
+        {8, "赠送的内容不对。"},
+        {14, "和服务器的连接出了问题，请稍后再试。"},
+        {16, "钱不够。"},
+        {21, "对方还没有游戏帐号。"},
+        {25, "对方不在线。"},
+        {26, "不能送给自己，或者没有选择宠物。"},
+        {27, "道具不够，或者正穿在身上。"},
+        {51, "有的道具不可以赠送。"},
+    };
+    std::string text = "赠送失败！";
+    for (const auto& entry : kReasons) {
+        if (entry.code == result)
+            return text + entry.reason;
+    }
+    return text + ResultCodeText(result) + "（" + std::to_string(result) + "）";
+}
+
 void CHtmlGive::Tell(const char* text)
 {
     shell_.ShowMessage(m_hWnd, text, "提示", 0);
@@ -261,7 +287,7 @@ void CHtmlGive::OnGiveReply(int result)
         shell_.SetBoardInt("result", result);
     }
     if (result != 0) {
-        Tell("赠送失败！");
+        Tell(RefusalText(result).c_str());
         return;
     }
     lists_.ClearChosen();

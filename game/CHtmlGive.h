@@ -62,6 +62,8 @@ private:
     void RenderPackage();
     void RenderGifts();
     void Tell(const char* text);
+    // "赠送失败！" with the server's reason for a refused gift.
+    static std::string RefusalText(int result);
     void OnGiveReply(int result);
     void FillTooltip(HELEMENT element, HELEMENT popup);
     bool Shown() const { return m_hWnd && ::IsWindow(m_hWnd); }

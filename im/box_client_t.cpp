@@ -99,6 +99,7 @@ void box_client_t::BuildMachine()
         {kLearning, "learn.end", kIdle, home},
         {kDropining, "dropin.accepted", kDropining, visit},
         {kDropining, "dropin.refused", kIdle, visit},
+        {kDropining, "dropin.noanswer", kIdle, visit},
         {kDropining, "dropin.leave", kIdle, leave},
         {kDropining, "dropin.left", kIdle, leave},
         {kDropining, "disconnect", kIdle2, leave},
@@ -191,6 +192,7 @@ bool box_client_t::Visit(const std::string&, const std::string& event, const std
     const uint32_t now = links_.Now();
     if (event == "dropin") {
         guest_ = true;
+        answered_ = false;
         links_.SetPresence(BoxClientHost::PresenceType::DoNotDisturb, 4, kTravelling);
         SendOwnRecord("DROPIN.REQ");
         // The guest waits up to 100 s for the answer; its first PING goes out 25 s after the request.
@@ -206,6 +208,7 @@ bool box_client_t::Visit(const std::string&, const std::string& event, const std
             session_->Start(&partner_);
         lastHeard_ = now;
     } else if (event == "dropin.accepted") {
+        answered_ = true;
         TakePartnerRecord();
         if (session_)
             session_->Start(&partner_);
@@ -218,6 +221,12 @@ bool box_client_t::Visit(const std::string&, const std::string& event, const std
         links_.SetPresence(BoxClientHost::PresenceType::Available, 1, kHappy);
         partner_.jid.clear();
         links_.FireAttribEvent("msgtip", "travelnobuddybusy");
+    } else if (event == "dropin.noanswer") {
+        // An answer that comes after all ends the visit on the buddy's side too.
+        links_.SendBoxMsg(partner_.jid, "DROPIN.LEAVE", std::string());
+        links_.SetPresence(BoxClientHost::PresenceType::Available, 1, kHappy);
+        links_.ShowVisitTip("IDS_TIP_VISITNOANSWER", partner_.jid);
+        partner_.jid.clear();
     }
     return true;
 }
@@ -328,6 +337,10 @@ void box_client_t::HandleBoxMsg(const std::string& command, const std::string& t
     payload_ = payload;
     sender_ = from;
     if (first == "PK") {
+        if (!inVisit) {
+            Drop(command, from, "no visit");
+            return;
+        }
         if (session_)
             session_->OnPeerMessage(parts, payload_, sender_);
         return;
@@ -366,6 +379,12 @@ void box_client_t::KeepAlive()
     const uint32_t now = links_.Now();
     uint32_t elapsed = 0;
     if (InVisit() && Before(lastHeard_, now, elapsed) && elapsed > kGiveUpMs) {
+        // A buddy who never answered the request may simply be away from the desk: the user is
+        // told, and the buddy's presence stays as the server gave it.
+        if (guest_ && !answered_) {
+            Fire("dropin.noanswer");
+            return;
+        }
         links_.MarkPartnerOffline(partner_.jid);
         Fire("dropin.left");
         return;

@@ -68,6 +68,8 @@ private:
     std::string sender_;
     std::string payload_;
     bool guest_ = false;
+    // The guest heard the host's answer to its request.
+    bool answered_ = false;
     uint32_t lastPingSent_ = 0;
     uint32_t lastHeard_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "foundation/core/Log.h"
 #include "im/buddy_callback_t.h"
 #include "im/box_client_t.h"
+#include "foundation/core/TipFormat.h"
 #include "im/im_client_t.h"
 #include "im/roster_handler_t.h"
 #include "im/xmpp/LoginSecret.h"
@@ -481,6 +482,15 @@ void im_manager_t::MarkPartnerOffline(const std::string& jid)
 {
     if (client_)
         client_->MarkPartnerOffline(jid);
+}
+
+void im_manager_t::ShowVisitTip(const char* key, const std::string& jid)
+{
+    if (hub_ == nullptr || !IsProcessAccount())
+        return;
+    const std::string format = hub_->GetTipText(key);
+    if (!format.empty())
+        hub_->ShowPetMessage(FormatTip(format, {ImAccountOf(jid)}));
 }
 
 bool im_manager_t::IsBuddy(const std::string& jid)

@@ -159,6 +159,7 @@ public:
     void SendBoxMsg(const std::string& to, const char* command, const std::string& payload) override;
     void SetPresence(PresenceType type, uint8_t code, const std::string& text) override;
     void MarkPartnerOffline(const std::string& jid) override;
+    void ShowVisitTip(const char* key, const std::string& jid) override;
     bool IsBuddy(const std::string& jid) override;
     void RefreshOwnRecord(PetInfo& own) override;
     std::string ActivityName() override { return activityName_; }

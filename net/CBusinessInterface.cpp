@@ -181,6 +181,7 @@ void CBusinessInterface::Reset(int keep)
 
 bool CBusinessInterface::SendAccount(uint16_t requestId, const std::string& body)
 {
+    const SentRequest sent = TakeSendToken(requestId);
     if (!BodyFits(requestId, body))
         return false;
     // Links without a request have nothing to wait for; links with one keep waiting for it.
@@ -197,22 +198,39 @@ bool CBusinessInterface::SendAccount(uint16_t requestId, const std::string& body
     // A connect that fails is reported to the listener by the next poll.
     link.conn->Connect(accountHost, accountPort, accountRoute);
     link.pending = requestId;
+    link.sent = sent;
     accountLinks_.push_back(std::move(link));
     return accountLinks_.back().conn->Send(requestId, body);
 }
 
 bool CBusinessInterface::SendMap(uint16_t requestId, const std::string& body)
 {
+    const SentRequest sent = TakeSendToken(requestId);
     if (!BodyFits(requestId, body))
         return false;
-    if (requestTap_)
-        return requestTap_(requestId, body);
-    if (!mapConn)
+    if (requestTap_) {
+        if (!requestTap_(requestId, body))
+            return false;
+    } else if (!mapConn || !mapConn->Send(requestId, body)) {
         return false;
-    if (!mapConn->Send(requestId, body))
-        return false;
-    mapPending_.push_back(requestId);
+    }
+    mapPending_.push_back(sent);
     return true;
+}
+
+CBusinessInterface::SentRequest CBusinessInterface::TakeSendToken(uint16_t requestId)
+{
+    SentRequest sent;
+    sent.requestId = requestId;
+    sent.hasToken = sendHasToken_;
+    sent.token = sendToken_;
+    sent.refusals = refusals_;
+    sent.resendable = sendResendable_;
+    sent.afterToken = std::move(sendAfterToken_);
+    sendHasToken_ = false;
+    sendResendable_ = false;
+    sendAfterToken_.clear();
+    return sent;
 }
 
 int CBusinessInterface::ListenerId(uint16_t requestId)
@@ -225,14 +243,15 @@ int CBusinessInterface::ListenerId(uint16_t requestId)
     }
 }
 
-bool CBusinessInterface::ReportFailure(uint16_t requestId, int code)
+bool CBusinessInterface::ReportFailure(const SentRequest& sent, int code)
 {
     if (!listener)
         return false;
-    Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault, "request %u: %s\n", unsigned(requestId),
+    Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault, "request %u: %s\n", unsigned(sent.requestId),
         ResultCodeText(code));
-    Tell(ListenerId(requestId), code);
-    SettleSequence(code);
+    if (sent.hasToken)
+        SettleToken(sent.token, code);
+    Tell(ListenerId(sent.requestId), code);
     return true;
 }
 
@@ -245,32 +264,27 @@ bool CBusinessInterface::Poll()
         // still delivers the reply.
         int failure = it->conn->FailureCode();
         if (it->conn->Receive(type, body)) {
+            const SentRequest sent = it->sent;
+            const bool pending = it->pending >= 0;
             it->conn->Close();
             accountLinks_.erase(it);
-            return HandleReply(type, body);
+            return Dispatch(type, body, pending ? &sent : nullptr);
         }
         if (failure != 0 && it->pending >= 0) {
-            auto request = static_cast<uint16_t>(it->pending);
+            const SentRequest sent = it->sent;
             it->conn->Close();
             accountLinks_.erase(it);
-            return ReportFailure(request, failure);
+            return ReportFailure(sent, failure);
         }
     }
     if (mapConn) {
         int failure = mapConn->FailureCode();
-        if (mapConn->Receive(type, body)) {
-            for (auto it = mapPending_.begin(); it != mapPending_.end(); ++it) {
-                if (ReplyIdOf(*it) == type) {
-                    mapPending_.erase(it);
-                    break;
-                }
-            }
+        if (mapConn->Receive(type, body))
             return HandleReply(type, body);
-        }
         if (failure != 0 && !mapPending_.empty()) {
-            uint16_t request = mapPending_.front();
+            const SentRequest sent = mapPending_.front();
             mapPending_.pop_front();
-            return ReportFailure(request, failure);
+            return ReportFailure(sent, failure);
         }
     }
     uint32_t now = Now();
@@ -287,7 +301,36 @@ bool CBusinessInterface::HandleReply(uint16_t replyId, const std::string& body)
 {
     if (!listener)
         return false;
+    // The map server answers in the order it was asked: the oldest request of this reply's kind.
+    for (auto it = mapPending_.begin(); it != mapPending_.end(); ++it) {
+        if (ReplyIdOf(it->requestId) == replyId) {
+            const SentRequest sent = *it;
+            mapPending_.erase(it);
+            return Dispatch(replyId, body, &sent);
+        }
+    }
+    return Dispatch(replyId, body, nullptr);
+}
+
+bool CBusinessInterface::Dispatch(uint16_t replyId, const std::string& body, const SentRequest* sent)
+{
+    if (!listener)
+        return false;
     int result = ReplyResult(body);
+    // Settled before anything hears of the reply: a listener may show a box whose message loop
+    // polls again, or send the next request at once, and either must see the right number.
+    if (sent && sent->hasToken) {
+        // A token made while an earlier request was on its way to a refusal carried a number the
+        // server could not take: that request goes again with a fresh token, unheard.
+        if (result == kResultTokenError && sent->refusals != refusals_ && sent->resendable) {
+            Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault,
+                "request %u sent again: its token followed a refused one\n", unsigned(sent->requestId));
+            const std::string afterToken = sent->afterToken;
+            if (SendWithToken(sent->requestId, [&afterToken](const std::string& token) { return token + afterToken; }))
+                return true;
+        }
+        SettleToken(sent->token, result);
+    }
     if (const ReplyEntry* entry = FindReply(replyId)) {
         LogResult(entry->label, replyId, body);
         if (entry->handler)
@@ -295,10 +338,7 @@ bool CBusinessInterface::HandleReply(uint16_t replyId, const std::string& body)
         else
             Tell(replyId, result);
     }
-    if (replyId == kRepLogin)
-        return false;
-    SettleSequence(result);
-    return true;
+    return replyId != kRepLogin;
 }
 
 void CBusinessInterface::Tell(int replyId, int result)
@@ -307,14 +347,39 @@ void CBusinessInterface::Tell(int replyId, int result)
         listener->OnProtocol(replyId, result);
 }
 
-void CBusinessInterface::SettleSequence(int result)
+namespace {
+
+// Whether a is later than b on the wrapping 32-bit count.
+bool Later(uint32_t a, uint32_t b)
+{
+    return static_cast<int32_t>(a - b) > 0;
+}
+
+}  // namespace
+
+void CBusinessInterface::SettleToken(uint32_t token, int result)
 {
     if (result == kResultOk) {
-        ackedSequence = sequence;
-    } else if (ackedSequence != sequence) {
-        // The server refused the request: the next token reuses its number.
-        sequence -= 1;
-        ackedSequence = sequence;
+        if (Later(token, acceptedSequence_))
+            acceptedSequence_ = token;
+        if (Later(token, ackedSequence))
+            ackedSequence = token;
+        if (Later(token, sequence))
+            sequence = token;
+        return;
+    }
+    // A token numbered at or before one the server took was refused for its number alone (it
+    // came in late on another connection): the server's count is where the taken one left it.
+    if (!Later(token, acceptedSequence_))
+        return;
+    // The server took nothing from a refused request and refuses every token numbered after it:
+    // the next token carries the refused number again. Refusals of tokens sent after it (their
+    // numbers are later) change nothing more.
+    const uint32_t before = token - 1;
+    if (Later(sequence, before)) {
+        sequence = before;
+        ackedSequence = before;
+        ++refusals_;
     }
 }
 
@@ -356,7 +421,13 @@ bool CBusinessInterface::SendWithToken(uint16_t requestId,
 {
     uint32_t savedSequence = sequence;
     uint32_t savedAcked = ackedSequence;
-    std::string body = build(MakeToken());
+    const std::string token = MakeToken();
+    std::string body = build(token);
+    sendHasToken_ = true;
+    sendToken_ = sequence;
+    sendResendable_ = body.compare(0, token.size(), token) == 0;
+    if (sendResendable_)
+        sendAfterToken_ = body.substr(token.size());
     if (SendMap(requestId, body))
         return true;
     if (body.size() > kMaxRequestBody)

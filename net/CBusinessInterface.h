@@ -61,7 +61,8 @@ public:
     void Connect(const std::string& host, int port, const std::string& route, CBusCallback* listener);
     void Reset(int keep);
     bool Poll() override;
-    // One reply as the poll hands it over: parsed into the caches, the listener told. Returns
+    // One reply as the poll hands it over, matched to the oldest unanswered map request of its
+    // kind (whose token settles the sequence first): parsed into the caches, the listener told. Returns
     // what the poll returns for it: false when nothing listens (nothing is parsed then) and for the
     // account login's reply, whose map login is still to come.
     bool HandleReply(uint16_t replyId, const std::string& body);
@@ -300,9 +301,27 @@ private:
     void ReplaceLearnedWords(std::vector<LearnedWord>& words);
     void RebuildWordIndex();
 
+    // A request sent and not yet answered, with the number of the token it carries, the count
+    // of refusals settled when it was sent and, for a map body that begins with its token, what
+    // follows the token (so that it can go again with a fresh one).
+    struct SentRequest {
+        uint16_t requestId = 0;
+        bool hasToken = false;
+        uint32_t token = 0;
+        uint32_t refusals = 0;
+        bool resendable = false;
+        std::string afterToken;
+    };
+    // The parse and the listener for one reply to `sent` (null: a reply to nothing pending).
+    bool Dispatch(uint16_t replyId, const std::string& body, const SentRequest* sent);
     void Tell(int replyId, int result);
-    void SettleSequence(int result);
-    bool ReportFailure(uint16_t requestId, int code);
+    // Settles the numbers by the answer to one token: requests can overlap (a heartbeat sent
+    // while a refused gift is still on its way, or while its refusal is shown), so the answer
+    // is matched to the number its own token carried, not to the last token made.
+    void SettleToken(uint32_t token, int result);
+    bool ReportFailure(const SentRequest& sent, int code);
+    // The token number the next send carries (set by the senders that make a token).
+    SentRequest TakeSendToken(uint16_t requestId);
     // The reply id under which the listener hears of a request.
     static int ListenerId(uint16_t requestId);
     // Input checks: false, with the reason kept, when a text holds one of the separators.
@@ -320,6 +339,7 @@ private:
     struct AccountLink {
         std::unique_ptr<CNetManager> conn;
         int pending = -1;
+        SentRequest sent;
     };
     std::deque<AccountLink> accountLinks_;
     std::unique_ptr<CNetManager> mapConn;
@@ -373,7 +393,15 @@ private:
 
     // Map requests sent and not yet answered, so that a connection that fails or breaks can be
     // reported to the listener instead of leaving the window waiting.
-    std::deque<uint16_t> mapPending_;
+    std::deque<SentRequest> mapPending_;
+    bool sendHasToken_ = false;
+    uint32_t sendToken_ = 0;
+    bool sendResendable_ = false;
+    std::string sendAfterToken_;
+    // Refusals that took the sequence back; a token made before the latest one was doomed.
+    uint32_t refusals_ = 0;
+    // The number of the latest token the server took (the seed after the map login).
+    uint32_t acceptedSequence_ = 0;
     std::string tokenWord_ = kDefaultTokenWord;
     std::string inputError_;
     std::function<uint32_t()> tickSource_;

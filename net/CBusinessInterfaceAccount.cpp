@@ -154,7 +154,10 @@ bool CBusinessInterface::ChangePwd(const std::string& oldPassword, const std::st
     inputError_.clear();
     if (!RefuseSeparators(oldPassword, ";") || !RefuseSeparators(newPassword, ";"))
         return false;
-    return SendAccount(kReqChangePwd, uid + ";1;" + MakeToken() + ";" + oldPassword + ";" + newPassword);
+    const std::string token = MakeToken();
+    sendHasToken_ = true;
+    sendToken_ = sequence;
+    return SendAccount(kReqChangePwd, uid + ";1;" + token + ";" + oldPassword + ";" + newPassword);
 }
 
 bool CBusinessInterface::GetPassword(const std::string& name, const std::string& typedCode)
@@ -223,6 +226,7 @@ void CBusinessInterface::OnLoginMapServer(uint16_t, const std::string& body)
     }
     sequence = static_cast<uint32_t>(ReadDecimal(parts[1]));
     ackedSequence = sequence;
+    acceptedSequence_ = sequence;
     profile.gold = ReadDecimal(fields[2]);
     profile.badges = ReadDecimal(fields[3]);
     profile.copper = ReadDecimal(fields[4]);

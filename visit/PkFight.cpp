@@ -46,6 +46,7 @@ void PkFight::Begin()
     outcome_ = 0;
     played_ = 0;
     opening_.clear();
+    scoreOwed_ = false;
 }
 
 void PkFight::End()
@@ -60,6 +61,7 @@ void PkFight::End()
 
 void PkFight::Reset()
 {
+    scoreOwed_ = false;
     deltas_.clear();
     spells_.clear();
 }
@@ -276,6 +278,11 @@ bool PkFight::OnPeerMessage(const std::string& part, const std::string& body)
         return true;
     }
     if (part == "SHOWSCORE") {
+        // Only a defender whose rounds the server counted has a score to be shown, and only once.
+        if (host_.IsChallenger() || !scoreOwed_) {
+            Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "refused PK.SHOWSCORE without a fight\n");
+            return true;
+        }
         ByteReader reader(body);
         const int32_t outcome = static_cast<int32_t>(reader.ReadU32());
         if (!reader.Ok()) {
@@ -283,6 +290,7 @@ bool PkFight::OnPeerMessage(const std::string& part, const std::string& body)
             return true;
         }
         outcome_ = outcome;
+        scoreOwed_ = false;
         ShowScore(outcome == 1 ? 2 : 1, deltas_);
         return true;
     }
@@ -321,6 +329,7 @@ void PkFight::OnPkReply(int result)
     }
     host_.PublishMyInfo();
     deltas_ = world_.PkGains();
+    scoreOwed_ = true;
 }
 
 void PkFight::OnBehaviorReceived(const std::string& displayName)

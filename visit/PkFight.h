@@ -73,7 +73,7 @@ public:
     // BeginPk: clears both rounds, the round number, the outcome, the scripts-played count and
     // the opening script name.
     void Begin();
-    // EndPk: the same, and the spell list.
+    // EndPk: the same, and the spell list (a score the defender is owed stays until it comes).
     void End();
     // Stop of the session: the score deltas and the spell list.
     void Reset();
@@ -147,4 +147,7 @@ private:
     std::vector<int32_t> deltas_;
     std::string opening_;
     SpellList spells_;
+    // The defender's round was counted by the server: the challenger's score may follow (after
+    // its "PK.END"), once.
+    bool scoreOwed_ = false;
 };

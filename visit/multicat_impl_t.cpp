@@ -423,6 +423,41 @@ void multicat_impl_t::OnMissing(const std::string& state, const std::string& eve
 
 // --- Messages from the buddy ---
 
+bool multicat_impl_t::Expects(const std::string& part) const
+{
+    // The states of the PK machine in which each message of the partner has its place; a
+    // challenge outside them is answered by the visit state's check.
+    struct Row {
+        const char* part;
+        const char* states[3];
+    };
+    static const Row rows[] = {
+        {"REPOK", {"st_requesting"}},
+        {"REPNO", {"st_requesting"}},
+        {"CHOOSE", {"st_waiting", "st_pking"}},
+        {"CHOOSEOK", {"st_choosing", "st_picking"}},
+        {"DEFENDER", {"st_choosing"}},
+        {"FIGHT", {"st_picking"}},
+        {"TLKPLAYED", {"st_fighting"}},
+        {"END", {"st_waiting", "st_picking", "st_pking"}},
+        {"PKFAILED", {"st_choosing", "st_fighting"}},
+        // The challenger's score follows its "PK.END"; PkFight keeps whether one is owed.
+        {"SHOWSCORE", {"st_idle", "st_picking", "st_pking"}},
+    };
+    if (part == "REQ")
+        return true;
+    for (const Row& row : rows) {
+        if (part != row.part)
+            continue;
+        for (const char* state : row.states) {
+            if (state != nullptr && fsm_.IsIn(state))
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 bool multicat_impl_t::OnPeerMessage(const std::vector<std::string>& parts, const std::string& payload,
                                     const std::string& sender)
 {
@@ -445,6 +480,11 @@ bool multicat_impl_t::OnPeerMessage(const std::vector<std::string>& parts, const
     if (!IsActive() || !IsPartner(sender)) {
         Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "PK.%s from %s ignored : not the visit partner\n",
             part.c_str(), sender.c_str());
+        return true;
+    }
+    if (!Expects(part)) {
+        Log(LogLevel::kWarning, LogTag::kPk, ConsoleColor::kDefault, "PK.%s from %s ignored : not expected in %s\n",
+            part.c_str(), sender.c_str(), fsm_.Current().c_str());
         return true;
     }
     if (part == "REQ") {

@@ -84,6 +84,8 @@ private:
     void OnMissing(const std::string& state, const std::string& event);
     // Whether the address is the visit partner's (bare addresses, without case).
     bool IsPartner(const std::string& sender) const;
+    // Whether the PK machine is in a state where the partner's message (second part) belongs.
+    bool Expects(const std::string& part) const;
     int32_t PartnerPetId() const;
     void RequestEndPk();
     void Send(const char* command, const std::string& body = std::string());

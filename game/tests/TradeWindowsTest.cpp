@@ -423,7 +423,7 @@ TEST_F(TradeWindowsTest, GiftsAreRefusedWithTheirText)
     shell.boxes.clear();
     Send(give.m_hWnd, "give");
     ASSERT_TRUE(Until([&] { return !shell.boxes.empty(); }));
-    EXPECT_EQ(shell.boxes, (std::vector<std::string>{"赠送失败！"}));
+    EXPECT_EQ(shell.boxes, (std::vector<std::string>{"赠送失败！对方还没有游戏帐号。"}));
     EXPECT_EQ(shell.board["result"], "21");
     EXPECT_EQ(Pieces(give.GiftRows()), (std::vector<std::string>{"6201x1"}));
     EXPECT_FALSE(give.IsRefreshPending());

@@ -50,6 +50,10 @@ public:
                             text);
     }
     void MarkPartnerOffline(const std::string& jid) override { offline.push_back(jid); }
+    void ShowVisitTip(const char* key, const std::string& jid) override
+    {
+        tips.push_back(std::string(key) + " " + jid);
+    }
     bool IsBuddy(const std::string& jid) override { return buddies.count(jid) != 0; }
     void RefreshOwnRecord(PetInfo& record) override
     {
@@ -77,7 +81,7 @@ public:
     RecordingSession* session = nullptr;
     std::set<std::string> buddies;
     uint8_t ownType = 1;
-    std::vector<std::string> sent, presences, events, offline, partnerInfos;
+    std::vector<std::string> sent, presences, events, offline, partnerInfos, tips;
 
 private:
     Net& net_;
@@ -218,6 +222,16 @@ TEST_F(VisitTest, AGuestWithoutAnAnswerPingsAfter25SecondsAndLeavesAfter100)
     Advance(1);
     alice.client->KeepAlive();
     EXPECT_EQ(alice.State(), "st_idle");
+    // Told, and Bob keeps the presence the server gave him; a late answer ends his side.
+    EXPECT_EQ(alice.tips, (std::vector<std::string>{"IDS_TIP_VISITNOANSWER bob@box"}));
+    EXPECT_TRUE(alice.offline.empty());
+    EXPECT_EQ(alice.sent.back(), "DROPIN.LEAVE bob@box");
+    EXPECT_EQ(alice.presences.back(), "0 1 心情不错");
+    EXPECT_TRUE(alice.events.empty()) << "the visit never started";
+    EXPECT_TRUE(alice.partner.jid.empty());
+    // Bob's fight messages after that find no visit.
+    alice.client->HandleBoxMsg("PK.REQ", EncodeBoxMsgText(""), "bob@box/desk");
+    EXPECT_TRUE(alice.session->calls.empty());
 }
 
 TEST_F(VisitTest, LeavingEndsTheVisitOnBothSides)

@@ -1,5 +1,6 @@
 #include "testing/gtest.h"
 #include "petrec/PetInfo.h"
+#include "im/ImSessionHost.h"
 #include "im/im_manager_t.h"
 
 #include <string>
@@ -105,6 +106,33 @@ TEST(im_manager_tTest, PetEventsOfTheProcesssAccountAreRaisedThroughTheShell)
     process.FireAttribEvent("twopet", "talkaboutyou");
 
     EXPECT_EQ(gRaised, (std::vector<std::string>{"twopet travelstart", "msgtip "}));
+}
+
+// The visit's tips reach the hub with the buddy's account in place of "%s", for the process's
+// own account only.
+TEST(im_manager_tTest, AVisitTipNamesTheBuddysAccount)
+{
+    struct Hub : ImSessionHost {
+        void PostIMText(const std::string&, const std::string&) override {}
+        void NotifyBuddyOnline(int) override {}
+        void NotifyBuddyOffline(int) override {}
+        std::string GetTipText(const char* key) override
+        {
+            return std::string(key) == "IDS_TIP_VISITNOANSWER" ? "%s 没有回应" : "";
+        }
+        void ShowPetMessage(const std::string& text) override { shown.push_back(text); }
+        BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Later; }
+        std::vector<std::string> shown;
+    } hub;
+    im_manager_t process;
+    ImProcessData otherData;
+    im_manager_t other(otherData);
+    process.SetSessionHost(&hub);
+    other.SetSessionHost(&hub);
+    process.ShowVisitTip("IDS_TIP_VISITNOANSWER", "lili@felbix.test");
+    process.ShowVisitTip("IDS_TIP_NONE", "lili@felbix.test");
+    other.ShowVisitTip("IDS_TIP_VISITNOANSWER", "lili@felbix.test");
+    EXPECT_EQ(hub.shown, (std::vector<std::string>{"lili 没有回应"}));
 }
 
 }  // namespace

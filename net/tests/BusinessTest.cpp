@@ -317,3 +317,18 @@ TEST_F(Client, NoListenerMeansNothingIsParsed)
     EXPECT_EQ(one, CBusinessInterface::Instance());
     CBusinessInterface::DestroyInstance();
 }
+
+// Replies on two connections can come in either order: the refusal of an earlier token that
+// arrives after a later token was taken says nothing about the count, and takes nothing back.
+TEST(TokenSequence, ALateRefusalOfAnEarlierTokenLeavesTheTakenOne)
+{
+    probe::ClientProbe client;
+    ASSERT_TRUE(client.PresentItem("taker1", {{6201, 10, 1}}));
+    ASSERT_TRUE(client.WithdrawItem(5));
+    const uint32_t withdrawn = client.Sequence();
+    EXPECT_TRUE(client.Reply(kRepWithdrawItem, "0"));
+    EXPECT_TRUE(client.Reply(kRepPresentItem, "14"));
+    EXPECT_EQ(client.Sequence(), withdrawn);
+    EXPECT_EQ(client.sent.size(), 2u) << "nothing was sent again";
+    EXPECT_EQ(client.listener.calls, (std::vector<Call>{{kRepWithdrawItem, 0}, {kRepPresentItem, 14}}));
+}

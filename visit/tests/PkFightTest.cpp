@@ -508,16 +508,20 @@ TEST_F(PkFightTest, AFailedRoundRequestEndsTheFight)
 TEST_F(PkFightTest, TheDefendersScoreIsFromItsOwnSide)
 {
     d.gains = {3, 0, 0, 0};
-    d.fight.OnPkReply(0);
     const std::pair<int, const char*> cases[] = {{1, "失败"}, {2, "获胜"}, {0, "获胜"}};
     for (const auto& k : cases) {
+        d.fight.OnPkReply(0);
         ByteWriter writer;
         writer.PutU32(static_cast<uint32_t>(k.first));
+        const std::string score = writer.Take();
         d.scores.clear();
-        d.fight.OnPeerMessage("SHOWSCORE", writer.Take());
+        d.fight.OnPeerMessage("SHOWSCORE", score);
         ASSERT_EQ(d.scores.size(), 1u);
         EXPECT_EQ(d.scores[0].first, k.second) << k.first;
         EXPECT_EQ(d.scores[0].second, "经验：+3 ");
+        // The same score again, or one without a counted round, shows nothing.
+        d.fight.OnPeerMessage("SHOWSCORE", score);
+        EXPECT_EQ(d.scores.size(), 1u) << k.first;
     }
     // No gains to show: the referee dozed.
     d.gains.clear();

@@ -795,6 +795,47 @@ TEST_F(TwoSessions, OnlyThePartnerDrivesTheFightAndOnlyDuringAVisit)
     EXPECT_EQ(b->Fsm(), "st_responding");
 }
 
+// The partner's fight messages count only in the state that expects them: outside a fight a
+// forged score, end or round changes nothing, and a score comes only after rounds the server
+// counted, once.
+TEST_F(TwoSessions, FightMessagesCountOnlyInTheStateThatExpectsThem)
+{
+    LogIn();
+    StartVisit();
+    b->Use();
+    ByteWriter won;
+    won.PutU32(2);  // the defender won
+    const std::string score = won.Take();
+    const char* const parts[] = {"SHOWSCORE", "END",      "PKFAILED", "TLKPLAYED", "FIGHT",
+                                 "CHOOSEOK",  "DEFENDER", "REPOK",    "REPNO",     "CHOOSE"};
+    for (const char* part : parts) {
+        EXPECT_TRUE(b->session->OnPeerMessage({"PK", part}, part == std::string("SHOWSCORE") ? score : "", kDemoJid))
+            << part;
+        EXPECT_EQ(b->Fsm(), "st_idle") << part;
+    }
+    EXPECT_TRUE(b->fight.widgets.empty()) << "no victory without a fight";
+    EXPECT_TRUE(b->im.visitEvents.empty());
+    EXPECT_TRUE(b->im.commands.empty());
+    EXPECT_TRUE(wire.empty());
+
+    ChallengeAndAccept();
+    b->Use();
+    b->session->OnPeerMessage({"PK", "SHOWSCORE"}, score, kDemoJid);
+    EXPECT_TRUE(b->fight.widgets.empty()) << "no score before a round was counted";
+    b->session->ChooseSpell(992001);
+    Step();
+    a->Use();
+    a->session->ChooseSpell(991001);
+    ASSERT_TRUE(
+        RunUntil([this] { return a->im.visitEvents.back() == "pk.over" && b->im.visitEvents.back() == "pk.over"; }));
+    Settle();
+    ASSERT_EQ(b->fight.widgets.size(), 1u);
+    EXPECT_EQ(b->fight.widgets[0].first, "失败");
+    b->Use();
+    b->session->OnPeerMessage({"PK", "SHOWSCORE"}, score, kDemoJid);
+    EXPECT_EQ(b->fight.widgets.size(), 1u) << "a score is shown once";
+}
+
 TEST_F(TwoSessions, NumbersFromTheBuddyAreCheckedBeforeTheyDriveTheFight)
 {
     LogIn();

@@ -444,31 +444,74 @@ TEST(Scene3DDrawing, TheHealthBarIsDrawnInsideThePictureOnly)
     EXPECT_EQ(0xFF404040u, picture[170 * 192 + x0 + 20]);
 }
 
-TEST(Scene3DDrawing, TheShadowLiesUnderThePetAndInsideThePicture)
+// The shadow: dots under the pet's feet whose share follows the shadow's alphas, behind the pet,
+// never below its row, drawn again on the same picture without moving, cut to the picture.
+TEST(Scene3DDrawing, TheShadowLiesUnderThePetsFeetAndInsideThePicture)
 {
-    const uint8_t alphas[4 * 2] = {10, 20, 30, 40, 50, 60, 70, 80};
-    std::vector<uint32_t> picture(8 * 16, 0);
-    picture[12 * 8 + 3] = 0x80102030u;  // a pet pixel inside the shadow, alpha 128 over 20
-    picture[13 * 8 + 4] = 0x10102030u;  // alpha 16 under 70
-    Scene3D::DrawShadow(picture.data(), 8, 16, alphas, 4, 2);
-    EXPECT_EQ(0x0A000000u, picture[12 * 8 + 2]) << "transparent picture: black at the shadow's alpha";
-    EXPECT_EQ(0x80102030u, picture[12 * 8 + 3]) << "the pet's own alpha is larger";
-    EXPECT_EQ(0x46102030u, picture[13 * 8 + 4]) << "the shadow's alpha is larger";
-    EXPECT_EQ(0u, picture[11 * 8 + 2]);
-    EXPECT_EQ(0u, picture[12 * 8 + 1]);
+    const int w = 64, h = 64, sw = 32, sh = 8;
+    std::vector<uint8_t> alphas(size_t(sw) * sh, 0);
+    for (int x = 0; x < sw; ++x)
+        alphas[size_t(sh / 2) * sw + x] = x < sw / 2 ? 255 : 30;  // one row: dense left, sparse right
+    auto dotsIn = [&](const std::vector<uint32_t>& picture, int y0, int y1) {
+        int dots = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = 0; x < w; ++x)
+                dots += picture[size_t(y) * w + x] == Scene3D::kShadowDot;
+        return dots;
+    };
+    struct Case {
+        const char* what;
+        int feet;     // the pet's lowest row, -1 for none
+        int dotsRow;  // where the shadow's dots must be
+    } cases[] = {
+        {"feet high up: the shadow's middle at the feet", 40, 40 - sh / 2 + sh / 2},
+        {"feet low down: the shadow keeps its row", 5, Scene3D::kShadowRow + sh / 2},
+        {"an empty picture casts no shadow", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> picture(size_t(w) * h, 0);
+        if (c.feet >= 0)
+            for (int y = c.feet; y < c.feet + 10; ++y)
+                picture[size_t(y) * w + w / 2] = 0x80102030u;  // a thin pet down the middle
+        Scene3D::DrawShadow(picture.data(), w, h, alphas.data(), sw, sh);
+        if (c.dotsRow < 0) {
+            EXPECT_EQ(dotsIn(picture, 0, h), 0);
+            continue;
+        }
+        const int dots = dotsIn(picture, c.dotsRow, c.dotsRow + 1);
+        EXPECT_EQ(dotsIn(picture, 0, h), dots) << "dots only on the shadow's one row";
+        // Full alpha gives a dot at every pixel of the left half; 30 gives a few on the right.
+        int left = 0, right = 0;
+        for (int x = 0; x < w; ++x) {
+            const bool dot = picture[size_t(c.dotsRow) * w + x] == Scene3D::kShadowDot;
+            (x < w / 2 ? left : right) += dot;
+        }
+        EXPECT_GE(left, sw / 2 - 1);
+        EXPECT_GT(right, 0);
+        EXPECT_LT(right, sw / 4);
+        // No pixel with some alpha but not all: the shadow looks the same where nothing blends.
+        for (uint32_t pixel : picture)
+            EXPECT_TRUE(pixel == 0 || pixel == Scene3D::kShadowDot || pixel == 0x80102030u);
+        // The same frame shadowed again keeps its shadow where it is.
+        const std::vector<uint32_t> once = picture;
+        Scene3D::DrawShadow(picture.data(), w, h, alphas.data(), sw, sh);
+        EXPECT_EQ(picture, once);
+    }
 
     // A shadow larger than the picture is cut to it.
     const uint32_t guard = 0xDEADBEEFu;
     std::vector<uint8_t> big(300 * 40, 200);
     std::vector<uint32_t> memory(20 * 20 + 64, guard);
     std::fill(memory.begin() + 32, memory.begin() + 32 + 400, 0u);
+    memory[32 + 19 * 20 + 10] = 0xFF102030u;  // the pet's top pixel
     Scene3D::DrawShadow(memory.data() + 32, 20, 20, big.data(), 300, 40);
     for (size_t i = 0; i < 32; ++i) {
         ASSERT_EQ(guard, memory[i]);
         ASSERT_EQ(guard, memory[32 + 400 + i]);
     }
-    EXPECT_EQ(0xC8000000u, memory[32 + 19 * 20 + 19]);
-    EXPECT_EQ(0u, memory[32 + 11 * 20]);
+    EXPECT_EQ(Scene3D::kShadowDot, memory[32 + 19 * 20 + 1]);
+    EXPECT_EQ(0xFF102030u, memory[32 + 19 * 20 + 10]) << "the pet stays in front";
 }
 
 }  // namespace
