@@ -3,7 +3,7 @@
 entries hold the GBK form of their UTF-8 source, the loose .ini files are copied as GBK, the chat's
 emoticons of data/face/ and the mini-games' movies of data/games/ are copied as loose files to
 <out>/face/ and <out>/games/, and every file a model description
-names is in model.zip."""
+names and every mesh the item-mesh table names are in model.zip."""
 import pathlib
 import struct
 import sys
@@ -81,6 +81,25 @@ def check_model_parts(src, out):
     return failures
 
 
+def check_item_meshes(src, out):
+    """Every mesh the item-mesh table of config/ gives a worn item is in model.zip: without it the
+    item is counted as worn and never drawn."""
+    table = src / "config" / "itemmesh.txt"
+    if not table.is_file():
+        return []
+    failures = []
+    with zipfile.ZipFile(out / "model.zip") as archive:
+        names = set(archive.namelist())
+    for line in table.read_text(encoding="utf-8").splitlines():
+        pieces = line.split()
+        if not pieces or line.startswith("//") or pieces[0] == "model":
+            continue
+        for mesh in pieces[1::4]:
+            if mesh not in names:
+                failures.append(f"itemmesh.txt: item {pieces[0]} wears {mesh}, which is not in model.zip")
+    return failures
+
+
 def main(src, out, password_file):
     src, out = pathlib.Path(src), pathlib.Path(out)
     password = pathlib.Path(password_file).read_bytes().rstrip(b"\r\n")
@@ -106,6 +125,7 @@ def main(src, out, password_file):
             failures.append(f"{ini.name}: copy differs")
     failures += check_talk_index(src, out)
     failures += check_model_parts(src, out)
+    failures += check_item_meshes(src, out)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -72,7 +72,8 @@ ShopCart::AddResult ShopCart::Add(int32_t itemId, int32_t shopType)
     if (row->entry.stock <= 0)
         return AddResult::kNoStock;
     const ShopItemInfo taken = *row;
-    if (--row->entry.stock <= 0)
+    // An unlimited row stays unlimited however many pieces go into the cart.
+    if (row->entry.stock < kUnlimitedStock && --row->entry.stock <= 0)
         goods_.erase(row);
     auto line = std::find_if(cart_.begin(), cart_.end(), [&](const CartItem& c) { return c.itemId == itemId; });
     if (line != cart_.end()) {
