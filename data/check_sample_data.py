@@ -44,8 +44,9 @@ def read_talk_index(image):
 
 
 def check_talk_index(src, out):
-    """Every talk file of data/tlk/ is indexed in emofiles.zip's "tlk.img": each script's range
-    starts right after its "@name" header line in the GBK text and stays inside it."""
+    """Every talk file of data/tlk/ is indexed in emofiles.zip's "tlk.img" with every one of its
+    scripts: each script's range starts right after its "@name" header line in the GBK text and
+    stays inside it."""
     folder = src / "tlk"
     if not folder.is_dir():
         return []
@@ -57,6 +58,10 @@ def check_talk_index(src, out):
         failures.append(f"tlk.img lists {[f[0] for f in files]}, the folder holds {sources}")
     for name, _, scripts in files:
         text = expected(folder / name)
+        # The index reads lines ended by CR LF: a file with bare line feeds would lose its scripts.
+        headers = [line for line in text.split(b"\n") if line.startswith(b"@name ")]
+        if len(headers) != len(scripts):
+            failures.append(f"tlk.img: {name} indexes {len(scripts)} of its {len(headers)} scripts")
         for script, condition, offset, length in scripts:
             header = f"@name param={script} param=regexp={condition}\r\n".encode("gbk")
             if text[offset - len(header):offset] != header or offset + length > len(text):
