@@ -214,9 +214,9 @@ TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
     ASSERT_NE(widgets, nullptr);
     for (int widget : {3, 4, 5, 11, 12, 100}) {
         const std::string condition = "widget == " + std::to_string(widget);
-        EXPECT_TRUE(std::any_of(widgets->scripts.begin(), widgets->scripts.end(),
-                                [&](const TlkScriptEntry& s) { return s.condition == condition; }))
-            << condition;
+        EXPECT_TRUE(std::any_of(widgets->scripts.begin(), widgets->scripts.end(), [&](const TlkScriptEntry& s) {
+            return s.condition == condition;
+        })) << condition;
     }
 
     // The two NPCs: their columns, models, emotions and skins.
