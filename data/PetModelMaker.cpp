@@ -210,8 +210,8 @@ std::vector<Part> MakeItemParts()
     };
     // A pointed cap between the ears, on a narrow brim.
     Part& cap = part("hat_red.cmf");
-    Cone(cap, {1.55f, 0.0f, 2.92f}, {1.45f, 0.0f, 3.85f}, 0.42f, kHead, 14);
-    Ellipsoid(cap, {1.55f, 0.0f, 2.95f}, {0.5f, 0.5f, 0.07f}, kHead, 4, 16);
+    Cone(cap, {1.55f, 0.0f, 3.0f}, {1.45f, 0.0f, 4.25f}, 0.52f, kHead, 16);
+    Ellipsoid(cap, {1.55f, 0.0f, 3.02f}, {0.66f, 0.66f, 0.09f}, kHead, 4, 18);
     // A low crown on a wide brim.
     Part& straw = part("hat_straw.cmf");
     Tube(straw, {{1.55f, 0.0f, 2.9f}, {1.55f, 0.0f, 3.3f}}, {0.4f, 0.36f}, {kHead, kHead}, 16);
