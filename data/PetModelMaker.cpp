@@ -1,7 +1,8 @@
 // Writes the sample pet's character files with the skeletal library's own saver: a small cat
 // (body, belly, head with ears, eyes and nose, four legs ending in paws, a tail) on a skeleton of
-// eight bones, its materials, the animations "idle.caf", "walk.caf" and "wave.caf", and a static
-// prop "bowl.smf". The build runs it and packs its output into model.zip beside data/model/.
+// eight bones, its materials, the animations "idle.caf", "walk.caf" and "wave.caf", a static prop
+// "bowl.smf" and the meshes of the clothes the item-mesh table names. The build runs it and packs
+// its output into model.zip beside data/model/.
 //
 // Our scenes are seen with "up" along -z (the cameras' up vector is (0, 0, -1)): the cat is built
 // standing on a floor with z up, about four units long, its head towards +x, then turned a little
@@ -195,6 +196,37 @@ std::vector<Part> MakeParts()
         Tube(p, {hip, {hip.x, hip.y, 0.2f}}, {0.2f, 0.17f}, {leg.bone, leg.bone});
         Ellipsoid(p, {hip.x + 0.08f, hip.y, 0.14f}, {0.26f, 0.2f, 0.14f}, leg.bone, 6, 10);
     }
+    return parts;
+}
+
+// The meshes of the clothes of the item-mesh table, worn on the head and neck: they follow the
+// head bone (the scarf the body), and the table's colour paints them.
+std::vector<Part> MakeItemParts()
+{
+    std::vector<Part> parts;
+    auto part = [&](const char* name) -> Part& {
+        parts.push_back(Part{name, 0, {}, {}, {}, {}});
+        return parts.back();
+    };
+    // A pointed cap between the ears, on a narrow brim.
+    Part& cap = part("hat_red.cmf");
+    Cone(cap, {1.55f, 0.0f, 3.0f}, {1.45f, 0.0f, 4.25f}, 0.52f, kHead, 16);
+    Ellipsoid(cap, {1.55f, 0.0f, 3.02f}, {0.66f, 0.66f, 0.09f}, kHead, 4, 18);
+    // A low crown on a wide brim.
+    Part& straw = part("hat_straw.cmf");
+    Tube(straw, {{1.55f, 0.0f, 2.9f}, {1.55f, 0.0f, 3.3f}}, {0.4f, 0.36f}, {kHead, kHead}, 16);
+    Ellipsoid(straw, {1.55f, 0.0f, 2.95f}, {0.85f, 0.85f, 0.06f}, kHead, 4, 18);
+    // A ring of five points.
+    Part& crown = part("crown.cmf");
+    Tube(crown, {{1.55f, 0.0f, 2.92f}, {1.55f, 0.0f, 3.15f}}, {0.38f, 0.38f}, {kHead, kHead}, 16);
+    for (int k = 0; k < 5; ++k) {
+        const float a = 2 * kPi * float(k) / 5.0f;
+        const V3 at{1.55f + 0.34f * std::cos(a), 0.34f * std::sin(a), 3.12f};
+        Cone(crown, at, at + V3{0.0f, 0.0f, 0.32f}, 0.1f, kHead, 6);
+    }
+    // A band round the neck and its knot at the front.
+    Ellipsoid(part("scarf.cmf"), {1.12f, 0.0f, 2.1f}, {0.32f, 0.6f, 0.3f}, kBody, 8, 16);
+    Ellipsoid(part("scarf_knot.cmf"), {1.42f, 0.0f, 1.85f}, {0.12f, 0.16f, 0.28f}, kBody, 6, 10);
     return parts;
 }
 
@@ -418,6 +450,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     bool ok = SaveSkeleton(folder + "/cat.csf") && SaveAnimations(folder);
     for (const Part& part : MakeParts())
+        ok = ok && SaveMesh(folder + "/" + part.name, part);
+    for (const Part& part : MakeItemParts())
         ok = ok && SaveMesh(folder + "/" + part.name, part);
     ok = ok && SaveMaterial(folder + "/fur.crf", 240, 160, 80) && SaveMaterial(folder + "/eyes.crf", 30, 30, 30) &&
          SaveMaterial(folder + "/nose.crf", 240, 120, 140) && SaveMaterial(folder + "/belly.crf", 250, 230, 200) &&

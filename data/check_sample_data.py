@@ -3,7 +3,7 @@
 entries hold the GBK form of their UTF-8 source, the loose .ini files are copied as GBK, the chat's
 emoticons of data/face/ and the mini-games' movies of data/games/ are copied as loose files to
 <out>/face/ and <out>/games/, and every file a model description
-names is in model.zip."""
+names and every mesh the item-mesh table names are in model.zip."""
 import pathlib
 import struct
 import sys
@@ -44,8 +44,9 @@ def read_talk_index(image):
 
 
 def check_talk_index(src, out):
-    """Every talk file of data/tlk/ is indexed in emofiles.zip's "tlk.img": each script's range
-    starts right after its "@name" header line in the GBK text and stays inside it."""
+    """Every talk file of data/tlk/ is indexed in emofiles.zip's "tlk.img" with every one of its
+    scripts: each script's range starts right after its "@name" header line in the GBK text and
+    stays inside it."""
     folder = src / "tlk"
     if not folder.is_dir():
         return []
@@ -57,6 +58,10 @@ def check_talk_index(src, out):
         failures.append(f"tlk.img lists {[f[0] for f in files]}, the folder holds {sources}")
     for name, _, scripts in files:
         text = expected(folder / name)
+        # The index reads lines ended by CR LF: a file with bare line feeds would lose its scripts.
+        headers = [line for line in text.split(b"\n") if line.startswith(b"@name ")]
+        if len(headers) != len(scripts):
+            failures.append(f"tlk.img: {name} indexes {len(scripts)} of its {len(headers)} scripts")
         for script, condition, offset, length in scripts:
             header = f"@name param={script} param=regexp={condition}\r\n".encode("gbk")
             if text[offset - len(header):offset] != header or offset + length > len(text):
@@ -78,6 +83,25 @@ def check_model_parts(src, out):
                 key, _, value = (part.strip() for part in line.partition("="))
                 if key in {"skeleton", "mesh", "material", "animation"} and value not in names:
                     failures.append(f"{cfg.name}: {key} {value} is not in model.zip")
+    return failures
+
+
+def check_item_meshes(src, out):
+    """Every mesh the item-mesh table of config/ gives a worn item is in model.zip: without it the
+    item is counted as worn and never drawn."""
+    table = src / "config" / "itemmesh.txt"
+    if not table.is_file():
+        return []
+    failures = []
+    with zipfile.ZipFile(out / "model.zip") as archive:
+        names = set(archive.namelist())
+    for line in table.read_text(encoding="utf-8").splitlines():
+        pieces = line.split()
+        if not pieces or line.startswith("//") or pieces[0] == "model":
+            continue
+        for mesh in pieces[1::4]:
+            if mesh not in names:
+                failures.append(f"itemmesh.txt: item {pieces[0]} wears {mesh}, which is not in model.zip")
     return failures
 
 
@@ -106,6 +130,7 @@ def main(src, out, password_file):
             failures.append(f"{ini.name}: copy differs")
     failures += check_talk_index(src, out)
     failures += check_model_parts(src, out)
+    failures += check_item_meshes(src, out)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

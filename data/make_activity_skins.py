@@ -2,9 +2,12 @@
 """Draws the pictures of the activity windows (work, school, fight school) into data/ui:
 
     skin/act_bg.png          480 x 440  a wide window of the message box's look
-    images/job/*.png          30 x 30   one tile per job: a rounded square of its colour with a white disc
+    images/job/*.png          30 x 30   one tile per job: a rounded square of its colour with what the
+                                        job handles (a newspaper, a parcel, a plate, a cake, a flower, a
+                                        book, a star)
     images/school/*.png       30 x 30   one tile per course, with an open white book
-    skill/<name><1-3>.png     30 x 30   one tile per fight skill and proficiency: frame bronze, silver, gold
+    skill/<name><1-3>.png     30 x 30   one tile per fight skill and proficiency, frame bronze, silver,
+                                        gold, with the skill's sign (a burst, hearts, a whirl, a moon)
 """
 import math
 import pathlib
@@ -12,6 +15,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from make_ui_skins import clamp, panel, png, rounded_distance  # noqa: E402
+from pictogram import emblem, over  # noqa: E402
 
 JOBS = {"paper": (90, 150, 220), "parcel": (200, 140, 60), "dish": (80, 170, 170), "cake": (230, 120, 160),
         "garden": (90, 170, 80), "library": (150, 110, 200), "star": (240, 180, 40)}
@@ -45,16 +49,22 @@ def tile(colour, mark, frame=None, size=30):
     return rows
 
 
+def emblem_tile(colour, name, frame=None, size=30):
+    """A plain tile of the colour with the emblem of that name in its middle."""
+    mark = size - 8
+    return over(tile(colour, None, frame, size), emblem(name, mark, colour), 4, 4)
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent / "ui")
     pictures = {"skin/act_bg.png": (480, 440, panel(480, 440))}
     for name, colour in JOBS.items():
-        pictures[f"images/job/{name}.png"] = (30, 30, tile(colour, "disc"))
+        pictures[f"images/job/{name}.png"] = (30, 30, emblem_tile(colour, name))
     for name, colour in COURSES.items():
         pictures[f"images/school/{name}.png"] = (30, 30, tile(colour, "book"))
     for name, colour in SKILLS.items():
         for level, frame in FRAMES.items():
-            pictures[f"skill/{name}{level}.png"] = (30, 30, tile(colour, "diamond", frame))
+            pictures[f"skill/{name}{level}.png"] = (30, 30, emblem_tile(colour, name, frame))
     for name, (w, h, rows) in pictures.items():
         path = root / name
         path.parent.mkdir(parents=True, exist_ok=True)

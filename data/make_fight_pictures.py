@@ -8,7 +8,8 @@ it) and of the fight skills into data/ui:
     images/pk/swords.png      56 x  56  two crossed swords on a red disc
     images/pk/cmd_*.png       22 x  22  the bar's four buttons: skill star, toy ball, treasure gem, white flag
     skin/pk_help.png          16 x  16  the picker's help button: a white "i" on a blue disc
-    skill/<name><1-3>.png     30 x  30  one tile per fight skill and proficiency (frames as the fight school's)
+    skill/<name><1-3>.png     30 x  30  one tile per fight skill and proficiency (frames as the fight school's),
+                                        with its sign: hearts, a flame, a light bulb, a shield, a white flag
 
     python3 data/make_fight_pictures.py [data/ui]
 """
@@ -18,7 +19,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from make_ui_skins import clamp, png, rounded_distance  # noqa: E402
-from make_activity_skins import FRAMES, tile  # noqa: E402
+from make_activity_skins import FRAMES, emblem_tile  # noqa: E402
 from item_shapes import bar, circle, coverage, polygon, star, union  # noqa: E402
 
 # The fight skills of spell.txt: charm, strength and wisdom families, the guard (the round's default
@@ -114,8 +115,7 @@ def main():
         pictures[f"images/pk/{name}.png"] = (22, 22, rows)
     for name, colour in SKILLS.items():
         for level, frame in FRAMES.items():
-            pictures[f"skill/{name}{level}.png"] = (30, 30, tile(colour, "diamond" if name != "giveup" else "disc",
-                                                                frame))
+            pictures[f"skill/{name}{level}.png"] = (30, 30, emblem_tile(colour, name, frame))
     for name, (w, h, rows) in pictures.items():
         path = root / name
         path.parent.mkdir(parents=True, exist_ok=True)

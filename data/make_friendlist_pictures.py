@@ -1,8 +1,13 @@
 """Writes the buddy list's sample pictures into data/ui/images/friendlist/: PNG files with straight
 alpha.
 
-    normal.png, game.png, job.png, train.png, study.png, offlinestatus.png   14 x 14 status dots
-    catboy.png … cowgirl.png, petoffline.png   24 x 24 pet faces (a head with ears, grey offline)
+    normal.png, offlinestatus.png             14 x 14 status dots: online green, offline grey
+    game.png, job.png, train.png, study.png   14 x 14 what the pet is busy with: a game pad, a
+                                              briefcase, a dumbbell, a book
+    catboy.png … cowgirl.png, petoffline.png  24 x 24 pet faces: a cat with pointed ears and
+                                              whiskers, a dog with floppy ears, a cow with horns
+                                              and spots; a girl's with a pink bow, a boy's with a
+                                              blue bow tie; offline a grey cat
 
     python3 data/make_friendlist_pictures.py data/ui/images/friendlist
 """
@@ -10,25 +15,25 @@ import math
 import pathlib
 import sys
 
-from make_ui_skins import clamp, png
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from make_ui_skins import clamp, png  # noqa: E402
+from pictogram import emblem, pet_face, picture  # noqa: E402
 
 STATUS = {
     "normal": (60, 190, 70),
-    "game": (240, 150, 30),
-    "job": (60, 120, 220),
-    "train": (200, 70, 200),
-    "study": (230, 200, 40),
     "offlinestatus": (150, 150, 150),
 }
+BUSY = ("game", "job", "train", "study")
 
+# kind, fur, girl (None: no bow)
 PETS = {
-    "catboy": ((250, 170, 60), "cat", (40, 90, 200)),
-    "catgirl": ((250, 170, 60), "cat", (230, 80, 150)),
-    "dogboy": ((170, 120, 70), "dog", (40, 90, 200)),
-    "doggirl": ((170, 120, 70), "dog", (230, 80, 150)),
-    "cowboy": ((245, 245, 245), "cow", (40, 90, 200)),
-    "cowgirl": ((245, 245, 245), "cow", (230, 80, 150)),
-    "petoffline": ((190, 190, 190), "cat", (140, 140, 140)),
+    "catboy": ("cat", (250, 170, 60), False),
+    "catgirl": ("cat", (250, 170, 60), True),
+    "dogboy": ("dog", (185, 130, 75), False),
+    "doggirl": ("dog", (185, 130, 75), True),
+    "cowboy": ("cow", (248, 248, 244), False),
+    "cowgirl": ("cow", (248, 248, 244), True),
+    "petoffline": ("cat", (175, 175, 180), None),
 }
 
 
@@ -48,44 +53,15 @@ def disc(size, colour):
     return rows
 
 
-def face(size, fur, kind, collar):
-    rows = [[(0, 0, 0, 0)] * size for _ in range(size)]
-
-    def put(x, y, rgb):
-        if 0 <= x < size and 0 <= y < size:
-            rows[y][x] = rgb + (255,)
-
-    cx, cy, r = 11.5, 13.0, 8.5
-    for y in range(size):
-        for x in range(size):
-            if math.hypot(x - cx, y - cy) <= r:
-                put(x, y, fur)
-            elif math.hypot(x - cx, y - cy) <= r + 1:
-                put(x, y, tuple(clamp(v * 0.55) for v in fur))
-    # ears: pointed for cats, floppy for dogs, horns for cows
-    for i in range(5):
-        for j in range(i + 1):
-            if kind == "cat":
-                put(5 + j, 4 + i, fur), put(18 - j, 4 + i, fur)
-            elif kind == "dog":
-                put(2 + j, 8 + i, tuple(clamp(v * 0.7) for v in fur)), put(21 - j, 8 + i, tuple(clamp(v * 0.7) for v in fur))
-            else:
-                put(4 + i // 2, 2 + i, (200, 190, 150)), put(19 - i // 2, 2 + i, (200, 190, 150))
-    for x, y in ((8, 12), (15, 12)):  # eyes
-        put(x, y, (30, 30, 30)), put(x, y + 1, (30, 30, 30))
-    put(11, 15, (220, 90, 90)), put(12, 15, (220, 90, 90))  # nose
-    for x in range(6, 18):  # collar shows boy or girl
-        put(x, 21, collar), put(x, 22, collar)
-    return rows
-
-
 def main():
     out = pathlib.Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
     for name, colour in STATUS.items():
         (out / f"{name}.png").write_bytes(png(14, 14, disc(14, colour)))
-    for name, (fur, kind, collar) in PETS.items():
-        (out / f"{name}.png").write_bytes(png(24, 24, face(24, fur, kind, collar)))
+    for name in BUSY:
+        (out / f"{name}.png").write_bytes(png(14, 14, emblem(name, 14, STATUS["normal"])))
+    for name, (kind, fur, girl) in PETS.items():
+        (out / f"{name}.png").write_bytes(png(24, 24, picture(pet_face(kind, fur, girl), 24)))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@
     skin/centre_bg.png        744 x 548  the pet centre's window: the panel of the other windows, a
                                          frame for the town below the page area
 
-Three streets of eight buildings, each a house of its own colour with its name on a sign, and a
+Three streets of eight buildings, each a house of its own colour with its name on a sign (those
+with nothing behind them yet carry a "暂未开放" plank across the door), and a
 storeroom bar at the bottom with the package's seven shelves. The signs' characters are drawn with
 ImageMagick's "convert" from the WenQuanYi font the program's pages use.
 
@@ -42,6 +43,8 @@ BUILDINGS = [
      ("topuser", "排行榜", (250, 240, 200), (210, 160, 40)), ("club", "俱乐部", (215, 240, 220), (70, 160, 90)),
      ("give", "礼品屋", (255, 225, 235), (220, 70, 110)), ("sell", "回收站", (220, 225, 200), (110, 130, 70))],
 ]
+# Buildings with nothing behind them yet: a plank across the door says so.
+CLOSED = {"quest": "暂未开放", "rm": "暂未开放"}
 SHELVES = [("riyongpin", "日用品"), ("yigui", "衣柜"), ("touzhi", "投掷"), ("juben", "剧本"),
            ("wuchan", "物产"), ("peifang", "配方"), ("zhawu", "杂物")]
 
@@ -180,6 +183,13 @@ def building(c, x, y, label, sign, wall, roof, frame):
     c.rect(sx, sy, sx + sw, sy + 18, (255, 248, 220))
     c.frame(sx, sy, sx + sw, sy + 18, (140, 90, 40))
     c.text(mask, cx - mask[0] // 2, sy + 9 - mask[1] // 2, (90, 50, 20))
+    if label in CLOSED:
+        note = text_mask(CLOSED[label], 11, bold=True)
+        nw = note[0] + 10
+        nx, ny = cx - nw // 2, y + 62
+        c.rect(nx, ny, nx + nw, ny + 16, (160, 110, 60))
+        c.frame(nx, ny, nx + nw, ny + 16, (90, 60, 30))
+        c.text(note, cx - note[0] // 2, ny + 8 - note[1] // 2, (255, 245, 220))
 
 
 def storeroom(c):

@@ -28,6 +28,7 @@
 #include "ui/PageHelpers.h"
 #include "ui/PetPreview.h"
 #include "ui/PetStatusTexts.h"
+#include "ui/TravelOptions.h"
 #include "ui/WindowClassTable.h"
 #include "userdata/ProfileCache.h"
 
@@ -483,10 +484,16 @@ void CHtmlAttrib::FillProfileTab()
     SetTextById(page, "signature", r.Signature().c_str());
     // The owner's texts: area, birth, job, phone, mobile, qq, msn, e-mail.
     const char* const kOwnerIds[] = {"place", "birth", nullptr, "phone", "mobile", "qq", "msn", "email"};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 1; i < 8; ++i) {
         if (kOwnerIds[i])
             SetTextById(page, kOwnerIds[i], r.ownerTexts[i].c_str());
     }
+    // The profile form keeps the place as the ids of its province and city lists.
+    if (!travelTextRead_) {
+        travelText_ = ReadEntryText("ui.zip", "travel.htm");
+        travelTextRead_ = true;
+    }
+    SetTextById(page, "place", PlaceName(travelText_, r.ownerTexts[0]).c_str());
     SetTextById(page, "sex", r.ownerCode == '0' ? "GG" : "MM");
     SYSTEMTIME today{};
     ::GetLocalTime(&today);

@@ -109,6 +109,8 @@ private:
     std::string tabTexts_[4];
     std::string uiText_;
     bool uiTextRead_ = false;
+    std::string travelText_;
+    bool travelTextRead_ = false;
 };
 
 // The owner's age on that day from a birthday "year-month-day": 0 unless it has exactly three

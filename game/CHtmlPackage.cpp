@@ -4,9 +4,11 @@
 
 #include "game/CHtmlPackage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "foundation/core/Log.h"
@@ -51,6 +53,9 @@ constexpr SubTypeTab kSubTypeTabs[] = {
     {"shouwan", 5},      {"youshou", 7},    {"zuoshou", 8}, {"bei", 9},      {"xiongkou", 10},
     {"shangzhuang", 11}, {"xiazhuang", 12}, {"xiezi", 13},  {"beijing", 15},
 };
+
+// The clothes' tabs follow the daily goods'.
+constexpr size_t kFirstClothesTab = 6;
 
 constexpr const char* kRefusals[CHtmlPackage::kCategories] = {
     nullptr,
@@ -172,6 +177,11 @@ void CHtmlPackage::SelectTab(int category, int subType)
         return;
     category_ = category;
     subType_ = subType;
+    // The wardrobe holds nothing of slot 0: opened from the town's shelf it shows its first slot,
+    // as a click on its tab does, not an empty table.
+    if (category == kWardrobe && std::none_of(std::begin(kSubTypeTabs) + kFirstClothesTab, std::end(kSubTypeTabs),
+                                              [subType](const SubTypeTab& tab) { return tab.subType == subType; }))
+        subType_ = kCategoryTabs[kWardrobe].subType;
     LoadItems();
     RenderRows();
     ShowCount();
@@ -304,10 +314,9 @@ void CHtmlPackage::RenderRows()
     // The tabs shown mark which category and sub-type the table holds.
     for (int category = 0; category < kCategories; ++category)
         SetClass(kCategoryTabs[category].id, category == category_ ? "tab on" : "tab");
-    const size_t firstClothes = 6;
     for (size_t i = 0; i < sizeof kSubTypeTabs / sizeof kSubTypeTabs[0]; ++i) {
         const bool ofCategory =
-            (category_ == kDailyGoods && i < firstClothes) || (category_ == kWardrobe && i >= firstClothes);
+            (category_ == kDailyGoods && i < kFirstClothesTab) || (category_ == kWardrobe && i >= kFirstClothesTab);
         SetClass(kSubTypeTabs[i].id, ofCategory && kSubTypeTabs[i].subType == subType_ ? "sub on" : "sub");
     }
     SetClass("comm", category_ == kDailyGoods ? "xianshi" : "yinc");

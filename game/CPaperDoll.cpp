@@ -46,6 +46,14 @@ LRESULT CPaperDoll::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& h
     return CWinFlash::OnCreate(message, wParam, lParam, handled);
 }
 
+POINT CPaperDoll::ModelOrigin(const RECT& client, SIZE model, int x, int bottomMargin)
+{
+    // The scene's picture is the desktop pet's, larger than most avatar areas, with the pet in its
+    // middle: placed by its corner the pet would hang off the area's right and top.
+    return POINT{client.left + (client.right - client.left - model.cx) / 2 + x,
+                 client.top + (client.bottom - client.top - model.cy) / 2 - bottomMargin};
+}
+
 bool CPaperDoll::SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepView)
 {
     PaperDollHost* source = GetPaperDollSource();
@@ -156,8 +164,9 @@ void CPaperDoll::OnTimer()
         RECT client{};
         ::GetClientRect(m_hWnd, &client);
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        AlphaBlend(composeDC_, modelX_, client.bottom - bottomMargin_ - modelSize_.cy, modelSize_.cx, modelSize_.cy,
-                   modelDC_, 0, 0, modelSize_.cx, modelSize_.cy, blend);
+        const POINT at = ModelOrigin(client, modelSize_, modelX_, bottomMargin_);
+        AlphaBlend(composeDC_, at.x, at.y, modelSize_.cx, modelSize_.cy, modelDC_, 0, 0, modelSize_.cx, modelSize_.cy,
+                   blend);
     }
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }

@@ -30,10 +30,13 @@ public:
         MESSAGE_HANDLER(kMovieCommandMessage, OnMovieCommand)
     END_MSG_MAP()
 
-    // Shows the pet with its species' background; x and bottomMargin place the model in the client
-    // area; keepView keeps the turn and the point of the animation of the pet shown so far. False,
-    // with nothing changed, when the species has no preview row or no preview could be made.
+    // Shows the pet with its species' background; x and bottomMargin move the model right and up
+    // from the middle of the client area; keepView keeps the turn and the point of the animation of
+    // the pet shown so far. False, with nothing changed, when the species has no preview row or no
+    // preview could be made.
     bool SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepView);
+    // Where the model's picture goes in the client area: centred on it, then moved as above.
+    static POINT ModelOrigin(const RECT& client, SIZE model, int x, int bottomMargin);
 
     // Plays another background under the pet (an entry of the archive) and shows it at once: a
     // still picture reports no later frame. False, with the old one kept, as LoadMovie.

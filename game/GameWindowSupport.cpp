@@ -8,16 +8,20 @@
 
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/TextConv.h"
+#include "foundation/data/CTextRes.h"
 #include "foundation/data/ResourceMgr.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageElementNotify.h"
 
 std::string ReadEntryText(const char* archive, const char* entry)
 {
-    int size = 0;
-    std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry(archive, entry, &size));
-    return bytes && size > 0 ? std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(size))
-                             : std::string();
+    // As a text resource, so that tables and talk scripts are opened with the archive's password.
+    try {
+        CTextRes text(archive, entry);
+        return text.GetText();
+    } catch (const char*) {
+        return std::string();
+    }
 }
 
 namespace {

@@ -9,7 +9,8 @@
 
 #include "outside/htmlayout/HtmlayoutApi.h"
 
-// The bytes of an archive entry as text; empty when it cannot be read.
+// An archive entry as text, read as the program reads its texts (with the archive's password
+// where the entry's kind has one); empty when it cannot be read.
 std::string ReadEntryText(const char* archive, const char* entry);
 
 // The element's "id" in the ANSI code page; empty without one.

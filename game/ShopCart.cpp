@@ -78,7 +78,8 @@ ShopCart::AddResult ShopCart::Add(int32_t itemId, int32_t shopType)
     if (line != cart_.end() && line->count == INT32_MAX)
         return AddResult::kNoStock;
     const ShopItemInfo taken = *row;
-    if (--row->entry.stock <= 0)
+    // An unlimited row stays unlimited however many pieces go into the cart.
+    if (row->entry.stock < kUnlimitedStock && --row->entry.stock <= 0)
         goods_.erase(row);
     if (line != cart_.end()) {
         ++line->count;

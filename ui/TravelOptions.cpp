@@ -1,5 +1,6 @@
 #include "ui/TravelOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -97,4 +98,20 @@ std::vector<OptionEntry> CityOptions(const std::string& page, size_t stateMap, i
     if (end == std::string::npos)
         return {};
     return OptionsOfSpan(page.substr(start, end - start));
+}
+
+std::string PlaceName(const std::string& page, const std::string& place)
+{
+    int province = 0, city = 0;
+    char end = 0;
+    const int read = std::sscanf(place.c_str(), "%d-%d%c", &province, &city, &end);
+    if (read != 2 || province <= 0)
+        return place;
+    const std::vector<OptionEntry> provinces = ProvinceOptions(page);
+    auto p = std::find_if(provinces.begin(), provinces.end(), [&](const OptionEntry& e) { return e.id == province; });
+    if (p == provinces.end())
+        return place;
+    const std::vector<OptionEntry> cities = CityOptions(page, FindStateMap(page), province);
+    auto c = std::find_if(cities.begin(), cities.end(), [&](const OptionEntry& e) { return e.id == city; });
+    return c == cities.end() ? p->name : p->name + " " + c->name;
 }

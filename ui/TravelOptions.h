@@ -33,3 +33,8 @@ size_t FindStateMap(const std::string& page);
 // The cities of that province, from the first block ` id="N"` at or after the StateMap position
 // to the next "</div>"; empty without the marker (npos) or the block.
 std::vector<OptionEntry> CityOptions(const std::string& page, size_t stateMap, int province);
+
+// A profile's place "province-city" (the two ids the picker gives) as the names of the page's
+// lists: "province city", the province alone when the city is 0 or unknown; a text that does not
+// name a known province by its ids (a name already, or empty) as it stands.
+std::string PlaceName(const std::string& page, const std::string& place);

@@ -43,8 +43,17 @@ namespace dom = htmlayout::dom;
 
 using felbix_test::WaitUntil;
 
-// The pet as the desktop shows it: the client's selected role (level = experience / 100, as the
-// loopback world counts it), events and gains written down, a clock the test moves.
+// The level of "level.txt", as the loopback world counts it: level n from 100 n + 20 n (n - 1).
+int LevelOf(int experience)
+{
+    int level = 0;
+    while (level < 69 && 100 * (level + 1) + 20 * (level + 1) * level <= experience)
+        ++level;
+    return level;
+}
+
+// The pet as the desktop shows it: the client's selected role, events and gains written down, a
+// clock the test moves.
 class ActivityHostFake : public ActivityHost {
 public:
     explicit ActivityHostFake(GameShellFake& shell) : shell_(shell) {}
@@ -55,7 +64,7 @@ public:
         if (!role)
             return nullptr;
         pet.experience = role->experience;
-        pet.level = static_cast<uint8_t>(role->experience / 100);
+        pet.level = static_cast<uint8_t>(LevelOf(role->experience));
         for (int i = 0; i < 12; ++i)
             pet.attributes[i] = role->values[i];
         return &pet;

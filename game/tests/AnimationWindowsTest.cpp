@@ -349,6 +349,28 @@ protected:
     CPaperDoll doll;
 };
 
+// The desktop pet's scene picture, with the pet in its middle, is larger than the avatar areas of
+// the pages: placed by its corner it would hang off their right and top.
+TEST(PaperDollPlacement, TheModelIsCentredOnTheAreaThenMovedRightAndUp)
+{
+    const struct {
+        RECT client;
+        SIZE model;
+        int x, bottomMargin;
+        POINT at;
+    } cases[] = {
+        {{0, 0, 170, 212}, {256, 256}, 0, 0, {-43, -22}},   // the pet information's equipment tab
+        {{0, 0, 196, 222}, {256, 256}, 10, 4, {-20, -21}},  // the mirror's offsets
+        {{0, 0, 300, 300}, {256, 256}, 0, 0, {22, 22}},     // a larger area
+        {{5, 7, 105, 107}, {100, 100}, -3, -2, {2, 9}},
+    };
+    for (const auto& c : cases) {
+        const POINT at = CPaperDoll::ModelOrigin(c.client, c.model, c.x, c.bottomMargin);
+        EXPECT_EQ(at.x, c.at.x) << c.client.right;
+        EXPECT_EQ(at.y, c.at.y) << c.client.right;
+    }
+}
+
 TEST_F(PaperDollTest, ShowsOnlyPetsWithASpeciesRowAndAPreview)
 {
     EXPECT_FALSE(doll.SetPet(Pet(4), 15, 3, false));  // no row

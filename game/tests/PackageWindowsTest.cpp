@@ -414,6 +414,11 @@ TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
     EXPECT_EQ(Attribute(Element(Page(), "avatar"), "class"), "xianshi");
     EXPECT_EQ(Attribute(Element(Page(), "comm"), "class"), "yinc");
 
+    // Opened from the town's shelf the wardrobe shows its first slot, as its tab does.
+    windows.Package().SelectTab(CHtmlPackage::kWardrobe, 0);
+    EXPECT_EQ(windows.Package().GetSubType(), 1);
+    EXPECT_EQ(Cells(), (std::vector<int>{6111, 6119}));
+
     // The preview stands beside the package, overlapping it by four pixels, bottoms level, and
     // shows the scarf the pet wears.
     HWND mirror = windows.Mirror().m_hWnd;

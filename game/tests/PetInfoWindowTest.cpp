@@ -16,6 +16,7 @@
 
 #include "data/ZipBuilder.h"
 #include "foundation/core/TextConv.h"
+#include "foundation/data/DataMgrServer.h"
 #include "game/CHtmlAttrib.h"
 #include "game/GameWindowsProgram.h"
 #include "game/LifeSkillTable.h"
@@ -249,17 +250,21 @@ protected:
     void SetUp() override
     {
         RegisterPageBehaviors();
+        // Tables are packed as the sample data packs them: encrypted with the archive password.
+        const std::string password = DataMgrServer::CurrentArchivePassword();
         ZipBuilder zip;
         zip.Add("ui.txt",
                 "[emotion]\n10=有点不开心\n30=还不错\n60=很开心\n100=开心极了\n"
                 "[attr]\n0=温饱\n1=清洁\n2=健康\n3=体力\n4=护甲\n5=精神\n6=力量\n7=敏捷\n8=智力\n9=耐力\n10=<魅力>\n"
                 "[star]\n0119=摩羯座\n0218=水瓶座\n0320=双鱼座\n0419=白羊座\n0520=金牛座\n0621=双子座\n"
-                "0722=巨蟹座\n0822=狮子座\n0922=处女座\n1023=天秤座\n1122=天蝎座\n1221=射手座\n1231=摩羯座\n");
+                "0722=巨蟹座\n0822=狮子座\n0922=处女座\n1023=天秤座\n1122=天蝎座\n1221=射手座\n1231=摩羯座\n",
+                ZipBuilder::kDeflated, password);
         zip.Add("job.txt",
                 "work_id,work_type,level_up_exp,max_value,name,work_icon\n"
                 "11,1,100,100,帮厨,skin/close.png\n12,1,300,300,厨师,skin/close.png\n"
                 "21,2,100,100,信使,skin/close.png\n31,3,300,300,园丁,skin/close.png\n"
-                "41,4,300,300,裁缝,skin/close.png\n51,5,300,300,画师,skin/close.png\n");
+                "41,4,300,300,裁缝,skin/close.png\n51,5,300,300,画师,skin/close.png\n",
+                ZipBuilder::kDeflated, password);
         ASSERT_TRUE(zip.Save(pages.dir.Native("data\\config.zip")));
 
         shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
@@ -576,7 +581,8 @@ TEST_F(PetInfoWindowTest, TheOwnPetsTabsShowItsItemsSkillsAndProfile)
     EXPECT_EQ(Text(tab, "nick"), "阿福");
     EXPECT_EQ(Text(tab, "sex"), "MM");
     EXPECT_EQ(Text(tab, "birth"), "2000-1-15");
-    EXPECT_EQ(Text(tab, "place"), "19-1");
+    // The place's province and city ids read as the names of the sample lists.
+    EXPECT_EQ(Text(tab, "place"), "广东 广州");
     EXPECT_EQ(Text(tab, "email"), "afu@example.com");
     EXPECT_EQ(Text(tab, "msn"), "afu@msn.example.com");
     EXPECT_EQ(Text(tab, "star"), "摩羯座");

@@ -260,10 +260,10 @@ TEST_F(ShopWindowsTest, GoodsSortAndTheCartFollowsDoubleClicks)
     window->OnBehaviorEvent(Find(page, "sortmode"), Find(page, "sort1"), SELECT_SELECTION_CHANGED, 0);
     EXPECT_EQ(CellIds(page), byPrice);
 
-    // Unlimited stock counts down too: 999 shows 998 after one piece.
+    // Unlimited stock stays unlimited with pieces in the cart.
     DoubleClick(window->m_hWnd, Cell(11));
-    EXPECT_EQ(window->Cart().FindGoods(11)->entry.stock, 998);
-    EXPECT_EQ(TextOf(page, Cell(11).c_str()), "胡萝卜10库存 998");
+    EXPECT_EQ(window->Cart().FindGoods(11)->entry.stock, 999);
+    EXPECT_EQ(TextOf(page, Cell(11).c_str()), "胡萝卜10库存 无限量");
     EXPECT_EQ(TextOf(page, "buytable"), "胡萝卜 x 1");
     EXPECT_EQ(TextOf(page, "copper"), "10");
     EXPECT_EQ(AttributeOf(page, "money", "src"), "images/tong.PNG");

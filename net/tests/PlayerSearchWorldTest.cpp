@@ -105,11 +105,11 @@ TEST_F(PlayerSearchWorld, EachSearchFindsTheSeekersItShould)
              }));
          },
          {"seeker3"}},
-        {"levels 20 to 30",
+        {"levels 9 to 9",
          [](CBusinessInterface& c) {
              return c.SearchUserEx(Filter([](SearchCriteria& f) {
-                 f.petLevelMin = 20;
-                 f.petLevelMax = 30;
+                 f.petLevelMin = 9;
+                 f.petLevelMax = 9;
              }));
          },
          {"seeker2"}},
@@ -145,7 +145,7 @@ TEST_F(PlayerSearchWorld, AFoundPlayerHasNamesLevelAndAgeAndTheMatchingPet)
     EXPECT_EQ(line[1], B64(u8"小芳"));
     EXPECT_EQ(line[2], B64(u8"花花猫"));
     EXPECT_EQ(line[3], "1");
-    EXPECT_EQ(line[4], "24");                   // 2400 experience
+    EXPECT_EQ(line[4], "9");                    // 2400 experience, by "level.txt"
     EXPECT_GE(std::atoi(line[5].c_str()), 25);  // born in 2001
 
     // Found by the name of its second pet, the owner is listed with that pet.

@@ -115,7 +115,7 @@ TEST_F(World, SelectAfterListingThenTwoHeartbeatsLeaveNoDuplicateEntries)
     std::multiset<int32_t> entries;
     for (const PackageItem& item : pet->package)
         entries.insert(item.entryId);
-    EXPECT_EQ(entries, (std::multiset<int32_t>{7001, 7002, 9001}));
+    EXPECT_EQ(entries, (std::multiset<int32_t>{7001, 7002, 7003, 7004, 7005, 7006, 7007, 7008, 7009, 9001}));
     ServerFlags flags;
     client.GetServerFlags(flags);
     EXPECT_GE(flags.playTimeMs, 10 * 60000);

@@ -80,14 +80,26 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
 {
     Account& demo = AddAccount(
         "demo", "demo123",
-        {u8"小明", "0", "1990-5-1", "3", "", "12-3", "13800000000", "010-1234567", "123456", "demo@example.com"});
-    // Level 8 with the fight skills: demo and pal may fight during a visit.
-    demo.roles.push_back({RoleFields(501, 0, u8"咪咪", 2000), {"7001;10;0;0;3;", "7002;31;1;0;1;hat"}, {}});
+        {u8"小明", "0", "1990-5-1", "3", "", "1-103", "13800000000", "010-1234567", "123456", "demo@example.com"});
+    // Level 8 with the fight skills: demo and pal may fight during a visit. Classes left in the two
+    // courses of its level; two recipes of the crafting shop, the horse's with all its materials,
+    // the dress's one cloth short; a straw hat in the wardrobe beside the worn yellow one.
+    demo.roles.push_back(
+        {RoleFields(501, 0, u8"咪咪", 2000),
+         {"7001;10;0;0;3;", "7002;31;1;0;1;hat", "7003;97701;0;0;1;", "7004;97711;0;0;3;", "7005;97712;0;0;2;",
+          "7006;97702;0;0;1;", "7007;97713;0;0;2;", "7008;97715;0;0;1;", "7009;3003;0;0;1;"},
+         {}});
     demo.skills[501] = FightSkills();
+    const int32_t demoCourses[4] = {1, 5, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        demo.roles.back().fields[10 + 45 + i] = std::to_string(demoCourses[i]);
+    // The package's worn hat is on the pet's head (slot 1 of the item values 16 to 31).
+    demo.roles.back().fields[10 + 16] = "31";
+    // Pet selection offers an account's first pet only; the second counts in "petnum".
     demo.roles.push_back({RoleFields(502, 2, u8"旺财", 300), {}, {}});
     demo.roles[0].words.push_back({B64(u8"你好"), int64_t(3) << 56});
 
-    Account& lili = AddAccount("lili", "lili123", {u8"丽丽", "1", "1995-8-8", "2", "", "5-1", "", "", "", ""});
+    Account& lili = AddAccount("lili", "lili123", {u8"丽丽", "1", "1995-8-8", "2", "", "2-201", "", "", "", ""});
     lili.roles.push_back({RoleFields(601, 3, u8"小白", 5000), {}, {}});
     AddAttribAccounts();
     AddPackageAccounts();
@@ -101,7 +113,7 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddFightAccounts();
     StockShops();
     // The second client of scripts/run --two (last: the tests know the other accounts' user ids).
-    Account& pal = AddAccount("pal", "pal123", {u8"阿朋", "0", "1992-3-3", "1", "", "3-2", "", "", "", ""});
+    Account& pal = AddAccount("pal", "pal123", {u8"阿朋", "0", "1992-3-3", "1", "", "3-302", "", "", "", ""});
     pal.roles.push_back({RoleFields(611, 1, u8"豆豆", 2000), {}, {}});
     pal.skills[611] = FightSkills();
     // Steel blue, so that the two clients' pets are told apart on one screen.
@@ -129,6 +141,15 @@ std::vector<Standing> GameWorld::Standings()
         }
     }
     return out;
+}
+
+int32_t GameWorld::LevelOfExperience(int32_t experience)
+{
+    // The table's last real row is level 69; past it the closing row never counts.
+    int32_t level = 0;
+    while (level < 69 && 100 * int64_t(level + 1) + 20 * int64_t(level + 1) * level <= experience)
+        ++level;
+    return level;
 }
 
 uint32_t GameWorld::Random()

@@ -77,6 +77,9 @@ public:
     // The verification code that AskVerifyCode hands out (fixed, so tests can type it).
     static constexpr const char* kVerifyCode = "8888";
     static std::string RoleWire(int32_t roleId, int32_t petType, const std::string& utf8Name, int32_t experience);
+    // The level of an experience by the sample data's "level.txt": level n starts at
+    // 100 n + 20 n (n - 1) points, and below 100 the pet has level 0.
+    static int32_t LevelOfExperience(int32_t experience);
     static std::vector<std::string> RoleFields(int32_t roleId, int32_t petType, const std::string& utf8Name,
                                                int32_t experience);
 

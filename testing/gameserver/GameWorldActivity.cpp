@@ -1,7 +1,7 @@
 // The world's timed activities and fight skills: work, school and fight training start and end
 // with the selected pet's figures checked and changed, and a fight skill is learned when the pet's
 // level, the copper and the prerequisite allow it. The tables mirror the sample data's "job.txt",
-// "school.txt" and "spell.txt"; a pet's level here is its experience / 100.
+// "school.txt" and "spell.txt"; a pet's level is that of "level.txt".
 #include "testing/gameserver/GameWorld.h"
 
 #include "net/ProtocolIds.h"
@@ -66,7 +66,7 @@ void SetValue(GameWorld::Role& role, int i, int32_t v)
 }
 int32_t Level(const GameWorld::Role& role)
 {
-    return std::atoi(role.fields[6].c_str()) / 100;
+    return GameWorld::LevelOfExperience(std::atoi(role.fields[6].c_str()));
 }
 int32_t Mood(const GameWorld::Role& role)
 {
@@ -104,8 +104,8 @@ void GameWorld::AddActivityAccounts()
 {
     // "worker": a level-12 pet with 80 in every attribute, two courses with classes left and a
     // third without, and the first fight skill learned at proficiency 50.
-    Account& worker = AddAccount("worker", "worker123", {u8"阿工", "0", "1991-3-3", "1", "", "1-1", "", "", "", ""});
-    Role role{RoleFields(711, 0, u8"小工", 1200), {}, {}};
+    Account& worker = AddAccount("worker", "worker123", {u8"阿工", "0", "1991-3-3", "1", "", "1-101", "", "", "", ""});
+    Role role{RoleFields(711, 0, u8"小工", 3840), {}, {}};
     const int32_t courses[10] = {1, 5, 2, 3, 3, 0, 0, 0, 0, 0};
     for (int i = 0; i < 10; ++i)
         SetValue(role, 45 + i, courses[i]);

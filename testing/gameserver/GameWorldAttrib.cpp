@@ -16,7 +16,7 @@ void GameWorld::AddAttribAccounts()
 void GameWorld::AddAttribAccount(const std::string& name, int32_t roleId)
 {
     Account& owner = AddAccount(name, "attrib123",
-                                {u8"阿福", "1", "2000-1-15", "2", "afu@example.com", "19-1", "13900000000",
+                                {u8"阿福", "1", "2000-1-15", "2", "afu@example.com", "3-301", "13900000000",
                                  "020-7654321", "7654321", "afu@msn.example.com"});
     Role role{RoleFields(roleId, 1, u8"花花", 1500), {}, {}};
     role.fields[9] = "3";  // unallocated points

@@ -97,7 +97,7 @@ void GameWorld::AddCraftingAccounts()
     };
     for (int i = 1; i <= 4; ++i) {
         Account& a = AddAccount("crafter" + std::to_string(i), "craft123",
-                                {u8"巧手", "1", "2001-3-3", "1", "", "1-1", "", "", "", ""});
+                                {u8"巧手", "1", "2001-3-3", "1", "", "1-101", "", "", "", ""});
         a.roles.push_back({RoleFields(770 + i, 0, u8"巧巧", 2500), package, {}});
     }
     // Some cards of every tab, and one id that names no card.
@@ -108,7 +108,7 @@ void GameWorld::AddCraftingAccounts()
     };
     for (int i = 1; i <= 3; ++i) {
         Account& a = AddAccount("collector" + std::to_string(i), "card123",
-                                {u8"收藏家", "0", "1999-9-9", "2", "", "2-1", "", "", "", ""});
+                                {u8"收藏家", "0", "1999-9-9", "2", "", "2-201", "", "", "", ""});
         a.roles.push_back({RoleFields(774 + i, 1, u8"集集", 1800), {}, {}});
         a.cards = cards[i - 1];
     }

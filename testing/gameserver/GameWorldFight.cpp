@@ -104,7 +104,7 @@ void GameWorld::AddFightAccounts()
     } fighters[] = {{"fighter1", "fighter123", u8"阿武", 791, u8"小武"},
                     {"fighter2", "fighter123", u8"阿斗", 792, u8"小斗"}};
     for (const auto& f : fighters) {
-        Account& account = AddAccount(f.name, f.password, {f.nick, "0", "1992-2-2", "1", "", "1-1", "", "", "", ""});
+        Account& account = AddAccount(f.name, f.password, {f.nick, "0", "1992-2-2", "1", "", "1-101", "", "", "", ""});
         account.roles.push_back({RoleFields(f.role, 0, f.pet, 1200),
                                  {"9101;3101;0;0;3;", "9102;3102;0;0;1;", "9103;3103;0;0;1;", "9104;3106;0;0;1;",
                                   "9105;8001;0;0;2;", "9106;8010;0;0;1;"},

@@ -72,7 +72,7 @@ void GameWorld::AddPackageAccounts()
     };
     for (int i = 1; i <= 4; ++i) {
         Account& a = AddAccount("bag" + std::to_string(i), "bag123",
-                                {u8"小包", "1", "2000-2-2", "1", "", "1-1", "", "", "", ""});
+                                {u8"小包", "1", "2000-2-2", "1", "", "1-101", "", "", "", ""});
         Role role{RoleFields(720 + i, 0, u8"布布", 2500), package, {}};
         role.fields[kSlotFields + 10 - 1] = "9513";
         a.roles.push_back(std::move(role));

@@ -33,7 +33,7 @@ void GameWorld::AddPetAccounts()
 {
     // "petnew" and "petroad" have no pet yet; "petpaint" has one to recolour.
     for (const char* name : {"petnew", "petroad"})
-        AddAccount(name, std::string(name) + "123", {u8"新手", "0", "2000-1-1", "1", "", "1-1", "", "", "", ""});
+        AddAccount(name, std::string(name) + "123", {u8"新手", "0", "2000-1-1", "1", "", "1-101", "", "", "", ""});
 
     Account& painter =
         AddAccount("petpaint", "petpaint123", {u8"画家", "1", "1998-3-3", "2", "", "2-1", "", "", "", ""});

@@ -1,6 +1,6 @@
 // The player search's side of the world: its test accounts, and the answers to both searches. A
 // line per account found: the account, the owner's nick and the pet's name (Base64 of UTF-8), the
-// pet's type digit, its level (experience / 100, as everywhere in this world) and the owner's age.
+// pet's type digit, its level (by "level.txt", as everywhere in this world) and the owner's age.
 #include "testing/gameserver/GameWorld.h"
 
 #include <cstdio>
@@ -76,7 +76,7 @@ void GameWorld::AddSearchAccounts()
     two.roles.push_back({RoleFields(802, 1, u8"花花猫", 2400), {}, {}});
     Account& three =
         AddAccount("seeker3", "seeker123", {u8"<b>坏</b>&amp;", "1", "1980-1-1", "2", "", "2-201", "", "", "", ""});
-    three.roles.push_back({RoleFields(803, 3, u8"<img src=x>", 500), {}, {}});
+    three.roles.push_back({RoleFields(803, 3, u8"<img src=x>", 1000), {}, {}});
     Account& four = AddAccount("seeker4", "seeker123", {u8"老王", "0", "1975-11-11", "3", "", "4-401", "", "", "", ""});
     four.roles.push_back({RoleFields(804, 2, u8"大黄", 3100), {}, {}});
     four.roles.push_back({RoleFields(805, 4, u8"哞哞", 100), {}, {}});
@@ -87,7 +87,8 @@ std::string GameWorld::PlayerSearchLine(const Account& a, const Role& role) cons
     const std::string nick = a.profile.empty() ? std::string() : a.profile[0];
     const int32_t age = a.profile.size() > 2 ? AgeOf(a.profile[2]) : -1;
     return a.name + "," + B64(nick) + "," + role.fields[4] + "," + role.fields[1] + "," +
-           std::to_string(Number(role.fields[6]) / 100) + "," + (age < 0 ? std::string() : std::to_string(age));
+           std::to_string(LevelOfExperience(Number(role.fields[6]))) + "," +
+           (age < 0 ? std::string() : std::to_string(age));
 }
 
 std::string GameWorld::PlayerSearch(uint16_t type, const std::vector<std::string>& f)
@@ -142,7 +143,7 @@ std::string GameWorld::PlayerSearch(uint16_t type, const std::vector<std::string
             for (const Role& role : other->roles) {
                 const int32_t digit = Number(role.fields[1]);
                 if ((kind > 0 && digit / 2 + 1 != kind) || !SexMatches(f[7], digit % 2) ||
-                    !Within(Number(role.fields[6]) / 100, f[8], f[9]))
+                    !Within(LevelOfExperience(Number(role.fields[6])), f[8], f[9]))
                     continue;
                 entries.push_back(PlayerSearchLine(*other, role));
                 break;

@@ -111,10 +111,11 @@ std::string GameWorld::Buy(Account& a, const std::vector<std::string>& f)
             failed.push_back(std::to_string(itemId) + ";" + std::to_string(std::max(quantity, 0)));
             continue;
         }
-        // Held entries of the item are found by their item id (field 1 of the wire form).
+        // Held entries of the item are found by their item id (field 1 of the wire form); a piece
+        // the pet wears is not among them, or a bought one would vanish into it from the list.
         auto held = std::find_if(role->package.begin(), role->package.end(), [&](const std::string& e) {
             std::vector<std::string> p = SplitReplyKeepEmpty(e, ';');
-            return p.size() >= 2 && std::atoi(p[1].c_str()) == itemId;
+            return p.size() >= 3 && std::atoi(p[1].c_str()) == itemId && p[2] != "1";
         });
         int32_t units = 0;
         while (units < quantity && goods->stock > 0 && a.gold >= goods->gold && a.badges >= goods->badges &&

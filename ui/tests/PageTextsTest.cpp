@@ -187,6 +187,23 @@ TEST(TravelOptions, ProvincesAndTheCitiesOfEach)
         EXPECT_EQ(CityOptions(page, map, c.province), c.cities) << c.province;
 }
 
+TEST(TravelOptions, APlaceOfIdsReadsAsTheNamesOfTheLists)
+{
+    const std::string page = kTravel;
+    const struct {
+        const char* place;
+        const char* shown;
+    } cases[] = {
+        {"1-102", "北京 西城区"}, {"2-201", "上海 黄浦区"},
+        {"1-0", "北京"},          {"2-999", "上海"},   // no such city: the province alone
+        {"3-301", "西藏"},        {"9-901", "9-901"},  // an unknown province stays as it was
+        {"上海", "上海"},         {"", ""},
+        {"1-101x", "1-101x"},     {"-1-101", "-1-101"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceName(page, c.place), c.shown) << c.place;
+}
+
 TEST(TravelOptions, PagesWithoutTheirMarkers)
 {
     std::string noMap = kTravel;

@@ -201,6 +201,23 @@ TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
     ASSERT_NE(world.FindEmotionClip(0, "blink"), nullptr);
     ASSERT_NE(world.FindItemMesh(0, 3002), nullptr);
     EXPECT_EQ(world.FindItemMesh(0, 3002)->size(), 2u);
+    // The hats, crowns and scarves show on every species: without its mesh a worn piece is counted
+    // in the wardrobe and never drawn (the sample account wears the yellow hat 31).
+    for (int type = 0; type < WorldMgr::kSpeciesCount; ++type)
+        for (int item : {31, 40, 50, 3001, 3003, 9518, 9519})
+            EXPECT_NE(world.FindItemMesh(type, item), nullptr) << type << " " << item;
+
+    // The windows' widgets have their words: a script of "uicontrol.tlk" for each number the
+    // activity windows (game 3, work 4, school 11, training 12), the fight's score (5) and the pet's
+    // messages (100) play.
+    const TlkFileEntry* widgets = world.GetTalkDB().FindFile("uicontrol.tlk");
+    ASSERT_NE(widgets, nullptr);
+    for (int widget : {3, 4, 5, 11, 12, 100}) {
+        const std::string condition = "widget == " + std::to_string(widget);
+        EXPECT_TRUE(std::any_of(widgets->scripts.begin(), widgets->scripts.end(), [&](const TlkScriptEntry& s) {
+            return s.condition == condition;
+        })) << condition;
+    }
 
     // The two NPCs: their columns, models, emotions and skins.
     EXPECT_EQ(world.GetActionVariant("idle", 101), "npc101_idle");
