@@ -105,6 +105,43 @@ TEST(CmdHandleChannelTest, HandlesNothing)
     EXPECT_TRUE(fakes.log.lines.empty());
 }
 
+// Words a handler acts on while answering false, so that the dispatcher goes on: they are marked,
+// and the dispatcher does not log them as unhandled; a word nobody knows stays unmarked.
+TEST(ActedOnTest, WordsAnsweredFalseAfterTheirEffectAreMarked)
+{
+    ShellFakes fakes;
+    CmdHandleUI ui;
+    CmdHandleDialog dialog;
+    CmdHandleChannel channel;
+    struct Case {
+        CmdDispatcher::CmdHandle* handler;
+        const char* word;
+        int32_t type;
+        bool marked;
+    } cases[] = {
+        {&ui, "shot", 1, true},
+        {&ui, "shotani2", 1, true},
+        {&ui, "changeprofile", 1, true},
+        {&ui, "search", 1, true},
+        {&ui, "shotcb", 1, true},
+        {&ui, "nosuchword", 1, false},
+        {&dialog, "petcentre", 8, true},
+        {&dialog, "quest", 8, true},
+        {&dialog, "hotsell", 8, true},
+        {&dialog, "nosuchpage", 8, false},
+        {&channel, "buddyconn", 4, true},
+        {&channel, "buddydisconn", 4, true},
+        {&channel, "buddyconn", 1, false},
+    };
+    for (const Case& c : cases) {
+        CmdObject cmd(c.word, c.type);
+        EXPECT_FALSE(c.handler->OnCmd(&cmd)) << c.word;
+        EXPECT_EQ(cmd.ActedOn(), c.marked) << c.word;
+    }
+    ui.CloseAll();
+    dialog.CloseAll();
+}
+
 TEST(PKEventFilterTest, PassesPriorityHundredAndUp)
 {
     CmdHandleChannel::PKEventFilter filter;
