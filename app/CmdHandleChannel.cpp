@@ -1,7 +1,9 @@
 #include "app/CmdHandleChannel.h"
 
 #include <cstdint>
+#include <string>
 
+#include "foundation/core/CmdObject.h"
 #include "foundation/script/ScriptVal.h"
 
 bool CmdHandleChannel::PKEventFilter::Check(const ScriptVal& event)
@@ -12,8 +14,14 @@ bool CmdHandleChannel::PKEventFilter::Check(const ScriptVal& event)
     return priority >= 100;
 }
 
-bool CmdHandleChannel::OnCmd(CmdObject*)
+bool CmdHandleChannel::OnCmd(CmdObject* cmd)
 {
+    // The notices that the visit partner's pet came and went: nothing acts on them.
+    if (cmd && cmd->GetType() == kCmdChannel) {
+        const std::string name = cmd->GetName();
+        if (name == "buddyconn" || name == "buddydisconn")
+            cmd->MarkActedOn();
+    }
     return false;
 }
 

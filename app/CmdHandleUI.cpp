@@ -41,10 +41,10 @@ int IntParam(CmdObject* cmd, int32_t key, int fallback)
 }  // namespace
 
 CmdHandleUI::CmdHandleUI()
-    : shortcuts_{// Food from the grocery, clothes from the clothes shop, medicine from the hospital.
-                 {"lite_grocery", 1, 1, "grocery"},
-                 {"lite_toggery", 5, 3, "toggery"},
-                 {"lite_hospital", 4, 6, "hospital"}}
+    : shortcuts_{// The daily goods' sub-type owned (0 food, 1 cleaning), the item type the panel offers.
+                 {"lite_grocery", 0, 1, "grocery"},
+                 {"lite_toggery", 1, 3, "toggery"},
+                 {"lite_hospital", 0, 6, "hospital"}}
 {
 }
 
@@ -112,9 +112,7 @@ void CmdHandleUI::OpenShortcut(const ShopShortcut& shortcut)
     }
     // An open panel keeps its shop type.
     if (!litePanel_.IsOpen())
-        litePanel_.Replace(
-            Neighbours::GameWindows().CreateLitePanel(shortcut.panelShopType, shortcut.itemType, CommandParent()),
-            SW_HIDE);
+        litePanel_.Replace(Neighbours::GameWindows().CreateLitePanel(shortcut.panelShopType, CommandParent()), SW_HIDE);
     if (litePanel_.IsOpen())
         Neighbours::Desktop().ShowWindow(litePanel_.Get(), SW_SHOWNORMAL);
 }
@@ -136,17 +134,20 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
     for (const char* word : kShotWords) {
         if (SameWord(name, word)) {
             Reopen(shot_, "CHtmlShot", word, SW_SHOWNORMAL);
+            cmd->MarkActedOn();
             return false;
         }
     }
     const HWND mainWindow = CommandParent();
     if (SameWord(name, "changeprofile")) {
         Reopen(settings_, "CHtmlsetting", std::string(), SW_SHOWNORMAL);
+        cmd->MarkActedOn();
         return false;
     }
     if (SameWord(name, "search")) {
         // The search window puts the focus on its account field itself when shown.
         Reopen(search_, "CHtmlSearch", std::string(), SW_SHOW);
+        cmd->MarkActedOn();
         return false;
     }
     if (SameWord(name, "buddylist")) {
@@ -212,6 +213,8 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
     for (const Word& row : kWords) {
         if (SameWord(name, row.word)) {
             (this->*row.run)(cmd, row.word);
+            if (!row.handled)
+                cmd->MarkActedOn();
             return row.handled;
         }
     }

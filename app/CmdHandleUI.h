@@ -15,8 +15,8 @@
 
 class CmdHandleUI : public CmdDispatcher::CmdHandle {
 public:
-    // A quick purchase word: the item type it is about (owned: the shop page opens; else the
-    // panel offers one), the shop the panel buys from and the shop page's word.
+    // A quick purchase word: the daily goods' sub-type asked about (owned: the shop page opens;
+    // else the panel opens), the item type the panel offers and the shop page's word.
     struct ShopShortcut {
         std::string word;
         int itemType;

@@ -60,6 +60,18 @@ CInterpreter::Arguments::iterator FindContaining(CInterpreter::Arguments& list, 
     return std::find_if(list.begin(), list.end(), [part](const std::string& s) { return Contains(s, part); });
 }
 
+bool IsLink(const std::string& parameter)
+{
+    return Contains(parameter, "<A") || Contains(parameter, "<a");
+}
+
+// The number an "actor=" parameter gives; 1 when it does not give exactly one.
+int ActorOf(const std::string& parameter)
+{
+    std::vector<std::string> pieces;
+    return SplitString(pieces, parameter, "actor=", true) == 1 ? LeadingInt(pieces[0]) : 1;
+}
+
 std::string LowerAscii(std::string text)
 {
     for (char& c : text) {
@@ -237,18 +249,22 @@ void CInterpreter::CompileCommand(int from, const std::string& label, int target
     command.parameters.assign(arguments.begin() + 1, arguments.end());
     // "scene" knows only "effect=" and "close=": anything else it lists as an error.
     if (command.name != "scene") {
+        // The registered action's actor is the one written in the script; a reference there
+        // reads as 0 until the command runs.
+        int writtenActor = 1;
         auto actorParameter = FindContaining(command.parameters, "actor=");
         if (actorParameter != command.parameters.end()) {
-            std::vector<std::string> pieces;
-            if (SplitString(pieces, *actorParameter, "actor=", true) == 1)
-                command.actor = LeadingInt(pieces[0]);
+            writtenActor = ActorOf(*actorParameter);
+            command.hasActorParameter = true;
+            command.actorParameter = *actorParameter;
             command.parameters.erase(actorParameter);
         }
         auto actionParameter = FindContaining(command.parameters, "action=");
         if (actionParameter != command.parameters.end()) {
             if (ReadKeyed(*actionParameter, "action", command.action)) {
                 command.hasAction = true;
-                command.action.actor = command.actor;
+                command.actionIsLink = IsLink(*actionParameter);
+                command.action.actor = writtenActor;
                 command.action.actionId = actionCounter_++;
                 // Only the registered record knows its depth; the host chains clips on the
                 // run-time record's depth 0.
@@ -262,10 +278,11 @@ void CInterpreter::CompileCommand(int from, const std::string& label, int target
     if (effectParameter != command.parameters.end()) {
         command.effectParameter = true;
         command.hasEffect = ReadKeyed(*effectParameter, "effect", command.effect);
+        command.effectIsLink = IsLink(*effectParameter);
         command.parameters.erase(effectParameter);
     }
     if (actors_)
-        actors_->push_back(command.hasAction ? command.actor : 1);
+        actors_->push_back(command.hasAction ? command.action.actor : 1);
 
     const Action run(this, &CInterpreter::RunCommand, command);
     if (!label.empty())
@@ -302,10 +319,19 @@ void CInterpreter::RunCommand(CompiledCommand command, int)
 {
     const bool shown = ShownInBubble(command.name);
     ResolveParams(command.parameters, shown);
-    if (command.hasAction)
-        ResolveKeyed(command.action, shown);
+    int actor = 1;
+    if (command.hasActorParameter) {
+        ResolveParam(command.actorParameter, shown);
+        actor = ActorOf(command.actorParameter);
+    }
+    if (command.hasAction) {
+        if (!command.actionIsLink)
+            ResolveKeyed(command.action, shown);
+        command.action.actor = actor;
+    }
     if (command.hasEffect) {
-        ResolveKeyed(command.effect, shown);
+        if (!command.effectIsLink)
+            ResolveKeyed(command.effect, shown);
         command.hasEffect = !command.effect.name.empty();
     }
     if (command.name == "scene") {
@@ -313,7 +339,7 @@ void CInterpreter::RunCommand(CompiledCommand command, int)
         return;
     }
     if (host_)
-        host_->OnCommand(command.name, command.parameters, command.actor, command.hasAction ? &command.action : nullptr,
+        host_->OnCommand(command.name, command.parameters, actor, command.hasAction ? &command.action : nullptr,
                          command.hasEffect ? &command.effect : nullptr);
 }
 
@@ -360,20 +386,24 @@ void CInterpreter::ListSceneErrors(const Arguments& parameters)
 
 void CInterpreter::ResolveParams(Arguments& parameters, bool shownInBubble)
 {
+    for (std::string& parameter : parameters)
+        ResolveParam(parameter, shownInBubble);
+}
+
+void CInterpreter::ResolveParam(std::string& parameter, bool shownInBubble)
+{
+    // A link is the script's own markup: kept as written.
+    if (IsLink(parameter))
+        return;
     std::vector<std::string> pieces;
-    for (std::string& parameter : parameters) {
-        // A link is the script's own markup: kept as written.
-        if (Contains(parameter, "<A") || Contains(parameter, "<a"))
-            continue;
-        if (SplitString(pieces, parameter, "=", true) == 2 && pieces[0] == "var") {
-            pendingVars_.push_back(pieces[1]);
-            continue;
-        }
-        std::vector<VarRef> references;
-        CollectVarRefs(parameter, references);
-        for (const VarRef& reference : references)
-            ReplaceVarRef(parameter, reference, ResolveVar(reference, shownInBubble));
+    if (SplitString(pieces, parameter, "=", true) == 2 && pieces[0] == "var") {
+        pendingVars_.push_back(pieces[1]);
+        return;
     }
+    std::vector<VarRef> references;
+    CollectVarRefs(parameter, references);
+    for (const VarRef& reference : references)
+        ReplaceVarRef(parameter, reference, ResolveVar(reference, shownInBubble));
 }
 
 void CInterpreter::ResolveKeyed(ActorAction& keyed, bool shownInBubble)

@@ -26,15 +26,19 @@ public:
 
     // A command as compiled: its keyed parameters (actor, action, effect) are recognised once, in
     // the script's own text, so that running it hands the host the action compiling registered; a
-    // value substituted at run time is only ever text.
+    // value substituted at run time is only ever text. The actor's parameter is kept as written:
+    // its number is read when the command runs, after substitution.
     struct CompiledCommand {
         std::string name;
         Arguments parameters;  // the others, in their order
-        int actor = 1;
+        bool hasActorParameter = false;
+        std::string actorParameter;
         bool hasAction = false;
+        bool actionIsLink = false;  // its parameter held a link: kept as written
         ActorAction action;
         bool effectParameter = false;  // an "effect=" parameter stood there, named or not
         bool hasEffect = false;
+        bool effectIsLink = false;
         ActorAction effect;
     };
     using Action = fund::BindMember1<CInterpreter, void (CInterpreter::*)(CompiledCommand, int), CompiledCommand>;
@@ -91,6 +95,7 @@ private:
     void ExpectClose(const char* error);
 
     void ResolveParams(Arguments& parameters, bool shownInBubble);
+    void ResolveParam(std::string& parameter, bool shownInBubble);
     // Substitutes the references of each value of a keyed parameter.
     void ResolveKeyed(ActorAction& keyed, bool shownInBubble);
     std::string ResolveVar(const VarRef& reference, bool shownInBubble);

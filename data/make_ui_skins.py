@@ -7,7 +7,8 @@ alpha, which the animation player premultiplies as it decodes them.
     close.png     16 x 16   the close button: a red disc with a white cross
     title.png    120 x 26   a title tab: a blue rounded tab with a light stripe
     menu_bg.png  128 x 256  the tray icon's popup menu, the same panel
-    menu_mid_bg.png  128 x 168  the pet's popup menu
+    menu_mid_bg.png  128 x 188  the pet's popup menu
+    menu_visit_bg.png  128 x 160  the visiting pet's popup menu
     menu_short_bg.png  128 x 126  the shorter menus
 
     python3 data/make_ui_skins.py data/ui/skin
@@ -101,7 +102,8 @@ def main():
         "close.png": (16, 16, close_button()),
         "title.png": (120, 26, title_tab()),
         "menu_bg.png": (128, 256, panel(128, 256)),
-        "menu_mid_bg.png": (128, 168, panel(128, 168)),
+        "menu_mid_bg.png": (128, 188, panel(128, 188)),
+        "menu_visit_bg.png": (128, 160, panel(128, 160)),
         "menu_short_bg.png": (128, 126, panel(128, 126)),
     }
     for name, (w, h, rows) in pictures.items():

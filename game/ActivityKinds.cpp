@@ -24,15 +24,14 @@
 namespace {
 
 const ActivityKind kKinds[] = {
-    {activity::kWork, "work", "work.end", "st_working st_working2", "workbeg", 2, "jobid", 4},
-    {activity::kGame, "game", "game.end", "st_gaming st_gaming2", "gamebeg", 3, "gameid", 3},
-    {activity::kSchool, "learn", "learn.end", "st_learning", "learnbeg", 8, "courseid", 11},
-    {activity::kTraining, "train", "train.end", "st_training", "trainbeg", 7, "skillid skilllevel", 12},
+    {activity::kWork, "work", "work.end", "st_working st_working2", "workbeg", 2, "jobid", 4, true},
+    {activity::kGame, "game", "game.end", "st_gaming st_gaming2", "gamebeg", 3, "gameid", 3, false},
+    {activity::kSchool, "learn", "learn.end", "st_learning", "learnbeg", 8, "courseid", 11, false},
+    {activity::kTraining, "train", "train.end", "st_training", "trainbeg", 7, "skillid skilllevel", 12, false},
 };
 
 constexpr int kMaxRepetitions = 10;
 constexpr UINT kTickMs = 900;
-const char kTimerClass[] = "FelbixActivityTimer";
 
 std::u16string Wide(const std::string& ansi)
 {
@@ -162,53 +161,20 @@ ActivityTimer::ActivityTimer(Owner& owner, ActivityHost& host, uint32_t duration
 }
 
 ActivityTimer::ActivityTimer(Owner& owner, std::function<uint32_t()> clock, uint32_t durationMs)
-    : owner_(owner), clock_(std::move(clock)), start_(clock_()), duration_(durationMs)
+    : timer_(owner, durationMs, kTickMs, std::move(clock))
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &ActivityTimer::WindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kTimerClass;
-    RegisterClassA(&wc);  // fails harmlessly once the class exists
-    window_ = CreateWindowExA(0, kTimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    if (!window_)
-        return;
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetTimer(window_, kDone, durationMs > 0 ? durationMs : 1, nullptr);
-    SetTimer(window_, kTick, kTickMs, nullptr);
 }
 
-ActivityTimer::~ActivityTimer()
-{
-    if (window_) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
-}
+ActivityTimer::~ActivityTimer() = default;
 
 void ActivityTimer::Stop()
 {
-    if (!window_)
-        return;
-    KillTimer(window_, kDone);
-    KillTimer(window_, kTick);
+    timer_.Stop();
 }
 
 std::string ActivityTimer::TimeLeftText() const
 {
-    return FormatTimeLeftAt(clock_(), start_, duration_);
-}
-
-LRESULT CALLBACK ActivityTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_TIMER) {
-        auto* timer = reinterpret_cast<ActivityTimer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (timer) {
-            // The owner may delete the timer from inside; nothing of it is used afterwards.
-            timer->owner_.OnTimer(static_cast<int>(wParam));
-        }
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return FormatTimeLeftAt(timer_.Now(), timer_.StartTime(), timer_.Duration());
 }
 
 void ShowElement(HELEMENT element, bool show)
@@ -255,11 +221,14 @@ uint32_t ActivityDurationMs(GameShell& shell)
 void AnnounceActivityStart(GameShell& shell, ActivityHost& host, const ActivityKind& kind, const std::string& name,
                            const std::vector<int>& values)
 {
+    if (kind.tellsFirst)
+        host.FireEventArgs("msgtip", kind.tipArgument);
     if (im_manager_t* im = shell.ImSession()) {
         im->SetActivityName(name);
         im->FireVisitEvent(kind.startEvent);
     }
-    host.FireEventArgs("msgtip", kind.tipArgument);
+    if (!kind.tellsFirst)
+        host.FireEventArgs("msgtip", kind.tipArgument);
     shell.SetBoardInt("presence", kind.presence);
     const std::string keys = kind.valueKeys;
     size_t start = 0;
@@ -295,10 +264,14 @@ void AnnounceActivityEnd(GameShell& shell, const ActivityKind& kind)
     }
 }
 
-void PublishActivityChange(GameShell& shell, HWND except)
+void RepublishOwnPet(GameShell& shell)
 {
     if (im_manager_t* im = shell.ImSession())
         im->PublishMyInfo();
+}
+
+void PostDataChanged(HWND except)
+{
     OpenWindowSet::Instance().PostToAll(except, kHtmlRefreshMessage, 0, 0);
 }
 

@@ -16,6 +16,7 @@
 
 #include "game/GameWindowSupport.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
+#include "ui/CSimpleTimer.h"
 
 class GameShell;
 struct PetInfo;
@@ -30,6 +31,9 @@ struct ActivityKind {
     int presence;             // board value "presence" while away
     const char* valueKeys;    // board values naming what the pet does (blank-separated)
     int gainsWidget;          // widget the pet reports the gains with
+    // Work tells of the start ("msgtip") before the pet sets off, and of the gains before its
+    // record is republished; the other kinds the other way round.
+    bool tellsFirst;
 };
 
 namespace activity {
@@ -99,17 +103,14 @@ bool StepRepetitionCounter(const std::map<int, ListRow>& rows, const std::string
 // The leading decimal number of an element id; 0 when it does not start with one.
 int ElementNumber(const std::string& id);
 
-// The countdown of an activity: two timers of a hidden window, 128 once the whole duration has
-// passed and 129 every 900 ms, reported to the owner; the time left counts on the host's clock.
+// The countdown of an activity: the activity timer (aux::CSimpleTimer) with its tick of 900 ms,
+// 128 once the whole duration has passed and 129 every tick, on the host's clock, which also
+// counts the time left.
 class ActivityTimer {
 public:
-    class Owner {
-    public:
-        virtual ~Owner() = default;
-        virtual void OnTimer(int id) = 0;
-    };
-    static constexpr int kDone = 128;
-    static constexpr int kTick = 129;
+    using Owner = aux::CSimpleTimer::Owner;
+    static constexpr int kDone = aux::CSimpleTimer::kDone;
+    static constexpr int kTick = aux::CSimpleTimer::kTick;
 
     ActivityTimer(Owner& owner, ActivityHost& host, uint32_t durationMs);
     // The same countdown on another clock (milliseconds).
@@ -122,16 +123,10 @@ public:
     void Stop();
     // "%02i:%02i" minutes and seconds left.
     std::string TimeLeftText() const;
-    uint32_t Duration() const { return duration_; }
+    uint32_t Duration() const { return timer_.Duration(); }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-    Owner& owner_;
-    std::function<uint32_t()> clock_;
-    uint32_t start_;
-    uint32_t duration_;
-    HWND window_ = nullptr;
+    aux::CSimpleTimer timer_;
 };
 
 class CTableCSV;
@@ -146,8 +141,9 @@ void SetElementText(HELEMENT element, const std::string& ansiText);
 bool PetInState(GameShell& shell, const char* names);
 // The countdown of the last start reply: server time units x the time unit x 60000 ms (at least 1).
 uint32_t ActivityDurationMs(GameShell& shell);
-// The pet sets off: the activity's name for the presence text, the start visit event, the tip
-// event, "presence" and the kind's values on the board.
+// The pet sets off: the activity's name for the presence text and the start visit event, the tip
+// event (before them for work, after them for the others), "presence" and the kind's values on
+// the board.
 void AnnounceActivityStart(GameShell& shell, ActivityHost& host, const ActivityKind& kind, const std::string& name,
                            const std::vector<int>& values);
 // The gains of the last end reply (empty when the result is not 0), reported by the kind's widget.
@@ -155,8 +151,10 @@ void ShowActivityGains(GameShell& shell, ActivityHost& host, const ActivityKind&
 // The pet is back, when it is still in a busy state of the kind: the end visit event, and the
 // kind's values leave the board ("presence" keeps its value).
 void AnnounceActivityEnd(GameShell& shell, const ActivityKind& kind);
-// The own pet's record republished to buddies, and the other open windows told the data changed.
-void PublishActivityChange(GameShell& shell, HWND except);
+// The own pet's record republished to buddies.
+void RepublishOwnPet(GameShell& shell);
+// The other open windows told the data changed.
+void PostDataChanged(HWND except);
 // The start and end requests of a kind, and the kind the last reply carried.
 void SendActivityStart(GameShell& shell, int type, int id);
 void SendActivityEnd(GameShell& shell, int type);

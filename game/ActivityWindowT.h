@@ -172,24 +172,33 @@ private:
 
     void OnStartReply(int result)
     {
-        PublishActivityChange(shell_, OpenWindow());
+        RepublishOwnPet(shell_);
         if (result != 0 || !current_) {
             Box("请再试一次，网络连接可能有问题也可能是宠物属性不够");
             if (forgetFailedStart_) {
                 current_ = nullptr;
                 repetitions_ = 0;
             }
+            PostDataChanged(OpenWindow());
             return;
         }
         timer_ = std::make_unique<ActivityTimer>(*this, host_, ActivityDurationMs(shell_));
         AnnounceActivityStart(shell_, host_, kind_, current_->name, StartValues(*current_));
+        const HWND window = OpenWindow();
         CloseOpenWindow();
+        PostDataChanged(window);
     }
 
     void OnEndReply(int result)
     {
-        PublishActivityChange(shell_, OpenWindow());
-        ShowActivityGains(shell_, host_, kind_, result);
+        if (kind_.tellsFirst) {
+            ShowActivityGains(shell_, host_, kind_, result);
+            RepublishOwnPet(shell_);
+        } else {
+            RepublishOwnPet(shell_);
+            ShowActivityGains(shell_, host_, kind_, result);
+        }
+        PostDataChanged(OpenWindow());
         if (result == 0 && current_) {
             --repetitions_;
             if (repetitions_ > 0 && MayRepeat(*current_, ReadPetFigures(host_.OwnPet()))) {

@@ -309,14 +309,14 @@ void CHtmSelectPet::Logout()
     shell_.GameClient().Logout();
     if (shell_.ClientType() != "1")
         logoutMode_ = "qirvan";
-    // Logging out of a remembered automatic login forgets it and leaves the login window up:
-    // kept, it would log straight back in at the next start.
+    // With a remembered automatic login the login window would log straight back in: the program
+    // ends instead, and the setting stays the user's.
     UserDataPlaces places;
     places.dataRoot = shell_.UserDataRoot();
     std::string autoUser;
     UserRegistry(places).GetAutoLoginUser(autoUser);
     if (!autoUser.empty())
-        UserRegistry(places).SetAutoLoginUser(std::string());
+        logoutMode_ = "delautologin";
 }
 
 bool CHtmSelectPet::OnProtocol(int replyId, int result)
@@ -341,6 +341,8 @@ void CHtmSelectPet::OnFinalMessage(HWND window)
         shell_.RemoveBoardValue(name);
     if (logoutMode_ == "qirvan")
         ::PostMessageA(shell_.MainWindow(), WM_APP_EXITNOW, 1, 0);
+    else if (logoutMode_ == "delautologin")
+        ::PostMessageA(shell_.MainWindow(), WM_APP_EXITREQUEST, 1, 0);
     if (preview_ && ::IsWindow(preview_))
         ::DestroyWindow(preview_);
     DeleteOnFinalMessage(window);

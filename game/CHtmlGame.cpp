@@ -32,13 +32,19 @@ std::map<int, CHtmlGame*>& Lists()
 
 int gNextNumber = 1;
 
-// A game's row element has the row's index as its whole id: digits only, no sign, no blank.
-bool RowIndexOf(const std::string& id, size_t& index)
+// The clicked id read as a decimal number (0 when it is none), held within the long range.
+long long ClickedIndex(const std::string& id)
 {
-    if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    index = static_cast<size_t>(std::atoi(id.c_str()));
-    return true;
+    size_t i = 0;
+    bool negative = false;
+    if (!id.empty() && (id[0] == '-' || id[0] == '+')) {
+        negative = id[0] == '-';
+        i = 1;
+    }
+    long long value = 0;
+    for (; i < id.size() && id[i] >= '0' && id[i] <= '9'; ++i)
+        value = value > 1000000000LL ? value : value * 10 + (id[i] - '0');
+    return negative ? -value : value;
 }
 
 }  // namespace
@@ -59,9 +65,16 @@ CHtmlGame* CHtmlGame::FromNumber(int number)
     return it == Lists().end() ? nullptr : it->second;
 }
 
+HWND CHtmlGame::CreateAsChild(HWND parent)
+{
+    hub_ = parent;
+    return Create(parent, 0);
+}
+
 HWND CHtmlGame::Open(HWND parent)
 {
     if (!m_hWnd || !::IsWindow(m_hWnd)) {
+        hub_ = nullptr;
         if (!Create(parent, 0))
             return nullptr;
     }
@@ -130,10 +143,6 @@ void CHtmlGame::FillOpenMessage(size_t index, IMMsg& message) const
 
 void CHtmlGame::OnGameClick(const std::string& elementId)
 {
-    // Only a game's row starts a game: any other element (a heading, the intro) does nothing.
-    size_t index = 0;
-    if (!RowIndexOf(elementId, index) || index >= games_.size())
-        return;
     im_manager_t* im = shell_.ImSession();
     if (im && im->IsInState("st_gaming st_gaming2")) {
         shell_.ShowMessage(m_hWnd, "要想玩别的游戏必须先中止当前正在玩的游戏哦！", "提示", 0);
@@ -143,6 +152,11 @@ void CHtmlGame::OnGameClick(const std::string& elementId)
         shell_.ShowMessage(m_hWnd, "请先处理好手头正在做的事再来玩游戏吧！", "提示", 0);
         return;
     }
+    // The rows' ids are their indexes; an element of the page that is no row reads as the first.
+    const long long clicked = ClickedIndex(elementId);
+    if (clicked < 0 || clicked >= static_cast<long long>(games_.size()))
+        return;
+    const size_t index = static_cast<size_t>(clicked);
     const GameInfo& game = games_[index];
     const PetInfo& pet = *im->GetMyInfo();
     if (pet.level < game.requiredLevel) {
@@ -159,6 +173,9 @@ void CHtmlGame::OnGameClick(const std::string& elementId)
     }
     IMMsg message(0, std::u16string(), IMMsg::kGameWindow, 0);
     FillOpenMessage(index, message);
+    // The game window stands alone: the pet centre goes with its list.
+    if (hub_ && ::IsWindow(hub_))
+        ::PostMessageA(hub_, WM_CLOSE, 0, 0);
     if (m_hWnd && ::IsWindow(m_hWnd))
         ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
     shell_.OpenImDialog(message);

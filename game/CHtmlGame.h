@@ -35,8 +35,9 @@ public:
 
     // Makes the window (owned by the parent) and shows it; the existing one when it is up.
     HWND Open(HWND parent);
-    // The pet centre's way: the window made under the parent, not shown.
-    HWND CreateAsChild(HWND parent) override { return Create(parent, 0); }
+    // The pet centre's way: the window made under the parent, not shown; opening a game closes
+    // that parent too.
+    HWND CreateAsChild(HWND parent) override;
 
     BEGIN_MSG_MAP(CHtmlGame)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -48,7 +49,8 @@ public:
     // Kept: the object outlives its window.
     void OnFinalMessage(HWND window) override { Base::OnFinalMessage(window); }
 
-    // A click on the page element with that id: starts the game of the row, when it is one.
+    // A click on the page element with that id: the game of the row whose index the id reads as
+    // (the first for an id that is no number) starts, when the pet may play.
     void OnGameClick(const std::string& elementId);
 
     // The list that opened a game window, by the number the opening message carries; null when
@@ -73,4 +75,5 @@ private:
     bool tableRead_ = false;
     std::string rowTemplate_;
     CHtmlGameWin* running_ = nullptr;
+    HWND hub_ = nullptr;  // the pet centre's window the list was made under
 };

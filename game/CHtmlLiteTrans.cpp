@@ -13,11 +13,10 @@ HWND CHtmlLiteTrans::Page() const
     return pageWindow_ && ::IsWindow(pageWindow_->m_hWnd) ? pageWindow_->m_hWnd : nullptr;
 }
 
-HWND CHtmlLiteTrans::Open(int32_t shopType, int32_t itemType, HWND owner)
+HWND CHtmlLiteTrans::Open(int32_t itemType, HWND owner)
 {
     if (m_hWnd && ::IsWindow(m_hWnd))
         return m_hWnd;
-    shopType_ = shopType;
     itemType_ = itemType;
     if (!Create(owner, 0))
         return nullptr;
@@ -27,10 +26,11 @@ HWND CHtmlLiteTrans::Open(int32_t shopType, int32_t itemType, HWND owner)
 LRESULT CHtmlLiteTrans::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     const LRESULT result = Base::OnCreate(nullptr);
-    rows_.clear();
-    line_ = PurchaseLine{};
+    offered_ = false;
     shell_.GameClient().GetRecommandItems();
     CenterOnOwner(m_hWnd);
+    line_.shop = 0;
+    line_.quantity = 0;
     return result;
 }
 
@@ -40,7 +40,9 @@ bool CHtmlLiteTrans::OnProtocol(int replyId, int result)
         return false;
     std::vector<ShopItem> entries;
     shell_.GameClient().GetRecommandItemList(entries);
-    rows_ = JoinShopEntries(entries, [this](int32_t itemId, ItemInfo& out) { return shell_.ItemRecord(itemId, out); });
+    const std::vector<ShopItemInfo> received =
+        JoinShopEntries(entries, [this](int32_t itemId, ItemInfo& out) { return shell_.ItemRecord(itemId, out); });
+    rows_.insert(rows_.end(), received.begin(), received.end());
     for (const ShopItemInfo& row : rows_) {
         if (row.item.type == itemType_) {
             Show(row);
@@ -52,10 +54,8 @@ bool CHtmlLiteTrans::OnProtocol(int replyId, int result)
 
 void CHtmlLiteTrans::Show(const ShopItemInfo& row)
 {
-    // One piece, from the shop the recommendation names (its first further number), else from
-    // the shop the panel was opened for.
-    const int32_t shop = row.entry.shopValue5;
-    line_ = {shop >= 1 && shop <= 6 ? shop : shopType_, row.entry.itemId, 1};
+    line_.itemId = row.entry.itemId;
+    offered_ = true;
     const int32_t price = row.entry.goldPrice != 0 ? row.entry.goldPrice : row.entry.copperPrice;
     HWND page = Page();
     if (!page)
@@ -77,7 +77,7 @@ LRESULT CHtmlLiteTrans::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
         return 0;
     const std::string id = NotifiedElementId(lParam);
     if (lstrcmpiA(id.c_str(), "buyanduse") == 0) {
-        if (line_.quantity > 0)
+        if (offered_)
             shell_.GameClient().BuyItem({line_});
     } else if (lstrcmpiA(id.c_str(), "idcancel") == 0) {
         ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);

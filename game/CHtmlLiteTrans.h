@@ -1,7 +1,7 @@
 // The quick purchase panel on "shopping.htm": it asks the server for its recommended goods, offers
-// the first one of the kind it was opened for, with picture and price, and buys one piece of it
-// from the shop that sells it with one click ("buyanduse"). The object is kept by its opener; the
-// window is made on demand and destroyed on close.
+// the first one of the kind it was opened for, with picture and price, and buys it with one click
+// ("buyanduse": the one line shop 0, the item, count 0, which leaves shop and count to the
+// server). The object is kept by its opener; the window is made on demand and destroyed on close.
 #pragma once
 
 #include <vector>
@@ -25,16 +25,17 @@ public:
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
 
-    // Makes the hidden window for goods of that item type, bought from the shop of that type
-    // unless the recommendation names its own shop; an open window keeps its kind. Null when the
-    // window could not be made.
-    HWND Open(int32_t shopType, int32_t itemType, HWND owner);
+    // Makes the hidden window for goods of that item type; an open window keeps its kind. Null
+    // when the window could not be made.
+    HWND Open(int32_t itemType, HWND owner);
 
-    // The recommended goods (372): the rows are replaced by each answer. Never claimed.
+    // The recommended goods (372): each answer's rows are added to those of the earlier ones, and
+    // the first row of the wanted type is shown. Never claimed.
     bool OnProtocol(int replyId, int result) override;
 
-    // The purchase line of the item shown; quantity 0 while none is.
+    // The purchase line of the item shown.
     const PurchaseLine& Line() const { return line_; }
+    bool Offers() const { return offered_; }
     const std::vector<ShopItemInfo>& Rows() const { return rows_; }
     HWND Page() const;
 
@@ -46,6 +47,7 @@ private:
     GameShell& shell_;
     std::vector<ShopItemInfo> rows_;
     PurchaseLine line_;
-    int32_t shopType_ = 1;
+    // Whether this window shows an item: a line kept from an earlier window is not bought.
+    bool offered_ = false;
     int32_t itemType_ = 1;
 };

@@ -1,5 +1,6 @@
 // What the shell asks of the game windows: it opens them by class as the commands name them, with
-// the main dialog as parent. Until the game windows are built, GameWindowsNotBuilt stands in.
+// the main dialog as parent. The program answers with GameWindowsProgram; the build without
+// windows with GameWindowsNotBuilt.
 #pragma once
 
 #include "foundation/core/WindowTypes.h"
@@ -23,9 +24,9 @@ public:
     virtual HWND CreatePetInfoWindow(HWND parent, int userId) = 0;
     // A new window of a kept class ("CHtmlsetting" …) with its mode (the photo window's word).
     virtual HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) = 0;
-    // The quick purchase panel's window: it offers an item of that item type and buys it from
-    // the shop of that type. Null when it could not be made.
-    virtual HWND CreateLitePanel(int shopType, int itemType, HWND parent) = 0;
+    // The quick purchase panel's window (hidden): it offers a recommended item of that item type.
+    // An open panel keeps its type. Null when it could not be made.
+    virtual HWND CreateLitePanel(int itemType, HWND parent) = 0;
     // A new fight challenge prompt for the challenger's record, shown and brought to the front.
     virtual void OpenPkRequest(const PetInfo& challenger, HWND parent) = 0;
     // A new fight action bar, shown and brought to the front.

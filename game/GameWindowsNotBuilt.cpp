@@ -32,7 +32,7 @@ HWND GameWindowsNotBuilt::CreateKeptWindow(const char* windowClass, const char*,
     return nullptr;
 }
 
-HWND GameWindowsNotBuilt::CreateLitePanel(int, int, HWND)
+HWND GameWindowsNotBuilt::CreateLitePanel(int, HWND)
 {
     LogNotBuiltYet("CHtmlLiteTrans (game windows)");
     return nullptr;

@@ -1,5 +1,5 @@
-// The game windows' face until they are built: each window asked for logs "not built yet" and none
-// is made.
+// The game windows' face of the build without windows: each window asked for logs "not built yet"
+// and none is made.
 #pragma once
 
 #include "game/GameWindowsFace.h"
@@ -12,7 +12,7 @@ public:
     void ClosePetCentre() override {}
     HWND CreatePetInfoWindow(HWND parent, int userId) override;
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override;
-    HWND CreateLitePanel(int shopType, int itemType, HWND parent) override;
+    HWND CreateLitePanel(int itemType, HWND parent) override;
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override;
     void OpenPkBar(HWND parent) override;
     IMDialog* CreateGameWindow(IMMsg* message) override;

@@ -13,6 +13,8 @@
 #include "game/OpenActivityWindows.h"
 #include "game/OpenAttribWindows.h"
 #include "game/OpenPetWindows.h"
+#include "foundation/core/ConsoleColor.h"
+#include "foundation/core/Log.h"
 
 namespace {
 
@@ -52,7 +54,13 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
     }
     if (OpenPetWindow(shell_, windowClass, parent, show))
         return;
-    notBuilt_.OpenWindow(windowClass, parent, show);
+    LogUnknownWindowClass(windowClass);
+}
+
+void GameWindowsProgram::LogUnknownWindowClass(const char* windowClass)
+{
+    Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "unknown window class : %s\n",
+        windowClass ? windowClass : "(none)");
 }
 
 void GameWindowsProgram::OpenChangeColor(HWND parent)
@@ -70,9 +78,9 @@ HWND GameWindowsProgram::CreatePetInfoWindow(HWND parent, int userId)
     return OpenPetInfoWindow(shell_, parent, userId);
 }
 
-HWND GameWindowsProgram::CreateLitePanel(int shopType, int itemType, HWND parent)
+HWND GameWindowsProgram::CreateLitePanel(int itemType, HWND parent)
 {
     if (!litePanel_)
         litePanel_ = std::make_unique<CHtmlLiteTrans>(shell_);
-    return litePanel_->Open(shopType, itemType, parent);
+    return litePanel_->Open(itemType, parent);
 }

@@ -1,6 +1,6 @@
-// The game windows' face in the program: the windows that exist open here, each over the shell
-// it is given; a window nobody has built yet still logs "not built yet" through the default's line.
-// The pet centre owns the windows of its buildings: every pet-centre page goes through it.
+// The game windows' face in the program: the windows open here, each over the shell it is given;
+// a window class it does not know is logged as unknown and nothing opens. The pet centre owns the
+// windows of its buildings: every pet-centre page goes through it.
 #pragma once
 
 #include <cstring>
@@ -9,7 +9,6 @@
 #include "game/CHtmPetCentre.h"
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
-#include "game/GameWindowsNotBuilt.h"
 #include "game/OpenFightWindows.h"
 #include "game/OpenGameWindows.h"
 #include "game/OpenPhotoWindows.h"
@@ -39,10 +38,11 @@ public:
             return OpenSettingsWindow(shell_, parent);
         if (windowClass && std::strcmp(windowClass, "CHtmlShot") == 0)
             return OpenPhotoWindow(shell_, mode, parent);
-        return notBuilt_.CreateKeptWindow(windowClass, mode, parent);
+        LogUnknownWindowClass(windowClass);
+        return nullptr;
     }
     // The quick purchase panel's window (hidden; an open one is returned as it is).
-    HWND CreateLitePanel(int shopType, int itemType, HWND parent) override;
+    HWND CreateLitePanel(int itemType, HWND parent) override;
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override
     {
         OpenPkRequestWindow(shell_, challenger, parent);
@@ -53,9 +53,9 @@ public:
     CHtmPetCentre& PetCentre() { return centre_; }
 
 private:
+    static void LogUnknownWindowClass(const char* windowClass);
+
     GameShell& shell_;
-    // The windows still to be built.
-    GameWindowsNotBuilt notBuilt_;
     // The game windows the IM hub opens.
     OpenGameWindows games_;
     CHtmPetCentre centre_;

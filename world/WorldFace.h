@@ -76,8 +76,8 @@ public:
     virtual int RowOfKind(int kind) = 0;
     // Whether the desktop pet with that id may fight; false when there is none.
     virtual bool PetCanPK(int petId) = 0;
-    // Whether the own pet's package holds an item of that type.
-    virtual bool PetOwnsItem(int itemType) = 0;
+    // Whether the own pet's package holds daily goods of that sub-type (0 food, 1 cleaning …).
+    virtual bool PetOwnsItem(int subType) = 0;
     // Non-player pets: on and off the desktop.
     virtual void LoadNpc(int id) = 0;
     virtual void RemoveNpc(int id) = 0;

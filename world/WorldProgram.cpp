@@ -157,18 +157,10 @@ bool WorldProgram::GetItemInfo(int itemId, ItemInfo* out)
     return out != nullptr && world_.GetItemInfo(itemId, *out);
 }
 
-bool WorldProgram::PetOwnsItem(int itemType)
+bool WorldProgram::PetOwnsItem(int subType)
 {
     Avatar* own = host_.GetOwnAvatar();
-    if (own == nullptr)
-        return false;
-    // Clothes as well as daily goods: the quick purchase panel asks for both.
-    for (const PackageItem& entry : own->GetPackage().GetItems(-1, -1)) {
-        ItemInfo item;
-        if (world_.GetItemInfo(entry.itemId, item) && item.type == itemType)
-            return true;
-    }
-    return false;
+    return own != nullptr && !own->GetPackage().GetItems(0, subType).empty();
 }
 
 void WorldProgram::RespondToChallenge(bool accept)

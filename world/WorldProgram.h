@@ -52,7 +52,7 @@ public:
     int PetIdInRow(int row) override { return host_.GetIdInRow(row); }
     int RowOfKind(int kind) override { return host_.GetActorRow(kind); }
     bool PetCanPK(int petId) override;
-    bool PetOwnsItem(int itemType) override;
+    bool PetOwnsItem(int subType) override;
     void LoadNpc(int id) override { host_.LoadNpc(id); }
     void RemoveNpc(int id) override { host_.RemoveNpc(id); }
     void RemoveAllNpcs() override { host_.RemoveAllNpcs(); }

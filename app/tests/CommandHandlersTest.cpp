@@ -105,6 +105,43 @@ TEST(CmdHandleChannelTest, HandlesNothing)
     EXPECT_TRUE(fakes.log.lines.empty());
 }
 
+// Words a handler acts on while answering false, so that the dispatcher goes on: they are marked,
+// and the dispatcher does not log them as unhandled; a word nobody knows stays unmarked.
+TEST(ActedOnTest, WordsAnsweredFalseAfterTheirEffectAreMarked)
+{
+    ShellFakes fakes;
+    CmdHandleUI ui;
+    CmdHandleDialog dialog;
+    CmdHandleChannel channel;
+    struct Case {
+        CmdDispatcher::CmdHandle* handler;
+        const char* word;
+        int32_t type;
+        bool marked;
+    } cases[] = {
+        {&ui, "shot", 1, true},
+        {&ui, "shotani2", 1, true},
+        {&ui, "changeprofile", 1, true},
+        {&ui, "search", 1, true},
+        {&ui, "shotcb", 1, true},
+        {&ui, "nosuchword", 1, false},
+        {&dialog, "petcentre", 8, true},
+        {&dialog, "quest", 8, true},
+        {&dialog, "hotsell", 8, true},
+        {&dialog, "nosuchpage", 8, false},
+        {&channel, "buddyconn", 4, true},
+        {&channel, "buddydisconn", 4, true},
+        {&channel, "buddyconn", 1, false},
+    };
+    for (const Case& c : cases) {
+        CmdObject cmd(c.word, c.type);
+        EXPECT_FALSE(c.handler->OnCmd(&cmd)) << c.word;
+        EXPECT_EQ(cmd.ActedOn(), c.marked) << c.word;
+    }
+    ui.CloseAll();
+    dialog.CloseAll();
+}
+
 TEST(PKEventFilterTest, PassesPriorityHundredAndUp)
 {
     CmdHandleChannel::PKEventFilter filter;
@@ -273,37 +310,37 @@ protected:
 
 TEST_F(CmdHandleUITest, ShopShortcutsOpenTheShopOrTheQuickPanel)
 {
-    // Each word is about the kind its name says: food (type 1) from the grocery, clothes (5) from
-    // the clothes shop, medicine (4) from the hospital.
+    // Each word asks about a sub-type of daily goods (0 food, 1 cleaning) and has the panel offer
+    // an item type.
     struct Case {
         const char* word;
-        int ownedType;
+        int ownedSubType;
         const char* shopPage;
         const char* panel;
     } cases[] = {
-        {"lite_grocery", 1, "cmd grocery 8", "LitePanel 1 1"},
-        {"lite_toggery", 5, "cmd toggery 8", "LitePanel 3 5"},
-        {"lite_hospital", 4, "cmd hospital 8", "LitePanel 6 4"},
+        {"lite_grocery", 0, "cmd grocery 8", "LitePanel 1"},
+        {"lite_toggery", 1, "cmd toggery 8", "LitePanel 3"},
+        {"lite_hospital", 0, "cmd hospital 8", "LitePanel 6"},
     };
     for (const Case& c : cases) {
-        fakes.world.ownedItemTypes = {c.ownedType};
+        fakes.world.ownedSubTypes = {c.ownedSubType};
         fakes.log.lines.clear();
         EXPECT_TRUE(Offer(handler, c.word, 1));
         EXPECT_EQ((Log{c.shopPage}), fakes.log.lines) << c.word;
 
         // Owning another kind does not count.
-        fakes.world.ownedItemTypes = {c.ownedType == 1 ? 4 : 1};
+        fakes.world.ownedSubTypes = {c.ownedSubType == 0 ? 1 : 0, 2, 3};
         fakes.log.lines.clear();
         EXPECT_TRUE(Offer(handler, c.word, 1));
         EXPECT_EQ((Log{c.panel}), fakes.log.lines) << c.word;
         handler.CloseAll();
     }
 
-    fakes.world.ownedItemTypes.clear();
+    fakes.world.ownedSubTypes.clear();
     fakes.log.lines.clear();
     EXPECT_TRUE(Offer(handler, "LITE_TOGGERY", 1));
     EXPECT_TRUE(Offer(handler, "lite_grocery", 1));
-    EXPECT_EQ((Log{"LitePanel 3 5"}), fakes.log.lines) << "an open panel keeps its shop type";
+    EXPECT_EQ((Log{"LitePanel 3"}), fakes.log.lines) << "an open panel keeps its shop type";
     EXPECT_EQ(SW_SHOWNORMAL, fakes.log.windows[handler.GetLitePanel()]);
 
     handler.CloseAll();

@@ -323,9 +323,9 @@ HWND FakeGameWindows::CreateKeptWindow(const char* windowClass, const char* mode
     return keptWindows.back();
 }
 
-HWND FakeGameWindows::CreateLitePanel(int shopType, int itemType, HWND)
+HWND FakeGameWindows::CreateLitePanel(int shopType, HWND)
 {
-    log_.Record("LitePanel " + std::to_string(shopType) + " " + std::to_string(itemType));
+    log_.Record("LitePanel " + std::to_string(shopType));
     litePanelShopType = shopType;
     return log_.NewWindow();
 }

@@ -81,7 +81,7 @@ public:
     // The world's ui.txt and event table.
     std::string uiText;
     std::map<std::string, EventDef> events;
-    std::set<int> ownedItemTypes;
+    std::set<int> ownedSubTypes;  // of daily goods
     int petInRow2 = 0;
     // Scene rows by pet kind, and the pets (by id) that may fight.
     std::map<int, int> rowOfKind;
@@ -141,7 +141,7 @@ public:
     int PetIdInRow(int row) override { return row == 2 ? petInRow2 : 0; }
     int RowOfKind(int kind) override { return rowOfKind.count(kind) != 0 ? rowOfKind[kind] : 0; }
     bool PetCanPK(int petId) override { return fighters.count(petId) != 0; }
-    bool PetOwnsItem(int itemType) override { return ownedItemTypes.count(itemType) > 0; }
+    bool PetOwnsItem(int subType) override { return ownedSubTypes.count(subType) > 0; }
     void LoadNpc(int id) override { log_.Record("LoadNpc " + std::to_string(id)); }
     void RemoveNpc(int id) override { log_.Record("RemoveNpc " + std::to_string(id)); }
     void RemoveAllNpcs() override { log_.Record("RemoveAllNpcs"); }
@@ -351,7 +351,7 @@ public:
     void ClosePetCentre() override { log_.Record("ClosePetCentre"); }
     HWND CreatePetInfoWindow(HWND parent, int userId) override;
     HWND CreateKeptWindow(const char* windowClass, const char* mode, HWND parent) override;
-    HWND CreateLitePanel(int shopType, int itemType, HWND parent) override;
+    HWND CreateLitePanel(int itemType, HWND parent) override;
     void OpenPkRequest(const PetInfo& challenger, HWND) override { log_.Record("PkRequest " + challenger.jid); }
     void OpenPkBar(HWND) override { log_.Record("PkBar"); }
     IMDialog* CreateGameWindow(IMMsg*) override

@@ -311,6 +311,40 @@ TEST(InterpreterTest, SubstitutedValuesNeverBecomeKeyedParameters)
     }
 }
 
+// The actor is read once its parameter is substituted; a keyed parameter holding a link is kept
+// whole, as any other parameter with a link is.
+TEST(InterpreterTest, KeyedParametersAreSubstitutedUnlessTheyHoldALink)
+{
+    struct Case {
+        const char* line;
+        const char* call;
+        int compiledActor;  // of the registered action, read from the script's text
+    } cases[] = {
+        {"#say param=actor=<%who> param=action=wave param=text=hi",
+         "say actor=3 [text=hi] action{wave actor=3 depth=0 id=0}", 0},
+        // Substituted to "actor=", which gives no number: actor 1.
+        {"#say param=actor=<%nobody> param=action=wave", "say actor=1 action{wave actor=1 depth=0 id=0}", 0},
+        {"#say param=actor=<%who> param=text=hi", "say actor=3 [text=hi]", -1},
+        {"#say param=action=wave,text=<name> param=effect=glow,tip=<name>",
+         "say actor=1 action{wave actor=1 depth=0 id=0 text:Bob} effect{glow actor=0 depth=0 id=0 tip:Bob}", 1},
+        {"#say param=action=wave,text=<a><name></a>",
+         "say actor=1 action{wave actor=1 depth=0 id=0 text:<a><name></a>}", 1},
+        {"#say param=effect=glow,tip=<A><name></A>", "say actor=1 effect{glow actor=0 depth=0 id=0 tip:<A><name></A>}",
+         -1},
+    };
+    for (const Case& c : cases) {
+        Script s(std::string(c.line) + "\r\n}");
+        s.host.texts = {{"who", "3"}, {"name", "Bob"}};
+        ASSERT_EQ(s.Compile(), "") << c.line;
+        if (c.compiledActor >= 0) {
+            ASSERT_EQ(s.actions.size(), 1u) << c.line;
+            EXPECT_EQ(s.actions[0].actor, c.compiledActor) << c.line;
+        }
+        s.interpreter.Step("");
+        EXPECT_EQ(s.host.log, (std::vector<std::string>{c.call})) << c.line;
+    }
+}
+
 TEST(InterpreterTest, InputFillsTheVariableItNames)
 {
     Script s(

@@ -254,11 +254,10 @@ size_t CKeyPair::EncodedLength(const uint8_t* buffer, size_t length)
     case kTagString: {
         if (length < 4)
             return 0;
-        // A text holds at least its NUL, as every text written here does: a length of 0 would
-        // make the NUL test look at the length field itself, and the value could not be written
-        // back in a form that parses.
+        // With a length of 0 the byte tested is the length's own low byte, which is 0: such a
+        // text takes its three bytes, but only where a fourth byte follows.
         size_t n = ReadBE16(buffer + 1);
-        return (n >= 1 && length >= n + 3 && buffer[n + 2] == 0) ? n + 3 : 0;
+        return (length >= n + 3 && buffer[n + 2] == 0) ? n + 3 : 0;
     }
     case kTagBlob: {
         if (length < 3)
@@ -287,7 +286,14 @@ void CKeyPair::Parse(const uint8_t* buffer, size_t length)
         throw kError;
     uint8_t tag = buffer[0];
     size_t header = (tag == kTagString || tag == kTagBlob) ? 3 : 1;
-    payload.assign(buffer + header, n - header);
+    if (tag == kTagString && n == header) {
+        // A text of length 0 is kept as the empty text with its NUL, so that it is written back
+        // in a form that parses also at the end of a stream (a record's copy goes through one).
+        static const uint8_t kNul = 0;
+        payload.assign(&kNul, 1);
+    } else {
+        payload.assign(buffer + header, n - header);
+    }
     type = tag;
 }
 

@@ -144,13 +144,15 @@ public:
     bool GetString(std::string& out) const;
 
     // Bytes taken by the encoded value at the start of the buffer, or 0 when the bytes there are
-    // not a complete valid encoding (a text's payload ends in its NUL, so it is never empty).
-    // Never reads at or past buffer + length.
+    // not a complete valid encoding (a text's last payload byte is its NUL; a text of length 0
+    // counts when a fourth byte follows). Never reads at or past buffer + length.
     static size_t EncodedLength(const uint8_t* buffer, size_t length);
+    // The size Serialize writes.
     size_t EncodedSize() const { return payload.size() + ((type == kTagString || type == kTagBlob) ? 3 : 1); }
     void Serialize(std::vector<uint8_t>& out) const;
     // Replaces this value by the encoded one at the start of the buffer. On failure it throws
-    // kError and the value is left as it was.
+    // kError and the value is left as it was. A text of length 0 becomes the empty text with its
+    // NUL: a stream walker advances by EncodedLength, which is then one less than EncodedSize.
     void Parse(const uint8_t* buffer, size_t length);
 
     uint8_t type = 0;

@@ -332,7 +332,9 @@ public:
             // Streams come in key order, so the end is the place to try first; a repeated key
             // keeps its first value.
             entries_.emplace_hint(entries_.end(), std::move(key), v);
-            pos += used + v->EncodedSize();
+            // What the value took, which a text of length 0 parsed into its written form
+            // is one byte short of.
+            pos += used + CKeyPair::EncodedLength(value, remaining);
         }
         if (appended)
             cursor_ = pool_.size();

@@ -34,8 +34,9 @@ bool CmdDispatcher::OnCmd(CmdObject* raw)
         if (handlers_[i]->OnCmd(cmd.get()))
             return true;
     }
-    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "CmdDispatcher::OnCmd unhandled CMD : %s, %i\n",
-        cmd->GetName().c_str(), cmd->GetType());
+    if (!cmd->ActedOn())
+        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "CmdDispatcher::OnCmd unhandled CMD : %s, %i\n",
+            cmd->GetName().c_str(), cmd->GetType());
     return false;
 }
 

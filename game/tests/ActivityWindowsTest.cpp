@@ -72,6 +72,9 @@ public:
     void FireEventArgs(const char* name, const char* argument) override
     {
         events.push_back(std::string(name) + " " + argument);
+        // Where the pet was when it told: work tells before setting off, the others after.
+        im_manager_t* im = shell_.ImSession();
+        statesAtEvents.push_back(im ? im->GetVisitState() : std::string());
     }
     void ShowGains(int widget, const std::string& text) override { gains.emplace_back(widget, text); }
     uint32_t Now() override { return now; }
@@ -80,6 +83,7 @@ public:
     PetInfo pet;
     uint32_t now = 1000000;
     std::vector<std::string> events;
+    std::vector<std::string> statesAtEvents;
     std::vector<std::pair<int, std::string>> gains;
 
 private:
@@ -271,6 +275,7 @@ TEST_F(ActivityWindowsTest, WorkSeriesOfThreeRepetitionsShowsTheGainsOfEachRun)
     EXPECT_EQ(shell.board["presence"], "2");
     EXPECT_EQ(shell.board["jobid"], "101");
     EXPECT_EQ(host.events, (std::vector<std::string>{"msgtip workbeg"}));
+    EXPECT_EQ(host.statesAtEvents, (std::vector<std::string>{"st_idle"}));
     EXPECT_EQ(job.Timer()->Duration(), 6u * 5u * 60000u);
 
     // Opened while the pet works: the countdown and every row disabled.
@@ -457,6 +462,7 @@ TEST_F(ActivityWindowsTest, CourseWithAndWithoutEnoughCopper)
     EXPECT_EQ(shell.board["presence"], "8");
     EXPECT_EQ(shell.board["courseid"], "1");
     EXPECT_EQ(host.events.back(), "msgtip learnbeg");
+    EXPECT_EQ(host.statesAtEvents.back(), "st_learning");
     for (int run = 1; run <= 2; ++run) {
         school.OnTimer(ActivityTimer::kDone);
         ASSERT_TRUE(Until([&] { return static_cast<int>(host.gains.size()) == run; })) << "run " << run;
@@ -580,6 +586,7 @@ TEST_F(ActivityWindowsTest, TrainingSeriesCountsDownAndReportsTheGains)
     EXPECT_EQ(shell.board["skillid"], "102");
     EXPECT_EQ(shell.board["skilllevel"], "0");
     EXPECT_EQ(host.events.back(), "msgtip trainbeg");
+    EXPECT_EQ(host.statesAtEvents.back(), "st_training");
 
     ASSERT_NE(pk.CreateSubWindow(nullptr), nullptr);
     pk.SelectTab(1);

@@ -23,6 +23,7 @@
 #include "outside/htmlayout/DropList.h"
 #include "ui/PageHelpers.h"
 #include "testing/FixturePorts.h"
+#include "testing/LogCapture.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
@@ -562,15 +563,18 @@ TEST_F(GameWindowsTest, FailedImSignInKeepsTheWindowAndStartsAFreshSession)
 }
 
 // "Cancel" and the close button log out; the reply brings the login window back, and ends the
-// program for any client type but "1". A remembered automatic login is forgotten: the program goes
-// on to the login window, which no longer logs in by itself.
+// program for any client type but "1", and with a remembered automatic login (which would log
+// straight back in); that setting is kept.
 TEST_F(GameWindowsTest, LogoutReturnsToLogin)
 {
     const struct {
         const char* clientType;
         bool autoLogin;
         UINT exitMessage;  // 0: the program goes on
-    } cases[] = {{"1", false, 0}, {"2", false, WM_APP_EXITNOW}, {"1", true, 0}, {"2", true, WM_APP_EXITNOW}};
+    } cases[] = {{"1", false, 0},
+                 {"2", false, WM_APP_EXITNOW},
+                 {"1", true, WM_APP_EXITREQUEST},
+                 {"2", true, WM_APP_EXITREQUEST}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.clientType) + (c.autoLogin ? " auto-login" : ""));
         shell.clientType = c.clientType;
@@ -592,7 +596,7 @@ TEST_F(GameWindowsTest, LogoutReturnsToLogin)
         EXPECT_EQ(MainGot(WM_APP_EXITREQUEST, 1), c.exitMessage == WM_APP_EXITREQUEST);
         std::string autoUser = "?";
         UserRegistry(Places()).GetAutoLoginUser(autoUser);
-        EXPECT_EQ(autoUser, "") << "the automatic login is forgotten";
+        EXPECT_EQ(autoUser, c.autoLogin ? "demo" : "");
     }
 }
 
@@ -607,8 +611,13 @@ TEST_F(GameWindowsTest, TheFaceOpensLoginAndSelection)
     EXPECT_EQ(OpenSkinWindows().size(), before + 2);
     face.OpenWindow("CHtmlRegPet", nullptr, SW_SHOWNOACTIVATE);
     EXPECT_EQ(OpenSkinWindows().size(), before + 3) << "the species window";
+    LogCapture log;
     face.OpenWindow("CHtmlNoSuchWindow", nullptr, -1);
+    EXPECT_EQ(face.CreateKeptWindow("CHtmlNoSuchEither", "", nullptr), nullptr);
     EXPECT_EQ(OpenSkinWindows().size(), before + 3) << "a class without a window is only logged";
+    EXPECT_NE(log.Text().find("unknown window class : CHtmlNoSuchWindow"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("unknown window class : CHtmlNoSuchEither"), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Text().find("not built yet"), std::string::npos) << log.Text();
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ protected:
     std::unique_ptr<IMServer> hub;
 };
 
-TEST_F(MiniGameWindowsTest, TheListShowsTheTableAndOnlyAGamesRowStartsOne)
+TEST_F(MiniGameWindowsTest, TheListShowsTheTableAndStartsTheGameTheClickedIdNames)
 {
     ASSERT_NE(gameList.Open(nullptr), nullptr);
     CHtmlGame* list = &gameList;
@@ -269,8 +269,8 @@ TEST_F(MiniGameWindowsTest, TheListShowsTheTableAndOnlyAGamesRowStartsOne)
     std::vector<uint32_t> shown;
     felbix_test::SaveScreen(ui_test::WindowRect(list->m_hWnd), FELBIX_SHOT_DIR "/minigame_list.png", &shown);
 
-    // Elements that are no game's row: nothing opens and nothing is said.
-    for (const char* id : {"", "hint", "banner", "abc", "1x", "-1", " 0", "0 ", "2", "99999999999"}) {
+    // Ids that read as no row of the list: nothing opens and nothing is said.
+    for (const char* id : {"-1", "2", "2x", "99999999999", "-99999999999"}) {
         list->OnGameClick(id);
         EXPECT_EQ(shell.openedDialogs, 0) << "\"" << id << "\"";
     }
@@ -317,6 +317,26 @@ TEST_F(MiniGameWindowsTest, TheListShowsTheTableAndOnlyAGamesRowStartsOne)
     list->OnGameClick("0");
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0], "要想玩别的游戏必须先中止当前正在玩的游戏哦！");
+}
+
+// Made under the pet centre, as the centre makes it: an element whose id is no number reads as
+// the first row, and opening the game closes the centre with its list.
+TEST_F(MiniGameWindowsTest, OpeningAGameClosesThePetCentre)
+{
+    const HWND centre = CreateWindowExA(0, "STATIC", "centre", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_NE(gameList.CreateAsChild(centre), nullptr);
+    PetInfo& pet = *shell.ImSession()->GetMyInfo();
+    pet.level = 5;
+    pet.attributes[0] = pet.attributes[1] = pet.attributes[2] = pet.attributes[3] = 80;
+    gameList.OnGameClick("hint");
+    Pump();
+    CHtmlGameWin* window = OpenGame();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GameId(), 1);
+    EXPECT_TRUE(Until([&] { return !IsWindow(centre) && !IsWindow(gameList.m_hWnd); }));
+    EXPECT_TRUE(IsWindow(window->m_hWnd)) << "the game window is not the centre's";
 }
 
 TEST_F(MiniGameWindowsTest, APlayedRoundFromStartToQuitSendsTheScore)

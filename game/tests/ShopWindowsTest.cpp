@@ -596,10 +596,10 @@ TEST_F(ShopWindowsTest, ThePetCentresShopWordsOpenTheirShop)
 
     // The quick purchase panel's window, made hidden for its opener to show.
     const size_t recommended = replies.Count(kRepGetRecommandItems);
-    const HWND panel = program.CreateLitePanel(6, 4, nullptr);
+    const HWND panel = program.CreateLitePanel(6, nullptr);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(IsWindowVisible(panel));
-    EXPECT_EQ(program.CreateLitePanel(1, 1, nullptr), panel) << "an open panel stays as it is";
+    EXPECT_EQ(program.CreateLitePanel(1, nullptr), panel) << "an open panel stays as it is";
     ASSERT_TRUE(Answered(kRepGetRecommandItems, recommended + 1));
     DestroyWindow(panel);
 }
@@ -801,28 +801,31 @@ TEST_F(ShopTryOnTest, EachShopShowsItsTitleAndNoPreview)
 
 // ---- the quick purchase panel ----
 
-TEST_F(ShopWindowsTest, QuickPanelOffersItsKindAndBuysOnePieceFromItsShop)
+TEST_F(ShopWindowsTest, QuickPanelOffersItsKindAndBuysItWithOneLine)
 {
     ASSERT_NO_FATAL_FAILURE(FreshPet("shoplite"));
+    // The recommended goods of the loopback world, of the item types the three words ask for.
     struct Case {
-        int32_t shopType, itemType;
-        PurchaseLine line;
+        int32_t itemType;
+        int32_t itemId;
         const char* icon;
         const char* price;
         const char* currency;
     } cases[] = {
-        {1, 1, {1, 13, 1}, "item/drumstick.png", "45", "image/tongbS.png"},  // food
-        {3, 5, {3, 41, 1}, "item/bluevest.png", "120", "image/tongbS.png"},  // clothes
-        {6, 4, {6, 70, 1}, "item/coldpill.png", "40", "image/tongbS.png"},   // medicine
+        {1, 13, "item/drumstick.png", "45", "image/tongbS.png"},
+        {3, 25, "item/vitamin.png", "50", "image/tongbS.png"},
+        {6, 62, "item/cloth.png", "10", "image/tongbS.png"},
     };
     for (const Case& c : cases) {
         CHtmlLiteTrans panel(shell);
-        const HWND window = panel.Open(c.shopType, c.itemType, nullptr);
+        const HWND window = panel.Open(c.itemType, nullptr);
         ASSERT_NE(window, nullptr);
         ShowWindow(window, SW_SHOWNOACTIVATE);
-        ASSERT_TRUE(Until([&] { return panel.Line().quantity == 1; })) << c.itemType;
-        EXPECT_EQ(panel.Line().shop, c.line.shop);
-        EXPECT_EQ(panel.Line().itemId, c.line.itemId);
+        ASSERT_TRUE(Until([&] { return panel.Offers(); })) << c.itemType;
+        // Shop 0 and count 0: the server takes the item from where it is sold and uses one.
+        EXPECT_EQ(panel.Line().shop, 0);
+        EXPECT_EQ(panel.Line().itemId, c.itemId);
+        EXPECT_EQ(panel.Line().quantity, 0);
         const HWND page = panel.Page();
         EXPECT_EQ(AttributeOf(page, "itemimage", "src"), c.icon);
         EXPECT_EQ(AttributeOf(page, "moneytype", "src"), c.currency);
@@ -836,30 +839,31 @@ TEST_F(ShopWindowsTest, QuickPanelOffersItsKindAndBuysOnePieceFromItsShop)
                 felbix_test::SaveScreen(ui_test::WindowRect(window), FELBIX_SHOT_DIR "/game_lite_panel.png", &pixels));
         }
 
-        // A second answer replaces the rows instead of adding to them.
+        // A second answer adds its rows to those of the first; the first match still wins.
         const size_t rows = panel.Rows().size();
         const size_t answers = replies.Count(kRepGetRecommandItems);
         ASSERT_TRUE(shell.client->GetRecommandItems());
         ASSERT_TRUE(Answered(kRepGetRecommandItems, answers + 1));
-        EXPECT_EQ(panel.Rows().size(), rows);
+        EXPECT_EQ(panel.Rows().size(), 2 * rows);
+        EXPECT_EQ(panel.Line().itemId, c.itemId);
 
         // One click buys one piece.
-        const int32_t before = Held(c.line.itemId);
+        const int32_t before = Held(c.itemId);
         const size_t bought = replies.Count(kRepBuyItem);
         Click(window, "BuyAndUse");
         ASSERT_TRUE(Answered(kRepBuyItem, bought + 1));
-        EXPECT_EQ(Held(c.line.itemId), before + 1);
+        EXPECT_EQ(Held(c.itemId), before + 1);
 
         Click(window, "IDCANCEL");
         ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
     }
     // No recommendation of the kind: nothing is offered and the click sends nothing.
     CHtmlLiteTrans panel(shell);
-    const HWND window = panel.Open(2, 8, nullptr);
+    const HWND window = panel.Open(8, nullptr);
     ASSERT_NE(window, nullptr);
     const size_t answers = replies.Count(kRepGetRecommandItems);
     ASSERT_TRUE(Until([&] { return replies.Count(kRepGetRecommandItems) == answers + 1; }));
-    EXPECT_EQ(panel.Line().quantity, 0);
+    EXPECT_FALSE(panel.Offers());
     EXPECT_EQ(TextOf(panel.Page(), "moneynum"), "$moneynum");
     const size_t bought = replies.Count(kRepBuyItem);
     Click(window, "buyanduse");

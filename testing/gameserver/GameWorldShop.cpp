@@ -53,9 +53,9 @@ void GameWorld::StockShops()
 
         {6, 70, 999, 0, 0, 40}, {6, 71, 999, 0, 0, 30}, {6, 72, 999, 0, 0, 10}, {6, 73, 10, 0, 0, 150},
     };
-    // One recommendation per kind the quick purchase panel asks for (food, clothes, medicine) and
-    // two it does not.
-    recommended_ = {{1, 13}, {1, 20}, {3, 41}, {6, 70}, {1, 25}};
+    // One recommendation per item type the quick purchase panel asks for (1, 3 and 6) and three
+    // it does not.
+    recommended_ = {{1, 13}, {1, 20}, {3, 41}, {6, 70}, {1, 25}, {5, 62}};
 }
 
 GameWorld::ShopGoods* GameWorld::FindGoods(int32_t shop, int32_t itemId)
@@ -106,6 +106,14 @@ std::string GameWorld::Buy(Account& a, const std::vector<std::string>& f)
         int32_t shop = std::atoi(f[2 + 3 * i].c_str());
         int32_t itemId = std::atoi(f[3 + 3 * i].c_str());
         int32_t quantity = std::atoi(f[4 + 3 * i].c_str());
+        // The quick purchase panel's line: shop 0 and count 0, one piece from where it is sold.
+        if (shop == 0 && quantity == 0) {
+            auto sold =
+                std::find_if(goods_.begin(), goods_.end(), [&](const ShopGoods& g) { return g.itemId == itemId; });
+            if (sold != goods_.end())
+                shop = sold->shop;
+            quantity = 1;
+        }
         ShopGoods* goods = FindGoods(shop, itemId);
         if (quantity < 1 || quantity > kMaxQuantity || goods == nullptr) {
             failed.push_back(std::to_string(itemId) + ";" + std::to_string(std::max(quantity, 0)));

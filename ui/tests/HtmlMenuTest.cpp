@@ -173,7 +173,7 @@ TEST_F(HtmlMenuTest, OpensAtTheCursorAndTurnsWhereItDoesNotFit)
         {"traymenu.htm", 200, 150, 128, 256, false, false},
         {"traymenu.htm", screenWidth - 20, screenHeight - 20, 128, 256, true, true},
         {"aboutmenu.htm", screenWidth - 20, 100, 128, 126, true, false},
-        {"petmenu2.htm", 300, screenHeight - 50, 128, 126, false, true},
+        {"petmenu2.htm", 300, screenHeight - 50, 128, 160, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));

@@ -118,12 +118,15 @@ TEST(SamplePages, MenuPagesHoldTheirSkinAndItems)
           {"petcentre", "dialogcommand", "petcentre"},
           {"playwithme", "command", "playwithme"},
           {"shot", "command", "shot"},
+          {"shotani", "command", "shotani"},
           {"buddylist", "command", "buddylist"},
           hidePet,
           exitItem}},
         {"petmenu2.htm",
          {{"chat", "command", "openchatwindow"},
           {"pk", "command", "openpkwindow"},
+          {"shot2", "command", "shot2"},
+          {"shotani2", "command", "shotani2"},
           {"dropinleft", "command", "dropinleft"},
           hidePet,
           exitItem}},
@@ -240,8 +243,8 @@ TEST(SamplePages, SkinPicturesDecodeWithTransparentCorners)
     };
     for (const Case& c :
          {Case{"skin/dlg_bg.png", 260, 150}, Case{"skin/win_bg.png", 320, 400}, Case{"skin/close.png", 16, 16},
-          Case{"skin/title.png", 120, 26}, Case{"skin/menu_bg.png", 128, 256}, Case{"skin/menu_mid_bg.png", 128, 168},
-          Case{"skin/menu_short_bg.png", 128, 126}}) {
+          Case{"skin/title.png", 120, 26}, Case{"skin/menu_bg.png", 128, 256}, Case{"skin/menu_mid_bg.png", 128, 188},
+          Case{"skin/menu_visit_bg.png", 128, 160}, Case{"skin/menu_short_bg.png", 128, 126}}) {
         SCOPED_TRACE(c.image);
         HBITMAP bitmap = LoadSkinBitmap(c.image);
         ASSERT_NE(bitmap, nullptr);

@@ -63,9 +63,10 @@ TEST(EmotionTest, TalliesMoveHalveAndNameTheDominantEmotion)
         {{3, 3, 3, 7, 7}, {0, 0, 0, 0, 0}, {3, 3, 3, 7, 7}, "boring"},
         {{395, 100, 7, -5, 0}, {10, 1, 0, 0, 0}, {202, 50, 3, -2, 0}, "sad"},
         {{390, 0, 0, 0, 0}, {10, 0, 0, 0, 0}, {400, 0, 0, 0, 0}, "sad"},
-        // Halving makes them equal; the one that was larger stays dominant.
-        {{400, 401, 0, 0, 0}, {0, 0, 0, 0, 0}, {200, 200, 0, 0, 0}, "smile"},
-        {{0, 0, 0, 400, 398}, {0, 0, 0, 1, 2}, {0, 0, 0, 200, 200}, "mild"},
+        // Halving makes them equal: the order decides, not which was larger before.
+        {{400, 401, 0, 0, 0}, {0, 0, 0, 0, 0}, {200, 200, 0, 0, 0}, "sad"},
+        {{0, 0, 0, 400, 398}, {0, 0, 0, 1, 2}, {0, 0, 0, 200, 200}, "boring"},
+        {{0, 0, 801, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 400, 0, 0}, "angry"},
         {{-10, -3, -8, -20, -4}, {0, 0, 0, 0, 0}, {-10, -3, -8, -20, -4}, "smile"},
     };
     for (const Case& c : cases) {

@@ -205,8 +205,9 @@ TEST(CKeyPair, EncodedLengthReadsNothingBeyondTheData)
         {{0x0B, 0x00, 0x02, 0x41, 0x00}, 5},
         {{0x0B, 0x00, 0x05, 0x41, 0x00}, 0},  // length runs past the data
         {{0x0B, 0x00, 0x00}, 0},
-        {{0x0B, 0x00, 0x00, 0x77}, 0},  // no room for the NUL: the 0 seen is the length's
-        {{0x0B, 0x00, 0x00, 0x00}, 0},
+        // A length of 0: the NUL tested is the length's own low byte, and a fourth byte must follow.
+        {{0x0B, 0x00, 0x00, 0x77}, 3},
+        {{0x0B, 0x00, 0x00, 0x00}, 3},
         {{0x0B, 0x00, 0x01, 0x00}, 4},
         {{0x0C, 0x00, 0x00}, 3},
         {{0x0C, 0xFF, 0xFF, 0x01}, 0},
@@ -229,8 +230,7 @@ TEST(CKeyPair, BadInputThrowsAndLeavesValueUnchanged)
         {0x07, 0x00, 0x00},
         {0x0B, 0x00, 0x03, 'a', 'b'},
         {0x0B, 0x00, 0x02, 'a', 'b'},
-        {0x0B, 0x00, 0x00, 0x99},
-        {0x0B, 0x00, 0x00, 0x00},
+        {0x0B, 0x00, 0x00},
         {0x0C, 0x00, 0x09, 1, 2, 3},
     };
     for (const auto& b : bad) {
@@ -239,6 +239,19 @@ TEST(CKeyPair, BadInputThrowsAndLeavesValueUnchanged)
         EXPECT_EQ(Encode(v), (Bytes{0x07, 0, 0, 0, 77}));
         EXPECT_TRUE(ThrowsError([&] { CKeyPair c(b.data(), b.size()); }));
     }
+}
+
+// What it took is three bytes; it is kept as the empty text, which is written with its NUL.
+TEST(CKeyPair, TextOfLengthZeroParsesAsTheEmptyText)
+{
+    const Bytes stream = {0x0B, 0x00, 0x00, 0x07, 0, 0, 0, 1};
+    CKeyPair v(stream.data(), stream.size());
+    EXPECT_EQ(CKeyPair::EncodedLength(stream.data(), stream.size()), 3u);
+    std::string s = "old";
+    ASSERT_TRUE(v.GetString(s));
+    EXPECT_EQ(s, "");
+    EXPECT_EQ(Encode(v), (Bytes{0x0B, 0x00, 0x01, 0x00}));
+    EXPECT_EQ(Encode(v), Encode(CKeyPair("")));
 }
 
 TEST(CKeyPair, ParseTakesOnlyItsOwnBytes)

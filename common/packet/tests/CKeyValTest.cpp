@@ -145,7 +145,6 @@ TEST(CKeyVal, BadValueThrowsKeepsEarlierEntriesAndStaysUsable)
         {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0D, 0, 0, 0, 0},            // tag 13
         {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x09, 'a', 0},    // length past the data
         {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x02, 'a', 'b'},  // text without NUL
-        {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x00, 0x00},      // text without room for its NUL
         {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x07, 0, 0},                  // value cut short
     };
     for (const auto& b : bad) {
@@ -172,6 +171,22 @@ TEST(CKeyVal, BadValueThrowsKeepsEarlierEntriesAndStaysUsable)
     }
 }
 
+// A text of length 0 takes its three bytes; the walk goes on after them, and the text is kept
+// as the empty one.
+TEST(CKeyVal, TextOfLengthZeroTakesThreeBytes)
+{
+    const Bytes stream = {0, 0, 0, 1, 0x0B, 0x00, 0x00, 0, 0, 0, 2, 0x07, 0, 0, 0, 9};
+    Record r;
+    r.Parse(stream.data(), stream.size());
+    std::string text = "old";
+    ASSERT_TRUE(r.GetString(1, text));
+    EXPECT_EQ(text, "");
+    int32_t v = 0;
+    ASSERT_TRUE(r.GetInt(2, v));
+    EXPECT_EQ(v, 9);
+    EXPECT_EQ(Encode(r), (Bytes{0, 0, 0, 1, 0x0B, 0x00, 0x01, 0x00, 0, 0, 0, 2, 0x07, 0, 0, 0, 9}));
+}
+
 TEST(CKeyVal, WhatParsedCopiesToTheSameBytes)
 {
     // A copy goes through the stream form: whatever a parse kept, refused part-way or not, must
@@ -179,7 +194,7 @@ TEST(CKeyVal, WhatParsedCopiesToTheSameBytes)
     const Bytes streams[] = {
         kTwoEntries,
         {0, 0, 0, 1, 0x0B, 0x00, 0x01, 0x00},  // the empty text
-        {0, 0, 0, 1, 0x0B, 0x00, 0x00, 0x00},  // no room for the NUL
+        {0, 0, 0, 1, 0x0B, 0x00, 0x00, 0x00},  // a text of length 0, last
         {0, 0, 0, 1, 0x07, 0, 0, 0, 5, 0, 0, 0, 2, 0x0B, 0x00, 0x00, 0x00, 0x00},
         {0, 0, 0, 1, 0x0C, 0x00, 0x00, 0, 0, 0, 2, 0x0C, 0x00, 0x00},  // empty byte blocks
     };

@@ -147,6 +147,21 @@ TEST_F(Dispatcher, UnhandledCommandIsLoggedOnceAndDeleted)
     EXPECT_TRUE(dispatcher.OnCmd(nullptr));
 }
 
+// A handler that acted on a command but lets the others see it marks it: no line, still false.
+TEST_F(Dispatcher, CommandActedOnButAnsweredFalseIsNotLogged)
+{
+    Recorder marker("A", &trace);
+    marker.action = [](CmdObject* cmd) { cmd->MarkActedOn(); };
+    Recorder later("B", &trace);
+    dispatcher.AddHandler(&marker);
+    dispatcher.AddHandler(&later);
+    bool result = true;
+    EXPECT_EQ(Printed([&] { result = dispatcher.OnCmd(Cmd("shot")); }), "");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:shot", "B:shot"})) << "the later handler still sees it";
+    EXPECT_EQ(deleted, 1);
+}
+
 TEST_F(Dispatcher, CommandsPostedDuringTheDrainRunInTheSameTickAfterTheQueuedOnes)
 {
     Recorder a("A", &trace, {"first", "second", "late", "later", "now"});
