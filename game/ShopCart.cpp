@@ -116,8 +116,9 @@ bool ShopCart::Remove(int32_t itemId, int32_t openShopType, bool& shopChanged)
     auto row =
         std::find_if(goods_.begin(), goods_.end(), [&](const ShopItemInfo& g) { return g.entry.itemId == itemId; });
     if (row != goods_.end()) {
-        // The piece was taken from this row, so its stock was above this before; kept in range anyway.
-        if (row->entry.stock < INT32_MAX) {
+        // The piece was taken from this row, so its stock was above this before; an unlimited row
+        // was never counted down, so it is not counted up either.
+        if (row->entry.stock < kUnlimitedStock) {
             ++row->entry.stock;
             shopChanged = true;
         }

@@ -347,13 +347,25 @@ TEST(ShopCartTest, APieceGoesBackOnlyToTheListItCameFrom)
     ShopCart cart;
     cart.SetGoods(list(INT32_MAX));
     ASSERT_EQ(cart.Add(7, 1), ShopCart::AddResult::kAdded);
-    EXPECT_EQ(cart.FindGoods(7)->entry.stock, INT32_MAX - 1);
+    EXPECT_EQ(cart.FindGoods(7)->entry.stock, INT32_MAX);
     cart.SetGoods(list(INT32_MAX));
     EXPECT_TRUE(cart.Remove(7, 1, changed));
     EXPECT_FALSE(changed);
     ASSERT_NE(cart.FindGoods(7), nullptr);
     EXPECT_EQ(cart.FindGoods(7)->entry.stock, INT32_MAX);
     EXPECT_EQ(cart.FindLine(7), nullptr);
+
+    // An unlimited row is neither counted down nor up: it never climbs past what the list offered.
+    cart.SetGoods(list(kUnlimitedStock));
+    cart.Add(7, 1);
+    EXPECT_TRUE(cart.Remove(7, 1, changed));
+    EXPECT_EQ(cart.FindGoods(7)->entry.stock, kUnlimitedStock);
+    // The largest counted stock goes down and back up to itself.
+    cart.SetGoods(list(kUnlimitedStock - 1));
+    cart.Add(7, 1);
+    EXPECT_EQ(cart.FindGoods(7)->entry.stock, kUnlimitedStock - 2);
+    EXPECT_TRUE(cart.Remove(7, 1, changed));
+    EXPECT_EQ(cart.FindGoods(7)->entry.stock, kUnlimitedStock - 1);
 
     // Two pieces of an earlier list and one of the list shown: one goes back, the stock ends as offered.
     cart.SetGoods(list(3));

@@ -426,9 +426,6 @@ TEST_F(VantroLibrary, TooltipShowsHtmlBelowRightOfThePointer)
     int widths[4] = {};
     for (int i = 0; i < 4; ++i) {
         const Case& c = cases[i];
-        SetCursorPos(c.pointer.x, c.pointer.y);
-        POINT cursor;
-        GetCursorPos(&cursor);
         TTTOOLINFOA tool = {};
         tool.cbSize = sizeof tool;
         tool.hwnd = parent_;
@@ -436,12 +433,24 @@ TEST_F(VantroLibrary, TooltipShowsHtmlBelowRightOfThePointer)
         tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
         tool.lpszText = const_cast<char*>(c.text);
         ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
-        // A tracking tooltip shows at once; the HTML procedure places it at the pointer anyway.
-        SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(10, 10));
-        SendMessageA(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
-        Pump();
-        RECT r;
-        GetWindowRect(tip, &r);
+        // Other programs on the same display may move the pointer meanwhile: a placement counts
+        // only when the pointer stayed where it was put.
+        POINT cursor{};
+        RECT r{};
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            SetCursorPos(c.pointer.x, c.pointer.y);
+            GetCursorPos(&cursor);
+            // A tracking tooltip shows at once; the HTML procedure places it at the pointer anyway.
+            SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(10, 10));
+            SendMessageA(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+            Pump();
+            GetWindowRect(tip, &r);
+            POINT after{};
+            GetCursorPos(&after);
+            if (after.x == cursor.x && after.y == cursor.y)
+                break;
+            SendMessageA(tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        }
         widths[i] = r.right - r.left;
         EXPECT_GT(r.bottom - r.top, 5) << i;
         if (c.atRight)
