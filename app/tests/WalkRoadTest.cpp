@@ -3,29 +3,30 @@
 // the pet menu, the tray menu, the buddy list and the pet centre in a fixed order, checks from a
 // screenshot of the display that its page is drawn (not an empty panel), inside the screen and
 // above the window it came from, uses its main action, closes it and checks that the window it
-// came from is still drawn. Every step leaves its screenshot in the build folder.
+// came from is still drawn. Every step leaves its screenshot in the build folder
+// (road-walk/<FELBIX_SHOT_TAG, "bare" without it>/NN-<window>.png); ctest runs it bare and again
+// under openbox with managed windows.
 #include "app/tests/RoadDriver.h"
 
 #include <cstdlib>
 #include <memory>
 
-#include "app/tests/WalkDriver.h"
-
 #include "app/HtmlMenuProgram.h"
 #include "app/PageBehaviorProgram.h"
 #include "app/PetStatusProgram.h"
+#include "app/tests/WalkDriver.h"
+#include "foundation/data/ResourceMgr.h"
+#include "foundation/sys/SysUtil.h"
+#include "game/CHtmPetCentre.h"
+#include "outside/atlwtl/CAppModule.h"
+#include "outside/pelto/FrameSequence.h"
+#include "testing/FixturePorts.h"
+#include "testing/gtest.h"
 #include "ui/CHtmlMenu.h"
 #include "ui/CHtmlPetStatus.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageBehaviors.h"
-#include "foundation/data/ResourceMgr.h"
-#include "foundation/sys/SysUtil.h"
-#include "game/CHtmPetCentre.h"
-#include "outside/pelto/FrameSequence.h"
 #include "ui/SkinPart.h"
-#include "outside/atlwtl/CAppModule.h"
-#include "testing/FixturePorts.h"
-#include "testing/gtest.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
