@@ -67,6 +67,7 @@ public:
         MESSAGE_HANDLER(WM_CREATE, OnCreateMessage)
         MESSAGE_HANDLER(WM_MOVE, OnMove)
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
         MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnPosChanging)
         MESSAGE_HANDLER(WM_ACTIVATE, OnSkinActivate)
@@ -335,6 +336,16 @@ protected:
         positionX_ = rc.left;
         positionY_ = rc.top;
         this->DestroyWindow();
+        return 0;
+    }
+
+    LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled)
+    {
+        handled = FALSE;
+        // The owner is taken up again as this window goes, and the display then shows its skin
+        // over its own page (and over what else it keeps above it): once that is done, the owner
+        // puts them back on top.
+        RaiseOwnerPageAfterBox(GetWindow(this->m_hWnd, GW_OWNER));
         return 0;
     }
 

@@ -42,8 +42,9 @@ inline BLENDFUNCTION SkinBlend()
 // without telling the program, and Wine restacks a window on the display only when it becomes the
 // first of all windows (RaiseOnDisplay). Nothing for windows that are not shown.
 void RaisePageOverSkin(HWND skin, HWND page, HWND title = nullptr);
-// After a modal box over the owner: the owner, taken up again as the box goes, comes above its
-// own page on the display; a skinned owner puts its page back on top once that is done.
+// After a modal box or an owned window over the owner: the owner, taken up again as that window
+// goes, comes above its own page on the display; a skinned owner puts its page back on top once
+// that is done.
 void RaiseOwnerPageAfterBox(HWND owner);
 // Puts a shown window first of its band, in Windows' order and on the display; below, when given, is
 // the window it must cover.

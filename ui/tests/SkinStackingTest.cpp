@@ -124,6 +124,29 @@ TEST(SkinStacking, WindowShownWithTheActivation)
     Pump();
 }
 
+// A window it owns closes while it has the activation: the owner, taken up again, must not be
+// left with its skin over its page on the screen (which shows an empty panel where the page was
+// and takes every click).
+TEST(SkinStacking, OwnerAfterAnOwnedWindowCloses)
+{
+    HtmlWindowFixture fixture;
+    TestWindow owner("test.htm");
+    ASSERT_NE(owner.Create(nullptr, 0), nullptr);
+    owner.ShowWindow(SW_SHOW);
+    HWND ownerPage = owner.GetPageWindow()->m_hWnd;
+    ExpectPageOnTop(owner.m_hWnd, ownerPage, "owner", false);
+    TestWindow owned("test.htm", 160, 140);
+    ASSERT_NE(owned.Create(owner.m_hWnd, 0), nullptr);
+    owned.ShowWindow(SW_SHOW);
+    ExpectPageOnTop(owned.m_hWnd, owned.GetPageWindow()->m_hWnd, "owned", false);
+    // As its close button does.
+    owned.PostMessage(WM_CLOSE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(owned.m_hWnd); }, Pump));
+    ExpectPageOnTop(owner.m_hWnd, ownerPage, "owner-after-owned-closed", true);
+    owner.DestroyWindow();
+    Pump();
+}
+
 class NoHost : public HtmlMenuHost {
 public:
     HWND MainWindow() override { return nullptr; }

@@ -1,0 +1,545 @@
+// A walk through every window a user reaches in the real program: the sample account logs in
+// against the loopback world and a throw-away XMPP server, then the driver opens each window from
+// the pet menu, the tray menu, the buddy list and the pet centre in a fixed order, checks from a
+// screenshot of the display that its page is drawn (not an empty panel), inside the screen and
+// above the window it came from, uses its main action, closes it and checks that the window it
+// came from is still drawn. Every step leaves its screenshot in the build folder
+// (road-walk/<FELBIX_SHOT_TAG, "bare" without it>/NN-<window>.png); ctest runs it bare and again
+// under openbox with managed windows.
+#include "app/tests/RoadDriver.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/HtmlMenuProgram.h"
+#include "app/PageBehaviorProgram.h"
+#include "app/PetStatusProgram.h"
+#include "app/tests/WalkDriver.h"
+#include "foundation/data/ResourceMgr.h"
+#include "foundation/sys/SysUtil.h"
+#include "game/CHtmPetCentre.h"
+#include "outside/atlwtl/CAppModule.h"
+#include "outside/pelto/FrameSequence.h"
+#include "testing/FixturePorts.h"
+#include "testing/gtest.h"
+#include "ui/CHtmlMenu.h"
+#include "ui/CHtmlPetStatus.h"
+#include "ui/HtmlWindowSupport.h"
+#include "ui/PageBehaviors.h"
+#include "ui/SkinPart.h"
+
+// The program's module object, which the program itself defines beside its entry point.
+WTL::CAppModule _Module;
+
+namespace {
+
+using road::FindOnPage;
+using road::PageWith;
+
+// Under a window manager the windows of the centre's buildings still show under the town's movie
+// (the stacking of managed windows is mended apart from this walk): the check that such a window
+// covers its owner holds bare only until then.
+constexpr bool kAboveOwnerUnderWindowManager = false;
+
+// How much of a page must show for it to count as drawn: an empty panel is a few colours, or a
+// gradient without detail.
+constexpr int kDrawnColours = 8;
+constexpr double kDrawnCommonest = 0.95;
+constexpr double kDrawnDetail = 0.01;
+
+HWND SkinOf(HWND page)
+{
+    return page ? GetWindow(page, GW_OWNER) : nullptr;
+}
+
+RECT RectOf(HWND window)
+{
+    RECT r{};
+    if (window)
+        GetWindowRect(window, &r);
+    return r;
+}
+
+std::string ArchiveText(const char* archive, const char* entry)
+{
+    int size = 0;
+    unsigned char* bytes = ReadArchiveEntry(archive, entry, &size);
+    std::string text(bytes ? reinterpret_cast<char*>(bytes) : "", bytes ? size_t(size) : 0);
+    delete[] bytes;
+    return text;
+}
+
+// The middle of the page's close button on its skin window.
+POINT CloseButtonOf(const char* pageFile)
+{
+    PageSkin skin;
+    skin.Parse(ArchiveText("ui.zip", pageFile));
+    return POINT{skin.closeButton.x + skin.closeButton.width / 2, skin.closeButton.y + skin.closeButton.height / 2};
+}
+
+// The town's movie window: the centre's skin owns it, and it has the movie's size.
+struct MovieFind {
+    HWND skin;
+    HWND found = nullptr;
+};
+BOOL CALLBACK FindMovie(HWND w, LPARAM data)
+{
+    auto* find = reinterpret_cast<MovieFind*>(data);
+    const RECT r = RectOf(w);
+    if (GetWindow(w, GW_OWNER) == find->skin && r.right - r.left == CHtmPetCentre::kMovieWidth &&
+        r.bottom - r.top == CHtmPetCentre::kMovieHeight) {
+        find->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND TownMovie()
+{
+    MovieFind find{SkinOf(PageWith("gowish"))};
+    if (!find.skin)
+        return nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindMovie, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+// The middle of the town's building of that label, in the movie's own coordinates.
+bool BuildingAt(const char* label, POINT& at)
+{
+    FrameSequence town;
+    if (!FrameSequence::Parse(ArchiveText("ui.zip", CHtmPetCentre::kMovie), town))
+        return false;
+    for (const FrameSequence::Area& area : town.areas)
+        if (area.label == label) {
+            at = POINT{area.x + area.width / 2, area.y + area.height / 2};
+            return true;
+        }
+    return false;
+}
+
+HWND MainWindow()
+{
+    MainServer* server = MainServer::Instance();
+    return server ? server->GetMainWindow() : nullptr;
+}
+
+// A window of the walk: the element its page alone holds, the page file (its close button), and
+// the window it is opened from (by an element of its page; null for the desktop).
+struct Window {
+    std::string name;
+    const char* id = nullptr;
+    const char* pageFile = nullptr;
+    const char* ownerId = nullptr;
+};
+
+// The element whose text and pictures must show where that is not the whole page: the buddy
+// list of an account without buddies is an empty list under the user's card.
+const char* DrawnElementOf(const char* id)
+{
+    return id && std::string(id) == "findbuddy" ? "mycard" : nullptr;
+}
+
+// Where an element of the page is on the screen.
+RECT ElementOnScreen(HWND page, const char* id)
+{
+    RECT box{};
+    HTMLayoutGetElementLocation(FindOnPage(page, id), &box, VIEW_RELATIVE | BORDER_BOX);
+    const RECT at = RectOf(page);
+    OffsetRect(&box, at.left, at.top);
+    return box;
+}
+
+// The rectangles that must show drawn of the window holding that element: its page (or the
+// part of it that always holds something), and for the centre the town's movie too.
+std::vector<RECT> DrawnParts(const char* id)
+{
+    std::vector<RECT> parts;
+    if (HWND page = PageWith(id))
+        parts.push_back(DrawnElementOf(id) ? ElementOnScreen(page, DrawnElementOf(id)) : RectOf(page));
+    if (id && std::string(id) == "gowish")
+        if (HWND movie = TownMovie())
+            parts.push_back(RectOf(movie));
+    return parts;
+}
+
+void CheckDrawn(walk::Walk& walk, const std::string& what, const RECT& part)
+{
+    const walk::Looks looks = walk::LookAt(walk.Last(), part);
+    const std::string figures = std::to_string(looks.colours) + " colours, commonest " +
+                                std::to_string(int(looks.commonest * 100)) + "%, detail " +
+                                std::to_string(int(looks.detail * 1000)) + " per mille";
+    std::printf("%s: %s %s\n", walk.ShotName().c_str(), what.c_str(), figures.c_str());
+    walk.Check(looks.colours >= kDrawnColours && looks.commonest <= kDrawnCommonest && looks.detail >= kDrawnDetail,
+               true, walk.ShotName() + ": " + what + " " + walk::Describe(part) + " is not drawn (" + figures + ")");
+}
+
+// Waits for the window to show and paint, shoots it and checks it against the screenshot taken
+// before it opened.
+void AddShown(walk::Walk& walk, const Window& w, std::shared_ptr<walk::Shot> ownerShot)
+{
+    auto seen = std::make_shared<int>(0);
+    walk.Add(w.name + ": shown", [&walk, w, ownerShot, seen] {
+        HWND page = PageWith(w.id);
+        // A few ticks to paint.
+        *seen = page ? *seen + 1 : 0;
+        if (*seen < 4)
+            return false;
+        walk.Shoot(w.name);
+        const RECT skin = RectOf(SkinOf(page));
+        const walk::Shot& shot = walk.Last();
+        walk.Check(skin.left >= 0 && skin.top >= 0 && skin.right <= shot.width && skin.bottom <= shot.height, true,
+                   walk.ShotName() + ": the window " + walk::Describe(skin) + " is not inside the screen");
+        CheckDrawn(walk, "the page", DrawnParts(w.id).front());
+        if (w.ownerId) {
+            // Where it covers the window it came from, the screen shows it, not that window.
+            for (const RECT& part : DrawnParts(w.ownerId)) {
+                RECT overlap{};
+                if (!IntersectRect(&overlap, &part, &skin))
+                    continue;
+                const double same = walk::SameShare(*ownerShot, shot, overlap);
+                walk.Check(same < 0.5, WindowsUnmanaged() || kAboveOwnerUnderWindowManager,
+                           walk.ShotName() + ": the window is not above its owner: " + std::to_string(int(same * 100)) +
+                               "% of " + walk::Describe(overlap) + " still shows the owner");
+            }
+        }
+        return true;
+    });
+}
+
+// Opens the window, checks it, runs its main action (when given), closes it with its close
+// button (unless the action closed it) and checks the window it came from. An action that puts
+// another window in its place (then) has that one checked and closed instead.
+void Visit(walk::Walk& walk, const Window& w, std::function<void()> open, std::function<void(walk::Walk&)> action = {},
+           Window then = {})
+{
+    auto ownerShot = std::make_shared<walk::Shot>();
+    walk.Do(w.name + ": open", [&walk, open, ownerShot] {
+        *ownerShot = walk.Last();
+        open();
+    });
+    AddShown(walk, w, ownerShot);
+    if (action)
+        action(walk);
+    Window last = w;
+    if (then.id) {
+        then.ownerId = w.ownerId;
+        AddShown(walk, then, ownerShot);
+        last = then;
+    }
+    walk.Do(last.name + ": close", [last] {
+        if (HWND page = PageWith(last.id))
+            walk::PostClick(SkinOf(page), CloseButtonOf(last.pageFile));
+    });
+    auto gone = std::make_shared<int>(0);
+    walk.Add(last.name + ": closed", [&walk, last, ownerShot, gone] {
+        *gone = PageWith(last.id) ? 0 : *gone + 1;
+        if (*gone < 4)
+            return false;
+        walk.Shoot(last.name + "-closed");
+        if (last.ownerId) {
+            for (const RECT& part : DrawnParts(last.ownerId))
+                CheckDrawn(walk, "the owner's part", part);
+            if (HWND page = PageWith(last.ownerId)) {
+                const double same = walk::SameShare(*ownerShot, walk.Last(), RectOf(page));
+                walk.Check(same >= 0.9, true,
+                           walk.ShotName() + ": the owner's page changed: only " + std::to_string(int(same * 100)) +
+                               "% as before");
+            }
+        } else {
+            walk.Check(road::OwnPetShows(), true, walk.ShotName() + ": the pet left the desktop");
+        }
+        return true;
+    });
+}
+
+void ClickOn(const char* pageId, const char* id)
+{
+    if (HWND page = PageWith(pageId))
+        walk::PostClick(page, FindOnPage(page, id));
+}
+
+void ClickBuilding(const char* label)
+{
+    POINT at{};
+    if (HWND movie = TownMovie(); movie && BuildingAt(label, at))
+        walk::PostClick(movie, at);
+}
+
+// The first element below e whose id passes.
+road::dom::element FirstWithId(const road::dom::element& e, const std::function<bool(const std::string&)>& passes)
+{
+    for (unsigned i = 0; i < e.children_count(); ++i) {
+        const road::dom::element child = e.child(i);
+        std::string id;
+        if (const wchar_t* wide = child.get_attribute("id"))
+            WideToAnsi(reinterpret_cast<const char16_t*>(wide), id);
+        if (!id.empty() && passes(id))
+            return child;
+        if (road::dom::element found = FirstWithId(child, passes); found.is_valid())
+            return found;
+    }
+    return road::dom::element();
+}
+
+road::dom::element FirstWithIdPrefix(const road::dom::element& e, const std::string& prefix)
+{
+    return FirstWithId(e, [&](const std::string& id) { return id.compare(0, prefix.size(), prefix) == 0; });
+}
+
+void DoubleClickFirst(const char* pageId, const char* prefix)
+{
+    HWND page = PageWith(pageId);
+    if (!page)
+        return;
+    const road::dom::element e = FirstWithIdPrefix(road::dom::element::root_element(page), prefix);
+    if (!e.is_valid())
+        return;
+    RECT box{};
+    HTMLayoutGetElementLocation(e, &box, VIEW_RELATIVE | BORDER_BOX);
+    const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    PostMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(page, WM_LBUTTONUP, 0, at);
+    PostMessageA(page, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(page, WM_LBUTTONUP, 0, at);
+}
+
+// The first row's start button of an activity list: its id is the row's number.
+void ClickFirstStart(const char* pageId)
+{
+    if (HWND page = PageWith(pageId)) {
+        const road::dom::element e = FirstWithId(road::dom::element::root_element(page), [](const std::string& id) {
+            return id.find_first_not_of("0123456789") == std::string::npos;
+        });
+        if (e.is_valid())
+            walk::PostClick(page, e);
+    }
+}
+
+// A modal box of the program: its page holds "msg".
+constexpr const char* kBoxId = "msg";
+
+// The box a main action brings up: shot, checked, answered with the button of that id.
+void AnswerBox(walk::Walk& walk, const std::string& name, const char* button)
+{
+    auto seen = std::make_shared<int>(0);
+    walk.Add(name + ": box", [&walk, name, button, seen] {
+        HWND box = PageWith(kBoxId);
+        *seen = box ? *seen + 1 : 0;
+        if (*seen < 4)
+            return false;
+        walk.Shoot(name + "-box");
+        CheckDrawn(walk, "the box's page", RectOf(box));
+        walk::PostClick(box, FindOnPage(box, button));
+        return true;
+    });
+    walk.Add(name + ": box gone", [] { return PageWith(kBoxId) == nullptr; });
+}
+
+// The pet menu (right click on the pet) and the tray icon's menu, open.
+void OpenPetMenu()
+{
+    PostMessageA(MainWindow(), RegisterWindowMessageA("RIGHTMENU"), 1, 0);
+}
+void OpenTrayMenu()
+{
+    PostMessageA(MainWindow(), RegisterWindowMessageA("WM_TRAYICON"), 203, WM_RBUTTONUP);
+}
+
+// Opens the menu, shoots it once it is drawn and clicks the item.
+void FromMenu(walk::Walk& walk, const std::string& name, std::function<void()> openMenu, const char* menuId,
+              const char* item)
+{
+    walk.Do(name + ": menu", openMenu);
+    auto seen = std::make_shared<int>(0);
+    walk.Add(name + ": menu shown", [&walk, name, menuId, item, seen] {
+        HWND menu = PageWith(menuId);
+        *seen = menu ? *seen + 1 : 0;
+        if (*seen < 3)
+            return false;
+        walk.Shoot(name + "-menu");
+        CheckDrawn(walk, "the menu", RectOf(menu));
+        walk::PostClick(menu, FindOnPage(menu, item));
+        return true;
+    });
+}
+
+}  // namespace
+
+namespace walk {
+
+void PlanTheWalk(Walk& walk)
+{
+    // The centre from the pet menu; then every building of its town from the town's movie.
+    FromMenu(walk, "centre", OpenPetMenu, "playwithme", "petcentre");
+    const Window centre{"centre", "gowish", "PetCentre.htm", nullptr};
+    Visit(walk, centre, [] {});
+    FromMenu(walk, "centre-tray", OpenTrayMenu, "setup", "petcentre");
+    walk.Add("centre shown", [&walk] {
+        if (!PageWith("gowish") || walk.Ticks() < 4)
+            return false;
+        walk.Shoot("centre-again");
+        return true;
+    });
+
+    struct Building {
+        const char* label;
+        Window window;
+    };
+    const Building plain[] = {
+        {"hospital", {"hospital", "shoptable", "buy.htm", "gowish"}},
+        {"pkshop", {"pkshop", "shoptable", "buy.htm", "gowish"}},
+        {"clothe", {"toggery", "shoptable", "buy.htm", "gowish"}},
+        {"blackmarket", {"blackmarket", "shoptable", "buy.htm", "gowish"}},
+        {"vip", {"vipshop", "shoptable", "buy.htm", "gowish"}},
+        {"game", {"games", "list", "game.htm", "gowish"}},
+        {"school", {"school", "classes", "school.htm", "gowish"}},
+        {"pkschool", {"pkschool", "area", "pkschool.htm", "gowish"}},
+        {"sircp", {"collection", "slots", "collection.htm", "gowish"}},
+        {"give", {"give", "givetable", "GiftBox.htm", "gowish"}},
+        {"sell", {"sell", "selltable", "Sale.htm", "gowish"}},
+        {"topuser", {"topuser", "board", "topuser.htm", "gowish"}},
+        {"club", {"club", "members", "club.htm", "gowish"}},
+        {"chucg", {"package", "tou", "StoreArk.htm", "gowish"}},
+    };
+    for (const Building& b : plain) {
+        const char* label = b.label;
+        Visit(walk, b.window, [label] { ClickBuilding(label); });
+    }
+
+    // The windows after whose main action the centre went blank.
+    const Window grocery{"grocery", "shoptable", "buy.htm", "gowish"};
+    Visit(walk, grocery, [] { ClickBuilding("grocer"); });
+    Visit(
+        walk, {"grocery-buy", "shoptable", "buy.htm", "gowish"}, [] { ClickBuilding("grocer"); },
+        [](walk::Walk& w) {
+            w.Do("grocery: into the cart", [] { DoubleClickFirst("shoptable", "clickshopitem"); });
+            w.Add("grocery: in the cart", [&w] {
+                HWND page = PageWith("shoptable");
+                if (!page || w.Ticks() < 3)
+                    return false;
+                if (!FirstWithIdPrefix(road::dom::element::root_element(page), "clickbuyitem").is_valid()) {
+                    w.Fail("grocery: a double click left the cart empty");
+                    return true;
+                }
+                walk::PostClick(page, FindOnPage(page, "buy"));
+                return true;
+            });
+            // "看看背包" opens the package in the shop's place.
+            AnswerBox(w, "grocery-bought", "Cancel");
+        },
+        {"package-after-buy", "tou", "StoreArk.htm"});
+    Visit(
+        walk, {"wishpool", "pool", "wishpool.htm", "gowish"}, [] { ClickBuilding("wishpool"); },
+        [](walk::Walk& w) {
+            w.Do("wishpool: wish", [] { ClickOn("pool", "OK"); });
+            AnswerBox(w, "wishpool-wished", "OK");
+        });
+    Visit(
+        walk, {"compound", "CombineCommand", "combine.htm", "gowish"}, [] { ClickBuilding("compound"); },
+        [](walk::Walk& w) {
+            w.Do("compound: combine", [] { ClickOn("CombineCommand", "CombineCommand"); });
+            AnswerBox(w, "compound-combined", "OK");
+        });
+    walk.Do("centre: close", [] { walk::PostClick(SkinOf(PageWith("gowish")), CloseButtonOf("PetCentre.htm")); });
+    walk.Add("centre: closed", [] { return !PageWith("gowish"); });
+
+    // The pet menu's and the tray menu's windows.
+    FromMenu(walk, "status", OpenPetMenu, "playwithme", "viewstatus");
+    Visit(walk, {"status", "p3", "PetInfo.htm", nullptr}, [] {});
+    FromMenu(walk, "photo", OpenPetMenu, "playwithme", "shot");
+    Visit(walk, {"photo", "savepic", "selectBackground.htm", nullptr}, [] {});
+    FromMenu(walk, "setup", OpenTrayMenu, "setup", "setup");
+    Visit(walk, {"setup", "autorun", "setup.htm", nullptr}, [] {});
+    FromMenu(walk, "about", OpenTrayMenu, "setup", "about");
+    Visit(walk, {"about", "text", "about.htm", nullptr}, [] {});
+
+    // The buddy list and its search.
+    FromMenu(walk, "buddylist", OpenTrayMenu, "setup", "buddylist");
+    Visit(
+        walk, {"buddylist", "findbuddy", "friendlist.htm", nullptr}, [] {},
+        [](walk::Walk& w) {
+            Visit(
+                w, {"search", "userage_min", "search.htm", "findbuddy"}, [] { ClickOn("findbuddy", "findbuddy"); },
+                [](walk::Walk& v) {
+                    v.Do("search: search", [] { ClickOn("userage_min", "search"); });
+                    v.Add("search: answered", [&v] { return v.Ticks() >= 10; });
+                });
+        });
+
+    // Last, as the pet leaves the desktop for work: the work window closes once the pet sets off.
+    FromMenu(walk, "centre-last", OpenPetMenu, "playwithme", "petcentre");
+    walk.Add("centre shown last", [&walk] {
+        if (!PageWith("gowish") || walk.Ticks() < 4)
+            return false;
+        walk.Shoot("centre-last");
+        return true;
+    });
+    Visit(
+        walk, {"work", "jobs", "job.htm", "gowish"}, [] { ClickBuilding("job"); },
+        [](walk::Walk& w) {
+            w.Do("work: start", [] { ClickFirstStart("jobs"); });
+            w.Add("work: set off", [] { return !PageWith("jobs") && !PageWith(kBoxId); });
+        });
+    // Back from work: "不干了" asks, and the pet comes home.
+    Visit(
+        walk, {"work-stop", "jobs", "job.htm", "gowish"}, [] { ClickBuilding("job"); },
+        [](walk::Walk& w) {
+            w.Do("work: stop", [] { ClickOn("jobs", "stop"); });
+            AnswerBox(w, "work-stop-asked", "OK");
+            w.Add("work: home", [&w] { return road::OwnPetShows() && w.Ticks() >= 10; });
+        });
+    walk.Do("centre: close last", [] { walk::PostClick(SkinOf(PageWith("gowish")), CloseButtonOf("PetCentre.htm")); });
+    walk.Add("centre: closed last", [] { return !PageWith("gowish"); });
+}
+
+}  // namespace walk
+
+namespace {
+
+// What the program's entry point links before it runs the client: the page behaviours and the
+// shell behind them, the pet status panel's source, the menu's host, the module's loops. Kept
+// until the process ends, as the program keeps them: the program's own objects made later go first.
+void LinkAsTheProgramDoes()
+{
+    static PageBehaviorProgram behaviors;
+    static PetStatusProgram petStatus;
+    static HtmlMenuProgram menu;
+    SetHtmlWindowModule(&_Module);
+    RegisterPageBehaviors();
+    SetPageBehaviorHost(&behaviors);
+    SetPetStatusSource(&petStatus);
+    CHtmlMenu::SetHost(&menu);
+}
+
+TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
+{
+    const int accountPort = FixturePort("walk_gameserver.ports", "world-account");
+    const int imPort = ProsodyPort(FELBIX_WALK_PROSODY_DIR);
+    ASSERT_NE(accountPort, 0);
+    ASSERT_NE(imPort, 0);
+    road::ServerConfig config(accountPort, imPort);
+    road::KeptFile recentAccounts(GetSpecialFolder(kFolderAppData) + "felbix\\accounts.dat");
+    LinkAsTheProgramDoes();
+
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    walk::Walk walk(std::string(FELBIX_SHOT_DIR "/road-walk/") + (tag && *tag ? tag : "bare"));
+    walk::PlanTheWalk(walk);
+
+    road::Road driver;
+    driver.onArrived = [&] { walk.Begin(); };
+    walk.onDone = [&] { driver.Finish(); };
+    const DWORD start = GetTickCount();
+    road::RunDriven("-usr demo -pwd demo123 -clientType 1 -run", 100, [&] {
+        driver.Tick();
+        walk.Tick();
+    });
+    std::printf("the walk took %.1f s\n", (GetTickCount() - start) / 1000.0);
+
+    EXPECT_EQ(driver.failure, "");
+    EXPECT_TRUE(walk.Finished()) << "the walk stopped at " << walk.StepName();
+    for (const std::string& failure : walk.Failures())
+        ADD_FAILURE() << failure;
+    for (const std::string& gated : walk.Gated())
+        std::printf("gated off: %s\n", gated.c_str());
+}
+
+}  // namespace
