@@ -516,6 +516,10 @@ TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
     const int imPort = ProsodyPort(FELBIX_WALK_PROSODY_DIR);
     ASSERT_NE(accountPort, 0);
     ASSERT_NE(imPort, 0);
+    // The sample data's web addresses name this port: a server of another run holding it would
+    // answer the ranking and club pages instead of this world.
+    ASSERT_EQ(FixturePort("walk_gameserver.ports", "world-web"), 18480)
+        << "port 18480 is taken by another program: stop it (a scripts/run still running?)";
     road::ServerConfig config(accountPort, imPort);
     road::KeptFile recentAccounts(GetSpecialFolder(kFolderAppData) + "felbix\\accounts.dat");
     LinkAsTheProgramDoes();

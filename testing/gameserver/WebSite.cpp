@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -112,11 +113,19 @@ WebSite::Response WebSite::Answer(const std::string& rawPath) const
         }
         r.body += u8"</table><p><a id=\"toclub\" href=\"club.htm\">俱乐部</a></p></body></html>";
     } else if (path == "/club.htm") {
+        // Every pet of the world is a member, listed with its owner.
+        const std::vector<Standing> pets = standings_ ? standings_() : std::vector<Standing>();
         r.body = Head(u8"俱乐部") +
                  u8"<h1 id=\"title\">宠物俱乐部</h1>"
                  u8"<p><img id=\"logo\" src=\"/pictures/logo.bmp\"></p>"
                  u8"<p id=\"news\">本周活动：带宠物去海边旅行，回来讲讲看到了什么。</p>"
-                 u8"<p><a id=\"totop\" href=\"topuser.htm\">排行榜</a></p></body></html>";
+                 u8"<table id=\"members\"><tr><th>会员</th><th>主人</th></tr>";
+        std::set<std::pair<std::string, std::string>> listed;
+        for (size_t i = 0; i < pets.size() && listed.size() < 12; ++i) {
+            if (listed.insert({pets[i].pet, pets[i].owner}).second)
+                r.body += "<tr><td>" + Escaped(pets[i].pet) + "</td><td>" + Escaped(pets[i].owner) + "</td></tr>";
+        }
+        r.body += u8"</table><p><a id=\"totop\" href=\"topuser.htm\">排行榜</a></p></body></html>";
     } else if (path == "/help.htm") {
         r.body = Head(u8"帮助") +
                  u8"<h1 id=\"title\">战斗道具</h1>"
