@@ -34,7 +34,7 @@ public:
         RECT rc{origin.x + part_.x, origin.y + part_.y, origin.x + part_.x + part_.width,
                 origin.y + part_.y + part_.height};
         return ATL::CWindowImpl<CHtmlTitleT<TOwner>, ATL::CWindow, ATL::CWinTraits<0x56000000>>::Create(
-            owner->m_hWnd, rc, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_LAYERED);
+            owner->m_hWnd, rc, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_LAYERED);
     }
 
     // Another part of the same page in the made window: its picture at its place. False (the

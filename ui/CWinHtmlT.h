@@ -84,7 +84,7 @@ public:
     {
         titleIndex_ = titleIndex;
         return WindowImpl::Create(parent, ATL::CWindow::rcDefault, nullptr,
-                                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_LAYERED);
+                                  kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_LAYERED);
     }
 
     // The create sequence: the page window, the page and its skin, the skin window's size and
@@ -109,7 +109,7 @@ public:
             if (skinBitmap)
                 place = PagePlace(SkinOrigin(), skin.background);
         }
-        if (!pageWindow_->Create(this->m_hWnd, place, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
+        if (!pageWindow_->Create(this->m_hWnd, place, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
             delete pageWindow_;
             pageWindow_ = nullptr;
             if (skinBitmap)

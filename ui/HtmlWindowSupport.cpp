@@ -73,11 +73,11 @@ void RaiseOnDisplay(HWND window, HWND below)
         SetWindowPos(window, below, 0, 0, 0, 0, flags);
     const bool topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, flags);
-    // Without a window manager Wine restacks a window on the display only when it becomes the
-    // first window of all; the desktop pets stay first in the topmost band. Behind them, the
-    // window goes through the topmost band and back to the top of its own, which leaves it first
-    // on the display.
-    if (WindowsUnmanaged() && !topmost) {
+    // Wine restacks a window on the display (itself, or through the window manager's raise) only
+    // when it becomes the first window of all; the desktop pets stay first in the topmost band.
+    // Behind them, the window goes through the topmost band and back to the top of its own, which
+    // leaves it first on the display.
+    if (!topmost) {
         HWND prev = GetWindow(window, GW_HWNDPREV);
         while (prev && !IsWindowVisible(prev))
             prev = GetWindow(prev, GW_HWNDPREV);

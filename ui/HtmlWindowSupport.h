@@ -37,6 +37,15 @@ inline BLENDFUNCTION SkinBlend()
     return blend;
 }
 
+// The style of every popup of the program's windows (skin, page, title, a movie or preview over a
+// page, a window over its owner's). Under a window manager Wine hands a popup to the manager when
+// it is shown with the activation, has a caption or a system menu, or owns such a popup, and
+// leaves the others to the X server, which keeps them above every managed window: a popup shown
+// without the activation (the town's movie) covered the windows opened over it. The system menu,
+// which a popup without a caption never shows, hands every popup to the manager, so a family
+// stacks by its owners there; without a manager it changes nothing.
+constexpr DWORD kPopupStyle = WS_POPUP | WS_SYSMENU;
+
 // Puts the page window (and the title window, when there is one) above its skin window on the
 // screen as well as in the window list: a window manager raises a skin it maps or that is clicked
 // without telling the program, and Wine restacks a window on the display only when it becomes the

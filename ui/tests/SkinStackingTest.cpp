@@ -124,6 +124,91 @@ TEST(SkinStacking, WindowShownWithTheActivation)
     Pump();
 }
 
+// A plain popup the owner keeps over its page (as the pet centre keeps its town movie): one colour.
+LRESULT CALLBACK PaintGreen(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        HBRUSH brush = CreateSolidBrush(RGB(20, 200, 40));
+        FillRect(dc, &ps.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+HWND MakeOwnedPopup(HWND owner, const RECT& place)
+{
+    static const ATOM atom = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = PaintGreen;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "FelbixStackingPopup";
+        return RegisterClassA(&wc);
+    }();
+    (void)atom;
+    return CreateWindowExA(0, "FelbixStackingPopup", nullptr, kPopupStyle | WS_CLIPSIBLINGS, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, owner, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+// The screen shows that colour over nearly all of the rectangle.
+bool ScreenShowsColour(const RECT& area, uint32_t rgb, const std::string& shot)
+{
+    std::vector<uint32_t> screen;
+    felbix_test::SaveScreen(area, shot.c_str(), &screen);
+    size_t same = 0;
+    for (uint32_t pixel : screen)
+        same += (pixel & 0xFFFFFFu) == rgb;
+    return !screen.empty() && same * 100 >= screen.size() * 95;
+}
+
+// A window of the template opened over its owner the way the pet centre opens its buildings'
+// windows (without the activation, over the owner's own popup) comes above both, and the owner
+// and its popup stay drawn where it does not cover them. Under a window manager a window the
+// program shows with the activation is handed to the manager and one shown without it is not;
+// the whole family must end up in one mode, or the one left to the X server covers the others.
+TEST(SkinStacking, AWindowOpenedOverItsOwnersPopup)
+{
+    HtmlWindowFixture fixture;
+    TestWindow owner("test.htm", 100, 80);
+    ASSERT_NE(owner.Create(nullptr, 0), nullptr);
+    owner.ShowWindow(SW_SHOWNORMAL);
+    HWND ownerPage = owner.GetPageWindow()->m_hWnd;
+    ExpectPageOnTop(owner.m_hWnd, ownerPage, "owner", false);
+    // The popup covers the owner's page and is raised over it, as the town movie is.
+    HWND popup = MakeOwnedPopup(owner.m_hWnd, WindowRect(ownerPage));
+    ASSERT_NE(popup, nullptr);
+    owner.Attach(popup, 20, 30);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    RaiseOnDisplay(popup, ownerPage);
+    const RECT popupRect = WindowRect(popup);
+    const RECT popupMiddle{popupRect.left + 40, popupRect.top + 20, popupRect.left + 60, popupRect.top + 40};
+    EXPECT_TRUE(WaitUntil([&] { return ScreenShowsColour(popupMiddle, 0x14C828, ShotPath("owner-popup")); }, Pump));
+
+    // The owned window's page lies over the popup's lower right part.
+    TestWindow owned("test.htm", 180, 130);
+    ASSERT_NE(owned.Create(owner.m_hWnd, 0), nullptr);
+    owned.ShowWindow(SW_SHOWNOACTIVATE);
+    HWND ownedPage = owned.GetPageWindow()->m_hWnd;
+    ExpectPageOnTop(owned.m_hWnd, ownedPage, "owned-over-popup", false);
+    // Its skin too: the close button.
+    const RECT skin = WindowRect(owned.m_hWnd);
+    const RECT close{skin.left + 220, skin.top + 6, skin.left + 232, skin.top + 18};
+    EXPECT_TRUE(WaitUntil([&] { return ScreenShowsColour(close, 0xD02020, ShotPath("owned-close")); }, Pump));
+    // What the owned window leaves free of the popup still shows.
+    EXPECT_TRUE(
+        WaitUntil([&] { return ScreenShowsColour(popupMiddle, 0x14C828, ShotPath("owner-popup-after")); }, Pump));
+    std::vector<uint32_t> both;
+    SaveScreen(RECT{90, 50, 430, 300}, ShotPath("owner-and-owned").c_str(), &both);
+    owned.DestroyWindow();
+    DestroyWindow(popup);
+    owner.DestroyWindow();
+    Pump();
+}
+
 class NoHost : public HtmlMenuHost {
 public:
     HWND MainWindow() override { return nullptr; }
