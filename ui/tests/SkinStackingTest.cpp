@@ -4,6 +4,7 @@
 // (testing/run-with-openbox), which maps and raises skin windows on its own. The screenshots land
 // in the build folder, named after FELBIX_SHOT_TAG ("bare" without it).
 #include "ui/tests/HtmlWindowFixture.h"
+#include "ui/tests/ScreenChecks.h"
 #include "testing/ScreenShot.h"
 
 #include <cstdlib>
@@ -34,57 +35,6 @@ bool PageAboveSkin(HWND page, HWND skin)
         if (w == skin)
             return true;
     return false;
-}
-
-// The page window's own picture of its middle half, read from the window itself.
-std::vector<uint32_t> OwnPixels(HWND page, RECT* middle)
-{
-    RECT rc{};
-    GetWindowRect(page, &rc);
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    *middle = RECT{rc.left + w / 4, rc.top + h / 4, rc.left + w / 4 + w / 2, rc.top + h / 4 + h / 2};
-    std::vector<uint32_t> pixels(static_cast<size_t>(w / 2) * (h / 2));
-    HDC dc = GetDC(page);
-    HDC memory = CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w / 2;
-    info.bmiHeader.biHeight = -(h / 2);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w / 2, h / 2, dc, w / 4, h / 4, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    pixels.assign(p, p + pixels.size());
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(page, dc);
-    return pixels;
-}
-
-// The screen shows the page over the middle of its rectangle: nearly every pixel there is the
-// page's own (a blinking caret or a hover may differ). The whole skinned window is saved.
-bool ScreenShowsPage(HWND skin, HWND page, const std::string& shot)
-{
-    RECT middle{};
-    const std::vector<uint32_t> own = OwnPixels(page, &middle);
-    std::vector<uint32_t> screen;
-    felbix_test::SaveScreen(middle, shot.c_str(), &screen);
-    RECT whole{};
-    GetWindowRect(skin, &whole);
-    std::vector<uint32_t> ignored;
-    felbix_test::SaveScreen(RECT{whole.left - 8, whole.top - 8, whole.right + 8, whole.bottom + 8}, shot.c_str(),
-                            &ignored);
-    if (own.empty() || own.size() != screen.size())
-        return false;
-    size_t same = 0;
-    for (size_t i = 0; i < own.size(); ++i)
-        same += (own[i] & 0xFFFFFFu) == (screen[i] & 0xFFFFFFu);
-    return same * 100 >= own.size() * 95;
 }
 
 // A click on the skin beside the page after the skin was raised over it, as a window manager does.
@@ -152,17 +102,6 @@ HWND MakeOwnedPopup(HWND owner, const RECT& place)
     return CreateWindowExA(0, "FelbixStackingPopup", nullptr, kPopupStyle | WS_CLIPSIBLINGS, place.left, place.top,
                            place.right - place.left, place.bottom - place.top, owner, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
-}
-
-// The screen shows that colour over nearly all of the rectangle.
-bool ScreenShowsColour(const RECT& area, uint32_t rgb, const std::string& shot)
-{
-    std::vector<uint32_t> screen;
-    felbix_test::SaveScreen(area, shot.c_str(), &screen);
-    size_t same = 0;
-    for (uint32_t pixel : screen)
-        same += (pixel & 0xFFFFFFu) == rgb;
-    return !screen.empty() && same * 100 >= screen.size() * 95;
 }
 
 // A window of the template opened over its owner the way the pet centre opens its buildings'
