@@ -291,6 +291,9 @@ protected:
             closeButton_.Create(this, &skin.closeButton);
         if (skin.page.IsUsable())
             pageButton_.Create(this, &skin.page);
+        LeaveButtonsToSkin(
+            pageWindow_->m_hWnd, skin.background,
+            {closeButton_.IsCreated() ? &skin.closeButton : nullptr, pageButton_.IsCreated() ? &skin.page : nullptr});
         Attach(pageWindow_->m_hWnd, skin.background.x, skin.background.y);
         // One push of the skin with its buttons drawn in.
         UpdateLayered();

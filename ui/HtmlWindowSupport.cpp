@@ -93,6 +93,32 @@ void RaiseOnDisplay(HWND window, HWND below)
         RaiseOnDisplay(w, window);
 }
 
+void LeaveButtonsToSkin(HWND page, const SkinPart& background, std::initializer_list<const SkinPart*> buttons)
+{
+    if (!page || !background.IsComplete())
+        return;
+    const RECT whole{0, 0, background.width, background.height};
+    HRGN region = CreateRectRgnIndirect(&whole);
+    bool cut = false;
+    for (const SkinPart* button : buttons) {
+        if (!button || !button->IsComplete())
+            continue;
+        // The button's rectangle in the page window's coordinates.
+        const RECT part{button->x - background.x, button->y - background.y, button->x - background.x + button->width,
+                        button->y - background.y + button->height};
+        RECT overlap{};
+        if (!IntersectRect(&overlap, &part, &whole))
+            continue;
+        HRGN hole = CreateRectRgnIndirect(&overlap);
+        CombineRgn(region, region, hole, RGN_DIFF);
+        DeleteObject(hole);
+        cut = true;
+    }
+    // The window owns the region once it is set.
+    if (!cut || !SetWindowRgn(page, region, TRUE))
+        DeleteObject(region);
+}
+
 void RaisePageOverSkin(HWND skin, HWND page, HWND title)
 {
     if (!skin || !page || !IsWindowVisible(skin) || !IsWindowVisible(page))

@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "outside/htmlayout/HtmlayoutApi.h"
+#include "ui/SkinPart.h"
 
 namespace WTL {
 class CAppModule;
@@ -45,6 +47,11 @@ inline BLENDFUNCTION SkinBlend()
 // which a popup without a caption never shows, hands every popup to the manager, so a family
 // stacks by its owners there; without a manager it changes nothing.
 constexpr DWORD kPopupStyle = WS_POPUP | WS_SYSMENU;
+
+// Skin buttons drawn where the page's rectangle lies (a close button in the corner of a page
+// that draws its own title bar) would be under the page window, half hidden and out of reach: the
+// page window leaves their rectangles to the skin below it. Nothing when none overlaps.
+void LeaveButtonsToSkin(HWND page, const SkinPart& background, std::initializer_list<const SkinPart*> buttons);
 
 // Puts the page window (and the title window, when there is one) above its skin window on the
 // screen as well as in the window list: a window manager raises a skin it maps or that is clicked

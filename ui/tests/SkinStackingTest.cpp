@@ -148,6 +148,32 @@ TEST(SkinStacking, AWindowOpenedOverItsOwnersPopup)
     Pump();
 }
 
+// A close button in the corner of the page's rectangle (where a page draws its own title bar)
+// shows whole over the page and takes the click there.
+TEST(SkinStacking, ACloseButtonOverThePagesCorner)
+{
+    HtmlWindowFixture fixture{{{"corner.htm", FixturePage("<style>\n"
+                                                          "#elem { image: url(skin/bg.png); client: 20 30 200 110; "
+                                                          "type: background }\n"
+                                                          "#elem { image: url(skin/close.png); client: 200 24 16 16; "
+                                                          "type: closebtn }\n"
+                                                          "</style>\n")}}};
+    TestWindow window("corner.htm", 100, 80);
+    ASSERT_NE(window.Create(nullptr, 0), nullptr);
+    window.ShowWindow(SW_SHOW);
+    HWND page = window.GetPageWindow()->m_hWnd;
+    ExpectPageOnTop(window.m_hWnd, page, "corner", false);
+    // The part of the button inside the page's rectangle.
+    const RECT skin = WindowRect(window.m_hWnd);
+    const RECT inside{skin.left + 202, skin.top + 31, skin.left + 214, skin.top + 39};
+    EXPECT_TRUE(WaitUntil([&] { return ScreenShowsColour(inside, 0xD02020, ShotPath("corner-close")); }, Pump));
+    EXPECT_EQ(WindowFromPoint(POINT{skin.left + 208, skin.top + 35}), window.m_hWnd);
+    // The rest of the page is the page's.
+    EXPECT_EQ(WindowFromPoint(POINT{skin.left + 100, skin.top + 35}), page);
+    window.DestroyWindow();
+    Pump();
+}
+
 class NoHost : public HtmlMenuHost {
 public:
     HWND MainWindow() override { return nullptr; }
