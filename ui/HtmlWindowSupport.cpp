@@ -137,6 +137,27 @@ HWND HtmlWindowParent()
     return g_parent;
 }
 
+OwnerFamilyDisabled::OwnerFamilyDisabled(HWND owner)
+{
+    if (!owner || !IsWindow(owner))
+        return;
+    OwnedWindows owned{owner, {}};
+    EnumThreadWindows(GetWindowThreadProcessId(owner, nullptr), &CollectOwned, reinterpret_cast<LPARAM>(&owned));
+    for (HWND w : owned.found) {
+        // EnableWindow answers whether the window was disabled before.
+        if (IsWindowEnabled(w) && !EnableWindow(w, FALSE))
+            disabled_.push_back(w);
+    }
+}
+
+OwnerFamilyDisabled::~OwnerFamilyDisabled()
+{
+    for (HWND w : disabled_) {
+        if (IsWindow(w))
+            EnableWindow(w, TRUE);
+    }
+}
+
 void RaiseOwnerPageAfterBox(HWND owner)
 {
     // Posted: the activation that raises the owner is not done before the box's loop returns.

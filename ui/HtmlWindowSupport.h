@@ -58,6 +58,20 @@ void LeaveButtonsToSkin(HWND page, const SkinPart& background, std::initializer_
 // without telling the program, and Wine restacks a window on the display only when it becomes the
 // first of all windows (RaiseOnDisplay). Nothing for windows that are not shown.
 void RaisePageOverSkin(HWND skin, HWND page, HWND title = nullptr);
+// For the life of a modal box over the owner, the owner's own shown popups (its page window, its
+// title, a movie over it) are disabled with it: the system disables only the owner, and the page
+// beside it would go on taking the keyboard and the clicks. Those it disabled are enabled again.
+class OwnerFamilyDisabled {
+public:
+    explicit OwnerFamilyDisabled(HWND owner);
+    ~OwnerFamilyDisabled();
+    OwnerFamilyDisabled(const OwnerFamilyDisabled&) = delete;
+    OwnerFamilyDisabled& operator=(const OwnerFamilyDisabled&) = delete;
+
+private:
+    std::vector<HWND> disabled_;
+};
+
 // After a modal box over the owner: the owner, taken up again as the box goes, comes above its
 // own page on the display; a skinned owner puts its page back on top once that is done.
 void RaiseOwnerPageAfterBox(HWND owner);

@@ -283,6 +283,40 @@ TEST_F(GameWindowsTest, TypedLoginRemembersTheAccountAndHandsOverToPetSelection)
     EXPECT_TRUE(felbix_test::SaveScreen(rc, FELBIX_SHOT_DIR "/login-window.png", &pixels));
 }
 
+// The launcher's account (-usr) fills the field before the last account used here, with the
+// launcher's password (-pwd) when none is remembered for it; a remembered one stays.
+TEST_F(GameWindowsTest, TheLaunchersAccountFillsTheForm)
+{
+    RecentAccounts(Places()).AddRecentAccount("older");
+    AccountProfile(Places()).WriteAccountProfile("older", "older-pw");
+    AccountProfile(Places()).WriteAccountProfile("kept", "kept-pw");
+    const struct {
+        const char* user;
+        const char* password;
+        const char* shownName;
+        const char* shownPassword;
+    } cases[] = {
+        {"", "", "older", "older-pw"},
+        {"launched", "launched-pw", "launched", "launched-pw"},
+        {"kept", "launched-pw", "kept", "kept-pw"},
+    };
+    for (const auto& c : cases) {
+        shell.user = c.user;
+        shell.password = c.password;
+        CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+        ASSERT_NE(login, nullptr) << c.user;
+        HWND page = login->GetPageWindow()->m_hWnd;
+        std::string name;
+        GetValueTextById(page, "username", name);
+        EXPECT_EQ(name, c.shownName) << c.user;
+        std::string password;
+        GetValueTextById(page, "passwd", password);
+        EXPECT_EQ(password, c.shownPassword) << c.user;
+        login->DestroyWindow();
+        Pump();
+    }
+}
+
 // The account field is a drop-down of the recent accounts: choosing one or typing a name shows
 // its remembered password; "清除记录" asks, then forgets every account.
 TEST_F(GameWindowsTest, AccountDropDownFillsTheFormAndClearsTheRecords)
