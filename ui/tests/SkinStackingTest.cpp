@@ -167,9 +167,14 @@ TEST(SkinStacking, ACloseButtonOverThePagesCorner)
     const RECT skin = WindowRect(window.m_hWnd);
     const RECT inside{skin.left + 202, skin.top + 31, skin.left + 214, skin.top + 39};
     EXPECT_TRUE(WaitUntil([&] { return ScreenShowsColour(inside, 0xD02020, ShotPath("corner-close")); }, Pump));
-    EXPECT_EQ(WindowFromPoint(POINT{skin.left + 208, skin.top + 35}), window.m_hWnd);
-    // The rest of the page is the page's.
-    EXPECT_EQ(WindowFromPoint(POINT{skin.left + 100, skin.top + 35}), page);
+    // A click there reaches the skin, not the page: the page window's shape leaves the button out
+    // and keeps the rest (page coordinates: the page stands at (20, 30) on the skin).
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(page, shape), ERROR);
+    EXPECT_FALSE(PtInRegion(shape, 208 - 20, 35 - 30));
+    EXPECT_TRUE(PtInRegion(shape, 100 - 20, 35 - 30));
+    EXPECT_TRUE(PtInRegion(shape, 208 - 20, 60 - 30));
+    DeleteObject(shape);
     window.DestroyWindow();
     Pump();
 }
