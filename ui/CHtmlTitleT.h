@@ -20,7 +20,14 @@ public:
 
     BEGIN_MSG_MAP(CHtmlTitleT)
         MESSAGE_RANGE_HANDLER(WM_MOUSEFIRST, 0x20E, OnMouse)
+        MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
     END_MSG_MAP()
+
+    LRESULT OnSysCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = SwallowKeyMenu(wParam);
+        return 0;
+    }
 
     // The title window of that part over the owner; null when the picture cannot be read or the
     // window cannot be made.

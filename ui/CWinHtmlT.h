@@ -76,6 +76,7 @@ public:
         MESSAGE_HANDLER(WM_LBUTTONUP, OnMouse)
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouse)
         MESSAGE_HANDLER(kHtmlRefreshMessage, OnRefresh)
+        MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
     END_MSG_MAP()
 
     // Makes the skin window owned by the parent (the main window); the title part at titleIndex
@@ -395,6 +396,11 @@ protected:
     }
 
     LRESULT OnRefresh(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
+    LRESULT OnSysCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = SwallowKeyMenu(wParam);
+        return 0;
+    }
 
     void FreePageWindow()
     {

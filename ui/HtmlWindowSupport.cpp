@@ -48,20 +48,6 @@ BOOL CALLBACK CollectOwned(HWND window, LPARAM data)
 
 }  // namespace
 
-bool WindowsUnmanaged()
-{
-    // Our scripts set this when they run the program on a display of their own, without a window
-    // manager; a desktop has one.
-    static const bool unmanaged = [] {
-        char value[8] = {};
-        DWORD size = sizeof value;
-        return RegGetValueA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", "Managed", RRF_RT_REG_SZ, nullptr, value,
-                            &size) == ERROR_SUCCESS &&
-               (value[0] == 'N' || value[0] == 'n');
-    }();
-    return unmanaged;
-}
-
 void RaiseOnDisplay(HWND window, HWND below)
 {
     if (!window || !IsWindowVisible(window))

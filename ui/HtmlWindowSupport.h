@@ -47,6 +47,12 @@ inline BLENDFUNCTION SkinBlend()
 // which a popup without a caption never shows, hands every popup to the manager, so a family
 // stacks by its owners there; without a manager it changes nothing.
 constexpr DWORD kPopupStyle = WS_POPUP | WS_SYSMENU;
+// That system menu is never shown: Alt or F10 alone start no walk through it (which would take the
+// next keys from the page); the windows' handler of WM_SYSCOMMAND takes SC_KEYMENU here, true.
+inline bool SwallowKeyMenu(WPARAM command)
+{
+    return (command & 0xFFF0) == SC_KEYMENU;
+}
 
 // Skin buttons drawn where the page's rectangle lies (a close button in the corner of a page
 // that draws its own title bar) would be under the page window, half hidden and out of reach: the
@@ -78,8 +84,6 @@ void RaiseOwnerPageAfterBox(HWND owner);
 // Puts a shown window first of its band, in Windows' order and on the display; below, when given, is
 // the window it must cover.
 void RaiseOnDisplay(HWND window, HWND below = nullptr);
-// Whether the program's windows run without a window manager (Wine's X11 driver told so).
-bool WindowsUnmanaged();
 // The message a skin window posts to itself when it is shown, so its page is raised once the show
 // (and the mapping it starts) is done.
 UINT RaisePageMessage();
