@@ -179,6 +179,27 @@ TEST(SkinStacking, ACloseButtonOverThePagesCorner)
     Pump();
 }
 
+// With a desktop pet up (a topmost window, first of all windows), a window clicked after the
+// manager raised its skin over its page still gets its page back on top on the screen.
+TEST(SkinStacking, AWindowBehindTheDesktopPets)
+{
+    HtmlWindowFixture fixture;
+    HWND pet = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 900, 700, 60, 60, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(pet, nullptr);
+    ShowWindow(pet, SW_SHOWNOACTIVATE);
+    TestWindow window("test.htm");
+    ASSERT_NE(window.Create(nullptr, 0), nullptr);
+    HWND page = window.GetPageWindow()->m_hWnd;
+    window.ShowWindow(SW_SHOW);
+    ExpectPageOnTop(window.m_hWnd, page, "behind-pets", false);
+    RaiseSkinAndClickIt(window.m_hWnd, page);
+    ExpectPageOnTop(window.m_hWnd, page, "behind-pets-clicked", true);
+    window.DestroyWindow();
+    DestroyWindow(pet);
+    Pump();
+}
+
 class NoHost : public HtmlMenuHost {
 public:
     HWND MainWindow() override { return nullptr; }
