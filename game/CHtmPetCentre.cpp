@@ -320,7 +320,7 @@ LRESULT CHtmPetCentre::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     Base::OnCreate(nullptr);
     RECT movie{0, 0, kMovieWidth, kMovieHeight};
-    if (movie_.Create(m_hWnd, movie, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
+    if (movie_.Create(m_hWnd, movie, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
         if (!movie_.LoadMovie(kMovie, "ui.zip"))
             Warn("the town's movie could not be played");
         Attach(movie_.m_hWnd, kMovieX, kMovieY);

@@ -96,7 +96,7 @@ LRESULT CHtmSelectPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     if (GetPaperDollSource() && page) {
         doll_ = std::make_unique<CPaperDoll>();
         RECT area{0, 0, 1, 1};
-        preview_ = doll_->Create(page, area, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        preview_ = doll_->Create(page, area, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         if (!AttachPetPreview(*this, preview_) && preview_) {
             ::DestroyWindow(preview_);
             preview_ = nullptr;

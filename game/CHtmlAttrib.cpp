@@ -368,7 +368,7 @@ void CHtmlAttrib::FillEquipmentTab()
     HWND mainPage = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
     if (doll_ && !preview_ && mainPage) {
         RECT area{0, 0, 1, 1};
-        preview_ = doll_->Create(mainPage, area, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        preview_ = doll_->Create(mainPage, area, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         if (!AttachPetPreview(*this, preview_) && preview_) {
             ::DestroyWindow(preview_);
             preview_ = nullptr;

@@ -184,7 +184,7 @@ protected:
         loadCount_ = 0;
         pageWindow_ = new TCtrl(static_cast<T*>(this));
         RECT empty{0, 0, 0, 0};
-        if (!pageWindow_->Create(this->m_hWnd, empty, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
+        if (!pageWindow_->Create(this->m_hWnd, empty, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
             delete pageWindow_;
             pageWindow_ = nullptr;
         } else {

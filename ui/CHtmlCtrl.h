@@ -43,6 +43,7 @@ public:
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
         MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
         MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+        MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
         MESSAGE_HANDLER(kPageElementMessage, OnPageElement)
     END_MSG_MAP()
 
@@ -135,6 +136,11 @@ private:
     LRESULT OnKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& handled)
     {
         handled = owner_ && owner_->OnPageKey(static_cast<UINT>(wParam));
+        return 0;
+    }
+    LRESULT OnSysCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = SwallowKeyMenu(wParam);
         return 0;
     }
     LRESULT OnPageElement(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&)

@@ -26,7 +26,7 @@ public:
     {
         titleIndex_ = titleIndex;
         return WindowImpl::Create(parent, ATL::CWindow::rcDefault, nullptr,
-                                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                  kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                   WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
     }
     bool IsOpen() const { return this->m_hWnd != nullptr && ::IsWindow(this->m_hWnd); }

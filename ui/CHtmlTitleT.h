@@ -20,7 +20,14 @@ public:
 
     BEGIN_MSG_MAP(CHtmlTitleT)
         MESSAGE_RANGE_HANDLER(WM_MOUSEFIRST, 0x20E, OnMouse)
+        MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
     END_MSG_MAP()
+
+    LRESULT OnSysCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = SwallowKeyMenu(wParam);
+        return 0;
+    }
 
     // The title window of that part over the owner; null when the picture cannot be read or the
     // window cannot be made.
@@ -34,7 +41,7 @@ public:
         RECT rc{origin.x + part_.x, origin.y + part_.y, origin.x + part_.x + part_.width,
                 origin.y + part_.y + part_.height};
         return ATL::CWindowImpl<CHtmlTitleT<TOwner>, ATL::CWindow, ATL::CWinTraits<0x56000000>>::Create(
-            owner->m_hWnd, rc, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_LAYERED);
+            owner->m_hWnd, rc, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_LAYERED);
     }
 
     // Another part of the same page in the made window: its picture at its place. False (the

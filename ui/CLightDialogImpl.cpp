@@ -50,7 +50,22 @@ void LightDialogFrame::Attach(HWND dialog, HINSTANCE module)
     SetWindowLongPtrW(dialog, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION));
     SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ShapeToWindow();
     AddTips(module ? module : GetModuleHandleW(nullptr));
+}
+
+void LightDialogFrame::ShapeToWindow()
+{
+    // The whole window as its shape. A sizable frame otherwise asks the window manager for a
+    // border and resize handles, which it draws with a title bar of its own above the skin's band,
+    // and Wine cuts the system's frame off the window's edges for it: a shaped window gets no frame
+    // from the manager, and the frame is the skin's alone.
+    RECT window{};
+    if (!GetWindowRect(dialog_, &window))
+        return;
+    HRGN shape = CreateRectRgn(0, 0, window.right - window.left, window.bottom - window.top);
+    if (shape && !SetWindowRgn(dialog_, shape, TRUE))
+        DeleteObject(shape);
 }
 
 void LightDialogFrame::AddTips(HINSTANCE module)
@@ -352,7 +367,10 @@ bool LightDialogFrame::Handle(UINT msg, WPARAM wp, LPARAM lp, INT_PTR* result)
         *result = TRUE;
         return true;
     case WM_CAPTURECHANGED: dragging_ = false; return false;
-    case WM_SIZE: RedrawWindow(dialog_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE); return false;
+    case WM_SIZE:
+        ShapeToWindow();
+        RedrawWindow(dialog_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        return false;
     default: return false;
     }
 }

@@ -48,6 +48,8 @@ public:
 
 private:
     void PaintFrame();
+    // The dialog's shape follows its size (see the source for why it has one).
+    void ShapeToWindow();
     LRESULT HitTest(POINT screen) const;
     int ButtonAt(POINT window) const;
     void Notify(int item);

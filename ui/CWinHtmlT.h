@@ -77,6 +77,7 @@ public:
         MESSAGE_HANDLER(WM_LBUTTONUP, OnMouse)
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouse)
         MESSAGE_HANDLER(kHtmlRefreshMessage, OnRefresh)
+        MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
     END_MSG_MAP()
 
     // Makes the skin window owned by the parent (the main window); the title part at titleIndex
@@ -85,7 +86,7 @@ public:
     {
         titleIndex_ = titleIndex;
         return WindowImpl::Create(parent, ATL::CWindow::rcDefault, nullptr,
-                                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_LAYERED);
+                                  kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_LAYERED);
     }
 
     // The create sequence: the page window, the page and its skin, the skin window's size and
@@ -110,7 +111,7 @@ public:
             if (skinBitmap)
                 place = PagePlace(SkinOrigin(), skin.background);
         }
-        if (!pageWindow_->Create(this->m_hWnd, place, nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
+        if (!pageWindow_->Create(this->m_hWnd, place, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) {
             delete pageWindow_;
             pageWindow_ = nullptr;
             if (skinBitmap)
@@ -292,6 +293,9 @@ protected:
             closeButton_.Create(this, &skin.closeButton);
         if (skin.page.IsUsable())
             pageButton_.Create(this, &skin.page);
+        LeaveButtonsToSkin(
+            pageWindow_->m_hWnd, skin.background,
+            {closeButton_.IsCreated() ? &skin.closeButton : nullptr, pageButton_.IsCreated() ? &skin.page : nullptr});
         Attach(pageWindow_->m_hWnd, skin.background.x, skin.background.y);
         // One push of the skin with its buttons drawn in.
         UpdateLayered();
@@ -403,6 +407,11 @@ protected:
     }
 
     LRESULT OnRefresh(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
+    LRESULT OnSysCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled)
+    {
+        handled = SwallowKeyMenu(wParam);
+        return 0;
+    }
 
     void FreePageWindow()
     {

@@ -48,20 +48,6 @@ BOOL CALLBACK CollectOwned(HWND window, LPARAM data)
 
 }  // namespace
 
-bool WindowsUnmanaged()
-{
-    // Our scripts set this when they run the program on a display of their own, without a window
-    // manager; a desktop has one.
-    static const bool unmanaged = [] {
-        char value[8] = {};
-        DWORD size = sizeof value;
-        return RegGetValueA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", "Managed", RRF_RT_REG_SZ, nullptr, value,
-                            &size) == ERROR_SUCCESS &&
-               (value[0] == 'N' || value[0] == 'n');
-    }();
-    return unmanaged;
-}
-
 void RaiseOnDisplay(HWND window, HWND below)
 {
     if (!window || !IsWindowVisible(window))
@@ -73,11 +59,11 @@ void RaiseOnDisplay(HWND window, HWND below)
         SetWindowPos(window, below, 0, 0, 0, 0, flags);
     const bool topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, flags);
-    // Without a window manager Wine restacks a window on the display only when it becomes the
-    // first window of all; the desktop pets stay first in the topmost band. Behind them, the
-    // window goes through the topmost band and back to the top of its own, which leaves it first
-    // on the display.
-    if (WindowsUnmanaged() && !topmost) {
+    // Wine restacks a window on the display (itself, or through the window manager's raise) only
+    // when it becomes the first window of all; the desktop pets stay first in the topmost band.
+    // Behind them, the window goes through the topmost band and back to the top of its own, which
+    // leaves it first on the display.
+    if (!topmost) {
         HWND prev = GetWindow(window, GW_HWNDPREV);
         while (prev && !IsWindowVisible(prev))
             prev = GetWindow(prev, GW_HWNDPREV);
@@ -91,6 +77,32 @@ void RaiseOnDisplay(HWND window, HWND below)
     EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &CollectOwned, reinterpret_cast<LPARAM>(&owned));
     for (HWND w : owned.found)
         RaiseOnDisplay(w, window);
+}
+
+void LeaveButtonsToSkin(HWND page, const SkinPart& background, std::initializer_list<const SkinPart*> buttons)
+{
+    if (!page || !background.IsComplete())
+        return;
+    const RECT whole{0, 0, background.width, background.height};
+    HRGN region = CreateRectRgnIndirect(&whole);
+    bool cut = false;
+    for (const SkinPart* button : buttons) {
+        if (!button || !button->IsComplete())
+            continue;
+        // The button's rectangle in the page window's coordinates.
+        const RECT part{button->x - background.x, button->y - background.y, button->x - background.x + button->width,
+                        button->y - background.y + button->height};
+        RECT overlap{};
+        if (!IntersectRect(&overlap, &part, &whole))
+            continue;
+        HRGN hole = CreateRectRgnIndirect(&overlap);
+        CombineRgn(region, region, hole, RGN_DIFF);
+        DeleteObject(hole);
+        cut = true;
+    }
+    // The window owns the region once it is set.
+    if (!cut || !SetWindowRgn(page, region, TRUE))
+        DeleteObject(region);
 }
 
 void RaisePageOverSkin(HWND skin, HWND page, HWND title)
@@ -109,6 +121,27 @@ void SetHtmlWindowParent(HWND window)
 HWND HtmlWindowParent()
 {
     return g_parent;
+}
+
+OwnerFamilyDisabled::OwnerFamilyDisabled(HWND owner)
+{
+    if (!owner || !IsWindow(owner))
+        return;
+    OwnedWindows owned{owner, {}};
+    EnumThreadWindows(GetWindowThreadProcessId(owner, nullptr), &CollectOwned, reinterpret_cast<LPARAM>(&owned));
+    for (HWND w : owned.found) {
+        // EnableWindow answers whether the window was disabled before.
+        if (IsWindowEnabled(w) && !EnableWindow(w, FALSE))
+            disabled_.push_back(w);
+    }
+}
+
+OwnerFamilyDisabled::~OwnerFamilyDisabled()
+{
+    for (HWND w : disabled_) {
+        if (IsWindow(w))
+            EnableWindow(w, TRUE);
+    }
 }
 
 void RaiseOwnerPageAfterBox(HWND owner)

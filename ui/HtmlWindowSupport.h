@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "outside/htmlayout/HtmlayoutApi.h"
+#include "ui/SkinPart.h"
 
 namespace WTL {
 class CAppModule;
@@ -37,11 +39,45 @@ inline BLENDFUNCTION SkinBlend()
     return blend;
 }
 
+// The style of every popup of the program's windows (skin, page, title, a movie or preview over a
+// page, a window over its owner's). Under a window manager Wine hands a popup to the manager when
+// it is shown with the activation, has a caption or a system menu, or owns such a popup, and
+// leaves the others to the X server, which keeps them above every managed window: a popup shown
+// without the activation (the town's movie) covered the windows opened over it. The system menu,
+// which a popup without a caption never shows, hands every popup to the manager, so a family
+// stacks by its owners there; without a manager it changes nothing.
+constexpr DWORD kPopupStyle = WS_POPUP | WS_SYSMENU;
+// That system menu is never shown: Alt or F10 alone start no walk through it (which would take the
+// next keys from the page); the windows' handler of WM_SYSCOMMAND takes SC_KEYMENU here, true.
+inline bool SwallowKeyMenu(WPARAM command)
+{
+    return (command & 0xFFF0) == SC_KEYMENU;
+}
+
+// Skin buttons drawn where the page's rectangle lies (a close button in the corner of a page
+// that draws its own title bar) would be under the page window, half hidden and out of reach: the
+// page window leaves their rectangles to the skin below it. Nothing when none overlaps.
+void LeaveButtonsToSkin(HWND page, const SkinPart& background, std::initializer_list<const SkinPart*> buttons);
+
 // Puts the page window (and the title window, when there is one) above its skin window on the
 // screen as well as in the window list: a window manager raises a skin it maps or that is clicked
 // without telling the program, and Wine restacks a window on the display only when it becomes the
 // first of all windows (RaiseOnDisplay). Nothing for windows that are not shown.
 void RaisePageOverSkin(HWND skin, HWND page, HWND title = nullptr);
+// For the life of a modal box over the owner, the owner's own shown popups (its page window, its
+// title, a movie over it) are disabled with it: the system disables only the owner, and the page
+// beside it would go on taking the keyboard and the clicks. Those it disabled are enabled again.
+class OwnerFamilyDisabled {
+public:
+    explicit OwnerFamilyDisabled(HWND owner);
+    ~OwnerFamilyDisabled();
+    OwnerFamilyDisabled(const OwnerFamilyDisabled&) = delete;
+    OwnerFamilyDisabled& operator=(const OwnerFamilyDisabled&) = delete;
+
+private:
+    std::vector<HWND> disabled_;
+};
+
 // After a modal box or an owned window over the owner: the owner, taken up again as that window
 // goes, comes above its own page on the display; a skinned owner puts its page back on top once
 // that is done.
@@ -49,8 +85,6 @@ void RaiseOwnerPageAfterBox(HWND owner);
 // Puts a shown window first of its band, in Windows' order and on the display; below, when given, is
 // the window it must cover.
 void RaiseOnDisplay(HWND window, HWND below = nullptr);
-// Whether the program's windows run without a window manager (Wine's X11 driver told so).
-bool WindowsUnmanaged();
 // The message a skin window posts to itself when it is shown, so its page is raised once the show
 // (and the mapping it starts) is done.
 UINT RaisePageMessage();

@@ -453,7 +453,11 @@ INT_PTR ShowMessageDlg(HWND parent, const char* text, const char* title, unsigne
 INT_PTR ShowMessageDlgW(HWND parent, const WCHAR* text, const WCHAR* title, unsigned flags)
 {
     CDlgHtml box(MessageBoxPage(flags), title, text);
-    const INT_PTR result = box.DoModal(parent);
+    INT_PTR result = 0;
+    {
+        OwnerFamilyDisabled family(parent);
+        result = box.DoModal(parent);
+    }
     RaiseOwnerPageAfterBox(parent);
     return result;
 }

@@ -19,7 +19,11 @@ INT_PTR UIProgram::ShowHtmlBox(const char* page, const char* title, const char* 
     AnsiToWide(text ? text : "", wideText);
     CDlgHtml box(page, reinterpret_cast<const WCHAR*>(wideTitle.c_str()),
                  reinterpret_cast<const WCHAR*>(wideText.c_str()));
-    const INT_PTR result = box.DoModal(parent);
+    INT_PTR result = 0;
+    {
+        OwnerFamilyDisabled family(parent);
+        result = box.DoModal(parent);
+    }
     RaiseOwnerPageAfterBox(parent);
     // A box that could not be made counts as not shown.
     return result < 0 ? 0 : result;

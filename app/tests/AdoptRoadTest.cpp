@@ -10,6 +10,7 @@
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
+#include "ui/tests/ScreenChecks.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
@@ -67,13 +68,20 @@ int PetPixels(const std::vector<uint32_t>& pixels)
     return n;
 }
 
+// A screenshot in the build folder, named after the display's mode (FELBIX_SHOT_TAG, "bare" without).
+std::string ShotPath(const char* what)
+{
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    return std::string(FELBIX_SHOT_DIR "/adopt-") + (tag && *tag ? tag : "bare") + "-" + what + ".png";
+}
+
 // One step per timer tick on the program's thread.
 struct Adoption {
     enum Step { kLogin, kEmptyRow, kSpecies, kColours, kProfile, kSelect, kPet, kDone } step = kLogin;
     DWORD start = GetTickCount();
     std::string failure;
     int speciesPetPixels = 0, colourPetPixels = 0;
-    bool previewTurned = false, sawProfile = false, sawNewPet = false, sawPet = false;
+    bool previewTurned = false, sawProfile = false, sawNewPet = false, selectionShown = false, sawPet = false;
     std::vector<uint32_t> firstPicture;
 
     void Finish()
@@ -164,6 +172,22 @@ struct Adoption {
             std::string name;
             WideToAnsi(FindOnPage(page, "name").text().c_str(), name);
             sawNewPet = name == "niuniu";
+            // The user sees the list and its button, not the skin alone: the screen shows the page's
+            // own pixels of the pet's row and of 进入游戏.
+            bool shown = true;
+            for (const char* id : {"_ch0", "OK"}) {
+                RECT box{};
+                HTMLayoutGetElementLocation(FindOnPage(page, id), &box, VIEW_RELATIVE | BORDER_BOX);
+                MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&box), 2);
+                shown = shown && ui_test::ScreenShowsOwnPixels(page, box, ShotPath(id));
+            }
+            if (!shown)
+                return;
+            std::vector<uint32_t> pixels;
+            RECT whole{};
+            GetWindowRect(GetWindow(page, GW_OWNER), &whole);
+            felbix_test::SaveScreen(whole, ShotPath("pet-selection").c_str(), &pixels);
+            selectionShown = true;
             Click(page, FindOnPage(page, "OK"));
             step = kPet;
             return;
@@ -183,8 +207,12 @@ struct Adoption {
 
 TEST(AdoptRoad, ANewAccountAdoptsAPetAndEntersTheGameWithIt)
 {
-    const int accountPort = FixturePort("adopt_gameserver.ports", "world-account");
-    const int imPort = ProsodyPort(FELBIX_ADOPT_PROSODY_DIR);
+    // A second run (under a window manager) has servers of its own, named with this suffix: the
+    // world keeps the pet the first run adopted.
+    const char* suffix = std::getenv("FELBIX_ADOPT_FIXTURE_SUFFIX");
+    const std::string own = suffix ? suffix : "";
+    const int accountPort = FixturePort(("adopt_gameserver" + own + ".ports").c_str(), "world-account");
+    const int imPort = ProsodyPort((FELBIX_ADOPT_PROSODY_DIR + own).c_str());
     ASSERT_NE(accountPort, 0);
     ASSERT_NE(imPort, 0);
     road::ServerConfig config(accountPort, imPort);
@@ -200,6 +228,7 @@ TEST(AdoptRoad, ANewAccountAdoptsAPetAndEntersTheGameWithIt)
     EXPECT_TRUE(driver.previewTurned) << "the colour window's pet moves";
     EXPECT_TRUE(driver.sawProfile) << "a first pet leads to the profile form";
     EXPECT_TRUE(driver.sawNewPet) << "pet selection shows the adopted pet";
+    EXPECT_TRUE(driver.selectionShown) << "pet selection's page shows over its skin";
     EXPECT_TRUE(driver.sawPet) << "the adopted pet came onto the desktop";
 }
 

@@ -36,11 +36,6 @@ namespace {
 using road::FindOnPage;
 using road::PageWith;
 
-// Under a window manager the windows of the centre's buildings still show under the town's movie
-// (the stacking of managed windows is mended apart from this walk): the check that such a window
-// covers its owner holds bare only until then.
-constexpr bool kAboveOwnerUnderWindowManager = false;
-
 // How much of a page must show for it to count as drawn: an empty panel is a few colours, or a
 // gradient without detail.
 constexpr int kDrawnColours = 8;
@@ -196,7 +191,7 @@ void AddShown(walk::Walk& walk, const Window& w, std::shared_ptr<walk::Shot> own
                 if (!IntersectRect(&overlap, &part, &skin))
                     continue;
                 const double same = walk::SameShare(*ownerShot, shot, overlap);
-                walk.Check(same < 0.5, WindowsUnmanaged() || kAboveOwnerUnderWindowManager,
+                walk.Check(same < 0.5, true,
                            walk.ShotName() + ": the window is not above its owner: " + std::to_string(int(same * 100)) +
                                "% of " + walk::Describe(overlap) + " still shows the owner");
             }

@@ -284,6 +284,92 @@ TEST_F(GameWindowsTest, TypedLoginRemembersTheAccountAndHandsOverToPetSelection)
     EXPECT_TRUE(felbix_test::SaveScreen(rc, FELBIX_SHOT_DIR "/login-window.png", &pixels));
 }
 
+// The launcher's account (-usr) fills the field before the last account used here, with the
+// launcher's password (-pwd) when none is remembered for it; a remembered one stays.
+TEST_F(GameWindowsTest, TheLaunchersAccountFillsTheForm)
+{
+    RecentAccounts(Places()).AddRecentAccount("older");
+    AccountProfile(Places()).WriteAccountProfile("older", "older-pw");
+    AccountProfile(Places()).WriteAccountProfile("kept", "kept-pw");
+    const struct {
+        const char* user;
+        const char* password;
+        const char* shownName;
+        const char* shownPassword;
+    } cases[] = {
+        {"", "", "older", "older-pw"},
+        {"launched", "launched-pw", "launched", "launched-pw"},
+        {"kept", "launched-pw", "kept", "kept-pw"},
+    };
+    for (const auto& c : cases) {
+        shell.user = c.user;
+        shell.password = c.password;
+        CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+        ASSERT_NE(login, nullptr) << c.user;
+        HWND page = login->GetPageWindow()->m_hWnd;
+        std::string name;
+        GetValueTextById(page, "username", name);
+        EXPECT_EQ(name, c.shownName) << c.user;
+        std::string password;
+        GetValueTextById(page, "passwd", password);
+        EXPECT_EQ(password, c.shownPassword) << c.user;
+        login->DestroyWindow();
+        Pump();
+    }
+}
+
+// The account field is a text field where the user sees it: a click on its text puts the caret
+// there, End goes to the text's end and BackSpace takes a letter, with the list left closed.
+TEST_F(GameWindowsTest, TheAccountFieldEditsWhereItIsClicked)
+{
+    shell.user = "abcdefgh";
+    CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
+    ASSERT_NE(login, nullptr);
+    HWND page = login->GetPageWindow()->m_hWnd;
+    HWND field = nullptr;
+    HTMLayoutGetElementHwnd(dom::element(ById(page, "username")).child(0), &field, FALSE);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(Until([&] { return IsWindowVisible(field) != FALSE; })) << "the field is on the page";
+    const auto caret = [&] {
+        DWORD start = 0, end = 0;
+        SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return start == end ? static_cast<int>(start) : -1;
+    };
+    const auto settle = [this] {
+        for (int i = 0; i < 20; ++i) {
+            Pump();
+            Sleep(5);
+        }
+    };
+    // The middle of the text, as the field draws it.
+    const LRESULT fourth = SendMessageW(field, EM_POSFROMCHAR, 4, 0);
+    POINT at{static_cast<short>(LOWORD(fourth)), static_cast<short>(HIWORD(fourth)) + 4};
+    ClientToScreen(field, &at);
+    ASSERT_EQ(WindowFromPoint(at), field) << "a click on the text reaches the field";
+    SetCursorPos(at.x + 1, at.y);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, click, sizeof(INPUT));
+    ASSERT_TRUE(Until([&] { return caret() == 4; })) << caret();
+    for (WORD key : {WORD(VK_END), WORD(VK_BACK)}) {
+        INPUT press[2] = {};
+        press[0].type = press[1].type = INPUT_KEYBOARD;
+        press[0].ki.wVk = press[1].ki.wVk = key;
+        press[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, press, sizeof(INPUT));
+        settle();
+    }
+    std::string name;
+    GetValueTextById(page, "username", name);
+    EXPECT_EQ(name, "abcdefg");
+    EXPECT_EQ(caret(), 7);
+    EXPECT_EQ(OpenDropList(), nullptr) << "the keys stay with the text";
+    login->DestroyWindow();
+    Pump();
+}
+
 // The account field is a drop-down of the recent accounts: choosing one or typing a name shows
 // its remembered password; "清除记录" asks, then forgets every account.
 TEST_F(GameWindowsTest, AccountDropDownFillsTheFormAndClearsTheRecords)

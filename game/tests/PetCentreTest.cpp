@@ -9,8 +9,10 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -48,6 +50,7 @@
 #include "testing/gtest.h"
 #include "ui/PageBehaviors.h"
 #include "ui/tests/HtmlWindowFixture.h"
+#include "ui/tests/ScreenChecks.h"
 #include "world/tables/ItemTables.h"
 
 namespace game_test {
@@ -189,6 +192,52 @@ protected:
     std::unique_ptr<GameWindowsProgram> program = std::make_unique<GameWindowsProgram>(shell);
     FrameSequence town;
 };
+
+// The windows of the buildings come above the town's movie, page and skin, in every mode of the
+// windows (the test also runs under a window manager with managed windows), and the movie stays
+// drawn beside them. Screenshots of each over the centre land in the build folder.
+TEST_F(PetCentreTest, TheBuildingsWindowsShowOverTheTown)
+{
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    const std::string mode = tag && *tag ? tag : "bare";
+    PetCentreWindows& w = Windows();
+    const auto of = [](auto& window) {
+        return [&window] {
+            HWND page = nullptr, title = nullptr;
+            window.Companions(page, title);
+            return std::make_pair(window.m_hWnd, page);
+        };
+    };
+    const struct {
+        const char* page;
+        std::function<std::pair<HWND, HWND>()> windows;  // skin and page
+    } cases[] = {{"grocery", of(w.Shop())}, {"wishpool", of(w.WishPool())}, {"collection", of(w.Collection())}};
+    // Each over a centre of its own: the first window the centre shows.
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Centre().OpenPage(c.page)) << c.page;
+        HWND movie = Centre().Movie().m_hWnd;
+        ASSERT_TRUE(Shown(movie));
+        RECT m{};
+        GetWindowRect(movie, &m);
+        // The movie's top-left corner, which the windows in the centre's bottom-right corner leave free.
+        const RECT movieCorner{m.left + 10, m.top + 10, m.left + 60, m.top + 60};
+        const auto [skin, page] = c.windows();
+        ASSERT_TRUE(Shown(skin) && Shown(page)) << c.page;
+        const std::string shot = FELBIX_SHOT_DIR "/petcentre-" + mode + "-" + c.page;
+        EXPECT_TRUE(
+            felbix_test::WaitUntil([&] { return ui_test::ScreenShowsPage(skin, page, shot + "-page.png"); }, Pump))
+            << c.page;
+        EXPECT_TRUE(felbix_test::WaitUntil(
+            [&] { return ui_test::ScreenShowsOwnPixels(movie, movieCorner, shot + "-movie.png"); }, Pump))
+            << c.page << ": the movie beside the window";
+        RECT centre{};
+        GetWindowRect(Centre().m_hWnd, &centre);
+        std::vector<uint32_t> shown;
+        felbix_test::SaveScreen(centre, (shot + ".png").c_str(), &shown);
+        Centre().Close();
+        Pump();
+    }
+}
 
 // Each building of the movie, clicked, queues its page; the page opens its window (and only that
 // one) in the centre's corner, or only shows the centre.

@@ -592,7 +592,13 @@ INT_PTR CDialogChat::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         return FALSE;
     }
     case WM_LBUTTONDBLCLK: ToggleMaximized(); return TRUE;
-    case WM_SIZE: PlaceControls(); return FALSE;
+    case WM_SIZE: {
+        PlaceControls();
+        // The frame follows the size too (its shape and band).
+        INT_PTR result = FALSE;
+        Handle(msg, wp, lp, &result);
+        return FALSE;
+    }
     case WM_SIZING: {
         auto* rect = reinterpret_cast<RECT*>(lp);
         if (rect->right - rect->left < 120)

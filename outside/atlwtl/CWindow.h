@@ -182,8 +182,9 @@ public:
     BOOL BringWindowToTop() { return ::BringWindowToTop(m_hWnd); }
 
     // Centres the window over hWndCenter; by default over its parent (a child) or its owner (a
-    // popup). A popup without a visible owner is centred in the work area of its monitor. The
-    // window is kept inside that work area.
+    // popup). A popup whose owner is out of sight (hidden, minimised, or without an area on the
+    // work area, as a hidden main dialog of no size at the screen's corner) is centred in the
+    // work area of its monitor. The window is kept inside that work area.
     BOOL CenterWindow(HWND hWndCenter = NULL)
     {
         const DWORD style = GetStyle();
@@ -210,9 +211,11 @@ public:
             if (!::GetMonitorInfo(monitor, &mi))
                 ::SystemParametersInfo(SPI_GETWORKAREA, 0, &mi.rcWork, 0);
             rcArea = mi.rcWork;
-            if (hWndCenter != NULL && ::IsWindowVisible(hWndCenter) && !::IsIconic(hWndCenter))
-                ::GetWindowRect(hWndCenter, &rcCenter);
-            else
+            RECT overlap;
+            const bool inSight = hWndCenter != NULL && ::IsWindowVisible(hWndCenter) && !::IsIconic(hWndCenter) &&
+                                 ::GetWindowRect(hWndCenter, &rcCenter) && Width(rcCenter) > 1 &&
+                                 Height(rcCenter) > 1 && ::IntersectRect(&overlap, &rcCenter, &rcArea);
+            if (!inSight)
                 rcCenter = rcArea;
         }
         const int w = Width(rcWnd);

@@ -107,6 +107,16 @@ void EditControls::Sync(hl::Page& page, const hl::Layout& layout, int ox, int oy
         const uint32_t kind = hl::ControlKindOf(n);
         hl::ElementBoxes b;
         bool placed = layout.BoxesOf(n, b) && b.padding.width > 0 && b.padding.height > 0;
+        // An editable drop-down's caption is its field; a caption that lays out without a box of
+        // its own (empty, or inline) would leave the field hidden with the keyboard in it, so a
+        // click on the text could not place the caret: the field fills the drop-down's content.
+        if (!placed && hl::IsDropDownCaption(n)) {
+            hl::ElementBoxes list;
+            if (layout.BoxesOf(n->parent(), list) && list.content.width > 0 && list.content.height > 0) {
+                b.padding = list.content;
+                placed = true;
+            }
+        }
         // A control that a scrolling element has moved out of its box, even partly, is hidden:
         // a window cannot be clipped by the page's drawing.
         hl::Box clip;

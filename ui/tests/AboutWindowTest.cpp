@@ -1,5 +1,5 @@
-// The about window over the sample "about.htm": centred when it opens, closed and deleted by a
-// click on its page.
+// The about window over the sample "about.htm": centred when it opens (on its owner, or in the work
+// area when the owner is out of sight), closed and deleted by a click on its page.
 #include <windows.h>
 
 #include <vector>
@@ -87,6 +87,46 @@ TEST(AboutWindowTest, TheFaceOpensANewWindowPerRequest)
     for (HWND w : open)
         PostMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return SkinWindows().empty(); }, Pump));
+}
+
+// The owner decides where the window opens: its middle when the user sees it, else the work
+// area's middle, as for the main dialog, which stays visible at the screen's corner without a size.
+TEST(AboutWindowTest, OpensOnItsOwnerOnlyWhenTheOwnerIsInSight)
+{
+    HtmlWindowFixture fixture(FELBIX_SAMPLE_DATA_DIR "/ui.zip");
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const POINT workMiddle{(work.left + work.right) / 2, (work.top + work.bottom) / 2};
+    const struct {
+        const char* what;
+        RECT place;
+        bool shown;
+        bool onOwner;
+    } cases[] = {
+        {"an owner of no size at the corner", {0, 0, 0, 0}, true, false},
+        {"a hidden owner", {500, 400, 900, 700}, false, false},
+        {"an owner far off the screen", {-3000, -3000, -2600, -2700}, true, false},
+        {"an owner in sight", {500, 400, 900, 700}, true, true},
+    };
+    for (const auto& c : cases) {
+        HWND owner = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, c.place.left, c.place.top,
+                                     c.place.right - c.place.left, c.place.bottom - c.place.top, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(owner, nullptr);
+        if (c.shown)
+            ShowWindow(owner, SW_SHOWNOACTIVATE);
+        CHtmlAbout* about = CHtmlAbout::Open(owner, SW_SHOWNOACTIVATE);
+        ASSERT_NE(about, nullptr) << c.what;
+        const RECT rc = WindowRect(about->m_hWnd);
+        const POINT middle{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        const POINT want =
+            c.onOwner ? POINT{(c.place.left + c.place.right) / 2, (c.place.top + c.place.bottom) / 2} : workMiddle;
+        EXPECT_NEAR(middle.x, want.x, 1) << c.what;
+        EXPECT_NEAR(middle.y, want.y, 1) << c.what;
+        about->DestroyWindow();
+        DestroyWindow(owner);
+        Pump();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "testing/gtest.h"
 #include "ui/CDlgHtml.h"
 #include "foundation/core/HtmlEscape.h"
+#include "ui/PageHelpers.h"
 #include "ui/UIProgram.h"
 
 namespace ui_test {
@@ -187,6 +188,33 @@ TEST_F(DlgHtmlTest, EveryWayOfAnsweringReturnsItsValue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RunBox(c.page, u"标题", u"内容", c.act), c.expected);
+    }
+}
+
+// A box over a window of the template holds the whole window: its page takes no keyboard and no
+// click while the box is up, and takes them again after it; a page that was disabled stays so.
+TEST_F(DlgHtmlTest, ABoxOverAWindowDisablesItsPageToo)
+{
+    for (const bool disabledBefore : {false, true}) {
+        TestWindow owner("about.htm", 100, 80);
+        ASSERT_NE(owner.Create(nullptr, 0), nullptr);
+        owner.ShowWindow(SW_SHOWNOACTIVATE);
+        HWND page = owner.GetPageWindow()->m_hWnd;
+        ASSERT_TRUE(IsWindowVisible(page));
+        if (disabledBefore)
+            EnableWindow(page, FALSE);
+        bool pageEnabledDuring = true;
+        const INT_PTR result = Drive([&] { return ShowMessageDlg(owner.m_hWnd, "用户名或者密码错误", "提示", 0); },
+                                     [&](HWND, HWND boxPage) {
+                                         pageEnabledDuring = IsWindowEnabled(page) != FALSE;
+                                         Click(boxPage, "OK");
+                                     });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_FALSE(pageEnabledDuring) << disabledBefore;
+        EXPECT_EQ(IsWindowEnabled(page) != FALSE, !disabledBefore);
+        EXPECT_TRUE(IsWindowEnabled(owner.m_hWnd));
+        owner.DestroyWindow();
+        Pump();
     }
 }
 

@@ -336,6 +336,47 @@ TEST_F(HtmlWindowTest, TabGoesToThePageWindowThroughTheMessageFilter)
     module.RemoveMessageLoop();
 }
 
+// The windows' popups carry a system menu that nobody sees (it hands them to a window manager):
+// Alt pressed and let go, or F10, in the page must not start the keyboard's walk through that
+// menu, which would take the next keys away from the page.
+bool g_menuMode = false;
+void CALLBACK NoteMenuMode(HWND, UINT, UINT_PTR, DWORD)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & (GUI_INMENUMODE | GUI_SYSTEMMENUMODE))) {
+        g_menuMode = true;
+        keybd_event(VK_ESCAPE, 0, 0, 0);
+        keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+    }
+}
+
+TEST_F(HtmlWindowTest, AltAloneLeavesTheKeysWithThePage)
+{
+    for (const char* name : {"alt", "f10"}) {
+        TestWindow window("test.htm");
+        ASSERT_NE(window.Create(nullptr, 0), nullptr);
+        HWND page = window.GetPageWindow()->m_hWnd;
+        ShowWindow(window.m_hWnd, SW_SHOW);
+        SetForegroundWindow(page);
+        SetFocus(page);
+        ASSERT_TRUE(WaitUntil([&] { return GetFocus() == page; }, Pump)) << name;
+        g_menuMode = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, NoteMenuMode);
+        const BYTE key = name[0] == 'a' ? VK_MENU : VK_F10;
+        keybd_event(key, 0, 0, 0);
+        keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+        // Long enough for the timer to see a menu mode, were one started.
+        int ticks = 0;
+        WaitUntil([&] { return ++ticks > 40; }, Pump);
+        KillTimer(nullptr, timer);
+        EXPECT_FALSE(g_menuMode) << name;
+        EXPECT_EQ(GetFocus(), page) << name;
+        window.DestroyWindow();
+        Pump();
+    }
+}
+
 TEST_F(HtmlWindowTest, BroadcastSkipsTheExceptedAndTheClosedWindows)
 {
     TestWindow a("test.htm"), b("test.htm"), closed("test.htm");

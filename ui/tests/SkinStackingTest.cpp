@@ -4,6 +4,7 @@
 // (testing/run-with-openbox), which maps and raises skin windows on its own. The screenshots land
 // in the build folder, named after FELBIX_SHOT_TAG ("bare" without it).
 #include "ui/tests/HtmlWindowFixture.h"
+#include "ui/tests/ScreenChecks.h"
 #include "testing/ScreenShot.h"
 
 #include <cstdlib>
@@ -34,57 +35,6 @@ bool PageAboveSkin(HWND page, HWND skin)
         if (w == skin)
             return true;
     return false;
-}
-
-// The page window's own picture of its middle half, read from the window itself.
-std::vector<uint32_t> OwnPixels(HWND page, RECT* middle)
-{
-    RECT rc{};
-    GetWindowRect(page, &rc);
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    *middle = RECT{rc.left + w / 4, rc.top + h / 4, rc.left + w / 4 + w / 2, rc.top + h / 4 + h / 2};
-    std::vector<uint32_t> pixels(static_cast<size_t>(w / 2) * (h / 2));
-    HDC dc = GetDC(page);
-    HDC memory = CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w / 2;
-    info.bmiHeader.biHeight = -(h / 2);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w / 2, h / 2, dc, w / 4, h / 4, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    pixels.assign(p, p + pixels.size());
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(page, dc);
-    return pixels;
-}
-
-// The screen shows the page over the middle of its rectangle: nearly every pixel there is the
-// page's own (a blinking caret or a hover may differ). The whole skinned window is saved.
-bool ScreenShowsPage(HWND skin, HWND page, const std::string& shot)
-{
-    RECT middle{};
-    const std::vector<uint32_t> own = OwnPixels(page, &middle);
-    std::vector<uint32_t> screen;
-    felbix_test::SaveScreen(middle, shot.c_str(), &screen);
-    RECT whole{};
-    GetWindowRect(skin, &whole);
-    std::vector<uint32_t> ignored;
-    felbix_test::SaveScreen(RECT{whole.left - 8, whole.top - 8, whole.right + 8, whole.bottom + 8}, shot.c_str(),
-                            &ignored);
-    if (own.empty() || own.size() != screen.size())
-        return false;
-    size_t same = 0;
-    for (size_t i = 0; i < own.size(); ++i)
-        same += (own[i] & 0xFFFFFFu) == (screen[i] & 0xFFFFFFu);
-    return same * 100 >= own.size() * 95;
 }
 
 // A click on the skin beside the page after the skin was raised over it, as a window manager does.
@@ -144,6 +94,132 @@ TEST(SkinStacking, OwnerAfterAnOwnedWindowCloses)
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(owned.m_hWnd); }, Pump));
     ExpectPageOnTop(owner.m_hWnd, ownerPage, "owner-after-owned-closed", true);
     owner.DestroyWindow();
+    Pump();
+}
+
+// A plain popup the owner keeps over its page (as the pet centre keeps its town movie): one colour.
+LRESULT CALLBACK PaintGreen(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        HBRUSH brush = CreateSolidBrush(RGB(20, 200, 40));
+        FillRect(dc, &ps.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+HWND MakeOwnedPopup(HWND owner, const RECT& place)
+{
+    static const ATOM atom = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = PaintGreen;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "FelbixStackingPopup";
+        return RegisterClassA(&wc);
+    }();
+    (void)atom;
+    return CreateWindowExA(0, "FelbixStackingPopup", nullptr, kPopupStyle | WS_CLIPSIBLINGS, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, owner, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+// A window of the template opened over its owner the way the pet centre opens its buildings'
+// windows (without the activation, over the owner's own popup) comes above both, and the owner
+// and its popup stay drawn where it does not cover them. Under a window manager a window the
+// program shows with the activation is handed to the manager and one shown without it is not;
+// the whole family must end up in one mode, or the one left to the X server covers the others.
+TEST(SkinStacking, AWindowOpenedOverItsOwnersPopup)
+{
+    HtmlWindowFixture fixture;
+    TestWindow owner("test.htm", 100, 80);
+    ASSERT_NE(owner.Create(nullptr, 0), nullptr);
+    owner.ShowWindow(SW_SHOWNORMAL);
+    HWND ownerPage = owner.GetPageWindow()->m_hWnd;
+    ExpectPageOnTop(owner.m_hWnd, ownerPage, "owner", false);
+    // The popup covers the owner's page and is raised over it, as the town movie is.
+    HWND popup = MakeOwnedPopup(owner.m_hWnd, WindowRect(ownerPage));
+    ASSERT_NE(popup, nullptr);
+    owner.Attach(popup, 20, 30);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    RaiseOnDisplay(popup, ownerPage);
+    const RECT popupRect = WindowRect(popup);
+    const RECT popupMiddle{popupRect.left + 40, popupRect.top + 20, popupRect.left + 60, popupRect.top + 40};
+    EXPECT_TRUE(WaitUntil([&] { return ScreenShowsColour(popupMiddle, 0x14C828, ShotPath("owner-popup")); }, Pump));
+
+    // The owned window's page lies over the popup's lower right part.
+    TestWindow owned("test.htm", 180, 130);
+    ASSERT_NE(owned.Create(owner.m_hWnd, 0), nullptr);
+    owned.ShowWindow(SW_SHOWNOACTIVATE);
+    HWND ownedPage = owned.GetPageWindow()->m_hWnd;
+    ExpectPageOnTop(owned.m_hWnd, ownedPage, "owned-over-popup", false);
+    // Its skin too: the close button.
+    const RECT skin = WindowRect(owned.m_hWnd);
+    const RECT close{skin.left + 220, skin.top + 6, skin.left + 232, skin.top + 18};
+    EXPECT_TRUE(WaitUntil([&] { return ScreenShowsColour(close, 0xD02020, ShotPath("owned-close")); }, Pump));
+    // What the owned window leaves free of the popup still shows.
+    EXPECT_TRUE(
+        WaitUntil([&] { return ScreenShowsColour(popupMiddle, 0x14C828, ShotPath("owner-popup-after")); }, Pump));
+    std::vector<uint32_t> both;
+    SaveScreen(RECT{90, 50, 430, 300}, ShotPath("owner-and-owned").c_str(), &both);
+    owned.DestroyWindow();
+    DestroyWindow(popup);
+    owner.DestroyWindow();
+    Pump();
+}
+
+// A close button in the corner of the page's rectangle (where a page draws its own title bar)
+// shows whole over the page and takes the click there.
+TEST(SkinStacking, ACloseButtonOverThePagesCorner)
+{
+    HtmlWindowFixture fixture{{{"corner.htm", FixturePage("<style>\n"
+                                                          "#elem { image: url(skin/bg.png); client: 20 30 200 110; "
+                                                          "type: background }\n"
+                                                          "#elem { image: url(skin/close.png); client: 200 24 16 16; "
+                                                          "type: closebtn }\n"
+                                                          "</style>\n")}}};
+    TestWindow window("corner.htm", 100, 80);
+    ASSERT_NE(window.Create(nullptr, 0), nullptr);
+    window.ShowWindow(SW_SHOW);
+    HWND page = window.GetPageWindow()->m_hWnd;
+    ExpectPageOnTop(window.m_hWnd, page, "corner", false);
+    // The part of the button inside the page's rectangle.
+    const RECT skin = WindowRect(window.m_hWnd);
+    const RECT inside{skin.left + 202, skin.top + 31, skin.left + 214, skin.top + 39};
+    EXPECT_TRUE(WaitUntil([&] { return ScreenShowsColour(inside, 0xD02020, ShotPath("corner-close")); }, Pump));
+    // A click there reaches the skin, not the page: the page window's shape leaves the button out
+    // and keeps the rest (page coordinates: the page stands at (20, 30) on the skin).
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(page, shape), ERROR);
+    EXPECT_FALSE(PtInRegion(shape, 208 - 20, 35 - 30));
+    EXPECT_TRUE(PtInRegion(shape, 100 - 20, 35 - 30));
+    EXPECT_TRUE(PtInRegion(shape, 208 - 20, 60 - 30));
+    DeleteObject(shape);
+    window.DestroyWindow();
+    Pump();
+}
+
+// With a desktop pet up (a topmost window, first of all windows), a window clicked after the
+// manager raised its skin over its page still gets its page back on top on the screen.
+TEST(SkinStacking, AWindowBehindTheDesktopPets)
+{
+    HtmlWindowFixture fixture;
+    HWND pet = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 900, 700, 60, 60, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(pet, nullptr);
+    ShowWindow(pet, SW_SHOWNOACTIVATE);
+    TestWindow window("test.htm");
+    ASSERT_NE(window.Create(nullptr, 0), nullptr);
+    HWND page = window.GetPageWindow()->m_hWnd;
+    window.ShowWindow(SW_SHOW);
+    ExpectPageOnTop(window.m_hWnd, page, "behind-pets", false);
+    RaiseSkinAndClickIt(window.m_hWnd, page);
+    ExpectPageOnTop(window.m_hWnd, page, "behind-pets-clicked", true);
+    window.DestroyWindow();
+    DestroyWindow(pet);
     Pump();
 }
 

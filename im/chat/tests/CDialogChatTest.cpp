@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "testing/gtest.h"
 #include "ui/WTLUIServer.h"
 #include "testing/ScreenShot.h"
+#include "testing/TopDownDib.h"
 
 namespace {
 
@@ -680,6 +682,78 @@ TEST_F(CDialogChatTest, ScreenshotOfAChatWithAStranger)
     GetWindowTextW(window, title, 64);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(title)), u"聊天-someone@else.example");
     EXPECT_EQ(Count(History(), u"someone@else.example"), 2u);
+}
+
+// What the chat window draws of a band of rows across its whole width, frame included.
+std::vector<uint32_t> OwnRows(HWND window, int top, int rows)
+{
+    RECT rc{};
+    GetWindowRect(window, &rc);
+    const int width = rc.right - rc.left;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * rows);
+    HDC dc = GetWindowDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    void* bits = nullptr;
+    HBITMAP bitmap = felbix_test::CreateTopDownDib(dc, width, rows, &bits);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, rows, dc, 0, top, SRCCOPY);
+    GdiFlush();
+    if (bits)
+        pixels.assign(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + pixels.size());
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+// The screen shows the chat window's own frame: its caption band (one title bar, the skin's) along
+// the top of its rectangle and its bottom edge, nothing of a window manager's frame in their
+// place and nothing cut (the test also runs under a window manager with managed windows).
+TEST_F(CDialogChatTest, TheScreenShowsTheWholeFrameOnce)
+{
+    Open();
+    HWND window = dialog_->GetHwnd();
+    SetWindowPos(window, nullptr, 100, 100, 420, 380, SWP_NOZORDER);
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    const std::string shot = std::string(FELBIX_SHOT_DIR "/im-chat-frame-") + (tag && *tag ? tag : "bare") + ".png";
+    const auto same = [&](int top, int rows) {
+        RECT rc{};
+        GetWindowRect(window, &rc);
+        const std::vector<uint32_t> own = OwnRows(window, top, rows);
+        std::vector<uint32_t> screen;
+        felbix_test::SaveScreen(RECT{rc.left, rc.top + top, rc.right, rc.top + top + rows}, shot.c_str(), &screen);
+        size_t equal = 0;
+        for (size_t i = 0; i < own.size() && i < screen.size(); ++i)
+            equal += (own[i] & 0xFFFFFFu) == (screen[i] & 0xFFFFFFu);
+        return !own.empty() && equal * 100 >= own.size() * 95;
+    };
+    const auto pump = [] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    };
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return same(0, 24); }, pump)) << "the caption band";
+    // The bottom edge and the right one: the frame's outer line of UI colour 9.
+    const COLORREF c = server_->GetColor(9);
+    const uint32_t line = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    const auto edge = [&](const RECT& area) {
+        std::vector<uint32_t> screen;
+        felbix_test::SaveScreen(area, shot.c_str(), &screen);
+        size_t equal = 0;
+        for (uint32_t p : screen)
+            equal += (p & 0xFFFFFFu) == line;
+        return !screen.empty() && equal * 100 >= screen.size() * 90;
+    };
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return same(380 - 4, 4); }, pump)) << "the bottom edge";
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return edge(RECT{110, 479, 510, 480}); }, pump)) << "the bottom line";
+    EXPECT_TRUE(felbix_test::WaitUntil([&] { return edge(RECT{519, 130, 520, 470}); }, pump)) << "the right line";
+    RECT rc{};
+    GetWindowRect(window, &rc);
+    std::vector<uint32_t> pixels;
+    felbix_test::SaveScreen(RECT{rc.left - 20, rc.top - 40, rc.right + 20, rc.bottom + 20}, shot.c_str(), &pixels);
 }
 
 TEST_F(CDialogChatTest, ScreenshotOfTheChatWindow)
