@@ -6,6 +6,7 @@
 #include "foundation/core/CMD5.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ void BM_MD5(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_MD5)->Arg(64)->Arg(64 << 10)->Repetitions(5);
+BENCHMARK(BM_MD5)->Arg(64)->Arg(64 << 10)->Repetitions(BenchRounds(5));
 
 // The same digests through libcrypto, one context reused as a caller of it would.
 void BM_OpenSSLMD5(benchmark::State& state)
@@ -57,7 +58,7 @@ void BM_OpenSSLMD5(benchmark::State& state)
     EVP_MD_free(md);
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_OpenSSLMD5)->Arg(64)->Arg(64 << 10)->Repetitions(5);
+BENCHMARK(BM_OpenSSLMD5)->Arg(64)->Arg(64 << 10)->Repetitions(BenchRounds(5));
 
 void BM_Base64Encode(benchmark::State& state)
 {

@@ -36,6 +36,7 @@
 #include "outside/felbix3d/SoftRenderer.h"
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchRounds.h"
 
 extern char** environ;
 
@@ -297,7 +298,7 @@ void PrintFigures()
         const std::string ours = Folder().Add(clip.name + "-ours.gif");
         const std::string theirs = Folder().Add(clip.name + "-gifsicle.gif");
         std::vector<double> ourTimes, theirTimes;
-        for (int round = 0; round < 15; ++round) {
+        for (int round = 0; round < BenchRounds(15); ++round) {
             MemoryFrames frames(clip);
             const double start = BenchThreadCpuMs();
             if (!ExportAnimatedGifFrames(frames, kRate, ours))

@@ -2,6 +2,7 @@
 #include "bench/FigureReporter.h"
 #include "common/packet/CKeyVal.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +61,7 @@ void BM_ParseFresh(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_ParseFresh)->Repetitions(5);
+BENCHMARK(BM_ParseFresh)->Repetitions(BenchRounds(5));
 
 // The floor of any parser of these bytes: a walk from entry to entry (key, tag, length) that
 // builds nothing. Written here, apart from the record's code, so that it stays a fixed yardstick.
@@ -89,7 +90,7 @@ void BM_ScanEntries(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_ScanEntries)->Repetitions(5);
+BENCHMARK(BM_ScanEntries)->Repetitions(BenchRounds(5));
 
 }  // namespace
 

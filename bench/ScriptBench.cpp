@@ -6,6 +6,7 @@
 #include "foundation/script/CRunnerImpl.h"
 #include "foundation/script/ScriptEnvironment.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchRounds.h"
 #include "testing/scriptasm/ScriptAsm.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +52,7 @@ void BM_ScriptMachineSum(benchmark::State& state)
         state.SkipWithError("wrong sum");
     state.SetItemsProcessed(state.iterations() * kSteps * 5);
 }
-BENCHMARK(BM_ScriptMachineSum)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ScriptMachineSum)->Unit(benchmark::kMillisecond)->Repetitions(BenchRounds(5));
 
 void BM_Lua54Sum(benchmark::State& state)
 {
@@ -75,7 +76,7 @@ void BM_Lua54Sum(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSteps * 5);
     lua_close(L);
 }
-BENCHMARK(BM_Lua54Sum)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Lua54Sum)->Unit(benchmark::kMillisecond)->Repetitions(BenchRounds(5));
 
 }  // namespace
 

@@ -111,6 +111,8 @@ ensure_prefix() {
   wine_env
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     log "creating the Wine prefix"
+    # Wine makes the prefix's own folder, not the folders above it (a fresh clone has no build/wine).
+    mkdir -p "$(dirname "$WINEPREFIX")"
     wine64 wineboot -i >/dev/null 2>&1
     wineserver -w
   fi

@@ -27,6 +27,7 @@
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchRounds.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
@@ -136,7 +137,8 @@ Percentiles Of(std::vector<double> values)
     return p;
 }
 
-constexpr int kTicks = 600;  // a minute of 100 ms ticks
+// A minute of 100 ms ticks; a second in a smoke run.
+const int kTicks = BenchRounds(600, 10);
 
 // The floors the figures stand beside, measured in this process before the program starts: the
 // resident memory once one bare window shows (Wine with this program's modules mapped), and the

@@ -15,6 +15,7 @@
 #include "game/bench/BenchClock.h"
 #include "game/tests/GameShellFake.h"
 #include "net/ProtocolDispatcher.h"
+#include "testing/BenchRounds.h"
 #include "ui/PageBehaviors.h"
 #include "ui/tests/HtmlWindowFixture.h"
 
@@ -65,7 +66,7 @@ int main()
     SetPackageSource(&packages);
     CHtmlPackage package(shell, nullptr);
 
-    const int rounds = 30;
+    const int rounds = BenchRounds(30);
     double total = 0, worst = 0, creating = 0;
     for (int i = 0; i <= rounds; ++i) {
         // As OpenPage does it, with the window's creation (page and skin) timed on its own.

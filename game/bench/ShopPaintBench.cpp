@@ -19,6 +19,7 @@
 #include "outside/htmlayout/bench/EmptyPageFloor.h"
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchRounds.h"
 #include "ui/PageBehaviors.h"
 #include "ui/tests/HtmlWindowFixture.h"
 
@@ -61,7 +62,7 @@ int main()
     // this port, so no request leaves.
     shell.client->Connect("127.0.0.1", 1, "/accountDispatcher", &dispatcher);
 
-    const int rounds = 30;
+    const int rounds = BenchRounds(30);
     std::vector<double> wall, cpu, floor, settled;
     htmlayout_bench::OpeningParts parts;
     SIZE size{0, 0};

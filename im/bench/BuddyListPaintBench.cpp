@@ -17,6 +17,7 @@
 #include "outside/htmlayout/bench/EmptyPageFloor.h"
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchRounds.h"
 #include "ui/tests/HtmlWindowFixture.h"
 
 namespace {
@@ -80,7 +81,7 @@ int main()
     FillRoster(roster);
     CHtmlBuddyList list(roster);
 
-    const int rounds = 30;
+    const int rounds = BenchRounds(30);
     std::vector<double> wall, cpu, floor, settled;
     htmlayout_bench::OpeningParts parts;
     for (int round = 0; round <= rounds; ++round) {

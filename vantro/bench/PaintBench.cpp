@@ -13,6 +13,7 @@
 
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchRounds.h"
 #include "vantro/bench/BenchTexts.h"
 #include "vantro/document/HtmlDCMeasure.h"
 #include "vantro/document/HtmlDocument.h"
@@ -39,8 +40,9 @@ double ThreadCpuMicroseconds()
 }
 
 template <typename F>
-double Time(const char* name, int rounds, F&& f)
+double Time(const char* name, int fullRounds, F&& f)
 {
+    const int rounds = BenchRounds(fullRounds, 5);
     f();  // warm: fonts and caches
     const double t0 = NowMicroseconds();
     for (int i = 0; i < rounds; ++i)
@@ -54,8 +56,9 @@ double Time(const char* name, int rounds, F&& f)
 struct Cost {
     std::vector<double> wall, cpu;
     template <typename F>
-    void Batch(int rounds, F&& f)
+    void Batch(int fullRounds, F&& f)
     {
+        const int rounds = BenchRounds(fullRounds, 5);
         const double t0 = NowMicroseconds();
         const double c0 = ThreadCpuMicroseconds();
         for (int i = 0; i < rounds; ++i)
@@ -234,7 +237,7 @@ void ShownBubbleFigure()
     HFONT other = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
     HGDIOBJ oldFont = SelectObject(dc, other);
-    for (int batch = 0; batch < 9; ++batch) {
+    for (int batch = 0; batch < BenchRounds(9); ++batch) {
         shown.Batch(200, [&] { program.Show(text.c_str()); });
         floor.Batch(200, [&] { bare.Show(program.widths); });
         selection.Batch(500, [&] {

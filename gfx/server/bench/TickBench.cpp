@@ -30,6 +30,7 @@
 #include "outside/felbix3d/Renderer3D.h"
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchRounds.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -280,7 +281,7 @@ int main()
         // The first tick of a round plugs the scenes (cache opened, windows sized and shown); the
         // others only play.
         BarePushes floor(4, 192, 192);
-        const int rounds = 20;
+        const int rounds = BenchRounds(20);
         std::vector<double> playCpu, playWall, plugCpu, floorCpu, floorWall;
         std::vector<double> stillCpu, stillWall, shownCpu;
         std::unique_ptr<BarePushes> shownFloor;

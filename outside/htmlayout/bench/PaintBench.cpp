@@ -9,6 +9,7 @@
 #include "outside/htmlayout/bench/BenchPage.h"
 #include "outside/htmlayout/core/Selector.h"
 #include "outside/htmlayout/htmlayout.h"
+#include "testing/BenchRounds.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ double Now()
 }
 
 template <typename F>
-void Time(const char* name, int rounds, F&& f)
+void Time(const char* name, int fullRounds, F&& f)
 {
+    const int rounds = BenchRounds(fullRounds, 2);
     f(0);  // warm: fonts, pictures and caches
     const double t0 = Now();
     for (int i = 1; i <= rounds; ++i)
