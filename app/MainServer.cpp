@@ -152,6 +152,8 @@ void MainServer::Stop()
     creatorHub_ = nullptr;
     uiServer_.ClearCanvasHelper();
     Destroy();
+    // Now, not in static teardown: an activity's countdown lives on while the pet is away.
+    Neighbours::EndGameWindows();
     if (mainWindow_ != nullptr)
         PostMessageRetry(mainWindow_, WM_CLOSE, 0, 0);
 }
