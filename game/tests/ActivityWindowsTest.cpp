@@ -667,8 +667,9 @@ std::set<HWND> ObjectWindows()
     return found;
 }
 
-// The program ends its game windows while the pet still works: the countdown's window goes with
-// them then (left to static teardown, it would outlive the process's tie to the system).
+// The program ends its game windows while the pet still works: the countdown's window and the
+// kept windows go with them then (left to static teardown, they would outlive the process's tie
+// to the system).
 TEST_F(ActivityWindowsTest, TheCountdownGoesWithTheGameWindowsWhileThePetWorks)
 {
     InstallActivityHost(&host);
@@ -680,9 +681,16 @@ TEST_F(ActivityWindowsTest, TheCountdownGoesWithTheGameWindowsWhileThePetWorks)
     ASSERT_TRUE(Until([&] { return job.Timer() != nullptr; }));
     EXPECT_NE(VisitState(), "st_idle");
     EXPECT_EQ(ObjectWindows().size(), before.size() + 1) << "the countdown has its window";
+    // The kept windows the program opened, left open.
+    const HWND search = program->CreateKeptWindow("CHtmlSearch", "", nullptr);
+    const HWND settings = program->CreateKeptWindow("CHtmlsetting", "", nullptr);
+    ASSERT_TRUE(IsWindow(search));
+    ASSERT_TRUE(IsWindow(settings));
 
     program.reset();
     EXPECT_EQ(ObjectWindows(), before) << "the countdown's window went with the game windows";
+    EXPECT_FALSE(IsWindow(search));
+    EXPECT_FALSE(IsWindow(settings));
     Pump();
     EXPECT_NE(VisitState(), "st_idle") << "the pet stays away: nothing is said to the server";
 
