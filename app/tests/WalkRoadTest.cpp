@@ -530,7 +530,9 @@ void LinkAsTheProgramDoes()
 
 TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
 {
-    const int accountPort = FixturePort("walk_gameserver.ports", "world-account");
+    // The walk leaves the pet at work in its world: a second walk names a world of its own.
+    const char* world = std::getenv("FELBIX_WALK_WORLD");
+    const int accountPort = FixturePort(world && *world ? world : "walk_gameserver.ports", "world-account");
     const int imPort = ProsodyPort(FELBIX_WALK_PROSODY_DIR);
     ASSERT_NE(accountPort, 0);
     ASSERT_NE(imPort, 0);
