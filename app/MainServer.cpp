@@ -71,6 +71,8 @@ MainServer::~MainServer()
     framework_.Term();
     DeleteHandlers();
     Destroy();
+    // A program that ended without a Stop (its loop quit from elsewhere) still ends them here.
+    Neighbours::EndGameWindows();
 }
 
 MainServer* MainServer::Instance()
