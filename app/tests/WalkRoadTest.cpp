@@ -3,7 +3,8 @@
 // the pet menu, the tray menu, the buddy list and the pet centre in a fixed order, checks from a
 // screenshot of the display that its page is drawn (not an empty panel), inside the screen and
 // above the window it came from, uses its main action, closes it and checks that the window it
-// came from is still drawn. Every step leaves its screenshot in the build folder
+// came from is still drawn. Last, the user quits from the tray menu with the pet at work, and no
+// window of the program outlives its end. Every step leaves its screenshot in the build folder
 // (road-walk/<FELBIX_SHOT_TAG, "bare" without it>/NN-<window>.png); ctest runs it bare and again
 // under openbox with managed windows.
 #include "app/tests/RoadDriver.h"
