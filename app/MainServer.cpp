@@ -71,6 +71,8 @@ MainServer::~MainServer()
     framework_.Term();
     DeleteHandlers();
     Destroy();
+    // A program that ended without a Stop (its loop quit from elsewhere) still ends them here.
+    Neighbours::EndGameWindows();
 }
 
 MainServer* MainServer::Instance()
@@ -152,6 +154,8 @@ void MainServer::Stop()
     creatorHub_ = nullptr;
     uiServer_.ClearCanvasHelper();
     Destroy();
+    // Now, not in static teardown: an activity's countdown lives on while the pet is away.
+    Neighbours::EndGameWindows();
     if (mainWindow_ != nullptr)
         PostMessageRetry(mainWindow_, WM_CLOSE, 0, 0);
 }

@@ -29,6 +29,8 @@
 #endif
 #include "world/WorldProgram.h"
 
+#include <memory>
+
 namespace Neighbours {
 namespace {
 
@@ -60,6 +62,25 @@ IMProgram& ProgramIM()
     static IMProgram program(ProgramBehavior(), ProgramClient());
     return program;
 }
+
+#ifdef _WIN32
+GameShellProgram& ProgramGameShell()
+{
+    static GameShellProgram shell;
+    return shell;
+}
+
+// Held, not a static object: its windows, timers and pictures must go in the program's orderly
+// end (EndGameWindows), while the system still answers. Static teardown comes after the process
+// has left the system, and a window call then ends it by a signal.
+std::unique_ptr<GameWindowsProgram>& HeldGameWindows()
+{
+    // The shell is made first so that it goes last: a program left to static teardown still has it.
+    ProgramGameShell();
+    static std::unique_ptr<GameWindowsProgram> program;
+    return program;
+}
+#endif
 
 }  // namespace
 
@@ -102,8 +123,9 @@ GameWindowsFace& GameWindows()
 {
     // The game windows need windows: the Windows-free build keeps the default.
 #ifdef _WIN32
-    static GameShellProgram shell;
-    static GameWindowsProgram program(shell);
+    std::unique_ptr<GameWindowsProgram>& program = HeldGameWindows();
+    if (!program)
+        program = std::make_unique<GameWindowsProgram>(ProgramGameShell());
     // What the pet information, activity and package windows ask of the program, installed once
     // (a test or bench that installs its own afterwards keeps it).
     static PetInfoHostProgram tables;
@@ -118,10 +140,18 @@ GameWindowsFace& GameWindows()
     static FightHostProgram fights;
     static const bool fightHostInstalled = (InstallFightHost(&fights), true);
     (void)fightHostInstalled;
+    return Choose<GameWindowsFace>(*program);
 #else
     static GameWindowsNotBuilt program;
-#endif
     return Choose<GameWindowsFace>(program);
+#endif
+}
+
+void EndGameWindows()
+{
+#ifdef _WIN32
+    HeldGameWindows().reset();
+#endif
 }
 
 GameClientFace& GameClient()

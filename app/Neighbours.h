@@ -22,7 +22,11 @@ BehaviorFace& Behavior();
 GfxFace& Gfx();
 IMFace& IM();
 UIFace& UI();
+// The program's game windows are made at the first call, and made anew after EndGameWindows.
 GameWindowsFace& GameWindows();
+// The program's orderly end: the program's game windows go, with every window, timer and picture
+// they hold (a test's installed face stays).
+void EndGameWindows();
 GameClientFace& GameClient();
 DesktopFace& Desktop();
 

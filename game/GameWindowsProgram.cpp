@@ -29,7 +29,12 @@ GameWindowsProgram::GameWindowsProgram(GameShell& shell)
 {
 }
 
-GameWindowsProgram::~GameWindowsProgram() = default;
+GameWindowsProgram::~GameWindowsProgram()
+{
+    // The kept windows it opened go with it: they hold its shell.
+    EndSearchWindow();
+    EndSettingsWindow();
+}
 
 void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int show)
 {

@@ -20,6 +20,9 @@ class CHtmlLiteTrans;
 class GameWindowsProgram : public GameWindowsFace {
 public:
     explicit GameWindowsProgram(GameShell& shell);
+    // Every window, timer and picture of the game windows goes with it: the pet centre's buildings
+    // (an activity's countdown included), the quick purchase panel, the kept search and settings
+    // windows.
     ~GameWindowsProgram() override;
 
     // "CHtmlLogin" and "CHtmSelectPet" show themselves as they are created; `show` applies to the

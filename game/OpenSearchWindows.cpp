@@ -29,3 +29,8 @@ HWND OpenSearchWindow(GameShell& shell, HWND parent)
         Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlSearch: the window could not be made\n");
     return made;
 }
+
+void EndSearchWindow()
+{
+    SearchWindow().reset();
+}

@@ -50,3 +50,8 @@ HWND OpenSettingsWindow(GameShell& shell, HWND parent)
     }
     return window.m_hWnd;
 }
+
+void EndSettingsWindow()
+{
+    Kept() = KeptSettings{};
+}

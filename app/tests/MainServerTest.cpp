@@ -9,8 +9,10 @@
 
 #include "app/AppMessages.h"
 #include "app/MainServer.h"
+#include "app/Neighbours.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdDispatcher.h"
+#include "game/GameWindowsFace.h"
 #include "im/IMMsg.h"
 #include "im/chat/CDialogChat.h"
 #include "testing/gtest.h"
@@ -146,6 +148,18 @@ TEST_F(MainServerTest, StopTellsTheDialogFirstAndClosesItLast)
     fakes.log.lines.clear();
     server->OnTimer(1);
     EXPECT_TRUE(fakes.log.lines.empty());
+}
+
+// Stop ends the program's own game windows, whatever face a test installed: a window they keep is
+// gone with them then, not left to static teardown after the process has left the system.
+TEST_F(MainServerTest, StopEndsTheProgramsOwnGameWindows)
+{
+    Neighbours::Install(static_cast<GameWindowsFace*>(nullptr));
+    const HWND search = Neighbours::GameWindows().CreateKeptWindow("CHtmlSearch", "", nullptr);
+    Neighbours::Install(static_cast<GameWindowsFace*>(&fakes.windows));
+    ASSERT_TRUE(IsWindow(search));
+    server->Stop();
+    EXPECT_FALSE(IsWindow(search));
 }
 
 TEST_F(MainServerTest, ExitWithoutAPetStopsAtOnceWithoutLogout)

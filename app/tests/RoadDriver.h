@@ -149,6 +149,29 @@ inline void EndProgram()
         PostMessageA(server->GetMainWindow(), 0x1401, 0, 0);
 }
 
+inline BOOL CALLBACK AddWindowClass(HWND w, LPARAM data)
+{
+    char name[128] = {};
+    GetClassNameA(w, name, sizeof name);
+    std::string& names = *reinterpret_cast<std::string*>(data);
+    names += names.empty() ? "" : " ";
+    names += name;
+    return TRUE;
+}
+
+// The class names of the windows of this thread still alive, top-level and message-only; empty
+// when none is. The system's own input-method window is left out.
+inline std::string LiveWindowsOfThisThread()
+{
+    std::string names;
+    EnumThreadWindows(GetCurrentThreadId(), &AddWindowClass, reinterpret_cast<LPARAM>(&names));
+    for (HWND w = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+         w = FindWindowExA(HWND_MESSAGE, w, nullptr, nullptr))
+        if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId())
+            AddWindowClass(w, reinterpret_cast<LPARAM>(&names));
+    return names;
+}
+
 inline std::function<void()>*& DrivenTick()
 {
     static std::function<void()>* tick = nullptr;

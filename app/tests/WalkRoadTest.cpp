@@ -3,7 +3,8 @@
 // the pet menu, the tray menu, the buddy list and the pet centre in a fixed order, checks from a
 // screenshot of the display that its page is drawn (not an empty panel), inside the screen and
 // above the window it came from, uses its main action, closes it and checks that the window it
-// came from is still drawn. Every step leaves its screenshot in the build folder
+// came from is still drawn. Last, the user quits from the tray menu with the pet at work, and no
+// window of the program outlives its end. Every step leaves its screenshot in the build folder
 // (road-walk/<FELBIX_SHOT_TAG, "bare" without it>/NN-<window>.png); ctest runs it bare and again
 // under openbox with managed windows.
 #include "app/tests/RoadDriver.h"
@@ -482,8 +483,26 @@ void PlanTheWalk(Walk& walk)
             AnswerBox(w, "work-stop-asked", "OK");
             w.Add("work: home", [&w] { return road::OwnPetShows() && w.Ticks() >= 10; });
         });
-    walk.Do("centre: close last", [] { walk::PostClick(SkinOf(PageWith("gowish")), CloseButtonOf("PetCentre.htm")); });
-    walk.Add("centre: closed last", [] { return !PageWith("gowish"); });
+    // Off to work again, and the user quits from the tray menu with the pet still away: the
+    // program ends its windows and timers itself and the process ends cleanly.
+    Visit(
+        walk, {"work-again", "jobs", "job.htm", "gowish"}, [] { ClickBuilding("job"); },
+        [](walk::Walk& w) {
+            w.Do("work again: start", [] { ClickFirstStart("jobs"); });
+            w.Add("work again: set off", [] { return !PageWith("jobs") && !PageWith(kBoxId); });
+        });
+    FromMenu(walk, "exit", OpenTrayMenu, "setup", "exit");
+    auto seen = std::make_shared<int>(0);
+    walk.Add("exit: asked", [&walk, seen] {
+        HWND box = PageWith(kBoxId);
+        *seen = box ? *seen + 1 : 0;
+        if (*seen < 4)
+            return false;
+        walk.Shoot("exit-box");
+        CheckDrawn(walk, "the exit box's page", RectOf(box));
+        walk::PostClick(box, FindOnPage(box, "OK"));
+        return true;
+    });
 }
 
 }  // namespace walk
@@ -507,13 +526,16 @@ void LinkAsTheProgramDoes()
 
 TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
 {
-    const int accountPort = FixturePort("walk_gameserver.ports", "world-account");
+    // The walk leaves the pet at work in its world: a second walk names a world of its own.
+    const char* worldEnv = std::getenv("FELBIX_WALK_WORLD");
+    const std::string world = worldEnv && *worldEnv ? worldEnv : "walk_gameserver.ports";
+    const int accountPort = FixturePort(world.c_str(), "world-account");
     const int imPort = ProsodyPort(FELBIX_WALK_PROSODY_DIR);
     ASSERT_NE(accountPort, 0);
     ASSERT_NE(imPort, 0);
     // The sample data's web addresses name this port: a server of another run holding it would
     // answer the ranking and club pages instead of this world.
-    ASSERT_EQ(FixturePort("walk_gameserver.ports", "world-web"), 18480)
+    ASSERT_EQ(FixturePort(world.c_str(), "world-web"), 18480)
         << "port 18480 is taken by another program: stop it (a scripts/run still running?)";
     road::ServerConfig config(accountPort, imPort);
     road::KeptFile recentAccounts(GetSpecialFolder(kFolderAppData) + "felbix\\accounts.dat");
@@ -525,16 +547,33 @@ TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
 
     road::Road driver;
     driver.onArrived = [&] { walk.Begin(); };
-    walk.onDone = [&] { driver.Finish(); };
+    // The walk's last step quits the program as the user does; only a walk that stopped short
+    // ends it from here.
+    walk.onDone = [&] {
+        if (walk.StepName() != "the end")
+            driver.Finish();
+    };
     const DWORD start = GetTickCount();
+    DWORD quitAt = 0;
     road::RunDriven("-usr demo -pwd demo123 -clientType 1 -run", 100, [&] {
         driver.Tick();
         walk.Tick();
+        if (walk.StepName() != "the end" || driver.step != road::Road::kDone)
+            return;
+        if (quitAt == 0) {
+            quitAt = GetTickCount();
+        } else if (GetTickCount() - quitAt > 30000 && driver.failure.empty()) {
+            driver.failure = "the program did not end after the user quit";
+            driver.Finish();
+        }
     });
     std::printf("the walk took %.1f s\n", (GetTickCount() - start) / 1000.0);
 
     EXPECT_EQ(driver.failure, "");
-    EXPECT_TRUE(walk.Finished()) << "the walk stopped at " << walk.StepName();
+    EXPECT_EQ(walk.StepName(), "the end") << "the walk stopped short";
+    // The program's orderly end leaves no window of its thread behind (static teardown comes after
+    // the system's connection is gone: a timer or window left to it ends the process by a signal).
+    EXPECT_EQ(road::LiveWindowsOfThisThread(), "");
     for (const std::string& failure : walk.Failures())
         ADD_FAILURE() << failure;
     for (const std::string& gated : walk.Gated())

@@ -8,14 +8,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/core/TextConv.h"
+#include "foundation/sys/WndObject.h"
 #include "game/ActivityKinds.h"
 #include "game/CHtmlJob.h"
 #include "game/CHtmlPkSchool.h"
@@ -641,6 +645,58 @@ TEST_F(ActivityWindowsTest, TheFaceOpensTheActivityWindows)
     program.ClosePetCentre();
     EXPECT_TRUE(skins().empty()) << "the window goes with the pet centre";
     InstallActivityHost(nullptr);
+}
+
+BOOL CALLBACK CollectObjectWindow(HWND w, LPARAM data)
+{
+    char name[64] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (std::strcmp(name, kWndObjectClass) == 0 && GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId())
+        reinterpret_cast<std::set<HWND>*>(data)->insert(w);
+    return TRUE;
+}
+
+// The hidden object windows of this thread (the countdowns' among them), message-only or not.
+std::set<HWND> ObjectWindows()
+{
+    std::set<HWND> found;
+    EnumThreadWindows(GetCurrentThreadId(), &CollectObjectWindow, reinterpret_cast<LPARAM>(&found));
+    for (HWND w = FindWindowExA(HWND_MESSAGE, nullptr, kWndObjectClass, nullptr); w;
+         w = FindWindowExA(HWND_MESSAGE, w, kWndObjectClass, nullptr))
+        CollectObjectWindow(w, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The program ends its game windows while the pet still works: the countdown's window and the
+// kept windows go with them then (left to static teardown, they would outlive the process's tie
+// to the system).
+TEST_F(ActivityWindowsTest, TheCountdownGoesWithTheGameWindowsWhileThePetWorks)
+{
+    InstallActivityHost(&host);
+    const std::set<HWND> before = ObjectWindows();
+    auto program = std::make_unique<GameWindowsProgram>(shell);
+    CHtmlJob& job = program->PetCentre().Windows().Job();
+    ASSERT_NE(job.CreateSubWindow(nullptr), nullptr);
+    job.OnHtmlCommand("101");
+    ASSERT_TRUE(Until([&] { return job.Timer() != nullptr; }));
+    EXPECT_NE(VisitState(), "st_idle");
+    EXPECT_EQ(ObjectWindows().size(), before.size() + 1) << "the countdown has its window";
+    // The kept windows the program opened, left open.
+    const HWND search = program->CreateKeptWindow("CHtmlSearch", "", nullptr);
+    const HWND settings = program->CreateKeptWindow("CHtmlsetting", "", nullptr);
+    ASSERT_TRUE(IsWindow(search));
+    ASSERT_TRUE(IsWindow(settings));
+
+    program.reset();
+    EXPECT_EQ(ObjectWindows(), before) << "the countdown's window went with the game windows";
+    EXPECT_FALSE(IsWindow(search));
+    EXPECT_FALSE(IsWindow(settings));
+    Pump();
+    EXPECT_NE(VisitState(), "st_idle") << "the pet stays away: nothing is said to the server";
+
+    InstallActivityHost(nullptr);
+    shell.client->EndActivity(activity::kWork, 0, 0);
+    ASSERT_EQ(AwaitReply(kRepEndActivity), 0);
 }
 
 TEST(SkillInfoTest, IconByProficiency)
