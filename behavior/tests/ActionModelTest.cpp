@@ -363,8 +363,9 @@ TEST_F(ActionModelTest, TheSampleModelTakesAnEventOnTheBoardAtOnce)
 }
 
 // The sample talk files with the sample model: a used item picks a script of "useitem.tlk" that
-// speaks, any other event and the model's own wish to act pick an idle one, and after the used
-// item the model goes back to idle scripts. (The fakes draw no real actions, so the pick is read
+// speaks, also when the package window's opening raised "useitem" a moment before; any other
+// event and the model's own wish to act pick an idle one, and after the used item the model goes
+// back to idle scripts. (The fakes draw no real actions, so the pick is read
 // from the play counters, which count it before the behaviour loads.)
 TEST_F(ActionModelTest, TheSampleDataAnswersAUsedItemAndLeavesTheRestToIdleScripts)
 {
@@ -383,16 +384,17 @@ TEST_F(ActionModelTest, TheSampleDataAnswersAUsedItemAndLeavesTheRestToIdleScrip
     std::map<std::string, int> plays;  // file + script -> play counter
     struct Case {
         const char* event;  // null: none, the model acts by itself
+        int priority;       // as the sample event table gives it
         int at;
         const char* file;
     };
-    for (const Case& c :
-         {Case{"useitem", 5, "useitem.tlk"}, Case{"loginok", 7, "idle.tlk"}, Case{nullptr, 100, "idle.tlk"}}) {
+    for (const Case& c : {Case{"useitem", 3, 5, "useitem.tlk"}, Case{"useitem", 3, 6, "useitem.tlk"},
+                          Case{"loginok", 2, 7, "idle.tlk"}, Case{nullptr, 0, 100, "idle.tlk"}}) {
         SCOPED_TRACE(c.event ? c.event : "(none)");
         if (c.event) {
             auto* event = new ScriptVal;
             event->SetString("evtstring", c.event);
-            event->SetInt("evtprio", 3);
+            event->SetInt("evtprio", c.priority);
             event->SetInt("evtaddtype", 0);
             ASSERT_TRUE(server->GetBoardObject()->SetEvt(event));
         }

@@ -1091,8 +1091,9 @@ TEST(Layout, AClosingMarkNeverStartsALine)
         const char* starts;  // the first words of the lines after the first, each ended by "|"
     };
     const Case cases[] = {
-        {u8"一二三四五六七", u8"六|"}, {u8"你发起挑战，要应战吗？", u8"战，|吗？|"}, {u8"一二三四五。”六", u8"五。”|"},
-        {u8"一二三四五！", u8"五！|"}, {u8"ab一二三四，五", u8"四，|"},
+        {u8"一二三四五六七", u8"六|"},     {u8"你发起挑战，要应战吗？", u8"战，|吗？|"},
+        {u8"一二三四五。”六", u8"五。”|"}, {u8"一二三四五！", u8"五！|"},
+        {u8"ab一二三四，五", u8"四，|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
