@@ -44,6 +44,8 @@ std::string Picture(const char* format, const ItemInfo& item)
 
 }  // namespace
 
+const char* const kCombinePickFirst = "请先点选左边的一个配方，再按“合成”。";
+
 std::string CombineCostText(int32_t gold, int32_t silver, int32_t copper)
 {
     std::string text = "合成这件道具需要花费您<b>";
@@ -188,10 +190,24 @@ LRESULT CHtmlCombine::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
         return 0;
     const std::string id = NotifiedElementId(lParam);
     if (lstrcmpiA(id.c_str(), "CombineCommand") == 0)
-        shell_.GameClient().Exchange(chosen_);
+        OnCombineCommand();
     else if (lstrcmpiA(id.c_str(), "Exit") == 0)
         PostMessage(WM_CLOSE);
     return 0;
+}
+
+void CHtmlCombine::OnCombineCommand()
+{
+    // Without a recipe of this list the server can only answer with its "unexpected" code, and a
+    // choice kept from an earlier opening may have been used up since.
+    bool listed = false;
+    for (const PackageItem& recipe : recipes_)
+        listed = listed || (chosen_ != 0 && recipe.itemId == chosen_);
+    if (!listed) {
+        shell_.ShowMessage(Page() ? Page() : m_hWnd, kCombinePickFirst, "提示", 0);
+        return;
+    }
+    shell_.GameClient().Exchange(chosen_);
 }
 
 bool CHtmlCombine::OnProtocol(int replyId, int result)

@@ -58,6 +58,8 @@ public:
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
+    // Crafts the chosen recipe; with none of the listed recipes chosen, asks the user to pick one.
+    void OnCombineCommand();
     void OnExchangeReply(int result);
     // The pieces of the item the own pet owns: the counts of a stackable item, else its entries.
     int CountOwned(int32_t itemId);
@@ -75,6 +77,9 @@ private:
     std::string recipeRow_;
     std::string materialRow_;
 };
+
+// What "合成" says when no recipe of the list is chosen.
+extern const char* const kCombinePickFirst;
 
 // The cost sentence of a recipe: the amounts that are not 0, each with its coin, in bold.
 std::string CombineCostText(int32_t gold, int32_t silver, int32_t copper);

@@ -2,6 +2,7 @@
 // generating a behaviour whose talk script the database picks, the play counters, and the
 // sample data's start-up script proposing behaviours by itself.
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -359,4 +360,63 @@ TEST_F(ActionModelTest, TheSampleModelTakesAnEventOnTheBoardAtOnce)
     Tick();
     EXPECT_EQ(server->GetBoardObject()->GetEvtCount(), 0);
     EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkhello", 0), 1) << capturedLog.Take();
+}
+
+// The sample talk files with the sample model: a used item picks a script of "useitem.tlk" that
+// speaks, also when the package window's opening raised "useitem" a moment before; any other
+// event and the model's own wish to act pick an idle one, and after the used item the model goes
+// back to idle scripts. (The fakes draw no real actions, so the pick is read
+// from the play counters, which count it before the behaviour loads.)
+TEST_F(ActionModelTest, TheSampleDataAnswersAUsedItemAndLeavesTheRestToIdleScripts)
+{
+    std::vector<TlkFileSpec> files;
+    for (const char* name : {"idle.tlk", "useitem.tlk", "uicontrol.tlk"}) {
+        const std::string text = ReadSource((std::string("data/tlk/") + name).c_str());
+        files.push_back(TlkImgWriter::IndexTalkText(name, text));
+        for (TlkScriptSpec& script : files.back().scripts)
+            script.text = text.substr(script.offset, script.length);
+    }
+    AddTalkFiles(files);
+    ASSERT_NO_FATAL_FAILURE(StartSampleServer());
+    LogCapture capturedLog;
+    ASSERT_TRUE(server->RunScriptFile("ActionModel.bin", "main"));
+
+    std::map<std::string, int> plays;  // file + script -> play counter
+    struct Case {
+        const char* event;  // null: none, the model acts by itself
+        int priority;       // as the sample event table gives it
+        int at;
+        const char* file;
+    };
+    for (const Case& c : {Case{"useitem", 3, 5, "useitem.tlk"}, Case{"useitem", 3, 6, "useitem.tlk"},
+                          Case{"loginok", 2, 7, "idle.tlk"}, Case{nullptr, 0, 100, "idle.tlk"}}) {
+        SCOPED_TRACE(c.event ? c.event : "(none)");
+        if (c.event) {
+            auto* event = new ScriptVal;
+            event->SetString("evtstring", c.event);
+            event->SetInt("evtprio", c.priority);
+            event->SetInt("evtaddtype", 0);
+            ASSERT_TRUE(server->GetBoardObject()->SetEvt(event));
+        }
+        now = c.at;
+        Tick();
+        const std::string out = capturedLog.Take();
+        std::vector<std::string> picked;
+        for (const TlkFileSpec& file : files) {
+            for (const TlkScriptSpec& script : file.scripts) {
+                const std::string key = file.name + script.name;
+                const int count = server->GetCtxVar()->GetInt(key.c_str(), 0);
+                if (count == plays[key])
+                    continue;
+                plays[key] = count;
+                picked.push_back(key);
+                EXPECT_EQ(file.name, c.file) << out;
+                EXPECT_NE(script.text.find("#say"), std::string::npos) << key;
+            }
+        }
+        EXPECT_EQ(picked.size(), 1u) << out;
+        // The pet is free again for the next one.
+        server->DropBehaviors(10, 0);
+        ASSERT_EQ(server->GetQueueSize(), 0);
+    }
 }

@@ -430,6 +430,11 @@ TEST_F(CardWindowsTest, CraftingWithTheMaterialsMakesTheItem)
     EXPECT_EQ(RecipeNames(page).size(), 3u);
     EXPECT_EQ(combine.ChosenRecipe(), 97701) << "kept, as the object is";
     EXPECT_TRUE(MaterialRows(page).empty());
+    // The kept choice was used up: crafting asks for a recipe of the list instead.
+    shell.boxes.clear();
+    Command(combine.m_hWnd, "CombineCommand");
+    EXPECT_EQ(shell.boxes, (std::vector<std::string>{kCombinePickFirst}));
+    EXPECT_TRUE(IsWindow(combine.m_hWnd));
     DestroyWindow(combine.m_hWnd);
 }
 
@@ -483,12 +488,19 @@ TEST_F(CardWindowsTest, WithoutTheMaterialsTheServerRefusesAndNothingChanges)
     ASSERT_TRUE(Until([&] { return replies.Count(kRepGetPackage) > 0; }));
     EXPECT_EQ(replies.Count(kRepExchange), 0u);
 
-    // Crafting before choosing asks for recipe 0, which the server does not know.
+    // Crafting before choosing asks the user to pick a recipe and sends nothing: the window stays,
+    // and the recipe query that follows is the first thing the server answers.
     CHtmlCombine fresh(shell);
     ASSERT_NE(Open(fresh), nullptr);
+    page = fresh.GetPageWindow()->m_hWnd;
     Command(fresh.m_hWnd, "CombineCommand");
-    ASSERT_TRUE(Until([&] { return !IsWindow(fresh.m_hWnd); }));
-    EXPECT_EQ(shell.resultCodes, (std::vector<int>{27, 8}));
+    EXPECT_EQ(shell.boxes, (std::vector<std::string>{kCombinePickFirst}));
+    Click(page, RecipeRow(page, 97702));
+    ASSERT_TRUE(Until([&] { return !MaterialRows(page).empty(); }));
+    EXPECT_TRUE(IsWindow(fresh.m_hWnd));
+    EXPECT_EQ(replies.Count(kRepExchange), 0u);
+    EXPECT_EQ(shell.resultCodes, (std::vector<int>{27}));
+    DestroyWindow(fresh.m_hWnd);
 }
 
 // ---- the templates the crafting page gives ----

@@ -1,6 +1,8 @@
 #include "outside/htmlayout/core/PageContainer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "foundation/core/TextSplit.h"
@@ -37,7 +39,72 @@ int CharsWidth(const char* text, int size)
     return w;
 }
 
+// The closing marks that never start a line: "！", "，", "。", "？", "、", "；", "：", "）", "”", "’",
+// "…", "」", "』", "》", "】".
+bool IsClosingMark(uint32_t c)
+{
+    static const uint32_t kMarks[] = {0xFF01, 0xFF0C, 0x3002, 0xFF1F, 0x3001, 0xFF1B, 0xFF1A, 0xFF09,
+                                      0x201D, 0x2019, 0x2026, 0x300D, 0x300F, 0x300B, 0x3011};
+    return std::find(std::begin(kMarks), std::end(kMarks), c) != std::end(kMarks);
+}
+
+// The code point of the UTF-8 sequence at p and its length; a broken sequence is its first byte.
+// Never reads past a NUL.
+uint32_t NextCodePoint(const unsigned char* p, size_t& length)
+{
+    const unsigned char b = p[0];
+    length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    for (size_t i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            length = 1;
+            break;
+        }
+    }
+    if (length == 1)
+        return b;
+    uint32_t c = b & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i)
+        c = (c << 6) | (p[i] & 0x3F);
+    return c;
+}
+
 }  // namespace
+
+void PageContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                               const std::function<void(const litehtml::tchar_t*)>& on_space)
+{
+    if (!text)
+        return;
+    std::string word;
+    bool ideograph = false;  // the word is one Chinese character (with the marks that follow it)
+    auto flush = [&] {
+        if (!word.empty())
+            on_word(word.c_str());
+        word.clear();
+        ideograph = false;
+    };
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        size_t length = 0;
+        const uint32_t c = NextCodePoint(p, length);
+        const std::string piece(reinterpret_cast<const char*>(p), length);
+        p += length;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            flush();
+            on_space(piece.c_str());
+        } else if (c >= 0x4E00 && c <= 0x9FCC) {
+            flush();
+            word = piece;
+            ideograph = true;
+        } else if (IsClosingMark(c)) {
+            word += piece;
+        } else {
+            if (ideograph)
+                flush();
+            word += piece;
+        }
+    }
+    flush();
+}
 
 void RenameContrastMedium(std::string& text)
 {

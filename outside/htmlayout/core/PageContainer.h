@@ -2,6 +2,7 @@
 // measures text by rule of thumb and draws nothing, which is all a layout without a window
 // needs; the window layer measures and draws with real fonts.
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 
@@ -36,6 +37,10 @@ public:
                                    unsigned int decoration, litehtml::font_metrics* fm) override;
     void delete_font(litehtml::uint_ptr) override {}
     int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override;
+    // Words as litehtml cuts them (at blanks, and around every Chinese character), except that a
+    // closing mark ("，", "。", "？", "）", "”" …) joins the word before it, so it never starts a line.
+    void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                    const std::function<void(const litehtml::tchar_t*)>& on_space) override;
     void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color,
                    const litehtml::position&) override
     {

@@ -1066,6 +1066,59 @@ TEST(Layout, ChineseTextWrapsBetweenCharacters)
     EXPECT_GE(d.content.height, 4 * one.content.height);  // 5 characters a line: four lines and more
 }
 
+// Records the words litehtml draws and where.
+class TextRecorder : public PageContainer {
+public:
+    struct Word {
+        std::string text;
+        int x, y;
+    };
+    std::vector<Word> words;
+
+    void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr, litehtml::web_color,
+                   const litehtml::position& pos) override
+    {
+        words.push_back({text, pos.x, pos.y});
+    }
+};
+
+// On a box five characters wide the sixth character starts a new line; a closing mark there stays
+// with the character before it, which moves down with it.
+TEST(Layout, AClosingMarkNeverStartsALine)
+{
+    struct Case {
+        const char* text;
+        const char* starts;  // the first words of the lines after the first, each ended by "|"
+    };
+    const Case cases[] = {
+        {u8"一二三四五六七", u8"六|"},     {u8"你发起挑战，要应战吗？", u8"战，|吗？|"},
+        {u8"一二三四五。”六", u8"五。”|"}, {u8"一二三四五！", u8"五！|"},
+        {u8"ab一二三四，五", u8"四，|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FakeHost host;
+        Page page(&host);
+        page.Load(U8(
+            (std::string(u8"<body style='margin:0;font-size:12px'><div style='width:60px'>") + c.text + "</div></body>")
+                .c_str()));
+        TextRecorder recorder;
+        Layout layout;
+        layout.SetContainer(&recorder);
+        layout.Update(page, 300);
+        layout.Draw(0, 0, 0, Box{0, 0, 300, 600});
+        layout.SetContainer(nullptr);
+        ASSERT_FALSE(recorder.words.empty());
+        const int top = recorder.words.front().y;
+        std::string starts;
+        for (const TextRecorder::Word& word : recorder.words) {
+            if (word.x == 0 && word.y != top)
+                starts += word.text + "|";
+        }
+        EXPECT_EQ(starts, U8(c.starts));
+    }
+}
+
 // A check box or radio button sits on the middle of its label's line, not above the text.
 TEST(Layout, CheckBoxesSitBesideTheMiddleOfTheirLabels)
 {
