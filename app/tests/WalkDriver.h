@@ -207,6 +207,13 @@ public:
         shotName_ = std::string(number) + name;
         return shot_;
     }
+    // Takes the last numbered screenshot again, in its place: the screen had not settled yet.
+    const Shot& Retake()
+    {
+        if (!TakeShot(folder_ + "/" + shotName_ + ".png", shot_))
+            Fail(shotName_ + ": no screenshot");
+        return shot_;
+    }
     const Shot& Last() const { return shot_; }
     const Shot& Before() const { return before_; }
     const std::string& ShotName() const { return shotName_; }

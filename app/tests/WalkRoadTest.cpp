@@ -157,6 +157,12 @@ std::vector<RECT> DrawnParts(const char* id)
     return parts;
 }
 
+bool LooksDrawn(const walk::Shot& shot, const RECT& part)
+{
+    const walk::Looks looks = walk::LookAt(shot, part);
+    return looks.colours >= kDrawnColours && looks.commonest <= kDrawnCommonest && looks.detail >= kDrawnDetail;
+}
+
 void CheckDrawn(walk::Walk& walk, const std::string& what, const RECT& part)
 {
     const walk::Looks looks = walk::LookAt(walk.Last(), part);
@@ -179,9 +185,24 @@ void AddShown(walk::Walk& walk, const Window& w, std::shared_ptr<walk::Shot> own
         *seen = page ? *seen + 1 : 0;
         if (*seen < 4)
             return false;
-        walk.Shoot(w.name);
+        // A window manager maps and raises in its own time: a picture not yet right is taken again
+        // for a while (as a user looks a moment later) before it counts.
+        if (*seen == 4)
+            walk.Shoot(w.name);
+        else
+            walk.Retake();
         const RECT skin = RectOf(SkinOf(page));
         const walk::Shot& shot = walk.Last();
+        bool settled = LooksDrawn(shot, DrawnParts(w.id).front());
+        if (w.ownerId) {
+            for (const RECT& part : DrawnParts(w.ownerId)) {
+                RECT overlap{};
+                if (IntersectRect(&overlap, &part, &skin) && walk::SameShare(*ownerShot, shot, overlap) >= 0.5)
+                    settled = false;
+            }
+        }
+        if (!settled && *seen < 30)
+            return false;
         walk.Check(skin.left >= 0 && skin.top >= 0 && skin.right <= shot.width && skin.bottom <= shot.height, true,
                    walk.ShotName() + ": the window " + walk::Describe(skin) + " is not inside the screen");
         CheckDrawn(walk, "the page", DrawnParts(w.id).front());
@@ -346,9 +367,14 @@ void FromMenu(walk::Walk& walk, const std::string& name, std::function<void()> o
 {
     walk.Do(name + ": menu", openMenu);
     auto seen = std::make_shared<int>(0);
-    walk.Add(name + ": menu shown", [&walk, name, menuId, item, seen] {
+    auto waited = std::make_shared<int>(0);
+    walk.Add(name + ": menu shown", [&walk, name, menuId, item, seen, waited, openMenu] {
         HWND menu = PageWith(menuId);
         *seen = menu ? *seen + 1 : 0;
+        // A menu asked for while the pet was still coming onto the desktop may not come: a user
+        // clicks again.
+        if (!menu && ++*waited % 30 == 0)
+            openMenu();
         if (*seen < 3)
             return false;
         walk.Shoot(name + "-menu");
