@@ -211,16 +211,9 @@ std::u16string FromPlainText(const std::u16string& text)
                 ++i;
             continue;
         }
-        switch (c) {
         // A NUL would end the text where the chat control reads it.
-        case 0: break;
-        case u'&': out += u"&amp;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case u'"': out += u"&quot;"; break;
-        case u'\'': out += u"&apos;"; break;
-        default: out += c; break;
-        }
+        if (c != 0)
+            out += EscapeText(std::u16string(1, c));
     }
     return out;
 }

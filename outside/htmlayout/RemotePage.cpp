@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "foundation/core/HtmlEscape.h"
 #include "outside/htmlayout/EventHandler.h"
 #include "outside/htmlayout/PageWindow.h"
 #include "outside/htmlayout/core/Utf.h"
@@ -36,21 +37,6 @@ bool IsStockBehavior(const std::string& name)
             return true;
     }
     return false;
-}
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 // Learns which style sheets a document asks for, answering from what was fetched already.
@@ -241,7 +227,7 @@ void PageWindow::ShowFailure(const std::string& url, const std::string& reason)
         u8"body { margin: 16px; font-family: SimSun; font-size: 12px; color: #404040; }"
         u8"p.why { color: #a02020; }"
         u8"</style></head><body id=\"webfailure\"><p>网页打不开。</p><p class=\"why\">" +
-        Escaped(reason) + u8"</p><p>" + Escaped(url) + u8"</p></body></html>";
+        EscapeHtmlText(reason) + u8"</p><p>" + EscapeHtmlText(url) + u8"</p></body></html>";
     Show(reinterpret_cast<const BYTE*>(page.data()), page.size());
 }
 

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "foundation/core/HtmlEscape.h"
+
 namespace gameserver {
 
 namespace {
@@ -16,21 +18,6 @@ namespace {
 constexpr size_t kMaxRequest = 8192;
 // Above the client's cap for one page, sent without a length so that the client must count.
 constexpr size_t kOversized = 3u << 20;
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 // A small 24-bit picture: a framed square of one colour with a cross of another.
 std::string Picture(int width, int height, uint32_t fill, uint32_t mark)
@@ -108,8 +95,8 @@ WebSite::Response WebSite::Answer(const std::string& rawPath) const
                  u8"<h1 id=\"title\">宠物排行榜</h1><p><img id=\"cup\" src=\"pictures/cup.bmp\"></p>"
                  u8"<table id=\"board\"><tr><th>名次</th><th>宠物</th><th>主人</th><th>经验</th></tr>";
         for (size_t i = 0; i < pets.size() && i < 10; ++i) {
-            r.body += "<tr><td>" + std::to_string(i + 1) + "</td><td>" + Escaped(pets[i].pet) + "</td><td>" +
-                      Escaped(pets[i].owner) + "</td><td>" + std::to_string(pets[i].experience) + "</td></tr>";
+            r.body += "<tr><td>" + std::to_string(i + 1) + "</td><td>" + EscapeHtmlText(pets[i].pet) + "</td><td>" +
+                      EscapeHtmlText(pets[i].owner) + "</td><td>" + std::to_string(pets[i].experience) + "</td></tr>";
         }
         r.body += u8"</table><p><a id=\"toclub\" href=\"club.htm\">俱乐部</a></p></body></html>";
     } else if (path == "/club.htm") {
@@ -123,7 +110,8 @@ WebSite::Response WebSite::Answer(const std::string& rawPath) const
         std::set<std::pair<std::string, std::string>> listed;
         for (size_t i = 0; i < pets.size() && listed.size() < 12; ++i) {
             if (listed.insert({pets[i].pet, pets[i].owner}).second)
-                r.body += "<tr><td>" + Escaped(pets[i].pet) + "</td><td>" + Escaped(pets[i].owner) + "</td></tr>";
+                r.body += "<tr><td>" + EscapeHtmlText(pets[i].pet) + "</td><td>" + EscapeHtmlText(pets[i].owner) +
+                          "</td></tr>";
         }
         r.body += u8"</table><p><a id=\"totop\" href=\"topuser.htm\">排行榜</a></p></body></html>";
     } else if (path == "/help.htm") {
