@@ -246,6 +246,15 @@ TEST(SkinStacking, MenusOverTheSamplePages)
         HWND pageWindow = menu->GetPageWindow()->m_hWnd;
         ExpectPageOnTop(menu->m_hWnd, pageWindow, page, false);
         RaiseSkinAndClickIt(menu->m_hWnd, pageWindow);
+        Pump();
+        if (!menu->IsOpen() || !IsWindowVisible(menu->m_hWnd)) {
+            // Under a window manager the click can take the activation from the menu, which then
+            // closes as a menu does; shown again, its page must be on top again.
+            SetCursorPos(300, 200);
+            menu->Show(page, nullptr);
+            ASSERT_TRUE(menu->IsOpen()) << page;
+            pageWindow = menu->GetPageWindow()->m_hWnd;
+        }
         ExpectPageOnTop(menu->m_hWnd, pageWindow, (std::string(page) + "-clicked").c_str(), true);
         menu->DestroyWindow();
         Pump();
