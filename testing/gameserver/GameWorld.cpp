@@ -137,7 +137,11 @@ std::vector<Standing> GameWorld::Standings()
             s.pet = Unb64(role.fields[4]);
             s.owner = a->profile.empty() ? a->name : a->profile[0];
             s.experience = static_cast<int32_t>(std::strtol(role.fields[6].c_str(), nullptr, 10));
-            out.push_back(std::move(s));
+            // The search's sample accounts repeat a pet under one owner: the site lists it once.
+            const bool listed = std::any_of(out.begin(), out.end(),
+                                            [&](const Standing& o) { return o.pet == s.pet && o.owner == s.owner; });
+            if (!listed)
+                out.push_back(std::move(s));
         }
     }
     return out;

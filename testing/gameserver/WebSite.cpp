@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -107,12 +106,9 @@ WebSite::Response WebSite::Answer(const std::string& rawPath) const
                  u8"<p><img id=\"logo\" src=\"/pictures/logo.bmp\"></p>"
                  u8"<p id=\"news\">本周活动：带宠物去海边旅行，回来讲讲看到了什么。</p>"
                  u8"<table id=\"members\"><tr><th>会员</th><th>主人</th></tr>";
-        std::set<std::pair<std::string, std::string>> listed;
-        for (size_t i = 0; i < pets.size() && listed.size() < 12; ++i) {
-            if (listed.insert({pets[i].pet, pets[i].owner}).second)
-                r.body += "<tr><td>" + EscapeHtmlText(pets[i].pet) + "</td><td>" + EscapeHtmlText(pets[i].owner) +
-                          "</td></tr>";
-        }
+        for (size_t i = 0; i < pets.size() && i < 12; ++i)
+            r.body +=
+                "<tr><td>" + EscapeHtmlText(pets[i].pet) + "</td><td>" + EscapeHtmlText(pets[i].owner) + "</td></tr>";
         r.body += u8"</table><p><a id=\"totop\" href=\"topuser.htm\">排行榜</a></p></body></html>";
     } else if (path == "/help.htm") {
         r.body = Head(u8"帮助") +
