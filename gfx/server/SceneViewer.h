@@ -2,8 +2,13 @@
 // per-pixel alpha whose picture the plugged scene draws into and pushes. It turns the user's mouse
 // actions into named window events ("playwithme", "openshortcut", "closeshortcut", "mouseleave",
 // "rclick"), lets a moved main viewer take its row's followers along, and hands every message on
-// to the gesture layer, which drags the window and recognises right-button gestures. Its window
-// covers only the pixels of its picture; places and mouse points stay the whole picture's.
+// to the gesture layer, which drags the window and recognises right-button gestures.
+//
+// Its window covers only the part of its picture that holds pixels, since under Wine a push costs
+// by the window's area; the push moves and sizes the window in the same call, and the part only
+// grows while the picture keeps its size, since a new window size costs Wine a new surface. The
+// viewer's place stays the whole picture's: GetX, GetPictureRect, the mouse points in its events,
+// the drag and a bubble placed beside it.
 #pragma once
 
 #include "gfx/server/SceneViewerBase.h"

@@ -1,7 +1,9 @@
 // The HTML control window "RICH_Window_Class_001": a child window that shows one document,
 // scrolls it with its own scroll bars, routes the pointer and the keyboard to the document's
 // boxes, hosts the form controls' child windows and tells its parent about links, clicks and form
-// submissions. Hosts drive it with the HTMLM_ messages below.
+// submissions. Hosts drive it with the HTMLM_ messages below. Every control paints through one
+// memory DC and bitmap kept from paint to paint (up to 256 × 256 pixels; a larger paint makes its
+// own), since making them costs more than drawing a bubble.
 #pragma once
 
 #include <windows.h>

@@ -15,9 +15,10 @@ public:
     // Drawing the update rectangle, or measuring without one. On hdc, or when hdc is null on a kept
     // memory DC of the screen (only layouts pass none). A device-independent context reads the
     // device's and the screen's resolutions and uses the per-call cache, which it empties when it
-    // ends unless the device measures like the screen and the caches are kept. A drawing context
-    // saves the device context's state for its life and makes its background mode transparent; a
-    // measuring context leaves the state as it is.
+    // ends unless the device measures like the screen and the caches are kept (while the library is
+    // initialised): then its fonts stay from call to call. A drawing context saves the device
+    // context's state for its life and makes its background mode transparent; a measuring context
+    // leaves the state as it is.
     HtmlDC(const RECT* update, HDC dc, bool isIndependent);
     ~HtmlDC();
     HtmlDC(const HtmlDC&) = delete;
