@@ -226,14 +226,12 @@ TEST_F(AnimationWindowsTest, PlaysTheFramesOfASequenceAndShowsThem)
         },
         [] { Pump(); }));
 
-    // Hidden, the timer draws nothing.
+    // Hidden, the timer draws nothing, for as long as three frames would take.
     ShowWindow(player.m_hWnd, SW_HIDE);
     const uint32_t before = ColourAt(player.GetPixels(), size, 48, 36);
-    for (int i = 0; i < 6; ++i) {
-        Sleep(20);
-        player.OnTimer();
-    }
-    EXPECT_EQ(ColourAt(player.GetPixels(), size, 48, 36), before);
+    EXPECT_TRUE(felbix_test::KeepsHolding([&] { return ColourAt(player.GetPixels(), size, 48, 36) == before; },
+                                          felbix_test::milliseconds(3 * player.GetFrameMs()),
+                                          [&] { player.OnTimer(); }));
     player.DestroyWindow();
 }
 
