@@ -1,6 +1,6 @@
 // The HTML renderer's start and stop as the graphics server calls them: ordinal 1
 // (HtmlInitialize, with the program's module) when the server starts and ordinal 15
-// (HtmlUninitialize) when it stops. The program's link loads "Vantro.dll" and binds both ordinals
+// (HtmlUninitialize) when it stops. The program's answer loads "Vantro.dll" and binds both ordinals
 // at run time; a missing library or ordinal makes Initialize fail with a "[CPP]" line. The speech
 // bubbles measure their text through ordinal 13 (HtmlMeasure), bound the same way.
 #pragma once
@@ -13,7 +13,7 @@ public:
     virtual void Uninitialize() = 0;
     virtual ~VantroLink() = default;
 
-    // The program's link, bound on first use and kept for the rest of the run.
+    // The program's answer, bound on first use and kept for the rest of the run.
     static VantroLink& Program();
 
     // The height of the HTML text laid out `width` pixels wide on dc, into *height; false (and

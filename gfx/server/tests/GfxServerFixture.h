@@ -1,6 +1,6 @@
 // A graphics server over a data folder of its own: "config.zip" with a "config.txt" made for the
 // test and the gesture weights "gesture.ml" (zeros unless the test gives its own), a started data
-// manager, a script server to register with, a recording HTML-renderer link (which starts the
+// manager, a script server to register with, a recording HTML-renderer host (which starts the
 // real Vantro.dll too, so that bubble viewers get their HTML control) and the renderer FELBIX.dll
 // beside the test program. Also fake scenes that write their calls
 // into a shared log.

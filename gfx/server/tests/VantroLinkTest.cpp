@@ -1,16 +1,16 @@
-// The program's own link finds the renderer library by the name it ships under and binds its
+// The program's own answer finds the renderer library by the name it ships under and binds its
 // start and stop ordinals.
 #include <windows.h>
 
 #include "gfx/server/VantroLink.h"
 #include "testing/gtest.h"
 
-TEST(VantroLink, TheProgramsLinkStartsAndStopsTheLibrary)
+TEST(VantroLink, TheProgramsAnswerStartsAndStopsTheLibrary)
 {
-    VantroLink& link = VantroLink::Program();
-    ASSERT_TRUE(link.Initialize(GetModuleHandleA(nullptr)));
+    VantroLink& vantro = VantroLink::Program();
+    ASSERT_TRUE(vantro.Initialize(GetModuleHandleA(nullptr)));
     // The control window's class now exists for the program's module.
     WNDCLASSA found;
     EXPECT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "RICH_Window_Class_001", &found));
-    link.Uninitialize();
+    vantro.Uninitialize();
 }
