@@ -1,12 +1,9 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "app/FrameworkFunctions.h"
 
 #include <cstring>
 
 #include "app/Neighbours.h"
+#include "net/CBusinessInterface.h"
 #include "world/WorldFace.h"
 #include "net/FixedField.h"
 #include "im/IMMsg.h"

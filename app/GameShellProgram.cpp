@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "app/GameShellProgram.h"
 
 #include <cstdio>
@@ -26,9 +22,19 @@
 #include "foundation/script/ScriptServer.h"
 #include "game/CHtmlDlgBuyResult.h"
 #include "im/IMFace.h"
-#include "im/im_manager_t.h"
 #include "ui/PageHelpers.h"
 #include "world/WorldFace.h"
+
+CBusinessInterface& GameServerProgram::Target() const
+{
+    return Neighbours::ProgramClient();
+}
+
+im_manager_t& GameImProgram::Target() const
+{
+    // GameShellProgram::ImSession hands this out only while there is a session.
+    return *Neighbours::IM().Session();
+}
 
 std::string GameShellProgram::LaunchUser()
 {
@@ -51,9 +57,9 @@ HWND GameShellProgram::MainWindow()
     return server != nullptr ? server->GetMainWindow() : nullptr;
 }
 
-CBusinessInterface& GameShellProgram::GameClient()
+GameServerHost& GameShellProgram::GameClient()
 {
-    return Neighbours::ProgramClient();
+    return client_;
 }
 
 void GameShellProgram::ConnectGameServer()
@@ -152,23 +158,23 @@ void GameShellProgram::ReplaceImSession()
     Neighbours::IM().StartSession();
 }
 
-im_manager_t* GameShellProgram::ImSession()
+GameImHost* GameShellProgram::ImSession()
 {
-    return Neighbours::IM().Session();
+    return Neighbours::IM().Session() != nullptr ? &im_ : nullptr;
 }
 
 multicat_t* GameShellProgram::CreateTwoPetSession()
 {
     // The session lives on the pets' host of the program's world and under the current IM
     // manager, which takes it from the caller.
-    im_manager_t* im = ImSession();
+    im_manager_t* im = Neighbours::IM().Session();
     WorldFace& world = Neighbours::World();
     if (im == nullptr || world.GetPetHost() == nullptr) {
         Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "no two-pet session: %s\n",
             im == nullptr ? "no IM session" : "no pets' world");
         return nullptr;
     }
-    return new MulticatProgram(world, Neighbours::Behavior(), *im, GameClient());
+    return new MulticatProgram(world, Neighbours::Behavior(), *im, Neighbours::ProgramClient());
 }
 
 void GameShellProgram::ImSettings(std::string* realm, int* maxBuddyCnt)

@@ -3,7 +3,22 @@
 // face and the message boxes of the window framework.
 #pragma once
 
+#include "game/GameServerRelay.h"
 #include "game/GameShell.h"
+#include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
+
+// The game windows' game-server client: the process's, looked up at each call.
+class GameServerProgram final : public GameServerRelay<CBusinessInterface> {
+protected:
+    CBusinessInterface& Target() const override;
+};
+
+// The game windows' IM session: the IM face's current controller, looked up at each call.
+class GameImProgram final : public GameImRelay<im_manager_t> {
+protected:
+    im_manager_t& Target() const override;
+};
 
 class GameShellProgram : public GameShell {
 public:
@@ -11,7 +26,7 @@ public:
     std::string LaunchPassword() override;
     std::string ClientType() override;
     HWND MainWindow() override;
-    CBusinessInterface& GameClient() override;
+    GameServerHost& GameClient() override;
     void ConnectGameServer() override;
     void PostProtocolCommand(const char* name) override;
     void FireEvent(const char* name) override;
@@ -29,7 +44,7 @@ public:
     void SyncProfile() override;
     void RequestNews() override;
     void ReplaceImSession() override;
-    im_manager_t* ImSession() override;
+    GameImHost* ImSession() override;
     multicat_t* CreateTwoPetSession() override;
     void ImSettings(std::string* realm, int* maxBuddyCnt) override;
     std::string UserDataRoot() override;
@@ -41,4 +56,8 @@ public:
     std::string DataFolder() override;
     void OpenImDialog(IMMsg& message) override;
     void ShowBuyResult(HWND owner, const std::u16string& title, const std::u16string& text) override;
+
+private:
+    GameServerProgram client_;
+    GameImProgram im_;
 };

@@ -1,8 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/ProtocolIds.h"
-#include "net/ProtocolDispatcher.h"
-
 #include "app/MainServer.h"
 
 #include "app/AppMessages.h"
@@ -17,6 +12,8 @@
 #include "net/GameClientFace.h"
 #include "foundation/core/CmdObject.h"
 #include "im/IMMsg.h"
+#include "net/ProtocolDispatcher.h"
+#include "net/ProtocolIds.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/UIFace.h"
 

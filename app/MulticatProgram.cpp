@@ -1,9 +1,6 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "app/MulticatProgram.h"
 
+#include "net/CBusinessInterface.h"
 #include "world/WorldFace.h"
 
 MulticatProgram::MulticatProgram(WorldFace& world, BehaviorFace& behaviour, im_manager_t& im,

@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "app/Neighbours.h"
 
 #include "app/ProgramDesktop.h"
@@ -27,6 +23,7 @@
 #else
 #include "ui/UIWithoutWindows.h"
 #endif
+#include "net/CBusinessInterface.h"
 #include "world/WorldProgram.h"
 
 #include <memory>

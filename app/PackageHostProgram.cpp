@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "app/PackageHostProgram.h"
 
 #include "app/FrameworkServer.h"
@@ -10,6 +6,7 @@
 #include "foundation/core/CmdObject.h"
 #include "im/IMFace.h"
 #include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
 #include "petrec/PetInfo.h"
 #include "world/Avatar.h"
 #include "world/MBehControl.h"

@@ -1,6 +1,3 @@
-// The client's headers come before windows.h, whose macros clash with their names.
-#include "net/CBusinessInterface.h"
-
 #include "game/ActivityKinds.h"
 
 #include <cstdio>
@@ -13,7 +10,6 @@
 #include "foundation/data/ResourceMgr.h"
 #include "outside/htmlayout/DomElement.h"
 #include "game/GameShell.h"
-#include "im/im_manager_t.h"
 #include "net/UserProfile.h"
 #include "petrec/PetInfo.h"
 #include "petrec/PetRules.h"
@@ -206,7 +202,7 @@ bool LoadGameTable(CTableCSV& table, const char* entry)
 
 bool PetInState(GameShell& shell, const char* names)
 {
-    im_manager_t* im = shell.ImSession();
+    GameImHost* im = shell.ImSession();
     return im && im->IsInState(names);
 }
 
@@ -223,7 +219,7 @@ void AnnounceActivityStart(GameShell& shell, ActivityHost& host, const ActivityK
 {
     if (kind.tellsFirst)
         host.FireEventArgs("msgtip", kind.tipArgument);
-    if (im_manager_t* im = shell.ImSession()) {
+    if (GameImHost* im = shell.ImSession()) {
         im->SetActivityName(name);
         im->FireVisitEvent(kind.startEvent);
     }
@@ -266,7 +262,7 @@ void AnnounceActivityEnd(GameShell& shell, const ActivityKind& kind)
 
 void RepublishOwnPet(GameShell& shell)
 {
-    if (im_manager_t* im = shell.ImSession())
+    if (GameImHost* im = shell.ImSession())
         im->PublishMyInfo();
 }
 

@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmPetCentre.h"
 
 #include <cstring>
@@ -22,7 +18,6 @@
 #include "game/CHtmlUrl.h"
 #include "game/CenterOnOwner.h"
 #include "game/PackageHost.h"
-#include "im/im_manager_t.h"
 #include "net/UserProfile.h"
 #include "ui/MirrorWnd.h"
 #include "ui/PageHelpers.h"
@@ -135,7 +130,7 @@ bool CHtmPetCentre::ShowCentre()
 
 bool CHtmPetCentre::Fighting()
 {
-    im_manager_t* im = shell_.ImSession();
+    GameImHost* im = shell_.ImSession();
     return im && im->IsInState("st_pking");
 }
 

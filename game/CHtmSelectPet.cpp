@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmSelectPet.h"
 
 #include "game/CenterOnOwner.h"
@@ -17,7 +13,6 @@
 #include "petrec/PetInfo.h"
 #include "foundation/core/ProgramMessages.h"
 #include "im/ImConnectionText.h"
-#include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"
 #include "net/UserProfile.h"
@@ -61,7 +56,7 @@ CHtmSelectPet* CHtmSelectPet::Open(GameShell& shell, HWND parent)
 
 LRESULT CHtmSelectPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
-    CBusinessInterface* client = &shell_.GameClient();
+    GameServerHost* client = &shell_.GameClient();
     client->GetProfile();
     std::string text;
     try {
@@ -295,7 +290,7 @@ void CHtmSelectPet::OnRoleSelected(int result)
     shell_.RemoveActor(0);
     shell_.RemoveAllNpcs();
     shell_.SwitchUser(shell_.GameClient().LoginName());
-    if (im_manager_t* im = shell_.ImSession())
+    if (GameImHost* im = shell_.ImSession())
         im->PublishMyInfo();
     shell_.SyncProfile();
     shell_.FireEvent("loginok");
@@ -353,7 +348,7 @@ int LoginImForRole(GameShell& shell, int roleId, const std::function<void(int)>&
     std::string realm;
     int maxBuddyCnt = 0;
     shell.ImSettings(&realm, &maxBuddyCnt);
-    im_manager_t* im = shell.ImSession();
+    GameImHost* im = shell.ImSession();
     if (!im)
         return -1;
     if (!im->Login(roleId, realm, maxBuddyCnt)) {

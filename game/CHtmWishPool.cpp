@@ -1,6 +1,3 @@
-// The client's headers come before windows.h, whose macros clash with their names.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmWishPool.h"
 
 #include <cstdio>
@@ -10,7 +7,6 @@
 #include "foundation/core/ProgramMessages.h"
 #include "game/GameWindowSupport.h"
 #include "game/WindowTimers.h"
-#include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "petrec/PetInfo.h"
 #include "ui/HtmlWindowSupport.h"
@@ -76,7 +72,7 @@ LRESULT CHtmWishPool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 
 void CHtmWishPool::ShowAttributes(HWND page)
 {
-    im_manager_t* im = shell_.ImSession();
+    GameImHost* im = shell_.ImSession();
     if (!page || !im)
         return;
     const PetInfo& pet = *im->GetMyInfo();
@@ -145,7 +141,7 @@ bool CHtmWishPool::OnProtocol(int replyId, int result)
     }
     // The hub shows the new balances, the pet's record takes its new attributes.
     OpenWindowSet::Instance().PostToAll(m_hWnd, kHtmlRefreshMessage, 0, 0);
-    if (im_manager_t* im = shell_.ImSession())
+    if (GameImHost* im = shell_.ImSession())
         im->PublishMyInfo();
     if (!open)
         return true;

@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlAttrib.h"
 
 #include <cstdio>
@@ -18,7 +14,6 @@
 #include "game/PetInfoHost.h"
 #include "game/RowTemplate.h"
 #include "game/TableText.h"
-#include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"
 #include "net/UserProfile.h"
@@ -93,7 +88,7 @@ CHtmlAttrib::CHtmlAttrib(GameShell& shell, int userId)
 
 CHtmlAttrib::~CHtmlAttrib()
 {
-    if (im_manager_t* im = shell_.ImSession())
+    if (GameImHost* im = shell_.ImSession())
         im->RemoveInfoCallback(infoRequest_.get());
 }
 
@@ -104,13 +99,13 @@ CHtmlAttrib* CHtmlAttrib::Open(GameShell& shell, HWND parent, int userId)
 
 bool CHtmlAttrib::IsOwnPet() const
 {
-    im_manager_t* im = shell_.ImSession();
+    GameImHost* im = shell_.ImSession();
     return im && !im->GetMyInfo()->jid.empty() && UserIdOfJid(im->GetMyInfo()->jid) == viewedUserId_;
 }
 
 bool CHtmlAttrib::Fighting() const
 {
-    im_manager_t* im = shell_.ImSession();
+    GameImHost* im = shell_.ImSession();
     return im && im->IsInState("st_pking");
 }
 
@@ -118,7 +113,7 @@ LRESULT CHtmlAttrib::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     currentTab_ = -1;
     const LRESULT result = Base::OnCreate(nullptr);
-    if (im_manager_t* im = shell_.ImSession()) {
+    if (GameImHost* im = shell_.ImSession()) {
         im->AddInfoCallback(infoRequest_.get());
         im->RequestPetInfo(*infoRequest_, viewedUserId_);
     } else {
@@ -156,7 +151,7 @@ LRESULT CHtmlAttrib::OnFightStarts(UINT, WPARAM, LPARAM, BOOL&)
 
 void CHtmlAttrib::CopyOwnRecord()
 {
-    im_manager_t* im = shell_.ImSession();
+    GameImHost* im = shell_.ImSession();
     if (!im)
         return;
     im->PublishMyInfo();
@@ -226,7 +221,7 @@ BOOL CHtmlAttrib::PreTranslateMessage(MSG* msg)
 
 void CHtmlAttrib::OnFinalMessage(HWND window)
 {
-    if (im_manager_t* im = shell_.ImSession())
+    if (GameImHost* im = shell_.ImSession())
         im->RemoveInfoCallback(infoRequest_.get());
     if (TabWindow())
         ::DestroyWindow(TabWindow());
@@ -335,7 +330,7 @@ void CHtmlAttrib::FillStateTab()
         SetTextById(page, b.text, (Num(value) + "/" + Num(maximum)).c_str());
     }
     const bool own = IsOwnPet();
-    const RoleRecord* role = own ? shell_.GameClient().selectedRole : nullptr;
+    const RoleRecord* role = own ? shell_.GameClient().SelectedRole() : nullptr;
     panel_.Fill(r.attributes, role ? role->skillPoints : 0, own && !Fighting());
     SetTextById(page, "qingxu", MoodText(UiText(), CalcPetPower(r)).c_str());
 }
@@ -428,7 +423,7 @@ std::string CHtmlAttrib::BuildSkillPage(const std::string& page)
 
     const std::string fightRow = TagBlockInner(text, "<skill>", "</skill>");
     std::string fightRows;
-    const RoleRecord* role = IsOwnPet() ? shell_.GameClient().selectedRole : nullptr;
+    const RoleRecord* role = IsOwnPet() ? shell_.GameClient().SelectedRole() : nullptr;
     PetInfoHost* tables = GetPetInfoHost();
     if (role && tables && !fightRow.empty()) {
         for (const SkillRecord& skill : role->skills) {
@@ -465,7 +460,7 @@ void CHtmlAttrib::FillSkillValues()
         SetTextById(page, ("lsname_" + Num(row->workType)).c_str(), row->name.c_str());
         SetProgressById(page, ("ls_" + Num(t)).c_str(), v, row->maxValue);
     }
-    const RoleRecord* role = IsOwnPet() ? shell_.GameClient().selectedRole : nullptr;
+    const RoleRecord* role = IsOwnPet() ? shell_.GameClient().SelectedRole() : nullptr;
     if (role) {
         for (const SkillRecord& skill : role->skills)
             SetProgressById(page, ("sk_" + Num(skill.skillId)).c_str(), skill.skillStrength, 100);
@@ -513,7 +508,7 @@ void CHtmlAttrib::OnPanelClick(const std::string& id)
 {
     if (Fighting())
         return;
-    const RoleRecord* role = shell_.GameClient().selectedRole;
+    const RoleRecord* role = shell_.GameClient().SelectedRole();
     const int32_t* server = role ? role->values : nullptr;
     const int serverPoints = role ? role->skillPoints : 0;
     if (panel_.OnClick(id, server, serverPoints) != AttributePanel::Click::kSave)

@@ -1,6 +1,3 @@
-// The client's headers come before windows.h, whose macros clash with their names.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlGame.h"
 
 #include <cstdio>
@@ -17,7 +14,6 @@
 #include "game/OpenActivityWindows.h"
 #include "game/RowTemplate.h"
 #include "im/IMMsg.h"
-#include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "petrec/PetInfo.h"
 #include "petrec/PetRules.h"
@@ -143,7 +139,7 @@ void CHtmlGame::FillOpenMessage(size_t index, IMMsg& message) const
 
 void CHtmlGame::OnGameClick(const std::string& elementId)
 {
-    im_manager_t* im = shell_.ImSession();
+    GameImHost* im = shell_.ImSession();
     if (im && im->IsInState("st_gaming st_gaming2")) {
         shell_.ShowMessage(m_hWnd, "要想玩别的游戏必须先中止当前正在玩的游戏哦！", "提示", 0);
         return;
@@ -194,7 +190,7 @@ bool CHtmlGame::OnProtocol(int replyId, int result)
             running_->SetStarted(result == 0);
         return true;
     }
-    if (im_manager_t* im = shell_.ImSession())
+    if (GameImHost* im = shell_.ImSession())
         im->PublishMyInfo();
     // The pet tells the gains through its widget script, which reads them from "actresult".
     const ActivityKind* kind = FindActivityKind(kActivityKind);

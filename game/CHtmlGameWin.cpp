@@ -1,6 +1,3 @@
-// The client's headers come before windows.h, whose macros clash with their names.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlGameWin.h"
 
 #include <cstdlib>
@@ -12,7 +9,6 @@
 #include "game/CHtmlGame.h"
 #include "game/CenterOnOwner.h"
 #include "im/IMMsg.h"
-#include "im/im_manager_t.h"
 
 namespace {
 
@@ -121,7 +117,7 @@ LRESULT CHtmlGameWin::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
                 ::SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FlashChildProc)));
         }
     }
-    if (im_manager_t* im = shell_.ImSession()) {
+    if (GameImHost* im = shell_.ImSession()) {
         im->SetActivityName(name_);
         im->FireVisitEvent("game");
     }
@@ -157,7 +153,7 @@ uint32_t CHtmlGameWin::GameCrc() const
 
 bool CHtmlGameWin::OnGameCommand(const std::string& command, const std::vector<std::string>& arguments)
 {
-    CBusinessInterface& client = shell_.GameClient();
+    GameServerHost& client = shell_.GameClient();
     if (command == "startgame") {
         started = 1;
         client.StartActivity(CHtmlGame::kActivityKind, GameCrc());
@@ -196,7 +192,7 @@ void CHtmlGameWin::OnClose()
     hubClosed_ = true;
     // Every way out ends a started game on the server, not only the movie's "quitgame".
     EndStartedActivity();
-    if (im_manager_t* im = shell_.ImSession())
+    if (GameImHost* im = shell_.ImSession())
         im->FireVisitEvent("game.end");
     shell_.RemoveBoardValue("gameid");
     if (m_hWnd && ::IsWindow(m_hWnd))

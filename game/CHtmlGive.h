@@ -6,8 +6,6 @@
 // and destroyed many times. UI thread only.
 #pragma once
 
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <string>

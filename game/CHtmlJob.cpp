@@ -1,6 +1,3 @@
-// The client's headers come before windows.h, whose macros clash with their names.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlJob.h"
 
 #include <algorithm>
@@ -11,7 +8,6 @@
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
 #include "game/RowTemplate.h"
-#include "im/im_manager_t.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/OpenWindowSet.h"
 
@@ -99,7 +95,7 @@ std::string CHtmlJob::BuildPage()
 LRESULT CHtmlJob::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     LoadJobs();
-    if (const RoleRecord* role = shell_.GameClient().selectedRole)
+    if (const RoleRecord* role = shell_.GameClient().SelectedRole())
         std::copy(role->values + 40, role->values + 45, workExp_);
     const std::string page = BuildPage();
     const LRESULT result = Base::OnCreate(&page);

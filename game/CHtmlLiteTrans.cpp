@@ -1,6 +1,3 @@
-// The client's headers come before windows.h, whose macros clash with their names.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlLiteTrans.h"
 
 #include "game/CenterOnOwner.h"

@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlLogin.h"
 
 #include "game/CenterOnOwner.h"
@@ -17,7 +13,6 @@
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/TextConv.h"
-#include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/OpenWindowSet.h"
@@ -138,7 +133,7 @@ void CHtmlLogin::SendLogin(const std::string& name, const std::string& password,
     Sleep(100);
     shell_.GameClient().Login(name, password, kClientString, type);
     // Whatever road the login took, the IM side signs in with the same account.
-    if (im_manager_t* im = shell_.ImSession())
+    if (GameImHost* im = shell_.ImSession())
         im->SetCredentials(name, password, false);
 }
 
@@ -258,7 +253,7 @@ void CHtmlLogin::LoginFromForm()
     }
     shell_.ConnectGameServer();
     shell_.GameClient().Login(sent, password, kClientString, type);
-    if (im_manager_t* im = shell_.ImSession())
+    if (GameImHost* im = shell_.ImSession())
         im->SetCredentials(sent, password, false);
 }
 

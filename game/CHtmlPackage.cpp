@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlPackage.h"
 
 #include <algorithm>
@@ -396,7 +392,7 @@ void CHtmlPackage::UseItem(int key)
     const int itemId = row->item.id;
     const bool usable = UsableNumber(row->item) > 0;
     usedKey_ = key;
-    CBusinessInterface& client = shell_.GameClient();
+    GameServerHost& client = shell_.GameClient();
     switch (category_) {
     case kDailyGoods:
         if (usable) {

@@ -1,6 +1,3 @@
-// The client's headers come before windows.h, whose macros clash with their names.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlPkSchool.h"
 
 #include "foundation/data/CTableCSV.h"
@@ -95,7 +92,7 @@ const SkillInfo* CHtmlPkSchool::FindSkill(int id) const
 void CHtmlPkSchool::RebuildLearned(bool all)
 {
     learned_.clear();
-    const RoleRecord* role = shell_.GameClient().selectedRole;
+    const RoleRecord* role = shell_.GameClient().SelectedRole();
     if (!role)
         return;
     for (const SkillRecord& record : role->skills) {

@@ -1,6 +1,3 @@
-// The client's headers come before windows.h, whose macros clash with their names.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlRetPet2.h"
 
 #include <mmsystem.h>
@@ -13,7 +10,6 @@
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
 #include "game/NewPetHost.h"
-#include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"
 #include "outside/htmlayout/DomElement.h"
@@ -73,7 +69,7 @@ CHtmlRetPet2* CHtmlRetPet2::OpenChangeColor(GameShell& shell, HWND parent, int s
 void CHtmlRetPet2::InitChangeColor()
 {
     changeColorMode_ = true;
-    const RoleRecord* role = shell_.GameClient().selectedRole;
+    const RoleRecord* role = shell_.GameClient().SelectedRole();
     if (!role)
         return;
     // The pet's own name: the account's name is not the pet's.
@@ -271,7 +267,7 @@ void CHtmlRetPet2::Finish()
     RoleColours colours{};
     for (int i = 0; i < kColours; ++i)
         colours[i] = static_cast<int32_t>(chosenColors[i]);
-    CBusinessInterface& client = shell_.GameClient();
+    GameServerHost& client = shell_.GameClient();
     EnableButtons(false);
     pending_ = changeColorMode_ ? client.ChangeColor(colours) : client.AdoptRole(chosenType, chosenName, colours);
     if (!pending_) {
@@ -301,7 +297,7 @@ bool CHtmlRetPet2::OnProtocol(int replyId, int result)
     if (replyId == kRepChangeColor) {
         pending_ = false;
         if (result == 0) {
-            if (im_manager_t* im = shell_.ImSession())
+            if (GameImHost* im = shell_.ImSession())
                 im->PublishMyInfo();
         } else {
             shell_.ShowMessage(m_hWnd, "美容失败", "提示", 0);

@@ -1,13 +1,9 @@
-// The client's headers come before windows.h, whose macros clash with their names.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlSchool.h"
 
 #include "foundation/data/CTableCSV.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
 #include "game/RowTemplate.h"
-#include "im/im_manager_t.h"
 #include "outside/htmlayout/DomElement.h"
 
 CHtmlSchool::CHtmlSchool(GameShell& shell, ActivityHost& host)
@@ -82,7 +78,7 @@ std::string CHtmlSchool::BuildPage()
 LRESULT CHtmlSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     LoadCourses();
-    if (const RoleRecord* role = shell_.GameClient().selectedRole) {
+    if (const RoleRecord* role = shell_.GameClient().SelectedRole()) {
         for (int i = 0; i < 5; ++i)
             entries_[i] = {role->values[45 + 2 * i], role->values[46 + 2 * i]};
     }

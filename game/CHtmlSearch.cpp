@@ -1,6 +1,3 @@
-// The client's headers come before windows.h, whose macros clash with their names.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlSearch.h"
 
 #include <cstdio>
@@ -16,7 +13,6 @@
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
 #include "game/RowTemplate.h"
-#include "im/im_manager_t.h"
 #include "net/ProtocolIds.h"
 #include "net/SearchCriteria.h"
 #include "petrec/PetInfo.h"
@@ -210,7 +206,7 @@ BOOL CHtmlSearch::OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UI
 void CHtmlSearch::Search()
 {
     HWND view = Page();
-    CBusinessInterface& client = shell_.GameClient();
+    GameServerHost& client = shell_.GameClient();
     if (searchType_ == 0) {
         std::string account, petNick, userNick;
         GetValueTextById(view, "account", account);
@@ -250,7 +246,7 @@ bool CHtmlSearch::OnProtocol(int replyId, int result)
     if (result == 0) {
         std::vector<std::string> lines;
         shell_.GameClient().GetSearchResults(lines);
-        im_manager_t* im = shell_.ImSession();
+        GameImHost* im = shell_.ImSession();
         const std::string own = im ? im->GetMyInfo()->jid.substr(0, im->GetMyInfo()->jid.find('@')) : std::string();
         results_ = ParseResults(lines, own);
         ShowResults();
@@ -333,7 +329,7 @@ void CHtmlSearch::Box(const std::string& text, unsigned flags)
     shell_.ShowMessage(m_hWnd, text.c_str(), kTitle, flags);
 }
 
-bool CHtmlSearch::RequestBuddy(im_manager_t& im, const std::string& account)
+bool CHtmlSearch::RequestBuddy(GameImHost& im, const std::string& account)
 {
     const std::string address = AddressOf(account);
     // The user id is only a checksum of the account: the address decides.
@@ -356,7 +352,7 @@ bool CHtmlSearch::RequestBuddy(im_manager_t& im, const std::string& account)
 void CHtmlSearch::AddBuddy()
 {
     const std::string account = SelectedAccount();
-    im_manager_t* im = shell_.ImSession();
+    GameImHost* im = shell_.ImSession();
     if (account.empty() || !im)
         return;
     if (RequestBuddy(*im, account))
@@ -366,7 +362,7 @@ void CHtmlSearch::AddBuddy()
 void CHtmlSearch::DropIn()
 {
     const std::string account = SelectedAccount();
-    im_manager_t* im = shell_.ImSession();
+    GameImHost* im = shell_.ImSession();
     if (account.empty() || !im)
         return;
     PetInfo& own = *im->GetMyInfo();

@@ -16,7 +16,7 @@
 #include "ui/PageElementNotify.h"
 #include "ui/WindowClassTable.h"
 
-class im_manager_t;
+class GameImHost;
 
 class CHtmlSearch : public CWinHtmlT<CHtmlSearch>, public ProtocolDispatcher::ProtocolHandle {
 public:
@@ -77,7 +77,7 @@ private:
     void EnableActions(bool on);
     // The buddy request to the account, when it is not a buddy yet and the list has room; false
     // (with the reason shown) otherwise.
-    bool RequestBuddy(im_manager_t& im, const std::string& account);
+    bool RequestBuddy(GameImHost& im, const std::string& account);
     std::string AddressOf(const std::string& account) const;
     void Box(const std::string& text, unsigned flags = 0);
 

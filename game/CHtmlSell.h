@@ -6,8 +6,6 @@
 // UI thread only.
 #pragma once
 
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <cstdint>

@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "game/CHtmlsetting.h"
 
 #include <cstdlib>
@@ -12,7 +8,6 @@
 #include "foundation/sys/SysUtil.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
-#include "im/im_manager_t.h"
 #include "net/FixedField.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"
@@ -76,13 +71,13 @@ CHtmlsetting::CHtmlsetting(GameShell& shell) : Base(FindWindowClass("CHtmlsettin
         for (int i = 0; i < kShortcutSlots; ++i)
             shortcuts[i] = actions[i];
     }
-    CBusinessInterface& client = shell_.GameClient();
+    GameServerHost& client = shell_.GameClient();
     UserProfile* cached = nullptr;
     if (client.GetProfileData(cached) && cached)
         profile = *cached;
-    if (client.selectedRole)
-        petName = client.selectedRole->name;
-    if (im_manager_t* im = shell_.ImSession())
+    if (client.SelectedRole())
+        petName = client.SelectedRole()->name;
+    if (GameImHost* im = shell_.ImSession())
         signature = im->GetMyInfo()->Signature();
     loaded_ = *this;
 }
@@ -285,7 +280,7 @@ void CHtmlsetting::ReadForm()
 void CHtmlsetting::Apply()
 {
     ReadForm();
-    CBusinessInterface& client = shell_.GameClient();
+    GameServerHost& client = shell_.GameClient();
     bool refused = false;
     if (!passwords[0].empty() && !passwords[1].empty() && !passwords[2].empty()) {
         bool send = true;
@@ -313,7 +308,7 @@ void CHtmlsetting::Apply()
             refused = true;
         }
     }
-    if (im_manager_t* im = shell_.ImSession()) {
+    if (GameImHost* im = shell_.ImSession()) {
         if (signature != im->GetMyInfo()->Signature())
             im->SetSignature(signature);
     }

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "foundation/core/WindowTypes.h"
+#include "game/GameImHost.h"
+#include "game/GameServerHost.h"
 
-class CBusinessInterface;
 class IMMsg;
-class im_manager_t;
 struct ItemInfo;
 struct PetInfo;
 class multicat_t;
@@ -28,7 +28,7 @@ public:
     // The main dialog: owner of the game windows and receiver of the exit requests.
     virtual HWND MainWindow() = 0;
     // The game-server client the windows send their requests through and read the replies from.
-    virtual CBusinessInterface& GameClient() = 0;
+    virtual GameServerHost& GameClient() = 0;
     // Re-reads the account server's address and connects the game-server client to it, with the
     // reply fan-out as its listener.
     virtual void ConnectGameServer() = 0;
@@ -64,7 +64,7 @@ public:
     // two-pet session the controller takes at the sign-in; null when it cannot be made.
     virtual void ReplaceImSession() = 0;
     // The current session controller; null between sessions.
-    virtual im_manager_t* ImSession() = 0;
+    virtual GameImHost* ImSession() = 0;
     virtual multicat_t* CreateTwoPetSession() = 0;
     // "boxRealm" and "maxBuddyCnt" of "[im]" in "config.txt".
     virtual void ImSettings(std::string* realm, int* maxBuddyCnt) = 0;

@@ -3,6 +3,8 @@
 // windows of its buildings: every pet-centre page goes through it.
 #pragma once
 
+#include <windows.h>
+
 #include <cstring>
 #include <memory>
 

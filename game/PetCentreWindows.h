@@ -4,6 +4,8 @@
 // started first.
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 
 class ActivityHost;

@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include "im/BuddyListProgram.h"
 
 #include <cstring>
@@ -9,6 +5,7 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
 #include "net/UserProfile.h"
 #include "foundation/core/HtmlEscape.h"
 #include "ui/PageBehaviors.h"

@@ -26,19 +26,6 @@
 #include <utility>
 #include <vector>
 
-// What the registration window hands over; each field ends with a zero byte inside its width.
-struct RegistrationData {
-    char userName[20];
-    char password[32];
-    char fullName[20];  // program code page
-    char idNumber[20];
-    char email[30];
-    char referrer[20];
-};
-
-// The eight colour values of a role: 24-bit RGB numbers, red in bits 16 to 23.
-using RoleColours = std::array<int32_t, 8>;
-
 struct ServerFlags {
     bool adult = true;
     int32_t playTimeMs = 0;

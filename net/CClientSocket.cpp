@@ -63,7 +63,7 @@ void CClientSocket::SendData(const std::string& frame, const std::atomic<bool>& 
 void CClientSocket::ParseFrames(const char* data, size_t length)
 {
     cutter_.Append(data, length);
-    ReplyMessage reply;
+    ReplyFrame reply;
     while (cutter_.Next(reply)) {
         if (!incoming_.Push(reply))
             Log(LogLevel::kWarning, LogTag::kNet, ConsoleColor::kDefault, "incoming queue full, reply %u dropped\n",

@@ -29,7 +29,7 @@ public:
     void Abort();
     // Writes one whole frame (sender thread). A socket that fails while sending counts as closed.
     void SendData(const std::string& frame, const std::atomic<bool>& stop);
-    bool PopMessage(ReplyMessage& reply) { return incoming_.Pop(reply); }
+    bool PopMessage(ReplyFrame& reply) { return incoming_.Pop(reply); }
     // Cuts received bytes into replies (receiver thread; public for the sender-free tests).
     void ParseFrames(const char* data, size_t length);
 
@@ -43,7 +43,7 @@ private:
     std::string host_;
     int port_ = 0;
     std::string route_;
-    MsgRing<ReplyMessage> incoming_;
+    MsgRing<ReplyFrame> incoming_;
     ReplyFrameCutter cutter_;  // the bytes not yet cut into frames
     std::atomic<State> state_{kIdle};
 };

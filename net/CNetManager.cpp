@@ -23,7 +23,7 @@ bool CNetManager::Send(uint16_t type, const std::string& body)
 
 bool CNetManager::Receive(uint16_t& type, std::string& body)
 {
-    ReplyMessage reply;
+    ReplyFrame reply;
     if (!thread_->Socket().PopMessage(reply))
         return false;
     type = reply.type;

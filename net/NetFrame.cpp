@@ -53,7 +53,7 @@ void ReplyFrameCutter::Append(const char* data, size_t length)
     buffer_.append(data, length);
 }
 
-bool ReplyFrameCutter::Next(ReplyMessage& reply)
+bool ReplyFrameCutter::Next(ReplyFrame& reply)
 {
     while (start_ < buffer_.size()) {
         size_t marker = buffer_.find(kReplyMarker, start_);

@@ -8,7 +8,7 @@
 #include <string>
 
 // One reply taken off the wire.
-struct ReplyMessage {
+struct ReplyFrame {
     uint16_t type = 0;
     std::string body;
 };
@@ -31,7 +31,7 @@ class ReplyFrameCutter {
 public:
     void Append(const char* data, size_t length);
     // Takes the next whole frame; false when none is complete yet.
-    bool Next(ReplyMessage& reply);
+    bool Next(ReplyFrame& reply);
     // Bytes kept for an unfinished frame.
     size_t Pending() const { return buffer_.size() - start_; }
     void Reset();

@@ -4,11 +4,15 @@
 
 #include "net/ReplyFields.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
+
+// The eight colour values of a role: 24-bit RGB numbers, red in bits 16 to 23.
+using RoleColours = std::array<int32_t, 8>;
 
 struct PackageItem {
     int32_t entryId = 0;

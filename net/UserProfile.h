@@ -19,3 +19,13 @@ struct UserProfile {
     int32_t badges;
     int32_t copper;
 };
+
+// What the registration window hands over; each field ends with a zero byte inside its width.
+struct RegistrationData {
+    char userName[20];
+    char password[32];
+    char fullName[20];  // program code page
+    char idNumber[20];
+    char email[30];
+    char referrer[20];
+};

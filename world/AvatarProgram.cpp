@@ -1,9 +1,8 @@
-#include "net/CBusinessInterface.h"
-
 #include "world/AvatarProgram.h"
 
 #include "im/IMFace.h"
 #include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
 
 PetInfo* AvatarProgram::OwnRecord()
 {

@@ -1,7 +1,5 @@
 // The framework's services for other parts: the own pet record filled from the game-server
 // client, and chat texts and online watches handed to the IM hub.
-#include "net/CBusinessInterface.h"
-
 #include <cstring>
 #include <string>
 #include <utility>
@@ -10,6 +8,7 @@
 #include "app/FrameworkFunctions.h"
 #include "app/tests/ShellFakes.h"
 #include "im/IMServer.h"
+#include "net/CBusinessInterface.h"
 #include "testing/gtest.h"
 #include "petrec/PetInfo.h"
 

@@ -1,8 +1,5 @@
 // The main server with recording fakes: its start, the stop order, switching the user and the
 // exit request with and without the logout reply.
-#include "net/ProtocolIds.h"
-#include "net/ProtocolDispatcher.h"
-
 #include <windows.h>
 
 #include <memory>
@@ -15,6 +12,8 @@
 #include "game/GameWindowsFace.h"
 #include "im/IMMsg.h"
 #include "im/chat/CDialogChat.h"
+#include "net/ProtocolDispatcher.h"
+#include "net/ProtocolIds.h"
 #include "testing/gtest.h"
 
 namespace {

@@ -2,8 +2,6 @@
 // its links reaches the program's service, the fight's health bars follow the own pet and the
 // partner, and the session the shell makes is the one IM and the world hold, until the IM session
 // ends, the user switches or a later sign-in replaces it.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <cstdio>
@@ -23,6 +21,7 @@
 #include "behavior/SceneStage.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
+#include "net/CBusinessInterface.h"
 #include "petrec/PetInfo.h"
 #include "gfx/server/Scene3D.h"
 #include "im/IMProgram.h"

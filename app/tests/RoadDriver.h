@@ -4,8 +4,6 @@
 // its speech bubble on the desktop.
 #pragma once
 
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <cstdio>
@@ -20,6 +18,7 @@
 #include "foundation/core/TextConv.h"
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
+#include "net/CBusinessInterface.h"
 #include "outside/htmlayout/DomElement.h"
 
 namespace road {

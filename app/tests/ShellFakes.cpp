@@ -1,6 +1,3 @@
-#include "net/ProtocolIds.h"
-#include "net/ProtocolDispatcher.h"
-
 #include "app/tests/ShellFakes.h"
 
 #include <cstdio>
@@ -13,6 +10,8 @@
 #include "gfx/server/GfxServer.h"
 #include "im/IMMsg.h"
 #include "im/IMServer.h"
+#include "net/ProtocolDispatcher.h"
+#include "net/ProtocolIds.h"
 
 std::vector<std::string> ShellLog::Starting(const std::string& prefix) const
 {

@@ -1,8 +1,6 @@
 // Times opening the package window with 80 items on the sample pages: the page loaded, the rows
 // drawn into the table and the window painted for the first time, then the window closed again.
 // Run by scripts/bench under Wine; prints milliseconds per opening.
-#include "net/CBusinessInterface.h"
-
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,6 +12,7 @@
 #include "game/PackageHost.h"
 #include "game/bench/BenchClock.h"
 #include "game/tests/GameShellFake.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "testing/BenchRounds.h"
 #include "ui/PageBehaviors.h"

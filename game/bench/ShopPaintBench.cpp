@@ -3,8 +3,6 @@
 // row template to the first paint of the page. Run by scripts/bench; prints the median of the
 // openings in milliseconds of wall time, and of the thread's CPU time (FELBIX_BENCH_PHASES=1 also
 // prints each opening's three phases).
-#include "net/CBusinessInterface.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +12,7 @@
 #include "game/CHtmlBuy.h"
 #include "game/bench/BenchClock.h"
 #include "game/tests/GameShellFake.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/bench/EmptyPageFloor.h"

@@ -2,8 +2,6 @@
 // field checks and the server's answers, the name check when the name field loses the focus, and
 // the profile form. The windows run on the packed sample pages; the page behaviours' host records
 // the protocol commands they queue, and the modal boxes are recorded instead of shown.
-#include "net/CBusinessInterface.h"
-
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -15,6 +13,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "game/OpenAccountWindows.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"

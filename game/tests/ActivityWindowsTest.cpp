@@ -3,8 +3,6 @@
 // pet's visit state is the real visit machine of an IM session that never signs in; the countdown
 // runs on a clock the test moves, and the timers' ends are handed to the windows directly.
 // The windows show without the activation: these tests can run beside others.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -29,6 +27,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
 #include "outside/htmlayout/DomElement.h"
@@ -77,7 +76,7 @@ public:
     {
         events.push_back(std::string(name) + " " + argument);
         // Where the pet was when it told: work tells before setting off, the others after.
-        im_manager_t* im = shell_.ImSession();
+        im_manager_t* im = shell_.Im();
         statesAtEvents.push_back(im ? im->GetVisitState() : std::string());
     }
     void ShowGains(int widget, const std::string& text) override { gains.emplace_back(widget, text); }
@@ -143,7 +142,7 @@ protected:
         shell.imPort = ProsodyPort(FELBIX_PROSODY_DIR);
         shell.dispatcher = &dispatcher;
         shell.StartIm();
-        im_manager_t* im = shell.ImSession();
+        im_manager_t* im = shell.Im();
         im->StartVisitClient();
         im->FireVisitEvent("login");
         ASSERT_EQ(im->GetVisitState(), "st_idle");
@@ -195,7 +194,7 @@ protected:
         shell.client->GetProfileData(profile);
         return profile->copper;
     }
-    std::string VisitState() { return shell.ImSession()->GetVisitState(); }
+    std::string VisitState() { return shell.Im()->GetVisitState(); }
 
     ui_test::HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
     ProtocolDispatcher dispatcher;
@@ -275,7 +274,7 @@ TEST_F(ActivityWindowsTest, WorkSeriesOfThreeRepetitionsShowsTheGainsOfEachRun)
     EXPECT_EQ(job.Repetitions(), 3);
     ASSERT_TRUE(Until([&] { return job.Timer() != nullptr && !IsWindow(job.m_hWnd); }));
     EXPECT_EQ(VisitState(), "st_working");
-    EXPECT_EQ(shell.ImSession()->ActivityName(), "送报纸");
+    EXPECT_EQ(shell.Im()->ActivityName(), "送报纸");
     EXPECT_EQ(shell.board["presence"], "2");
     EXPECT_EQ(shell.board["jobid"], "101");
     EXPECT_EQ(host.events, (std::vector<std::string>{"msgtip workbeg"}));
@@ -361,7 +360,7 @@ TEST_F(ActivityWindowsTest, StopEndsTheSeriesAndARefusedStartLeavesThePetHome)
 // state at home afterwards: what buddies see of it.
 TEST_F(ActivityWindowsTest, PresenceNamesTheWorkWhileThePetWorks)
 {
-    im_manager_t* im = shell.ImSession();
+    im_manager_t* im = shell.Im();
     im->SetCredentials("worker", "worker123", false);
     ASSERT_TRUE(im->Login(711, "localhost", 50));
     ASSERT_TRUE(Until([&] {

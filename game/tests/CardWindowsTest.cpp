@@ -2,8 +2,6 @@
 // have collected some cards, "crafter1" to "crafter4" own recipes and materials. The windows run on
 // the packed sample pages and tables, are made as the pet centre makes them (CreateAsChild with an
 // owner of the test's) and shown without activation; boxes are recorded instead of shown.
-#include "net/CBusinessInterface.h"
-
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -18,6 +16,7 @@
 #include "game/RowTemplate.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"

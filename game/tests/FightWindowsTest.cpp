@@ -2,10 +2,6 @@
 // docked under it. The two-pet session and the tables are a recording host; the countdowns run on
 // a clock the test moves and their ends are handed to the windows directly. The windows show
 // without the activation: these tests can run beside others.
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <cstdlib>
@@ -22,6 +18,7 @@
 #include "game/OpenFightWindows.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "net/CBusinessInterface.h"
 #include "petrec/ItemRecords.h"
 #include "petrec/PetInfo.h"
 #include "testing/ScreenShot.h"

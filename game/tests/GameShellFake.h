@@ -3,8 +3,6 @@
 // once with a chosen button.
 #pragma once
 
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <map>
@@ -13,7 +11,9 @@
 #include <vector>
 
 #include "foundation/core/TextConv.h"
+#include "game/GameServerRelay.h"
 #include "game/GameShell.h"
+#include "net/CBusinessInterface.h"
 #include "petrec/ItemRecords.h"
 #include "petrec/PetInfo.h"
 #include "im/IMServer.h"
@@ -24,6 +24,10 @@ namespace game_test {
 
 class GameShellFake : public GameShell {
 public:
+    GameShellFake() = default;
+    GameShellFake(const GameShellFake&) = delete;
+    GameShellFake& operator=(const GameShellFake&) = delete;
+
     std::string user, password, clientType = "1";
     HWND mainWindow = nullptr;
     int accountPort = 0;
@@ -62,7 +66,7 @@ public:
     std::string LaunchPassword() override { return password; }
     std::string ClientType() override { return clientType; }
     HWND MainWindow() override { return mainWindow; }
-    CBusinessInterface& GameClient() override { return *client; }
+    GameServerHost& GameClient() override { return clientRelay_; }
     void ConnectGameServer() override
     {
         ++connects;
@@ -101,7 +105,9 @@ public:
         EndIm();
         StartIm();
     }
-    im_manager_t* ImSession() override { return im_; }
+    GameImHost* ImSession() override { return im_ != nullptr ? &imRelay_ : nullptr; }
+    // The test's own IM controller (null between sessions), for what the windows never ask of it.
+    im_manager_t* Im() { return im_; }
     multicat_t* CreateTwoPetSession() override { return nullptr; }
     void ImSettings(std::string* realm, int* maxBuddyCnt) override
     {
@@ -164,7 +170,30 @@ public:
     }
 
 private:
+    class ClientRelay final : public GameServerRelay<CBusinessInterface> {
+    public:
+        explicit ClientRelay(GameShellFake& shell) : shell_(shell) {}
+
+    protected:
+        CBusinessInterface& Target() const override { return *shell_.client; }
+
+    private:
+        GameShellFake& shell_;
+    };
+    class ImRelay final : public GameImRelay<im_manager_t> {
+    public:
+        explicit ImRelay(GameShellFake& shell) : shell_(shell) {}
+
+    protected:
+        im_manager_t& Target() const override { return *shell_.im_; }
+
+    private:
+        GameShellFake& shell_;
+    };
+
     im_manager_t* im_ = nullptr;
+    ClientRelay clientRelay_{*this};
+    ImRelay imRelay_{*this};
 };
 
 }  // namespace game_test

@@ -3,8 +3,6 @@
 // elements back as text.
 #pragma once
 
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <cstddef>
@@ -19,6 +17,7 @@
 #include "foundation/core/TextConv.h"
 #include "foundation/data/CTextRes.h"
 #include "game/tests/GameShellFake.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "outside/htmlayout/DomElement.h"
 #include "testing/WaitFor.h"

@@ -1,8 +1,6 @@
 // The login and pet selection windows over the sample pages, against the loopback game server in
 // world mode (account demo/demo123 with two pets) and a throw-away XMPP server with the same
 // account. The shell around them is a recording fake.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "net/CBusinessInterface.h"
 #include "userdata/AccountProfile.h"
 #include "userdata/RecentAccounts.h"
 #include "userdata/UserRegistry.h"
@@ -224,7 +223,7 @@ protected:
     {
         shell.ConnectGameServer();
         shell.client->Login("demo", "demo123", CHtmlLogin::kClientString, 1);
-        if (im_manager_t* im = shell.ImSession())
+        if (im_manager_t* im = shell.Im())
             im->SetCredentials("demo", "demo123", false);
         bool loggedIn = false;
         struct Watch : ProtocolDispatcher::ProtocolHandle {

@@ -2,8 +2,6 @@
 // game played in our Flash control, against the loopback world (account gamer/gamer123, whose
 // pet 741 may play and whose pet 742 is too tired to). The IM hub is a real one; the pet's visit
 // state machine runs without an IM sign-in. Windows show without taking the foreground.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 #include "game/tests/GameShellFake.h"
 #include "gfx/flash/tests/PresentBehaviorServer.h"
 #include "im/IMServer.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"
 #include "outside/flash/FlashControl.h"
 #include "outside/htmlayout/DomElement.h"
@@ -111,7 +110,7 @@ protected:
         shell.hub = hub.get();
         // The pet's visit state machine without a sign-in: the pet is idle (offline).
         shell.StartIm();
-        shell.ImSession()->StartVisitClient();
+        shell.Im()->StartVisitClient();
         PetInfo& pet = *shell.ImSession()->GetMyInfo();
         pet.level = 5;
         for (int i = 0; i < 12; ++i)

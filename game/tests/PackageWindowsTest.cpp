@@ -2,8 +2,6 @@
 // "bag4" own a package each. The world's answers change the client's caches; the package source is
 // a small fake over them with an item table of its own. The windows run on the packed sample pages
 // and are shown without activation; boxes are recorded instead of shown.
-#include "net/CBusinessInterface.h"
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -19,6 +17,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "gfx/server/AvatarPreview.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"

@@ -4,8 +4,6 @@
 // the centre; the balances of a fresh account of the loopback world ("centre…"), with a screenshot
 // of the centre and its grocery. Windows show without taking the foreground where the centre
 // lets them.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <chrono>
@@ -41,6 +39,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
 #include "outside/pelto/FrameSequence.h"
@@ -176,7 +175,7 @@ protected:
     void Fight()
     {
         shell.StartIm();
-        im_manager_t* im = shell.ImSession();
+        im_manager_t* im = shell.Im();
         im->StartVisitClient();
         for (const char* event : {"login", "dropin", "pk"})
             im->FireVisitEvent(event);

@@ -4,8 +4,6 @@
 // window is shown without taking the foreground; tabs and clicks are driven with the page
 // notifications the page's behaviours send. The row template, life-skill, mood and age rules are
 // checked on their own first.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <cstring>
@@ -29,6 +27,7 @@
 #include "im/ImSessionHost.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"
 #include "net/UserProfile.h"
@@ -299,7 +298,7 @@ protected:
     void Pump()
     {
         shell.client->Poll();
-        if (im_manager_t* im = shell.ImSession())
+        if (im_manager_t* im = shell.Im())
             im->Poll();
         if (pal)
             pal->Poll();
@@ -605,7 +604,7 @@ TEST_F(PetInfoWindowTest, TheOwnPetsTabsShowItsItemsSkillsAndProfile)
 TEST_F(PetInfoWindowTest, ABuddysWindowIsFilledFromTheImRecordTheBuddySends)
 {
     EnterWorld("attrib4", "attrib123");
-    im_manager_t* im = shell.ImSession();
+    im_manager_t* im = shell.Im();
     im->SetSessionHost(&hub);
     im->SetCredentials("attrib4", "attrib123", false);
     ASSERT_TRUE(im->Login(704, "localhost", 50));

@@ -3,8 +3,6 @@
 // "chgcolor" opens the colour window; the ways back. The shell, the new-pet table and the paper
 // doll's source are recording fakes. Every window shows without taking the activation, so these
 // tests need no foreground.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <array>
@@ -21,6 +19,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "gfx/server/AvatarPreview.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"
 #include "net/RoleRecord.h"
 #include "outside/htmlayout/DomElement.h"

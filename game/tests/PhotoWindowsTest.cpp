@@ -3,8 +3,6 @@
 // photo source whose program folder is the test's own temp folder; and the result window, which
 // opens only the account's own photo folder (the shell call is the source's, recorded, so no folder
 // window opens). Windows show without activation.
-#include "net/CBusinessInterface.h"
-
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -24,6 +22,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "gfx/server/AvatarPreview.h"
+#include "net/CBusinessInterface.h"
 #include "petrec/PetInfo.h"
 #include "testing/ScreenShot.h"
 #include "testing/TempFolder.h"

@@ -2,8 +2,6 @@
 // what its searches send, how it shows what comes back, and its buddy requests and visits over
 // two throw-away XMPP sessions ("seeker1" and "seeker2"). The windows show without the
 // activation: these tests can run beside others.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <functional>
@@ -19,6 +17,7 @@
 #include "game/tests/GameTestHelpers.h"
 #include "im/ImSessionHost.h"
 #include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"
 #include "petrec/PetInfo.h"
@@ -100,7 +99,7 @@ protected:
     void Pump()
     {
         shell.client->Poll();
-        if (im_manager_t* im = shell.ImSession())
+        if (im_manager_t* im = shell.Im())
             im->Poll();
         if (pal)
             pal->Poll();
@@ -399,7 +398,7 @@ TEST_F(SearchWindowTest, ShownWithTheActivationTheAccountFieldTakesTheKeyboard)
 // limit and the buddy already there, and the visit once they are buddies.
 TEST_F(SearchWindowTest, BuddiesAndVisitsFromTheResults)
 {
-    im_manager_t* im = shell.ImSession();
+    im_manager_t* im = shell.Im();
     im->SetSessionHost(&hub);
     im->SetCredentials("seeker1", "seeker123", false);
     ASSERT_TRUE(im->Login(801, "localhost", 50));

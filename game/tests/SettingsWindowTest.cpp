@@ -2,8 +2,6 @@
 // "setter3" (password "setter123"). The local data live in a temporary data root; the registry
 // values the switches write are put back as they were. The IM session never signs in: the
 // signature stays in the own record. The window shows without the activation.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
 #include "net/FixedField.h"
 #include "net/ProtocolIds.h"
 #include "outside/htmlayout/DomElement.h"

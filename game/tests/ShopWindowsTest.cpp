@@ -4,8 +4,6 @@
 // the result box's way to the package, the clothes shop's try-on in the item preview beside it,
 // each shop's title, and the panel's offer and purchase. Every test uses an
 // account of its own; windows show without taking the foreground.
-#include "net/CBusinessInterface.h"
-
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -25,6 +23,7 @@
 #include "game/ShopCart.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"

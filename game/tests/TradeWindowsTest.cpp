@@ -3,8 +3,6 @@
 // cannot change hands), "taker1" receives. The package source is a small fake over the client's
 // package with the sample item table; the roster is the test's. Windows are shown without
 // activation; boxes are recorded instead of shown.
-#include "net/CBusinessInterface.h"
-
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -18,6 +16,7 @@
 #include "game/TradeLists.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"

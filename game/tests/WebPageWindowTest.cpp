@@ -1,8 +1,6 @@
 // The web-page window over a data folder of the test's own: "ui.zip" holds a skinned page per page
 // file and one more page of ours, "config.zip" the "[weburl]" addresses. No site listens on port 1
 // of the loopback address: a web page there fails at once and shows why.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <map>
@@ -13,6 +11,7 @@
 #include "foundation/data/IniSection.h"
 #include "foundation/data/tests/DataMgrFixture.h"
 #include "game/CHtmlUrl.h"
+#include "net/CBusinessInterface.h"
 #include "testing/FixturePorts.h"
 #include "ui/CWinHtml.h"
 #include "ui/HtmlWindowSupport.h"

@@ -3,8 +3,6 @@
 // brings back; "wisher2" has too little gold for a reset). The own pet's record is filled from
 // the client's selected role, as the program fills it; the wish pool's close runs on a clock the
 // test moves. The windows show without the activation.
-#include "net/CBusinessInterface.h"
-
 #include <windows.h>
 
 #include <cstdint>
@@ -20,6 +18,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
 #include "outside/htmlayout/DomElement.h"

@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 // Times opening the buddy list with 100 buddies on the sample page "friendlist.htm" under Wine,
 // as the program opens it: from creating the window (the page is read, the own card and every
 // row filled from the roster) to the first paint of the page. Run by scripts/bench; prints the
@@ -14,6 +10,7 @@
 
 #include "im/CHtmlBuddyList.h"
 #include "im/im_client_t.h"
+#include "net/CBusinessInterface.h"
 #include "outside/htmlayout/bench/EmptyPageFloor.h"
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"

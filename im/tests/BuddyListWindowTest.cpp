@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 // The buddy list window over the sample page "friendlist.htm": the tree a fixture roster builds,
 // the sort orders, the row menu commands, the buddy requests it asks about, its placement, and two
 // accounts of the throw-away XMPP server that see each other's rows change.
@@ -20,6 +16,7 @@
 #include "im/tests/AcceptingHub.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
+#include "net/CBusinessInterface.h"
 #include "outside/htmlayout/AnsiText.h"
 #include "testing/FixturePorts.h"
 #include "testing/WaitFor.h"

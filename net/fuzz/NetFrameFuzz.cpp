@@ -12,14 +12,14 @@
 
 namespace {
 
-bool Same(const ReplyMessage& a, const ReplyMessage& b)
+bool Same(const ReplyFrame& a, const ReplyFrame& b)
 {
     return a.type == b.type && a.body == b.body;
 }
 
-void TakeAll(ReplyFrameCutter& cutter, std::vector<ReplyMessage>& out)
+void TakeAll(ReplyFrameCutter& cutter, std::vector<ReplyFrame>& out)
 {
-    ReplyMessage reply;
+    ReplyFrame reply;
     while (cutter.Next(reply)) {
         if (reply.body.size() > kMaxReplyBody)
             std::abort();
@@ -39,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ReplyFrameCutter whole;
     whole.Append(stream, length);
-    std::vector<ReplyMessage> expected;
+    std::vector<ReplyFrame> expected;
     TakeAll(whole, expected);
     if (whole.Pending() > length)
         std::abort();
 
     // The same stream in pieces, the replies taken after each read as the receiver does.
     ReplyFrameCutter pieces;
-    std::vector<ReplyMessage> got;
+    std::vector<ReplyFrame> got;
     for (size_t at = 0; at < length; at += step) {
         pieces.Append(stream + at, length - at < step ? length - at : step);
         TakeAll(pieces, got);
@@ -58,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
 
-    for (const ReplyMessage& reply : expected) {
+    for (const ReplyFrame& reply : expected) {
         std::string frame;
         if (!BuildReplyFrame(reply.type, reply.body, frame))
             std::abort();
         ReplyFrameCutter again;
         again.Append(frame.data(), frame.size());
-        ReplyMessage back;
+        ReplyFrame back;
         if (!again.Next(back) || !Same(back, reply) || again.Pending() != 0)
             std::abort();
     }

@@ -16,11 +16,11 @@
 
 namespace {
 
-std::vector<ReplyMessage> Cut(ReplyFrameCutter& cutter, const std::string& bytes)
+std::vector<ReplyFrame> Cut(ReplyFrameCutter& cutter, const std::string& bytes)
 {
     cutter.Append(bytes.data(), bytes.size());
-    std::vector<ReplyMessage> out;
-    ReplyMessage reply;
+    std::vector<ReplyFrame> out;
+    ReplyFrame reply;
     while (cutter.Next(reply))
         out.push_back(reply);
     return out;
@@ -54,7 +54,7 @@ TEST(ReplyCutter, FrameSplitAfterMarkerAndOneHeaderByteIsCompletedLater)
     EXPECT_TRUE(Cut(cutter, Bytes({'|', 0x01})).empty());
     EXPECT_TRUE(Cut(cutter, Bytes({0x06, 0x00})).empty());
     EXPECT_TRUE(Cut(cutter, Bytes({0x03, 'a'})).empty());
-    std::vector<ReplyMessage> replies = Cut(cutter, "bc");
+    std::vector<ReplyFrame> replies = Cut(cutter, "bc");
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].type, 0x0106);
     EXPECT_EQ(replies[0].body, "abc");
@@ -67,7 +67,7 @@ TEST(ReplyCutter, MergedFramesStrayBytesAndEmptyBodies)
     // Stray bytes, a frame, stray bytes, an empty-bodied frame and half of a third one.
     std::string stream = "xy" + Bytes({'|', 0x01, 0x00, 0x00, 0x02}) + "ok" + "zz" +
                          Bytes({'|', 0x01, 0x01, 0x00, 0x00}) + Bytes({'|', 0x01, 0x02, 0x00, 0x04}) + "ha";
-    std::vector<ReplyMessage> replies = Cut(cutter, stream);
+    std::vector<ReplyFrame> replies = Cut(cutter, stream);
     ASSERT_EQ(replies.size(), 2u);
     EXPECT_EQ(replies[0].type, 0x0100);
     EXPECT_EQ(replies[0].body, "ok");
@@ -86,7 +86,7 @@ TEST(ReplyCutter, ReadWithoutAnyMarkerDropsEverythingBuffered)
     EXPECT_EQ(cutter.Pending(), 0u);
     // The bytes of a frame whose marker was lost are dropped as well.
     Cut(cutter, Bytes({0x01, 0x00, 0x00, 0x01, '0'}));
-    std::vector<ReplyMessage> replies = Cut(cutter, Bytes({'|', 0x01, 0x06, 0x00, 0x01, '5'}));
+    std::vector<ReplyFrame> replies = Cut(cutter, Bytes({'|', 0x01, 0x06, 0x00, 0x01, '5'}));
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].body, "5");
 }
@@ -98,7 +98,7 @@ TEST(ReplyCutter, ReplyFrameRoundTrips)
     EXPECT_FALSE(BuildReplyFrame(kRepHeartBeat, std::string(32768, 'q'), frame));
     ASSERT_TRUE(BuildReplyFrame(kRepHeartBeat, std::string(300, 'q'), frame));
     ReplyFrameCutter cutter;
-    std::vector<ReplyMessage> replies;
+    std::vector<ReplyFrame> replies;
     for (char c : frame) {
         auto some = Cut(cutter, std::string(1, c));
         replies.insert(replies.end(), some.begin(), some.end());
@@ -129,11 +129,11 @@ TEST(MsgRingTest, FullRingRefusesUntilOneSlotIsFreed)
 
 TEST(MsgRingTest, ClearEmptiesAndRewinds)
 {
-    MsgRing<ReplyMessage> ring;
+    MsgRing<ReplyFrame> ring;
     ring.Push({1, "a"});
     ring.Push({2, "b"});
     ring.Clear();
-    ReplyMessage out;
+    ReplyFrame out;
     EXPECT_FALSE(ring.Pop(out));
     ring.Push({3, "c"});
     ASSERT_TRUE(ring.Pop(out));
@@ -148,13 +148,13 @@ TEST(MsgRingTest, ProducerAndConsumerOnTwoThreadsHandOverEveryMessageInOrder)
     constexpr size_t kMessages = 50000;  // about fifty laps
     // Long enough to live on the heap, so a slot read before it was complete shows.
     auto body = [](size_t i) { return std::string(20 + i % 40, char('a' + i % 26)) + std::to_string(i); };
-    MsgRing<ReplyMessage> ring;
+    MsgRing<ReplyFrame> ring;
     std::atomic<size_t> refused{0};
     std::atomic<bool> quit{false};
     felbix_test::Threads producer;
     ASSERT_TRUE(producer.Add([&] {
         for (size_t i = 0; i < kMessages; ++i) {
-            const ReplyMessage message{uint16_t(i), body(i)};
+            const ReplyFrame message{uint16_t(i), body(i)};
             while (!ring.Push(message)) {
                 refused.fetch_add(1);
                 if (quit.load())
@@ -168,7 +168,7 @@ TEST(MsgRingTest, ProducerAndConsumerOnTwoThreadsHandOverEveryMessageInOrder)
     // Nothing is taken out before the ring was found full.
     bool full = felbix_test::WaitUntil([&] { return refused.load() > 0; });
     size_t received = 0, wrong = 0;
-    ReplyMessage out;
+    ReplyFrame out;
     felbix_test::WaitUntil(
         [&] {
             while (ring.Pop(out)) {

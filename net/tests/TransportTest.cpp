@@ -14,12 +14,12 @@ namespace {
 const char kRoute[] = "/accountDispatcher";
 
 // Waits (bounded) for count replies.
-std::vector<ReplyMessage> Collect(CNetManager& net, size_t count)
+std::vector<ReplyFrame> Collect(CNetManager& net, size_t count)
 {
-    std::vector<ReplyMessage> replies;
+    std::vector<ReplyFrame> replies;
     felbix_test::WaitUntil([&] { return replies.size() >= count; },
                            [&] {
-                               ReplyMessage reply;
+                               ReplyFrame reply;
                                while (net.Receive(reply.type, reply.body))
                                    replies.push_back(reply);
                            });
@@ -35,7 +35,7 @@ TEST(Transport, SplitMergedAndStrayBytesGiveWholeRepliesInOrder)
     CNetManager net("net_account");
     ASSERT_TRUE(net.Connect(loopback::kHost, port, kRoute));
     ASSERT_TRUE(net.Send(kReqCheckAccount, "name"));
-    std::vector<ReplyMessage> replies = Collect(net, 3);
+    std::vector<ReplyFrame> replies = Collect(net, 3);
     ASSERT_EQ(replies.size(), 3u);
     // The types are the raw bytes of the scenario's frames (01 06, 01 07, 01 08).
     EXPECT_EQ(replies[0].type, 0x0106);
@@ -58,7 +58,7 @@ TEST(Transport, FramesTravelWithTheRouteAndComeBackInOrder)
     const uint16_t answers[] = {kRepSearchUser, kRepAdoptRole, kRepGetRoles, kRepSelectRole};
     for (size_t i = 0; i < 4; ++i)
         ASSERT_TRUE(net.Send(requests[i], bodies[i]));
-    std::vector<ReplyMessage> replies = Collect(net, 4);
+    std::vector<ReplyFrame> replies = Collect(net, 4);
     ASSERT_EQ(replies.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(replies[i].type, answers[i]);
@@ -95,7 +95,7 @@ TEST(Transport, ServerClosingIsReportedAfterTheRepliesThatCame)
     ASSERT_TRUE(net.Send(kReqCheckAccount, "x"));
     felbix_test::WaitUntil([&] { return net.FailureCode() != 0; });
     EXPECT_EQ(net.FailureCode(), 7);
-    std::vector<ReplyMessage> replies = Collect(net, 1);
+    std::vector<ReplyFrame> replies = Collect(net, 1);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].type, kRepCheckAccount);
 }
@@ -119,7 +119,7 @@ TEST(Transport, ManyFramesCrossBothRingsWhileBothThreadsRun)
         [&] {
             while (sent < kFrames && sent - received < kOutstanding && net.Send(kReqSearchUser, body(sent)))
                 ++sent;
-            ReplyMessage reply;
+            ReplyFrame reply;
             while (net.Receive(reply.type, reply.body)) {
                 if (reply.type != kRepSearchUser || reply.body != body(received))
                     ++wrong;
@@ -145,13 +145,13 @@ TEST(Transport, ClosingWhileFramesFlowStopsBothThreads)
     size_t queued = 0;
     while (queued < 200 && net.Send(kReqSearchUser, big))
         ++queued;
-    std::vector<ReplyMessage> replies = Collect(net, 1);
+    std::vector<ReplyFrame> replies = Collect(net, 1);
     ASSERT_FALSE(replies.empty());
     net.Close();
-    ReplyMessage reply;
+    ReplyFrame reply;
     while (net.Receive(reply.type, reply.body))
         replies.push_back(reply);
-    for (const ReplyMessage& r : replies) {
+    for (const ReplyFrame& r : replies) {
         EXPECT_EQ(r.type, kRepSearchUser);
         EXPECT_EQ(r.body, big);
     }

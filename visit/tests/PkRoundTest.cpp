@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -9,6 +5,7 @@
 #include <vector>
 
 #include "behavior/BehaviorProgram.h"
+#include "net/CBusinessInterface.h"
 #include "testing/gtest.h"
 #include "visit/PkFight.h"
 #include "visit/PkFightWorldProgram.h"

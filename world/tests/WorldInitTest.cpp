@@ -1,7 +1,3 @@
-// The client's headers name a reply type that windows.h also declares as a function: they come
-// first.
-#include "net/CBusinessInterface.h"
-
 #include <algorithm>
 #include <climits>
 #include <set>
@@ -16,6 +12,7 @@
 #include "behavior/BehaviorProgram.h"
 #include "foundation/data/tests/DataMgrFixture.h"
 #include "im/IMProgram.h"
+#include "net/CBusinessInterface.h"
 #include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/GfxConfig.h"
