@@ -19,7 +19,6 @@
 
 class CmdDispatcher;
 class DataMgrServer;
-class GfxServer;
 class IMServer;
 class ScriptServer;
 class SystemServer;
@@ -66,7 +65,6 @@ public:
     CmdDispatcher* GetCmdDispatcher();
     ProtocolDispatcher& GetReplyDispatcher() { return replyDispatcher_; }
     IMServer* GetIMServer() { return im_; }
-    GfxServer* GetGfxServer() { return gfx_; }
 
     // What the host of the pets asks (installed in the world from Init to Term).
     bool IsFrameworkInitialized() override { return initialised_; }
@@ -91,7 +89,7 @@ private:
 
     DataMgrServer* dataMgr_ = nullptr;
     SystemServer* system_ = nullptr;
-    GfxServer* gfx_ = nullptr;
+    ServerBase* gfx_ = nullptr;
     ScriptServer* script_ = nullptr;
     ServerBase* behavior_ = nullptr;
     // The behaviours' drawable builder, made over the world's tables before the behaviour server.

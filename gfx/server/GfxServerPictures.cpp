@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/picture/DecodedPicture.h"
-#include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
 #include "gfx/models/ModelImg.h"
@@ -36,10 +35,9 @@ bool CopyModelImage(const ModelImg& image, DecodedPicture& picture)
 // The resource's bytes are only read.
 bool DecodeResource(const char* name, DecodedPicture& picture)
 {
-    DataMgrServer* data = DataMgrServer::Instance();
-    if (data == nullptr || name == nullptr)
+    ResourceMgr* resources = GfxServer::LiveResources();
+    if (resources == nullptr || name == nullptr)
         return false;
-    ResourceMgr* resources = data->GetResourceMgr();
     const auto decode = [&picture](const ResourceCommFile& file) {
         const std::string_view bytes(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
         return DecodedPicture::Decode(bytes, picture) && !picture.empty();
