@@ -385,6 +385,11 @@ void FrameworkServer::HideRowExtras(int row)
         Neighbours::Gfx().HideRowExtras(row);
 }
 
+ResourceMgr* FrameworkServer::GetResources()
+{
+    return dataMgr_ != nullptr ? dataMgr_->GetResourceMgr() : nullptr;
+}
+
 CmdDispatcher* FrameworkServer::GetCmdDispatcher()
 {
     return system_ != nullptr ? system_->GetCmdDispatcher() : nullptr;

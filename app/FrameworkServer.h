@@ -20,6 +20,7 @@
 class CmdDispatcher;
 class DataMgrServer;
 class IMServer;
+class ResourceMgr;
 class ScriptServer;
 class SystemServer;
 class chann_mgr_t;
@@ -65,6 +66,8 @@ public:
     CmdDispatcher* GetCmdDispatcher();
     ProtocolDispatcher& GetReplyDispatcher() { return replyDispatcher_; }
     IMServer* GetIMServer() { return im_; }
+    // The data manager's resources while it runs; null otherwise.
+    ResourceMgr* GetResources();
 
     // What the host of the pets asks (installed in the world from Init to Term).
     bool IsFrameworkInitialized() override { return initialised_; }

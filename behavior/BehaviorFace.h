@@ -21,8 +21,8 @@ public:
     virtual ~BehaviorFace() = default;
 
     // The behaviour server the framework starts, owns and ticks, over the host of the pets on the
-    // desktop, the drawable builder and what it works over (kept while it lives, as is what the
-    // desktop watcher reads its list from); null when there is none.
+    // desktop, the drawable builder and the servers and stages it works over (all outlive it); null
+    // when there is none. The desktop watcher reads its list through the live server's data manager.
     virtual ServerBase* NewServer(BehControl* host, ClipBuilderHost* builder, const BehaviorSurroundings& with) = 0;
     // On the live server: the talk script that previews use, the talk-script executor (the board
     // owns it; deleted when there is no server), and a compiled script run from an entry.

@@ -194,10 +194,11 @@ public:
     static bool CreateDibFromPixels(const void* pixels, int width, int height, int bytesPerPixel, HWND window,
                                     bool flip, DIBSection& out);
     // The current picture of a model resource at w × h (its own size where 0 is given), bottom-up.
-    static bool LoadModelPictureToDib(const char* name, HWND window, int width, int height, DIBSection& out);
+    static bool LoadModelPictureToDib(ResourceMgr* resources, const char* name, HWND window, int width, int height,
+                                      DIBSection& out);
     // A picture resource premultiplied by alpha, top-down. The resource is shared: its own bytes
     // are never changed, so every user gets the same premultiplied picture.
-    static bool LoadPremultipliedToDib(const char* name, HWND window, DIBSection& out);
+    static bool LoadPremultipliedToDib(ResourceMgr* resources, const char* name, HWND window, DIBSection& out);
 
     // The animation player's sound switch; a missing library gives silence. Players come from
     // outside/pelto/PeltoLibrary.h: models make theirs while they load.
