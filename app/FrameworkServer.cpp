@@ -22,9 +22,9 @@
 #include "foundation/core/CmdObject.h"
 #include "foundation/core/SystemServer.h"
 #include "foundation/data/SystemValues.h"
-#include "gfx/server/GfxServer.h"
 #include "im/IMServer.h"
 #include "behavior/BehaviorFace.h"
+#include "behavior/BehaviorSurroundings.h"
 #include "petrec/PetInfo.h"
 #include "gfx/GfxFace.h"
 #include "ui/SkinButton.h"
@@ -149,10 +149,9 @@ bool FrameworkServer::Init()
         static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    gfx_ = Neighbours::Gfx().NewServer(mainWindow_, kPetRows);
+    // Its windows come with the second tick (see MakePetRows).
+    gfx_ = Neighbours::Gfx().NewServer(mainWindow_, kPetRows, dataMgr_, script_);
     if (gfx_ != nullptr) {
-        // Its windows come with the second tick (see MakePetRows).
-        gfx_->DeferWindows();
         petRowsPending_ = true;
         ticksSinceInit_ = 0;
         ticksWithPet_ = 0;
@@ -172,7 +171,8 @@ bool FrameworkServer::Init()
         SetNewPetHost(petPreviews_.get());
         builder_ = std::move(builder);
     }
-    behavior_ = Neighbours::Behavior().NewServer(Neighbours::World().GetBehControl(), builder_.get());
+    const BehaviorSurroundings surroundings{dataMgr_, script_, Neighbours::Gfx().Stage(), Neighbours::Gfx().Scenes()};
+    behavior_ = Neighbours::Behavior().NewServer(Neighbours::World().GetBehControl(), builder_.get(), surroundings);
     if (behavior_ == nullptr)
         return false;
     const bool behaviorReady = behavior_->Init();
@@ -203,7 +203,7 @@ bool FrameworkServer::Init()
     Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init IMServer and misc. : %i ms \n\n",
         static_cast<int>(timeGetTime() - start));
     // Every server is up: pet-window input may now reach the scripts.
-    gfx_->SetCmdInspector(&scriptEvents);
+    Neighbours::Gfx().SetCmdInspector(&scriptEvents);
     return true;
 }
 
@@ -233,8 +233,7 @@ void FrameworkServer::Tick()
             server->Tick();
     UpdateDashboard(false);
     if (gfx_ != nullptr) {
-        gfx_->SetPrerenderSleepRatio(Neighbours::Desktop().IsOwnProcessForeground() ? 0.4f : 0.55f);
-        gfx_->Update();
+        Neighbours::Gfx().Update(Neighbours::Desktop().IsOwnProcessForeground() ? 0.4f : 0.55f);
         MakePetRows();
     }
     SettleOnceThePetShows();
@@ -261,7 +260,7 @@ void FrameworkServer::MakePetRows()
     // logged in and chosen one.
     if (!petRowsPending_ || ++ticksSinceInit_ < 2)
         return;
-    gfx_->MakeDeferredWindows();
+    Neighbours::Gfx().MakeDeferredWindows();
     petRowsPending_ = false;
 }
 
@@ -302,7 +301,7 @@ void FrameworkServer::ShutdownServers()
     builder_.reset();
     Neighbours::World().ClearAvatars();
     if (gfx_ != nullptr)
-        gfx_->SetCmdInspector(nullptr);
+        Neighbours::Gfx().SetCmdInspector(nullptr);
     ShutdownAndDelete(gfx_);
     ShutdownAndDelete(dataMgr_);
     ShutdownAndDelete(system_);
@@ -383,7 +382,12 @@ std::string FrameworkServer::VisitPartnerAddress()
 void FrameworkServer::HideRowExtras(int row)
 {
     if (gfx_ != nullptr)
-        gfx_->HideRowExtras(row);
+        Neighbours::Gfx().HideRowExtras(row);
+}
+
+ResourceMgr* FrameworkServer::GetResources()
+{
+    return dataMgr_ != nullptr ? dataMgr_->GetResourceMgr() : nullptr;
 }
 
 CmdDispatcher* FrameworkServer::GetCmdDispatcher()

@@ -19,8 +19,8 @@
 
 class CmdDispatcher;
 class DataMgrServer;
-class GfxServer;
 class IMServer;
+class ResourceMgr;
 class ScriptServer;
 class SystemServer;
 class chann_mgr_t;
@@ -66,7 +66,8 @@ public:
     CmdDispatcher* GetCmdDispatcher();
     ProtocolDispatcher& GetReplyDispatcher() { return replyDispatcher_; }
     IMServer* GetIMServer() { return im_; }
-    GfxServer* GetGfxServer() { return gfx_; }
+    // The data manager's resources while it runs; null otherwise.
+    ResourceMgr* GetResources();
 
     // What the host of the pets asks (installed in the world from Init to Term).
     bool IsFrameworkInitialized() override { return initialised_; }
@@ -91,7 +92,7 @@ private:
 
     DataMgrServer* dataMgr_ = nullptr;
     SystemServer* system_ = nullptr;
-    GfxServer* gfx_ = nullptr;
+    ServerBase* gfx_ = nullptr;
     ScriptServer* script_ = nullptr;
     ServerBase* behavior_ = nullptr;
     // The behaviours' drawable builder, made over the world's tables before the behaviour server.

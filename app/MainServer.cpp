@@ -125,7 +125,7 @@ bool MainServer::Start(HWND mainWindow)
     // the login window waiting in the queue.
     PostMessage(WM_TIMER, kTickTimer, 0);
     stopped_ = false;
-    canvas_.Load(GetHwnd());
+    canvas_.Load(GetHwnd(), framework_.GetResources());
     uiServer_.SetCanvasHelper(&canvas_);
     return true;
 }

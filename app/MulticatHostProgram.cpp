@@ -4,7 +4,6 @@
 #include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
 #include "behavior/BehaviorFace.h"
-#include "behavior/SceneStage.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "petrec/PetInfo.h"
@@ -70,9 +69,5 @@ void MulticatHostProgram::SetPkEventFilter(bool on)
 
 void MulticatHostProgram::ResetGlobalViewers()
 {
-    FsmScript::SceneStage* stage = FsmScript::SceneStage::Installed();
-    if (stage == nullptr)
-        return;
-    for (int index = 0; index < stage->GlobalViewerCount(); ++index)
-        stage->CloseGlobalViewer(index);
+    behaviour_.CloseGlobalViewers();
 }

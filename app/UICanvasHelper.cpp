@@ -20,10 +20,10 @@ UICanvasHelper* UICanvasHelper::Instance()
     return gInstance;
 }
 
-bool UICanvasHelper::Load(HWND window)
+bool UICanvasHelper::Load(HWND window, ResourceMgr* resources)
 {
-    avatars_.LoadImage(window, "avatar.png");
-    icons_.LoadImage(window, "icon.png");
+    avatars_.LoadImage(resources, window, "avatar.png");
+    icons_.LoadImage(resources, window, "icon.png");
     return true;
 }
 

@@ -19,8 +19,9 @@ public:
     // The live instance, or null.
     static UICanvasHelper* Instance();
 
-    // Loads both strips from the data archives; a missing image leaves its strip empty. Always true.
-    bool Load(HWND window);
+    // Loads both strips from the data manager's resources; a missing image leaves its strip empty.
+    // Always true.
+    bool Load(HWND window, ResourceMgr* resources);
     void DrawIcon(HDC dc, const RECT* destination, int cell, bool grey) override;
     void DrawAvatar(HDC dc, const RECT* destination, int cell, bool grey) override;
 

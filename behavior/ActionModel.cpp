@@ -13,27 +13,19 @@
 #include "behavior/talkdb/TalkScriptDb.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
-#include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceBin.h"
 #include "foundation/script/ScriptServer.h"
 
 namespace {
 
-ResourceMgr* DataResources()
-{
-    DataMgrServer* data = DataMgrServer::Instance();
-    return data ? data->GetResourceMgr() : nullptr;
-}
-
-// The resource from the model's cache, else from the data manager: the cache keeps a reference
-// of its own and the data manager's is given back.
-Resource* Cached(ResourceMgr& cache, const char* name)
+// The resource from the model's cache, else from the data manager's resources: the cache keeps
+// a reference of its own and the data manager's is given back.
+Resource* Cached(ResourceMgr& cache, ResourceMgr* resources, const char* name)
 {
     if (!name || !*name)
         return nullptr;
     if (Resource* found = cache.Find(name))
         return found;
-    ResourceMgr* resources = DataResources();
     Resource* resource = resources ? resources->Get(name) : nullptr;
     if (!resource)
         return nullptr;
@@ -44,7 +36,7 @@ Resource* Cached(ResourceMgr& cache, const char* name)
 
 }  // namespace
 
-ActionModel::ActionModel(Clock clock) : clock_(std::move(clock))
+ActionModel::ActionModel(Clock clock, const BehaviorSurroundings& with) : clock_(std::move(clock)), with_(with)
 {
     lastGenerated_ = Now();
 }
@@ -55,9 +47,9 @@ ActionModel::~ActionModel()
     cache_.Clear();
 }
 
-ActionModel* ActionModel::Create(Clock clock)
+ActionModel* ActionModel::Create(Clock clock, const BehaviorSurroundings& with)
 {
-    return new ActionModel(std::move(clock));
+    return new ActionModel(std::move(clock), with);
 }
 
 SysDateTime ActionModel::Now() const
@@ -89,12 +81,12 @@ void ActionModel::DropBehavior()
 
 ResourceBin* ActionModel::CachedScript()
 {
-    return dynamic_cast<ResourceBin*>(Cached(cache_, script_.c_str()));
+    return dynamic_cast<ResourceBin*>(Cached(cache_, with_.Resources(), script_.c_str()));
 }
 
 CFuzzyModel* ActionModel::CachedFuzzyModel(const char* name)
 {
-    return dynamic_cast<CFuzzyModel*>(Cached(cache_, name));
+    return dynamic_cast<CFuzzyModel*>(Cached(cache_, with_.Resources(), name));
 }
 
 int ActionModel::Score()
@@ -107,7 +99,7 @@ int ActionModel::Score()
     if (playFunction_.empty() || logicFunction_.empty())
         return 0;
     ResourceBin* bin = CachedScript();
-    ScriptServer* scripts = ScriptServer::Instance();
+    ScriptServer* scripts = with_.script;
     if (!bin || !bin->GetRunner() || !scripts)
         return 0;
     scripts->CallScript(bin->GetRunner(), logicFunction_.c_str(), this);
@@ -119,9 +111,9 @@ Behavior* ActionModel::Generate()
     DropBehavior();
     behavior_ = new Behavior(BehaviorServer::kBehaviorActorSlots);
 
-    ResourceMgr* resources = DataResources();
+    ResourceMgr* resources = with_.Resources();
     auto* bin = resources ? dynamic_cast<ResourceBin*>(resources->Get(script_.c_str())) : nullptr;
-    ScriptServer* scripts = ScriptServer::Instance();
+    ScriptServer* scripts = with_.script;
     if (!bin || !scripts) {
         if (resources && bin)
             resources->Release(bin);
@@ -142,7 +134,7 @@ Behavior* ActionModel::Generate()
     BehaviorServer* server = BehaviorServer::Instance();
     BehControl* host = server ? server->GetBehControl() : nullptr;
     TalkScriptDb* db = host ? host->GetTalkDb() : nullptr;
-    TlkScriptEntry* entry = db ? db->Pick(behavior_->GetVarStore()) : nullptr;
+    TlkScriptEntry* entry = db ? db->Pick(behavior_->GetVarStore(), server->GetConditionWords()) : nullptr;
     talkVars_ = nullptr;
     const TlkFileEntry* file = entry ? db->GetFile(entry->fileIndex) : nullptr;
     if (!entry || !file) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "behavior/BehaviorSurroundings.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/script/ScriptVal.h"
 #include "foundation/sys/SysDateTime.h"
@@ -23,14 +24,16 @@ public:
     // The clock gives the local time (SysDateTime::Now unless given).
     using Clock = std::function<SysDateTime()>;
 
-    explicit ActionModel(Clock clock = Clock());
+    // The scripts and fuzzy models come from the data manager given and run on the script machine
+    // given; a model without them scores 0 and generates nothing.
+    explicit ActionModel(Clock clock = Clock(), const BehaviorSurroundings& with = BehaviorSurroundings());
     // Destroys a behaviour still held and lets go of the cached script and fuzzy models.
     ~ActionModel() override;
     ActionModel(const ActionModel&) = delete;
     ActionModel& operator=(const ActionModel&) = delete;
 
     // A new model for the scripts' "ActionModel" objects.
-    static ActionModel* Create(Clock clock = Clock());
+    static ActionModel* Create(Clock clock, const BehaviorSurroundings& with);
 
     // The model's wish to act now ("BehPoss" after the logic function ran); 0 or less is none.
     // Sets "BehInterval" to the whole seconds since the last generation first.
@@ -59,6 +62,7 @@ private:
     void DropBehavior();
 
     Clock clock_;
+    BehaviorSurroundings with_;
     std::string script_;
     std::string playFunction_ = "Play";
     std::string logicFunction_ = "Run";

@@ -8,8 +8,6 @@
 
 namespace {
 
-BehStage* g_stage = nullptr;
-
 // Clips without graphics: ready as soon as they start, never played.
 class InertClip : public BehClip {
 public:
@@ -91,18 +89,8 @@ SceneEffect SceneEffect::FromAction(const FsmScript::ActorAction& effect)
     return out;
 }
 
-void BehStage::Install(BehStage* stage)
-{
-    g_stage = stage;
-}
-
-BehStage& BehStage::Current()
+BehStage& BehStage::Inert()
 {
     static InertStage inert;
-    return g_stage ? *g_stage : inert;
-}
-
-bool BehStage::IsInstalled()
-{
-    return g_stage != nullptr;
+    return inert;
 }

@@ -1,7 +1,8 @@
 // What behaviours need of the graphics server: timelines ("clips") they fill and play in a pet row,
 // the rows themselves, and the server's own (global) timeline for scene effects. The graphics
-// server installs its stage while it runs (gfx/server/GfxBehStage); without one, clips are inert:
-// they prepare at once and never play, so behaviours still run their scripts to the end.
+// server's stage (gfx/server/GfxBehStage) is handed to the behaviour server where the program
+// makes it; without one, clips are inert: they prepare at once and never play, so behaviours still
+// run their scripts to the end.
 #pragma once
 
 #include <memory>
@@ -79,10 +80,8 @@ public:
     virtual bool PlayGlobalClip(int index) = 0;
     virtual void FinishGlobalClip() = 0;
 
-    // The installed stage, or the inert one when none is installed; Install(nullptr) removes it.
-    static void Install(BehStage* stage);
-    static BehStage& Current();
-    static bool IsInstalled();
+    // The stage of a behaviour server made without graphics.
+    static BehStage& Inert();
 
 protected:
     ~BehStage() = default;

@@ -47,6 +47,13 @@ TalkScriptDb* TalkDb()
     return host ? host->GetTalkDb() : nullptr;
 }
 
+// The live server's graphics stage; inert without a server.
+BehStage& Stage()
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    return server ? server->Stage() : BehStage::Inert();
+}
+
 BehaviorServer::GfxObjHelper* Builder()
 {
     BehaviorServer* server = BehaviorServer::Instance();
@@ -217,7 +224,7 @@ bool Behavior::PrepareActor(const FsmScript::ActorAction& action)
     if (mapped < 0 || !server || !builder)
         return false;
 
-    std::unique_ptr<BehClip> owned = BehStage::Current().NewClip();
+    std::unique_ptr<BehClip> owned = Stage().NewClip();
     BehClip* clip = owned.get();
     ActorCtx start{mapped, 0, 0, clip, false};
 
@@ -381,7 +388,7 @@ void Behavior::OnCommand(const std::string& name, const std::vector<std::string>
             state_ = kFinished;
             return;
         }
-        std::unique_ptr<BehClip> owned = BehStage::Current().NewClip();
+        std::unique_ptr<BehClip> owned = Stage().NewClip();
         owned->SetState(BehClip::kReady);
         clip = owned.get();
         clips_.push_back(std::move(owned));
@@ -399,7 +406,7 @@ void Behavior::OnCommand(const std::string& name, const std::vector<std::string>
     if (effect)
         clip->AddEffect(SceneEffect::FromAction(*effect));
     clip->ComputeDuration();
-    if (!BehStage::Current().PlayClip(clip, host->GetActorRow(mapped)))
+    if (!Stage().PlayClip(clip, host->GetActorRow(mapped)))
         clip->SetState(BehClip::kFinished);
     if (prepared && clip->HasSceneOfKind(BehClip::k3D))
         server->SetCtx(prepared->end);
@@ -418,7 +425,7 @@ void Behavior::OnCommand(const std::string& name, const std::vector<std::string>
 
 void Behavior::OnSceneEffect(const FsmScript::ActorAction& effect)
 {
-    BehStage& stage = BehStage::Current();
+    BehStage& stage = Stage();
     const SceneEffect scene = SceneEffect::FromAction(effect);
     if (scene.slot >= 0 && scene.slot <= 2)
         stage.AddGlobalEffect(scene);
@@ -455,6 +462,12 @@ bool Behavior::IsOutsideText(const FsmScript::VarRef&)
     return netBoard_ && netBoard_->IsReceived();
 }
 
+FsmScript::SceneStage* Behavior::Scenes()
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    return server ? server->Surroundings().scenes : nullptr;
+}
+
 void Behavior::FinishClips()
 {
     for (const auto& clip : clips_)
@@ -467,7 +480,7 @@ void Behavior::ClearClips()
     started_.clear();
     current_ = nullptr;
     next_ = nullptr;
-    BehStage& stage = BehStage::Current();
+    BehStage& stage = Stage();
     for (const auto& clip : clips_)
         stage.ForgetClip(clip.get());
     clips_.clear();

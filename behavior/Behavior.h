@@ -120,6 +120,7 @@ public:
                    const FsmScript::ActorAction* action, const FsmScript::ActorAction* effect) override;
     std::string ResolveText(const FsmScript::VarRef& reference) override;
     bool IsOutsideText(const FsmScript::VarRef& reference) override;
+    FsmScript::SceneStage* Scenes() override;
 
 protected:
     std::string name_;

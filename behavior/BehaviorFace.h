@@ -1,4 +1,4 @@
-// What the shell asks of pet behaviour: the behaviour server (BehaviorServer), its event board
+// What the shell asks of pet behaviour: the behaviour server it starts and ticks, its event board
 // and context, the talk scripts' previews, timed news and the desktop watcher. The program's
 // answer is BehaviorProgram.
 #pragma once
@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "behavior/BehaviorServer.h"
 #include "behavior/board/DashBoardBase.h"
 
 class BehControl;
+class ClipBuilderHost;
+struct BehaviorSurroundings;
 class ScriptVal;
 class ServerBase;
 class TalkScriptDb;
@@ -20,8 +21,9 @@ public:
     virtual ~BehaviorFace() = default;
 
     // The behaviour server the framework starts, owns and ticks, over the host of the pets on the
-    // desktop; null when there is none.
-    virtual ServerBase* NewServer(BehControl* host, BehaviorServer::GfxObjHelper* builder) = 0;
+    // desktop, the drawable builder and the servers and stages it works over (all outlive it); null
+    // when there is none. The desktop watcher reads its list through the live server's data manager.
+    virtual ServerBase* NewServer(BehControl* host, ClipBuilderHost* builder, const BehaviorSurroundings& with) = 0;
     // On the live server: the talk script that previews use, the talk-script executor (the board
     // owns it; deleted when there is no server), and a compiled script run from an entry.
     virtual void SetPreviewFile(const char* file) = 0;
@@ -56,6 +58,8 @@ public:
     virtual void SetEventFilter(DashBoardBase::EventFilter* filter) = 0;
     // Tells the live server's host that the IM presence changed (nothing without a server).
     virtual void PresenceChanged(int oldState, int newState, int message) = 0;
+    // Closes every global viewer of the live server's graphics stage (nothing without one).
+    virtual void CloseGlobalViewers() = 0;
 
     // Timed news.
     virtual void NewsTick() = 0;

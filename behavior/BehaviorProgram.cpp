@@ -8,6 +8,7 @@
 #include "behavior/GfxObjHelperNone.h"
 #include "behavior/board/BehControl.h"
 #include "behavior/board/LearnedWords.h"
+#include "behavior/SceneStage.h"
 #include "behavior/conditions/ConditionEvaluator.h"
 
 namespace {
@@ -29,10 +30,10 @@ BehaviorProgram::BehaviorProgram(CBusinessInterface& client)
 
 BehaviorProgram::~BehaviorProgram() = default;
 
-ServerBase* BehaviorProgram::NewServer(BehControl* host, BehaviorServer::GfxObjHelper* builder)
+ServerBase* BehaviorProgram::NewServer(BehControl* host, ClipBuilderHost* builder, const BehaviorSurroundings& with)
 {
-    auto* server = words_ ? new BehaviorServer(builder ? builder : &Builder(), host, *words_)
-                          : new BehaviorServer(builder ? builder : &Builder(), host);
+    auto* server = words_ ? new BehaviorServer(builder ? builder : &Builder(), host, with, *words_)
+                          : new BehaviorServer(builder ? builder : &Builder(), host, with);
     // Its conditions read the new server's board.
     skillEvents_ = std::make_unique<Behavior>(BehaviorServer::kBehaviorActorSlots);
     return server;
@@ -76,9 +77,11 @@ bool BehaviorProgram::ReadContextInt(const char* name, int* value)
 
 bool BehaviorProgram::EvaluateCondition(const std::string& condition, int* result)
 {
-    if (!skillEvents_ || !BehaviorServer::Instance())
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (!skillEvents_ || !server)
         return false;
     ConditionEvaluator evaluator;
+    evaluator.words = server->GetConditionWords();
     return evaluator.EvaluateExpression(condition.c_str(), result, skillEvents_->GetVarStore(),
                                         ConditionEvaluator::kTalkContext);
 }
@@ -124,8 +127,9 @@ void BehaviorProgram::LoadDesktopWatcher()
 {
     if (watcher_)
         return;
+    BehaviorServer* server = BehaviorServer::Instance();
     watcher_ = std::make_unique<DesktopWatcher>();
-    watcher_->Load();
+    watcher_->Load(server != nullptr ? server->Surroundings().Resources() : nullptr);
 }
 
 void BehaviorProgram::DeleteDesktopWatcher()
@@ -195,4 +199,14 @@ void BehaviorProgram::PresenceChanged(int oldState, int newState, int message)
     BehaviorServer* server = BehaviorServer::Instance();
     if (server != nullptr && server->GetBehControl() != nullptr)
         server->GetBehControl()->OnPresenceChanged(oldState, newState, message);
+}
+
+void BehaviorProgram::CloseGlobalViewers()
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    FsmScript::SceneStage* stage = server != nullptr ? server->Surroundings().scenes : nullptr;
+    if (stage == nullptr)
+        return;
+    for (int index = 0; index < stage->GlobalViewerCount(); ++index)
+        stage->CloseGlobalViewer(index);
 }

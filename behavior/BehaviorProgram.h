@@ -23,7 +23,7 @@ public:
     ~BehaviorProgram() override;
 
     // A null builder (no pet windows): the pets keep still and bubbles stay empty (GfxObjHelperNone).
-    ServerBase* NewServer(BehControl* host, BehaviorServer::GfxObjHelper* builder) override;
+    ServerBase* NewServer(BehControl* host, ClipBuilderHost* builder, const BehaviorSurroundings& with) override;
     void SetPreviewFile(const char* file) override;
     void AddTalkExecutor(DashBoardBase::Executor* executor) override;
     bool RunScriptFile(const char* file, const char* entry) override;
@@ -38,6 +38,7 @@ public:
     void ShowPkScore(const std::string& result, const std::string& text) override;
     void SetEventFilter(DashBoardBase::EventFilter* filter) override;
     void PresenceChanged(int oldState, int newState, int message) override;
+    void CloseGlobalViewers() override;
     void NewsTick() override;
     bool RequestNews() override;
     void LoadDesktopWatcher() override;

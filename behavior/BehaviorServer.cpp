@@ -11,7 +11,6 @@
 #include "behavior/Behavior.h"
 #include "behavior/board/BehControl.h"
 #include "behavior/board/LearnedWords.h"
-#include "behavior/conditions/ConditionWords.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
 #include "foundation/data/DataMgrServer.h"
@@ -66,15 +65,22 @@ void ReplaceFirst(std::string& text, const std::string& what, const std::string&
 
 }  // namespace
 
-BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host, Clock clock)
-    : BehaviorServer(builder, host, NoWords(), std::move(clock))
+ResourceMgr* BehaviorSurroundings::Resources() const
+{
+    return data ? data->GetResourceMgr() : nullptr;
+}
+
+BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host, const BehaviorSurroundings& with, Clock clock)
+    : BehaviorServer(builder, host, with, NoWords(), std::move(clock))
 {
 }
 
-BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host, LearnedWords& words, Clock clock)
+BehaviorServer::BehaviorServer(GfxObjHelper* builder, BehControl* host, const BehaviorSurroundings& with,
+                               LearnedWords& words, Clock clock)
     : ActorCtxMgr(kServerActorSlots),
       builder_(builder),
       host_(host),
+      with_(with),
       words_(words),
       clock_(std::move(clock)),
       board_(this, clock_),
@@ -91,8 +97,6 @@ BehaviorServer::~BehaviorServer()
 {
     if (host_)
         host_->DetachQueue(this);
-    if (conditionWords_ && ConditionWords::Installed() == conditionWords_.get())
-        ConditionWords::Install(nullptr);
     if (g_instance == this)
         g_instance = nullptr;
     if (BehaviorQueue::Instance() == this)
@@ -104,16 +108,20 @@ BehaviorServer* BehaviorServer::Instance()
     return g_instance;
 }
 
+BehStage& BehaviorServer::Stage()
+{
+    return with_.stage ? *with_.stage : BehStage::Inert();
+}
+
 bool BehaviorServer::Init()
 {
     if (!builder_ || !host_)
         return false;
-    ScriptServer* script = ScriptServer::Instance();
+    ScriptServer* script = with_.script;
     if (script)
         script->AddCreator(new BehaviorObjCreator(this));
-    DataMgrServer* data = DataMgrServer::Instance();
-    if (data && data->GetResourceMgr())
-        data->GetResourceMgr()->AddLoader(new BehResourceLoader);
+    if (ResourceMgr* resources = with_.Resources())
+        resources->AddLoader(new BehResourceLoader);
 
     std::string contextFile;
     if (script) {
@@ -126,7 +134,6 @@ bool BehaviorServer::Init()
     board_.ResetFilter();
     uiHelper_.Attach(host_->GetTalkDb());
     conditionWords_ = std::make_unique<BoardConditionWords>(Words());
-    ConditionWords::Install(conditionWords_.get());
     contextVars_.Load(contextFile);
     return true;
 }
@@ -276,7 +283,7 @@ void BehaviorServer::Play(Behavior* behavior)
             behavior->GetDisplayName().c_str());
     }
     for (int actor : behavior->GetActors())
-        BehStage::Current().HideRowExtras(actor);
+        Stage().HideRowExtras(actor);
     if (behavior->GetChannel() == 0 || behavior->GetChannel() == 1) {
         if (Behavior* transition = Transition(behavior)) {
             transition->SetChannel(3);
@@ -372,7 +379,7 @@ int BehaviorServer::CountBehaviorsAbove(int prio)
 
 void BehaviorServer::StopActorRow(int actor)
 {
-    BehStage::Current().StopRow(host_ ? host_->GetActorRow(actor) : 0);
+    Stage().StopRow(host_ ? host_->GetActorRow(actor) : 0);
 }
 
 void BehaviorServer::ReleaseActor(int actor)
@@ -402,15 +409,14 @@ void BehaviorServer::RemoveActor(int actor)
 
 bool BehaviorServer::RunScriptFile(const char* file, const char* entry)
 {
-    DataMgrServer* data = DataMgrServer::Instance();
-    ResourceMgr* resources = data ? data->GetResourceMgr() : nullptr;
+    ResourceMgr* resources = with_.Resources();
     Resource* resource = resources && file ? resources->Get(file) : nullptr;
     if (!resource)
         return false;
     bool result = true;
     if (entry && *entry) {
         auto* bin = dynamic_cast<ResourceBin*>(resource);
-        ScriptServer* script = ScriptServer::Instance();
+        ScriptServer* script = with_.script;
         result = bin && bin->GetRunner() && script && script->RunMain(bin->GetRunner());
     }
     resources->Release(resource);
@@ -471,7 +477,7 @@ ObjBase* BehaviorServer::BehaviorObjCreator::CreateObject(const char* className)
     if (!className)
         return nullptr;
     if (std::strcmp(className, "ActionModel") == 0)
-        return ActionModel::Create(server_->GetClock());
+        return ActionModel::Create(server_->GetClock(), server_->Surroundings());
     if (ic_string(className) == "BehaviorServer")
         return server_;
     return nullptr;

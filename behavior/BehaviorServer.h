@@ -3,7 +3,8 @@
 // actors must first turn or change posture, lets the action models propose a behaviour every tick,
 // and owns the pet's event board, the widget player and the context variables ("Context.dat"). It
 // registers the script natives through which compiled scripts reach the board, the server and the
-// action models. One instance, published through Instance() while it lives.
+// action models. It is made with the data manager, the script machine and the graphics stages it
+// works over (BehaviorSurroundings). One instance, published through Instance() while it lives.
 //
 // Channels: new behaviours have channel 1; a behaviour that needs a transition waits in channel 2
 // while the transition plays in channel 3. A higher channel holds every lower one back while
@@ -18,6 +19,8 @@
 
 #include "behavior/ActorCtxMgr.h"
 #include "behavior/BehUIHelper.h"
+#include "behavior/ClipBuilderHost.h"
+#include "behavior/BehaviorSurroundings.h"
 #include "behavior/VariableMgr.h"
 #include "behavior/board/BoardConditionWords.h"
 #include "behavior/board/BehaviorQueue.h"
@@ -28,6 +31,7 @@
 
 class ActionModel;
 class BehClip;
+class BehStage;
 class Behavior;
 class BehControl;
 class Scene;
@@ -38,32 +42,8 @@ public:
     static constexpr int kServerActorSlots = 3;
     static constexpr int kBehaviorActorSlots = 8;
 
-    // What behaviours need of the drawable builder: postures, the names of clips and transition
-    // actions, and filling an actor's clip and a speech bubble.
-    class GfxObjHelper {
-    public:
-        virtual ~GfxObjHelper() = default;
-        // The actor's drawable, animators and effects for the action into the clip's scene; the
-        // end context gets the actor, posture and rotation the action ends in. False when the
-        // actor has no drawable.
-        virtual bool BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* scene, int actor,
-                                    const std::string& action, const std::map<std::string, std::string>& params,
-                                    const std::string& effect, ActorCtx& end) = 0;
-        // Fills a bubble scene for "say", "choose" or "input".
-        virtual void BuildBubble(Scene* scene, int actor, const std::string& command,
-                                 const std::vector<std::string>& params) = 0;
-        virtual void GetClipFileName(std::string& out, const ActorCtx& start, int actor, const std::string& action,
-                                     const std::map<std::string, std::string>& params, const std::string& prefix) = 0;
-        // The action moving the actor from one posture to another; empty when there is none.
-        virtual void GetPostureActionName(std::string& out, int actor, int fromPosture, int toPosture) = 0;
-        // The posture id of the action (0 when unknown), and the postures a posture id starts and
-        // ends in.
-        virtual int GetActionPosture(int actor, const std::string& action) = 0;
-        virtual int GetTransitionStart(int postureId) = 0;
-        virtual int GetTransitionEnd(int postureId) = 0;
-        // The emotion-table name of an emotion (model) index; empty when none.
-        virtual void GetEmotionName(std::string& out, int emotionId) = 0;
-    };
+    // What behaviours need of the drawable builder (ClipBuilderHost).
+    using GfxObjHelper = ClipBuilderHost;
 
     // Script objects by class name ("ActionModel", "BehaviorServer") and the server's natives.
     class BehaviorObjCreator : public ScriptServer::ScriptObjCreator {
@@ -100,9 +80,10 @@ public:
     using Clock = DashBoard::Clock;
 
     // The learned words are the game-server client's (`words`, kept by the caller while the server
-    // lives); without them the pet knows none.
-    BehaviorServer(GfxObjHelper* builder, BehControl* host, LearnedWords& words, Clock clock = Clock());
-    BehaviorServer(GfxObjHelper* builder, BehControl* host, Clock clock = Clock());
+    // lives); without them the pet knows none. What `with` names outlives the server.
+    BehaviorServer(GfxObjHelper* builder, BehControl* host, const BehaviorSurroundings& with, LearnedWords& words,
+                   Clock clock = Clock());
+    BehaviorServer(GfxObjHelper* builder, BehControl* host, const BehaviorSurroundings& with, Clock clock = Clock());
     ~BehaviorServer() override;
     BehaviorServer(const BehaviorServer&) = delete;
     BehaviorServer& operator=(const BehaviorServer&) = delete;
@@ -147,6 +128,11 @@ public:
     BehUIHelper* GetBehUIHelper() { return &uiHelper_; }
     BehControl* GetBehControl() { return host_; }
     GfxObjHelper* GetGfxObjHelper() { return builder_; }
+    const BehaviorSurroundings& Surroundings() const { return with_; }
+    // The graphics stage the behaviours play on: the one given, else the inert one.
+    BehStage& Stage();
+    // The learned-word tests of the talk conditions; null before Init.
+    ConditionWords* GetConditionWords() { return conditionWords_.get(); }
     const Clock& GetClock() const { return clock_; }
     DashBoard* GetDashboard() { return &board_; }
     VariableMgr* GetCtxVar() { return &contextVars_; }
@@ -171,6 +157,7 @@ private:
 
     GfxObjHelper* builder_;
     BehControl* host_;
+    BehaviorSurroundings with_;
     LearnedWords& words_;
     Clock clock_;
     DashBoard board_;

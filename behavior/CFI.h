@@ -9,6 +9,8 @@
 
 namespace FsmScript {
 
+class SceneStage;
+
 // A reference written in a parameter: "<name>" (plain) or "<%name>". The name may hold "=" and a
 // default text, which the host interprets.
 struct VarRef {
@@ -42,6 +44,8 @@ public:
     // buddy's data, the server's): bubbles then show it escaped, so it cannot add markup or links.
     // The program's own texts (its tables, its scripts) are used as they are.
     virtual bool IsOutsideText(const VarRef&) { return false; }
+    // The graphics server's global timeline and viewers that "scene" reaches; null: none.
+    virtual SceneStage* Scenes() { return nullptr; }
 
 protected:
     ~CFI() = default;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "foundation/core/TextSplit.h"
-#include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
 
@@ -44,10 +43,6 @@ void CHtmlTemplate::LoadTemplate(const char* name)
     if (!name || loadedName_ == name)
         return;
     ResourceMgr* resources = resources_;
-    if (!resources) {
-        DataMgrServer* data = DataMgrServer::Instance();
-        resources = data ? data->GetResourceMgr() : nullptr;
-    }
     if (!resources)
         return;
     Resource* resource = resources->Get(name);

@@ -15,8 +15,9 @@ namespace HtmlTemplate {
 
 class CHtmlTemplate {
 public:
-    // Templates are read through the resource manager given, or the data manager's when null.
+    // Templates are read through the resource manager given (not owned; null: none is read).
     explicit CHtmlTemplate(ResourceMgr* resources = nullptr);
+    void SetResources(ResourceMgr* resources) { resources_ = resources; }
     virtual ~CHtmlTemplate();
 
     // Reads the template resource of that name unless it is the one loaded last; a template

@@ -345,7 +345,7 @@ void CInterpreter::RunCommand(CompiledCommand command, int)
 
 void CInterpreter::RunScene(CompiledCommand& command)
 {
-    SceneStage* stage = SceneStage::Installed();
+    SceneStage* stage = host_ ? host_->Scenes() : nullptr;
     Arguments& parameters = command.parameters;
     if (command.effectParameter) {
         if (!command.hasEffect)

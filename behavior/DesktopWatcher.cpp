@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "foundation/core/Log.h"
-#include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/script/ScriptVal.h"
@@ -57,10 +56,8 @@ DesktopWatcher::~DesktopWatcher()
         g_loaded = nullptr;
 }
 
-void DesktopWatcher::Load()
+void DesktopWatcher::Load(ResourceMgr* resources)
 {
-    DataMgrServer* data = DataMgrServer::Instance();
-    ResourceMgr* resources = data ? data->GetResourceMgr() : nullptr;
     Resource* resource = resources ? resources->Get("process.txt") : nullptr;
     if (!resource)
         return;

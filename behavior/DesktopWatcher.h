@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class ResourceMgr;
+
 class ScriptVal;
 
 class DesktopWatcher {
@@ -49,8 +51,9 @@ public:
     DesktopWatcher(const DesktopWatcher&) = delete;
     DesktopWatcher& operator=(const DesktopWatcher&) = delete;
 
-    // Reads "process.txt" through the data manager; without it the watcher watches nothing.
-    void Load();
+    // Reads "process.txt" through the data manager's resources; without them (or it) the watcher
+    // watches only the recycle bin.
+    void Load(ResourceMgr* resources);
     // The items of a "process.txt" text.
     void LoadText(const std::string& text);
     // Checks foreground, running programs and recycle bin into the board's values when 2 s

@@ -1,6 +1,6 @@
 // What the talk scripts' "scene" command needs of the graphics server: its own (global) timeline,
 // made ready before a scene effect plays, and its global viewers, which "close=" shuts. The
-// graphics server installs itself here while it runs; without one, "scene" closes nothing.
+// interpreter asks its host for it (CFI::Scenes); without one, "scene" closes nothing.
 #pragma once
 
 namespace FsmScript {
@@ -12,10 +12,6 @@ public:
     virtual int GlobalViewerCount() = 0;
     // Hides the viewer window of the entry (when it has one) and destroys the entry's scene.
     virtual void CloseGlobalViewer(int index) = 0;
-
-    // The installed stage, or null; Install(nullptr) removes it.
-    static void Install(SceneStage* stage);
-    static SceneStage* Installed();
 
 protected:
     ~SceneStage() = default;

@@ -1,17 +1,38 @@
-// What the shell asks of pet graphics: the graphics server it starts (GfxServer), the pets'
-// visibility, the animation player's sound, snapshots of a pet row and the frames drawn in one. The program's answer is
-// GfxProgram.
+// What the shell asks of pet graphics: the graphics server it starts, updates and shuts down, the
+// stages it hands the behaviour server, the pets' visibility, the animation player's sound,
+// snapshots of a pet row and the frames drawn in one. The program's answer is GfxProgram.
 #pragma once
 
 #include "foundation/core/WindowTypes.h"
-#include "gfx/server/GfxServer.h"
+#include "gfx/server/GfxInspectors.h"
+
+class BehStage;
+class DataMgrServer;
+class ScriptServer;
+class ServerBase;
+
+namespace FsmScript {
+class SceneStage;
+}
 
 class GfxFace {
 public:
     virtual ~GfxFace() = default;
 
-    // The graphics server the framework starts, owns and updates; null when there is none.
-    virtual GfxServer* NewServer(HWND mainWindow, int petRows) = 0;
+    // The graphics server the framework starts, owns and shuts down, over the data manager and the
+    // script machine (both outlive it); its pet windows wait for MakeDeferredWindows. Null when
+    // there is none.
+    virtual ServerBase* NewServer(HWND mainWindow, int petRows, DataMgrServer* data, ScriptServer* script) = 0;
+    // On the live server (nothing without one): its pet rows' and global viewers' windows; one
+    // frame, its 3D pre-renders sleeping that share of their time; the inspector of its windows'
+    // events (null: none); every viewer of a row but its main viewer hidden.
+    virtual void MakeDeferredWindows() = 0;
+    virtual void Update(float prerenderSleepRatio) = 0;
+    virtual void SetCmdInspector(GfxCmdInspector* inspector) = 0;
+    virtual void HideRowExtras(int row) = 0;
+    // The live, started server's stages for behaviours and the "scene" command; null without one.
+    virtual BehStage* Stage() = 0;
+    virtual FsmScript::SceneStage* Scenes() = 0;
     // The pets' visibility (2 shows them, 3 hides them) and the animation player's sound.
     virtual bool ArePetsVisible() = 0;
     virtual void SetPetsVisible(int how) = 0;
@@ -20,5 +41,5 @@ public:
     virtual void CopyRowSnapshot(int row) = 0;
     // Hands the frames that the row's main viewer draws to the observer (null stops that); false
     // when there is no graphics server.
-    virtual bool WatchRowFrames(int row, GfxServer::SlotDataInspector* observer) = 0;
+    virtual bool WatchRowFrames(int row, SlotDataInspector* observer) = 0;
 };

@@ -6,9 +6,49 @@
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/ModelImages.h"
 
-GfxServer* GfxProgram::NewServer(HWND mainWindow, int petRows)
+ServerBase* GfxProgram::NewServer(HWND mainWindow, int petRows, DataMgrServer* data, ScriptServer* script)
 {
-    return new GfxServer(mainWindow, petRows);
+    auto* server = new GfxServer(mainWindow, petRows, data, script);
+    server->DeferWindows();
+    return server;
+}
+
+void GfxProgram::MakeDeferredWindows()
+{
+    if (GfxServer* gfx = GfxServer::Instance())
+        gfx->MakeDeferredWindows();
+}
+
+void GfxProgram::Update(float prerenderSleepRatio)
+{
+    if (GfxServer* gfx = GfxServer::Instance()) {
+        gfx->SetPrerenderSleepRatio(prerenderSleepRatio);
+        gfx->Update();
+    }
+}
+
+void GfxProgram::SetCmdInspector(GfxCmdInspector* inspector)
+{
+    if (GfxServer* gfx = GfxServer::Instance())
+        gfx->SetCmdInspector(inspector);
+}
+
+void GfxProgram::HideRowExtras(int row)
+{
+    if (GfxServer* gfx = GfxServer::Instance())
+        gfx->HideRowExtras(row);
+}
+
+BehStage* GfxProgram::Stage()
+{
+    GfxServer* gfx = GfxServer::Instance();
+    return gfx != nullptr ? gfx->GetBehStage() : nullptr;
+}
+
+FsmScript::SceneStage* GfxProgram::Scenes()
+{
+    GfxServer* gfx = GfxServer::Instance();
+    return gfx != nullptr ? gfx->GetSceneStage() : nullptr;
 }
 
 bool GfxProgram::ArePetsVisible()
@@ -41,7 +81,7 @@ void GfxProgram::CopyRowSnapshot(int row)
     gfx->SaveRowSnapshot(row, std::string(), marked ? &mark : nullptr);
 }
 
-bool GfxProgram::WatchRowFrames(int row, GfxServer::SlotDataInspector* observer)
+bool GfxProgram::WatchRowFrames(int row, SlotDataInspector* observer)
 {
     GfxServer* gfx = GfxServer::Instance();
     if (gfx == nullptr)

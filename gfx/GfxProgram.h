@@ -7,10 +7,16 @@
 
 class GfxProgram : public GfxFace {
 public:
-    GfxServer* NewServer(HWND mainWindow, int petRows) override;
+    ServerBase* NewServer(HWND mainWindow, int petRows, DataMgrServer* data, ScriptServer* script) override;
+    void MakeDeferredWindows() override;
+    void Update(float prerenderSleepRatio) override;
+    void SetCmdInspector(GfxCmdInspector* inspector) override;
+    void HideRowExtras(int row) override;
+    BehStage* Stage() override;
+    FsmScript::SceneStage* Scenes() override;
     bool ArePetsVisible() override;
     void SetPetsVisible(int how) override;
     void EnablePlayerSound(int on) override;
     void CopyRowSnapshot(int row) override;
-    bool WatchRowFrames(int row, GfxServer::SlotDataInspector* observer) override;
+    bool WatchRowFrames(int row, SlotDataInspector* observer) override;
 };

@@ -1,6 +1,24 @@
 #include "gfx/GfxProgram.h"
 
-GfxServer* GfxProgram::NewServer(HWND, int)
+ServerBase* GfxProgram::NewServer(HWND, int, DataMgrServer*, ScriptServer*)
+{
+    return nullptr;
+}
+
+void GfxProgram::MakeDeferredWindows() {}
+
+void GfxProgram::Update(float) {}
+
+void GfxProgram::SetCmdInspector(GfxCmdInspector*) {}
+
+void GfxProgram::HideRowExtras(int) {}
+
+BehStage* GfxProgram::Stage()
+{
+    return nullptr;
+}
+
+FsmScript::SceneStage* GfxProgram::Scenes()
 {
     return nullptr;
 }
@@ -16,7 +34,7 @@ void GfxProgram::EnablePlayerSound(int) {}
 
 void GfxProgram::CopyRowSnapshot(int) {}
 
-bool GfxProgram::WatchRowFrames(int, GfxServer::SlotDataInspector*)
+bool GfxProgram::WatchRowFrames(int, SlotDataInspector*)
 {
     return false;
 }

@@ -68,6 +68,7 @@ float GfxObjHelper::Fps()
 DrawAvatar* GfxObjHelper::MakeDrawable(const AvatarPlan& plan)
 {
     auto* drawable = new DrawAvatar;
+    drawable->SetResources(GfxServer::LiveResources());
     for (const MeshPick& pick : plan.meshes)
         drawable->GetMeshInfos().push_back(MeshOf(pick));
     if (!plan.modelFile.empty())
@@ -95,6 +96,7 @@ void GfxObjHelper::KeepModel(const std::string& file)
             return;
         }
     auto* holder = new DrawObj;
+    holder->SetResources(GfxServer::LiveResources());
     holder->AddRef();
     if (!holder->LoadModel(file.c_str())) {
         holder->Release();
@@ -224,6 +226,8 @@ void GfxObjHelper::BuildBubble(Scene* scene, int, const std::string& command, co
         }
         break;
     }
+    // The pages come from where the graphics server's models do.
+    bubble_->SetResources(GfxServer::LiveResources());
     bubble_->LoadTemplate(page.c_str());
     SkinInfo skin;
     GfxServer* server = GfxServer::Instance();

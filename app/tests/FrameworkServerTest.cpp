@@ -183,7 +183,7 @@ TEST_F(FrameworkServerTest, ThePetRowsComeOnceOnTheSecondTick)
 {
     Start();
     ASSERT_TRUE(started);
-    GfxServer* gfx = framework->GetGfxServer();
+    GfxServer* gfx = GfxServer::Instance();
     ASSERT_NE(gfx, nullptr);
     LogCapture capturedLog;
     const int rowsAfterTicks[] = {0, 0, 4, 4};
@@ -242,7 +242,7 @@ TEST_F(FrameworkServerTest, PetWindowEventsReachTheScriptsOnlyWhileEveryServerRu
     fakes.log.failAt = "IMServer";
     Start();
     ASSERT_FALSE(started);
-    GfxServer* gfx = framework->GetGfxServer();
+    GfxServer* gfx = GfxServer::Instance();
     ASSERT_NE(gfx, nullptr);
     gfx->FireWindowEvent(nullptr, "playwithme", 0, 0);
     EXPECT_TRUE(fakes.behavior.posted.empty()) << "no inspector before every server is up";
@@ -252,7 +252,7 @@ TEST_F(FrameworkServerTest, PetWindowEventsReachTheScriptsOnlyWhileEveryServerRu
     framework = std::make_unique<FrameworkServer>();
     Start();
     ASSERT_TRUE(started);
-    gfx = framework->GetGfxServer();
+    gfx = GfxServer::Instance();
     gfx->FireWindowEvent(nullptr, "playwithme", 0, 0);
     ASSERT_EQ(fakes.behavior.posted.size(), 1u);
     EXPECT_STREQ(fakes.behavior.posted[0]->GetString("attrib0", "?"), "playwithme");

@@ -37,17 +37,11 @@ namespace {
 // The graphics server's global viewers as the talk scripts reach them: the indices closed.
 class RecordingStage : public FsmScript::SceneStage {
 public:
-    RecordingStage() : previous_(Installed()) { Install(this); }
-    ~RecordingStage() { Install(previous_); }
-
     void SetGlobalTimelineReady() override {}
     int GlobalViewerCount() override { return 3; }
     void CloseGlobalViewer(int index) override { closed.push_back(index); }
 
     std::vector<int> closed;
-
-private:
-    SceneStage* previous_;
 };
 
 // Takes every command the framework's queue dispatches.
@@ -105,13 +99,10 @@ protected:
         fakes.world.ownAvatar = true;
         fakes.im.loggedIn = true;
         fakes.world.events["twopet"] = {"twopet", 40, 1};
-        // After the start, which may install the graphics server's own.
-        stage = std::make_unique<RecordingStage>();
     }
 
     void TearDown() override
     {
-        stage.reset();
         framework.Term();
         ShowOutputOnFailure(*log);
     }
@@ -121,10 +112,11 @@ public:
     ShellFakes fakes;
     FrameworkServer framework;
     RecordingHandler handler;
-    BehaviorServer behaviors{nullptr, nullptr};
+    // The graphics server's global viewers that the live server below was given.
+    std::unique_ptr<RecordingStage> stage = std::make_unique<RecordingStage>();
+    BehaviorServer behaviors{nullptr, nullptr, BehaviorSurroundings{nullptr, nullptr, nullptr, stage.get()}};
     // Pet behaviour as the program reaches it: the live server above.
     BehaviorProgram behaviour;
-    std::unique_ptr<RecordingStage> stage;
     ImProcessData imData;
     im_manager_t im{imData};
 };

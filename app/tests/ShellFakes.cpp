@@ -85,7 +85,11 @@ protected:
 // The graphics server exists only under Wine, as does the framework server that makes it.
 class RecordedGfx : public Recorded<GfxServer> {
 public:
-    RecordedGfx(ShellLog& log, HWND window, int rows) : Recorded<GfxServer>(log, "GfxServer", window, rows) {}
+    RecordedGfx(ShellLog& log, HWND window, int rows, DataMgrServer* data, ScriptServer* script)
+        : Recorded<GfxServer>(log, "GfxServer", window, rows, data, script)
+    {
+        DeferWindows();
+    }
     void Update() override { log_.Record("GfxServer.Update"); }
     void SetPrerenderSleepRatio(float ratio) override
     {
@@ -189,7 +193,7 @@ bool FakeWorld::GetBuddyPet(PetInfo* record, int* ageGroupOut)
     return true;
 }
 
-ServerBase* FakeBehavior::NewServer(BehControl*, BehaviorServer::GfxObjHelper*)
+ServerBase* FakeBehavior::NewServer(BehControl*, ClipBuilderHost*, const BehaviorSurroundings&)
 {
     log_.Record("new BehaviorServer");
     return new Recorded<ServerBase>(log_, "BehaviorServer");
@@ -225,16 +229,51 @@ bool FakeBehavior::ShowPetMessage(const char* text)
     return true;
 }
 
-GfxServer* FakeGfx::NewServer(HWND mainWindow, int petRows)
+ServerBase* FakeGfx::NewServer(HWND mainWindow, int petRows, DataMgrServer* data, ScriptServer* script)
 {
     log_.Record("new GfxServer " + std::to_string(petRows));
 #ifdef _WIN32
-    return new RecordedGfx(log_, mainWindow, petRows);
+    return new RecordedGfx(log_, mainWindow, petRows, data, script);
 #else
     (void)mainWindow;
+    (void)data;
+    (void)script;
     return nullptr;
 #endif
 }
+
+#ifdef _WIN32
+void FakeGfx::MakeDeferredWindows()
+{
+    if (GfxServer* gfx = GfxServer::Instance())
+        gfx->MakeDeferredWindows();
+}
+
+void FakeGfx::Update(float prerenderSleepRatio)
+{
+    if (GfxServer* gfx = GfxServer::Instance()) {
+        gfx->SetPrerenderSleepRatio(prerenderSleepRatio);
+        gfx->Update();
+    }
+}
+
+void FakeGfx::SetCmdInspector(GfxCmdInspector* inspector)
+{
+    if (GfxServer* gfx = GfxServer::Instance())
+        gfx->SetCmdInspector(inspector);
+}
+
+void FakeGfx::HideRowExtras(int row)
+{
+    if (GfxServer* gfx = GfxServer::Instance())
+        gfx->HideRowExtras(row);
+}
+#else
+void FakeGfx::MakeDeferredWindows() {}
+void FakeGfx::Update(float) {}
+void FakeGfx::SetCmdInspector(GfxCmdInspector*) {}
+void FakeGfx::HideRowExtras(int) {}
+#endif
 
 IMServer* FakeIM::NewServer(HWND mainWindow)
 {

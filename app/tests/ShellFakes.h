@@ -167,7 +167,7 @@ public:
     ScriptVal dashboard;
     uint32_t recycleBin = 0;
 
-    ServerBase* NewServer(BehControl* host, BehaviorServer::GfxObjHelper* builder) override;
+    ServerBase* NewServer(BehControl* host, ClipBuilderHost* builder, const BehaviorSurroundings& with) override;
     void SetPreviewFile(const char* file) override { log_.Record(std::string("SetPreviewFile ") + file); }
     void AddTalkExecutor(DashBoardBase::Executor* executor) override
     {
@@ -186,6 +186,7 @@ public:
     void ShowPkScore(const std::string&, const std::string&) override {}
     void SetEventFilter(DashBoardBase::EventFilter* filter) override { delete filter; }
     void PresenceChanged(int, int, int) override {}
+    void CloseGlobalViewers() override { log_.Record("CloseGlobalViewers"); }
     void NewsTick() override { log_.Record("NewsTick"); }
     bool RequestNews() override
     {
@@ -208,7 +209,14 @@ public:
 
     bool petsVisible = true;
 
-    GfxServer* NewServer(HWND mainWindow, int petRows) override;
+    // A recording graphics server under Wine, which the calls on the live server below reach.
+    ServerBase* NewServer(HWND mainWindow, int petRows, DataMgrServer* data, ScriptServer* script) override;
+    void MakeDeferredWindows() override;
+    void Update(float prerenderSleepRatio) override;
+    void SetCmdInspector(GfxCmdInspector* inspector) override;
+    void HideRowExtras(int row) override;
+    BehStage* Stage() override { return nullptr; }
+    FsmScript::SceneStage* Scenes() override { return nullptr; }
     bool ArePetsVisible() override { return petsVisible; }
     void SetPetsVisible(int how) override
     {
@@ -217,7 +225,7 @@ public:
     }
     void EnablePlayerSound(int on) override { log_.Record("Sound " + std::to_string(on)); }
     void CopyRowSnapshot(int row) override { log_.Record("Snapshot " + std::to_string(row)); }
-    bool WatchRowFrames(int, GfxServer::SlotDataInspector*) override { return false; }
+    bool WatchRowFrames(int, SlotDataInspector*) override { return false; }
 
 private:
     ShellLog& log_;

@@ -109,7 +109,7 @@ TEST_F(UICanvasHelperTest, DrawsTheCellWithItsAlpha)
         EXPECT_EQ(before.At(5, 5), 0xffffffu) << "nothing is drawn before the strips are loaded";
     }
     EXPECT_EQ(UICanvasHelper::Instance(), &canvas);
-    EXPECT_TRUE(canvas.Load(nullptr));
+    EXPECT_TRUE(canvas.Load(nullptr, data->GetResourceMgr()));
 
     Canvas out;
     canvas.DrawIcon(out.dc, &whole, 3, false);
@@ -127,7 +127,7 @@ TEST_F(UICanvasHelperTest, DrawsTheCellWithItsAlpha)
 
 TEST_F(UICanvasHelperTest, GreyCellsAndMissingStrips)
 {
-    canvas.Load(nullptr);
+    canvas.Load(nullptr, data->GetResourceMgr());
     Canvas grey;
     canvas.DrawIcon(grey.dc, &whole, 3, true);
     const uint32_t p = grey.At(5, 5);

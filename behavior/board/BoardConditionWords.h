@@ -1,6 +1,6 @@
 // The learned-word tests of the condition functions IsWordLearned and WordIsLearned, answered by
-// the word table over the pet's learned words. The behaviour installs one with
-// ConditionWords::Install when it starts and removes it when it stops.
+// the word table over the pet's learned words. The behaviour server makes one when it starts and
+// hands it to the evaluators of its conditions.
 #pragma once
 
 #include "behavior/board/LearnedWords.h"

@@ -32,6 +32,7 @@ struct Evaluation {
     std::deque<variant_t> stack;
     RegExp::COp* context = nullptr;
     int kind = 0;
+    ConditionWords* words = nullptr;
     Iter failedAt = nullptr;  // set once: the evaluation then stops computing
 
     void Fail(Iter where)
@@ -188,7 +189,6 @@ void Evaluation::Call(Iter first, Iter last)
     // The name runs up to the parenthesis: a blank before it is part of the name.
     const char* open = static_cast<const char*>(std::memchr(first, '(', static_cast<size_t>(last - first)));
     const std::string name(first, open ? open : last);
-    ConditionWords* words = ConditionWords::Installed();
     if (name == "IsWordLearned") {
         int ids[5];
         bool any = false;
@@ -365,6 +365,7 @@ bool ConditionEvaluator::EvaluateExpression(const char* text, int* result, RegEx
     Evaluation e;
     e.context = context;
     e.kind = contextKind;
+    e.words = words;
 
     const char* stoppedAt = TooDeep(text);
     if (!stoppedAt) {

@@ -11,6 +11,8 @@ namespace RegExp {
 class COp;
 }
 
+class ConditionWords;
+
 class ConditionEvaluator {
 public:
     // Context kinds: a PK picker (CPkScriptMgr) or a talk-script context (ScriptValOP). Only the
@@ -27,6 +29,8 @@ public:
     // literal after "-", "*", "/" or a prefix operator is a syntax error.
     bool EvaluateExpression(const char* text, int* result, RegExp::COp* context, int contextKind);
 
+    // The learned-word tests of IsWordLearned and WordIsLearned (not owned); null: no word is learned.
+    ConditionWords* words = nullptr;
     std::string fileName;
     std::string scriptName;
     char resultText[64] = {};

@@ -1,6 +1,6 @@
 // The learned-word tests behind the condition functions IsWordLearned and WordIsLearned. They
-// ask the game-server client's learned words; the behaviour installs them once at start-up.
-// Until something is installed both functions give 0.
+// ask the game-server client's learned words; the behaviour server hands its tests to the
+// evaluators of its conditions. An evaluator given none gives 0 for both functions.
 #pragma once
 
 #include <string>
@@ -13,8 +13,4 @@ public:
     virtual bool IsWordLearnedTest(const int ids[5]) = 0;
     // True when the text is a learned word.
     virtual bool IsLearnedWordText(const std::string& text) = 0;
-
-    // The process-wide tests (null: none). The caller keeps the object alive while installed.
-    static void Install(ConditionWords* words);
-    static ConditionWords* Installed();
 };

@@ -148,7 +148,7 @@ TlkFileEntry* TalkScriptDb::GetFile(int index)
     return &files_[static_cast<size_t>(index)];
 }
 
-TlkScriptEntry* TalkScriptDb::Pick(ScriptValOP* context)
+TlkScriptEntry* TalkScriptDb::Pick(ScriptValOP* context, ConditionWords* words)
 {
     if (!context)
         return nullptr;
@@ -157,6 +157,7 @@ TlkScriptEntry* TalkScriptDb::Pick(ScriptValOP* context)
     Log(LogLevel::kInfo, LogTag::kNone, ConsoleColor::kCyan, "%s\n", context->GetLocalVars().Dump("        ").c_str());
     std::vector<TlkScriptEntry*> candidates;
     ConditionEvaluator evaluator;
+    evaluator.words = words;
     for (TlkFileEntry& file : files_) {
         if (file.condition.empty())
             continue;

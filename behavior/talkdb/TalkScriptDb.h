@@ -13,6 +13,7 @@
 
 #include "behavior/talkdb/TlkFileEntry.h"
 
+class ConditionWords;
 class ScriptValOP;
 
 class TalkScriptDb {
@@ -35,8 +36,9 @@ public:
     int GetFileCount() const { return static_cast<int>(files_.size()); }
 
     // A script whose file's condition and own condition hold in `context`, chosen at random among
-    // all such scripts; null when none does. Prints how every condition was judged.
-    TlkScriptEntry* Pick(ScriptValOP* context);
+    // all such scripts; null when none does. Prints how every condition was judged. The learned-word
+    // functions ask `words` (null: no word is learned).
+    TlkScriptEntry* Pick(ScriptValOP* context, ConditionWords* words = nullptr);
 
 private:
     std::vector<TlkFileEntry> files_;

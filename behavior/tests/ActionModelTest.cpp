@@ -104,8 +104,8 @@ protected:
         data.Start();
         ASSERT_TRUE(script.Init());
         FillSystemValues(script.GetSysValues(), data.dir.Path() + "app\\", data.dir.Path(), "user");
-        server =
-            std::make_unique<BehaviorServer>(&builder, &host, [this] { return SysDateTime(2026, 5, 1, 12, 0, now); });
+        server = std::make_unique<BehaviorServer>(&builder, &host, Surroundings(),
+                                                  [this] { return SysDateTime(2026, 5, 1, 12, 0, now); });
         ASSERT_TRUE(server->Init());
         server->GetDashboard()->SetActorId(1, 1001);
     }
@@ -122,7 +122,8 @@ protected:
     // A model over "model.bin" whose clock stands at `now` seconds.
     std::unique_ptr<ActionModel> Model()
     {
-        auto model = std::make_unique<ActionModel>([this] { return SysDateTime(2026, 5, 1, 12, 0, now); });
+        auto model =
+            std::make_unique<ActionModel>([this] { return SysDateTime(2026, 5, 1, 12, 0, now); }, Surroundings());
         model->SetScript("model.bin");
         return model;
     }
@@ -185,7 +186,7 @@ TEST_F(ActionModelTest, AFuzzyModelThatIsMissingOrDoesNotParseLeavesTheVariables
     ASSERT_TRUE(model->RunLogic("pet.fcl"));
     EXPECT_EQ(model->GetInt("BehPoss", -1), 36);
     EXPECT_EQ(model->GetInt("BehInterval", -1), 90);
-    auto* fuzzy = dynamic_cast<CFuzzyModel*>(DataMgrServer::Instance()->GetResourceMgr()->Find("pet.fcl"));
+    auto* fuzzy = dynamic_cast<CFuzzyModel*>(data.data->GetResourceMgr()->Find("pet.fcl"));
     ASSERT_NE(fuzzy, nullptr);
     EXPECT_EQ(fuzzy->InputCount(), 2);
     EXPECT_STREQ(fuzzy->InputName(0), "BehInterval");
@@ -193,7 +194,7 @@ TEST_F(ActionModelTest, AFuzzyModelThatIsMissingOrDoesNotParseLeavesTheVariables
     EXPECT_EQ(fuzzy->InputName(2), nullptr);
     EXPECT_STREQ(fuzzy->OutputName(), "BehPoss");
     // Absent inputs count as 0: at 0 s only "short" holds, the pet wants nothing.
-    ActionModel fresh;
+    ActionModel fresh(ActionModel::Clock(), Surroundings());
     fresh.SetInt("BehPoss", 7);
     ASSERT_TRUE(fresh.RunLogic("pet.fcl"));
     EXPECT_EQ(fresh.GetInt("BehPoss", -1), 0);
@@ -227,7 +228,7 @@ TEST_F(ActionModelTest, OutputsBeyondAnIntegerAreClampedAndNoOutputStoresNothing
         {"silent.fcl", 30, false, 7},
     };
     for (const Case& c : cases) {
-        ActionModel model;
+        ActionModel model(ActionModel::Clock(), Surroundings());
         model.SetInt("BehInterval", c.interval);
         model.SetInt("emotion", 4);
         model.SetInt("BehPoss", 7);

@@ -101,8 +101,7 @@ private:
 
 class RecordingStage : public BehStage {
 public:
-    explicit RecordingStage(Log& log) : log_(log) { BehStage::Install(this); }
-    ~RecordingStage() { BehStage::Install(nullptr); }
+    explicit RecordingStage(Log& log) : log_(log) {}
 
     std::unique_ptr<BehClip> NewClip() override { return std::make_unique<FakeClip>(log_, ++clips_); }
     bool PlayClip(BehClip* clip, int row) override
@@ -272,10 +271,11 @@ protected:
         ASSERT_TRUE(host.db.Load(reinterpret_cast<const unsigned char*>(image.data()), image.size()));
     }
 
-    void StartServer()
+    void StartServer() { StartServer(Surroundings()); }
+    void StartServer(const BehaviorSurroundings& with)
     {
         FillSystemValues(script.GetSysValues(), data.dir.Path() + "app\\", data.dir.Path(), "user");
-        server = std::make_unique<BehaviorServer>(&builder, &host);
+        server = std::make_unique<BehaviorServer>(&builder, &host, with);
         ASSERT_TRUE(server->Init());
         server->GetDashboard()->SetActorId(1, 1001);
         server->GetDashboard()->SetActorId(2, 1002);
@@ -293,6 +293,9 @@ protected:
         }
         return behavior;
     }
+
+    // The fixture's data manager, script machine and recording stage.
+    BehaviorSurroundings Surroundings() { return {data.data.get(), &script, &stage, nullptr}; }
 
     void Tick(int times = 1)
     {

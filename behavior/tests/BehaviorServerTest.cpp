@@ -317,15 +317,45 @@ TEST(ServerNeighbours, TheHostHasTheQueueWhileTheServerLivesAndTheWordsAreTheGiv
     OneWord words;
     std::vector<int32_t> ids{1};
     {
-        BehaviorServer server(&builder, &host, words);
+        BehaviorServer server(&builder, &host, BehaviorSurroundings(), words);
         EXPECT_EQ(host.queue, &server);
         EXPECT_EQ(server.Words().FindLearnedWord(ids), "hello");
+        // The talk conditions' word tests, which the server hands to its evaluators, are its words.
+        EXPECT_EQ(server.GetConditionWords(), nullptr);
+        ASSERT_TRUE(server.Init());
+        ASSERT_NE(server.GetConditionWords(), nullptr);
+        EXPECT_TRUE(server.GetConditionWords()->IsLearnedWordText("hello"));
+        server.Clear();
     }
     EXPECT_EQ(host.queue, nullptr);
-    BehaviorServer without(&builder, &host);
+    BehaviorServer without(&builder, &host, BehaviorSurroundings());
     EXPECT_EQ(host.queue, &without);
     EXPECT_EQ(without.Words().FindLearnedWord(ids), "");
     EXPECT_FALSE(without.Words().SaveWord("hello", ids));
+    ASSERT_TRUE(without.Init());
+    EXPECT_FALSE(without.GetConditionWords()->IsLearnedWordText("hello"));
+    without.Clear();
+}
+
+// A server given no graphics stage plays its behaviours to the end on inert clips; the stage it
+// was not given sees none of them.
+TEST_F(ServerTest, WithoutAStageBehavioursRunToTheEndOnInertClips)
+{
+    BehaviorSurroundings bare = Surroundings();
+    bare.stage = nullptr;
+    StartServer(bare);
+    EXPECT_EQ(&server->Stage(), &BehStage::Inert());
+    LogCapture capturedLog;
+    server->AddBeh(Compiled("greet", "#say param=actor=1 param=action=wave param=text=hello\r\n}", 30));
+    for (int i = 0; i < 40 && server->GetQueueSize() > 0; ++i)
+        Tick();
+    capturedLog.Take();
+    EXPECT_EQ(server->GetQueueSize(), 0);
+    for (const std::string& line : log) {
+        EXPECT_NE(line.rfind("play ", 0), 0u) << line;
+        EXPECT_NE(line.rfind("hide extras", 0), 0u) << line;
+        EXPECT_NE(line.rfind("stop row", 0), 0u) << line;
+    }
 }
 
 class CountingModel : public ActionModel {

@@ -228,7 +228,7 @@ TEST(WatcherLoad, ReadsProcessTxtFromTheDataArchives)
     data.Start();
     FakeDesktop desktop;
     DesktopWatcher watcher(&desktop);
-    watcher.Load();
+    watcher.Load(data.data->GetResourceMgr());
     ASSERT_EQ(watcher.GetItems().size(), 1u);
     EXPECT_EQ(watcher.GetItems().begin()->second.valueName, "padon");
 
@@ -237,7 +237,7 @@ TEST(WatcherLoad, ReadsProcessTxtFromTheDataArchives)
     data.Stop();
     empty.Start();
     DesktopWatcher bare(&desktop);
-    bare.Load();
+    bare.Load(empty.data->GetResourceMgr());
     EXPECT_TRUE(bare.GetItems().empty());
     ScriptVal values;
     desktop.now += 5000;

@@ -49,6 +49,8 @@ public:
         return found == texts.end() ? std::string() : found->second;
     }
     bool IsOutsideText(const VarRef& reference) override { return outside.count(reference.name) != 0; }
+    FsmScript::SceneStage* Scenes() override { return scenes; }
+    FsmScript::SceneStage* scenes = nullptr;
 
     std::vector<std::string> log;
     std::vector<std::string> asked;
@@ -422,8 +424,7 @@ TEST(InterpreterTest, AnswersFromOutsideKeepTheirOrigin)
 // The graphics server's global timeline and viewers, as the "scene" command sees them.
 class FakeStage : public FsmScript::SceneStage {
 public:
-    explicit FakeStage(int viewers) : viewers(viewers) { Install(this); }
-    ~FakeStage() { Install(nullptr); }
+    explicit FakeStage(int viewers) : viewers(viewers) {}
     void SetGlobalTimelineReady() override { log.push_back("ready"); }
     int GlobalViewerCount() override { return viewers; }
     void CloseGlobalViewer(int index) override { log.push_back("close " + std::to_string(index)); }
@@ -457,6 +458,7 @@ TEST(InterpreterTest, SceneCommands)
     for (const Case& c : cases) {
         FakeStage stage(c.viewers);
         Script s(std::string("#scene") + c.parameters + "\r\n}");
+        s.host.scenes = &stage;
         ASSERT_EQ(s.Compile(), "") << c.what;
         EXPECT_TRUE(s.interpreter.Step("")) << c.what;
         EXPECT_EQ(stage.log, c.stage) << c.what;

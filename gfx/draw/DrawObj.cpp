@@ -3,7 +3,6 @@
 #include <string>
 
 #include "foundation/sys/Archive.h"
-#include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
 #include "gfx/draw/Animator.h"
 #include "gfx/draw/DrawAvatar.h"
@@ -16,12 +15,6 @@
 namespace {
 
 const char kNoModel[] = "null";
-
-ResourceMgr* Resources()
-{
-    DataMgrServer* data = DataMgrServer::Instance();
-    return data ? data->GetResourceMgr() : nullptr;
-}
 
 // Whether node is root or lies below it.
 bool InSubtree(DrawObj* root, const DrawObj* node)
@@ -120,11 +113,12 @@ void DrawObj::TimeRange(float& start, float& end)
 bool DrawObj::LoadModel(const char* name)
 {
     ReleaseModel();
-    ResourceMgr* resources = Resources();
+    ResourceMgr* resources = resources_;
     Resource* resource = resources && name && *name ? resources->Get(name) : nullptr;
     model_ = dynamic_cast<Model*>(resource);
     if (resource && !model_)
         resources->Release(resource);
+    modelSource_ = model_ ? resources : nullptr;
     ready_ = model_ ? 1 : 0;
     return model_ != nullptr;
 }
@@ -248,6 +242,8 @@ void DrawObj::AddChild(DrawObj* child)
     // A node that is already above this one would make the tree a loop.
     if (!child || InSubtree(child, this))
         return;
+    if (!child->resources_)
+        child->resources_ = resources_;
     child->AddRef();
     children_.push_back(child);
 }
@@ -256,7 +252,8 @@ void DrawObj::ReleaseModel()
 {
     if (!model_)
         return;
-    if (ResourceMgr* resources = Resources())
-        resources->Release(model_);
+    if (modelSource_)
+        modelSource_->Release(model_);
     model_ = nullptr;
+    modelSource_ = nullptr;
 }

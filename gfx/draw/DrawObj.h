@@ -16,6 +16,7 @@ class Animator;
 class Archive;
 class Model;
 class Renderer3D;
+class ResourceMgr;
 
 class DrawObj : public ObjBase {
 public:
@@ -39,8 +40,13 @@ public:
     virtual void Render(Renderer3D* renderer, RenderContext context);
     // Widens [start, end] by every animator's and every child's range.
     virtual void TimeRange(float& start, float& end);
-    // Takes the model of that name from the resource manager; ready is whether it was found.
+    // Takes the model of that name from the node's resources; ready is whether it was found.
     virtual bool LoadModel(const char* name);
+    // Where LoadModel takes models from (not owned, outlives the node; null: nowhere). A child
+    // added without resources of its own takes this node's, so a tree read from a form loads its
+    // models from its root's.
+    void SetResources(ResourceMgr* resources) { resources_ = resources; }
+    ResourceMgr* GetResources() const { return resources_; }
     // Releases the animators, the children and the model; the matrix becomes the identity.
     virtual void Unload();
     // Resets every child (animators keep their state).
@@ -82,6 +88,9 @@ protected:
     std::vector<DrawObj*> children_;
     std::vector<Animator*> animators_;
     Model* model_ = nullptr;
+    ResourceMgr* resources_ = nullptr;
+    // The resources the model was taken from, which it goes back to.
+    ResourceMgr* modelSource_ = nullptr;
     Transform transform_;
     uint32_t storedValue_ = 0;
 };

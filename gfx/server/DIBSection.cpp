@@ -94,14 +94,14 @@ bool DIBSection::CreateFromPixels(HWND window, const void* pixels, int width, in
     return true;
 }
 
-bool DIBSection::LoadImage(HWND window, const char* path)
+bool DIBSection::LoadImage(ResourceMgr* resources, HWND window, const char* path)
 {
-    return GfxServer::LoadPremultipliedToDib(path, window, *this);
+    return GfxServer::LoadPremultipliedToDib(resources, path, window, *this);
 }
 
-bool DIBSection::LoadModelPicture(HWND window, const char* path, int width, int height)
+bool DIBSection::LoadModelPicture(ResourceMgr* resources, HWND window, const char* path, int width, int height)
 {
-    return GfxServer::LoadModelPictureToDib(path, window, width, height, *this);
+    return GfxServer::LoadModelPictureToDib(resources, path, window, width, height, *this);
 }
 
 void DIBSection::Draw(HDC dc, int x, int y) const

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class ResourceMgr;
+
 class DIBSection {
 public:
     DIBSection() = default;
@@ -24,11 +26,12 @@ public:
     // red-green-blue).
     bool CreateFromPixels(HWND window, const void* pixels, int width, int height, int bytesPerPixel,
                           bool topDown = false, bool swapRedBlue = false);
-    // Loads the picture resource of that name (any archive of the data folder), premultiplied and
-    // top-down; on failure the section stays empty.
-    bool LoadImage(HWND window, const char* path);
+    // Loads the picture resource of that name from the data manager's resources (any archive of
+    // the data folder), premultiplied and top-down; on failure (or without resources) the section
+    // stays empty.
+    bool LoadImage(ResourceMgr* resources, HWND window, const char* path);
     // The current picture of a model resource at w × h (its own size where 0 is given).
-    bool LoadModelPicture(HWND window, const char* path, int width, int height);
+    bool LoadModelPicture(ResourceMgr* resources, HWND window, const char* path, int width, int height);
 
     // Copies the whole section to dc at (x, y); nothing without a target or a bitmap.
     void Draw(HDC dc, int x, int y) const;

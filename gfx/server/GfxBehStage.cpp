@@ -101,20 +101,6 @@ Scene* GfxBehStage::AddEffectScene(GfxClip& clip, const SceneEffect& effect)
     return scene2D;
 }
 
-void GfxBehStage::Install()
-{
-    BehStage::Install(this);
-    FsmScript::SceneStage::Install(this);
-}
-
-void GfxBehStage::Uninstall()
-{
-    if (BehStage::IsInstalled() && &BehStage::Current() == this)
-        BehStage::Install(nullptr);
-    if (FsmScript::SceneStage::Installed() == this)
-        FsmScript::SceneStage::Install(nullptr);
-}
-
 std::unique_ptr<BehClip> GfxBehStage::NewClip()
 {
     return std::make_unique<GfxBehClip>();

@@ -1,7 +1,7 @@
 // The behaviours' stage over the graphics server: a behaviour's clip is a timeline (GfxClip) that
 // the server plays in the actor's row, a talk script's scene effect goes to the server's global
-// timeline, and the "scene" command closes global viewers. The server installs it on the
-// behaviour side (BehStage and FsmScript::SceneStage) from Init to Shutdown.
+// timeline, and the "scene" command closes global viewers. The server holds it from Init to
+// Shutdown; the program hands it to the behaviour server as its BehStage and FsmScript::SceneStage.
 #pragma once
 
 #include <memory>
@@ -47,10 +47,6 @@ private:
 class GfxBehStage : public BehStage, public FsmScript::SceneStage {
 public:
     explicit GfxBehStage(GfxServer& server) : server_(server) {}
-
-    // Installs both stages; Uninstall removes them when they are still this one.
-    void Install();
-    void Uninstall();
 
     // BehStage.
     std::unique_ptr<BehClip> NewClip() override;

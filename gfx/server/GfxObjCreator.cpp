@@ -41,8 +41,13 @@ ObjBase* GfxServer::GfxObjCreator::CreateObject(const char* className)
     if (!className)
         return nullptr;
     for (const ClassRow& row : kClasses)
-        if (std::strcmp(row.name, className) == 0)
-            return row.make();
+        if (std::strcmp(row.name, className) == 0) {
+            ObjBase* made = row.make();
+            // A script's drawable loads its models where the server's come from.
+            if (auto* drawable = dynamic_cast<DrawObj*>(made))
+                drawable->SetResources(GfxServer::LiveResources());
+            return made;
+        }
     if (strcasecmp(className, "GfxServer") == 0)
         return GfxServer::Instance();
     return nullptr;

@@ -50,9 +50,11 @@ int MiddleHalf(int span)
 
 }  // namespace
 
-GfxServer::GfxServer(HWND parentWindow, int rowCount, VantroLink* vantro)
+GfxServer::GfxServer(HWND parentWindow, int rowCount, DataMgrServer* data, ScriptServer* script, VantroLink* vantro)
     : parentWindow_(parentWindow),
       rowCount_(rowCount),
+      data_(data),
+      script_(script),
       vantro_(vantro),
       lock_(std::make_unique<fund::lock::critical_section>()),
       frameSpills_(std::make_unique<GfxFrameSpills>())
@@ -62,8 +64,6 @@ GfxServer::GfxServer(HWND parentWindow, int rowCount, VantroLink* vantro)
 
 GfxServer::~GfxServer()
 {
-    if (stage_)
-        stage_->Uninstall();
     // A server that was never shut down still owns its windows.
     DestroyViewers(global_);
     for (PetRow& row : rows_)
@@ -77,12 +77,34 @@ GfxServer* GfxServer::Instance()
     return gInstance;
 }
 
+ResourceMgr* GfxServer::LiveResources()
+{
+    DataMgrServer* data = gInstance != nullptr ? gInstance->data_ : nullptr;
+    return data != nullptr ? data->GetResourceMgr() : nullptr;
+}
+
+ScriptValInt* GfxServer::LiveSystemValues()
+{
+    ScriptServer* script = gInstance != nullptr ? gInstance->script_ : nullptr;
+    return script != nullptr ? &script->GetSysValues() : nullptr;
+}
+
+BehStage* GfxServer::GetBehStage()
+{
+    return stage_.get();
+}
+
+FsmScript::SceneStage* GfxServer::GetSceneStage()
+{
+    return stage_.get();
+}
+
 bool GfxServer::Init()
 {
-    if (DataMgrServer* data = DataMgrServer::Instance())
-        data->GetResourceMgr()->AddLoader(new GfxResourceLoader);
-    if (ScriptServer* script = ScriptServer::Instance())
-        script->AddCreator(new GfxObjCreator);
+    if (ResourceMgr* resources = data_ != nullptr ? data_->GetResourceMgr() : nullptr)
+        resources->AddLoader(new GfxResourceLoader);
+    if (script_ != nullptr)
+        script_->AddCreator(new GfxObjCreator);
 
     if (!vantroReady_) {
         VantroLink& vantro = vantro_ ? *vantro_ : VantroLink::Program();
@@ -101,9 +123,8 @@ bool GfxServer::Init()
     globalClip_ = std::make_unique<GfxClip>();
     globalClip_->SetState(GfxClip::kReady);
     globalStart_ = Now();
-    // From now on behaviours play on these rows.
+    // From now on behaviours given the stage play on these rows.
     stage_ = std::make_unique<GfxBehStage>(*this);
-    stage_->Install();
 
     SetPetsVisible(0);
     petsVisible_ = true;
@@ -160,10 +181,7 @@ bool GfxServer::CreateRenderer()
 
 bool GfxServer::Shutdown()
 {
-    if (stage_) {
-        stage_->Uninstall();
-        stage_.reset();
-    }
+    stage_.reset();
     if (globalClip_) {
         ForgetClip(globalClip_.get());
         DestroyViewers(global_);

@@ -2,8 +2,9 @@
 // speech bubble, 4 2D effect) plus three global viewers, one timeline per row, the "[scene]"
 // settings and lights, and the one 3D renderer it lends to one borrower at a time. The shell
 // creates it, initialises it, calls Update on every tick and shuts it down; the behaviour side plays
-// timelines and stops rows through it. The server is published through Instance() from its
-// construction to its destruction.
+// timelines and stops rows through it. It is made with the data manager its models and pictures
+// come from and the script machine whose system values it reads; both outlive it. The server is
+// published through Instance() from its construction to its destruction.
 //
 // This header stays Windows-free so that the shell's both-build code can name its interfaces
 // (GfxCmdInspector); the server itself is built only under Wine.
@@ -17,8 +18,11 @@
 #include "foundation/core/WindowTypes.h"
 
 #include "foundation/core/ServerBase.h"
+#include "gfx/server/GfxInspectors.h"
 #include "gfx/settings/SceneSettings.h"
 
+class BehStage;
+class DataMgrServer;
 class DIBSection;
 class GfxBehStage;
 class GfxFrameSpills;
@@ -26,9 +30,16 @@ class GfxClip;
 class GfxImage;
 class PeltoPlayer;
 class Renderer3D;
+class ResourceMgr;
 class Scene;
+class ScriptServer;
+class ScriptValInt;
 class SceneViewerBase;
 class VantroLink;
+
+namespace FsmScript {
+class SceneStage;
+}
 
 namespace fund {
 namespace lock {
@@ -38,21 +49,9 @@ class critical_section;
 
 class GfxServer : public ServerBase {
 public:
-    // Receives the named events of the pet windows (clicks, pointer, gestures) with their row.
-    class GfxCmdInspector {
-    public:
-        virtual void OnGfxCommand(HWND window, int row, const char* eventName, WPARAM wParam, LPARAM lParam) = 0;
-        virtual ~GfxCmdInspector() = default;
-    };
-
-    // Watches the frames a row's main viewer draws: a begin notice, the frames, an end notice.
-    // Called from a pre-render thread too; an observer must not call back into the server.
-    class SlotDataInspector {
-    public:
-        virtual void OnFrameInfo(const char* name, int width, int height, int bytesPerPixel, bool begin, bool end) = 0;
-        virtual void OnFrameData(int frame, const void* pixels) = 0;
-        virtual ~SlotDataInspector() = default;
-    };
+    // gfx/server/GfxInspectors.h.
+    using GfxCmdInspector = ::GfxCmdInspector;
+    using SlotDataInspector = ::SlotDataInspector;
     // Keeps the first frame it is given (gfx/server/SlotDataSingleShot.h).
     class SlotDataSingleShot;
     // Graphics objects by class name for the scripts (gfx/server/GfxObjCreator.h).
@@ -86,14 +85,20 @@ public:
         float startTime = 0.0f;
     };
 
-    // vantro: the HTML renderer's start and stop (null: the program's, from Vantro.dll).
-    GfxServer(HWND parentWindow, int rowCount, VantroLink* vantro = nullptr);
+    // data, script: what it loads from and reads its settings in (null: nothing); vantro: the HTML
+    // renderer's start and stop (null: the program's, from Vantro.dll).
+    GfxServer(HWND parentWindow, int rowCount, DataMgrServer* data, ScriptServer* script, VantroLink* vantro = nullptr);
     ~GfxServer() override;
     GfxServer(const GfxServer&) = delete;
     GfxServer& operator=(const GfxServer&) = delete;
 
     // The live server, or null.
     static GfxServer* Instance();
+    // The live server's data-manager resources and system values; null without them.
+    static ResourceMgr* LiveResources();
+    static ScriptValInt* LiveSystemValues();
+    DataMgrServer* GetDataMgr() const { return data_; }
+    ScriptServer* GetScriptServer() const { return script_; }
 
     virtual void Update();
     // Called before Init: the pet rows' and the global viewers' windows wait for
@@ -117,6 +122,10 @@ public:
     bool PlayGlobalClip(int slot);
     bool DestroyScene(Scene* scene);
     GfxClip* GetGlobalClip() { return globalClip_.get(); }
+    // The behaviours' stages over this server (both GfxBehStage), from Init to Shutdown; null
+    // otherwise.
+    BehStage* GetBehStage();
+    FsmScript::SceneStage* GetSceneStage();
 
     // Rows and viewers.
     void CreatePetRow(int index, int id);
@@ -185,10 +194,11 @@ public:
     static bool CreateDibFromPixels(const void* pixels, int width, int height, int bytesPerPixel, HWND window,
                                     bool flip, DIBSection& out);
     // The current picture of a model resource at w × h (its own size where 0 is given), bottom-up.
-    static bool LoadModelPictureToDib(const char* name, HWND window, int width, int height, DIBSection& out);
+    static bool LoadModelPictureToDib(ResourceMgr* resources, const char* name, HWND window, int width, int height,
+                                      DIBSection& out);
     // A picture resource premultiplied by alpha, top-down. The resource is shared: its own bytes
     // are never changed, so every user gets the same premultiplied picture.
-    static bool LoadPremultipliedToDib(const char* name, HWND window, DIBSection& out);
+    static bool LoadPremultipliedToDib(ResourceMgr* resources, const char* name, HWND window, DIBSection& out);
 
     // The animation player's sound switch; a missing library gives silence. Players come from
     // outside/pelto/PeltoLibrary.h: models make theirs while they load.
@@ -211,6 +221,8 @@ private:
 
     HWND parentWindow_;
     int rowCount_;
+    DataMgrServer* data_;
+    ScriptServer* script_;
     bool deferWindows_ = false;
     VantroLink* vantro_;
     bool vantroReady_ = false;
@@ -218,7 +230,7 @@ private:
     std::vector<PetRow> rows_;
     std::vector<ViewerEntry> global_;
     std::unique_ptr<GfxClip> globalClip_;
-    // The behaviours' stage over this server, installed from Init to Shutdown.
+    // The behaviours' stage over this server, from Init to Shutdown.
     std::unique_ptr<GfxBehStage> stage_;
     float globalStart_ = 0.0f;
     Renderer3D* renderer_ = nullptr;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/picture/DecodedPicture.h"
-#include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
 #include "gfx/models/ModelImg.h"
@@ -34,12 +33,10 @@ bool CopyModelImage(const ModelImg& image, DecodedPicture& picture)
 
 // Decodes the picture resource of that name: premultiplied blue-green-red-alpha, top row first.
 // The resource's bytes are only read.
-bool DecodeResource(const char* name, DecodedPicture& picture)
+bool DecodeResource(ResourceMgr* resources, const char* name, DecodedPicture& picture)
 {
-    DataMgrServer* data = DataMgrServer::Instance();
-    if (data == nullptr || name == nullptr)
+    if (resources == nullptr || name == nullptr)
         return false;
-    ResourceMgr* resources = data->GetResourceMgr();
     const auto decode = [&picture](const ResourceCommFile& file) {
         const std::string_view bytes(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
         return DecodedPicture::Decode(bytes, picture) && !picture.empty();
@@ -66,20 +63,21 @@ bool GfxServer::CreateDibFromPixels(const void* pixels, int width, int height, i
     return out.CreateFromPixels(window, pixels, width, height, bytesPerPixel, flip, flip);
 }
 
-bool GfxServer::LoadPremultipliedToDib(const char* name, HWND window, DIBSection& out)
+bool GfxServer::LoadPremultipliedToDib(ResourceMgr* resources, const char* name, HWND window, DIBSection& out)
 {
     DecodedPicture picture;
-    if (!DecodeResource(name, picture)) {
+    if (!DecodeResource(resources, name, picture)) {
         out.Free();
         return false;
     }
     return out.CreateFromPixels(window, picture.pixels.data(), picture.width, picture.height, 4, true, false);
 }
 
-bool GfxServer::LoadModelPictureToDib(const char* name, HWND window, int width, int height, DIBSection& out)
+bool GfxServer::LoadModelPictureToDib(ResourceMgr* resources, const char* name, HWND window, int width, int height,
+                                      DIBSection& out)
 {
     DecodedPicture picture;
-    if (!DecodeResource(name, picture)) {
+    if (!DecodeResource(resources, name, picture)) {
         out.Free();
         return false;
     }

@@ -195,10 +195,9 @@ bool GfxServer::RenderSwfToImage(std::vector<uint8_t>& image, const char* path, 
                                  int* outHeight)
 {
     image.clear();
-    DataMgrServer* data = DataMgrServer::Instance();
-    if (!data || !path)
+    ResourceMgr* resources = data_ != nullptr ? data_->GetResourceMgr() : nullptr;
+    if (!resources || !path)
         return false;
-    ResourceMgr* resources = data->GetResourceMgr();
     Resource* resource = resources->Get(path);
     if (!resource)
         return false;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "gfx/server/GfxServer.h"
+
 GfxWndSkin::GfxWndSkin() = default;
 
 GfxWndSkin::~GfxWndSkin()
@@ -26,7 +28,7 @@ bool GfxWndSkin::SetSkin(const SkinInfo& skin)
     if (skin_.name.empty() || skin_.path.empty())
         return false;
     // A skin that cannot be found leaves the picture empty; nothing is drawn then.
-    picture_.LoadModelPicture(GetHwnd(), skin_.path.c_str(), width_, height_);
+    picture_.LoadModelPicture(GfxServer::LiveResources(), GetHwnd(), skin_.path.c_str(), width_, height_);
     if (GetHwnd())
         EnableWindow(GetHwnd(), TRUE);
     SetDragLeft(false);

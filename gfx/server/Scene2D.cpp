@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "foundation/sys/Archive.h"
-#include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
 #include "gfx/anim/CFrameSeq.h"
 #include "gfx/picture/GfxImage.h"
@@ -27,8 +26,7 @@ void MirrorRows(uint32_t* pixels, int width, int height)
 
 ResourceMgr* Resources()
 {
-    DataMgrServer* data = DataMgrServer::Instance();
-    return data ? data->GetResourceMgr() : nullptr;
+    return GfxServer::LiveResources();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "foundation/data/ArchiveCRC32.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/data/SystemValues.h"
-#include "foundation/script/ScriptServer.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysUtil.h"
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
@@ -102,8 +102,8 @@ uint32_t Scene3D::ContentCrc()
 std::string Scene3D::CachePathFor(uint32_t contentCrc)
 {
     std::string folder;
-    if (ScriptServer* script = ScriptServer::Instance())
-        folder = script->GetSysValues().GetString(kSysCacheFolder, "");
+    if (ScriptValInt* values = GfxServer::LiveSystemValues())
+        folder = values->GetString(kSysCacheFolder, "");
     // Without the cache folder there is nowhere to keep frames: never a name relative to
     // whatever the current folder is.
     if (folder.empty())

@@ -1,7 +1,7 @@
 #include "gfx/server/SceneUI.h"
 
 #include "foundation/data/SystemValues.h"
-#include "foundation/script/ScriptServer.h"
+#include "foundation/script/ScriptValInt.h"
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerUI.h"
 
@@ -32,8 +32,8 @@ int SceneUI::Attach(SceneViewerBase* viewer)
     if (SceneViewerUI* bubble = Bubble()) {
         bubble->MeasureHtml(this, content_, seconds_);
         float fade = 0.0f;
-        if (ScriptServer* script = ScriptServer::Instance())
-            fade = script->GetSysValues().GetFloat(kSysBubbleFloat, 0.0f);
+        if (ScriptValInt* values = GfxServer::LiveSystemValues())
+            fade = values->GetFloat(kSysBubbleFloat, 0.0f);
         bubble->FadeIn(fade);
     }
     return 0;

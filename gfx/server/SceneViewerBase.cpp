@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "foundation/data/SystemValues.h"
-#include "foundation/script/ScriptServer.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysLibCache.h"
 #include "foundation/sys/SysUtil.h"
 #include "gfx/picture/GfxImage.h"
+#include "gfx/server/GfxServer.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ void SceneViewerBase::EnableGestures(bool on)
         return;
     }
     std::string name = kGestureFileDefault;
-    if (ScriptServer* script = ScriptServer::Instance())
-        name = script->GetSysValues().GetString(kSysGestureFile, kGestureFileDefault);
+    if (ScriptValInt* values = GfxServer::LiveSystemValues())
+        name = values->GetString(kSysGestureFile, kGestureFileDefault);
     LoadWeights(name.c_str());
 }

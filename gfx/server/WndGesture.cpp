@@ -1,6 +1,5 @@
 #include "gfx/server/WndGesture.h"
 
-#include "foundation/data/DataMgrServer.h"
 #include "foundation/data/Resource.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/sys/SysUtil.h"
@@ -15,10 +14,9 @@ WndGesture::~WndGesture() = default;
 
 bool WndGesture::LoadWeights(const char* resourceName)
 {
-    DataMgrServer* data = DataMgrServer::Instance();
-    if (data == nullptr || resourceName == nullptr)
+    ResourceMgr* resources = GfxServer::LiveResources();
+    if (resources == nullptr || resourceName == nullptr)
         return false;
-    ResourceMgr* resources = data->GetResourceMgr();
     Resource* resource = resources->Get(resourceName);
     if (resource == nullptr)
         return false;

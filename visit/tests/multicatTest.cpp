@@ -419,7 +419,8 @@ protected:
         ASSERT_TRUE(zip.Save(data.Data("tlk.zip")));
         data.Start();
         FillSystemValues(script.GetSysValues(), data.dir.Path() + "app\\", data.dir.Path(), "user");
-        behaviours = std::make_unique<BehaviorServer>(&builder, &g_currentHost);
+        behaviours = std::make_unique<BehaviorServer>(&builder, &g_currentHost,
+                                                      BehaviorSurroundings{data.data.get(), &script, nullptr, nullptr});
         const std::string image = index.Image();
         for (Side* side : {a.get(), b.get()}) {
             ASSERT_TRUE(side->world.talkDb.Load(reinterpret_cast<const unsigned char*>(image.data()), image.size()));

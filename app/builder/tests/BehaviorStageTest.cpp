@@ -72,10 +72,12 @@ protected:
         data = std::make_unique<DataMgrServer>(&script.GetSysValues());
         ASSERT_TRUE(data->Init());
         world = std::make_unique<SampleWorld>();
-        gfx = std::make_unique<GfxServer>(nullptr, 4);
+        gfx = std::make_unique<GfxServer>(nullptr, 4, data.get(), &script);
         ASSERT_TRUE(gfx->Init());
         gfx->SetPrerenderSleepRatio(0.0f);
-        behaviors = std::make_unique<BehaviorServer>(&world->Builder(), &world->Host());
+        behaviors = std::make_unique<BehaviorServer>(
+            &world->Builder(), &world->Host(),
+            BehaviorSurroundings{data.get(), &script, gfx->GetBehStage(), gfx->GetSceneStage()});
         ASSERT_TRUE(behaviors->Init());
         world->PlaceOwnPet(kOwnPet);
     }
@@ -129,19 +131,20 @@ protected:
     std::unique_ptr<BehaviorServer> behaviors;
 };
 
-TEST_F(Stage, TheGraphicsServerInstallsItsStageWhileItRuns)
+TEST_F(Stage, TheGraphicsServerHoldsItsStageWhileItRuns)
 {
-    EXPECT_TRUE(BehStage::IsInstalled());
-    ASSERT_NE(FsmScript::SceneStage::Installed(), nullptr);
-    EXPECT_EQ(FsmScript::SceneStage::Installed()->GlobalViewerCount(), GfxServer::kGlobalViewers);
-    std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+    ASSERT_NE(gfx->GetBehStage(), nullptr);
+    ASSERT_NE(gfx->GetSceneStage(), nullptr);
+    EXPECT_EQ(&behaviors->Stage(), gfx->GetBehStage());
+    EXPECT_EQ(gfx->GetSceneStage()->GlobalViewerCount(), GfxServer::kGlobalViewers);
+    std::unique_ptr<BehClip> clip = behaviors->Stage().NewClip();
     EXPECT_NE(dynamic_cast<GfxBehClip*>(clip.get()), nullptr);
     clip.reset();
     behaviors->Clear();
     behaviors.reset();
     gfx->Shutdown();
-    EXPECT_FALSE(BehStage::IsInstalled());
-    EXPECT_EQ(FsmScript::SceneStage::Installed(), nullptr);
+    EXPECT_EQ(gfx->GetBehStage(), nullptr);
+    EXPECT_EQ(gfx->GetSceneStage(), nullptr);
 }
 
 TEST_F(Stage, ABehaviourRendersPlaysOnTheOwnRowWithItsBubbleBesideThePetAndEnds)
@@ -287,7 +290,7 @@ TEST_F(Stage, TheSampleCatShowsInItsOwnColourWithLightAndShade)
 
 TEST_F(Stage, TheActorsDrawableWearsTheColouredCatAndTurnsTheShortWay)
 {
-    std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+    std::unique_ptr<BehClip> clip = behaviors->Stage().NewClip();
     Scene* scene = clip->AddScene2D(0.0f, "wave.drw");
     ASSERT_NE(scene, nullptr);
     ActorCtx start{1, 0, 90, clip.get(), false};
@@ -335,7 +338,7 @@ TEST_F(Stage, ALaterBehaviourBuildsThePetFromTheModelStillLoadedAndPlaysTheSame)
     // Each clip is gone before the next is built: only the builder still holds the model.
     const auto build = [&](const char* action) {
         Built built;
-        std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+        std::unique_ptr<BehClip> clip = behaviors->Stage().NewClip();
         Scene* scene = clip->AddScene2D(0.0f, std::string(action) + ".drw");
         ActorCtx start{1, 0, 0, clip.get(), false};
         ActorCtx end = start;
@@ -366,7 +369,7 @@ TEST_F(Stage, ALaterBehaviourBuildsThePetFromTheModelStillLoadedAndPlaysTheSame)
 
 TEST_F(Stage, AnActionThePetCannotPlayHoldsStillForASecond)
 {
-    std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+    std::unique_ptr<BehClip> clip = behaviors->Stage().NewClip();
     Scene* scene = clip->AddScene2D(0.0f, "dance.drw");
     ActorCtx start{1, 1, 45, clip.get(), false};
     ActorCtx end = start;
@@ -395,7 +398,7 @@ TEST_F(Stage, BubblesTakeTheirPageTextAndDisplayTime)
         {"input", {"叫什么名字？"}, 30.0f, 0, "叫什么名字？"},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+        std::unique_ptr<BehClip> clip = behaviors->Stage().NewClip();
         auto* scene = static_cast<SceneUI*>(clip->AddScene2D(0.0f, std::string(c.command) + ".ui"));
         ASSERT_NE(scene, nullptr);
         world->Builder().BuildBubble(scene, 1, c.command, c.params);
@@ -409,7 +412,7 @@ TEST_F(Stage, BubblesTakeTheirPageTextAndDisplayTime)
 
 TEST_F(Stage, EffectsBecome2DScenesAndGlobalEffectsGoToTheirViewer)
 {
-    std::unique_ptr<BehClip> clip = BehStage::Current().NewClip();
+    std::unique_ptr<BehClip> clip = behaviors->Stage().NewClip();
     SceneEffect effect;
     effect.name = "stars";
     effect.start = 0.5f;
@@ -430,29 +433,29 @@ TEST_F(Stage, EffectsBecome2DScenesAndGlobalEffectsGoToTheirViewer)
     // Slot 1 of the global timeline: the scene waits there until the timeline plays, then goes to
     // the viewer of its slot (a model that does not load ends at once and the scene is gone).
     effect.slot = 1;
-    BehStage::Current().AddGlobalEffect(effect);
+    behaviors->Stage().AddGlobalEffect(effect);
     GfxClip* global = gfx->GetGlobalClip();
     ASSERT_EQ(global->GetKeys().size(), 1u);
     EXPECT_EQ(global->GetKeys()[0].scene->GetText(), "stars.2d");
     EXPECT_EQ(global->GetKeys()[0].scene->GetSlot(), 1);
-    FsmScript::SceneStage::Installed()->SetGlobalTimelineReady();
-    ASSERT_TRUE(BehStage::Current().PlayGlobalClip(0));
+    gfx->GetSceneStage()->SetGlobalTimelineReady();
+    ASSERT_TRUE(behaviors->Stage().PlayGlobalClip(0));
     ASSERT_TRUE(WaitUntil([&] { return global->GetKeys().empty(); }, [&] { Tick(); }));
     EXPECT_EQ(gfx->GetGlobalViewers()[1].scene, nullptr);
     // An effect for no global viewer stays out of the global timeline.
     effect.slot = 3;
-    BehStage::Current().AddGlobalEffect(effect);
+    behaviors->Stage().AddGlobalEffect(effect);
     EXPECT_TRUE(global->GetKeys().empty());
-    BehStage::Current().FinishGlobalClip();
+    behaviors->Stage().FinishGlobalClip();
     EXPECT_EQ(global->GetState(), GfxClip::kFinished);
 
     // "scene close=1" hides the viewer; a viewer that does not exist is nothing to close.
     SceneViewerBase* viewer = gfx->GetGlobalViewers()[1].viewer;
     ShowWindow(viewer->GetHwnd(), SW_SHOWNOACTIVATE);
-    FsmScript::SceneStage::Installed()->CloseGlobalViewer(1);
+    gfx->GetSceneStage()->CloseGlobalViewer(1);
     EXPECT_FALSE(IsWindowVisible(viewer->GetHwnd()));
-    FsmScript::SceneStage::Installed()->CloseGlobalViewer(7);
-    FsmScript::SceneStage::Installed()->CloseGlobalViewer(-1);
+    gfx->GetSceneStage()->CloseGlobalViewer(7);
+    gfx->GetSceneStage()->CloseGlobalViewer(-1);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ protected:
     FakeAvatarHost sources;
     MBehControl host{sources.world};
     GfxObjHelper helper{sources.world, host};
-    BehaviorServer server{&helper, &host};
+    BehaviorServer server{&helper, &host, BehaviorSurroundings()};
 };
 
 TEST_F(Builder, ClipFileNamesJoinPetTypeRotationPostureActionAndTheTurn)

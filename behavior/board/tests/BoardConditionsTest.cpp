@@ -18,9 +18,10 @@ struct Evaluated {
     int value;
 };
 
-Evaluated Evaluate(const char* text, ScriptValOP& context)
+Evaluated Evaluate(const char* text, ScriptValOP& context, ConditionWords* words = nullptr)
 {
     ConditionEvaluator evaluator;
+    evaluator.words = words;
     int value = -12345;
     const bool valid = evaluator.EvaluateExpression(text, &value, &context, ConditionEvaluator::kTalkContext);
     return {valid, value};
@@ -37,7 +38,6 @@ TEST(BoardConditions, ReadThePetBoardsValuesAndLearnedWords)
     FakeWords words;
     words.learned[{3, 7}] = "你好";
     BoardConditionWords tests(words);
-    ConditionWords::Install(&tests);
 
     ScriptValOP context;
     context.SetBoardValues(&board.GetVars());
@@ -51,15 +51,15 @@ TEST(BoardConditions, ReadThePetBoardsValuesAndLearnedWords)
         {"IsWordLearned(3,8,-1,-1,-1)", 0},
     };
     for (const auto& c : cases) {
-        const Evaluated e = Evaluate(c.text, context);
+        const Evaluated e = Evaluate(c.text, context, &tests);
         EXPECT_TRUE(e.valid) << c.text;
         EXPECT_EQ(c.value, e.value) << c.text;
     }
     // A value set on the board later is seen by the next condition.
     board.GetVars().SetInt("hunger", 90);
-    EXPECT_EQ(1, Evaluate("hunger > 80", context).value);
+    EXPECT_EQ(1, Evaluate("hunger > 80", context, &tests).value);
 
-    ConditionWords::Install(nullptr);
+    // An evaluator without the tests knows no word.
     EXPECT_EQ(0, Evaluate("IsWordLearned(3,7,-1,-1,-1)", context).value);
     board.Clear();
 }

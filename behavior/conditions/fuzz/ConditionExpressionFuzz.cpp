@@ -26,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool quiet = (felbix_fuzz::QuietStdout(), true);
     (void)quiet;
     static Words words;
-    ConditionWords::Install(&words);
     const std::string text(reinterpret_cast<const char*>(data), size);  // a NUL ends the condition early
     ScriptVal board;
     board.SetInt("level", 4);
@@ -36,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     context.SetBoardValues(&board);
     for (int kind : {ConditionEvaluator::kPkContext, ConditionEvaluator::kTalkContext}) {
         ConditionEvaluator evaluator;
+        evaluator.words = &words;
         evaluator.scriptName = "fuzz";
         int result = 0;
         if (evaluator.EvaluateExpression(text.c_str(), &result, &context, kind))

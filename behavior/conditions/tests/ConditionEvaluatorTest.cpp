@@ -33,11 +33,6 @@ public:
     std::vector<std::string> texts;
 };
 
-struct Installed {
-    explicit Installed(ConditionWords* words) { ConditionWords::Install(words); }
-    ~Installed() { ConditionWords::Install(nullptr); }
-};
-
 int FloatBits(float f)
 {
     int bits;
@@ -216,8 +211,8 @@ protected:
 TEST_P(Expressions, GiveTheirValue)
 {
     const Case& c = GetParam();
-    Installed installed(&words);
     ConditionEvaluator evaluator;
+    evaluator.words = &words;
     evaluator.fileName = "case.tlk";
     int result = 12345;
     bool ok = evaluator.EvaluateExpression(c.text, &result, &context, c.kind);
@@ -238,9 +233,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Expressions, ::testing::ValuesIn(kCases));
 TEST(ConditionEvaluator, WordFunctionsPassIdsLastArgumentFirst)
 {
     FakeWords words;
-    Installed installed(&words);
     ScriptValOP context;
     ConditionEvaluator evaluator;
+    evaluator.words = &words;
     int result = 0;
     ASSERT_TRUE(evaluator.EvaluateExpression("IsWordLearned(11,12,-1,14,15)", &result, &context, kTalk));
     ASSERT_EQ(words.asked.size(), 1u);

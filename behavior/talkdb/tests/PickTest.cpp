@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "behavior/conditions/ConditionWords.h"
 #include "behavior/conditions/ScriptValOP.h"
 #include "behavior/conditions/variant_t.h"
 #include "behavior/talkdb/CPkScriptMgr.h"
@@ -128,6 +129,28 @@ TEST(Pick, LocalVariablesAndTheScriptKey)
     EXPECT_EQ(picked->fileIndex, 0);
     EXPECT_EQ(context.GetScriptKey(), "b.tlkx") << "the key of the last script judged";
     EXPECT_EQ(context.GetLastCounter(), 5);
+}
+
+// The learned-word functions of file and script conditions ask the word tests the caller hands in.
+TEST(Pick, LearnedWordConditionsAskTheWordsGiven)
+{
+    class KnowsHi : public ConditionWords {
+    public:
+        bool IsWordLearnedTest(const int ids[5]) override { return ids[0] == 7; }
+        bool IsLearnedWordText(const std::string& text) override { return text == "hi"; }
+    };
+    TlkImgWriter w;
+    w.Add(File("words.tlk", "WordIsLearned(\"hi\")", {{"greet", "IsWordLearned(-1,-1,-1,-1,7)", ""}}));
+    TalkScriptDb db;
+    Load(db, w);
+    ScriptValOP context;
+    KnowsHi words;
+    LogCapture capturedLog;
+    EXPECT_EQ(db.Pick(&context), nullptr) << "without word tests no word is learned";
+    TlkScriptEntry* picked = db.Pick(&context, &words);
+    capturedLog.Take();
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->name, "greet");
 }
 
 TEST(Pick, EmptyDatabaseOrNoContextPicksNothing)

@@ -79,6 +79,7 @@ TEST(DrawAvatarModel, BoneAnimatorPlaysNamedAnimationsBackToBack)
 {
     ModelData data;
     DrawAvatar avatar;
+    avatar.SetResources(data.f.data->GetResourceMgr());
     DrawAvatar::ModelMeshInfo body{};
     std::strcpy(body.name, "body.cmf");
     avatar.GetMeshInfos().push_back(body);
@@ -131,6 +132,7 @@ TEST(DrawAvatarModel, BoneAnimatorPlaysNamedAnimationsBackToBack)
     out.Open(nullptr, false, 0);
     ASSERT_TRUE(avatar.Serialize(out));
     DrawAvatar back;
+    back.SetResources(data.f.data->GetResourceMgr());
     ArchiveMem in;
     in.Attach(out.Data(), out.Length());
     ASSERT_TRUE(back.Serialize(in));
@@ -145,6 +147,7 @@ TEST(DrawAvatarModel, ItemMeshesAreWornByTheInstance)
 {
     ModelData data;
     DrawAvatar avatar;
+    avatar.SetResources(data.f.data->GetResourceMgr());
     ASSERT_TRUE(avatar.LoadModel("pet.cfg"));
     avatar.AddAnimator(new AnimatorPlace(0, 1));
     RecordingRenderer renderer;
@@ -172,6 +175,7 @@ TEST(DrawShapeModel, DrawsTheFirstSubmeshWithItsPositionsAsNormals)
 {
     ModelData data;
     DrawShape shape;
+    shape.SetResources(data.f.data->GetResourceMgr());
     ASSERT_TRUE(shape.LoadModel("box.smf"));
     shape.AddAnimator(new AnimatorPlace(0, 1));
     RecordingRenderer renderer;
@@ -190,11 +194,49 @@ TEST(DrawShapeModel, DrawsTheFirstSubmeshWithItsPositionsAsNormals)
 
     // A model that is no static mesh draws nothing of its own.
     DrawShape wrong;
+    wrong.SetResources(data.f.data->GetResourceMgr());
     ASSERT_TRUE(wrong.LoadModel("pet.cfg"));
     wrong.AddAnimator(new AnimatorPlace(0, 1));
     renderer.calls.clear();
     wrong.Render(&renderer, At(0.5f));
     EXPECT_EQ(renderer.calls.size(), 1u);
+}
+
+// A tree's models come from the resources of the node they hang below: a child added without its
+// own takes its parent's, so a tree read from a form loads from its root's and a root given none
+// loads nothing.
+TEST(DrawObjModels, ChildrenLoadFromTheirRootsResources)
+{
+    ModelData data;
+    ResourceMgr* resources = data.f.data->GetResourceMgr();
+    auto* shape = new DrawShape;
+    DrawObj root;
+    root.SetResources(resources);
+    root.AddChild(shape);
+    EXPECT_EQ(shape->GetResources(), resources);
+    ASSERT_TRUE(shape->LoadModel("box.smf"));
+
+    ArchiveMem out;
+    out.Open(nullptr, false, 0);
+    ASSERT_TRUE(root.Serialize(out));
+    for (bool given : {true, false}) {
+        DrawObj back;
+        if (given)
+            back.SetResources(resources);
+        ArchiveMem in;
+        in.Attach(out.Data(), out.Length());
+        ASSERT_TRUE(back.Serialize(in));
+        ASSERT_EQ(back.GetChildCount(), 1u);
+        EXPECT_EQ(back.GetChild(0)->GetModel() != nullptr, given) << given;
+    }
+
+    // A child that has resources of its own keeps them.
+    ResourceMgr elsewhere;
+    auto* own = new DrawShape;
+    own->SetResources(&elsewhere);
+    root.AddChild(own);
+    EXPECT_EQ(own->GetResources(), &elsewhere);
+    EXPECT_FALSE(own->LoadModel("box.smf"));
 }
 
 }  // namespace

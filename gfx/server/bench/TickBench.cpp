@@ -252,7 +252,7 @@ int main()
     data.Init();
     int result = 0;
     {
-        GfxServer server(nullptr, 4);
+        GfxServer server(nullptr, 4, &data, &script);
         if (!server.Init()) {
             std::printf("the graphics server did not start\n");
             return 1;

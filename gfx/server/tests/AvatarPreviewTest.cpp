@@ -63,6 +63,7 @@ struct PreviewFixture {
     {
         EXPECT_TRUE(f.server->Init());
         avatar = new DrawAvatar;
+        avatar->SetResources(f.data->GetResourceMgr());
         DrawAvatar::ModelMeshInfo body{};
         std::snprintf(body.name, sizeof(body.name), "body.cmf");
         body.colour = 0x3080F0;

@@ -150,7 +150,7 @@ struct GfxServerFixture {
         zip.Save(dir.Native("data\\config.zip"));
         data = std::make_unique<DataMgrServer>(&values);
         data->Init();
-        server = std::make_unique<GfxServer>(nullptr, 4, &vantro);
+        server = std::make_unique<GfxServer>(nullptr, 4, data.get(), &script, &vantro);
     }
     ~GfxServerFixture()
     {

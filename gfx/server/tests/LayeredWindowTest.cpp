@@ -687,8 +687,8 @@ TEST(SharedPictureTest, APictureResourceIsPremultipliedOnceForEveryUser)
         kSceneConfig, GfxServerFixture::ZeroWeights(),
         {{"images/pet.png", felbix_test::EncodePng(2, 2, {0x80FFFFFFu, 0xFF102030u, 0x00FF0000u, 0xFF0000FFu})}});
     DIBSection first, second;
-    ASSERT_TRUE(first.LoadImage(nullptr, "images/pet.png"));
-    ASSERT_TRUE(second.LoadImage(nullptr, "images/pet.png"));
+    ASSERT_TRUE(first.LoadImage(f.data->GetResourceMgr(), nullptr, "images/pet.png"));
+    ASSERT_TRUE(second.LoadImage(f.data->GetResourceMgr(), nullptr, "images/pet.png"));
     // (c × a) / 255: 255 × 128 / 255 = 128; rows top-down.
     const uint32_t expected[4] = {0x80808080u, 0xFF102030u, 0x00000000u, 0xFF0000FFu};
     for (int i = 0; i < 4; ++i) {
@@ -696,6 +696,6 @@ TEST(SharedPictureTest, APictureResourceIsPremultipliedOnceForEveryUser)
         EXPECT_EQ(second.Pixels()[i], expected[i]) << i;
     }
     DIBSection missing;
-    EXPECT_FALSE(missing.LoadImage(nullptr, "images/none.png"));
+    EXPECT_FALSE(missing.LoadImage(f.data->GetResourceMgr(), nullptr, "images/none.png"));
     EXPECT_TRUE(missing.IsEmpty());
 }
