@@ -7,7 +7,7 @@
 #include "behavior/DesktopWatcher.h"
 #include "behavior/GfxObjHelperNone.h"
 #include "behavior/board/BehControl.h"
-#include "behavior/board/LearnedWords.h"
+#include "behavior/GameClientWords.h"
 #include "behavior/conditions/ConditionEvaluator.h"
 
 namespace {
