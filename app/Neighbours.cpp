@@ -27,7 +27,7 @@
 #else
 #include "ui/UIWithoutWindows.h"
 #endif
-#include "world/WorldProgram.h"
+#include "world/program/WorldProgram.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "net/CBusinessInterface.h"
 
-#include "world/AvatarProgram.h"
+#include "world/program/AvatarProgram.h"
 
 #include "im/IMFace.h"
 #include "im/im_manager_t.h"

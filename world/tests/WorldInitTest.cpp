@@ -20,7 +20,7 @@
 #include "testing/gtest.h"
 #include "world/GfxConfig.h"
 #include "world/WorldMgr.h"
-#include "world/WorldProgram.h"
+#include "world/program/WorldProgram.h"
 
 namespace {
 
