@@ -106,7 +106,7 @@ public:
     CmdDispatcher* GetCmdDispatcher() override { return &dispatcher; }
     void FireEvent(const char*) override {}
     void RemoveActor(int) override {}
-    bool WatchRowFrames(int, GfxServer::SlotDataInspector*) override { return false; }
+    std::unique_ptr<RowPicture> NewRowPicture() override { return nullptr; }
     WTLUIServer::UICanvasHelper* GetCanvasHelper() override { return nullptr; }
     bool OnCmd(CmdObject* cmd) override
     {
