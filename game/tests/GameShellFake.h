@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "behavior/board/BehaviorQueue.h"
 #include "foundation/core/TextConv.h"
 #include "game/GameShell.h"
 #include "petrec/ItemRecords.h"
@@ -126,6 +127,8 @@ public:
     {
         events.push_back(std::string(name) + " " + arguments);
     }
+    // As the program: while a behaviour server is there (flash_test::PresentBehaviorServer).
+    bool BehaviorServerRuns() override { return BehaviorQueue::Instance() != nullptr; }
     std::string TipText(const char* key) override
     {
         auto tip = tipTexts.find(key);
