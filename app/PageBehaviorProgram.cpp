@@ -16,7 +16,7 @@ namespace {
 // The frame of a graphics row, kept by the graphics server's single-shot observer and copied
 // into a bitmap for the page's window. It asks the program's graphics face each time: the picture
 // lives as long as the page behaviour, longer than one face may.
-class RowPictureProgram : public RowPicture {
+class RowPictureProgram : public RowPictureHost {
 public:
     bool Watch(int row) override
     {
@@ -82,7 +82,7 @@ void PageBehaviorProgram::RemoveActor(int actor)
     Neighbours::Behavior().RemoveActor(actor);
 }
 
-std::unique_ptr<RowPicture> PageBehaviorProgram::NewRowPicture()
+std::unique_ptr<RowPictureHost> PageBehaviorProgram::NewRowPicture()
 {
     return std::make_unique<RowPictureProgram>();
 }

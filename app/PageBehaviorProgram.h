@@ -10,6 +10,6 @@ public:
     CmdDispatcher* GetCmdDispatcher() override;
     void FireEvent(const char* name) override;
     void RemoveActor(int actor) override;
-    std::unique_ptr<RowPicture> NewRowPicture() override;
+    std::unique_ptr<RowPictureHost> NewRowPicture() override;
     WTLUIServer::UICanvasHelper* GetCanvasHelper() override;
 };

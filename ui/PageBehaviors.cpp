@@ -291,7 +291,7 @@ public:
 
 private:
     // Made on the first request, kept for the process like the behaviour itself.
-    std::unique_ptr<RowPicture> picture_;
+    std::unique_ptr<RowPictureHost> picture_;
     int row_ = 0;
     bool requestTick_ = true;  // so the first tick after start is a copy tick
     bool actorRemoved_ = false;

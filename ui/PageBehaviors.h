@@ -16,11 +16,11 @@
 
 class CmdDispatcher;
 
-// The live picture of "snap": a frame the pet's graphics row draws, kept as a picture for a window.
-// The program's answer watches the graphics server's row; tests give their own.
-class RowPicture {
+// What "snap" asks for its live picture: a frame the pet's graphics row draws, kept as a picture
+// for a window. The program's answer watches the graphics server's row; tests give their own.
+class RowPictureHost {
 public:
-    virtual ~RowPicture() = default;
+    virtual ~RowPictureHost() = default;
     // Forgets the frame kept so far and keeps the next one the row's main viewer draws; false when
     // there is no graphics server to watch.
     virtual bool Watch(int row) = 0;
@@ -45,7 +45,7 @@ public:
     // Stops row 0 and removes every queued behaviour acting with that actor ("snap").
     virtual void RemoveActor(int actor) = 0;
     // The live picture of "snap", asked once; null when the program shows no pictures of rows.
-    virtual std::unique_ptr<RowPicture> NewRowPicture() = 0;
+    virtual std::unique_ptr<RowPictureHost> NewRowPicture() = 0;
     // The icon strips ("felbixicon"); null when there are none.
     virtual WTLUIServer::UICanvasHelper* GetCanvasHelper() = 0;
     virtual ~PageBehaviorHost() = default;

@@ -106,7 +106,7 @@ public:
     CmdDispatcher* GetCmdDispatcher() override { return &dispatcher; }
     void FireEvent(const char*) override {}
     void RemoveActor(int) override {}
-    std::unique_ptr<RowPicture> NewRowPicture() override { return nullptr; }
+    std::unique_ptr<RowPictureHost> NewRowPicture() override { return nullptr; }
     WTLUIServer::UICanvasHelper* GetCanvasHelper() override { return nullptr; }
     bool OnCmd(CmdObject* cmd) override
     {
