@@ -9,12 +9,10 @@
 #include "app/AppMessages.h"
 #include "app/PageBehaviorProgram.h"
 #include "app/PetStatusProgram.h"
-#include "app/HtmlMenuProgram.h"
 #include "app/RunClient.h"
 #include "foundation/script/KalventLink.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
-#include "ui/CHtmlMenu.h"
 #include "ui/CHtmlPetStatus.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageBehaviors.h"
@@ -52,9 +50,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     // The pet status panel reads the own pet through this.
     static PetStatusProgram petStatusLink;
     SetPetStatusSource(&petStatusLink);
-    // The HTML menu's built-in items reach the program through this.
-    static HtmlMenuProgram menuHost;
-    CHtmlMenu::SetHost(&menuHost);
     HTMLayoutAppendMasterCSS(reinterpret_cast<LPCBYTE>(kMasterCss), sizeof kMasterCss - 1);
     // Bound at start, as an imported library would be: a missing DLL shows on the log at once.
     KalventLink::Get();
@@ -64,7 +59,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
 
     if (richEdit != nullptr)
         FreeLibrary(richEdit);
-    CHtmlMenu::SetHost(nullptr);
     SetPetStatusSource(nullptr);
     SetPageBehaviorHost(nullptr);
     SetHtmlWindowModule(nullptr);

@@ -10,7 +10,7 @@
 #include "world/MBehControl.h"
 #include "world/WorldFace.h"
 #include "world/WorldMgr.h"
-#include "world/WorldProgram.h"
+#include "world/program/WorldProgram.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "app/UIHelper.h"
 #include "app/UserMessages.h"
 #include "behavior/BehaviorFace.h"
+#include "behavior/board/BehaviorQueue.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/core/Log.h"
@@ -216,6 +217,11 @@ void GameShellProgram::ShowResultCode(HWND owner, int code)
 void GameShellProgram::FireEventArgs(const char* name, const char* arguments)
 {
     UIHelper::FireEventArgs(name, arguments);
+}
+
+bool GameShellProgram::BehaviorServerRuns()
+{
+    return BehaviorQueue::Instance() != nullptr;
 }
 
 std::string GameShellProgram::TipText(const char* key)

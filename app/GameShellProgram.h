@@ -52,6 +52,7 @@ public:
     int ShowMessageW(HWND owner, const std::u16string& text, const std::u16string& title) override;
     void ShowResultCode(HWND owner, int code) override;
     void FireEventArgs(const char* name, const char* arguments) override;
+    bool BehaviorServerRuns() override;
     std::string TipText(const char* key) override;
     std::string DataFolder() override;
     void OpenImDialog(IMMsg& message) override;

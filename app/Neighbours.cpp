@@ -7,6 +7,7 @@
 #include "app/FightHostProgram.h"
 #include "app/GameShellProgram.h"
 #include "app/GiftHostProgram.h"
+#include "app/HtmlMenuProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PackageHostProgram.h"
 #include "app/PhotoHostProgram.h"
@@ -24,7 +25,7 @@
 #include "ui/UIWithoutWindows.h"
 #endif
 #include "net/CBusinessInterface.h"
-#include "world/WorldProgram.h"
+#include "world/program/WorldProgram.h"
 
 #include <memory>
 
@@ -109,7 +110,8 @@ UIFace& UI()
 {
     // The window framework needs windows: the Windows-free build has a face without them.
 #ifdef _WIN32
-    static UIProgram program;
+    static HtmlMenuProgram menuHost;
+    static UIProgram program(&menuHost);
 #else
     static UIWithoutWindows program;
 #endif

@@ -2,7 +2,7 @@
 
 #include "app/Neighbours.h"
 #include "world/WorldMgr.h"
-#include "world/WorldProgram.h"
+#include "world/program/WorldProgram.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include "behavior/DesktopWatcher.h"
 #include "behavior/GfxObjHelperNone.h"
 #include "behavior/board/BehControl.h"
-#include "behavior/board/LearnedWords.h"
+#include "behavior/GameClientWords.h"
 #include "behavior/SceneStage.h"
+#include "behavior/board/LearnedWords.h"
 #include "behavior/conditions/ConditionEvaluator.h"
 
 namespace {

@@ -93,7 +93,7 @@ LRESULT CHtmlGameWin::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     const LRESULT result = Base::OnCreate(nullptr);
     HWND page = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
     if (page) {
-        flash_ = std::make_unique<CFlashWnd>();
+        flash_ = std::make_unique<CFlashWnd>(*this);
         flashClass_ = std::make_unique<FlashControlRegistration>();
         std::u16string movie;
         AnsiToWide(moviePath_.c_str(), movie);

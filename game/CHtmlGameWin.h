@@ -24,7 +24,11 @@
 
 class CHtmlGame;
 
-class CHtmlGameWin : public CWinHtmlT<CHtmlGameWin>, public IMDialog, public GameLogic, public FlashCommandListener {
+class CHtmlGameWin : public CWinHtmlT<CHtmlGameWin>,
+                     public IMDialog,
+                     public GameLogic,
+                     public FlashCommandListener,
+                     public FlashHost {
 public:
     using Base = CWinHtmlT<CHtmlGameWin>;
 
@@ -47,6 +51,7 @@ public:
     {
         OnGameCommand(command, args);
     }
+    bool BehaviorServerRuns() override { return shell_.BehaviorServerRuns(); }
 
     // The skin's close button only tells the user to leave from inside the game.
     void OnCloseButton() override;

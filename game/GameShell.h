@@ -86,6 +86,8 @@ public:
     // "ERRORMSG.ini" by key, the data folder (the program folder and "data\"), and the IM hub's
     // dialog for a message (the message stays the caller's).
     virtual void FireEventArgs(const char* name, const char* arguments) = 0;
+    // Whether the behaviour server runs: a movie's commands pass only then.
+    virtual bool BehaviorServerRuns() = 0;
     virtual std::string TipText(const char* key) = 0;
     virtual std::string DataFolder() = 0;
     virtual void OpenImDialog(IMMsg& message) = 0;

@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-// The element and attribute names of a program message.
-extern const char kBoxMsgElement[];
-extern const char kBoxMsgIdAttribute[];
-
 // Every command the client knows, by the part that handles it.
 enum class BoxCommand {
     Unknown,
@@ -47,8 +43,3 @@ std::vector<std::string> SplitBoxCommand(const std::string& name);
 
 // A command name as a peer may send it: 1 to 64 characters of letters, digits, '.' and '_'.
 bool IsValidBoxCommandName(const std::string& name);
-// The element text of a payload (Base64, empty for an empty payload).
-std::string EncodeBoxMsgText(const std::string& payload);
-// The payload of an element text. Only well-formed Base64 is taken (the standard alphabet, whole
-// groups of four, '=' only at the end); anything else is refused (false).
-bool DecodeBoxMsgText(const std::string& text, std::string& payload);

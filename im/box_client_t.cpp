@@ -9,6 +9,7 @@
 #include "foundation/core/Log.h"
 #include "im/BoxClientHost.h"
 #include "im/BoxMsg.h"
+#include "im/xmpp/BoxMsgText.h"
 #include "petrec/PetInfoPayload.h"
 #include "im/multicat_t.h"
 

@@ -12,6 +12,7 @@
 #include "foundation/core/TipFormat.h"
 #include "foundation/sys/SysChecksum.h"
 #include "im/BoxMsg.h"
+#include "im/xmpp/BoxMsgText.h"
 #include "im/ChatBody.h"
 #include "im/ImSessionHost.h"
 #include "im/ImSessionProgram.h"

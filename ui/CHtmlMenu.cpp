@@ -10,12 +10,6 @@
 
 namespace {
 
-HtmlMenuHost*& Host()
-{
-    static HtmlMenuHost* host = nullptr;
-    return host;
-}
-
 // The element id equals the ASCII word without regard to case.
 bool SameIdNoCase(const WCHAR* id, const char* word)
 {
@@ -36,13 +30,9 @@ CHtmlMenu* CHtmlMenu::Instance()
     return menu.get();
 }
 
-void CHtmlMenu::SetHost(HtmlMenuHost* host)
+void CHtmlMenu::Show(const char* page, HWND parent, HtmlMenuHost* host)
 {
-    Host() = host;
-}
-
-void CHtmlMenu::Show(const char* page, HWND parent)
-{
+    host_ = host;
     const std::string name = page ? page : "";
     if (name != GetPageName() && IsOpen())
         DestroyWindow();
@@ -84,7 +74,7 @@ void CHtmlMenu::UpdateHidePetLabel()
     CollectElementsById(found, root, "hidepet");
     if (found.empty() || !found[0])
         return;
-    HtmlMenuHost* host = Host();
+    HtmlMenuHost* host = host_;
     const bool shown = host && host->ArePetsVisible();
     const char16_t* label = shown ? u"隐 藏 宠 物" : u"显 示 宠 物";
     HTMLayoutSetElementInnerText16(found[0], reinterpret_cast<LPCWSTR>(label), 7);
@@ -125,7 +115,7 @@ LRESULT CHtmlMenu::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
     if (wParam != 1110 || !lParam)
         return 0;
     const WCHAR* id = reinterpret_cast<const PageElementNotify*>(lParam)->id;
-    HtmlMenuHost* host = Host();
+    HtmlMenuHost* host = host_;
     if (SameIdNoCase(id, "exit")) {
         OpenWindowSet::Instance().PostToAll(nullptr, WM_CLOSE, 0, 0);
         if (host)

@@ -15,11 +15,11 @@ public:
     using Base = CWinHtmlT<CHtmlMenu>;
     // The one menu, made on first use and kept until exit; its window comes and goes.
     static CHtmlMenu* Instance();
-    static void SetHost(HtmlMenuHost* host);
 
     // Opens the menu on that page at the cursor: a window on another page is replaced, one on the
-    // same page is brought up again. The menu is armed: losing the activation now closes it.
-    void Show(const char* page, HWND parent);
+    // same page is brought up again. The menu is armed: losing the activation now closes it. Its
+    // built-in items reach the program through the host (not owned; null: they do nothing).
+    void Show(const char* page, HWND parent, HtmlMenuHost* host);
     // The skin window, made topmost from the start (a z-order set while it is being created does
     // not hold) and without a taskbar button.
     HWND Create(HWND parent, unsigned titleIndex)
@@ -76,5 +76,7 @@ private:
     void CloseMenu();
     bool IsOwnWindow(HWND window) const;
 
+    // The host of the last Show (not owned).
+    HtmlMenuHost* host_ = nullptr;
     uint8_t armed_ = 0;
 };

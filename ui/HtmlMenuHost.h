@@ -1,6 +1,6 @@
 // What the HTML menu asks of the program: the main window that receives the exit request, whether
-// the pets are shown, the places its built-in items open and the shell that opens them. The shell
-// installs one at start-up (CHtmlMenu::SetHost); without one those items do nothing.
+// the pets are shown, the places its built-in items open and the shell that opens them. The UI
+// face the shell makes hands its host to the menu it shows; without one those items do nothing.
 #pragma once
 
 #include <windows.h>

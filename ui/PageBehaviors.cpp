@@ -16,10 +16,6 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/core/Log.h"
-#include "gfx/picture/GfxImage.h"
-#include "gfx/server/DIBSection.h"
-#include "gfx/server/GfxServer.h"
-#include "gfx/server/SlotDataSingleShot.h"
 #include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/DomElement.h"
 #include "outside/htmlayout/ElementNotify.h"
@@ -253,8 +249,8 @@ public:
 
     void detached(HELEMENT) override
     {
-        if (observing_ && g_host)
-            g_host->WatchRowFrames(row_, nullptr);
+        if (observing_ && picture_)
+            picture_->StopWatching();
         observing_ = false;
     }
 
@@ -263,11 +259,9 @@ public:
         requestTick_ = !requestTick_;
         if (requestTick_) {
             row_ = 0;
-            {
-                fund::lock::scoped_lock<fund::lock::critical_section> hold(shot_.lock);
-                shot_.captured.store(false);
-            }
-            if (g_host && g_host->WatchRowFrames(row_, &shot_))
+            if (!picture_ && g_host)
+                picture_ = g_host->NewRowPicture();
+            if (picture_ && picture_->Watch(row_))
                 observing_ = true;
             if (!actorRemoved_) {
                 actorRemoved_ = true;
@@ -276,29 +270,11 @@ public:
             }
             return TRUE;
         }
-        fund::lock::scoped_lock<fund::lock::critical_section> hold(shot_.lock);
-        if (!shot_.captured.load())
-            return TRUE;
         element e(he);
         HWND window = e.get_element_hwnd(true);
-        // The frame's size may have been announced anew since it was kept: copy only a frame
-        // that holds all the bytes its size says.
-        const uint64_t bytes = shot_.width > 0 && shot_.height > 0 && shot_.bytesPerPixel > 0
-                                   ? uint64_t(shot_.width) * uint64_t(shot_.height) * uint64_t(shot_.bytesPerPixel)
-                                   : 0;
-        if (bytes != 0 && bytes <= shot_.pixels.size() &&
-            picture_.Assign(shot_.pixels.data(), shot_.width, shot_.height, shot_.bytesPerPixel)) {
-            GfxImage flat;
-            if (picture_.GetBpp() == 4
-                    ? FlattenOnColor(picture_, kBackground, flat)
-                    : flat.Assign(picture_.GetPixels(), picture_.GetWidth(), picture_.GetHeight(), picture_.GetBpp())) {
-                bitmap_.CreateFromPixels(window, flat.GetPixels(), flat.GetWidth(), flat.GetHeight(), flat.GetBpp());
-            }
-        }
-        if (g_host)
-            g_host->WatchRowFrames(row_, nullptr);
+        if (!picture_ || !picture_->TakeFrame(window))
+            return TRUE;
         observing_ = false;
-        shot_.captured.store(false);
         if (window) {
             RECT box = e.get_location(VIEW_RELATIVE | CONTENT_BOX);
             InvalidateRect(window, &box, FALSE);
@@ -308,15 +284,14 @@ public:
 
     BOOL handle_draw(HELEMENT, DRAW_PARAMS& p) override
     {
-        bitmap_.Draw(p.hdc, 0, 0);
+        if (picture_)
+            picture_->Draw(p.hdc);
         return TRUE;
     }
 
 private:
-    static constexpr uint32_t kBackground = 0;
-    GfxImage picture_;
-    DIBSection bitmap_;
-    GfxServer::SlotDataSingleShot shot_;
+    // Made on the first request, kept for the process like the behaviour itself.
+    std::unique_ptr<RowPictureHost> picture_;
     int row_ = 0;
     bool requestTick_ = true;  // so the first tick after start is a copy tick
     bool actorRemoved_ = false;

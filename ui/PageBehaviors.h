@@ -6,13 +6,33 @@
 // behaviour list, shared by every element that names it.
 #pragma once
 
+#include <windows.h>
+
+#include <memory>
 #include <string>
 
-#include "gfx/server/GfxServer.h"
 #include "ui/PageElementNotify.h"
 #include "ui/WTLUIServer.h"
 
 class CmdDispatcher;
+
+// What "snap" asks for its live picture: a frame the pet's graphics row draws, kept as a picture
+// for a window. The program's answer watches the graphics server's row; tests give their own.
+class RowPictureHost {
+public:
+    virtual ~RowPictureHost() = default;
+    // Forgets the frame kept so far and keeps the next one the row's main viewer draws; false when
+    // there is no graphics server to watch.
+    virtual bool Watch(int row) = 0;
+    // Stops watching the row.
+    virtual void StopWatching() = 0;
+    // False until a frame has been kept since Watch. Then the frame becomes the picture (made for
+    // the window; a frame whose size was announced anew without all its bytes leaves the picture
+    // as it was), the row is no longer watched, and true.
+    virtual bool TakeFrame(HWND window) = 0;
+    // The picture at the origin of dc; nothing before the first frame.
+    virtual void Draw(HDC dc) = 0;
+};
 
 // What the behaviours reach outside the window framework; the shell installs it before the first
 // page loads. Without one, commands, events and icons are dropped (with a log line).
@@ -24,9 +44,8 @@ public:
     virtual void FireEvent(const char* name) = 0;
     // Stops row 0 and removes every queued behaviour acting with that actor ("snap").
     virtual void RemoveActor(int actor) = 0;
-    // Hands the frames that the graphics row's main viewer draws to the observer (null stops
-    // that, "snap"); false when there is no graphics server to watch.
-    virtual bool WatchRowFrames(int row, GfxServer::SlotDataInspector* observer) = 0;
+    // The live picture of "snap", asked once; null when the program shows no pictures of rows.
+    virtual std::unique_ptr<RowPictureHost> NewRowPicture() = 0;
     // The icon strips ("felbixicon"); null when there are none.
     virtual WTLUIServer::UICanvasHelper* GetCanvasHelper() = 0;
     virtual ~PageBehaviorHost() = default;

@@ -36,7 +36,7 @@ void UIProgram::ShowNotice(const char* text, const char* title)
 
 void UIProgram::ShowHtmlMenu(const char* page, HWND parent)
 {
-    CHtmlMenu::Instance()->Show(page, parent);
+    CHtmlMenu::Instance()->Show(page, parent, menuHost_);
 }
 
 bool UIProgram::IsHtmlMenuOpen()

@@ -5,8 +5,14 @@
 
 #include "ui/UIFace.h"
 
+class HtmlMenuHost;
+
 class UIProgram : public UIFace {
 public:
+    // The menu's built-in items reach the program through the host (not owned; null: they do
+    // nothing).
+    explicit UIProgram(HtmlMenuHost* menuHost = nullptr) : menuHost_(menuHost) {}
+
     // Title and text are narrow (GBK) and read as markup.
     INT_PTR ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent) override;
     void ShowNotice(const char* text, const char* title) override;
@@ -18,4 +24,7 @@ public:
     PetStatusPanel* NewPetStatusPanel() override;
     // At the tray button; at the cursor when the tray cannot be read.
     void PlaceBesideTrayButton(HWND window, const char* tipText) override;
+
+private:
+    HtmlMenuHost* menuHost_;
 };

@@ -30,7 +30,7 @@
 #include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "petrec/PetRules.h"
-#include "world/WorldProgram.h"
+#include "world/program/WorldProgram.h"
 
 namespace {
 

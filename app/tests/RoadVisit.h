@@ -14,7 +14,7 @@
 #include "im/multicat_t.h"
 #include "im/tests/AcceptingHub.h"
 #include "im/tests/RecordingSession.h"
-#include "world/WorldProgram.h"
+#include "world/program/WorldProgram.h"
 
 namespace road {
 

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/HtmlMenuProgram.h"
 #include "app/PageBehaviorProgram.h"
 #include "app/PetStatusProgram.h"
 #include "app/tests/WalkDriver.h"
@@ -23,7 +22,6 @@
 #include "outside/pelto/FrameSequence.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
-#include "ui/CHtmlMenu.h"
 #include "ui/CHtmlPetStatus.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageBehaviors.h"
@@ -554,18 +552,16 @@ void PlanTheWalk(Walk& walk)
 namespace {
 
 // What the program's entry point links before it runs the client: the page behaviours and the
-// shell behind them, the pet status panel's source, the menu's host, the module's loops. Kept
+// shell behind them, the pet status panel's source, the module's loops. Kept
 // until the process ends, as the program keeps them: the program's own objects made later go first.
 void LinkAsTheProgramDoes()
 {
     static PageBehaviorProgram behaviors;
     static PetStatusProgram petStatus;
-    static HtmlMenuProgram menu;
     SetHtmlWindowModule(&_Module);
     RegisterPageBehaviors();
     SetPageBehaviorHost(&behaviors);
     SetPetStatusSource(&petStatus);
-    CHtmlMenu::SetHost(&menu);
 }
 
 TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)

@@ -1,5 +1,6 @@
 // The words the pet learned from its owner, as the game server keeps them: a text stored under a
-// list of word ids. GameClientWords asks the game-server client; tests give their own.
+// list of word ids. What the board asks of its surroundings: the behaviour program answers with the
+// game-server client's words (behavior/GameClientWords.h); tests give their own.
 #pragma once
 
 #include <cstdint>
@@ -17,21 +18,6 @@ public:
 
 protected:
     ~LearnedWords() = default;
-};
-
-class CBusinessInterface;
-
-// The game-server client's learned words.
-class GameClientWords : public LearnedWords {
-public:
-    explicit GameClientWords(CBusinessInterface& client) : client_(client) {}
-
-    int64_t FindWordIds(const std::string& text) override;
-    std::string FindLearnedWord(std::vector<int32_t>& ids) override;
-    bool SaveWord(const std::string& text, std::vector<int32_t>& ids) override;
-
-private:
-    CBusinessInterface& client_;
 };
 
 // True when the text is one of the learned words.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "behavior/board/BehaviorQueue.h"
 #include "foundation/core/TextConv.h"
 #include "game/GameServerRelay.h"
 #include "game/GameShell.h"
@@ -132,6 +133,8 @@ public:
     {
         events.push_back(std::string(name) + " " + arguments);
     }
+    // As the program: while a behaviour server is there (flash_test::PresentBehaviorServer).
+    bool BehaviorServerRuns() override { return BehaviorQueue::Instance() != nullptr; }
     std::string TipText(const char* key) override
     {
         auto tip = tipTexts.find(key);

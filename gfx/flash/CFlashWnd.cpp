@@ -1,6 +1,5 @@
 #include "gfx/flash/CFlashWnd.h"
 
-#include "behavior/board/BehaviorQueue.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/core/TextSplit.h"
 
@@ -33,7 +32,7 @@ std::string NarrowOf(BSTR text)
 
 }  // namespace
 
-CFlashWnd::CFlashWnd() : COleContainerWnd<IShockwaveFlash>(IID_IShockwaveFlash) {}
+CFlashWnd::CFlashWnd(FlashHost& host) : COleContainerWnd<IShockwaveFlash>(IID_IShockwaveFlash), host_(host) {}
 
 CFlashWnd::~CFlashWnd()
 {
@@ -132,7 +131,7 @@ HRESULT STDMETHODCALLTYPE CFlashWnd::Invoke(DISPID id, REFIID, LCID, WORD, DISPP
     const VARIANTARG& args = params->rgvarg[0];
     if (V_VT(&command) != VT_BSTR || V_VT(&args) != VT_BSTR)
         return S_OK;
-    if (BehaviorQueue::Instance() == nullptr || listener_ == nullptr)
+    if (listener_ == nullptr || !host_.BehaviorServerRuns())
         return S_OK;
     std::vector<std::string> list;
     SplitString(list, NarrowOf(V_BSTR(&args)), " ", false);

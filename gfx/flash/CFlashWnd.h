@@ -1,5 +1,6 @@
 // The window of a mini-game's movie: hosts the Flash control (COleContainerWnd), plays one movie
-// and hands the movie's commands (FSCommand) to a listener, while the behaviour server lives.
+// and hands the movie's commands (FSCommand) to a listener, while the behaviour server runs (its
+// host says so).
 // The mini-game window makes it a child of its own window and destroys it with that window.
 #pragma once
 
@@ -16,10 +17,21 @@ public:
     virtual void OnFlashCommand(const std::string& command, const std::vector<std::string>& args) = 0;
 };
 
+// What the Flash window asks of the program: whether the behaviour server runs; a movie's commands
+// pass only then.
+class FlashHost {
+public:
+    virtual bool BehaviorServerRuns() = 0;
+
+protected:
+    ~FlashHost() = default;
+};
+
 class CFlashWnd : public COleContainerWnd<ShockwaveFlashObjects::IShockwaveFlash>,
                   public ShockwaveFlashObjects::_IShockwaveFlashEvents {
 public:
-    CFlashWnd();
+    // The host is not owned and outlives the window.
+    explicit CFlashWnd(FlashHost& host);
     ~CFlashWnd() override;
 
     BOOL OnBeforeShowingContent() override;
@@ -47,6 +59,7 @@ public:
 private:
     void Unadvise();
 
+    FlashHost& host_;
     std::u16string movie_;
     FlashCommandListener* listener_ = nullptr;
     IConnectionPoint* eventPoint_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "petrec/PetInfo.h"
 #include "im/BoxMsg.h"
+#include "im/xmpp/BoxMsgText.h"
 #include "im/ChatBody.h"
 #include "petrec/ByteReader.h"
 #include "im/PetPresence.h"

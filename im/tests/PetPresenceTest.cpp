@@ -5,6 +5,7 @@
 #include "testing/gtest.h"
 #include "petrec/PetInfo.h"
 #include "im/BoxMsg.h"
+#include "im/xmpp/BoxMsgText.h"
 #include "im/PetPresence.h"
 
 namespace {

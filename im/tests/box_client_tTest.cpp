@@ -11,6 +11,7 @@
 #include "petrec/PetInfo.h"
 #include "im/BoxClientHost.h"
 #include "im/BoxMsg.h"
+#include "im/xmpp/BoxMsgText.h"
 #include "im/box_client_t.h"
 #include "petrec/PetInfoPayload.h"
 #include "im/tests/RecordingSession.h"

@@ -1,6 +1,6 @@
 #include "im/xmpp/ImExtensions.h"
 
-#include "im/BoxMsg.h"
+#include "im/xmpp/BoxMsgText.h"
 
 namespace {
 const std::string kBoxPrsFilter = "/presence/BOXPRS";

@@ -106,7 +106,7 @@ public:
     CmdDispatcher* GetCmdDispatcher() override { return &dispatcher; }
     void FireEvent(const char*) override {}
     void RemoveActor(int) override {}
-    bool WatchRowFrames(int, GfxServer::SlotDataInspector*) override { return false; }
+    std::unique_ptr<RowPictureHost> NewRowPicture() override { return nullptr; }
     WTLUIServer::UICanvasHelper* GetCanvasHelper() override { return nullptr; }
     bool OnCmd(CmdObject* cmd) override
     {
@@ -128,14 +128,12 @@ public:
 
 class HtmlMenuTest : public ::testing::Test {
 protected:
-    HtmlMenuTest() { CHtmlMenu::SetHost(&host); }
     ~HtmlMenuTest() override
     {
         CHtmlMenu* menu = CHtmlMenu::Instance();
         if (menu->IsOpen())
             menu->DestroyWindow();
         Pump();
-        CHtmlMenu::SetHost(nullptr);
         if (host.main)
             DestroyWindow(host.main);
     }
@@ -149,7 +147,7 @@ protected:
             return p.x == x && p.y == y;
         }));
         CHtmlMenu* menu = CHtmlMenu::Instance();
-        menu->Show(page, nullptr);
+        menu->Show(page, nullptr, &host);
         Pump();
         return menu;
     }
@@ -204,9 +202,9 @@ TEST_F(HtmlMenuTest, AnotherPageReplacesTheWindowAndTheSamePageReusesIt)
     CHtmlMenu* menu = OpenAt("petmenu.htm", 200, 150);
     const HWND first = menu->m_hWnd;
     ASSERT_NE(ById(Page(menu), "playwithme"), nullptr);
-    menu->Show("petmenu.htm", nullptr);
+    menu->Show("petmenu.htm", nullptr, &host);
     EXPECT_EQ(menu->m_hWnd, first);
-    menu->Show("traymenu.htm", nullptr);
+    menu->Show("traymenu.htm", nullptr, &host);
     EXPECT_FALSE(IsWindow(first));
     EXPECT_EQ(menu->GetPageName(), "traymenu.htm");
     EXPECT_NE(ById(Page(menu), "myphotos"), nullptr);

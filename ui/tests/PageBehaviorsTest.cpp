@@ -77,7 +77,7 @@ public:
     CmdDispatcher* GetCmdDispatcher() override { return &dispatcher; }
     void FireEvent(const char* name) override { events.push_back(name); }
     void RemoveActor(int actor) override { removedActors.push_back(actor); }
-    bool WatchRowFrames(int, GfxServer::SlotDataInspector*) override { return false; }
+    std::unique_ptr<RowPictureHost> NewRowPicture() override { return nullptr; }
     WTLUIServer::UICanvasHelper* GetCanvasHelper() override { return &canvas; }
 
     // The queued commands, in order, after one tick.

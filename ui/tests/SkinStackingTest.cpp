@@ -237,11 +237,10 @@ TEST(SkinStacking, MenusOverTheSamplePages)
 {
     HtmlWindowFixture fixture{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
     NoHost host;
-    CHtmlMenu::SetHost(&host);
     CHtmlMenu* menu = CHtmlMenu::Instance();
     for (const char* page : {"traymenu.htm", "petmenu.htm"}) {
         SetCursorPos(300, 200);
-        menu->Show(page, nullptr);
+        menu->Show(page, nullptr, &host);
         ASSERT_TRUE(menu->IsOpen()) << page;
         HWND pageWindow = menu->GetPageWindow()->m_hWnd;
         ExpectPageOnTop(menu->m_hWnd, pageWindow, page, false);
@@ -251,7 +250,7 @@ TEST(SkinStacking, MenusOverTheSamplePages)
             // Under a window manager the click can take the activation from the menu, which then
             // closes as a menu does; shown again, its page must be on top again.
             SetCursorPos(300, 200);
-            menu->Show(page, nullptr);
+            menu->Show(page, nullptr, &host);
             ASSERT_TRUE(menu->IsOpen()) << page;
             pageWindow = menu->GetPageWindow()->m_hWnd;
         }
@@ -259,7 +258,6 @@ TEST(SkinStacking, MenusOverTheSamplePages)
         menu->DestroyWindow();
         Pump();
     }
-    CHtmlMenu::SetHost(nullptr);
 }
 
 // Checks a modal box from inside its loop, then closes it.

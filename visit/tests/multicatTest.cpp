@@ -42,7 +42,7 @@
 #include "visit/PkFight.h"
 #include "visit/PkRound.h"
 #include "world/WorldMgr.h"
-#include "world/WorldProgram.h"
+#include "world/program/WorldProgram.h"
 #include "visit/multicat_impl_t.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "testing/gtest.h"
 #include "world/GfxConfig.h"
 #include "world/WorldMgr.h"
-#include "world/WorldProgram.h"
+#include "world/program/WorldProgram.h"
 
 namespace {
 

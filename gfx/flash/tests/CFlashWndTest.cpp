@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "gfx/flash/tests/PresentBehaviorServer.h"
 #include "outside/flash/FlashControl.h"
 #include "outside/flash/FlashControlRegistration.h"
 #include "testing/ScreenShot.h"
@@ -16,8 +15,6 @@
 using namespace ShockwaveFlashObjects;
 
 namespace {
-
-using flash_test::PresentBehaviorServer;
 
 struct Command {
     std::string command;
@@ -33,8 +30,16 @@ public:
     std::vector<Command> commands;
 };
 
+// The program's answer as far as the Flash window asks.
+class BehaviorServerSwitch : public FlashHost {
+public:
+    bool BehaviorServerRuns() override { return runs; }
+    bool runs = false;
+};
+
 class RecordingFlashWnd : public CFlashWnd {
 public:
+    explicit RecordingFlashWnd(FlashHost& host) : CFlashWnd(host) {}
     void OnClassNotRegistered() override { ++classNotRegistered; }
     int classNotRegistered = 0;
 };
@@ -86,6 +91,7 @@ protected:
 
     ComScope com_;
     FlashControlRegistration registration_;
+    BehaviorServerSwitch behaviour_;
 };
 
 bool FireCommand(CFlashWnd& flash, const char16_t* command, const char16_t* args)
@@ -115,7 +121,7 @@ const DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILD
 TEST_F(FlashWndTest, ChildWindowPlaysTheMovieInPlace)
 {
     ParentWindow parent(40, 40, 320, 240);
-    CFlashWnd flash;
+    CFlashWnd flash{behaviour_};
     flash.SetMovie(u"C:\\games\\fish.swf");
     RECT rect = {10, 10, 290, 210};
     ASSERT_TRUE(flash.Create(CLSID_FelbixFlash, rect, 0, kChildStyle, parent.get(), GetModuleHandleA(nullptr)));
@@ -138,17 +144,16 @@ TEST_F(FlashWndTest, ChildWindowPlaysTheMovieInPlace)
 TEST_F(FlashWndTest, MovieCommandsReachTheListenerOnlyWhileBothExist)
 {
     ParentWindow parent(40, 40, 200, 150);
-    CFlashWnd flash;
+    CFlashWnd flash{behaviour_};
     flash.SetMovie(u"game.swf");
     RECT rect = {0, 0, 200, 150};
     ASSERT_TRUE(flash.Create(CLSID_FelbixFlash, rect, 0, kChildStyle, parent.get(), GetModuleHandleA(nullptr)));
     RecordingListener listener;
 
     // Without a listener the command is dropped.
-    {
-        PresentBehaviorServer server;
-        EXPECT_TRUE(FireCommand(flash, u"quitgame", u""));
-    }
+    behaviour_.runs = true;
+    EXPECT_TRUE(FireCommand(flash, u"quitgame", u""));
+    behaviour_.runs = false;
     EXPECT_TRUE(listener.commands.empty());
 
     // Without the behaviour server too.
@@ -156,7 +161,7 @@ TEST_F(FlashWndTest, MovieCommandsReachTheListenerOnlyWhileBothExist)
     EXPECT_TRUE(FireCommand(flash, u"quitgame", u""));
     EXPECT_TRUE(listener.commands.empty());
 
-    PresentBehaviorServer server;
+    behaviour_.runs = true;
     EXPECT_TRUE(FireCommand(flash, u"quitgame", u""));
     EXPECT_TRUE(FireCommand(flash, u"score", u"120 \u91d1\u5e01 3"));
     ASSERT_EQ(listener.commands.size(), 2u);
@@ -170,12 +175,12 @@ TEST_F(FlashWndTest, MovieCommandsReachTheListenerOnlyWhileBothExist)
 TEST_F(FlashWndTest, EventInterfaceAnswersOnlyTheCommandWithTwoStrings)
 {
     ParentWindow parent(40, 40, 200, 150);
-    CFlashWnd flash;
+    CFlashWnd flash{behaviour_};
     RECT rect = {0, 0, 200, 150};
     ASSERT_TRUE(flash.Create(CLSID_FelbixFlash, rect, 0, kChildStyle, parent.get(), GetModuleHandleA(nullptr)));
     RecordingListener listener;
     flash.SetListener(&listener);
-    PresentBehaviorServer server;
+    behaviour_.runs = true;
 
     VARIANTARG values[2];
     VariantInit(&values[0]);
@@ -210,7 +215,7 @@ TEST_F(FlashWndTest, EventInterfaceAnswersOnlyTheCommandWithTwoStrings)
 TEST_F(FlashWndTest, UnregisteredClassFailsCreate)
 {
     ParentWindow parent(40, 40, 200, 150);
-    RecordingFlashWnd flash;
+    RecordingFlashWnd flash{behaviour_};
     // {0E5C7A11-2B44-4F6D-8A93-5D1C2E7F9B60}: registered nowhere.
     const CLSID unknown = {0x0E5C7A11, 0x2B44, 0x4F6D, {0x8A, 0x93, 0x5D, 0x1C, 0x2E, 0x7F, 0x9B, 0x60}};
     RECT rect = {0, 0, 200, 150};
@@ -223,7 +228,7 @@ TEST_F(FlashWndTest, TestPatternShowsOnTheScreen)
 {
     const int left = 60, top = 80, width = 280, height = 210;
     ParentWindow parent(left, top, width, height);
-    CFlashWnd flash;
+    CFlashWnd flash{behaviour_};
     flash.SetMovie(u"fish.swf");
     RECT rect = {0, 0, width, height};
     ASSERT_TRUE(flash.Create(CLSID_FelbixFlash, rect, 0, kChildStyle, parent.get(), GetModuleHandleA(nullptr)));
@@ -256,7 +261,7 @@ TEST_F(FlashWndTest, TestPatternShowsOnTheScreen)
 
 TEST_F(FlashWndTest, LayeredWindowRecreatesItsBitmapsAfterAResize)
 {
-    CFlashWnd flash;
+    CFlashWnd flash{behaviour_};
     flash.SetMovie(u"fish.swf");
     RECT rect = {100, 100, 260, 220};
     ASSERT_TRUE(flash.Create(CLSID_FelbixFlash, rect, WS_EX_LAYERED | WS_EX_TOOLWINDOW, WS_POPUP, nullptr,

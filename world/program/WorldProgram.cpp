@@ -1,4 +1,4 @@
-#include "world/WorldProgram.h"
+#include "world/program/WorldProgram.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "behavior/board/LearnedWords.h"
+#include "behavior/GameClientWords.h"
 
 #include "net/CBusinessInterface.h"
 
@@ -15,9 +15,4 @@ std::string GameClientWords::FindLearnedWord(std::vector<int32_t>& ids)
 bool GameClientWords::SaveWord(const std::string& text, std::vector<int32_t>& ids)
 {
     return client_.SaveWord(text, ids);
-}
-
-bool IsLearnedWordText(const std::string& text, LearnedWords& words)
-{
-    return words.FindWordIds(text) != 0;
 }

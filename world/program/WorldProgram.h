@@ -3,7 +3,7 @@
 // instant messaging creates and owns and hands over while it lives.
 #pragma once
 
-#include "world/AvatarProgram.h"
+#include "world/program/AvatarProgram.h"
 #include "world/MBehControl.h"
 #include "world/WorldFace.h"
 #include "world/WorldMgr.h"

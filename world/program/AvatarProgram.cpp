@@ -1,4 +1,4 @@
-#include "world/AvatarProgram.h"
+#include "world/program/AvatarProgram.h"
 
 #include "im/IMFace.h"
 #include "im/im_manager_t.h"
