@@ -1,26 +1,42 @@
 // What the activity windows (work, school, fight school) share: the window made under a parent
-// without taking the activation, the message box, and the activity cycle of one kind: the stop
-// question, the start and end replies, the countdown and the repetitions of a series. Info is a
-// row of the window's table with an id and a name; each window keeps its own start checks and
-// says what lets a series go on. The object outlives its window (the pet stays away with the
-// window closed).
+// without taking the activation, the message box, the activity cycle of one kind (the stop
+// question, the start and end replies, the countdown and the repetitions of a series) and, for the
+// work and school windows, their one list page. Info is a row of the window's table with an id and
+// a name; each window keeps its own start checks and says what lets a series go on. The object
+// outlives its window (the pet stays away with the window closed).
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/Log.h"
 #include "game/ActivityKinds.h"
+#include "game/CenterOnOwner.h"
 #include "game/CpetCenterSubWnd.h"
 #include "game/GameShell.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
+#include "outside/htmlayout/DomElement.h"
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 #include "ui/WindowClassTable.h"
+
+// How a list page names its parts: the information panel "<prefix>Info" with "<prefix>Intro1"
+// and "<prefix>Time", the progress panel "<prefix>Progress" with "<prefix>Intro2" and
+// "<prefix>TimeRemained"; the pet's state while the activity runs; the stop question (a tip text
+// of the host when `stopTip`).
+struct ActivityListPage {
+    const char* prefix;
+    const char* busyState;
+    const char* stopQuestion;
+    bool stopTip;
+};
 
 template <class T, class Info>
 class ActivityWindowT : public CWinHtmlT<T>,
@@ -71,6 +87,7 @@ public:
     }
 
     int Repetitions() const { return repetitions_; }
+    const std::map<int, ListRow>& Rows() const { return rows_; }
     ActivityTimer* Timer() const { return timer_.get(); }
     HWND Page() const { return this->pageWindow_ ? this->pageWindow_->m_hWnd : nullptr; }
 
@@ -156,12 +173,103 @@ protected:
         return true;
     }
 
+    // The list page of the work and school windows. Their rows: the values for the placeholders
+    // of the page's "<item>" block, by row id.
+    using ListValues = std::vector<std::pair<int, std::vector<std::string>>>;
+
+    // The page read once, with its "<item>" block replaced by one filled row per entry; the rows
+    // (with a progress bar when `progress`) are bound once the window is made.
+    std::string BuildListPage(const char* placeholders, const ListValues& values, bool progress)
+    {
+        if (pageText_.empty())
+            pageText_ = ReadEntryText("ui.zip", this->GetPageName().c_str());
+        RowTemplate row;
+        row.FindPlaceholders(TagBlockInner(pageText_, "<item>", "</item>"), placeholders);
+        rows_.clear();
+        std::string rowsText;
+        for (const auto& [id, fields] : values) {
+            rows_[id] = ListRow::ForId(id, progress);
+            rowsText += row.Fill(fields);
+        }
+        std::string page = pageText_;
+        ReplaceTagBlock(page, "<item>", "</item>", rowsText);
+        return page;
+    }
+
+    // The page made: the rows bound, and while the pet is away the progress panel with the rows
+    // disabled, otherwise the information panel of the first row (`first`, when there is one).
+    void ShowListPage(const ActivityListPage& names, const Info* first)
+    {
+        HELEMENT root = PageRoot(Page());
+        for (auto& [id, row] : rows_)
+            row.Bind(root);
+        OnRowsBound();
+        const std::string prefix = names.prefix;
+        const bool busy = PetInState(shell_, names.busyState);
+        ShowElement(FindById(root, prefix + "Info"), !busy);
+        ShowElement(FindById(root, prefix + "Progress"), busy);
+        for (const auto& [id, row] : rows_)
+            row.Enable(!busy);
+        if (busy) {
+            RefreshListProgress(names);
+        } else if (first) {
+            if (HELEMENT item = FindById(root, "item_" + std::to_string(first->id)))
+                htmlayout::dom::element(item).set_state(STATE_CURRENT | STATE_EXPANDED);
+            ShowListInfo(names, *first);
+        }
+        if (root)
+            htmlayout::dom::element(root).update(true);
+        CenterOnOwner(this->m_hWnd);
+    }
+    // After the rows were bound, before the panels show.
+    virtual void OnRowsBound() {}
+
+    // The information panel of a row: its intro and its duration.
+    void ShowListInfo(const ActivityListPage& names, const Info& info)
+    {
+        HELEMENT root = PageRoot(Page());
+        const std::string prefix = names.prefix;
+        SetElementText(FindById(root, prefix + "Intro1"), info.intro);
+        SetElementText(FindById(root, prefix + "Time"), std::to_string(info.duration));
+        if (HELEMENT panel = FindById(root, prefix + "Info"))
+            htmlayout::dom::element(panel).update();
+    }
+
+    // The progress panel: the intro of the activity under way and the time left.
+    void RefreshListProgress(const ActivityListPage& names)
+    {
+        HELEMENT root = PageRoot(Page());
+        if (!root)
+            return;
+        const std::string prefix = names.prefix;
+        SetElementText(FindById(root, prefix + "Intro2"), current_ ? current_->intro : std::string());
+        SetElementText(FindById(root, prefix + "TimeRemained"), TimeLeftText());
+        if (HELEMENT progress = FindById(root, prefix + "Progress"))
+            htmlayout::dom::element(progress).update();
+    }
+
+    // A click in the list: "stop" asks and ends the series, the counters step, and any other id
+    // is the start of the row it names.
+    void OnListPageCommand(const ActivityListPage& names, const std::string& id)
+    {
+        if (lstrcmpiA(id.c_str(), "stop") == 0) {
+            StopSeries(names.stopTip ? host_.TipText(names.stopQuestion) : std::string(names.stopQuestion));
+            return;
+        }
+        if (StepRepetitionCounter(rows_, id))
+            return;
+        StartRow(ElementNumber(id));
+    }
+    // The start checks of the row and, when they pass, BeginSeries.
+    virtual void StartRow(int /*id*/) {}
+
     GameShell& shell_;
     ActivityHost& host_;
     const ActivityKind& kind_;
     int repetitions_ = 0;
     const Info* current_ = nullptr;
     std::unique_ptr<ActivityTimer> timer_;
+    std::map<int, ListRow> rows_;
 
 private:
     void CloseOpenWindow()
@@ -215,4 +323,5 @@ private:
     }
 
     bool forgetFailedStart_;
+    std::string pageText_;
 };

@@ -8,9 +8,7 @@
 
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/data/CTableCSV.h"
-#include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
-#include "game/RowTemplate.h"
 #include "im/im_manager_t.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/OpenWindowSet.h"
@@ -19,6 +17,8 @@ namespace {
 
 // Work types in the order of the page's rows.
 constexpr int kTypeOrder[] = {2, 1, 3, 4, 5};
+
+const ActivityListPage kJobPage{"job", "st_working", "IDS_TIP_STOPWORK", true};
 
 }  // namespace
 
@@ -69,13 +69,7 @@ void CHtmlJob::LoadJobs()
 
 std::string CHtmlJob::BuildPage()
 {
-    if (pageText_.empty())
-        pageText_ = ReadEntryText("ui.zip", GetPageName().c_str());
-    RowTemplate row;
-    row.FindPlaceholders(TagBlockInner(pageText_, "<item>", "</item>"),
-                         "$id; $name; $level; $emo; $power; $icon; $lfLevel; $jia; $jian; $counter; $cmd;");
-    rows_.clear();
-    std::string rowsText;
+    ListValues values;
     for (int type : kTypeOrder) {
         auto it = byType_.find(type);
         if (it == byType_.end() || it->second.empty())
@@ -86,14 +80,13 @@ std::string CHtmlJob::BuildPage()
         auto above = std::find_if(list.begin(), list.end(), [&](const JobInfo* j) { return j->levelUpExp > exp; });
         const JobInfo& job = above == list.begin() ? *list.front() : **(above - 1);
         const std::string n = std::to_string(job.id);
-        rows_[job.id] = ListRow::ForId(job.id, true);
-        rowsText +=
-            row.Fill({"item_" + n, job.name, std::to_string(job.requiredLevel), std::to_string(job.emotion),
-                      std::to_string(job.power), job.icon, "lfLevel" + n, "jia_" + n, "jian_" + n, "cnt_" + n, n});
+        values.push_back(
+            {job.id,
+             {"item_" + n, job.name, std::to_string(job.requiredLevel), std::to_string(job.emotion),
+              std::to_string(job.power), job.icon, "lfLevel" + n, "jia_" + n, "jian_" + n, "cnt_" + n, n}});
     }
-    std::string page = pageText_;
-    ReplaceTagBlock(page, "<item>", "</item>", rowsText);
-    return page;
+    return BuildListPage("$id; $name; $level; $emo; $power; $icon; $lfLevel; $jia; $jian; $counter; $cmd;", values,
+                         true);
 }
 
 LRESULT CHtmlJob::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
@@ -103,83 +96,43 @@ LRESULT CHtmlJob::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         std::copy(role->values + 40, role->values + 45, workExp_);
     const std::string page = BuildPage();
     const LRESULT result = Base::OnCreate(&page);
-    HELEMENT root = PageRoot(Page());
-    for (auto& [id, row] : rows_) {
-        row.Bind(root);
-        if (HELEMENT bar = row.elements[ListRow::kProgress]) {
-            const std::vector<JobInfo*>& list = byType_[jobs_[id].type];
-            htmlayout::dom::element e(bar);
-            char text[16];
-            std::snprintf(text, sizeof text, "%i", list.back()->levelUpExp);
-            std::u16string wide(text, text + std::char_traits<char>::length(text));
-            e.set_attribute("maxvalue", reinterpret_cast<const wchar_t*>(wide.c_str()));
-            std::snprintf(text, sizeof text, "%i", workExp_[jobs_[id].type - 1]);
-            wide.assign(text, text + std::char_traits<char>::length(text));
-            e.set_attribute("value", reinterpret_cast<const wchar_t*>(wide.c_str()));
-            e.update();
-        }
-    }
-    HELEMENT info = FindById(root, "jobInfo");
-    HELEMENT progress = FindById(root, "jobProgress");
-    if (InState("st_working")) {
-        ShowElement(info, false);
-        ShowElement(progress, true);
-        for (const auto& [id, row] : rows_)
-            row.Enable(false);
-        RefreshProgress();
-    } else {
-        ShowElement(info, true);
-        ShowElement(progress, false);
-        if (!rows_.empty()) {
-            const int first = rows_.begin()->first;
-            if (HELEMENT item = FindById(root, "item_" + std::to_string(first)))
-                htmlayout::dom::element(item).set_state(STATE_CURRENT | STATE_EXPANDED);
-            ShowJobInfo(first);
-        }
-        for (const auto& [id, row] : rows_)
-            row.Enable(true);
-    }
-    if (root)
-        htmlayout::dom::element(root).update(true);
-    CenterOnOwner(m_hWnd);
+    ShowListPage(kJobPage, rows_.empty() ? nullptr : &jobs_[rows_.begin()->first]);
     return result;
+}
+
+void CHtmlJob::OnRowsBound()
+{
+    // Each row's bar: the experience of its work type against the most the type asks for.
+    for (auto& [id, row] : rows_) {
+        HELEMENT bar = row.elements[ListRow::kProgress];
+        if (!bar)
+            continue;
+        const std::vector<JobInfo*>& list = byType_[jobs_[id].type];
+        htmlayout::dom::element e(bar);
+        char text[16];
+        std::snprintf(text, sizeof text, "%i", list.back()->levelUpExp);
+        std::u16string wide(text, text + std::char_traits<char>::length(text));
+        e.set_attribute("maxvalue", reinterpret_cast<const wchar_t*>(wide.c_str()));
+        std::snprintf(text, sizeof text, "%i", workExp_[jobs_[id].type - 1]);
+        wide.assign(text, text + std::char_traits<char>::length(text));
+        e.set_attribute("value", reinterpret_cast<const wchar_t*>(wide.c_str()));
+        e.update();
+    }
 }
 
 void CHtmlJob::ShowJobInfo(int jobId)
 {
     auto it = jobs_.find(jobId);
-    if (it == jobs_.end())
-        return;
-    HELEMENT root = PageRoot(Page());
-    SetElementText(FindById(root, "jobIntro1"), it->second.intro);
-    SetElementText(FindById(root, "jobTime"), std::to_string(it->second.duration));
-    if (HELEMENT info = FindById(root, "jobInfo"))
-        htmlayout::dom::element(info).update();
-}
-
-void CHtmlJob::RefreshProgress()
-{
-    HELEMENT root = PageRoot(Page());
-    if (!root)
-        return;
-    SetElementText(FindById(root, "jobIntro2"), current_ ? current_->intro : std::string());
-    SetElementText(FindById(root, "jobTimeRemained"), TimeLeftText());
-    if (HELEMENT progress = FindById(root, "jobProgress"))
-        htmlayout::dom::element(progress).update();
+    if (it != jobs_.end())
+        ShowListInfo(kJobPage, it->second);
 }
 
 void CHtmlJob::OnHtmlCommand(const std::string& id)
 {
-    if (lstrcmpiA(id.c_str(), "stop") == 0) {
-        StopSeries(host_.TipText("IDS_TIP_STOPWORK"));
-        return;
-    }
-    if (StepRepetitionCounter(rows_, id))
-        return;
-    StartJob(ElementNumber(id));
+    OnListPageCommand(kJobPage, id);
 }
 
-void CHtmlJob::StartJob(int jobId)
+void CHtmlJob::StartRow(int jobId)
 {
     auto it = jobs_.find(jobId);
     if (it == jobs_.end())
@@ -217,7 +170,7 @@ bool CHtmlJob::MayRepeat(const JobInfo& job, const PetFigures& pet)
 
 void CHtmlJob::OnActivityTick()
 {
-    RefreshProgress();
+    RefreshListProgress(kJobPage);
     if (HELEMENT root = PageRoot(Page()))
         htmlayout::dom::element(root).update();
 }

@@ -49,7 +49,6 @@ public:
     void ShowJobInfo(int jobId);
 
     const std::map<int, JobInfo>& Jobs() const { return jobs_; }
-    const std::map<int, ListRow>& Rows() const { return rows_; }
     const JobInfo* CurrentJob() const { return current_; }
 
 private:
@@ -62,15 +61,13 @@ private:
     void OnListCommand(const std::string& id) override { OnHtmlCommand(id); }
     void OnActivityTick() override;
     bool MayRepeat(const JobInfo& job, const PetFigures& pet) override;
+    void OnRowsBound() override;
+    void StartRow(int jobId) override;
     void LoadJobs();
     std::string BuildPage();
-    void RefreshProgress();
-    void StartJob(int jobId);
     bool InState(const char* names) const;
 
     std::map<int, JobInfo> jobs_;
     std::map<int, std::vector<JobInfo*>> byType_;
-    std::map<int, ListRow> rows_;
     int workExp_[5] = {};
-    std::string pageText_;
 };

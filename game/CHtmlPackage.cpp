@@ -133,17 +133,9 @@ CHtmlPackage::CHtmlPackage(GameShell& shell, CHtmlMirror* mirror)
 {
 }
 
-LRESULT CHtmlPackage::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlPackage::EditPage(std::string& text)
 {
     rowTemplate_.clear();
-    std::string text;
-    try {
-        CTextRes page("ui.zip", GetPageName().c_str());
-        text = page.GetText();
-        page.Release();
-    } catch (const char*) {
-        text.clear();
-    }
     // The row template is cut out of the page, so the page never shows it.
     TextRange inner;
     const TextRange outer = FindTagRange(text, "<packageitem>", "</packageitem>", &inner, 0);
@@ -151,7 +143,10 @@ LRESULT CHtmlPackage::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         rowTemplate_ = text.substr(inner.first, inner.second);
         text.erase(outer.first, outer.second);
     }
-    const LRESULT result = text.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&text);
+}
+
+void CHtmlPackage::OnPageMade()
+{
     // The tabs, panels and tables are found once per page: looking each up walks the page.
     elements_.clear();
     HELEMENT root = nullptr;
@@ -168,7 +163,6 @@ LRESULT CHtmlPackage::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         classes_[id] = text;
     }
     shell_.FireEvent("useitem");
-    return result;
 }
 
 void CHtmlPackage::SelectTab(int category, int subType)

@@ -23,6 +23,9 @@ bool NeverLearned(int id)
     return NeverTrained(id) || (id >= 994001 && id <= 994999);
 }
 
+// The training tab's list; its panels are its own.
+const ActivityListPage kTrainPage{"skill", "st_training", "练功时最忌讳开小差，您确定要离开吗？", false};
+
 }  // namespace
 
 const std::string& SkillInfo::IconFor(int proficiency) const
@@ -253,15 +256,8 @@ void CHtmlPkSchool::OnListCommand(const std::string& id)
         LearnClick(ElementNumber(id));
         return;
     }
-    if (tab_ != 1)
-        return;
-    if (lstrcmpiA(id.c_str(), "stop") == 0) {
-        StopSeries("练功时最忌讳开小差，您确定要离开吗？");
-        return;
-    }
-    if (StepRepetitionCounter(rows_, id))
-        return;
-    TrainClick(ElementNumber(id));
+    if (tab_ == 1)
+        OnListPageCommand(kTrainPage, id);
 }
 
 void CHtmlPkSchool::LearnClick(int skillId)

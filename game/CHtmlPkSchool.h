@@ -59,7 +59,6 @@ public:
 
     int Tab() const { return tab_; }
     HWND Child() const { return child_ && child_->m_hWnd ? child_->m_hWnd : nullptr; }
-    const std::map<int, ListRow>& Rows() const { return rows_; }
     const SkillInfo* CurrentSkill() const { return current_; }
 
 private:
@@ -77,10 +76,10 @@ private:
     void RefreshProgress();
     void LearnClick(int skillId);
     void TrainClick(int skillId);
+    void StartRow(int skillId) override { TrainClick(skillId); }
 
     std::vector<SkillInfo> skills_;
     std::map<int, SkillRecord> learned_;
-    std::map<int, ListRow> rows_;
     std::unique_ptr<ChildPage> child_;
     int tab_ = -1;
     // The two tabs' pages, read once.

@@ -69,9 +69,8 @@ CHtmlPkSpell::CHtmlPkSpell(GameShell& shell, CHtmlPkBar& bar)
 {
 }
 
-LRESULT CHtmlPkSpell::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlPkSpell::EditPage(std::string& text)
 {
-    std::string text = ReadEntryText("ui.zip", GetPageName().c_str());
     // The cell template is cut out of the page, so the page never shows it.
     TextRange inner;
     const TextRange outer = FindTagRange(text, "<packageitem>", "</packageitem>", &inner, 0);
@@ -79,7 +78,10 @@ LRESULT CHtmlPkSpell::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         cellTemplate_ = text.substr(inner.first, inner.second);
         text.erase(outer.first, outer.second);
     }
-    const LRESULT result = text.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&text);
+}
+
+void CHtmlPkSpell::OnPageMade()
+{
     // A window made again shows the lists the object kept.
     if (!skills_.empty() || !items_.empty()) {
         const int selected = selected_;
@@ -90,7 +92,6 @@ LRESULT CHtmlPkSpell::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         else
             SetStateById(PageWindow(), "useitem", STATE_DISABLED, 0);
     }
-    return result;
 }
 
 void CHtmlPkSpell::ShowPage(int page, int preselect)

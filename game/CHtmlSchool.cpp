@@ -4,11 +4,15 @@
 #include "game/CHtmlSchool.h"
 
 #include "foundation/data/CTableCSV.h"
-#include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
-#include "game/RowTemplate.h"
 #include "im/im_manager_t.h"
 #include "outside/htmlayout/DomElement.h"
+
+namespace {
+
+const ActivityListPage kSchoolPage{"class", "st_learning", "宠物正在上课，确定要停止吗？", false};
+
+}  // namespace
 
 CHtmlSchool::CHtmlSchool(GameShell& shell, ActivityHost& host)
     : ActivityWindowT("CHtmlSchool", shell, host, activity::kSchool, false)
@@ -54,29 +58,20 @@ void CHtmlSchool::LoadCourses()
 
 std::string CHtmlSchool::BuildPage()
 {
-    if (pageText_.empty())
-        pageText_ = ReadEntryText("ui.zip", GetPageName().c_str());
-    RowTemplate row;
-    row.FindPlaceholders(
-        TagBlockInner(pageText_, "<item>", "</item>"),
-        "$id; $name; $cost; $level; $icon; $emo; $power; $classRemained; $cmd; $counter; $jia; $jian;");
-    rows_.clear();
-    std::string rowsText;
+    ListValues values;
     for (const auto& [id, left] : entries_) {
         auto it = courses_.find(id);
         if (left <= 0 || it == courses_.end())
             continue;
         const CourseInfo& course = it->second;
         const std::string n = std::to_string(id);
-        rows_[id] = ListRow::ForId(id, false);
-        rowsText +=
-            row.Fill({"item_" + n, course.name, std::to_string(course.price), std::to_string(course.requiredLevel),
-                      course.icon, std::to_string(course.moodNeed), std::to_string(course.staminaNeed),
-                      std::to_string(left), n, "cnt_" + n, "jia_" + n, "jian_" + n});
+        values.push_back({id,
+                          {"item_" + n, course.name, std::to_string(course.price), std::to_string(course.requiredLevel),
+                           course.icon, std::to_string(course.moodNeed), std::to_string(course.staminaNeed),
+                           std::to_string(left), n, "cnt_" + n, "jia_" + n, "jian_" + n}});
     }
-    std::string page = pageText_;
-    ReplaceTagBlock(page, "<item>", "</item>", rowsText);
-    return page;
+    return BuildListPage("$id; $name; $cost; $level; $icon; $emo; $power; $classRemained; $cmd; $counter; $jia; $jian;",
+                         values, false);
 }
 
 LRESULT CHtmlSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
@@ -88,63 +83,32 @@ LRESULT CHtmlSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     }
     const std::string page = BuildPage();
     const LRESULT result = Base::OnCreate(&page);
-    HELEMENT root = PageRoot(Page());
-    for (auto& [id, row] : rows_)
-        row.Bind(root);
-    HELEMENT info = FindById(root, "classInfo");
-    HELEMENT progress = FindById(root, "classProgress");
-    const bool learning = PetInState(shell_, "st_learning");
-    ShowElement(info, !learning);
-    ShowElement(progress, learning);
-    for (const auto& [id, row] : rows_)
-        row.Enable(!learning);
-    if (learning) {
-        RefreshProgress();
-    } else {
-        if (HELEMENT item = FindById(root, "item_" + std::to_string(entries_[0].first)))
-            htmlayout::dom::element(item).set_state(STATE_CURRENT | STATE_EXPANDED);
-        ShowCourseInfo(entries_[0].first);
-    }
-    if (root)
-        htmlayout::dom::element(root).update(true);
-    CenterOnOwner(m_hWnd);
+    // The first of the pet's course entries, listed or not.
+    auto first = courses_.find(entries_[0].first);
+    ShowListPage(kSchoolPage, first == courses_.end() ? nullptr : &first->second);
     return result;
 }
 
 void CHtmlSchool::ShowCourseInfo(int courseId)
 {
     auto it = courses_.find(courseId);
-    if (it == courses_.end())
-        return;
-    HELEMENT root = PageRoot(Page());
-    SetElementText(FindById(root, "classIntro1"), it->second.intro);
-    SetElementText(FindById(root, "classTime"), std::to_string(it->second.duration));
-    if (HELEMENT info = FindById(root, "classInfo"))
-        htmlayout::dom::element(info).update();
+    if (it != courses_.end())
+        ShowListInfo(kSchoolPage, it->second);
 }
 
-void CHtmlSchool::RefreshProgress()
+void CHtmlSchool::OnActivityTick()
 {
-    HELEMENT root = PageRoot(Page());
-    if (!root)
-        return;
-    SetElementText(FindById(root, "classIntro2"), current_ ? current_->intro : std::string());
-    SetElementText(FindById(root, "classTimeRemained"), TimeLeftText());
-    htmlayout::dom::element(root).update();
+    RefreshListProgress(kSchoolPage);
+    if (HELEMENT root = PageRoot(Page()))
+        htmlayout::dom::element(root).update();
 }
 
 void CHtmlSchool::OnHtmlCommand(const std::string& id)
 {
-    if (lstrcmpiA(id.c_str(), "stop") == 0) {
-        StopSeries("宠物正在上课，确定要停止吗？");
-        return;
-    }
-    if (StepRepetitionCounter(rows_, id))
-        return;
-    StartClass(ElementNumber(id));
+    OnListPageCommand(kSchoolPage, id);
 }
 
-void CHtmlSchool::StartClass(int courseId)
+void CHtmlSchool::StartRow(int courseId)
 {
     bool listed = false;
     for (const auto& [id, left] : entries_)

@@ -48,7 +48,6 @@ public:
     void ShowCourseInfo(int courseId);
 
     const std::map<int, CourseInfo>& Courses() const { return courses_; }
-    const std::map<int, ListRow>& Rows() const { return rows_; }
     const CourseInfo* CurrentCourse() const { return current_; }
 
 private:
@@ -59,15 +58,12 @@ private:
     }
     void ShowRowInfo(int id) override { ShowCourseInfo(id); }
     void OnListCommand(const std::string& id) override { OnHtmlCommand(id); }
-    void OnActivityTick() override { RefreshProgress(); }
+    void OnActivityTick() override;
     bool MayRepeat(const CourseInfo& course, const PetFigures& pet) override;
+    void StartRow(int courseId) override;
     void LoadCourses();
     std::string BuildPage();
-    void RefreshProgress();
-    void StartClass(int courseId);
 
     std::map<int, CourseInfo> courses_;
-    std::map<int, ListRow> rows_;
     std::pair<int, int> entries_[5] = {};  // course id, classes left
-    std::string pageText_;
 };
