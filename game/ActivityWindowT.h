@@ -46,6 +46,11 @@ class ActivityWindowT : public CWinHtmlT<T>,
 public:
     using HtmlBase = CWinHtmlT<T>;
 
+    BEGIN_MSG_MAP(ActivityWindowT)
+        MESSAGE_HANDLER(kPageElementMessage, OnPageElementMessage)
+        CHAIN_MSG_MAP(HtmlBase)
+    END_MSG_MAP()
+
     // The pet centre's way: the window made under the parent, not shown; null when it could not be
     // made or the program does not answer for the activities.
     HWND CreateAsChild(HWND parent) override
@@ -93,12 +98,14 @@ public:
 
 protected:
     // forgetFailedStart: a refused start also drops the series (otherwise the next start click
-    // sets it again).
-    ActivityWindowT(const char* windowClass, GameShell& shell, ActivityHost& host, int type, bool forgetFailedStart)
+    // sets it again). The list page names the page's parts (kept by the caller).
+    ActivityWindowT(const char* windowClass, GameShell& shell, ActivityHost& host, int type, bool forgetFailedStart,
+                    const ActivityListPage& listPage)
         : HtmlBase(FindWindowClass(windowClass)->page),
           shell_(shell),
           host_(host),
           kind_(*FindActivityKind(type)),
+          listPage_(listPage),
           forgetFailedStart_(forgetFailedStart)
     {
     }
@@ -116,6 +123,38 @@ protected:
     HWND OpenWindow() const { return IsOpen() ? this->m_hWnd : nullptr; }
     void Box(const char* text) { shell_.ShowMessage(OpenWindow(), text, "提示", 0); }
     bool Affords(int price) { return HasCopper(shell_, price); }
+
+    // Whether the pet may set off: not in one of the busy states (the box says it is at it
+    // already) and in one of the idle states (the box says to finish first).
+    bool FreeToStart(const char* busyStates, const char* busyText, const char* idleStates, const char* notIdleText)
+    {
+        if (PetInState(shell_, busyStates)) {
+            Box(busyText);
+            return false;
+        }
+        if (!PetInState(shell_, idleStates)) {
+            Box(notIdleText);
+            return false;
+        }
+        return true;
+    }
+    // Whether the pet's level, stamina and mood reach the needs; the box of the first short.
+    bool MeetsNeeds(const PetFigures& pet, int level, int stamina, int mood)
+    {
+        if (pet.level < level) {
+            Box("你的宠物等级太低了……");
+            return false;
+        }
+        if (pet.stamina < stamina) {
+            Box("你的宠物已经很累了，去给TA吃点补品吧。");
+            return false;
+        }
+        if (pet.mood < mood) {
+            Box("你的宠物看上去似乎很不开心，请好好照顾TA再试试看。");
+            return false;
+        }
+        return true;
+    }
     std::string TimeLeftText() const { return timer_ ? timer_->TimeLeftText() : std::string("00:00"); }
 
     // A click on a list row (notification 1, "item_n") shows row n's information unless the pet is
@@ -136,7 +175,13 @@ protected:
         return 0;
     }
     virtual void ShowRowInfo(int /*id*/) {}
-    virtual void OnListCommand(const std::string& /*id*/) {}
+    // By default the list page's commands.
+    virtual void OnListCommand(const std::string& id) { OnListPageCommand(id); }
+    // The page's notifications; by default those of the list page.
+    virtual LRESULT OnPageElement(WPARAM wParam, LPARAM lParam, BOOL& handled)
+    {
+        return OnListPageElement(wParam, lParam, handled, listPage_.busyState);
+    }
 
     // "stop": after the question, the series ends and the pet is called back (only while away).
     void StopSeries(const std::string& question)
@@ -177,45 +222,41 @@ protected:
     // of the page's "<item>" block, by row id.
     using ListValues = std::vector<std::pair<int, std::vector<std::string>>>;
 
-    // The page read once, with its "<item>" block replaced by one filled row per entry; the rows
-    // (with a progress bar when `progress`) are bound once the window is made.
-    std::string BuildListPage(const char* placeholders, const ListValues& values, bool progress)
+    // The page's "<item>" block replaced by one filled row per entry; the rows (with a progress
+    // bar when `progress`) are bound once the window is made.
+    void FillListPage(std::string& page, const char* placeholders, const ListValues& values, bool progress)
     {
-        if (pageText_.empty())
-            pageText_ = ReadEntryText("ui.zip", this->GetPageName().c_str());
         RowTemplate row;
-        row.FindPlaceholders(TagBlockInner(pageText_, "<item>", "</item>"), placeholders);
+        row.FindPlaceholders(TagBlockInner(page, "<item>", "</item>"), placeholders);
         rows_.clear();
         std::string rowsText;
         for (const auto& [id, fields] : values) {
             rows_[id] = ListRow::ForId(id, progress);
             rowsText += row.Fill(fields);
         }
-        std::string page = pageText_;
         ReplaceTagBlock(page, "<item>", "</item>", rowsText);
-        return page;
     }
 
     // The page made: the rows bound, and while the pet is away the progress panel with the rows
     // disabled, otherwise the information panel of the first row (`first`, when there is one).
-    void ShowListPage(const ActivityListPage& names, const Info* first)
+    void ShowListPage(const Info* first)
     {
         HELEMENT root = PageRoot(Page());
         for (auto& [id, row] : rows_)
             row.Bind(root);
         OnRowsBound();
-        const std::string prefix = names.prefix;
-        const bool busy = PetInState(shell_, names.busyState);
+        const std::string prefix = listPage_.prefix;
+        const bool busy = PetInState(shell_, listPage_.busyState);
         ShowElement(FindById(root, prefix + "Info"), !busy);
         ShowElement(FindById(root, prefix + "Progress"), busy);
         for (const auto& [id, row] : rows_)
             row.Enable(!busy);
         if (busy) {
-            RefreshListProgress(names);
+            RefreshListProgress();
         } else if (first) {
             if (HELEMENT item = FindById(root, "item_" + std::to_string(first->id)))
                 htmlayout::dom::element(item).set_state(STATE_CURRENT | STATE_EXPANDED);
-            ShowListInfo(names, *first);
+            ShowListInfo(*first);
         }
         if (root)
             htmlayout::dom::element(root).update(true);
@@ -225,10 +266,10 @@ protected:
     virtual void OnRowsBound() {}
 
     // The information panel of a row: its intro and its duration.
-    void ShowListInfo(const ActivityListPage& names, const Info& info)
+    void ShowListInfo(const Info& info)
     {
         HELEMENT root = PageRoot(Page());
-        const std::string prefix = names.prefix;
+        const std::string prefix = listPage_.prefix;
         SetElementText(FindById(root, prefix + "Intro1"), info.intro);
         SetElementText(FindById(root, prefix + "Time"), std::to_string(info.duration));
         if (HELEMENT panel = FindById(root, prefix + "Info"))
@@ -236,12 +277,12 @@ protected:
     }
 
     // The progress panel: the intro of the activity under way and the time left.
-    void RefreshListProgress(const ActivityListPage& names)
+    void RefreshListProgress()
     {
         HELEMENT root = PageRoot(Page());
         if (!root)
             return;
-        const std::string prefix = names.prefix;
+        const std::string prefix = listPage_.prefix;
         SetElementText(FindById(root, prefix + "Intro2"), current_ ? current_->intro : std::string());
         SetElementText(FindById(root, prefix + "TimeRemained"), TimeLeftText());
         if (HELEMENT progress = FindById(root, prefix + "Progress"))
@@ -250,10 +291,10 @@ protected:
 
     // A click in the list: "stop" asks and ends the series, the counters step, and any other id
     // is the start of the row it names.
-    void OnListPageCommand(const ActivityListPage& names, const std::string& id)
+    void OnListPageCommand(const std::string& id)
     {
         if (lstrcmpiA(id.c_str(), "stop") == 0) {
-            StopSeries(names.stopTip ? host_.TipText(names.stopQuestion) : std::string(names.stopQuestion));
+            StopSeries(listPage_.stopTip ? host_.TipText(listPage_.stopQuestion) : std::string(listPage_.stopQuestion));
             return;
         }
         if (StepRepetitionCounter(rows_, id))
@@ -270,8 +311,14 @@ protected:
     const Info* current_ = nullptr;
     std::unique_ptr<ActivityTimer> timer_;
     std::map<int, ListRow> rows_;
+    const ActivityListPage& listPage_;
 
 private:
+    LRESULT OnPageElementMessage(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
+    {
+        return OnPageElement(wParam, lParam, handled);
+    }
+
     void CloseOpenWindow()
     {
         if (IsOpen())
@@ -323,5 +370,4 @@ private:
     }
 
     bool forgetFailedStart_;
-    std::string pageText_;
 };

@@ -23,13 +23,8 @@ const ActivityListPage kJobPage{"job", "st_working", "IDS_TIP_STOPWORK", true};
 }  // namespace
 
 CHtmlJob::CHtmlJob(GameShell& shell, ActivityHost& host)
-    : ActivityWindowT("CHtmlJob", shell, host, activity::kWork, true)
+    : ActivityWindowT("CHtmlJob", shell, host, activity::kWork, true, kJobPage)
 {
-}
-
-bool CHtmlJob::InState(const char* names) const
-{
-    return PetInState(shell_, names);
 }
 
 void CHtmlJob::LoadJobs()
@@ -67,8 +62,11 @@ void CHtmlJob::LoadJobs()
                          [](const JobInfo* a, const JobInfo* b) { return a->levelUpExp < b->levelUpExp; });
 }
 
-std::string CHtmlJob::BuildPage()
+void CHtmlJob::EditPage(std::string& text)
 {
+    LoadJobs();
+    if (const RoleRecord* role = shell_.GameClient().selectedRole)
+        std::copy(role->values + 40, role->values + 45, workExp_);
     ListValues values;
     for (int type : kTypeOrder) {
         auto it = byType_.find(type);
@@ -85,19 +83,12 @@ std::string CHtmlJob::BuildPage()
              {"item_" + n, job.name, std::to_string(job.requiredLevel), std::to_string(job.emotion),
               std::to_string(job.power), job.icon, "lfLevel" + n, "jia_" + n, "jian_" + n, "cnt_" + n, n}});
     }
-    return BuildListPage("$id; $name; $level; $emo; $power; $icon; $lfLevel; $jia; $jian; $counter; $cmd;", values,
-                         true);
+    FillListPage(text, "$id; $name; $level; $emo; $power; $icon; $lfLevel; $jia; $jian; $counter; $cmd;", values, true);
 }
 
-LRESULT CHtmlJob::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlJob::OnPageMade()
 {
-    LoadJobs();
-    if (const RoleRecord* role = shell_.GameClient().selectedRole)
-        std::copy(role->values + 40, role->values + 45, workExp_);
-    const std::string page = BuildPage();
-    const LRESULT result = Base::OnCreate(&page);
-    ShowListPage(kJobPage, rows_.empty() ? nullptr : &jobs_[rows_.begin()->first]);
-    return result;
+    ShowListPage(rows_.empty() ? nullptr : &jobs_[rows_.begin()->first]);
 }
 
 void CHtmlJob::OnRowsBound()
@@ -124,12 +115,12 @@ void CHtmlJob::ShowJobInfo(int jobId)
 {
     auto it = jobs_.find(jobId);
     if (it != jobs_.end())
-        ShowListInfo(kJobPage, it->second);
+        ShowListInfo(it->second);
 }
 
 void CHtmlJob::OnHtmlCommand(const std::string& id)
 {
-    OnListPageCommand(kJobPage, id);
+    OnListPageCommand(id);
 }
 
 void CHtmlJob::StartRow(int jobId)
@@ -137,30 +128,13 @@ void CHtmlJob::StartRow(int jobId)
     auto it = jobs_.find(jobId);
     if (it == jobs_.end())
         return;
-    if (InState(kind_.busyStates)) {
-        Box("宠物已经在工作了哦！");
+    if (!FreeToStart(kind_.busyStates, "宠物已经在工作了哦！", "st_idle st_idle2",
+                     "宠物正在做其他事，先忙完再来工作吧！"))
         return;
-    }
-    if (!InState("st_idle st_idle2")) {
-        Box("宠物正在做其他事，先忙完再来工作吧！");
-        return;
-    }
     const JobInfo& job = it->second;
     const int repetitions = ReadRepetitions(rows_, jobId);
-    const PetFigures pet = ReadPetFigures(host_.OwnPet());
-    if (pet.level < job.requiredLevel) {
-        Box("你的宠物等级太低了……");
-        return;
-    }
-    if (pet.stamina < job.power) {
-        Box("你的宠物已经很累了，去给TA吃点补品吧。");
-        return;
-    }
-    if (pet.mood < job.emotion) {
-        Box("你的宠物看上去似乎很不开心，请好好照顾TA再试试看。");
-        return;
-    }
-    BeginSeries(job, repetitions);
+    if (MeetsNeeds(ReadPetFigures(host_.OwnPet()), job.requiredLevel, job.power, job.emotion))
+        BeginSeries(job, repetitions);
 }
 
 bool CHtmlJob::MayRepeat(const JobInfo& job, const PetFigures& pet)
@@ -170,7 +144,7 @@ bool CHtmlJob::MayRepeat(const JobInfo& job, const PetFigures& pet)
 
 void CHtmlJob::OnActivityTick()
 {
-    RefreshListProgress(kJobPage);
+    RefreshListProgress();
     if (HELEMENT root = PageRoot(Page()))
         htmlayout::dom::element(root).update();
 }

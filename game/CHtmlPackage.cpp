@@ -16,6 +16,7 @@
 #include "foundation/data/CTextRes.h"
 #include "game/CHtmlMirror.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "game/TableText.h"
 #include "game/TradeLists.h"
 #include "net/ProtocolIds.h"
@@ -135,14 +136,7 @@ CHtmlPackage::CHtmlPackage(GameShell& shell, CHtmlMirror* mirror)
 
 void CHtmlPackage::EditPage(std::string& text)
 {
-    rowTemplate_.clear();
-    // The row template is cut out of the page, so the page never shows it.
-    TextRange inner;
-    const TextRange outer = FindTagRange(text, "<packageitem>", "</packageitem>", &inner, 0);
-    if (outer.second != 0) {
-        rowTemplate_ = text.substr(inner.first, inner.second);
-        text.erase(outer.first, outer.second);
-    }
+    rowTemplate_ = CutRowTemplate(text, "<packageitem>", "</packageitem>");
 }
 
 void CHtmlPackage::OnPageMade()

@@ -34,7 +34,7 @@ const std::string& SkillInfo::IconFor(int proficiency) const
 }
 
 CHtmlPkSchool::CHtmlPkSchool(GameShell& shell, ActivityHost& host)
-    : ActivityWindowT("CHtmlPkSchool", shell, host, activity::kTraining, false)
+    : ActivityWindowT("CHtmlPkSchool", shell, host, activity::kTraining, false, kTrainPage)
 {
 }
 
@@ -107,11 +107,14 @@ void CHtmlPkSchool::RebuildLearned(bool all)
     }
 }
 
-LRESULT CHtmlPkSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlPkSchool::EditPage(std::string&)
 {
     tab_ = -1;
     LoadSkills();
-    const LRESULT result = Base::OnCreate(nullptr);
+}
+
+void CHtmlPkSchool::OnPageMade()
+{
     HWND page = Page();
     if (page) {
         child_ = std::make_unique<ChildPage>(this);
@@ -125,7 +128,6 @@ LRESULT CHtmlPkSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         SelectTab(0);
     }
     CenterOnOwner(m_hWnd);
-    return result;
 }
 
 void CHtmlPkSchool::PlaceChild()
@@ -232,7 +234,7 @@ void CHtmlPkSchool::RefreshProgress()
         htmlayout::dom::element(board).update();
 }
 
-LRESULT CHtmlPkSchool::OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+LRESULT CHtmlPkSchool::OnPageElement(WPARAM wParam, LPARAM lParam, BOOL&)
 {
     const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
     if (!notify)
@@ -257,7 +259,7 @@ void CHtmlPkSchool::OnListCommand(const std::string& id)
         return;
     }
     if (tab_ == 1)
-        OnListPageCommand(kTrainPage, id);
+        OnListPageCommand(id);
 }
 
 void CHtmlPkSchool::LearnClick(int skillId)
@@ -298,14 +300,8 @@ void CHtmlPkSchool::TrainClick(int skillId)
 {
     if (skillId <= 0)
         return;
-    if (PetInState(shell_, "st_training")) {
-        Box("宠物已经在练习了哦！");
+    if (!FreeToStart("st_training", "宠物已经在练习了哦！", "st_idle st_idle2", "请空闲的时候再来练习吧！"))
         return;
-    }
-    if (!PetInState(shell_, "st_idle st_idle2")) {
-        Box("请空闲的时候再来练习吧！");
-        return;
-    }
     if (!learned_.count(skillId)) {
         Box("请先学会这个技能再来练习吧！。");
         return;

@@ -43,12 +43,6 @@ public:
     CHtmlPkSchool(GameShell& shell, ActivityHost& host);
     ~CHtmlPkSchool() override;
 
-    BEGIN_MSG_MAP(CHtmlPkSchool)
-        MESSAGE_HANDLER(WM_CREATE, OnCreate)
-        MESSAGE_HANDLER(kPageElementMessage, OnPageElement)
-        CHAIN_MSG_MAP(Base)
-    END_MSG_MAP()
-
     bool OnProtocol(int replyId, int result) override;
     void OnFinalMessage(HWND window) override;
 
@@ -62,8 +56,9 @@ public:
     const SkillInfo* CurrentSkill() const { return current_; }
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnPageElement(UINT, WPARAM, LPARAM, BOOL&);
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
+    LRESULT OnPageElement(WPARAM wParam, LPARAM lParam, BOOL& handled) override;
     void OnActivityTick() override;
     bool MayRepeat(const SkillInfo& skill, const PetFigures& pet) override;
     std::vector<int> StartValues(const SkillInfo& skill) override;

@@ -6,6 +6,7 @@
 #include "foundation/core/TextConv.h"
 #include "game/CHtmlPkBar.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "game/TableText.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/PageHelpers.h"
@@ -71,13 +72,9 @@ CHtmlPkSpell::CHtmlPkSpell(GameShell& shell, CHtmlPkBar& bar)
 
 void CHtmlPkSpell::EditPage(std::string& text)
 {
-    // The cell template is cut out of the page, so the page never shows it.
-    TextRange inner;
-    const TextRange outer = FindTagRange(text, "<packageitem>", "</packageitem>", &inner, 0);
-    if (outer.second != 0) {
-        cellTemplate_ = text.substr(inner.first, inner.second);
-        text.erase(outer.first, outer.second);
-    }
+    // A page without the cell template keeps the one cut before.
+    if (std::string cell = CutRowTemplate(text, "<packageitem>", "</packageitem>"); !cell.empty())
+        cellTemplate_ = cell;
 }
 
 void CHtmlPkSpell::OnPageMade()

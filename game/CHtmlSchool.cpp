@@ -15,7 +15,7 @@ const ActivityListPage kSchoolPage{"class", "st_learning", "宠物正在上课�
 }  // namespace
 
 CHtmlSchool::CHtmlSchool(GameShell& shell, ActivityHost& host)
-    : ActivityWindowT("CHtmlSchool", shell, host, activity::kSchool, false)
+    : ActivityWindowT("CHtmlSchool", shell, host, activity::kSchool, false, kSchoolPage)
 {
 }
 
@@ -56,8 +56,13 @@ void CHtmlSchool::LoadCourses()
     }
 }
 
-std::string CHtmlSchool::BuildPage()
+void CHtmlSchool::EditPage(std::string& text)
 {
+    LoadCourses();
+    if (const RoleRecord* role = shell_.GameClient().selectedRole) {
+        for (int i = 0; i < 5; ++i)
+            entries_[i] = {role->values[45 + 2 * i], role->values[46 + 2 * i]};
+    }
     ListValues values;
     for (const auto& [id, left] : entries_) {
         auto it = courses_.find(id);
@@ -70,42 +75,34 @@ std::string CHtmlSchool::BuildPage()
                            course.icon, std::to_string(course.moodNeed), std::to_string(course.staminaNeed),
                            std::to_string(left), n, "cnt_" + n, "jia_" + n, "jian_" + n}});
     }
-    return BuildListPage("$id; $name; $cost; $level; $icon; $emo; $power; $classRemained; $cmd; $counter; $jia; $jian;",
-                         values, false);
+    FillListPage(text, "$id; $name; $cost; $level; $icon; $emo; $power; $classRemained; $cmd; $counter; $jia; $jian;",
+                 values, false);
 }
 
-LRESULT CHtmlSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlSchool::OnPageMade()
 {
-    LoadCourses();
-    if (const RoleRecord* role = shell_.GameClient().selectedRole) {
-        for (int i = 0; i < 5; ++i)
-            entries_[i] = {role->values[45 + 2 * i], role->values[46 + 2 * i]};
-    }
-    const std::string page = BuildPage();
-    const LRESULT result = Base::OnCreate(&page);
     // The first of the pet's course entries, listed or not.
     auto first = courses_.find(entries_[0].first);
-    ShowListPage(kSchoolPage, first == courses_.end() ? nullptr : &first->second);
-    return result;
+    ShowListPage(first == courses_.end() ? nullptr : &first->second);
 }
 
 void CHtmlSchool::ShowCourseInfo(int courseId)
 {
     auto it = courses_.find(courseId);
     if (it != courses_.end())
-        ShowListInfo(kSchoolPage, it->second);
+        ShowListInfo(it->second);
 }
 
 void CHtmlSchool::OnActivityTick()
 {
-    RefreshListProgress(kSchoolPage);
+    RefreshListProgress();
     if (HELEMENT root = PageRoot(Page()))
         htmlayout::dom::element(root).update();
 }
 
 void CHtmlSchool::OnHtmlCommand(const std::string& id)
 {
-    OnListPageCommand(kSchoolPage, id);
+    OnListPageCommand(id);
 }
 
 void CHtmlSchool::StartRow(int courseId)
@@ -116,30 +113,13 @@ void CHtmlSchool::StartRow(int courseId)
     auto it = courses_.find(courseId);
     if (!listed || it == courses_.end())
         return;
-    if (PetInState(shell_, "st_learning")) {
-        Box("宠物已经在上课了哦！。");
-        return;
-    }
     // Only a pet at home and signed in may go to class.
-    if (!PetInState(shell_, "st_idle")) {
-        Box("在上课之前请把手头的其他事情做完先！");
+    if (!FreeToStart("st_learning", "宠物已经在上课了哦！。", "st_idle", "在上课之前请把手头的其他事情做完先！"))
         return;
-    }
     const CourseInfo& course = it->second;
     const int repetitions = ReadRepetitions(rows_, courseId);
-    const PetFigures pet = ReadPetFigures(host_.OwnPet());
-    if (pet.level < course.requiredLevel) {
-        Box("你的宠物等级太低了……");
+    if (!MeetsNeeds(ReadPetFigures(host_.OwnPet()), course.requiredLevel, course.staminaNeed, course.moodNeed))
         return;
-    }
-    if (pet.stamina < course.staminaNeed) {
-        Box("你的宠物已经很累了，去给TA吃点补品吧。");
-        return;
-    }
-    if (pet.mood < course.moodNeed) {
-        Box("你的宠物看上去似乎很不开心，请好好照顾TA再试试看。");
-        return;
-    }
     if (!Affords(course.price)) {
         Box("……你看上去似乎穷了点。");
         return;

@@ -11,6 +11,7 @@
 #include "game/CenterOnOwner.h"
 #include "game/GameShell.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "game/TableText.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/PageHelpers.h"
@@ -176,17 +177,6 @@ bool ListedInCategory(int key, int category)
     return false;
 }
 
-std::string CutRowTemplate(std::string& page, const char* open, const char* close)
-{
-    TextRange inner;
-    const TextRange outer = FindTagRange(page, open, close, &inner, 0);
-    if (outer.second == 0)
-        return std::string();
-    std::string text = page.substr(inner.first, inner.second);
-    page.erase(outer.first, outer.second);
-    return text;
-}
-
 void TradeLists::Load(GameShell& shell, int category)
 {
     package_.clear();
@@ -326,10 +316,9 @@ bool TradeWindow::OwnPet()
 
 void TradeWindow::EditPage(std::string& text)
 {
-    // The row templates are cut out of the page, so the page never shows them.
     packageTemplate_ = CutRowTemplate(text, "<packageitem>", "</packageitem>");
     const std::string tag = mode_.chosenPrefix;
-    chosenTemplate_ = CutRowTemplate(text, ("<" + tag + ">").c_str(), ("</" + tag + ">").c_str());
+    chosenTemplate_ = CutRowTemplate(text, "<" + tag + ">", "</" + tag + ">");
 }
 
 void TradeWindow::OnPageMade()

@@ -80,10 +80,6 @@ bool TradeKeyAfter(const std::string& id, const char* prefix, int& key);
 // Whether the package source lists the entry within the category.
 bool ListedInCategory(int key, int category);
 
-// The text between the first open marker and the next close marker of the page, cut out of it;
-// empty (page unchanged) when a marker is missing.
-std::string CutRowTemplate(std::string& page, const char* open, const char* close);
-
 // Fills an item's tip: the popup's children are emptied, its HTML becomes `paragraphs` empty
 // paragraphs, then the texts are set from the first paragraph on: the name with " × count",
 // "需要等级：", "适用宠物：" with the species words, "有效期：" with the expiry for clothes
