@@ -36,23 +36,11 @@ void CHtmlJob::LoadJobs()
         return;
     const int unit = shell_.GameClient().TimeUnitMinutes();
     for (unsigned row = 1; row < table.GetRowCount(); ++row) {
-        const int id = table.GetInt(row, "work_id", 0);
-        JobInfo& job = jobs_[id];
-        job = JobInfo{};
-        int numbers[7] = {};
-        table.GetInts(row, numbers, "work_id work_type require_level power emotion finish_time level_up_exp");
-        std::string texts[3];
-        table.GetStrings(row, texts, "name intro work_icon");
-        job.id = numbers[0];
-        job.type = numbers[1];
-        job.requiredLevel = numbers[2];
-        job.power = numbers[3];
-        job.emotion = numbers[4];
-        job.duration = numbers[5] * unit;
-        job.levelUpExp = numbers[6];
-        job.name = texts[0];
-        job.intro = texts[1];
-        job.icon = texts[2];
+        int n[7] = {};
+        table.GetInts(row, n, "work_id work_type require_level power emotion finish_time level_up_exp");
+        std::string text[3];
+        table.GetStrings(row, text, "name intro work_icon");
+        jobs_[n[0]] = JobInfo{n[0], n[1], n[2], n[3], n[4], n[5] * unit, n[6], text[0], text[1], text[2]};
     }
     // A repeated id keeps its last row, once.
     for (auto& [id, job] : jobs_)

@@ -34,25 +34,12 @@ void CHtmlSchool::LoadCourses()
         return;
     const int unit = shell_.GameClient().TimeUnitMinutes();
     for (unsigned row = 1; row < table.GetRowCount(); ++row) {
-        CourseInfo& course = courses_[table.GetInt(row, "course_id", 0)];
-        course = CourseInfo{};
-        int numbers[8] = {};
-        table.GetInts(row, numbers,
-                      "course_id require_level decrease_qx decrease_hp copper time require_course course_time");
-        std::string texts[4];
-        table.GetStrings(row, texts, "name intro tip course_icon");
-        course.id = numbers[0];
-        course.requiredLevel = numbers[1];
-        course.moodNeed = numbers[2];
-        course.staminaNeed = numbers[3];
-        course.price = numbers[4];
-        course.duration = numbers[5] * unit;
-        course.requiredCourse = numbers[6];
-        course.courseTime = numbers[7];
-        course.name = texts[0];
-        course.intro = texts[1];
-        course.tip = texts[2];
-        course.icon = texts[3];
+        int n[8] = {};
+        table.GetInts(row, n, "course_id require_level decrease_qx decrease_hp copper time require_course course_time");
+        std::string text[4];
+        table.GetStrings(row, text, "name intro tip course_icon");
+        courses_[n[0]] =
+            CourseInfo{n[0], n[1], n[2], n[3], n[4], n[5] * unit, n[6], n[7], text[0], text[1], text[2], text[3]};
     }
 }
 
