@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/core/Log.h"
+#include "foundation/data/CTableCSV.h"
 #include "game/ActivityKinds.h"
 #include "game/CenterOnOwner.h"
 #include "game/CpetCenterSubWnd.h"
@@ -216,6 +217,23 @@ protected:
         else
             OnEndReply(result);
         return true;
+    }
+
+    // Each row of the game table after its header, with its N numbers and M texts as the columns
+    // named give them (a missing cell reads 0 or empty); no row when the table cannot be read.
+    template <size_t N, size_t M, class Take>
+    static void ForEachTableRow(const char* file, const char* numberColumns, const char* textColumns, Take take)
+    {
+        CTableCSV table;
+        if (!LoadGameTable(table, file))
+            return;
+        for (unsigned row = 1; row < table.GetRowCount(); ++row) {
+            int numbers[N] = {};
+            table.GetInts(row, numbers, numberColumns);
+            std::string texts[M];
+            table.GetStrings(row, texts, textColumns);
+            take(numbers, texts);
+        }
     }
 
     // The list page of the work and school windows. Their rows: the values for the placeholders

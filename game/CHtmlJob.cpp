@@ -31,17 +31,12 @@ void CHtmlJob::LoadJobs()
 {
     if (!jobs_.empty())
         return;
-    CTableCSV table;
-    if (!LoadGameTable(table, "job.txt"))
-        return;
     const int unit = shell_.GameClient().TimeUnitMinutes();
-    for (unsigned row = 1; row < table.GetRowCount(); ++row) {
-        int n[7] = {};
-        table.GetInts(row, n, "work_id work_type require_level power emotion finish_time level_up_exp");
-        std::string text[3];
-        table.GetStrings(row, text, "name intro work_icon");
-        jobs_[n[0]] = JobInfo{n[0], n[1], n[2], n[3], n[4], n[5] * unit, n[6], text[0], text[1], text[2]};
-    }
+    ForEachTableRow<7, 3>("job.txt", "work_id work_type require_level power emotion finish_time level_up_exp",
+                          "name intro work_icon", [&](const int* n, const std::string* text) {
+                              jobs_[n[0]] =
+                                  JobInfo{n[0], n[1], n[2], n[3], n[4], n[5] * unit, n[6], text[0], text[1], text[2]};
+                          });
     // A repeated id keeps its last row, once.
     for (auto& [id, job] : jobs_)
         byType_[job.type].push_back(&job);

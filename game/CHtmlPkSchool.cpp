@@ -57,33 +57,13 @@ void CHtmlPkSchool::LoadSkills()
 {
     if (!skills_.empty())
         return;
-    CTableCSV table;
-    if (!LoadGameTable(table, "spell.txt"))
-        return;
-    for (unsigned row = 1; row < table.GetRowCount(); ++row) {
-        int numbers[9] = {};
-        table.GetInts(row, numbers,
-                      "skill_id require_level copper req_skillid req_level training_time training_copper decrease_hp "
-                      "emotion");
-        std::string texts[5];
-        table.GetStrings(row, texts, "name skill_icon1 skill_icon2 skill_icon3 description");
-        SkillInfo skill;
-        skill.id = numbers[0];
-        skill.requiredLevel = numbers[1];
-        skill.copper = numbers[2];
-        skill.requiredSkill = numbers[3];
-        skill.requiredProficiency = numbers[4];
-        skill.trainingTime = numbers[5];
-        skill.trainingCopper = numbers[6];
-        skill.staminaNeed = numbers[7];
-        skill.moodNeed = numbers[8];
-        skill.name = texts[0];
-        skill.icons[0] = texts[1];
-        skill.icons[1] = texts[2];
-        skill.icons[2] = texts[3];
-        skill.description = texts[4];
-        skills_.push_back(skill);
-    }
+    ForEachTableRow<9, 5>(
+        "spell.txt",
+        "skill_id require_level copper req_skillid req_level training_time training_copper decrease_hp emotion",
+        "name skill_icon1 skill_icon2 skill_icon3 description", [&](const int* n, const std::string* text) {
+            skills_.push_back(SkillInfo{
+                n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], text[0], {text[1], text[2], text[3]}, text[4]});
+        });
 }
 
 const SkillInfo* CHtmlPkSchool::FindSkill(int id) const

@@ -29,18 +29,13 @@ void CHtmlSchool::LoadCourses()
 {
     if (!courses_.empty())
         return;
-    CTableCSV table;
-    if (!LoadGameTable(table, "school.txt"))
-        return;
     const int unit = shell_.GameClient().TimeUnitMinutes();
-    for (unsigned row = 1; row < table.GetRowCount(); ++row) {
-        int n[8] = {};
-        table.GetInts(row, n, "course_id require_level decrease_qx decrease_hp copper time require_course course_time");
-        std::string text[4];
-        table.GetStrings(row, text, "name intro tip course_icon");
-        courses_[n[0]] =
-            CourseInfo{n[0], n[1], n[2], n[3], n[4], n[5] * unit, n[6], n[7], text[0], text[1], text[2], text[3]};
-    }
+    ForEachTableRow<8, 4>(
+        "school.txt", "course_id require_level decrease_qx decrease_hp copper time require_course course_time",
+        "name intro tip course_icon", [&](const int* n, const std::string* text) {
+            courses_[n[0]] =
+                CourseInfo{n[0], n[1], n[2], n[3], n[4], n[5] * unit, n[6], n[7], text[0], text[1], text[2], text[3]};
+        });
 }
 
 void CHtmlSchool::EditPage(std::string& text)
