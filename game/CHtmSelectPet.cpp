@@ -54,19 +54,11 @@ CHtmSelectPet* CHtmSelectPet::Open(GameShell& shell, HWND parent)
     return CreateOpenWindow(new CHtmSelectPet(shell), parent);
 }
 
-LRESULT CHtmSelectPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmSelectPet::EditPage(std::string& text)
 {
     GameServerHost* client = &shell_.GameClient();
     client->GetProfile();
-    std::string text;
-    try {
-        CTextRes page("ui.zip", GetPageName().c_str());
-        text = page.GetText();
-        page.Release();
-    } catch (const char*) {
-        text.clear();
-    }
-    bool rowMade = false;
+    rowMade_ = false;
     const size_t open = text.find("<item>");
     const size_t close = open == std::string::npos ? std::string::npos : text.find("</item>", open);
     if (close != std::string::npos) {
@@ -75,12 +67,16 @@ LRESULT CHtmSelectPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         if (id != std::string::npos) {
             row.replace(id, 4, kRowId);
             text.replace(open, close + 7 - open, row);
-            rowMade = true;
+            rowMade_ = true;
         }
     }
-    const LRESULT result = text.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&text);
+}
+
+void CHtmSelectPet::OnPageMade()
+{
+    CBusinessInterface* client = &shell_.GameClient();
     HWND page = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
-    if (rowMade && page) {
+    if (rowMade_ && page) {
         HELEMENT root = nullptr;
         HTMLayoutGetRootElement(page, &root);
         const std::u16string id = u"_ch0";
@@ -103,7 +99,6 @@ LRESULT CHtmSelectPet::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     ShowWindow(SW_SHOWNORMAL);
     if (page)
         ::SetForegroundWindow(page);
-    return result;
 }
 
 LRESULT CHtmSelectPet::OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled)

@@ -33,7 +33,6 @@ public:
     static CHtmSelectPet* Open(GameShell& shell, HWND parent);
 
     BEGIN_MSG_MAP(CHtmSelectPet)
-        MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         CHAIN_MSG_MAP(Base)
@@ -53,7 +52,8 @@ public:
     HWND Preview() const { return preview_; }
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
     LRESULT OnShowWindow(UINT, WPARAM wParam, LPARAM, BOOL& handled);
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
 
@@ -75,6 +75,8 @@ private:
     std::unique_ptr<CPaperDoll> doll_;
     HWND preview_ = nullptr;
     HELEMENT row_ = nullptr;
+    // Whether the page's row template became the one row of the pet shown.
+    bool rowMade_ = false;
     std::list<RoleRecord>* roles_ = nullptr;
     UserProfile* profile_ = nullptr;
     bool rolesLoaded_ = false;

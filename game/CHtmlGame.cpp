@@ -78,9 +78,17 @@ HWND CHtmlGame::Open(HWND parent)
     return m_hWnd;
 }
 
-std::string CHtmlGame::BuildPage()
+void CHtmlGame::EditPage(std::string& text)
 {
-    std::string text = ReadEntryText("ui.zip", GetPageName().c_str());
+    if (!tableRead_) {
+        tableRead_ = true;
+        try {
+            CTableCSV table("config.zip", "game.txt");
+            games_ = ReadGameTable(table);
+        } catch (const char*) {
+            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "game.txt could not be read\n");
+        }
+    }
     if (rowTemplate_.empty())
         rowTemplate_ = TagBlockInner(text, "<item>", "</item>");
     RowTemplate row;
@@ -94,24 +102,11 @@ std::string CHtmlGame::BuildPage()
                           std::to_string(i), EscapeHtmlText(game.icon)});
     }
     ReplaceTagBlock(text, "<item>", "</item>", rows);
-    return text;
 }
 
-LRESULT CHtmlGame::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlGame::OnPageMade()
 {
-    if (!tableRead_) {
-        tableRead_ = true;
-        try {
-            CTableCSV table("config.zip", "game.txt");
-            games_ = ReadGameTable(table);
-        } catch (const char*) {
-            Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "game.txt could not be read\n");
-        }
-    }
-    const std::string page = BuildPage();
-    const LRESULT result = page.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&page);
     CenterOnOwner(m_hWnd);
-    return result;
 }
 
 LRESULT CHtmlGame::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)

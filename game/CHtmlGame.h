@@ -40,7 +40,6 @@ public:
     HWND CreateAsChild(HWND parent) override;
 
     BEGIN_MSG_MAP(CHtmlGame)
-        MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
@@ -65,9 +64,9 @@ public:
     void FillOpenMessage(size_t index, IMMsg& message) const;
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
     LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM, BOOL&);
-    std::string BuildPage();
 
     GameShell& shell_;
     int number_;

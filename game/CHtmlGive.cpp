@@ -3,14 +3,12 @@
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TextConv.h"
-#include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
 #include "game/GiftHost.h"
 #include "net/ProtocolIds.h"
 #include "net/ResultCodes.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/PageHelpers.h"
-#include "ui/WindowClassTable.h"
 
 namespace dom = htmlayout::dom;
 
@@ -18,7 +16,12 @@ namespace {
 
 GiftHost* g_giftHost = nullptr;
 
-constexpr UINT kPopupRequestSinking = 0x8007;
+const TradeMode kGiftMode{
+    "CHtmlGive", "giveitem", "givetable", "give",
+    // Category event and board value; no total; only items that may change hands.
+    "opengiftbox", "giftboxtype", nullptr, "该道具不可以赠送哦！",
+    // The own items stay; sinking popups only, the buddy list keeps its own; clothes tips as others.
+    false, false, "select", 6, false};
 
 // The account of an IM address: the part before the at sign.
 std::string AccountOf(const std::string& jid)
@@ -54,72 +57,7 @@ GiftHost* GetGiftHost()
     return g_giftHost;
 }
 
-CHtmlGive::CHtmlGive(GameShell& shell) : Base(FindWindowClass("CHtmlGive")->page), shell_(shell) {}
-
-HWND CHtmlGive::CreateAsChild(HWND parent)
-{
-    return Create(parent, 0);
-}
-
-LRESULT CHtmlGive::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
-{
-    // The row templates are cut out of the page, so the page never shows them.
-    std::string page = ReadEntryText("ui.zip", GetPageName().c_str());
-    packageTemplate_ = CutRowTemplate(page, "<packageitem>", "</packageitem>");
-    giftTemplate_ = CutRowTemplate(page, "<giveitem>", "</giveitem>");
-    const LRESULT result = page.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&page);
-    CenterOnOwner(m_hWnd);
-    lists_.Load(shell_, category_);
-    FillBuddyList();
-    RenderPackage();
-    RenderGifts();
-    return result;
-}
-
-LRESULT CHtmlGive::OnHtmlCommand(UINT, WPARAM, LPARAM lParam, BOOL&)
-{
-    const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
-    if (!notify || notify->code != kElementClick)
-        return 0;
-    const std::string id = NotifiedElementId(lParam);
-    if (const int category = TradeCategoryOfTab(id); category >= 0) {
-        SelectCategory(category);
-        return 0;
-    }
-    int key = 0;
-    if (TradeKeyAfter(id, "packageitem", key))
-        MoveToGift(key);
-    else if (TradeKeyAfter(id, "giveitem", key))
-        MoveBack(key);
-    else if (id == "give")
-        Give();
-    return 0;
-}
-
-LRESULT CHtmlGive::OnDataChanged(UINT, WPARAM wParam, LPARAM, BOOL&)
-{
-    // Items used or worn elsewhere: the package list follows, the gift list stays.
-    if ((wParam == 0 || wParam == 1) && Shown()) {
-        lists_.Load(shell_, category_);
-        RenderPackage();
-    }
-    return 0;
-}
-
-void CHtmlGive::SelectCategory(int category)
-{
-    if (category == category_ || category < 0 || category >= kTradeCategories)
-        return;
-    category_ = category;
-    PackageHost* host = GetPackageSource();
-    if (host && host->HasOwnPet()) {
-        shell_.FireEvent("opengiftbox");
-        shell_.SetBoardInt("giftboxtype", category_);
-    }
-    lists_.Load(shell_, category_);
-    RenderPackage();
-    RenderGifts();
-}
+CHtmlGive::CHtmlGive(GameShell& shell) : TradeWindow(shell, kGiftMode) {}
 
 void CHtmlGive::FillBuddyList()
 {
@@ -158,27 +96,6 @@ void CHtmlGive::FillBuddyList()
     select.update();
 }
 
-void CHtmlGive::RenderPackage()
-{
-    HWND page = Page();
-    if (!page)
-        return;
-    if (HELEMENT table = PageElementById(page, "packagetable"))
-        SetElementHtmlAnsi(table, lists_.PackageTable(packageTemplate_, "packageitem").c_str());
-    MarkTradeTabs(page, category_);
-    UpdateRootElement(page);
-}
-
-void CHtmlGive::RenderGifts()
-{
-    HWND page = Page();
-    if (!page)
-        return;
-    if (HELEMENT table = PageElementById(page, "givetable"))
-        SetElementHtmlAnsi(table, lists_.ChosenTable(giftTemplate_, "giveitem").c_str());
-    UpdateRootElement(page);
-}
-
 std::string CHtmlGive::RefusalText(int result)
 {
     // The server's reasons as the giver reads them.
@@ -204,36 +121,7 @@ std::string CHtmlGive::RefusalText(int result)
     return text + ResultCodeText(result) + "（" + std::to_string(result) + "）";
 }
 
-void CHtmlGive::Tell(const char* text)
-{
-    shell_.ShowMessage(m_hWnd, text, "提示", 0);
-}
-
-void CHtmlGive::MoveToGift(int key)
-{
-    const PackageItemInfo* row = lists_.FindPackageRow(key);
-    if (!row)
-        return;
-    // Column 8 of the item table: whether the item may change hands.
-    if (!row->item.flag9) {
-        Tell("该道具不可以赠送哦！");
-        return;
-    }
-    if (!lists_.Choose(key))
-        return;
-    RenderPackage();
-    RenderGifts();
-}
-
-void CHtmlGive::MoveBack(int key)
-{
-    if (!lists_.PutBack(key, ListedInCategory(key, category_)))
-        return;
-    RenderPackage();
-    RenderGifts();
-}
-
-void CHtmlGive::Give()
+void CHtmlGive::Send()
 {
     std::string account;
     if (HELEMENT selectElement = PageElementById(Page(), "select")) {
@@ -277,8 +165,7 @@ bool CHtmlGive::OnProtocol(int replyId, int result)
 
 void CHtmlGive::OnGiveReply(int result)
 {
-    PackageHost* host = GetPackageSource();
-    if (host && host->HasOwnPet()) {
+    if (OwnPet()) {
         shell_.FireEvent("giveitem");
         shell_.SetBoardInt("result", result);
     }
@@ -286,9 +173,7 @@ void CHtmlGive::OnGiveReply(int result)
         Tell(RefusalText(result).c_str());
         return;
     }
-    lists_.ClearChosen();
-    if (Shown())
-        RenderGifts();
+    ClearChosen();
     // The gift reply carries no package: the client's copy still holds the given pieces until the
     // server's package replaces it.
     if (shell_.GameClient().GetPackage()) {
@@ -299,23 +184,4 @@ void CHtmlGive::OnGiveReply(int result)
         PostToOtherWindows(kHtmlRefreshMessage, 0, 0);
     }
     Tell("赠送成功！");
-}
-
-BOOL CHtmlGive::OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT)
-{
-    if (cmd == kPopupRequestSinking && source && target && ElementIdOf(source) != "select")
-        FillTooltip(source, target);
-    return FALSE;
-}
-
-void CHtmlGive::FillTooltip(HELEMENT element, HELEMENT popup)
-{
-    const std::string id = ElementIdOf(element);
-    int key = 0;
-    if (TradeKeyAfter(id, "packageitem", key))
-        FillItemTip(popup, lists_.FindPackageRow(key), category_, 6, false);
-    else if (TradeKeyAfter(id, "giveitem", key))
-        FillChosenTip(popup, lists_.FindChosenRow(key));
-    else
-        FillItemTip(popup, nullptr, category_, 0, false);
 }

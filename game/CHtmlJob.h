@@ -35,12 +35,6 @@ public:
 
     CHtmlJob(GameShell& shell, ActivityHost& host);
 
-    BEGIN_MSG_MAP(CHtmlJob)
-        MESSAGE_HANDLER(WM_CREATE, OnCreate)
-        MESSAGE_HANDLER(kPageElementMessage, OnPageElement)
-        CHAIN_MSG_MAP(Base)
-    END_MSG_MAP()
-
     void OnFinalMessage(HWND window) override { Base::OnFinalMessage(window); }
 
     // A click on the element of that id, as the page reports it.
@@ -49,28 +43,19 @@ public:
     void ShowJobInfo(int jobId);
 
     const std::map<int, JobInfo>& Jobs() const { return jobs_; }
-    const std::map<int, ListRow>& Rows() const { return rows_; }
     const JobInfo* CurrentJob() const { return current_; }
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
-    {
-        return OnListPageElement(wParam, lParam, handled, "st_working");
-    }
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
     void ShowRowInfo(int id) override { ShowJobInfo(id); }
-    void OnListCommand(const std::string& id) override { OnHtmlCommand(id); }
     void OnActivityTick() override;
     bool MayRepeat(const JobInfo& job, const PetFigures& pet) override;
+    void OnRowsBound() override;
+    void StartRow(int jobId) override;
     void LoadJobs();
-    std::string BuildPage();
-    void RefreshProgress();
-    void StartJob(int jobId);
-    bool InState(const char* names) const;
 
     std::map<int, JobInfo> jobs_;
     std::map<int, std::vector<JobInfo*>> byType_;
-    std::map<int, ListRow> rows_;
     int workExp_[5] = {};
-    std::string pageText_;
 };

@@ -12,6 +12,7 @@
 #include "foundation/data/CTextRes.h"
 #include "game/CHtmlMirror.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "game/TableText.h"
 #include "game/TradeLists.h"
 #include "net/ProtocolIds.h"
@@ -129,25 +130,13 @@ CHtmlPackage::CHtmlPackage(GameShell& shell, CHtmlMirror* mirror)
 {
 }
 
-LRESULT CHtmlPackage::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlPackage::EditPage(std::string& text)
 {
-    rowTemplate_.clear();
-    std::string text;
-    try {
-        CTextRes page("ui.zip", GetPageName().c_str());
-        text = page.GetText();
-        page.Release();
-    } catch (const char*) {
-        text.clear();
-    }
-    // The row template is cut out of the page, so the page never shows it.
-    TextRange inner;
-    const TextRange outer = FindTagRange(text, "<packageitem>", "</packageitem>", &inner, 0);
-    if (outer.second != 0) {
-        rowTemplate_ = text.substr(inner.first, inner.second);
-        text.erase(outer.first, outer.second);
-    }
-    const LRESULT result = text.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&text);
+    rowTemplate_ = CutRowTemplate(text, "<packageitem>", "</packageitem>");
+}
+
+void CHtmlPackage::OnPageMade()
+{
     // The tabs, panels and tables are found once per page: looking each up walks the page.
     elements_.clear();
     HELEMENT root = nullptr;
@@ -164,7 +153,6 @@ LRESULT CHtmlPackage::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         classes_[id] = text;
     }
     shell_.FireEvent("useitem");
-    return result;
 }
 
 void CHtmlPackage::SelectTab(int category, int subType)

@@ -32,7 +32,6 @@ public:
     CHtmlPackage(GameShell& shell, CHtmlMirror* mirror);
 
     BEGIN_MSG_MAP(CHtmlPackage)
-        MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         MESSAGE_HANDLER(kHtmlRefreshMessage, OnDataChanged)
         CHAIN_MSG_MAP(Base)
@@ -63,7 +62,8 @@ public:
     void FillPopup(HELEMENT element, HELEMENT popup);
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
     LRESULT OnDataChanged(UINT, WPARAM wParam, LPARAM, BOOL&);
 

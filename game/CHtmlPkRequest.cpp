@@ -36,18 +36,19 @@ std::string CHtmlPkRequest::ChallengerName(const PetInfo& challenger)
     return challenger.jid.substr(0, challenger.jid.find('@'));
 }
 
-LRESULT CHtmlPkRequest::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlPkRequest::EditPage(std::string& text)
 {
-    std::string text = ReadEntryText("ui.zip", GetPageName().c_str());
     // The name comes from the buddy: it goes into the page as text.
     const size_t at = text.find("$challenger;");
     if (at != std::string::npos)
         text.replace(at, 12, PageTextOfUtf8(ChallengerName(challenger_)));
-    const LRESULT result = text.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&text);
+}
+
+void CHtmlPkRequest::OnPageMade()
+{
     timer_ = std::make_unique<ActivityTimer>(*this, &FightClock, kAnswerTimeMs);
     ShowTimeLeft();
     CenterOnOwner(m_hWnd);
-    return result;
 }
 
 void CHtmlPkRequest::ShowTimeLeft()

@@ -25,7 +25,6 @@ public:
     static CHtmlPkRequest* Open(const PetInfo& challenger, HWND parent);
 
     BEGIN_MSG_MAP(CHtmlPkRequest)
-        MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
@@ -43,7 +42,8 @@ public:
     const ActivityTimer* Timer() const { return timer_.get(); }
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
     void ShowTimeLeft();
     // Sends the answer unless one went already, and closes.

@@ -20,6 +20,9 @@ bool NeverLearned(int id)
     return NeverTrained(id) || (id >= 994001 && id <= 994999);
 }
 
+// The training tab's list; its panels are its own.
+const ActivityListPage kTrainPage{"skill", "st_training", "练功时最忌讳开小差，您确定要离开吗？", false};
+
 }  // namespace
 
 const std::string& SkillInfo::IconFor(int proficiency) const
@@ -28,7 +31,7 @@ const std::string& SkillInfo::IconFor(int proficiency) const
 }
 
 CHtmlPkSchool::CHtmlPkSchool(GameShell& shell, ActivityHost& host)
-    : ActivityWindowT("CHtmlPkSchool", shell, host, activity::kTraining, false)
+    : ActivityWindowT("CHtmlPkSchool", shell, host, activity::kTraining, false, kTrainPage)
 {
 }
 
@@ -51,33 +54,13 @@ void CHtmlPkSchool::LoadSkills()
 {
     if (!skills_.empty())
         return;
-    CTableCSV table;
-    if (!LoadGameTable(table, "spell.txt"))
-        return;
-    for (unsigned row = 1; row < table.GetRowCount(); ++row) {
-        int numbers[9] = {};
-        table.GetInts(row, numbers,
-                      "skill_id require_level copper req_skillid req_level training_time training_copper decrease_hp "
-                      "emotion");
-        std::string texts[5];
-        table.GetStrings(row, texts, "name skill_icon1 skill_icon2 skill_icon3 description");
-        SkillInfo skill;
-        skill.id = numbers[0];
-        skill.requiredLevel = numbers[1];
-        skill.copper = numbers[2];
-        skill.requiredSkill = numbers[3];
-        skill.requiredProficiency = numbers[4];
-        skill.trainingTime = numbers[5];
-        skill.trainingCopper = numbers[6];
-        skill.staminaNeed = numbers[7];
-        skill.moodNeed = numbers[8];
-        skill.name = texts[0];
-        skill.icons[0] = texts[1];
-        skill.icons[1] = texts[2];
-        skill.icons[2] = texts[3];
-        skill.description = texts[4];
-        skills_.push_back(skill);
-    }
+    ForEachTableRow<9, 5>(
+        "spell.txt",
+        "skill_id require_level copper req_skillid req_level training_time training_copper decrease_hp emotion",
+        "name skill_icon1 skill_icon2 skill_icon3 description", [&](const int* n, const std::string* text) {
+            skills_.push_back(SkillInfo{
+                n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], text[0], {text[1], text[2], text[3]}, text[4]});
+        });
 }
 
 const SkillInfo* CHtmlPkSchool::FindSkill(int id) const
@@ -101,11 +84,14 @@ void CHtmlPkSchool::RebuildLearned(bool all)
     }
 }
 
-LRESULT CHtmlPkSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlPkSchool::EditPage(std::string&)
 {
     tab_ = -1;
     LoadSkills();
-    const LRESULT result = Base::OnCreate(nullptr);
+}
+
+void CHtmlPkSchool::OnPageMade()
+{
     HWND page = Page();
     if (page) {
         child_ = std::make_unique<ChildPage>(this);
@@ -119,7 +105,6 @@ LRESULT CHtmlPkSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         SelectTab(0);
     }
     CenterOnOwner(m_hWnd);
-    return result;
 }
 
 void CHtmlPkSchool::PlaceChild()
@@ -226,7 +211,7 @@ void CHtmlPkSchool::RefreshProgress()
         htmlayout::dom::element(board).update();
 }
 
-LRESULT CHtmlPkSchool::OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+LRESULT CHtmlPkSchool::OnPageElement(WPARAM wParam, LPARAM lParam, BOOL&)
 {
     const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
     if (!notify)
@@ -250,15 +235,8 @@ void CHtmlPkSchool::OnListCommand(const std::string& id)
         LearnClick(ElementNumber(id));
         return;
     }
-    if (tab_ != 1)
-        return;
-    if (lstrcmpiA(id.c_str(), "stop") == 0) {
-        StopSeries("练功时最忌讳开小差，您确定要离开吗？");
-        return;
-    }
-    if (StepRepetitionCounter(rows_, id))
-        return;
-    TrainClick(ElementNumber(id));
+    if (tab_ == 1)
+        OnListPageCommand(id);
 }
 
 void CHtmlPkSchool::LearnClick(int skillId)
@@ -299,14 +277,8 @@ void CHtmlPkSchool::TrainClick(int skillId)
 {
     if (skillId <= 0)
         return;
-    if (PetInState(shell_, "st_training")) {
-        Box("宠物已经在练习了哦！");
+    if (!FreeToStart("st_training", "宠物已经在练习了哦！", "st_idle st_idle2", "请空闲的时候再来练习吧！"))
         return;
-    }
-    if (!PetInState(shell_, "st_idle st_idle2")) {
-        Box("请空闲的时候再来练习吧！");
-        return;
-    }
     if (!learned_.count(skillId)) {
         Box("请先学会这个技能再来练习吧！。");
         return;

@@ -43,12 +43,6 @@ public:
     CHtmlPkSchool(GameShell& shell, ActivityHost& host);
     ~CHtmlPkSchool() override;
 
-    BEGIN_MSG_MAP(CHtmlPkSchool)
-        MESSAGE_HANDLER(WM_CREATE, OnCreate)
-        MESSAGE_HANDLER(kPageElementMessage, OnPageElement)
-        CHAIN_MSG_MAP(Base)
-    END_MSG_MAP()
-
     bool OnProtocol(int replyId, int result) override;
     void OnFinalMessage(HWND window) override;
 
@@ -59,12 +53,12 @@ public:
 
     int Tab() const { return tab_; }
     HWND Child() const { return child_ && child_->m_hWnd ? child_->m_hWnd : nullptr; }
-    const std::map<int, ListRow>& Rows() const { return rows_; }
     const SkillInfo* CurrentSkill() const { return current_; }
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnPageElement(UINT, WPARAM, LPARAM, BOOL&);
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
+    LRESULT OnPageElement(WPARAM wParam, LPARAM lParam, BOOL& handled) override;
     void OnActivityTick() override;
     bool MayRepeat(const SkillInfo& skill, const PetFigures& pet) override;
     std::vector<int> StartValues(const SkillInfo& skill) override;
@@ -77,10 +71,10 @@ private:
     void RefreshProgress();
     void LearnClick(int skillId);
     void TrainClick(int skillId);
+    void StartRow(int skillId) override { TrainClick(skillId); }
 
     std::vector<SkillInfo> skills_;
     std::map<int, SkillRecord> learned_;
-    std::map<int, ListRow> rows_;
     std::unique_ptr<ChildPage> child_;
     int tab_ = -1;
     // The two tabs' pages, read once.

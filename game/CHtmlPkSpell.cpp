@@ -6,6 +6,7 @@
 #include "foundation/core/TextConv.h"
 #include "game/CHtmlPkBar.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "game/TableText.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/PageHelpers.h"
@@ -69,17 +70,15 @@ CHtmlPkSpell::CHtmlPkSpell(GameShell& shell, CHtmlPkBar& bar)
 {
 }
 
-LRESULT CHtmlPkSpell::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlPkSpell::EditPage(std::string& text)
 {
-    std::string text = ReadEntryText("ui.zip", GetPageName().c_str());
-    // The cell template is cut out of the page, so the page never shows it.
-    TextRange inner;
-    const TextRange outer = FindTagRange(text, "<packageitem>", "</packageitem>", &inner, 0);
-    if (outer.second != 0) {
-        cellTemplate_ = text.substr(inner.first, inner.second);
-        text.erase(outer.first, outer.second);
-    }
-    const LRESULT result = text.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&text);
+    // A page without the cell template keeps the one cut before.
+    if (std::string cell = CutRowTemplate(text, "<packageitem>", "</packageitem>"); !cell.empty())
+        cellTemplate_ = cell;
+}
+
+void CHtmlPkSpell::OnPageMade()
+{
     // A window made again shows the lists the object kept.
     if (!skills_.empty() || !items_.empty()) {
         const int selected = selected_;
@@ -90,7 +89,6 @@ LRESULT CHtmlPkSpell::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         else
             SetStateById(PageWindow(), "useitem", STATE_DISABLED, 0);
     }
-    return result;
 }
 
 void CHtmlPkSpell::ShowPage(int page, int preselect)

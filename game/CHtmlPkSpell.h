@@ -32,7 +32,6 @@ public:
     HWND Create(HWND owner) { return Base::Create(owner, 0); }
 
     BEGIN_MSG_MAP(CHtmlPkSpell)
-        MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
@@ -52,7 +51,8 @@ public:
     HWND PageWindow() const { return pageWindow_ ? pageWindow_->m_hWnd : nullptr; }
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
     void BuildList();
     void FillTable();

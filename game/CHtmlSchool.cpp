@@ -1,13 +1,18 @@
 #include "game/CHtmlSchool.h"
 
 #include "foundation/data/CTableCSV.h"
-#include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
 #include "game/RowTemplate.h"
 #include "outside/htmlayout/DomElement.h"
 
+namespace {
+
+const ActivityListPage kSchoolPage{"class", "st_learning", "宠物正在上课，确定要停止吗？", false};
+
+}  // namespace
+
 CHtmlSchool::CHtmlSchool(GameShell& shell, ActivityHost& host)
-    : ActivityWindowT("CHtmlSchool", shell, host, activity::kSchool, false)
+    : ActivityWindowT("CHtmlSchool", shell, host, activity::kSchool, false, kSchoolPage)
 {
 }
 
@@ -21,126 +26,65 @@ void CHtmlSchool::LoadCourses()
 {
     if (!courses_.empty())
         return;
-    CTableCSV table;
-    if (!LoadGameTable(table, "school.txt"))
-        return;
     const int unit = shell_.GameClient().TimeUnitMinutes();
-    for (unsigned row = 1; row < table.GetRowCount(); ++row) {
-        CourseInfo& course = courses_[table.GetInt(row, "course_id", 0)];
-        course = CourseInfo{};
-        int numbers[8] = {};
-        table.GetInts(row, numbers,
-                      "course_id require_level decrease_qx decrease_hp copper time require_course course_time");
-        std::string texts[4];
-        table.GetStrings(row, texts, "name intro tip course_icon");
-        course.id = numbers[0];
-        course.requiredLevel = numbers[1];
-        course.moodNeed = numbers[2];
-        course.staminaNeed = numbers[3];
-        course.price = numbers[4];
-        course.duration = numbers[5] * unit;
-        course.requiredCourse = numbers[6];
-        course.courseTime = numbers[7];
-        course.name = texts[0];
-        course.intro = texts[1];
-        course.tip = texts[2];
-        course.icon = texts[3];
-    }
+    ForEachTableRow<8, 4>(
+        "school.txt", "course_id require_level decrease_qx decrease_hp copper time require_course course_time",
+        "name intro tip course_icon", [&](const int* n, const std::string* text) {
+            courses_[n[0]] =
+                CourseInfo{n[0], n[1], n[2], n[3], n[4], n[5] * unit, n[6], n[7], text[0], text[1], text[2], text[3]};
+        });
 }
 
-std::string CHtmlSchool::BuildPage()
-{
-    if (pageText_.empty())
-        pageText_ = ReadEntryText("ui.zip", GetPageName().c_str());
-    RowTemplate row;
-    row.FindPlaceholders(
-        TagBlockInner(pageText_, "<item>", "</item>"),
-        "$id; $name; $cost; $level; $icon; $emo; $power; $classRemained; $cmd; $counter; $jia; $jian;");
-    rows_.clear();
-    std::string rowsText;
-    for (const auto& [id, left] : entries_) {
-        auto it = courses_.find(id);
-        if (left <= 0 || it == courses_.end())
-            continue;
-        const CourseInfo& course = it->second;
-        const std::string n = std::to_string(id);
-        rows_[id] = ListRow::ForId(id, false);
-        rowsText +=
-            row.Fill({"item_" + n, course.name, std::to_string(course.price), std::to_string(course.requiredLevel),
-                      course.icon, std::to_string(course.moodNeed), std::to_string(course.staminaNeed),
-                      std::to_string(left), n, "cnt_" + n, "jia_" + n, "jian_" + n});
-    }
-    std::string page = pageText_;
-    ReplaceTagBlock(page, "<item>", "</item>", rowsText);
-    return page;
-}
-
-LRESULT CHtmlSchool::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlSchool::EditPage(std::string& text)
 {
     LoadCourses();
     if (const RoleRecord* role = shell_.GameClient().SelectedRole()) {
         for (int i = 0; i < 5; ++i)
             entries_[i] = {role->values[45 + 2 * i], role->values[46 + 2 * i]};
     }
-    const std::string page = BuildPage();
-    const LRESULT result = Base::OnCreate(&page);
-    HELEMENT root = PageRoot(Page());
-    for (auto& [id, row] : rows_)
-        row.Bind(root);
-    HELEMENT info = FindById(root, "classInfo");
-    HELEMENT progress = FindById(root, "classProgress");
-    const bool learning = PetInState(shell_, "st_learning");
-    ShowElement(info, !learning);
-    ShowElement(progress, learning);
-    for (const auto& [id, row] : rows_)
-        row.Enable(!learning);
-    if (learning) {
-        RefreshProgress();
-    } else {
-        if (HELEMENT item = FindById(root, "item_" + std::to_string(entries_[0].first)))
-            htmlayout::dom::element(item).set_state(STATE_CURRENT | STATE_EXPANDED);
-        ShowCourseInfo(entries_[0].first);
+    ListValues values;
+    for (const auto& [id, left] : entries_) {
+        auto it = courses_.find(id);
+        if (left <= 0 || it == courses_.end())
+            continue;
+        const CourseInfo& course = it->second;
+        const std::string n = std::to_string(id);
+        values.push_back({id,
+                          {"item_" + n, course.name, std::to_string(course.price), std::to_string(course.requiredLevel),
+                           course.icon, std::to_string(course.moodNeed), std::to_string(course.staminaNeed),
+                           std::to_string(left), n, "cnt_" + n, "jia_" + n, "jian_" + n}});
     }
-    if (root)
-        htmlayout::dom::element(root).update(true);
-    CenterOnOwner(m_hWnd);
-    return result;
+    FillListPage(text, "$id; $name; $cost; $level; $icon; $emo; $power; $classRemained; $cmd; $counter; $jia; $jian;",
+                 values, false);
+}
+
+void CHtmlSchool::OnPageMade()
+{
+    // The first of the pet's course entries, listed or not.
+    auto first = courses_.find(entries_[0].first);
+    ShowListPage(first == courses_.end() ? nullptr : &first->second);
 }
 
 void CHtmlSchool::ShowCourseInfo(int courseId)
 {
     auto it = courses_.find(courseId);
-    if (it == courses_.end())
-        return;
-    HELEMENT root = PageRoot(Page());
-    SetElementText(FindById(root, "classIntro1"), it->second.intro);
-    SetElementText(FindById(root, "classTime"), std::to_string(it->second.duration));
-    if (HELEMENT info = FindById(root, "classInfo"))
-        htmlayout::dom::element(info).update();
+    if (it != courses_.end())
+        ShowListInfo(it->second);
 }
 
-void CHtmlSchool::RefreshProgress()
+void CHtmlSchool::OnActivityTick()
 {
-    HELEMENT root = PageRoot(Page());
-    if (!root)
-        return;
-    SetElementText(FindById(root, "classIntro2"), current_ ? current_->intro : std::string());
-    SetElementText(FindById(root, "classTimeRemained"), TimeLeftText());
-    htmlayout::dom::element(root).update();
+    RefreshListProgress();
+    if (HELEMENT root = PageRoot(Page()))
+        htmlayout::dom::element(root).update();
 }
 
 void CHtmlSchool::OnHtmlCommand(const std::string& id)
 {
-    if (lstrcmpiA(id.c_str(), "stop") == 0) {
-        StopSeries("宠物正在上课，确定要停止吗？");
-        return;
-    }
-    if (StepRepetitionCounter(rows_, id))
-        return;
-    StartClass(ElementNumber(id));
+    OnListPageCommand(id);
 }
 
-void CHtmlSchool::StartClass(int courseId)
+void CHtmlSchool::StartRow(int courseId)
 {
     bool listed = false;
     for (const auto& [id, left] : entries_)
@@ -148,30 +92,13 @@ void CHtmlSchool::StartClass(int courseId)
     auto it = courses_.find(courseId);
     if (!listed || it == courses_.end())
         return;
-    if (PetInState(shell_, "st_learning")) {
-        Box("宠物已经在上课了哦！。");
-        return;
-    }
     // Only a pet at home and signed in may go to class.
-    if (!PetInState(shell_, "st_idle")) {
-        Box("在上课之前请把手头的其他事情做完先！");
+    if (!FreeToStart("st_learning", "宠物已经在上课了哦！。", "st_idle", "在上课之前请把手头的其他事情做完先！"))
         return;
-    }
     const CourseInfo& course = it->second;
     const int repetitions = ReadRepetitions(rows_, courseId);
-    const PetFigures pet = ReadPetFigures(host_.OwnPet());
-    if (pet.level < course.requiredLevel) {
-        Box("你的宠物等级太低了……");
+    if (!MeetsNeeds(ReadPetFigures(host_.OwnPet()), course.requiredLevel, course.staminaNeed, course.moodNeed))
         return;
-    }
-    if (pet.stamina < course.staminaNeed) {
-        Box("你的宠物已经很累了，去给TA吃点补品吧。");
-        return;
-    }
-    if (pet.mood < course.moodNeed) {
-        Box("你的宠物看上去似乎很不开心，请好好照顾TA再试试看。");
-        return;
-    }
     if (!Affords(course.price)) {
         Box("……你看上去似乎穷了点。");
         return;

@@ -36,38 +36,23 @@ public:
 
     CHtmlSchool(GameShell& shell, ActivityHost& host);
 
-    BEGIN_MSG_MAP(CHtmlSchool)
-        MESSAGE_HANDLER(WM_CREATE, OnCreate)
-        MESSAGE_HANDLER(kPageElementMessage, OnPageElement)
-        CHAIN_MSG_MAP(Base)
-    END_MSG_MAP()
-
     void OnFinalMessage(HWND window) override;
 
     void OnHtmlCommand(const std::string& id);
     void ShowCourseInfo(int courseId);
 
     const std::map<int, CourseInfo>& Courses() const { return courses_; }
-    const std::map<int, ListRow>& Rows() const { return rows_; }
     const CourseInfo* CurrentCourse() const { return current_; }
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnPageElement(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled)
-    {
-        return OnListPageElement(wParam, lParam, handled, "st_learning");
-    }
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
     void ShowRowInfo(int id) override { ShowCourseInfo(id); }
-    void OnListCommand(const std::string& id) override { OnHtmlCommand(id); }
-    void OnActivityTick() override { RefreshProgress(); }
+    void OnActivityTick() override;
     bool MayRepeat(const CourseInfo& course, const PetFigures& pet) override;
+    void StartRow(int courseId) override;
     void LoadCourses();
-    std::string BuildPage();
-    void RefreshProgress();
-    void StartClass(int courseId);
 
     std::map<int, CourseInfo> courses_;
-    std::map<int, ListRow> rows_;
     std::pair<int, int> entries_[5] = {};  // course id, classes left
-    std::string pageText_;
 };

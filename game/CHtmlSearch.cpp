@@ -93,12 +93,14 @@ HWND CHtmlSearch::CreateSearchWindow(HWND parent)
     return Create(parent, 0);
 }
 
-LRESULT CHtmlSearch::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+void CHtmlSearch::EditPage(std::string& page)
 {
-    std::string page = ReadEntryText("ui.zip", GetPageName().c_str());
     rowTemplate_ = TagBlockInner(page, "<item>", "</item>");
     ReplaceTagBlock(page, "<item>", "</item>", std::string());
-    const LRESULT result = Base::OnCreate(&page);
+}
+
+void CHtmlSearch::OnPageMade()
+{
     HWND view = Page();
     result_ = htmlayout::dom::element(PageElementById(view, "result"));
     add_ = htmlayout::dom::element(PageElementById(view, "add"));
@@ -132,7 +134,6 @@ LRESULT CHtmlSearch::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         htmlayout::dom::element(account).set_state(STATE_ACTIVE | STATE_FOCUS);
     UpdateRootElement(view);
     CenterOnOwner(m_hWnd);
-    return result;
 }
 
 LRESULT CHtmlSearch::OnShow(UINT, WPARAM wParam, LPARAM, BOOL& handled)

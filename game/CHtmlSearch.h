@@ -39,7 +39,6 @@ public:
     HWND CreateSearchWindow(HWND parent);
 
     BEGIN_MSG_MAP(CHtmlSearch)
-        MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(WM_SHOWWINDOW, OnShow)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
         MESSAGE_HANDLER(FocusAccountMessage(), OnFocusAccount)
@@ -66,7 +65,8 @@ public:
     static std::vector<Result> ParseResults(const std::vector<std::string>& lines, const std::string& ownAccount);
 
 private:
-    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
     LRESULT OnShow(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnFocusAccount(UINT, WPARAM, LPARAM, BOOL&);
     // Posted to itself when shown: the account field takes the keyboard once the window is up.

@@ -1,145 +1,22 @@
 #include "game/CHtmlSell.h"
 
 #include "foundation/core/Log.h"
-#include "game/CenterOnOwner.h"
-#include "game/GameWindowSupport.h"
 #include "net/ProtocolIds.h"
-#include "ui/PageHelpers.h"
-#include "ui/WindowClassTable.h"
 
 namespace {
 
-constexpr UINT kPopupRequest = 7;
-constexpr UINT kPopupRequestSinking = 0x8007;
-constexpr int kWardrobe = 1;
+const TradeMode kSaleMode{"CHtmlSell", "sellitem", "selltable", "sell",
+                          // Category event and board value; the total in "money"; any item may be offered.
+                          "opencallback", "callbacktype", "money", nullptr,
+                          // The own items follow each move; both popup requests; clothes tips one paragraph longer,
+                          // with their second further text.
+                          true, true, nullptr, 7, true};
 
 }  // namespace
 
-CHtmlSell::CHtmlSell(GameShell& shell) : Base(FindWindowClass("CHtmlSell")->page), shell_(shell) {}
+CHtmlSell::CHtmlSell(GameShell& shell) : TradeWindow(shell, kSaleMode) {}
 
-HWND CHtmlSell::CreateAsChild(HWND parent)
-{
-    return Create(parent, 0);
-}
-
-LRESULT CHtmlSell::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
-{
-    // The row templates are cut out of the page, so the page never shows them.
-    std::string page = ReadEntryText("ui.zip", GetPageName().c_str());
-    packageTemplate_ = CutRowTemplate(page, "<packageitem>", "</packageitem>");
-    sellTemplate_ = CutRowTemplate(page, "<sellitem>", "</sellitem>");
-    const LRESULT result = page.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&page);
-    CenterOnOwner(m_hWnd);
-    lists_.Load(shell_, category_);
-    RenderPackageTable();
-    RenderSellTable();
-    ShowTotal();
-    return result;
-}
-
-LRESULT CHtmlSell::OnHtmlCommand(UINT, WPARAM, LPARAM lParam, BOOL&)
-{
-    const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
-    if (!notify || notify->code != kElementClick)
-        return 0;
-    const std::string id = NotifiedElementId(lParam);
-    int key = 0;
-    if (id == "sell")
-        Sell();
-    else if (const int category = TradeCategoryOfTab(id); category >= 0)
-        ChangeCategory(category);
-    else if (TradeKeyAfter(id, "packageitem", key))
-        MoveToSellList(key);
-    else if (TradeKeyAfter(id, "sellitem", key))
-        MoveToPackage(key);
-    return 0;
-}
-
-LRESULT CHtmlSell::OnDataChanged(UINT, WPARAM wParam, LPARAM, BOOL&)
-{
-    // Items used or worn elsewhere: the package list follows, the sell list stays.
-    if ((wParam == 0 || wParam == 1) && Shown()) {
-        lists_.Load(shell_, category_);
-        RenderPackageTable();
-    }
-    return 0;
-}
-
-void CHtmlSell::ChangeCategory(int category)
-{
-    if (category == category_ || category < 0 || category >= kTradeCategories)
-        return;
-    category_ = category;
-    PackageHost* host = GetPackageSource();
-    if (host && host->HasOwnPet()) {
-        shell_.FireEvent("opencallback");
-        shell_.SetBoardInt("callbacktype", category_);
-    }
-    lists_.Load(shell_, category_);
-    RenderPackageTable();
-}
-
-void CHtmlSell::RenderPackageTable()
-{
-    HWND page = Page();
-    if (!page)
-        return;
-    if (HELEMENT table = PageElementById(page, "packagetable"))
-        SetElementHtmlAnsi(table, lists_.PackageTable(packageTemplate_, "packageitem").c_str());
-    MarkTradeTabs(page, category_);
-    UpdateRootElement(page);
-}
-
-void CHtmlSell::RenderSellTable()
-{
-    HWND page = Page();
-    if (!page)
-        return;
-    if (HELEMENT table = PageElementById(page, "selltable"))
-        SetElementHtmlAnsi(table, lists_.ChosenTable(sellTemplate_, "sellitem").c_str());
-    UpdateRootElement(page);
-}
-
-void CHtmlSell::ShowTotal()
-{
-    HWND page = Page();
-    if (!page)
-        return;
-    SetTextById(page, "money", std::to_string(lists_.ChosenSaleValue()).c_str());
-    UpdateRootElement(page);
-}
-
-void CHtmlSell::Tell(const char* text)
-{
-    shell_.ShowMessage(m_hWnd, text, "提示", 0);
-}
-
-void CHtmlSell::MoveToSellList(int key)
-{
-    // The pieces sent stay as they were sent until the answer.
-    if (salePending_ || !lists_.Choose(key))
-        return;
-    shell_.RebuildOwnItems();
-    RenderPackageTable();
-    RenderSellTable();
-    ShowTotal();
-}
-
-void CHtmlSell::MoveToPackage(int key)
-{
-    if (salePending_ || !lists_.FindChosenRow(key))
-        return;
-    PackageHost* host = GetPackageSource();
-    const bool ownPet = host && host->HasOwnPet();
-    if (ownPet)
-        shell_.RebuildOwnItems();
-    lists_.PutBack(key, ownPet && ListedInCategory(key, category_));
-    RenderPackageTable();
-    RenderSellTable();
-    ShowTotal();
-}
-
-void CHtmlSell::Sell()
+void CHtmlSell::Send()
 {
     // One sale at a time: pressing again before the answer would sell the same pieces twice.
     if (salePending_)
@@ -172,8 +49,7 @@ bool CHtmlSell::OnProtocol(int replyId, int result)
 void CHtmlSell::OnSellReply(int result)
 {
     salePending_ = false;
-    PackageHost* host = GetPackageSource();
-    if (host && host->HasOwnPet()) {
+    if (OwnPet()) {
         shell_.FireEvent("sellitem");
         shell_.SetBoardInt("result", result);
     }
@@ -182,31 +58,8 @@ void CHtmlSell::OnSellReply(int result)
         return;
     }
     // The client has already taken the sold pieces out of its package and stored the balances.
-    lists_.ClearChosen();
-    if (Shown()) {
-        RenderSellTable();
-        ShowTotal();
-    }
+    ClearChosen();
     PostToOtherWindows(kHtmlRefreshMessage, 0, 0);
     PostToOtherWindows(kHtmlRefreshMessage, 2, 0);
     Tell("出售成功！");
-}
-
-BOOL CHtmlSell::OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT)
-{
-    if ((cmd == kPopupRequest || cmd == kPopupRequestSinking) && source && target)
-        FillPopup(source, target);
-    return FALSE;
-}
-
-void CHtmlSell::FillPopup(HELEMENT element, HELEMENT popup)
-{
-    const std::string id = ElementIdOf(element);
-    int key = 0;
-    if (TradeKeyAfter(id, "packageitem", key))
-        FillItemTip(popup, lists_.FindPackageRow(key), category_, category_ == kWardrobe ? 7 : 6, true);
-    else if (TradeKeyAfter(id, "sellitem", key))
-        FillChosenTip(popup, lists_.FindChosenRow(key));
-    else
-        FillItemTip(popup, nullptr, category_, 0, true);
 }

@@ -82,11 +82,9 @@ bool CPaperDoll::SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepVi
     LoadMovie(species.background.c_str(), "ui.zip");
 
     HDC windowDC = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
-    if (!composeDC_ && GetPixels() && windowDC) {
-        composeBitmap_ = CreateCompatibleBitmap(windowDC, bitmapSize_.cx, bitmapSize_.cy);
-        if (composeBitmap_) {
-            composeDC_ = CreateCompatibleDC(windowDC);
-            oldComposeBitmap_ = SelectObject(composeDC_, composeBitmap_);
+    if (!compose_.dc() && GetPixels() && windowDC) {
+        const SIZE size = GetBitmapSize();
+        if (compose_.MakeCompatible(windowDC, size.cx, size.cy)) {
             // A still background never reports a new frame: the surface starts with it, not black.
             Compose();
             ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -94,31 +92,15 @@ bool CPaperDoll::SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepVi
     }
     const int width = preview_->GetWidth();
     const int height = preview_->GetHeight();
-    if (!modelDC_ && windowDC && width > 0 && height > 0) {
-        BITMAPINFO header{};
-        header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        header.bmiHeader.biWidth = width;
-        header.bmiHeader.biHeight = height;
-        header.bmiHeader.biPlanes = 1;
-        header.bmiHeader.biBitCount = 32;
-        header.bmiHeader.biCompression = BI_RGB;
-        header.bmiHeader.biSizeImage = static_cast<DWORD>(width) * height * 4;
-        void* bits = nullptr;
-        modelBitmap_ = CreateDIBSection(windowDC, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (modelBitmap_) {
-            modelDC_ = CreateCompatibleDC(windowDC);
-            modelPixels_ = static_cast<uint8_t*>(bits);
-            modelSize_ = SIZE{width, height};
-        }
-    }
+    if (!model_.dc() && windowDC)
+        model_.MakeDib(windowDC, width, height);
     if (windowDC)
         ::ReleaseDC(m_hWnd, windowDC);
     // Every preview has the scene's picture size, so the one model surface fits each of them.
-    if (modelPixels_ && modelSize_.cx == width && modelSize_.cy == height) {
-        preview_->SetTarget(modelPixels_);
-        std::memset(modelPixels_, 0, static_cast<size_t>(width) * height * 4);
-        if (!oldModelBitmap_)
-            oldModelBitmap_ = SelectObject(modelDC_, modelBitmap_);
+    const SIZE model = model_.Size();
+    if (uint8_t* pixels = model_.Pixels(); pixels && model.cx == width && model.cy == height) {
+        preview_->SetTarget(pixels);
+        std::memset(pixels, 0, static_cast<size_t>(width) * height * 4);
     }
     preview_->SetRotation(angle);
     preview_->Seek(time);
@@ -137,11 +119,11 @@ bool CPaperDoll::LoadBackground(const char* entry, const char* archive)
 
 void CPaperDoll::Compose()
 {
-    if (!composeDC_ || !memDC_)
+    if (!compose_.dc() || !surface_.dc())
         return;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    BitBlt(composeDC_, 0, 0, client.right, client.bottom, memDC_, 0, 0, SRCCOPY);
+    BitBlt(compose_.dc(), 0, 0, client.right, client.bottom, surface_.dc(), 0, 0, SRCCOPY);
 }
 
 void CPaperDoll::OnTimer()
@@ -160,13 +142,13 @@ void CPaperDoll::OnTimer()
     if (!changed && !rendered)
         return;
     Compose();
-    if (composeDC_ && modelDC_) {
+    if (compose_.dc() && model_.dc()) {
         RECT client{};
         ::GetClientRect(m_hWnd, &client);
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        const POINT at = ModelOrigin(client, modelSize_, modelX_, bottomMargin_);
-        AlphaBlend(composeDC_, at.x, at.y, modelSize_.cx, modelSize_.cy, modelDC_, 0, 0, modelSize_.cx, modelSize_.cy,
-                   blend);
+        const SIZE model = model_.Size();
+        const POINT at = ModelOrigin(client, model, modelX_, bottomMargin_);
+        AlphaBlend(compose_.dc(), at.x, at.y, model.cx, model.cy, model_.dc(), 0, 0, model.cx, model.cy, blend);
     }
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
@@ -207,32 +189,12 @@ void CPaperDoll::OnFinalMessage(HWND window)
 
 void CPaperDoll::ReleaseDoll()
 {
-    if (modelDC_) {
-        if (oldModelBitmap_)
-            SelectObject(modelDC_, oldModelBitmap_);
-        DeleteDC(modelDC_);
-        modelDC_ = nullptr;
-        oldModelBitmap_ = nullptr;
-    }
+    // The preview draws into the model surface: it goes first.
     if (preview_) {
         preview_->Release();
         delete preview_;
         preview_ = nullptr;
     }
-    if (modelBitmap_) {
-        DeleteObject(modelBitmap_);
-        modelBitmap_ = nullptr;
-    }
-    modelPixels_ = nullptr;
-    modelSize_ = SIZE{0, 0};
-    if (composeDC_) {
-        SelectObject(composeDC_, oldComposeBitmap_);
-        DeleteDC(composeDC_);
-        composeDC_ = nullptr;
-        oldComposeBitmap_ = nullptr;
-    }
-    if (composeBitmap_) {
-        DeleteObject(composeBitmap_);
-        composeBitmap_ = nullptr;
-    }
+    model_.Release();
+    compose_.Release();
 }

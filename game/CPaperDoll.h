@@ -48,7 +48,7 @@ public:
     AvatarPreview* GetPreview() const { return preview_; }
     bool IsDragging() const { return dragging_; }
     // The composed picture the window paints (null before a background loaded).
-    HDC GetCompositionDC() const { return composeDC_; }
+    HDC GetCompositionDC() const { return compose_.dc(); }
 
 private:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
@@ -58,7 +58,7 @@ private:
     LRESULT OnMovieCommand(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
 
     // Without a pet the background alone.
-    HDC ShownDC() const override { return composeDC_ ? composeDC_ : memDC_; }
+    HDC ShownDC() const override { return compose_.dc() ? compose_.dc() : surface_.dc(); }
 
     void ReleaseDoll();
     void Compose();
@@ -66,14 +66,9 @@ private:
     AvatarPreview* preview_ = nullptr;
     int32_t modelX_ = 0;
     int32_t bottomMargin_ = 0;
-    HDC modelDC_ = nullptr;
-    HBITMAP modelBitmap_ = nullptr;
-    HGDIOBJ oldModelBitmap_ = nullptr;
-    uint8_t* modelPixels_ = nullptr;
-    SIZE modelSize_{0, 0};
-    HDC composeDC_ = nullptr;
-    HBITMAP composeBitmap_ = nullptr;
-    HGDIOBJ oldComposeBitmap_ = nullptr;
+    // The pet's picture as the preview draws it, and the background with the pet over it.
+    MemorySurface model_;
+    MemorySurface compose_;
     bool dragging_ = false;
     int32_t dragX_ = 0;
     int32_t dragY_ = 0;

@@ -8,7 +8,7 @@
 CWinFlash::~CWinFlash()
 {
     ReleasePlayer();
-    ReleaseSurface();
+    surface_.Release();
 }
 
 LRESULT CWinFlash::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
@@ -24,7 +24,8 @@ bool CWinFlash::LoadMovie(const char* entry, const char* archive)
         return false;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    if (moviePath_ == entry && bitmap_ && bitmapSize_.cx == client.right && bitmapSize_.cy == client.bottom) {
+    const SIZE made = surface_.Size();
+    if (moviePath_ == entry && surface_.dc() && made.cx == client.right && made.cy == client.bottom) {
         ::SetTimer(m_hWnd, kFrameTimer, kFrameMs, nullptr);
         return true;
     }
@@ -45,32 +46,16 @@ bool CWinFlash::LoadMovie(const char* entry, const char* archive)
     player_ = player;
     player_->GetInfo(&info_);
 
-    const int width = client.right;
-    const int height = client.bottom;
-    if (!memDC_ && width > 0 && height > 0) {
-        BITMAPINFO header{};
-        header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        header.bmiHeader.biWidth = width;
-        header.bmiHeader.biHeight = height;
-        header.bmiHeader.biPlanes = 1;
-        header.bmiHeader.biBitCount = 32;
-        header.bmiHeader.biCompression = BI_RGB;
-        header.bmiHeader.biSizeImage = static_cast<DWORD>(width) * height * 4;
+    if (!surface_.dc()) {
         HDC windowDC = ::GetDC(m_hWnd);
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(windowDC, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (bitmap_) {
-            memDC_ = CreateCompatibleDC(windowDC);
-            oldBitmap_ = SelectObject(memDC_, bitmap_);
-            pixels_ = static_cast<uint8_t*>(bits);
-            bitmapSize_ = SIZE{width, height};
-        }
+        surface_.MakeDib(windowDC, client.right, client.bottom);
         ::ReleaseDC(m_hWnd, windowDC);
     }
     // The player draws into the bitmap of the first load, whatever the client size is now.
-    if (pixels_)
-        player_->SetTarget(bitmapSize_.cx, bitmapSize_.cy, 32, pixels_,
-                           static_cast<uint32_t>(bitmapSize_.cx) * bitmapSize_.cy * 4);
+    if (uint8_t* pixels = surface_.Pixels()) {
+        const SIZE size = surface_.Size();
+        player_->SetTarget(size.cx, size.cy, 32, pixels, static_cast<uint32_t>(size.cx) * size.cy * 4);
+    }
     player_->SetWindow(m_hWnd);
     // A still picture draws no later frame: the new one must show now, not at the next repaint.
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -155,7 +140,7 @@ void CWinFlash::OnFinalMessage(HWND)
 {
     trackingLeave_ = false;
     ReleasePlayer();
-    ReleaseSurface();
+    surface_.Release();
     moviePath_.clear();
 }
 
@@ -165,20 +150,4 @@ void CWinFlash::ReleasePlayer()
         player_->Release();
         player_ = nullptr;
     }
-}
-
-void CWinFlash::ReleaseSurface()
-{
-    if (memDC_) {
-        SelectObject(memDC_, oldBitmap_);
-        DeleteDC(memDC_);
-        memDC_ = nullptr;
-        oldBitmap_ = nullptr;
-    }
-    if (bitmap_) {
-        DeleteObject(bitmap_);
-        bitmap_ = nullptr;
-    }
-    pixels_ = nullptr;
-    bitmapSize_ = SIZE{0, 0};
 }

@@ -12,6 +12,7 @@
 
 #include "outside/atlwtl/CWindowImpl.h"
 #include "outside/pelto/PeltoPlayer.h"
+#include "ui/MemorySurface.h"
 
 // A command of a movie: wParam the command text, lParam its argument (narrow texts).
 constexpr UINT kMovieCommandMessage = WM_USER + 360;
@@ -58,8 +59,8 @@ public:
     int32_t GetFrameCount() const { return info_.frameCount; }
     int32_t GetFrameMs() const { return info_.frameMs; }
     // The player's target: bottom-up rows of 4 bytes; null before the first successful load.
-    const uint8_t* GetPixels() const { return pixels_; }
-    SIZE GetBitmapSize() const { return bitmapSize_; }
+    const uint8_t* GetPixels() const { return surface_.Pixels(); }
+    SIZE GetBitmapSize() const { return surface_.Size(); }
 
 protected:
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
@@ -72,18 +73,14 @@ protected:
     LRESULT OnMouseActivate(UINT, WPARAM, LPARAM, BOOL&);
 
     // The picture the window paints (null: nothing yet).
-    virtual HDC ShownDC() const { return memDC_; }
+    virtual HDC ShownDC() const { return surface_.dc(); }
 
     void ReleasePlayer();
-    void ReleaseSurface();
     bool CanDraw() const;
 
     PeltoPlayer* player_ = nullptr;
-    HDC memDC_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
-    uint8_t* pixels_ = nullptr;
-    SIZE bitmapSize_{0, 0};
+    // The frame the player draws into.
+    MemorySurface surface_;
     PeltoInfo info_{};
     bool drawing_ = false;
     // Whether the system tells this window when the mouse leaves it (the movie's hover ends).

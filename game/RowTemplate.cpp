@@ -61,6 +61,17 @@ bool ReplaceTagBlock(std::string& text, const std::string& open, const std::stri
     return true;
 }
 
+std::string CutRowTemplate(std::string& page, const std::string& open, const std::string& close)
+{
+    TextRange inner;
+    const TextRange outer = FindTagRange(page, open, close, &inner, 0);
+    if (outer.second == 0)
+        return std::string();
+    std::string text = page.substr(inner.first, inner.second);
+    page.erase(outer.first, outer.second);
+    return text;
+}
+
 std::string TagBlockInner(const std::string& text, const std::string& open, const std::string& close)
 {
     TextRange inner(0, 0);

@@ -41,6 +41,9 @@ bool ReplaceTagBlock(std::string& text, const std::string& open, const std::stri
                      const std::string& replacement);
 // The text between the first open tag and the following close tag; empty when there is none.
 std::string TagBlockInner(const std::string& text, const std::string& open, const std::string& close);
+// The text between the first open tag and the next close tag of the page, cut out of it with the
+// tags, so the page never shows it; empty (page unchanged) when a tag is missing.
+std::string CutRowTemplate(std::string& page, const std::string& open, const std::string& close);
 // A row template written for printf, filled with the values in order: each "%d", "%i", "%u" or "%s"
 // takes the next value (none left: nothing), "%%" gives one "%", and any other "%" (a width such
 // as "100%") stays as it is. Values go in as given and are not scanned again.

@@ -4,18 +4,23 @@
 #include <cstring>
 
 #include "foundation/core/Log.h"
+#include "game/CenterOnOwner.h"
 #include "game/GameShell.h"
 #include "game/GameWindowSupport.h"
+#include "game/RowTemplate.h"
 #include "game/TableText.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/PageHelpers.h"
 #include "ui/SkinPart.h"
+#include "ui/WindowClassTable.h"
 
 namespace dom = htmlayout::dom;
 
 namespace {
 
 constexpr int kWardrobe = 1;
+constexpr UINT kPopupRequest = 7;
+constexpr UINT kPopupRequestSinking = 0x8007;
 constexpr const char* kCategoryTabs[kTradeCategories] = {"riyongpin", "yigui",  "pk",  "juben",
                                                          "peifang",   "wuchan", "zawu"};
 
@@ -168,17 +173,6 @@ bool ListedInCategory(int key, int category)
     return false;
 }
 
-std::string CutRowTemplate(std::string& page, const char* open, const char* close)
-{
-    TextRange inner;
-    const TextRange outer = FindTagRange(page, open, close, &inner, 0);
-    if (outer.second == 0)
-        return std::string();
-    std::string text = page.substr(inner.first, inner.second);
-    page.erase(outer.first, outer.second);
-    return text;
-}
-
 void TradeLists::Load(GameShell& shell, int category)
 {
     package_.clear();
@@ -298,4 +292,167 @@ void FillChosenTip(HELEMENT popupElement, const PackageItemInfo* row)
         return;
     SetElementHtmlAnsi(popup.child(0), TablePageText(row->item.name).c_str());
     SetElementHtmlAnsi(popup.child(1), TablePageText(row->item.texts21to25[1]).c_str());
+}
+
+TradeWindow::TradeWindow(GameShell& shell, const TradeMode& mode)
+    : Base(FindWindowClass(mode.windowClass)->page), shell_(shell), mode_(mode)
+{
+}
+
+HWND TradeWindow::CreateAsChild(HWND parent)
+{
+    return Create(parent, 0);
+}
+
+bool TradeWindow::OwnPet()
+{
+    PackageHost* host = GetPackageSource();
+    return host && host->HasOwnPet();
+}
+
+void TradeWindow::EditPage(std::string& text)
+{
+    packageTemplate_ = CutRowTemplate(text, "<packageitem>", "</packageitem>");
+    const std::string tag = mode_.chosenPrefix;
+    chosenTemplate_ = CutRowTemplate(text, "<" + tag + ">", "</" + tag + ">");
+}
+
+void TradeWindow::OnPageMade()
+{
+    CenterOnOwner(m_hWnd);
+    lists_.Load(shell_, category_);
+    FillPage();
+    RenderPackage();
+    RenderChosen();
+}
+
+LRESULT TradeWindow::OnHtmlCommand(UINT, WPARAM, LPARAM lParam, BOOL&)
+{
+    const auto* notify = reinterpret_cast<const PageElementNotify*>(lParam);
+    if (!notify || notify->code != kElementClick)
+        return 0;
+    const std::string id = NotifiedElementId(lParam);
+    int key = 0;
+    if (id == mode_.command)
+        Send();
+    else if (const int category = TradeCategoryOfTab(id); category >= 0)
+        ShowCategory(category);
+    else if (TradeKeyAfter(id, "packageitem", key))
+        ChooseOne(key);
+    else if (TradeKeyAfter(id, mode_.chosenPrefix, key))
+        PutBackOne(key);
+    return 0;
+}
+
+LRESULT TradeWindow::OnDataChanged(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    // Items used or worn elsewhere: the package list follows, the chosen list stays.
+    if ((wParam == 0 || wParam == 1) && Shown()) {
+        lists_.Load(shell_, category_);
+        RenderPackage();
+    }
+    return 0;
+}
+
+void TradeWindow::ShowCategory(int category)
+{
+    if (category == category_ || category < 0 || category >= kTradeCategories)
+        return;
+    category_ = category;
+    if (OwnPet()) {
+        shell_.FireEvent(mode_.categoryEvent);
+        shell_.SetBoardInt(mode_.categoryBoard, category_);
+    }
+    lists_.Load(shell_, category_);
+    RenderPackage();
+    RenderChosen();
+}
+
+void TradeWindow::RenderPackage()
+{
+    HWND page = Page();
+    if (!page)
+        return;
+    if (HELEMENT table = PageElementById(page, "packagetable"))
+        SetElementHtmlAnsi(table, lists_.PackageTable(packageTemplate_, "packageitem").c_str());
+    MarkTradeTabs(page, category_);
+    UpdateRootElement(page);
+}
+
+void TradeWindow::RenderChosen()
+{
+    HWND page = Page();
+    if (!page)
+        return;
+    if (HELEMENT table = PageElementById(page, mode_.chosenTable))
+        SetElementHtmlAnsi(table, lists_.ChosenTable(chosenTemplate_, mode_.chosenPrefix).c_str());
+    if (mode_.totalId)
+        SetTextById(page, mode_.totalId, std::to_string(lists_.ChosenSaleValue()).c_str());
+    UpdateRootElement(page);
+}
+
+void TradeWindow::ClearChosen()
+{
+    lists_.ClearChosen();
+    if (Shown())
+        RenderChosen();
+}
+
+void TradeWindow::Tell(const char* text)
+{
+    shell_.ShowMessage(m_hWnd, text, "提示", 0);
+}
+
+void TradeWindow::ChooseOne(int key)
+{
+    // The pieces sent stay as they were sent until the answer.
+    if (Busy())
+        return;
+    const PackageItemInfo* row = lists_.FindPackageRow(key);
+    if (!row)
+        return;
+    // Column 8 of the item table: whether the item may change hands.
+    if (mode_.untradableText && !row->item.flag9) {
+        Tell(mode_.untradableText);
+        return;
+    }
+    if (!lists_.Choose(key))
+        return;
+    if (mode_.rebuildsOwnItems)
+        shell_.RebuildOwnItems();
+    RenderPackage();
+    RenderChosen();
+}
+
+void TradeWindow::PutBackOne(int key)
+{
+    if (Busy() || !lists_.FindChosenRow(key))
+        return;
+    if (mode_.rebuildsOwnItems && OwnPet())
+        shell_.RebuildOwnItems();
+    lists_.PutBack(key, ListedInCategory(key, category_));
+    RenderPackage();
+    RenderChosen();
+}
+
+BOOL TradeWindow::OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT)
+{
+    const bool request = cmd == kPopupRequestSinking || (mode_.plainPopups && cmd == kPopupRequest);
+    if (request && source && target && !(mode_.ownPopupId && ElementIdOf(source) == mode_.ownPopupId))
+        FillTooltip(source, target);
+    return FALSE;
+}
+
+void TradeWindow::FillTooltip(HELEMENT element, HELEMENT popup)
+{
+    const std::string id = ElementIdOf(element);
+    int key = 0;
+    if (TradeKeyAfter(id, "packageitem", key)) {
+        const int paragraphs = category_ == kWardrobe ? mode_.wardrobeTipParagraphs : 6;
+        FillItemTip(popup, lists_.FindPackageRow(key), category_, paragraphs, mode_.secondFurther);
+    } else if (TradeKeyAfter(id, mode_.chosenPrefix, key)) {
+        FillChosenTip(popup, lists_.FindChosenRow(key));
+    } else {
+        FillItemTip(popup, nullptr, category_, 0, mode_.secondFurther);
+    }
 }

@@ -1,9 +1,9 @@
-// The two lists of the gift box and the sell window: the own pet's package entries of one
-// category on the left, the pieces chosen to give or sell on the right. A click moves one piece
-// across; the chosen list survives category changes and closed windows, the package list is
-// reloaded from the package whenever the window shows another category. Rows join each entry with
-// its row of the item table, whose texts are in the ANSI code page like the rest of the program's
-// data. UI thread only.
+// What the gift box and the sell window share: their two lists (the own pet's package entries of
+// one category on the left, the pieces chosen to give or sell on the right) and the one window
+// over them. A click moves one piece across; the chosen list survives category changes and closed
+// windows, the package list is reloaded from the package whenever the window shows another
+// category. Rows join each entry with its row of the item table, whose texts are in the ANSI code
+// page like the rest of the program's data. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,12 @@
 
 #include <windows.h>
 
+#include "game/CpetCenterSubWnd.h"
 #include "game/PackageHost.h"
+#include "net/ProtocolDispatcher.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
+#include "ui/CWinHtmlT.h"
+#include "ui/PageElementNotify.h"
 
 class GameShell;
 
@@ -74,10 +78,6 @@ bool TradeKeyAfter(const std::string& id, const char* prefix, int& key);
 // Whether the package source lists the entry within the category.
 bool ListedInCategory(int key, int category);
 
-// The text between the first open marker and the next close marker of the page, cut out of it;
-// empty (page unchanged) when a marker is missing.
-std::string CutRowTemplate(std::string& page, const char* open, const char* close);
-
 // Fills an item's tip: the popup's children are emptied, its HTML becomes `paragraphs` empty
 // paragraphs, then the texts are set from the first paragraph on: the name with " × count",
 // "需要等级：", "适用宠物：" with the species words, "有效期：" with the expiry for clothes
@@ -86,3 +86,94 @@ std::string CutRowTemplate(std::string& page, const char* open, const char* clos
 void FillItemTip(HELEMENT popup, const PackageItemInfo* row, int category, int paragraphs, bool secondFurther);
 // The short tip of a chosen row: three paragraphs with the name and the description.
 void FillChosenTip(HELEMENT popup, const PackageItemInfo* row);
+
+// What tells the two trade windows apart: their page, ids, events and tips.
+struct TradeMode {
+    // The window class of the window table, which names the page.
+    const char* windowClass;
+    // The chosen rows' tag in the page ("<giveitem>"), the prefix of their ids, and their table.
+    const char* chosenPrefix;
+    const char* chosenTable;
+    // The id of the button that sends the chosen list.
+    const char* command;
+    // The event fired and the board value set to the category when another category shows.
+    const char* categoryEvent;
+    const char* categoryBoard;
+    // The element showing the chosen rows' sale value; null: none.
+    const char* totalId;
+    // The box for an item that may not change hands; null: any item may be chosen.
+    const char* untradableText;
+    // Whether the own items are built again as pieces move (the pet's items show the sale).
+    bool rebuildsOwnItems;
+    // Whether the plain popup request fills tips too (otherwise only the sinking one), the element
+    // whose popup is left as the page has it (null: none), the empty paragraphs of a clothes
+    // item's tip, and whether clothes show their second further text.
+    bool plainPopups;
+    const char* ownPopupId;
+    int wardrobeTipParagraphs;
+    bool secondFurther;
+};
+
+// The two-list window of a mode. The object lives as long as the pet centre and keeps the chosen
+// list and the category; its window is made and destroyed many times. What is sent, and what the
+// server answers, is the concrete window's.
+class TradeWindow : public CWinHtmlT<TradeWindow>, public CpetCenterSubWnd, public ProtocolDispatcher::ProtocolHandle {
+public:
+    using Base = CWinHtmlT<TradeWindow>;
+
+    HWND CreateAsChild(HWND parent) override;
+
+    BEGIN_MSG_MAP(TradeWindow)
+        MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
+        MESSAGE_HANDLER(kHtmlRefreshMessage, OnDataChanged)
+        CHAIN_MSG_MAP(Base)
+    END_MSG_MAP()
+
+    BOOL OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT reason);
+
+    int GetCategory() const { return category_; }
+    const std::vector<PackageItemInfo>& PackageRows() const { return lists_.PackageRows(); }
+
+    // Kept: the object lives as long as the pet centre.
+    void OnFinalMessage(HWND window) override { Base::OnFinalMessage(window); }
+
+protected:
+    TradeWindow(GameShell& shell, const TradeMode& mode);
+
+    // The page's commands, as a click on the element of that id would give them.
+    void ChooseOne(int key);
+    void PutBackOne(int key);
+    void ShowCategory(int category);
+    // The chosen list goes (the server took it): the chosen table and the total follow.
+    void ClearChosen();
+
+    // The chosen list sent to the server.
+    virtual void Send() = 0;
+    // While true the lists stay as they were sent.
+    virtual bool Busy() const { return false; }
+    // After the page is made, before its lists are shown.
+    virtual void FillPage() {}
+
+    void Tell(const char* text);
+    bool Shown() const { return m_hWnd && ::IsWindow(m_hWnd); }
+    HWND Page() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
+    // Whether the package source has an own pet (whose board hears the window's events).
+    static bool OwnPet();
+
+    GameShell& shell_;
+    const TradeMode& mode_;
+    TradeLists lists_;
+    int category_ = 0;
+
+private:
+    void EditPage(std::string& text) override;
+    void OnPageMade() override;
+    LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
+    LRESULT OnDataChanged(UINT, WPARAM wParam, LPARAM, BOOL&);
+    void RenderPackage();
+    void RenderChosen();
+    void FillTooltip(HELEMENT element, HELEMENT popup);
+
+    std::string packageTemplate_;
+    std::string chosenTemplate_;
+};

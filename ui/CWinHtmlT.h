@@ -7,9 +7,10 @@
 //
 // T is the concrete window. Its message map handles its own messages and chains the rest here
 // (CHAIN_MSG_MAP(CWinHtmlT<T>)); it may provide OnBehaviorEvent for the page's behaviour events,
-// OnCloseButton and OnPageButton for the skin buttons, its own WM_CREATE handler calling OnCreate
-// first, and OnFinalMessage (a window made for one use deletes itself there, after the common
-// part; a kept window can be created again and opens where it was closed).
+// OnCloseButton and OnPageButton for the skin buttons, EditPage and OnPageMade around the create
+// sequence of WM_CREATE (or its own WM_CREATE handler calling OnCreate first), and OnFinalMessage
+// (a window made for one use deletes itself there, after the common part; a kept window can be
+// created again and opens where it was closed).
 #pragma once
 
 #include <windows.h>
@@ -318,7 +319,22 @@ protected:
         }
     }
 
-    LRESULT OnCreateMessage(UINT, WPARAM, LPARAM, BOOL&) { return CWinHtmlT::OnCreate(nullptr); }
+    // The window's own steps of WM_CREATE. EditPage gets the page text read by name (empty when it
+    // could not be read) before the window is made with it: T cuts its row templates out or fills
+    // names in. OnPageMade follows the create sequence: T fills the page and places the window.
+    virtual void EditPage(std::string& /*text*/) {}
+    virtual void OnPageMade() {}
+
+    LRESULT OnCreateMessage(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        std::string text;
+        TCtrl::ReadPage(pageName_.c_str(), text);
+        EditPage(text);
+        // Nothing left to show: the page is read by name once more, as a window without edits.
+        const LRESULT result = text.empty() ? CWinHtmlT::OnCreate(nullptr) : CWinHtmlT::OnCreate(&text);
+        OnPageMade();
+        return result;
+    }
 
     LRESULT OnMove(UINT, WPARAM, LPARAM, BOOL& handled)
     {

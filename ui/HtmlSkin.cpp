@@ -6,41 +6,28 @@ void HtmlSkin::Adopt(HWND window, HBITMAP bitmap, SIZE* size)
 {
     Release();
     HDC screen = GetDC(window);
-    dc_ = CreateCompatibleDC(screen);
+    surface_.Adopt(screen, bitmap);
     ReleaseDC(window, screen);
-    oldBitmap_ = SelectObject(dc_, bitmap);
-    bitmap_ = bitmap;
-    BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
     if (size)
-        *size = SIZE{info.bmWidth, info.bmHeight};
+        *size = surface_.Size();
 }
 
 void HtmlSkin::Release()
 {
-    if (dc_) {
-        SelectObject(dc_, oldBitmap_);
-        DeleteDC(dc_);
-        dc_ = nullptr;
-        oldBitmap_ = nullptr;
-    }
-    if (bitmap_) {
-        DeleteObject(bitmap_);
-        bitmap_ = nullptr;
-    }
+    surface_.Release();
     dragging_ = false;
 }
 
 void HtmlSkin::Push(HWND window, const RECT& at) const
 {
-    if (!dc_ || !window)
+    if (!surface_.dc() || !window)
         return;
     POINT position{at.left, at.top};
     SIZE size{at.right - at.left, at.bottom - at.top};
     POINT source{0, 0};
     BLENDFUNCTION blend = SkinBlend();
     HDC dc = GetDC(window);
-    CallUpdateLayeredWindow(window, dc, &position, &size, dc_, &source, 0, &blend, ULW_ALPHA);
+    CallUpdateLayeredWindow(window, dc, &position, &size, surface_.dc(), &source, 0, &blend, ULW_ALPHA);
     ReleaseDC(window, dc);
 }
 

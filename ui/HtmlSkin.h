@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "ui/MemorySurface.h"
+
 class HtmlSkin {
 public:
     HtmlSkin() = default;
@@ -20,7 +22,7 @@ public:
     void Adopt(HWND window, HBITMAP bitmap, SIZE* size);
     // The memory DC and the bitmap go.
     void Release();
-    HDC dc() const { return dc_; }
+    HDC dc() const { return surface_.dc(); }
     // One UpdateLayeredWindow of the skin onto the window at `at` (screen coordinates).
     void Push(HWND window, const RECT& at) const;
 
@@ -39,9 +41,7 @@ public:
     static void HideCompanions(const WINDOWPOS* pos, HWND page, HWND title);
 
 private:
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
+    MemorySurface surface_;
     bool dragging_ = false;
     int32_t dragX_ = 0;
     int32_t dragY_ = 0;

@@ -26,6 +26,7 @@
 #include "game/OpenActivityWindows.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "game/tests/WorldWindowTest.h"
 #include "im/im_manager_t.h"
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"
@@ -130,17 +131,14 @@ std::string ReadBytes(const char* path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class ActivityWindowsTest : public ::testing::Test {
+class ActivityWindowsTest : public game_test::WorldWindowTest {
 protected:
     void SetUp() override
     {
-        RegisterPageBehaviors();
+        WorldWindowTest::SetUp();
         const std::string tables = ReadBytes(FELBIX_SAMPLE_DATA_DIR "/config.zip");
         std::ofstream(pages.dir.Native("data\\config.zip"), std::ios::binary).write(tables.data(), tables.size());
-        shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
-        ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         shell.imPort = ProsodyPort(FELBIX_PROSODY_DIR);
-        shell.dispatcher = &dispatcher;
         shell.StartIm();
         im_manager_t* im = shell.Im();
         im->StartVisitClient();
@@ -153,9 +151,6 @@ protected:
         shell.EndIm();
         shell.ResetClient();
     }
-
-    void Pump() { game_test::PumpClient(shell); }
-    bool Until(const std::function<bool()>& done) { return game_test::UntilClient(shell, done); }
 
     // Waits for a reply of that id, and gives its result.
     int AwaitReply(int replyId)
@@ -196,9 +191,6 @@ protected:
     }
     std::string VisitState() { return shell.Im()->GetVisitState(); }
 
-    ui_test::HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
-    ProtocolDispatcher dispatcher;
-    GameShellFake shell;
     ActivityHostFake host{shell};
 };
 

@@ -17,6 +17,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "net/CBusinessInterface.h"
+#include "game/tests/WorldWindowTest.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
@@ -112,15 +113,12 @@ private:
     game_test::GameShellFake& shell_;
 };
 
-class CardWindowsTest : public ::testing::Test {
+class CardWindowsTest : public game_test::WorldWindowTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(tables) << "no sample config.zip in " << FELBIX_SAMPLE_DATA_DIR;
-        RegisterPageBehaviors();
-        shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
-        ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
-        shell.dispatcher = &dispatcher;
+        WorldWindowTest::SetUp();
         // The sample item table as the program reads it from the packed data: texts in GBK.
         ASSERT_TRUE(ParseItemTable(game_test::PackedTableText("Items.txt"), shell.items));
         SetPackageSource(&packages);
@@ -134,9 +132,6 @@ protected:
         shell.ResetClient();
     }
 
-    void Pump() { game_test::PumpClient(shell); }
-    bool Until(const std::function<bool()>& done) { return game_test::UntilClient(shell, done); }
-
     // The account logged in with its pet selected, as pet selection leaves it.
     void LogIn(const char* account, const char* password, int roleId)
     {
@@ -146,11 +141,7 @@ protected:
     template <class W>
     HWND Open(W& window)
     {
-        HWND made = window.CreateAsChild(owner);
-        if (made)
-            ShowWindow(made, SW_SHOWNOACTIVATE);
-        ui_test::Pump();
-        return made;
+        return WorldWindowTest::Open(window, owner);
     }
 
     const PackageItem* Entry(int itemId)
@@ -170,10 +161,7 @@ protected:
         return !tables.empty();
     }
 
-    ui_test::HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
     bool tables = CopyTables(pages);
-    ProtocolDispatcher dispatcher;
-    game_test::GameShellFake shell;
     CraftPackages packages{shell};
     HWND owner = nullptr;
     // Made before the log, so the windows hear the replies first.

@@ -16,6 +16,7 @@
 #include "game/PaperDollHost.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "game/tests/WorldWindowTest.h"
 #include "gfx/server/AvatarPreview.h"
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
@@ -33,7 +34,6 @@
 namespace {
 
 namespace dom = htmlayout::dom;
-using ui_test::HtmlWindowFixture;
 
 constexpr int kSlotValues = 16;
 
@@ -233,14 +233,11 @@ private:
     CHtmlMirror mirror_;
 };
 
-class PackageWindowsTest : public ::testing::Test {
+class PackageWindowsTest : public game_test::WorldWindowTest {
 protected:
     void SetUp() override
     {
-        RegisterPageBehaviors();
-        shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
-        ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
-        shell.dispatcher = &dispatcher;
+        WorldWindowTest::SetUp();
         SetPackageSource(&packages);
     }
     void TearDown() override
@@ -251,9 +248,6 @@ protected:
         SetPaperDollSource(nullptr);
         shell.ResetClient();
     }
-
-    void Pump() { game_test::PumpClient(shell); }
-    bool Until(const std::function<bool()>& done) { return game_test::UntilClient(shell, done); }
 
     // The account logged in with its pet selected, as pet selection leaves it.
     void SelectBag(const char* account, int roleId)
@@ -305,9 +299,6 @@ protected:
         ui_test::Pump();
     }
 
-    HtmlWindowFixture ui{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
-    ProtocolDispatcher dispatcher;
-    game_test::GameShellFake shell;
     FakePackages packages{shell};
     DollSource doll;
     // Made before the log, so the windows hear the replies first.
@@ -375,7 +366,7 @@ TEST_F(PackageWindowsTest, PackedItemTableShowsItsChineseNames)
 {
     const std::string packed = ReadBytes(FELBIX_SAMPLE_DATA_DIR "/config.zip");
     ASSERT_FALSE(packed.empty()) << "no sample config.zip in " << FELBIX_SAMPLE_DATA_DIR;
-    std::ofstream(ui.dir.Native("data\\config.zip"), std::ios::binary).write(packed.data(), packed.size());
+    std::ofstream(pages.dir.Native("data\\config.zip"), std::ios::binary).write(packed.data(), packed.size());
     ASSERT_TRUE(ParseItemTable(game_test::PackedTableText("Items.txt"), shell.items));
     ASSERT_EQ(shell.items.count(9502), 1u);
 

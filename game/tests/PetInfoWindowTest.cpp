@@ -23,6 +23,7 @@
 #include "game/RowTemplate.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "game/tests/WorldWindowTest.h"
 #include "gfx/server/AvatarPreview.h"
 #include "im/ImSessionHost.h"
 #include "im/im_client_t.h"
@@ -244,11 +245,11 @@ int FillFromRole(PetInfo& own)
     return own.level;
 }
 
-class PetInfoWindowTest : public ::testing::Test {
+class PetInfoWindowTest : public game_test::WorldWindowTest {
 protected:
     void SetUp() override
     {
-        RegisterPageBehaviors();
+        WorldWindowTest::SetUp();
         // Tables are packed as the sample data packs them: encrypted with the archive password.
         const std::string password = DataMgrServer::CurrentArchivePassword();
         ZipBuilder zip;
@@ -266,11 +267,8 @@ protected:
                 ZipBuilder::kDeflated, password);
         ASSERT_TRUE(zip.Save(pages.dir.Native("data\\config.zip")));
 
-        shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
         shell.imPort = ProsodyPort(FELBIX_PROSODY_DIR);
-        ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         ASSERT_NE(shell.imPort, 0) << "the XMPP server fixture is not running";
-        shell.dispatcher = &dispatcher;
         shell.StartIm();
         gClient = shell.client.get();
         im_manager_t::SetOwnRecordFill(&FillFromRole);
@@ -295,19 +293,7 @@ protected:
         shell.ResetClient();
     }
 
-    void Pump()
-    {
-        shell.client->Poll();
-        if (im_manager_t* im = shell.Im())
-            im->Poll();
-        if (pal)
-            pal->Poll();
-        ui_test::Pump();
-    }
-    bool Until(const std::function<bool()>& done)
-    {
-        return WaitUntil(done, [this] { Pump(); });
-    }
+    void Pump() override { PumpWithIm(pal.get()); }
 
     // The account logged in to the world with its pet selected, as pet selection leaves it.
     void EnterWorld(const char* name, const char* password)
@@ -385,10 +371,7 @@ protected:
     static void Activate(CHtmlAttrib* w, const char* tab) { Notify(w, w->GetPageWindow()->m_hWnd, 1, 1, tab); }
     int Allocations() const { return static_cast<int>(replies.Count(kRepAllocSkillPoint)); }
 
-    ui_test::HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
-    ProtocolDispatcher dispatcher;
     game_test::ReplyLog replies;
-    GameShellFake shell;
     Tables tables;
     DollSource dolls;
     Levels levels;

@@ -18,6 +18,7 @@
 #include "game/PaperDollHost.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "game/tests/WorldWindowTest.h"
 #include "gfx/server/AvatarPreview.h"
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"
@@ -160,14 +161,11 @@ std::vector<HWND> OpenSkinWindows()
     return found;
 }
 
-class PetWindowsTest : public ::testing::Test {
+class PetWindowsTest : public game_test::WorldWindowTest {
 protected:
     void SetUp() override
     {
-        RegisterPageBehaviors();
-        shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
-        ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
-        shell.dispatcher = &dispatcher;
+        WorldWindowTest::SetUp();
         SetNewPetHost(&pets);
         SetPaperDollSource(&dolls);
         CRegdata::chosenType = -1;
@@ -184,9 +182,6 @@ protected:
         SetPaperDollSource(nullptr);
         shell.ResetClient();
     }
-
-    void Pump() { game_test::PumpClient(shell); }
-    bool Until(const std::function<bool()>& done) { return game_test::UntilClient(shell, done); }
 
     // The account logged in on both servers with its pets fetched, as pet selection leaves it.
     void LogIn(const char* name, const char* password)
@@ -234,9 +229,6 @@ protected:
         return colours;
     }
 
-    ui_test::HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
-    ProtocolDispatcher dispatcher;
-    GameShellFake shell;
     FakeNewPets pets;
     FakeDollSource dolls;
 };

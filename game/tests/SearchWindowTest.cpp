@@ -15,6 +15,7 @@
 #include "game/GameWindowsProgram.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "game/tests/WorldWindowTest.h"
 #include "im/ImSessionHost.h"
 #include "im/im_manager_t.h"
 #include "net/CBusinessInterface.h"
@@ -69,15 +70,12 @@ std::string AfterToken(const std::string& body)
     return semicolon == std::string::npos ? std::string() : body.substr(semicolon + 1);
 }
 
-class SearchWindowTest : public ::testing::Test {
+class SearchWindowTest : public game_test::WorldWindowTest {
 protected:
     void SetUp() override
     {
-        RegisterPageBehaviors();
-        shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
-        ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
+        WorldWindowTest::SetUp();
         shell.imPort = ProsodyPort(FELBIX_PROSODY_DIR);
-        shell.dispatcher = &dispatcher;
         shell.StartIm();
         shell.ConnectGameServer();
         shell.client->Login("seeker1", "seeker123", "felbix-test", 1);
@@ -96,19 +94,7 @@ protected:
         shell.ResetClient();
     }
 
-    void Pump()
-    {
-        shell.client->Poll();
-        if (im_manager_t* im = shell.Im())
-            im->Poll();
-        if (pal)
-            pal->Poll();
-        ui_test::Pump();
-    }
-    bool Until(const std::function<bool()>& done)
-    {
-        return felbix_test::WaitUntil(done, [this] { Pump(); });
-    }
+    void Pump() override { PumpWithIm(pal.get()); }
 
     CHtmlSearch& Open()
     {
@@ -181,11 +167,8 @@ protected:
         ASSERT_FALSE(Disabled("add"));
     }
 
-    ui_test::HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
-    ProtocolDispatcher dispatcher;
     // Registered before any window, so it hears every reply.
     ReplyLog replies;
-    GameShellFake shell;
     std::unique_ptr<CHtmlSearch> window;
     ImProcessData palData;
     std::unique_ptr<im_manager_t> pal;

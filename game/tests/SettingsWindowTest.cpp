@@ -20,6 +20,7 @@
 #include "game/OpenSettingsWindows.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
+#include "game/tests/WorldWindowTest.h"
 #include "im/im_manager_t.h"
 #include "net/CBusinessInterface.h"
 #include "net/FixedField.h"
@@ -155,14 +156,11 @@ std::string ClassOf(HWND page, const std::string& id)
     return AttributeOf(FirstById(page, id.c_str()), "class");
 }
 
-class SettingsWindowTest : public ::testing::Test {
+class SettingsWindowTest : public game_test::WorldWindowTest {
 protected:
     void SetUp() override
     {
-        RegisterPageBehaviors();
-        shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
-        ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
-        shell.dispatcher = &dispatcher;
+        WorldWindowTest::SetUp();
         shell.dataRoot = userData.Path() + "felbix\\";
         shell.mainWindow = MakeMainWindow();
         gTrayChoices.clear();
@@ -180,9 +178,6 @@ protected:
         shell.ResetClient();
         DestroyWindow(shell.mainWindow);
     }
-
-    void Pump() { PumpClient(shell); }
-    bool Until(const std::function<bool()>& done) { return UntilClient(shell, done); }
 
     int AwaitReply(int replyId)
     {
@@ -257,9 +252,6 @@ protected:
     }
 
     TempFolder userData;
-    ui_test::HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
-    ProtocolDispatcher dispatcher;
-    GameShellFake shell;
     ReplyLog replies;
     SavedValue autoLoginValue{UserRegistry::kAutoLoginPath};
     SavedValue autoRunValue{UserRegistry::kAutoRunPath};

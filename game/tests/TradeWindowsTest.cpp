@@ -17,6 +17,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "net/CBusinessInterface.h"
+#include "game/tests/WorldWindowTest.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
@@ -33,7 +34,6 @@
 namespace {
 
 namespace dom = htmlayout::dom;
-using ui_test::HtmlWindowFixture;
 
 using game_test::SampleItems;
 
@@ -196,14 +196,11 @@ std::vector<std::string> Pieces(const std::vector<PackageItem>& entries)
     return out;
 }
 
-class TradeWindowsTest : public ::testing::Test {
+class TradeWindowsTest : public game_test::WorldWindowTest {
 protected:
     void SetUp() override
     {
-        RegisterPageBehaviors();
-        shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
-        ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
-        shell.dispatcher = &dispatcher;
+        WorldWindowTest::SetUp();
         shell.items = SampleItems();
         SetPackageSource(&packages);
         SetGiftHost(&roster);
@@ -220,9 +217,6 @@ protected:
         shell.ResetClient();
     }
 
-    void Pump() { game_test::PumpClient(shell); }
-    bool Until(const std::function<bool()>& done) { return game_test::UntilClient(shell, done); }
-
     // The account logged in with its pet selected, as pet selection leaves it.
     void SelectPet(const char* account, const char* password, int roleId)
     {
@@ -231,10 +225,8 @@ protected:
     template <class Window>
     HWND Open(Window& window)
     {
-        HWND made = window.CreateAsChild(nullptr);
+        HWND made = WorldWindowTest::Open(window);
         EXPECT_NE(made, nullptr);
-        window.ShowWindow(SW_SHOWNOACTIVATE);
-        ui_test::Pump();
         return made;
     }
     template <class Window>
@@ -272,9 +264,6 @@ protected:
         return other.selectedRole ? other.selectedRole->package : std::vector<PackageItem>();
     }
 
-    HtmlWindowFixture ui{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
-    ProtocolDispatcher dispatcher;
-    game_test::GameShellFake shell;
     FakePackages packages{shell};
     FakeRoster roster;
     // Made before the log, so the windows hear the replies first.

@@ -254,10 +254,11 @@ TEST_F(WebSiteTest, TheRankingOfThePetCentreIsTheWorldsOwn)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(url.GetAddress(), site + "topuser.htm");
     const HWND page = url.GetPageWindow()->m_hWnd;
-    // The pets of the loopback world, the most experienced first.
+    // The pets of the loopback world, the most experienced first: once the world's page (with its
+    // link to the club) has replaced the packaged one, which has a board of its own.
     ASSERT_TRUE(felbix_test::WaitUntil(
         [&] {
-            return FirstById(page, "board") &&
+            return FirstById(page, "toclub") && FirstById(page, "board") &&
                    htmlayout::dom::element(FirstById(page, "board")).find_all("tr").size() > 1;
         },
         ui_test::Pump));
