@@ -74,7 +74,7 @@ void CHtmSelectPet::EditPage(std::string& text)
 
 void CHtmSelectPet::OnPageMade()
 {
-    CBusinessInterface* client = &shell_.GameClient();
+    GameServerHost* client = &shell_.GameClient();
     HWND page = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
     if (rowMade_ && page) {
         HELEMENT root = nullptr;
