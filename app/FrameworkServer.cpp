@@ -169,7 +169,6 @@ bool FrameworkServer::Init()
         auto builder = std::make_unique<GfxObjHelper>(host->GetWorld(), *host);
         petPreviews_ = std::make_unique<PetPreviewProgram>(host->GetWorld(), *builder);
         SetPaperDollSource(petPreviews_.get());
-        SetNewPetHost(petPreviews_.get());
         builder_ = std::move(builder);
     }
     behavior_ = Neighbours::Behavior().NewServer(Neighbours::World().GetBehControl(), builder_.get());
@@ -297,7 +296,6 @@ void FrameworkServer::ShutdownServers()
     ShutdownAndDelete(im_);
     ShutdownAndDelete(behavior_);
     SetPaperDollSource(nullptr);
-    SetNewPetHost(nullptr);
     petPreviews_.reset();
     builder_.reset();
     Neighbours::World().ClearAvatars();

@@ -84,8 +84,8 @@ void CHtmlAttrib::MyCallback::OnPetInfo()
         ::PostMessageA(window_.m_hWnd, kHtmlRefreshMessage, 0, 0);
 }
 
-CHtmlAttrib::CHtmlAttrib(GameShell& shell, int userId)
-    : Base(FindWindowClass("CHtmlAttrib")->page), shell_(shell), viewedUserId_(userId)
+CHtmlAttrib::CHtmlAttrib(GameShell& shell, PetInfoHost* tables, int userId)
+    : Base(FindWindowClass("CHtmlAttrib")->page), shell_(shell), tables_(tables), viewedUserId_(userId)
 {
     infoRequest_ = std::make_unique<MyCallback>(*this);
     infoRequest_->record.Clear();
@@ -97,9 +97,9 @@ CHtmlAttrib::~CHtmlAttrib()
         im->RemoveInfoCallback(infoRequest_.get());
 }
 
-CHtmlAttrib* CHtmlAttrib::Open(GameShell& shell, HWND parent, int userId)
+CHtmlAttrib* CHtmlAttrib::Open(GameShell& shell, PetInfoHost* tables, HWND parent, int userId)
 {
-    return CreateOpenWindow(new CHtmlAttrib(shell, userId), parent);
+    return CreateOpenWindow(new CHtmlAttrib(shell, tables, userId), parent);
 }
 
 bool CHtmlAttrib::IsOwnPet() const
@@ -347,7 +347,7 @@ void CHtmlAttrib::FillEquipmentTab()
         return;
     FillTitle(page);
     const PetInfo& r = infoRequest_->record;
-    PetInfoHost* tables = GetPetInfoHost();
+    PetInfoHost* tables = tables_;
     for (int s = 1; s <= kEquipmentSlots; ++s) {
         dom::element slot(PageElementById(page, Num(s).c_str()));
         if (!slot.is_valid())
@@ -387,7 +387,7 @@ void CHtmlAttrib::ShowItemTip(const std::string& id)
     if (id.empty() || *end != '\0' || slot < 1 || slot > kEquipmentSlots)
         return;
     const int itemId = infoRequest_->record.equippedItems[slot - 1];
-    PetInfoHost* tables = GetPetInfoHost();
+    PetInfoHost* tables = tables_;
     PetItemTexts item;
     if (itemId == 0 || !tables || !tables->FindItem(itemId, item))
         return;
@@ -429,7 +429,7 @@ std::string CHtmlAttrib::BuildSkillPage(const std::string& page)
     const std::string fightRow = TagBlockInner(text, "<skill>", "</skill>");
     std::string fightRows;
     const RoleRecord* role = IsOwnPet() ? shell_.GameClient().selectedRole : nullptr;
-    PetInfoHost* tables = GetPetInfoHost();
+    PetInfoHost* tables = tables_;
     if (role && tables && !fightRow.empty()) {
         for (const SkillRecord& skill : role->skills) {
             const int v = skill.skillStrength;

@@ -20,8 +20,6 @@ namespace dom = htmlayout::dom;
 
 namespace {
 
-GiftHost* g_giftHost = nullptr;
-
 constexpr UINT kPopupRequestSinking = 0x8007;
 
 // The account of an IM address: the part before the at sign.
@@ -48,17 +46,10 @@ dom::element OptionHolder(const dom::element& select)
 
 }  // namespace
 
-void SetGiftHost(GiftHost* host)
+CHtmlGive::CHtmlGive(GameShell& shell, PackageHost* packages, GiftHost* gifts)
+    : Base(FindWindowClass("CHtmlGive")->page), shell_(shell), packages_(packages), gifts_(gifts), lists_(packages)
 {
-    g_giftHost = host;
 }
-
-GiftHost* GetGiftHost()
-{
-    return g_giftHost;
-}
-
-CHtmlGive::CHtmlGive(GameShell& shell) : Base(FindWindowClass("CHtmlGive")->page), shell_(shell) {}
 
 HWND CHtmlGive::CreateAsChild(HWND parent)
 {
@@ -115,7 +106,7 @@ void CHtmlGive::SelectCategory(int category)
     if (category == category_ || category < 0 || category >= kTradeCategories)
         return;
     category_ = category;
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (host && host->HasOwnPet()) {
         shell_.FireEvent("opengiftbox");
         shell_.SetBoardInt("giftboxtype", category_);
@@ -137,7 +128,7 @@ void CHtmlGive::FillBuddyList()
         caption.set_text(L"", 0);
     if (holder.is_valid())
         SetElementHtmlAnsi(holder, "");
-    GiftHost* host = GetGiftHost();
+    GiftHost* host = gifts_;
     const std::vector<BuddyInfo> roster = host ? host->Roster() : std::vector<BuddyInfo>();
     if (roster.empty())
         return;
@@ -231,7 +222,7 @@ void CHtmlGive::MoveToGift(int key)
 
 void CHtmlGive::MoveBack(int key)
 {
-    if (!lists_.PutBack(key, ListedInCategory(key, category_)))
+    if (!lists_.PutBack(key, lists_.ListedInCategory(key, category_)))
         return;
     RenderPackage();
     RenderGifts();
@@ -281,7 +272,7 @@ bool CHtmlGive::OnProtocol(int replyId, int result)
 
 void CHtmlGive::OnGiveReply(int result)
 {
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (host && host->HasOwnPet()) {
         shell_.FireEvent("giveitem");
         shell_.SetBoardInt("result", result);

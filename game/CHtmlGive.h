@@ -20,11 +20,14 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class GiftHost;
+
 class CHtmlGive : public CWinHtmlT<CHtmlGive>, public CpetCenterSubWnd, public ProtocolDispatcher::ProtocolHandle {
 public:
     using Base = CWinHtmlT<CHtmlGive>;
 
-    explicit CHtmlGive(GameShell& shell);
+    // The package and the roster come from the sources given (null: none).
+    CHtmlGive(GameShell& shell, PackageHost* packages, GiftHost* gifts);
 
     HWND CreateAsChild(HWND parent) override;
 
@@ -70,6 +73,8 @@ private:
     HWND Page() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
 
     GameShell& shell_;
+    PackageHost* packages_;
+    GiftHost* gifts_;
     TradeLists lists_;
     std::string packageTemplate_;
     std::string giftTemplate_;

@@ -58,7 +58,10 @@ int MirrorSlotOf(const std::string& id, bool icon)
     return *end == '\0' && n >= 1 && n <= CHtmlMirror::kSlots ? static_cast<int>(n) : 0;
 }
 
-CHtmlMirror::CHtmlMirror(GameShell& shell) : Base(FindWindowClass("CHtmlMirror")->page), shell_(shell) {}
+CHtmlMirror::CHtmlMirror(GameShell& shell, PackageHost* packages)
+    : Base(FindWindowClass("CHtmlMirror")->page), shell_(shell), packages_(packages)
+{
+}
 
 void CHtmlMirror::PlaceBeside(HWND owner, int gap)
 {
@@ -101,7 +104,7 @@ LRESULT CHtmlMirror::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
             preview_ = nullptr;
         }
     }
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (shopPreview_) {
         shown_ = PetInfo();
         if (host)
@@ -144,7 +147,7 @@ void CHtmlMirror::TryOnItem(int itemId)
 
 void CHtmlMirror::UpdateView()
 {
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (!shopPreview_) {
         PetInfo own;
         if (host && host->OwnPetRecord(own))
@@ -215,7 +218,7 @@ void CHtmlMirror::ShowSlotInfo(int slot)
         return;
     // Emptied first: a slot the pet itself leaves empty (a try-on) shows no tip, not the last one.
     SetElementHtmlAnsi(info, "");
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     PetInfo own;
     ItemInfo item;
     if (!host || !host->OwnPetRecord(own) || own.equippedItems[slot - 1] == 0 ||
@@ -237,7 +240,7 @@ void CHtmlMirror::TakeOffSlot(int slot)
         }
         return;
     }
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     PetInfo own;
     PackageItem entry;
     if (!host || !host->OwnPetRecord(own) || own.equippedItems[slot - 1] == 0 ||

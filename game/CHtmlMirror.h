@@ -19,6 +19,8 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class PackageHost;
+
 class CHtmlMirror : public CWinHtmlT<CHtmlMirror>, public ProtocolDispatcher::ProtocolHandle {
 public:
     using Base = CWinHtmlT<CHtmlMirror>;
@@ -26,7 +28,8 @@ public:
     static constexpr const char* kAttributeIds = "strength agility fitness wisdom charm armor";
     static constexpr int kSlots = 16;
 
-    explicit CHtmlMirror(GameShell& shell);
+    // The own pet and its package come from the source given (null: none).
+    CHtmlMirror(GameShell& shell, PackageHost* packages);
 
     BEGIN_MSG_MAP(CHtmlMirror)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -78,6 +81,7 @@ private:
     HWND Page() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
 
     GameShell& shell_;
+    PackageHost* packages_;
     std::unique_ptr<CPaperDoll> doll_;
     HWND preview_ = nullptr;
     bool shopPreview_ = false;

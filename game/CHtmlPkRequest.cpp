@@ -9,26 +9,16 @@
 #include "ui/PageHelpers.h"
 #include "ui/WindowClassTable.h"
 
-namespace {
-
-uint32_t FightClock()
-{
-    FightHost* host = InstalledFightHost();
-    return host ? host->Now() : GetTickCount();
-}
-
-}  // namespace
-
-CHtmlPkRequest::CHtmlPkRequest(const PetInfo& challenger)
-    : Base(FindWindowClass("CHtmlPkRequest")->page), challenger_(challenger)
+CHtmlPkRequest::CHtmlPkRequest(FightHost* fights, const PetInfo& challenger)
+    : Base(FindWindowClass("CHtmlPkRequest")->page), fights_(fights), challenger_(challenger)
 {
 }
 
 CHtmlPkRequest::~CHtmlPkRequest() = default;
 
-CHtmlPkRequest* CHtmlPkRequest::Open(const PetInfo& challenger, HWND parent)
+CHtmlPkRequest* CHtmlPkRequest::Open(FightHost* fights, const PetInfo& challenger, HWND parent)
 {
-    return CreateOpenWindow(new CHtmlPkRequest(challenger), parent);
+    return CreateOpenWindow(new CHtmlPkRequest(fights, challenger), parent);
 }
 
 std::string CHtmlPkRequest::ChallengerName(const PetInfo& challenger)
@@ -44,7 +34,8 @@ LRESULT CHtmlPkRequest::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     if (at != std::string::npos)
         text.replace(at, 12, PageTextOfUtf8(ChallengerName(challenger_)));
     const LRESULT result = text.empty() ? Base::OnCreate(nullptr) : Base::OnCreate(&text);
-    timer_ = std::make_unique<ActivityTimer>(*this, &FightClock, kAnswerTimeMs);
+    timer_ = std::make_unique<ActivityTimer>(
+        *this, [fights = fights_] { return fights ? fights->Now() : GetTickCount(); }, kAnswerTimeMs);
     ShowTimeLeft();
     CenterOnOwner(m_hWnd);
     return result;
@@ -100,7 +91,7 @@ void CHtmlPkRequest::Answer(bool accept)
     if (answered_)
         return;
     answered_ = true;
-    if (FightHost* host = InstalledFightHost())
+    if (FightHost* host = fights_)
         host->Respond(accept);
     if (m_hWnd)
         ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);

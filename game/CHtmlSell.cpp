@@ -19,7 +19,10 @@ constexpr int kWardrobe = 1;
 
 }  // namespace
 
-CHtmlSell::CHtmlSell(GameShell& shell) : Base(FindWindowClass("CHtmlSell")->page), shell_(shell) {}
+CHtmlSell::CHtmlSell(GameShell& shell, PackageHost* packages)
+    : Base(FindWindowClass("CHtmlSell")->page), shell_(shell), packages_(packages), lists_(packages)
+{
+}
 
 HWND CHtmlSell::CreateAsChild(HWND parent)
 {
@@ -74,7 +77,7 @@ void CHtmlSell::ChangeCategory(int category)
     if (category == category_ || category < 0 || category >= kTradeCategories)
         return;
     category_ = category;
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (host && host->HasOwnPet()) {
         shell_.FireEvent("opencallback");
         shell_.SetBoardInt("callbacktype", category_);
@@ -133,11 +136,11 @@ void CHtmlSell::MoveToPackage(int key)
 {
     if (salePending_ || !lists_.FindChosenRow(key))
         return;
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     const bool ownPet = host && host->HasOwnPet();
     if (ownPet)
         shell_.RebuildOwnItems();
-    lists_.PutBack(key, ownPet && ListedInCategory(key, category_));
+    lists_.PutBack(key, ownPet && lists_.ListedInCategory(key, category_));
     RenderPackageTable();
     RenderSellTable();
     ShowTotal();
@@ -176,7 +179,7 @@ bool CHtmlSell::OnProtocol(int replyId, int result)
 void CHtmlSell::OnSellReply(int result)
 {
     salePending_ = false;
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (host && host->HasOwnPet()) {
         shell_.FireEvent("sellitem");
         shell_.SetBoardInt("result", result);

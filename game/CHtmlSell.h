@@ -25,7 +25,8 @@ class CHtmlSell : public CWinHtmlT<CHtmlSell>, public CpetCenterSubWnd, public P
 public:
     using Base = CWinHtmlT<CHtmlSell>;
 
-    explicit CHtmlSell(GameShell& shell);
+    // The package comes from the source given (null: none).
+    CHtmlSell(GameShell& shell, PackageHost* packages);
 
     HWND CreateAsChild(HWND parent) override;
 
@@ -70,6 +71,7 @@ private:
     HWND Page() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
 
     GameShell& shell_;
+    PackageHost* packages_;
     TradeLists lists_;
     std::string sellTemplate_;
     std::string packageTemplate_;

@@ -10,7 +10,6 @@
 #include "game/CHtmlLiteTrans.h"
 #include "game/CHtmlLogin.h"
 #include "game/OpenAccountWindows.h"
-#include "game/OpenActivityWindows.h"
 #include "game/OpenAttribWindows.h"
 #include "game/OpenPetWindows.h"
 #include "foundation/core/ConsoleColor.h"
@@ -24,8 +23,8 @@ constexpr const char* kActivityClasses[][2] = {
 
 }  // namespace
 
-GameWindowsProgram::GameWindowsProgram(GameShell& shell)
-    : shell_(shell), games_(shell), centre_(shell, ActivityHostRelay())
+GameWindowsProgram::GameWindowsProgram(GameShell& shell, const GameHosts& hosts)
+    : shell_(shell), hosts_(hosts), games_(shell), centre_(shell, hosts)
 {
 }
 
@@ -57,7 +56,7 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
             return;
         }
     }
-    if (OpenPetWindow(shell_, windowClass, parent, show))
+    if (OpenPetWindow(shell_, hosts_.newPets, windowClass, parent, show))
         return;
     LogUnknownWindowClass(windowClass);
 }
@@ -70,7 +69,7 @@ void GameWindowsProgram::LogUnknownWindowClass(const char* windowClass)
 
 void GameWindowsProgram::OpenChangeColor(HWND parent)
 {
-    OpenChangeColorWindow(shell_, parent);
+    OpenChangeColorWindow(shell_, hosts_.newPets, parent);
 }
 
 bool GameWindowsProgram::OpenPetCentrePage(const char* word)
@@ -80,7 +79,7 @@ bool GameWindowsProgram::OpenPetCentrePage(const char* word)
 
 HWND GameWindowsProgram::CreatePetInfoWindow(HWND parent, int userId)
 {
-    return OpenPetInfoWindow(shell_, parent, userId);
+    return OpenPetInfoWindow(shell_, hosts_.petInfo, parent, userId);
 }
 
 HWND GameWindowsProgram::CreateLitePanel(int itemType, HWND parent)

@@ -15,15 +15,15 @@ void LogNotMade(const char* windowClass)
 
 }  // namespace
 
-bool OpenPetWindow(GameShell& shell, const char* windowClass, HWND parent, int show)
+bool OpenPetWindow(GameShell& shell, NewPetHost* pets, const char* windowClass, HWND parent, int show)
 {
     if (!windowClass)
         return false;
     bool made = false;
     if (std::strcmp(windowClass, "CHtmlRegPet") == 0)
-        made = CHtmlRegPet::Open(shell, parent, show) != nullptr;
+        made = CHtmlRegPet::Open(shell, pets, parent, show) != nullptr;
     else if (std::strcmp(windowClass, "CHtmlRetPet2") == 0)
-        made = CHtmlRetPet2::Open(shell, parent, show) != nullptr;
+        made = CHtmlRetPet2::Open(shell, pets, parent, show) != nullptr;
     else
         return false;
     if (!made)
@@ -31,8 +31,8 @@ bool OpenPetWindow(GameShell& shell, const char* windowClass, HWND parent, int s
     return true;
 }
 
-void OpenChangeColorWindow(GameShell& shell, HWND parent)
+void OpenChangeColorWindow(GameShell& shell, NewPetHost* pets, HWND parent)
 {
-    if (!CHtmlRetPet2::OpenChangeColor(shell, parent))
+    if (!CHtmlRetPet2::OpenChangeColor(shell, pets, parent))
         LogNotMade("CHtmlRetPet2");
 }

@@ -160,9 +160,9 @@ bool TradeKeyAfter(const std::string& id, const char* prefix, int& key)
     return true;
 }
 
-bool ListedInCategory(int key, int category)
+bool TradeLists::ListedInCategory(int key, int category) const
 {
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (!host || !host->HasOwnPet())
         return false;
     for (const PackageItem& entry : host->PackageEntries(category, -1)) {
@@ -186,7 +186,7 @@ std::string CutRowTemplate(std::string& page, const char* open, const char* clos
 void TradeLists::Load(GameShell& shell, int category)
 {
     package_.clear();
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (!host || !host->HasOwnPet())
         return;
     for (const PackageItem& entry : host->PackageEntries(category, -1)) {

@@ -21,10 +21,15 @@ class TradeLists {
 public:
     static constexpr int kCellsPerRow = 4;
 
+    // The package rows come from the source given (null: none).
+    explicit TradeLists(PackageHost* packages) : packages_(packages) {}
+
     // The package rows of that category from the package source; empty without an own pet.
     // Entries whose item the table does not know are left out (they could be neither shown nor
     // described).
     void Load(GameShell& shell, int category);
+    // Whether the package source lists the entry within the category.
+    bool ListedInCategory(int key, int category) const;
 
     // One piece of the package row to the chosen list (its row there grows, or a copy with count 1
     // is appended); a package row at 0 goes. False when there is no such row or it is worn.
@@ -50,6 +55,7 @@ public:
     int64_t ChosenSaleValue() const;
 
 private:
+    PackageHost* packages_;
     std::vector<PackageItemInfo> package_;
     std::vector<PackageItemInfo> chosen_;
 };
@@ -71,8 +77,6 @@ int ItemSaleValue(const ItemInfo& item);
 int64_t RowSaleValue(const PackageItemInfo& row);
 // The key after a prefix ("packageitem12" gives 12); false for anything else.
 bool TradeKeyAfter(const std::string& id, const char* prefix, int& key);
-// Whether the package source lists the entry within the category.
-bool ListedInCategory(int key, int category);
 
 // The text between the first open marker and the next close marker of the page, cut out of it;
 // empty (page unchanged) when a marker is missing.

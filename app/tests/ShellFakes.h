@@ -119,6 +119,7 @@ public:
         *out = row->second;
         return true;
     }
+    const SpellInfo* FindSpell(int) override { return nullptr; }
     BehControl* GetBehControl() override { return nullptr; }
     MBehControl* GetPetHost() override { return nullptr; }
     void SetTwoPetSession(multicat_t*) override {}
