@@ -156,8 +156,12 @@ GameWindowsFace& GameWindows()
     // The game windows need windows: the Windows-free build keeps the default.
 #ifdef _WIN32
     std::unique_ptr<GameWindowsProgram>& program = HeldGameWindows();
-    if (!program)
-        program = std::make_unique<GameWindowsProgram>(ProgramGameShell(), ProgramGameHosts().Record());
+    if (!program) {
+        GameHosts hosts = ProgramGameHosts().Record();
+        if (PhotoHost* photos = Installed<PhotoHost>())
+            hosts.photos = photos;
+        program = std::make_unique<GameWindowsProgram>(ProgramGameShell(), hosts);
+    }
     return Choose<GameWindowsFace>(*program);
 #else
     static GameWindowsNotBuilt program;
@@ -227,6 +231,11 @@ void Install(GameClientFace* face)
 void Install(DesktopFace* face)
 {
     Installed<DesktopFace>() = face;
+}
+
+void Install(PhotoHost* photos)
+{
+    Installed<PhotoHost>() = photos;
 }
 
 }  // namespace Neighbours

@@ -689,7 +689,7 @@ TEST_F(GameWindowsTest, LogoutReturnsToLogin)
 // The program's face opens the windows that exist and logs the others.
 TEST_F(GameWindowsTest, TheFaceOpensLoginAndSelection)
 {
-    GameWindowsProgram face(shell);
+    GameWindowsProgram face(shell, GameHosts{});
     const size_t before = OpenSkinWindows().size();
     face.OpenWindow("CHtmlLogin", nullptr, -1);
     EXPECT_EQ(OpenSkinWindows().size(), before + 1);

@@ -203,7 +203,10 @@ using Replies = game_test::ReplyLog;
 // so it hears the replies of its uses first), opened without the centre.
 class PackageWindows {
 public:
-    explicit PackageWindows(GameShell& shell) : package_(shell, &mirror_), mirror_(shell) {}
+    PackageWindows(GameShell& shell, PackageHost* packages)
+        : package_(shell, packages, &mirror_), mirror_(shell, packages)
+    {
+    }
     ~PackageWindows() { Close(); }
 
     bool OpenPage(const char* word, HWND parent, int show)
@@ -242,13 +245,11 @@ protected:
         shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
         ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         shell.dispatcher = &dispatcher;
-        SetPackageSource(&packages);
     }
     void TearDown() override
     {
         windows.Close();
         Pump();
-        SetPackageSource(nullptr);
         SetPaperDollSource(nullptr);
         shell.ResetClient();
     }
@@ -312,7 +313,7 @@ protected:
     FakePackages packages{shell};
     DollSource doll;
     // Made before the log, so the windows hear the replies first.
-    PackageWindows windows{shell};
+    PackageWindows windows{shell, &packages};
     Replies replies;
 };
 

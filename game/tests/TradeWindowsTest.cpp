@@ -206,8 +206,6 @@ protected:
         ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         shell.dispatcher = &dispatcher;
         shell.items = SampleItems();
-        SetPackageSource(&packages);
-        SetGiftHost(&roster);
     }
     void TearDown() override
     {
@@ -216,8 +214,6 @@ protected:
                 DestroyWindow(window);
         }
         Pump();
-        SetPackageSource(nullptr);
-        SetGiftHost(nullptr);
         shell.ResetClient();
     }
 
@@ -279,8 +275,8 @@ protected:
     FakePackages packages{shell};
     FakeRoster roster;
     // Made before the log, so the windows hear the replies first.
-    CHtmlGive give{shell};
-    CHtmlSell sell{shell};
+    CHtmlGive give{shell, &packages, &roster};
+    CHtmlSell sell{shell, &packages};
     game_test::ReplyLog replies;
 };
 

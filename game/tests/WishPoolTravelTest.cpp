@@ -169,11 +169,9 @@ protected:
         shell.StartIm();
         gShell = &shell;
         im_manager_t::SetOwnRecordFill(&FillOwnRecord);
-        InstallWindowTimers(&clock);
     }
     void TearDown() override
     {
-        InstallWindowTimers(nullptr);
         im_manager_t::SetOwnRecordFill(nullptr);
         gShell = nullptr;
         ui_test::Pump();
@@ -240,7 +238,7 @@ TEST(WishPoolClose, ClosesTheLeadBeforeTheClipsEndOrAfterAMomentWithoutAClip)
 TEST_F(PetCentreFormsTest, AConfirmedResetPlaysTheSecondClipAndClosesOnTheClock)
 {
     LogIn("wisher1", 781);
-    CHtmWishPool pool(shell);
+    CHtmWishPool pool(shell, clock);
     const HWND window = Open(pool);
     ASSERT_NE(window, nullptr);
     const HWND page = PageOf(pool);
@@ -299,7 +297,7 @@ TEST_F(PetCentreFormsTest, AConfirmedResetPlaysTheSecondClipAndClosesOnTheClock)
 TEST_F(PetCentreFormsTest, ARefusedResetShowsTheReasonAndTheButtonWorksAgain)
 {
     LogIn("wisher2", 782);
-    CHtmWishPool pool(shell);
+    CHtmWishPool pool(shell, clock);
     const HWND window = Open(pool);
     ASSERT_NE(window, nullptr);
     const HWND page = PageOf(pool);
@@ -321,7 +319,7 @@ TEST_F(PetCentreFormsTest, ARefusedResetShowsTheReasonAndTheButtonWorksAgain)
 TEST_F(PetCentreFormsTest, NoInTheBoxSendsNothingAndAnAnswerAfterTheCloseIsStillTheWishPools)
 {
     LogIn("wisher3", 783);
-    CHtmWishPool pool(shell);
+    CHtmWishPool pool(shell, clock);
     HWND window = Open(pool);
     ASSERT_NE(window, nullptr);
     shell.boxAnswer = IDCANCEL;
@@ -352,7 +350,7 @@ TEST_F(PetCentreFormsTest, NoInTheBoxSendsNothingAndAnAnswerAfterTheCloseIsStill
 TEST_F(PetCentreFormsTest, AResetThatCannotBeSentLeavesTheButtonUsable)
 {
     // No connection to the server: nothing goes out, so no answer will come.
-    CHtmWishPool pool(shell);
+    CHtmWishPool pool(shell, clock);
     const HWND window = Open(pool);
     ASSERT_NE(window, nullptr);
     LogCapture log;
