@@ -168,7 +168,6 @@ bool FrameworkServer::Init()
     if (MBehControl* host = Neighbours::World().GetPetHost()) {
         auto builder = std::make_unique<GfxObjHelper>(host->GetWorld(), *host);
         petPreviews_ = std::make_unique<PetPreviewProgram>(host->GetWorld(), *builder);
-        SetPaperDollSource(petPreviews_.get());
         builder_ = std::move(builder);
     }
     behavior_ = Neighbours::Behavior().NewServer(Neighbours::World().GetBehControl(), builder_.get());
@@ -295,7 +294,6 @@ void FrameworkServer::ShutdownServers()
     channelMgr_ = nullptr;
     ShutdownAndDelete(im_);
     ShutdownAndDelete(behavior_);
-    SetPaperDollSource(nullptr);
     petPreviews_.reset();
     builder_.reset();
     Neighbours::World().ClearAvatars();

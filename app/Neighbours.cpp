@@ -13,6 +13,7 @@
 #include "app/GiftHostProgram.h"
 #include "app/NewPetHostProgram.h"
 #include "app/PackageHostProgram.h"
+#include "app/PaperDollHostProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PhotoHostProgram.h"
 #include "game/GameHosts.h"
@@ -78,6 +79,7 @@ struct ProgramHosts {
     GiftHostProgram gifts;
     PetInfoHostProgram petInfo;
     NewPetHostProgram newPets;
+    PaperDollHostProgram dolls;
     PhotoHostProgram photos;
 
     GameHosts Record()
@@ -89,6 +91,7 @@ struct ProgramHosts {
         hosts.gifts = &gifts;
         hosts.petInfo = &petInfo;
         hosts.newPets = &newPets;
+        hosts.dolls = &dolls;
         hosts.photos = &photos;
         return hosts;
     }

@@ -7,7 +7,7 @@ namespace {
 NewPetHost* Previews()
 {
     FrameworkServer* framework = FrameworkServer::Instance();
-    return framework ? framework->NewPetPreviews() : nullptr;
+    return framework ? framework->PetPreviews() : nullptr;
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ bool CHtmWishPool::OnProtocol(int replyId, int result)
             kResetClip);
     const bool playing = movie_.GetPlayer() != nullptr;
     timers_.Set(m_hWnd, kCloseTimer,
-                           CloseDelayMs(playing ? movie_.GetFrameCount() : 0, playing ? movie_.GetFrameMs() : 0));
+                CloseDelayMs(playing ? movie_.GetFrameCount() : 0, playing ? movie_.GetFrameMs() : 0));
     return true;
 }
 

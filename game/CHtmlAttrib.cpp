@@ -84,8 +84,8 @@ void CHtmlAttrib::MyCallback::OnPetInfo()
         ::PostMessageA(window_.m_hWnd, kHtmlRefreshMessage, 0, 0);
 }
 
-CHtmlAttrib::CHtmlAttrib(GameShell& shell, PetInfoHost* tables, int userId)
-    : Base(FindWindowClass("CHtmlAttrib")->page), shell_(shell), tables_(tables), viewedUserId_(userId)
+CHtmlAttrib::CHtmlAttrib(GameShell& shell, PetInfoHost* tables, PaperDollHost* dolls, int userId)
+    : Base(FindWindowClass("CHtmlAttrib")->page), shell_(shell), tables_(tables), dolls_(dolls), viewedUserId_(userId)
 {
     infoRequest_ = std::make_unique<MyCallback>(*this);
     infoRequest_->record.Clear();
@@ -97,9 +97,9 @@ CHtmlAttrib::~CHtmlAttrib()
         im->RemoveInfoCallback(infoRequest_.get());
 }
 
-CHtmlAttrib* CHtmlAttrib::Open(GameShell& shell, PetInfoHost* tables, HWND parent, int userId)
+CHtmlAttrib* CHtmlAttrib::Open(GameShell& shell, PetInfoHost* tables, PaperDollHost* dolls, HWND parent, int userId)
 {
-    return CreateOpenWindow(new CHtmlAttrib(shell, tables, userId), parent);
+    return CreateOpenWindow(new CHtmlAttrib(shell, tables, dolls, userId), parent);
 }
 
 bool CHtmlAttrib::IsOwnPet() const
@@ -126,8 +126,8 @@ LRESULT CHtmlAttrib::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     }
     HWND page = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
     if (page) {
-        if (GetPaperDollSource())
-            doll_ = std::make_unique<CPaperDoll>();
+        if (dolls_)
+            doll_ = std::make_unique<CPaperDoll>(dolls_);
         tabControl_ = std::make_unique<TabControl>(this);
         RECT none{0, 0, 0, 0};
         if (!tabControl_->Create(page, none, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0))

@@ -58,8 +58,8 @@ int MirrorSlotOf(const std::string& id, bool icon)
     return *end == '\0' && n >= 1 && n <= CHtmlMirror::kSlots ? static_cast<int>(n) : 0;
 }
 
-CHtmlMirror::CHtmlMirror(GameShell& shell, PackageHost* packages)
-    : Base(FindWindowClass("CHtmlMirror")->page), shell_(shell), packages_(packages)
+CHtmlMirror::CHtmlMirror(GameShell& shell, PackageHost* packages, PaperDollHost* dolls)
+    : Base(FindWindowClass("CHtmlMirror")->page), shell_(shell), packages_(packages), dolls_(dolls)
 {
 }
 
@@ -95,8 +95,8 @@ LRESULT CHtmlMirror::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     const LRESULT result = Base::OnCreate(nullptr);
     HWND page = Page();
-    if (GetPaperDollSource() && page) {
-        doll_ = std::make_unique<CPaperDoll>();
+    if (dolls_ && page) {
+        doll_ = std::make_unique<CPaperDoll>(dolls_);
         RECT area{0, 0, 1, 1};
         preview_ = doll_->Create(page, area, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         if (!AttachPetPreview(*this, preview_) && preview_) {

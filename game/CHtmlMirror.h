@@ -20,6 +20,7 @@
 #include "ui/PageElementNotify.h"
 
 class PackageHost;
+class PaperDollHost;
 
 class CHtmlMirror : public CWinHtmlT<CHtmlMirror>, public ProtocolDispatcher::ProtocolHandle {
 public:
@@ -28,8 +29,9 @@ public:
     static constexpr const char* kAttributeIds = "strength agility fitness wisdom charm armor";
     static constexpr int kSlots = 16;
 
-    // The own pet and its package come from the source given (null: none).
-    CHtmlMirror(GameShell& shell, PackageHost* packages);
+    // The own pet and its package come from the source given, the preview from the paper dolls'
+    // source (null: none).
+    CHtmlMirror(GameShell& shell, PackageHost* packages, PaperDollHost* dolls);
 
     BEGIN_MSG_MAP(CHtmlMirror)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -82,6 +84,7 @@ private:
 
     GameShell& shell_;
     PackageHost* packages_;
+    PaperDollHost* dolls_;
     std::unique_ptr<CPaperDoll> doll_;
     HWND preview_ = nullptr;
     bool shopPreview_ = false;

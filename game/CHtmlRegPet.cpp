@@ -19,14 +19,14 @@ constexpr WPARAM kItemCurrentCode = 1;
 
 }  // namespace
 
-CHtmlRegPet::CHtmlRegPet(GameShell& shell, NewPetHost* pets, int show)
-    : Base(FindWindowClass("CHtmlRegPet")->page), shell_(shell), pets_(pets), show_(show)
+CHtmlRegPet::CHtmlRegPet(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, int show)
+    : Base(FindWindowClass("CHtmlRegPet")->page), shell_(shell), pets_(pets), show_(show), preview_(dolls)
 {
 }
 
-CHtmlRegPet* CHtmlRegPet::Open(GameShell& shell, NewPetHost* pets, HWND parent, int show)
+CHtmlRegPet* CHtmlRegPet::Open(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, HWND parent, int show)
 {
-    return CreateOpenWindow(new CHtmlRegPet(shell, pets, show), parent);
+    return CreateOpenWindow(new CHtmlRegPet(shell, pets, dolls, show), parent);
 }
 
 HWND CHtmlRegPet::Page() const

@@ -21,11 +21,12 @@ public:
     using Base = CWinHtmlT<CHtmlRegPet>;
 
     // show: how the window shows itself; -1 shows it normally and brings it to the foreground.
-    // The texts, rows and colour dialog come from the host given (null: none).
-    CHtmlRegPet(GameShell& shell, NewPetHost* pets, int show);
+    // The texts, rows and colour dialog come from the host given, the preview from the paper dolls'
+    // source (null: none).
+    CHtmlRegPet(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, int show);
 
     // A new species window under the parent, shown. Null when it could not be made.
-    static CHtmlRegPet* Open(GameShell& shell, NewPetHost* pets, HWND parent, int show = -1);
+    static CHtmlRegPet* Open(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, HWND parent, int show = -1);
 
     BEGIN_MSG_MAP(CHtmlRegPet)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)

@@ -53,19 +53,20 @@ uint32_t RandomColour()
 
 }  // namespace
 
-CHtmlRetPet2::CHtmlRetPet2(GameShell& shell, NewPetHost* pets, int show)
-    : Base(FindWindowClass("CHtmlRetPet2")->page), shell_(shell), pets_(pets), show_(show)
+CHtmlRetPet2::CHtmlRetPet2(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, int show)
+    : Base(FindWindowClass("CHtmlRetPet2")->page), shell_(shell), pets_(pets), show_(show), preview_(dolls)
 {
 }
 
-CHtmlRetPet2* CHtmlRetPet2::Open(GameShell& shell, NewPetHost* pets, HWND parent, int show)
+CHtmlRetPet2* CHtmlRetPet2::Open(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, HWND parent, int show)
 {
-    return CreateOpenWindow(new CHtmlRetPet2(shell, pets, show), parent);
+    return CreateOpenWindow(new CHtmlRetPet2(shell, pets, dolls, show), parent);
 }
 
-CHtmlRetPet2* CHtmlRetPet2::OpenChangeColor(GameShell& shell, NewPetHost* pets, HWND parent, int show)
+CHtmlRetPet2* CHtmlRetPet2::OpenChangeColor(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, HWND parent,
+                                            int show)
 {
-    auto* window = new CHtmlRetPet2(shell, pets, show);
+    auto* window = new CHtmlRetPet2(shell, pets, dolls, show);
     window->InitChangeColor();
     return CreateOpenWindow(window, parent);
 }

@@ -34,8 +34,8 @@ std::string CurrentAccount(PhotoHost* host)
 
 }  // namespace
 
-CHtmlShot::CHtmlShot(GameShell& shell, PhotoHost* photos, PackageHost* packages)
-    : Base(FindWindowClass("CHtmlShot")->page), shell_(shell), photos_(photos), packages_(packages)
+CHtmlShot::CHtmlShot(GameShell& shell, PhotoHost* photos, PackageHost* packages, PaperDollHost* dolls)
+    : Base(FindWindowClass("CHtmlShot")->page), shell_(shell), photos_(photos), packages_(packages), dolls_(dolls)
 {
     ListBackgrounds();
 }
@@ -78,7 +78,7 @@ LRESULT CHtmlShot::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         const int left = skin.avatarX - (skin.background.IsComplete() ? skin.background.x : 0);
         const int top = skin.avatarY - (skin.background.IsComplete() ? skin.background.y : 0);
         RECT area{left, top, left + skin.avatar.width, top + skin.avatar.height};
-        doll_ = std::make_unique<CPaperDoll>();
+        doll_ = std::make_unique<CPaperDoll>(dolls_);
         preview_ = doll_->Create(page, area, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         if (preview_) {
             if (const PetInfo* pet = shell_.AvatarRecord(0))

@@ -9,6 +9,7 @@ class FightHost;
 class GiftHost;
 class NewPetHost;
 class PackageHost;
+class PaperDollHost;
 class PetInfoHost;
 class PhotoHost;
 class WindowTimers;
@@ -20,6 +21,7 @@ struct GameHosts {
     GiftHost* gifts = nullptr;
     PetInfoHost* petInfo = nullptr;
     NewPetHost* newPets = nullptr;
+    PaperDollHost* dolls = nullptr;
     PhotoHost* photos = nullptr;
     WindowTimers* timers = nullptr;
 };

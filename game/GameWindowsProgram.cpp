@@ -44,7 +44,7 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
         return;
     }
     if (std::strcmp(windowClass, "CHtmSelectPet") == 0) {
-        CHtmSelectPet::Open(shell_, parent);
+        CHtmSelectPet::Open(shell_, hosts_.dolls, parent);
         return;
     }
     // Password recovery, registration and the profile form.
@@ -56,7 +56,7 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
             return;
         }
     }
-    if (OpenPetWindow(shell_, hosts_.newPets, windowClass, parent, show))
+    if (OpenPetWindow(shell_, hosts_, windowClass, parent, show))
         return;
     LogUnknownWindowClass(windowClass);
 }
@@ -69,7 +69,7 @@ void GameWindowsProgram::LogUnknownWindowClass(const char* windowClass)
 
 void GameWindowsProgram::OpenChangeColor(HWND parent)
 {
-    OpenChangeColorWindow(shell_, hosts_.newPets, parent);
+    OpenChangeColorWindow(shell_, hosts_, parent);
 }
 
 bool GameWindowsProgram::OpenPetCentrePage(const char* word)
@@ -79,7 +79,7 @@ bool GameWindowsProgram::OpenPetCentrePage(const char* word)
 
 HWND GameWindowsProgram::CreatePetInfoWindow(HWND parent, int userId)
 {
-    return OpenPetInfoWindow(shell_, hosts_.petInfo, parent, userId);
+    return OpenPetInfoWindow(shell_, hosts_.petInfo, hosts_.dolls, parent, userId);
 }
 
 HWND GameWindowsProgram::CreateLitePanel(int itemType, HWND parent)

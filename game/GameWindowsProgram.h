@@ -43,7 +43,7 @@ public:
         if (windowClass && std::strcmp(windowClass, "CHtmlsetting") == 0)
             return OpenSettingsWindow(shell_, parent);
         if (windowClass && std::strcmp(windowClass, "CHtmlShot") == 0)
-            return OpenPhotoWindow(shell_, hosts_.photos, hosts_.packages, mode, parent);
+            return OpenPhotoWindow(shell_, hosts_, mode, parent);
         LogUnknownWindowClass(windowClass);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include "foundation/core/Log.h"
 #include "game/CHtmlShot.h"
+#include "game/GameHosts.h"
 
 namespace {
 
@@ -12,19 +13,19 @@ namespace {
 // or other hosts (a new program run in the same process), so that no window keeps one that has gone.
 CHtmlShot* g_shot = nullptr;
 GameShell* g_owner = nullptr;
-PhotoHost* g_photos = nullptr;
-PackageHost* g_packages = nullptr;
+// The hosts it was made over.
+GameHosts g_madeWith;
 
 }  // namespace
 
-HWND OpenPhotoWindow(GameShell& shell, PhotoHost* photos, PackageHost* packages, const char* mode, HWND parent)
+HWND OpenPhotoWindow(GameShell& shell, const GameHosts& hosts, const char* mode, HWND parent)
 {
-    if (!g_shot || g_owner != &shell || g_photos != photos || g_packages != packages) {
+    if (!g_shot || g_owner != &shell || g_madeWith.photos != hosts.photos || g_madeWith.packages != hosts.packages ||
+        g_madeWith.dolls != hosts.dolls) {
         delete g_shot;
-        g_shot = new CHtmlShot(shell, photos, packages);
+        g_shot = new CHtmlShot(shell, hosts.photos, hosts.packages, hosts.dolls);
         g_owner = &shell;
-        g_photos = photos;
-        g_packages = packages;
+        g_madeWith = hosts;
     }
     if (g_shot->m_hWnd && ::IsWindow(g_shot->m_hWnd))
         ::DestroyWindow(g_shot->m_hWnd);
@@ -44,6 +45,5 @@ void ForgetPhotoWindow()
     delete g_shot;
     g_shot = nullptr;
     g_owner = nullptr;
-    g_photos = nullptr;
-    g_packages = nullptr;
+    g_madeWith = GameHosts();
 }

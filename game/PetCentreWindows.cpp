@@ -40,7 +40,7 @@ PetCentreWindows::PetCentreWindows(GameShell& shell, const GameHosts& hosts)
     give_ = std::make_unique<CHtmlGive>(shell, hosts.packages, hosts.gifts);
     shop_ = std::make_unique<CHtmlBuy>(shell, kFirstShopType);
     package_ = std::make_unique<CHtmlPackage>(shell, hosts.packages, nullptr);
-    mirror_ = std::make_unique<CHtmlMirror>(shell, hosts.packages);
+    mirror_ = std::make_unique<CHtmlMirror>(shell, hosts.packages, hosts.dolls);
     package_->SetMirror(mirror_.get());
     webPage_ = std::make_unique<CHtmlUrl>(shell, kFirstWebPage);
 }

@@ -593,7 +593,7 @@ TEST_F(GameWindowsTest, LinksAndEmptyFields)
 TEST_F(GameWindowsTest, PetSelectionSignsInToImAndSwitchesTheUser)
 {
     LogInDemo();
-    CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
+    CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr, nullptr);
     ASSERT_NE(select, nullptr);
     HWND window = select->m_hWnd;
     HWND page = select->GetPageWindow()->m_hWnd;
@@ -633,7 +633,7 @@ TEST_F(GameWindowsTest, FailedImSignInKeepsTheWindowAndStartsAFreshSession)
 {
     LogInDemo();
     shell.ImSession()->SetCredentials("demo", "not-the-password", false);
-    CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
+    CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr, nullptr);
     ASSERT_NE(select, nullptr);
     // Entering before a pet is chosen only asks for one: wait for the first pet, which needs the
     // profile as well as the roles.
@@ -668,7 +668,7 @@ TEST_F(GameWindowsTest, LogoutReturnsToLogin)
         gMainMessages.clear();
         UserRegistry(Places()).SetAutoLoginUser(c.autoLogin ? "demo" : "");
         LogInDemo();
-        CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
+        CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr, nullptr);
         ASSERT_NE(select, nullptr);
         HWND window = select->m_hWnd;
         HWND page = select->GetPageWindow()->m_hWnd;

@@ -203,8 +203,8 @@ using Replies = game_test::ReplyLog;
 // so it hears the replies of its uses first), opened without the centre.
 class PackageWindows {
 public:
-    PackageWindows(GameShell& shell, PackageHost* packages)
-        : package_(shell, packages, &mirror_), mirror_(shell, packages)
+    PackageWindows(GameShell& shell, PackageHost* packages, PaperDollHost* dolls)
+        : package_(shell, packages, &mirror_), mirror_(shell, packages, dolls)
     {
     }
     ~PackageWindows() { Close(); }
@@ -239,6 +239,8 @@ private:
 
 class PackageWindowsTest : public ::testing::Test {
 protected:
+    // The mirror shows the pet only with the paper dolls' source.
+    explicit PackageWindowsTest(bool withDolls = false) : windows(shell, &packages, withDolls ? &doll : nullptr) {}
     void SetUp() override
     {
         RegisterPageBehaviors();
@@ -250,7 +252,6 @@ protected:
     {
         windows.Close();
         Pump();
-        SetPaperDollSource(nullptr);
         shell.ResetClient();
     }
 
@@ -313,7 +314,7 @@ protected:
     FakePackages packages{shell};
     DollSource doll;
     // Made before the log, so the windows hear the replies first.
-    PackageWindows windows{shell, &packages};
+    PackageWindows windows;
     Replies replies;
 };
 
@@ -400,9 +401,14 @@ TEST_F(PackageWindowsTest, PackedItemTableShowsItsChineseNames)
     EXPECT_EQ(effect, "饱食加十五点");
 }
 
-TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
+// The same windows with a paper dolls' source: the mirror shows the pet.
+class PackageWindowsDollTest : public PackageWindowsTest {
+protected:
+    PackageWindowsDollTest() : PackageWindowsTest(true) {}
+};
+
+TEST_F(PackageWindowsDollTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
 {
-    SetPaperDollSource(&doll);
     SelectBag("bag3", 723);
     Open("riyongpin");
     EXPECT_EQ(windows.Mirror().m_hWnd, nullptr) << "no preview beside the daily goods";

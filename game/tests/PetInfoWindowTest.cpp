@@ -275,7 +275,6 @@ protected:
         shell.StartIm();
         gClient = shell.client.get();
         im_manager_t::SetOwnRecordFill(&FillFromRole);
-        SetPaperDollSource(&dolls);
         PetLevelTable::Install(&levels);
     }
     void TearDown() override
@@ -284,7 +283,6 @@ protected:
             DestroyWindow(window);
         Pump();
         PetLevelTable::Install(nullptr);
-        SetPaperDollSource(nullptr);
         im_manager_t::SetOwnRecordFill(nullptr);
         gClient = nullptr;
         if (pal)
@@ -328,7 +326,7 @@ protected:
     // The window of the user's pet, shown without the foreground.
     CHtmlAttrib* Open(int userId)
     {
-        CHtmlAttrib* w = CHtmlAttrib::Open(shell, &tables, nullptr, userId);
+        CHtmlAttrib* w = CHtmlAttrib::Open(shell, &tables, &dolls, nullptr, userId);
         if (!w)
             return nullptr;
         window = w->m_hWnd;
@@ -684,6 +682,7 @@ TEST_F(PetInfoWindowTest, AnOfflineOrUnknownUserGetsTheClearedRecord)
     // Made through the game windows' face, as the dialog commands make it.
     GameHosts hosts;
     hosts.petInfo = &tables;
+    hosts.dolls = &dolls;
     GameWindowsProgram face(shell, hosts);
     window = face.CreatePetInfoWindow(nullptr, UserIdOfJid("nobody@localhost"));
     ASSERT_NE(window, nullptr);

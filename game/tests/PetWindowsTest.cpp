@@ -169,7 +169,6 @@ protected:
         shell.accountPort = FixturePort("game_gameserver.ports", "world-account");
         ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         shell.dispatcher = &dispatcher;
-        SetPaperDollSource(&dolls);
         CRegdata::chosenType = -1;
         CRegdata::chosenName.clear();
         CRegdata::chosenColors = {};
@@ -180,7 +179,6 @@ protected:
         for (HWND w : OpenSkinWindows())
             DestroyWindow(w);
         ui_test::Pump();
-        SetPaperDollSource(nullptr);
         shell.ResetClient();
     }
 
@@ -272,7 +270,7 @@ TEST_F(PetWindowsTest, ANewAccountAdoptsAPetWithItsChosenColours)
     LogIn("petnew", "petnew123");
     ASSERT_TRUE(Roles()->empty());
 
-    CHtmlRegPet* species = CHtmlRegPet::Open(shell, &pets, nullptr, SW_SHOWNOACTIVATE);
+    CHtmlRegPet* species = CHtmlRegPet::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(species, nullptr);
     HWND page = Page(*species);
     // Nothing chosen before: the cat boy, its texts, the own pet and the preview.
@@ -317,7 +315,7 @@ TEST_F(PetWindowsTest, ANewAccountAdoptsAPetWithItsChosenColours)
     EXPECT_EQ(shell.commands, (std::vector<std::string>{"buypet2"}));
     ASSERT_TRUE(Until([&] { return OpenSkinWindows().empty(); }));
 
-    CHtmlRetPet2* colours = CHtmlRetPet2::Open(shell, &pets, nullptr, SW_SHOWNOACTIVATE);
+    CHtmlRetPet2* colours = CHtmlRetPet2::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(colours, nullptr);
     HWND page2 = Page(*colours);
     EXPECT_TRUE(colours->FirstPet());
@@ -379,7 +377,7 @@ TEST_F(PetWindowsTest, ANewAccountAdoptsAPetWithItsChosenColours)
     Click(page2, "prev");
     EXPECT_EQ(shell.commands, (std::vector<std::string>{"buypet"}));
     ASSERT_TRUE(Until([&] { return OpenSkinWindows().empty(); }));
-    species = CHtmlRegPet::Open(shell, &pets, nullptr, SW_SHOWNOACTIVATE);
+    species = CHtmlRegPet::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(species, nullptr);
     page = Page(*species);
     EXPECT_TRUE(dom::element(ById(page, "dogboy")).get_state(STATE_CURRENT));
@@ -391,7 +389,7 @@ TEST_F(PetWindowsTest, ANewAccountAdoptsAPetWithItsChosenColours)
     Click(page, "next");
     ASSERT_TRUE(Until([&] { return OpenSkinWindows().empty(); }));
 
-    colours = CHtmlRetPet2::Open(shell, &pets, nullptr, SW_SHOWNOACTIVATE);
+    colours = CHtmlRetPet2::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(colours, nullptr);
     EXPECT_EQ(CRegdata::chosenColors, chosen) << "the colours survive between the windows";
     HWND window = colours->m_hWnd;
@@ -418,7 +416,7 @@ TEST_F(PetWindowsTest, ChangeColourRecoloursTheSelectedPet)
 {
     LogIn("petpaint", "petpaint123");
     {
-        CHtmlRetPet2* refused = CHtmlRetPet2::OpenChangeColor(shell, &pets, nullptr, SW_SHOWNOACTIVATE);
+        CHtmlRetPet2* refused = CHtmlRetPet2::OpenChangeColor(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
         ASSERT_NE(refused, nullptr);
         HWND window = refused->m_hWnd;
         Click(Page(*refused), "finish");
@@ -427,7 +425,7 @@ TEST_F(PetWindowsTest, ChangeColourRecoloursTheSelectedPet)
     }
     SelectRole(731);
     shell.boxes.clear();
-    CHtmlRetPet2* colours = CHtmlRetPet2::OpenChangeColor(shell, &pets, nullptr, SW_SHOWNOACTIVATE);
+    CHtmlRetPet2* colours = CHtmlRetPet2::OpenChangeColor(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(colours, nullptr);
     HWND page = Page(*colours);
     EXPECT_TRUE(colours->ChangeColorMode());
@@ -473,13 +471,14 @@ TEST_F(PetWindowsTest, TheWaysBack)
         CRegdata::chosenType = 3;
         HWND window = nullptr;
         if (c.speciesWindow) {
-            CHtmlRegPet* w = CHtmlRegPet::Open(shell, &pets, nullptr, SW_SHOWNOACTIVATE);
+            CHtmlRegPet* w = CHtmlRegPet::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
             ASSERT_NE(w, nullptr);
             window = w->m_hWnd;
             c.closeButton ? w->OnCloseButton() : Click(Page(*w), "prev");
         } else {
-            CHtmlRetPet2* w = c.changeColour ? CHtmlRetPet2::OpenChangeColor(shell, &pets, nullptr, SW_SHOWNOACTIVATE)
-                                             : CHtmlRetPet2::Open(shell, &pets, nullptr, SW_SHOWNOACTIVATE);
+            CHtmlRetPet2* w = c.changeColour
+                                  ? CHtmlRetPet2::OpenChangeColor(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE)
+                                  : CHtmlRetPet2::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
             ASSERT_NE(w, nullptr);
             window = w->m_hWnd;
             c.closeButton ? w->OnCloseButton() : Click(Page(*w), "prev");

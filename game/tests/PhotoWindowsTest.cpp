@@ -17,6 +17,7 @@
 #include "foundation/sys/SysFiles.h"
 #include "game/CHtmlSavePic.h"
 #include "game/CHtmlShot.h"
+#include "game/GameHosts.h"
 #include "game/OpenPhotoWindows.h"
 #include "game/PackageHost.h"
 #include "game/PaperDollHost.h"
@@ -175,7 +176,6 @@ protected:
             shell.items[id] = outside;
         }
         places.places.accountName = "snapper1";
-        SetPaperDollSource(&doll);
     }
     void TearDown() override
     {
@@ -183,13 +183,16 @@ protected:
         if (CHtmlSavePic* result = CHtmlSavePic::Latest())
             result->DestroyWindow();
         Pump();
-        SetPaperDollSource(nullptr);
     }
 
     // A photo command: the kept window made anew in that mode, shown without activation.
     CHtmlShot& Open(const char* mode)
     {
-        HWND window = OpenPhotoWindow(shell, &places, &package, mode, nullptr);
+        GameHosts hosts;
+        hosts.photos = &places;
+        hosts.packages = &package;
+        hosts.dolls = &doll;
+        HWND window = OpenPhotoWindow(shell, hosts, mode, nullptr);
         EXPECT_NE(window, nullptr) << mode;
         KeptPhotoWindow()->SetResultShow(SW_SHOWNOACTIVATE);
         ShowWindow(window, SW_SHOWNOACTIVATE);

@@ -644,7 +644,7 @@ public:
 
 class ShopTryOnTest : public ShopWindowsTest {
 protected:
-    ShopTryOnTest() : mirror(shell, &own) {}
+    ShopTryOnTest() : mirror(shell, &own, nullptr) {}
     ~ShopTryOnTest() override
     {
         shop.reset();
