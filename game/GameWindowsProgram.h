@@ -1,7 +1,6 @@
 // The game windows' face in the program: the windows open here, each over the shell it is given and
-// the hosts of its group;
-// a window class it does not know is logged as unknown and nothing opens. The pet centre owns the
-// windows of its buildings: every pet-centre page goes through it.
+// the hosts of its group; a window class it does not know is logged as unknown and nothing opens.
+// The pet centre owns the windows of its buildings: every pet-centre page goes through it.
 #pragma once
 
 #include <cstring>
