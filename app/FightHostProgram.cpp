@@ -10,7 +10,6 @@
 #include "world/MBehControl.h"
 #include "world/WorldFace.h"
 #include "world/WorldMgr.h"
-#include "world/program/WorldProgram.h"
 
 namespace {
 
@@ -56,9 +55,7 @@ std::vector<SkillRecord> FightHostProgram::OwnSkills()
 
 bool FightHostProgram::FindSkill(int skillId, int value, FightSkillTexts& out)
 {
-    // The program's world tables; none while a test's world stands in.
-    auto* program = dynamic_cast<WorldProgram*>(&Neighbours::World());
-    const SpellInfo* spell = program ? program->GetWorldMgr().FindSpell(skillId) : nullptr;
+    const SpellInfo* spell = Neighbours::World().FindSpell(skillId);
     if (!spell)
         return false;
     out.name = spell->name;

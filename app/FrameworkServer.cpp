@@ -167,8 +167,6 @@ bool FrameworkServer::Init()
     if (MBehControl* host = Neighbours::World().GetPetHost()) {
         auto builder = std::make_unique<GfxObjHelper>(host->GetWorld(), *host);
         petPreviews_ = std::make_unique<PetPreviewProgram>(host->GetWorld(), *builder);
-        SetPaperDollSource(petPreviews_.get());
-        SetNewPetHost(petPreviews_.get());
         builder_ = std::move(builder);
     }
     const BehaviorSurroundings surroundings{dataMgr_, script_, Neighbours::Gfx().Stage(), Neighbours::Gfx().Scenes()};
@@ -295,8 +293,6 @@ void FrameworkServer::ShutdownServers()
     channelMgr_ = nullptr;
     ShutdownAndDelete(im_);
     ShutdownAndDelete(behavior_);
-    SetPaperDollSource(nullptr);
-    SetNewPetHost(nullptr);
     petPreviews_.reset();
     builder_.reset();
     Neighbours::World().ClearAvatars();

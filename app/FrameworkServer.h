@@ -63,6 +63,9 @@ public:
     bool HasOwnAvatar() const;
     uint32_t GetUserHash() const;
     const std::string& GetUserName() const { return userName_; }
+    // The paper dolls' and the new-pet windows' answers while the world and the builder live; null
+    // before and after.
+    PetPreviewProgram* PetPreviews() const { return petPreviews_.get(); }
     CmdDispatcher* GetCmdDispatcher();
     ProtocolDispatcher& GetReplyDispatcher() { return replyDispatcher_; }
     IMServer* GetIMServer() { return im_; }

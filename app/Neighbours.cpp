@@ -8,12 +8,13 @@
 #include "app/GameShellProgram.h"
 #include "app/GiftHostProgram.h"
 #include "app/HtmlMenuProgram.h"
-#include "app/PetInfoHostProgram.h"
+#include "app/NewPetHostProgram.h"
 #include "app/PackageHostProgram.h"
+#include "app/PaperDollHostProgram.h"
+#include "app/PetInfoHostProgram.h"
 #include "app/PhotoHostProgram.h"
+#include "game/GameHosts.h"
 #include "game/GameWindowsProgram.h"
-#include "game/OpenActivityWindows.h"
-#include "game/PackageHost.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
 #endif
@@ -68,13 +69,47 @@ GameShellProgram& ProgramGameShell()
     return shell;
 }
 
+// What the game windows' groups ask of the program beyond the shell.
+struct ProgramHosts {
+    ActivityHostProgram activities;
+    FightHostProgram fights;
+    PackageHostProgram packages;
+    GiftHostProgram gifts;
+    PetInfoHostProgram petInfo;
+    NewPetHostProgram newPets;
+    PaperDollHostProgram dolls;
+    PhotoHostProgram photos;
+
+    GameHosts Record()
+    {
+        GameHosts hosts;
+        hosts.activities = &activities;
+        hosts.fights = &fights;
+        hosts.packages = &packages;
+        hosts.gifts = &gifts;
+        hosts.petInfo = &petInfo;
+        hosts.newPets = &newPets;
+        hosts.dolls = &dolls;
+        hosts.photos = &photos;
+        return hosts;
+    }
+};
+
+ProgramHosts& ProgramGameHosts()
+{
+    static ProgramHosts hosts;
+    return hosts;
+}
+
 // Held, not a static object: its windows, timers and pictures must go in the program's orderly
 // end (EndGameWindows), while the system still answers. Static teardown comes after the process
 // has left the system, and a window call then ends it by a signal.
 std::unique_ptr<GameWindowsProgram>& HeldGameWindows()
 {
-    // The shell is made first so that it goes last: a program left to static teardown still has it.
+    // The shell and the hosts are made first so that they go last: a program left to static
+    // teardown still has them.
     ProgramGameShell();
+    ProgramGameHosts();
     static std::unique_ptr<GameWindowsProgram> program;
     return program;
 }
@@ -123,22 +158,12 @@ GameWindowsFace& GameWindows()
     // The game windows need windows: the Windows-free build keeps the default.
 #ifdef _WIN32
     std::unique_ptr<GameWindowsProgram>& program = HeldGameWindows();
-    if (!program)
-        program = std::make_unique<GameWindowsProgram>(ProgramGameShell());
-    // What the pet information, activity and package windows ask of the program, installed once
-    // (a test or bench that installs its own afterwards keeps it).
-    static PetInfoHostProgram tables;
-    static ActivityHostProgram activities;
-    static PackageHostProgram packages;
-    static GiftHostProgram gifts;
-    static PhotoHostProgram photos;
-    static const bool hostsInstalled =
-        (SetPetInfoHost(&tables), InstallActivityHost(&activities), SetPackageSource(&packages), SetGiftHost(&gifts),
-         SetPhotoSource(&photos), true);
-    (void)hostsInstalled;
-    static FightHostProgram fights;
-    static const bool fightHostInstalled = (InstallFightHost(&fights), true);
-    (void)fightHostInstalled;
+    if (!program) {
+        GameHosts hosts = ProgramGameHosts().Record();
+        if (PhotoHost* photos = Installed<PhotoHost>())
+            hosts.photos = photos;
+        program = std::make_unique<GameWindowsProgram>(ProgramGameShell(), hosts);
+    }
     return Choose<GameWindowsFace>(*program);
 #else
     static GameWindowsNotBuilt program;
@@ -208,6 +233,11 @@ void Install(GameClientFace* face)
 void Install(DesktopFace* face)
 {
     Installed<DesktopFace>() = face;
+}
+
+void Install(PhotoHost* photos)
+{
+    Installed<PhotoHost>() = photos;
 }
 
 }  // namespace Neighbours

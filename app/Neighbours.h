@@ -12,6 +12,7 @@ class GameClientFace;
 class GameWindowsFace;
 class GfxFace;
 class IMFace;
+class PhotoHost;
 class UIFace;
 class WorldFace;
 
@@ -43,5 +44,8 @@ void Install(UIFace* face);
 void Install(GameWindowsFace* face);
 void Install(GameClientFace* face);
 void Install(DesktopFace* face);
+// The photo host the game windows take when they are made next (at the program's first use of
+// them, again after each run's end) instead of the program's; null puts the program's back.
+void Install(PhotoHost* photos);
 
 }  // namespace Neighbours

@@ -1,25 +1,13 @@
 #include "app/PetInfoHostProgram.h"
 
 #include "app/Neighbours.h"
+#include "world/WorldFace.h"
 #include "world/WorldMgr.h"
-#include "world/program/WorldProgram.h"
-
-namespace {
-
-// The program's world tables; null while a test's world stands in.
-WorldMgr* ProgramWorld()
-{
-    auto* world = dynamic_cast<WorldProgram*>(&Neighbours::World());
-    return world ? &world->GetWorldMgr() : nullptr;
-}
-
-}  // namespace
 
 bool PetInfoHostProgram::FindItem(int itemId, PetItemTexts& out)
 {
-    WorldMgr* world = ProgramWorld();
     ItemInfo item;
-    if (!world || !world->GetItemInfo(itemId, item))
+    if (!Neighbours::World().GetItemInfo(itemId, &item))
         return false;
     out.name = item.name;
     out.effect = item.texts21to25[1];
@@ -30,8 +18,7 @@ bool PetInfoHostProgram::FindItem(int itemId, PetItemTexts& out)
 
 bool PetInfoHostProgram::FindSkill(int skillId, int experience, std::string& name, std::string& icon)
 {
-    WorldMgr* world = ProgramWorld();
-    const SpellInfo* spell = world ? world->FindSpell(skillId) : nullptr;
+    const SpellInfo* spell = Neighbours::World().FindSpell(skillId);
     if (!spell)
         return false;
     name = spell->name;

@@ -1,7 +1,8 @@
 // The program's answers to the paper dolls and the new-pet windows: species previews and live
 // previews from the new-pet table and the drawable builder, the new-pet rows and the model texts
 // from the world's tables, the own pet's colour-slot names, and the system's colour dialog. The
-// framework installs one while its world and builder live.
+// framework holds one while its world and builder live; the windows reach it through
+// PaperDollHostProgram and NewPetHostProgram.
 #pragma once
 
 #include "game/NewPetHost.h"

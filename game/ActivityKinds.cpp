@@ -268,7 +268,7 @@ void RepublishOwnPet(GameShell& shell)
 
 void PostDataChanged(HWND except)
 {
-    OpenWindowSet::Instance().PostToAll(except, kHtmlRefreshMessage, 0, 0);
+    PostToOpenWindows(except, kHtmlRefreshMessage, 0, 0);
 }
 
 void SendActivityStart(GameShell& shell, int type, int id)

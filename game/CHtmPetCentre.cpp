@@ -83,8 +83,8 @@ int PetCentrePackageCategory(const char* page)
     return -1;
 }
 
-CHtmPetCentre::CHtmPetCentre(GameShell& shell, ActivityHost& activities)
-    : Base(FindWindowClass("CHtmPetCentre")->page), shell_(shell)
+CHtmPetCentre::CHtmPetCentre(GameShell& shell, const GameHosts& hosts)
+    : Base(FindWindowClass("CHtmPetCentre")->page), shell_(shell), commands_(hosts.packages)
 {
     for (const auto& link : kPageTable)
         pages_.push_back(PetCentrePageLink{link[0], link[1]});
@@ -94,7 +94,7 @@ CHtmPetCentre::CHtmPetCentre(GameShell& shell, ActivityHost& activities)
         shops_[shop.name] = shop.number;
     for (const NamedNumber& page : kPackagePages)
         packages_[page.name] = page.number;
-    windows_ = std::make_unique<PetCentreWindows>(shell, activities);
+    windows_ = std::make_unique<PetCentreWindows>(shell, hosts);
     PetCentreWindows& w = *windows_;
     registry_ = {{"wishpool", &w.WishPool()},     {"game", &w.Games()},        {"work", &w.Job()},
                  {"school", &w.School()},         {"pkschool", &w.PkSchool()}, {"compound", &w.Combine()},
@@ -261,7 +261,7 @@ void CHtmPetCentre::OnFlashCommand(const char* command, const char* argument)
         if (link.label != argument)
             continue;
         // Queued, never handled inside the movie's message: the next tick opens the page.
-        if (PackageHost* host = GetPackageSource())
+        if (PackageHost* host = commands_)
             host->PostDialogCommand(link.command.c_str());
         else
             Warn("no one queues the movie's commands");

@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "game/CWinFlash.h"
+#include "game/GameHosts.h"
 #include "game/GameShell.h"
 #include "game/PetCentreWindows.h"
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
-class ActivityHost;
+class PackageHost;
 class CHtmlMirror;
 class CpetCenterSubWnd;
 
@@ -55,8 +56,8 @@ public:
     static constexpr const char* kMovie = "flash/swf/PetCentre.swf";
     static constexpr int kMovieWidth = 714, kMovieHeight = 350, kMovieX = 15, kMovieY = 184;
 
-    // Builds the tables and the windows' objects; makes no window.
-    CHtmPetCentre(GameShell& shell, ActivityHost& activities);
+    // Builds the tables and the windows' objects, each over the hosts it needs; makes no window.
+    CHtmPetCentre(GameShell& shell, const GameHosts& hosts);
     ~CHtmPetCentre() override;
 
     BEGIN_MSG_MAP(CHtmPetCentre)
@@ -126,6 +127,8 @@ private:
     void ForEachSubWindow(Operation operation);
 
     GameShell& shell_;
+    // Queues the movie's dialog commands.
+    PackageHost* commands_;
     CWinFlash movie_;
     std::vector<PetCentrePageLink> pages_;
     std::vector<PetCentreSubWndEntry> registry_;

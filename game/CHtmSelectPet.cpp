@@ -47,11 +47,14 @@ const wchar_t* W(const std::u16string& text)
 
 }  // namespace
 
-CHtmSelectPet::CHtmSelectPet(GameShell& shell) : Base(FindWindowClass("CHtmSelectPet")->page), shell_(shell) {}
-
-CHtmSelectPet* CHtmSelectPet::Open(GameShell& shell, HWND parent)
+CHtmSelectPet::CHtmSelectPet(GameShell& shell, PaperDollHost* dolls)
+    : Base(FindWindowClass("CHtmSelectPet")->page), shell_(shell), dolls_(dolls)
 {
-    return CreateOpenWindow(new CHtmSelectPet(shell), parent);
+}
+
+CHtmSelectPet* CHtmSelectPet::Open(GameShell& shell, PaperDollHost* dolls, HWND parent)
+{
+    return CreateOpenWindow(new CHtmSelectPet(shell, dolls), parent);
 }
 
 void CHtmSelectPet::EditPage(std::string& text)
@@ -84,8 +87,8 @@ void CHtmSelectPet::OnPageMade()
     }
     // The turning preview of the pet rides on the avatar part of the skin; without a preview
     // source the row's texts stand for the pet.
-    if (GetPaperDollSource() && page) {
-        doll_ = std::make_unique<CPaperDoll>();
+    if (dolls_ && page) {
+        doll_ = std::make_unique<CPaperDoll>(dolls_);
         RECT area{0, 0, 1, 1};
         preview_ = doll_->Create(page, area, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         if (!AttachPetPreview(*this, preview_) && preview_) {

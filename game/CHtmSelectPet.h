@@ -27,10 +27,11 @@ class CHtmSelectPet : public CWinHtmlT<CHtmSelectPet>, public ProtocolDispatcher
 public:
     using Base = CWinHtmlT<CHtmSelectPet>;
 
-    explicit CHtmSelectPet(GameShell& shell);
+    // The pets' previews come from the paper dolls' source given (null: the rows' texts only).
+    CHtmSelectPet(GameShell& shell, PaperDollHost* dolls);
 
     // A new selection window under the parent, shown. Null when it could not be made.
-    static CHtmSelectPet* Open(GameShell& shell, HWND parent);
+    static CHtmSelectPet* Open(GameShell& shell, PaperDollHost* dolls, HWND parent);
 
     BEGIN_MSG_MAP(CHtmSelectPet)
         MESSAGE_HANDLER(WM_SHOWWINDOW, OnShowWindow)
@@ -70,6 +71,7 @@ private:
     int RoleCount() const;
 
     GameShell& shell_;
+    PaperDollHost* dolls_;
     // The preview of the chosen pet: a popup owned by the page window that rides on the window.
     // The turning preview of the selected pet, made when the program has a preview source.
     std::unique_ptr<CPaperDoll> doll_;

@@ -10,7 +10,6 @@
 #include "net/ProtocolIds.h"
 #include "petrec/PetInfo.h"
 #include "ui/HtmlWindowSupport.h"
-#include "ui/OpenWindowSet.h"
 #include "ui/PageHelpers.h"
 #include "ui/WindowClassTable.h"
 
@@ -24,7 +23,10 @@ constexpr int kAttributeIndex[] = {6, 7, 9, 8, 10};
 
 }  // namespace
 
-CHtmWishPool::CHtmWishPool(GameShell& shell) : Base(FindWindowClass("CHtmWishPool")->page), shell_(shell) {}
+CHtmWishPool::CHtmWishPool(GameShell& shell, WindowTimers& timers)
+    : Base(FindWindowClass("CHtmWishPool")->page), shell_(shell), timers_(timers)
+{
+}
 
 CHtmWishPool::~CHtmWishPool()
 {
@@ -140,7 +142,7 @@ bool CHtmWishPool::OnProtocol(int replyId, int result)
         return true;
     }
     // The hub shows the new balances, the pet's record takes its new attributes.
-    OpenWindowSet::Instance().PostToAll(m_hWnd, kHtmlRefreshMessage, 0, 0);
+    PostToOtherWindows(kHtmlRefreshMessage, 0, 0);
     if (GameImHost* im = shell_.ImSession())
         im->PublishMyInfo();
     if (!open)
@@ -149,21 +151,21 @@ bool CHtmWishPool::OnProtocol(int replyId, int result)
         Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "wish pool: %s could not be played\n",
             kResetClip);
     const bool playing = movie_.GetPlayer() != nullptr;
-    GameWindowTimers().Set(m_hWnd, kCloseTimer,
-                           CloseDelayMs(playing ? movie_.GetFrameCount() : 0, playing ? movie_.GetFrameMs() : 0));
+    timers_.Set(m_hWnd, kCloseTimer,
+                CloseDelayMs(playing ? movie_.GetFrameCount() : 0, playing ? movie_.GetFrameMs() : 0));
     return true;
 }
 
 LRESULT CHtmWishPool::OnTimer(UINT, WPARAM, LPARAM, BOOL&)
 {
     ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
-    GameWindowTimers().Kill(m_hWnd, kCloseTimer);
+    timers_.Kill(m_hWnd, kCloseTimer);
     return 0;
 }
 
 void CHtmWishPool::OnFinalMessage(HWND window)
 {
-    GameWindowTimers().Kill(window, kCloseTimer);
+    timers_.Kill(window, kCloseTimer);
     confirm_ = dom::element();
     Base::OnFinalMessage(window);
 }

@@ -17,6 +17,8 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class WindowTimers;
+
 class CHtmWishPool : public CWinHtmlT<CHtmWishPool>,
                      public CpetCenterSubWnd,
                      public ProtocolDispatcher::ProtocolHandle {
@@ -30,7 +32,8 @@ public:
     static constexpr const char* kPoolClip = "flash/swf/wishpool1.swf";
     static constexpr const char* kResetClip = "flash/swf/wishpool2.swf";
 
-    explicit CHtmWishPool(GameShell& shell);
+    // The timed close goes through the timers given.
+    CHtmWishPool(GameShell& shell, WindowTimers& timers);
     ~CHtmWishPool() override;
 
     HWND CreateAsChild(HWND parent) override;
@@ -64,6 +67,7 @@ private:
     void EnableConfirm(bool enabled);
 
     GameShell& shell_;
+    WindowTimers& timers_;
     CWinFlash movie_;
     htmlayout::dom::element confirm_;
 };

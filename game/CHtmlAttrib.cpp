@@ -79,8 +79,8 @@ void CHtmlAttrib::MyCallback::OnPetInfo()
         ::PostMessageA(window_.m_hWnd, kHtmlRefreshMessage, 0, 0);
 }
 
-CHtmlAttrib::CHtmlAttrib(GameShell& shell, int userId)
-    : Base(FindWindowClass("CHtmlAttrib")->page), shell_(shell), viewedUserId_(userId)
+CHtmlAttrib::CHtmlAttrib(GameShell& shell, PetInfoHost* tables, PaperDollHost* dolls, int userId)
+    : Base(FindWindowClass("CHtmlAttrib")->page), shell_(shell), tables_(tables), dolls_(dolls), viewedUserId_(userId)
 {
     infoRequest_ = std::make_unique<MyCallback>(*this);
     infoRequest_->record.Clear();
@@ -92,9 +92,9 @@ CHtmlAttrib::~CHtmlAttrib()
         im->RemoveInfoCallback(infoRequest_.get());
 }
 
-CHtmlAttrib* CHtmlAttrib::Open(GameShell& shell, HWND parent, int userId)
+CHtmlAttrib* CHtmlAttrib::Open(GameShell& shell, PetInfoHost* tables, PaperDollHost* dolls, HWND parent, int userId)
 {
-    return CreateOpenWindow(new CHtmlAttrib(shell, userId), parent);
+    return CreateOpenWindow(new CHtmlAttrib(shell, tables, dolls, userId), parent);
 }
 
 bool CHtmlAttrib::IsOwnPet() const
@@ -121,8 +121,8 @@ LRESULT CHtmlAttrib::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     }
     HWND page = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
     if (page) {
-        if (GetPaperDollSource())
-            doll_ = std::make_unique<CPaperDoll>();
+        if (dolls_)
+            doll_ = std::make_unique<CPaperDoll>(dolls_);
         tabControl_ = std::make_unique<TabControl>(this);
         RECT none{0, 0, 0, 0};
         if (!tabControl_->Create(page, none, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0))
@@ -342,7 +342,7 @@ void CHtmlAttrib::FillEquipmentTab()
         return;
     FillTitle(page);
     const PetInfo& r = infoRequest_->record;
-    PetInfoHost* tables = GetPetInfoHost();
+    PetInfoHost* tables = tables_;
     for (int s = 1; s <= kEquipmentSlots; ++s) {
         dom::element slot(PageElementById(page, Num(s).c_str()));
         if (!slot.is_valid())
@@ -382,7 +382,7 @@ void CHtmlAttrib::ShowItemTip(const std::string& id)
     if (id.empty() || *end != '\0' || slot < 1 || slot > kEquipmentSlots)
         return;
     const int itemId = infoRequest_->record.equippedItems[slot - 1];
-    PetInfoHost* tables = GetPetInfoHost();
+    PetInfoHost* tables = tables_;
     PetItemTexts item;
     if (itemId == 0 || !tables || !tables->FindItem(itemId, item))
         return;
@@ -424,7 +424,7 @@ std::string CHtmlAttrib::BuildSkillPage(const std::string& page)
     const std::string fightRow = TagBlockInner(text, "<skill>", "</skill>");
     std::string fightRows;
     const RoleRecord* role = IsOwnPet() ? shell_.GameClient().SelectedRole() : nullptr;
-    PetInfoHost* tables = GetPetInfoHost();
+    PetInfoHost* tables = tables_;
     if (role && tables && !fightRow.empty()) {
         for (const SkillRecord& skill : role->skills) {
             const int v = skill.skillStrength;

@@ -24,16 +24,20 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class PetInfoHost;
+
 class CHtmlAttrib : public CWinHtmlT<CHtmlAttrib>, public ProtocolDispatcher::ProtocolHandle {
 public:
     using Base = CWinHtmlT<CHtmlAttrib>;
     using TabControl = CHtmlCtrl<CHtmlAttrib>;
 
-    CHtmlAttrib(GameShell& shell, int userId);
+    // Item and skill texts come from the tables given (null: slots stay empty, no skill is listed),
+    // the pet's preview from the paper dolls' source (null: none).
+    CHtmlAttrib(GameShell& shell, PetInfoHost* tables, PaperDollHost* dolls, int userId);
     ~CHtmlAttrib() override;
 
     // A new window for the user's pet under the parent, not shown. Null when it could not be made.
-    static CHtmlAttrib* Open(GameShell& shell, HWND parent, int userId);
+    static CHtmlAttrib* Open(GameShell& shell, PetInfoHost* tables, PaperDollHost* dolls, HWND parent, int userId);
 
     BEGIN_MSG_MAP(CHtmlAttrib)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -97,6 +101,8 @@ private:
     bool Fighting() const;
 
     GameShell& shell_;
+    PetInfoHost* tables_;
+    PaperDollHost* dolls_;
     int viewedUserId_;
     std::unique_ptr<MyCallback> infoRequest_;
     std::unique_ptr<TabControl> tabControl_;

@@ -63,7 +63,10 @@ std::string CombineResultText(bool success, const std::vector<std::pair<std::str
     return text;
 }
 
-CHtmlCombine::CHtmlCombine(GameShell& shell) : Base(FindWindowClass("CHtmlCombine")->page), shell_(shell) {}
+CHtmlCombine::CHtmlCombine(GameShell& shell, PackageHost* packages)
+    : Base(FindWindowClass("CHtmlCombine")->page), shell_(shell), packages_(packages)
+{
+}
 
 HWND CHtmlCombine::CreateAsChild(HWND parent)
 {
@@ -74,7 +77,7 @@ LRESULT CHtmlCombine::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     const LRESULT result = Base::OnCreate(nullptr);
     recipes_.clear();
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (host && host->HasOwnPet())
         recipes_ = host->PackageEntries(kRecipeCategory, -1);
 
@@ -137,7 +140,7 @@ void CHtmlCombine::OnRecipeClick(HELEMENT rowElement)
 
 int CHtmlCombine::CountOwned(int32_t itemId)
 {
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (!host || !host->HasOwnPet())
         return 0;
     ItemInfo item;

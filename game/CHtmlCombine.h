@@ -20,6 +20,8 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class PackageHost;
+
 class CHtmlCombine : public CWinHtmlT<CHtmlCombine>,
                      public CpetCenterSubWnd,
                      public ProtocolDispatcher::ProtocolHandle {
@@ -28,7 +30,8 @@ public:
     // The package category of recipes.
     static constexpr int kRecipeCategory = 4;
 
-    explicit CHtmlCombine(GameShell& shell);
+    // The recipes' ingredients are counted in the package of the source given (null: none).
+    CHtmlCombine(GameShell& shell, PackageHost* packages);
 
     HWND CreateAsChild(HWND parent) override;
 
@@ -66,6 +69,7 @@ private:
     HWND Page() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
 
     GameShell& shell_;
+    PackageHost* packages_;
     std::vector<PackageItem> recipes_;
     int32_t chosen_ = 0;
     std::vector<std::pair<int32_t, int32_t>> materials_;

@@ -11,7 +11,6 @@
 #include "game/CHtmlGameWin.h"
 #include "game/CenterOnOwner.h"
 #include "game/GameWindowSupport.h"
-#include "game/OpenActivityWindows.h"
 #include "game/RowTemplate.h"
 #include "im/IMMsg.h"
 #include "net/ProtocolIds.h"
@@ -45,7 +44,8 @@ long long ClickedIndex(const std::string& id)
 
 }  // namespace
 
-CHtmlGame::CHtmlGame(GameShell& shell) : Base(FindWindowClass("CHtmlGame")->page), shell_(shell), number_(gNextNumber++)
+CHtmlGame::CHtmlGame(GameShell& shell, ActivityHost* activities)
+    : Base(FindWindowClass("CHtmlGame")->page), shell_(shell), activities_(activities), number_(gNextNumber++)
 {
     Lists()[number_] = this;
 }
@@ -189,13 +189,13 @@ bool CHtmlGame::OnProtocol(int replyId, int result)
         im->PublishMyInfo();
     // The pet tells the gains through its widget script, which reads them from "actresult".
     const ActivityKind* kind = FindActivityKind(kActivityKind);
-    if (ActivityHost* host = InstalledActivityHost(); host && kind) {
-        ShowActivityGains(shell_, *host, *kind, result);
+    if (activities_ && kind) {
+        ShowActivityGains(shell_, *activities_, *kind, result);
     } else {
         const std::vector<int32_t>* gains = nullptr;
         shell_.GameClient().GetGainedItems(gains);
         shell_.SetBoardText("actresult", result == 0 && gains ? ActivityGainsText(*gains) : std::string());
     }
-    OpenWindowSet::Instance().PostToAll(m_hWnd, kHtmlRefreshMessage, 0, 0);
+    PostToOtherWindows(kHtmlRefreshMessage, 0, 0);
     return true;
 }

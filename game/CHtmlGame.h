@@ -19,6 +19,7 @@
 #include "ui/PageElementNotify.h"
 #include "ui/WindowClassTable.h"
 
+class ActivityHost;
 class CHtmlGameWin;
 class IMMsg;
 
@@ -30,7 +31,9 @@ public:
     // The keys of the message that opens a game window.
     enum OpenKey : int { kKeyGameId = 32, kKeyName = 33, kKeyMovie = 34, kKeyPage = 35, kKeyList = 36 };
 
-    explicit CHtmlGame(GameShell& shell);
+    // The gains of a game's end are shown through the activity host given (null: the board's
+    // "actresult" only).
+    CHtmlGame(GameShell& shell, ActivityHost* activities);
     ~CHtmlGame() override;
 
     // Makes the window (owned by the parent) and shows it; the existing one when it is up.
@@ -69,6 +72,7 @@ private:
     LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM, BOOL&);
 
     GameShell& shell_;
+    ActivityHost* activities_;
     int number_;
     std::vector<GameInfo> games_;
     bool tableRead_ = false;

@@ -14,8 +14,6 @@ namespace dom = htmlayout::dom;
 
 namespace {
 
-GiftHost* g_giftHost = nullptr;
-
 const TradeMode kGiftMode{
     "CHtmlGive", "giveitem", "givetable", "give",
     // Category event and board value; no total; only items that may change hands.
@@ -47,17 +45,10 @@ dom::element OptionHolder(const dom::element& select)
 
 }  // namespace
 
-void SetGiftHost(GiftHost* host)
+CHtmlGive::CHtmlGive(GameShell& shell, PackageHost* packages, GiftHost* gifts)
+    : TradeWindow(shell, kGiftMode, packages), gifts_(gifts)
 {
-    g_giftHost = host;
 }
-
-GiftHost* GetGiftHost()
-{
-    return g_giftHost;
-}
-
-CHtmlGive::CHtmlGive(GameShell& shell) : TradeWindow(shell, kGiftMode) {}
 
 void CHtmlGive::FillBuddyList()
 {
@@ -71,7 +62,7 @@ void CHtmlGive::FillBuddyList()
         caption.set_text(L"", 0);
     if (holder.is_valid())
         SetElementHtmlAnsi(holder, "");
-    GiftHost* host = GetGiftHost();
+    GiftHost* host = gifts_;
     const std::vector<BuddyInfo> roster = host ? host->Roster() : std::vector<BuddyInfo>();
     if (roster.empty())
         return;

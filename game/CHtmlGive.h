@@ -14,9 +14,12 @@
 #include "game/GameShell.h"
 #include "game/TradeLists.h"
 
+class GiftHost;
+
 class CHtmlGive : public TradeWindow {
 public:
-    explicit CHtmlGive(GameShell& shell);
+    // The package and the roster come from the sources given (null: none).
+    CHtmlGive(GameShell& shell, PackageHost* packages, GiftHost* gifts);
 
     bool OnProtocol(int replyId, int result) override;
 
@@ -38,5 +41,6 @@ private:
     static std::string RefusalText(int result);
     void OnGiveReply(int result);
 
+    GiftHost* gifts_;
     bool refreshPending_ = false;
 };

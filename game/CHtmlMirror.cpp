@@ -54,7 +54,10 @@ int MirrorSlotOf(const std::string& id, bool icon)
     return *end == '\0' && n >= 1 && n <= CHtmlMirror::kSlots ? static_cast<int>(n) : 0;
 }
 
-CHtmlMirror::CHtmlMirror(GameShell& shell) : Base(FindWindowClass("CHtmlMirror")->page), shell_(shell) {}
+CHtmlMirror::CHtmlMirror(GameShell& shell, PackageHost* packages, PaperDollHost* dolls)
+    : Base(FindWindowClass("CHtmlMirror")->page), shell_(shell), packages_(packages), dolls_(dolls)
+{
+}
 
 void CHtmlMirror::PlaceBeside(HWND owner, int gap)
 {
@@ -88,8 +91,8 @@ LRESULT CHtmlMirror::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     const LRESULT result = Base::OnCreate(nullptr);
     HWND page = Page();
-    if (GetPaperDollSource() && page) {
-        doll_ = std::make_unique<CPaperDoll>();
+    if (dolls_ && page) {
+        doll_ = std::make_unique<CPaperDoll>(dolls_);
         RECT area{0, 0, 1, 1};
         preview_ = doll_->Create(page, area, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         if (!AttachPetPreview(*this, preview_) && preview_) {
@@ -97,7 +100,7 @@ LRESULT CHtmlMirror::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
             preview_ = nullptr;
         }
     }
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (shopPreview_) {
         shown_ = PetInfo();
         if (host)
@@ -140,7 +143,7 @@ void CHtmlMirror::TryOnItem(int itemId)
 
 void CHtmlMirror::UpdateView()
 {
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (!shopPreview_) {
         PetInfo own;
         if (host && host->OwnPetRecord(own))
@@ -211,7 +214,7 @@ void CHtmlMirror::ShowSlotInfo(int slot)
         return;
     // Emptied first: a slot the pet itself leaves empty (a try-on) shows no tip, not the last one.
     SetElementHtmlAnsi(info, "");
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     PetInfo own;
     ItemInfo item;
     if (!host || !host->OwnPetRecord(own) || own.equippedItems[slot - 1] == 0 ||
@@ -233,7 +236,7 @@ void CHtmlMirror::TakeOffSlot(int slot)
         }
         return;
     }
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     PetInfo own;
     PackageItem entry;
     if (!host || !host->OwnPetRecord(own) || own.equippedItems[slot - 1] == 0 ||

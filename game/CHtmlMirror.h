@@ -17,6 +17,9 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class PackageHost;
+class PaperDollHost;
+
 class CHtmlMirror : public CWinHtmlT<CHtmlMirror>, public ProtocolDispatcher::ProtocolHandle {
 public:
     using Base = CWinHtmlT<CHtmlMirror>;
@@ -24,7 +27,9 @@ public:
     static constexpr const char* kAttributeIds = "strength agility fitness wisdom charm armor";
     static constexpr int kSlots = 16;
 
-    explicit CHtmlMirror(GameShell& shell);
+    // The own pet and its package come from the source given, the preview from the paper dolls'
+    // source (null: none).
+    CHtmlMirror(GameShell& shell, PackageHost* packages, PaperDollHost* dolls);
 
     BEGIN_MSG_MAP(CHtmlMirror)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -76,6 +81,8 @@ private:
     HWND Page() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
 
     GameShell& shell_;
+    PackageHost* packages_;
+    PaperDollHost* dolls_;
     std::unique_ptr<CPaperDoll> doll_;
     HWND preview_ = nullptr;
     bool shopPreview_ = false;

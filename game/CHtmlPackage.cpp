@@ -125,8 +125,8 @@ std::string FillPackageCell(const std::string& rowTemplate, const PackageItemInf
     return out;
 }
 
-CHtmlPackage::CHtmlPackage(GameShell& shell, CHtmlMirror* mirror)
-    : Base(FindWindowClass("CHtmlPackage")->page), shell_(shell), mirror_(mirror)
+CHtmlPackage::CHtmlPackage(GameShell& shell, PackageHost* packages, CHtmlMirror* mirror)
+    : Base(FindWindowClass("CHtmlPackage")->page), shell_(shell), packages_(packages), mirror_(mirror)
 {
 }
 
@@ -205,7 +205,7 @@ LRESULT CHtmlPackage::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
                     {"give", "give2", "give"},
                     {"sendtosell", "sendtosell2", "send2sell"},
                     {"buy", "buy2", "grocery"}};
-    if (PackageHost* host = GetPackageSource()) {
+    if (PackageHost* host = packages_) {
         for (const auto& button : kButtons) {
             if (id == button.a || id == button.b) {
                 host->PostDialogCommand(button.command);
@@ -239,7 +239,7 @@ void CHtmlPackage::Refresh()
 {
     if (!m_hWnd || !::IsWindow(m_hWnd))
         return;
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (host && host->HasOwnPet()) {
         shell_.FireEvent("openpackage");
         shell_.SetBoardInt("packagetype1", category_);
@@ -253,7 +253,7 @@ void CHtmlPackage::Refresh()
 void CHtmlPackage::LoadItems()
 {
     rows_.clear();
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (!host || !host->HasOwnPet())
         return;
     for (const PackageItem& entry : host->PackageEntries(category_, subType_)) {
@@ -370,7 +370,7 @@ void CHtmlPackage::Refuse(const char* text)
 void CHtmlPackage::UseItem(int key)
 {
     const PackageItemInfo* row = FindRow(key);
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (!row || !host || !host->HasOwnPet())
         return;
     if (host->OwnPetLevel() < RequiredLevel(row->item)) {
@@ -419,7 +419,7 @@ bool CHtmlPackage::OnProtocol(int replyId, int result)
 
 void CHtmlPackage::OnUseReply(int replyId, int result)
 {
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (host && host->HasOwnPet()) {
         PackageItem entry;
         ItemInfo item;

@@ -28,8 +28,9 @@ public:
     static constexpr int kColourItem = 111008;
     static constexpr int kCellsPerRow = 5;
 
-    // The mirror is the preview shown beside the wardrobe (may be null).
-    CHtmlPackage(GameShell& shell, CHtmlMirror* mirror);
+    // The package comes from the source given (null: none); the mirror is the preview shown beside
+    // the wardrobe (may be null).
+    CHtmlPackage(GameShell& shell, PackageHost* packages, CHtmlMirror* mirror);
 
     BEGIN_MSG_MAP(CHtmlPackage)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
@@ -85,6 +86,7 @@ private:
     HWND Page() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
 
     GameShell& shell_;
+    PackageHost* packages_;
     CHtmlMirror* mirror_;
     std::vector<PackageItemInfo> rows_;
     int usedKey_ = -1;

@@ -10,17 +10,10 @@
 #include "ui/PageHelpers.h"
 #include "ui/WindowClassTable.h"
 
-namespace {
-
-uint32_t FightClock()
+CHtmlPkBar::CHtmlPkBar(GameShell& shell, FightHost* fights)
+    : Base(FindWindowClass("CHtmlPkBar")->page), shell_(shell), fights_(fights)
 {
-    FightHost* host = InstalledFightHost();
-    return host ? host->Now() : GetTickCount();
 }
-
-}  // namespace
-
-CHtmlPkBar::CHtmlPkBar(GameShell& shell) : Base(FindWindowClass("CHtmlPkBar")->page), shell_(shell) {}
 
 CHtmlPkBar::~CHtmlPkBar()
 {
@@ -29,17 +22,18 @@ CHtmlPkBar::~CHtmlPkBar()
         picker_->DestroyWindow();
 }
 
-CHtmlPkBar* CHtmlPkBar::Open(GameShell& shell, HWND parent)
+CHtmlPkBar* CHtmlPkBar::Open(GameShell& shell, FightHost* fights, HWND parent)
 {
-    return CreateOpenWindow(new CHtmlPkBar(shell), parent);
+    return CreateOpenWindow(new CHtmlPkBar(shell, fights), parent);
 }
 
 LRESULT CHtmlPkBar::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
 {
     const LRESULT result = Base::OnCreate(nullptr);
-    picker_ = std::make_unique<CHtmlPkSpell>(shell_, *this);
+    picker_ = std::make_unique<CHtmlPkSpell>(shell_, fights_, *this);
     picker_->Create(m_hWnd);
-    timer_ = std::make_unique<ActivityTimer>(*this, &FightClock, kRoundTimeMs);
+    timer_ = std::make_unique<ActivityTimer>(
+        *this, [fights = fights_] { return fights ? fights->Now() : GetTickCount(); }, kRoundTimeMs);
     SetTextById(Page(), "timer", timer_->TimeLeftText().c_str());
     if (GetPosition().x == kKeepPosition)
         CenterOnOwner(m_hWnd);
@@ -142,7 +136,7 @@ void CHtmlPkBar::Choose(int value)
     if (chosen_)
         return;
     chosen_ = true;
-    if (FightHost* host = InstalledFightHost())
+    if (FightHost* host = fights_)
         host->ChooseSpell(value);
     if (m_hWnd)
         ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);

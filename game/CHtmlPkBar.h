@@ -22,12 +22,13 @@ public:
     // The picker's top sits this far above the bar's bottom edge.
     static constexpr int kPickerOverlap = 2;
 
-    explicit CHtmlPkBar(GameShell& shell);
+    // The round's choice goes to the fight host given (null: nowhere); its picker lists from it.
+    CHtmlPkBar(GameShell& shell, FightHost* fights);
     ~CHtmlPkBar() override;
 
     // A new bar owned by the parent, with its picker shown under it; the bar itself is not shown.
     // Null when it could not be made (the object is gone then).
-    static CHtmlPkBar* Open(GameShell& shell, HWND parent);
+    static CHtmlPkBar* Open(GameShell& shell, FightHost* fights, HWND parent);
 
     BEGIN_MSG_MAP(CHtmlPkBar)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -64,6 +65,7 @@ private:
     void MarkPage(int page);
 
     GameShell& shell_;
+    FightHost* fights_;
     std::unique_ptr<CHtmlPkSpell> picker_;
     std::unique_ptr<ActivityTimer> timer_;
     bool chosen_ = false;

@@ -9,26 +9,16 @@
 #include "ui/PageHelpers.h"
 #include "ui/WindowClassTable.h"
 
-namespace {
-
-uint32_t FightClock()
-{
-    FightHost* host = InstalledFightHost();
-    return host ? host->Now() : GetTickCount();
-}
-
-}  // namespace
-
-CHtmlPkRequest::CHtmlPkRequest(const PetInfo& challenger)
-    : Base(FindWindowClass("CHtmlPkRequest")->page), challenger_(challenger)
+CHtmlPkRequest::CHtmlPkRequest(FightHost* fights, const PetInfo& challenger)
+    : Base(FindWindowClass("CHtmlPkRequest")->page), fights_(fights), challenger_(challenger)
 {
 }
 
 CHtmlPkRequest::~CHtmlPkRequest() = default;
 
-CHtmlPkRequest* CHtmlPkRequest::Open(const PetInfo& challenger, HWND parent)
+CHtmlPkRequest* CHtmlPkRequest::Open(FightHost* fights, const PetInfo& challenger, HWND parent)
 {
-    return CreateOpenWindow(new CHtmlPkRequest(challenger), parent);
+    return CreateOpenWindow(new CHtmlPkRequest(fights, challenger), parent);
 }
 
 std::string CHtmlPkRequest::ChallengerName(const PetInfo& challenger)
@@ -46,7 +36,8 @@ void CHtmlPkRequest::EditPage(std::string& text)
 
 void CHtmlPkRequest::OnPageMade()
 {
-    timer_ = std::make_unique<ActivityTimer>(*this, &FightClock, kAnswerTimeMs);
+    timer_ = std::make_unique<ActivityTimer>(
+        *this, [fights = fights_] { return fights ? fights->Now() : GetTickCount(); }, kAnswerTimeMs);
     ShowTimeLeft();
     CenterOnOwner(m_hWnd);
 }
@@ -101,7 +92,7 @@ void CHtmlPkRequest::Answer(bool accept)
     if (answered_)
         return;
     answered_ = true;
-    if (FightHost* host = InstalledFightHost())
+    if (FightHost* host = fights_)
         host->Respond(accept);
     if (m_hWnd)
         ::PostMessageA(m_hWnd, WM_CLOSE, 0, 0);

@@ -12,17 +12,20 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class FightHost;
+
 class CHtmlPkRequest : public CWinHtmlT<CHtmlPkRequest>, public ActivityTimer::Owner {
 public:
     using Base = CWinHtmlT<CHtmlPkRequest>;
     static constexpr uint32_t kAnswerTimeMs = 120000;
 
-    explicit CHtmlPkRequest(const PetInfo& challenger);
+    // The answer goes to the fight host given (null: nowhere), whose clock the countdown runs on.
+    CHtmlPkRequest(FightHost* fights, const PetInfo& challenger);
     ~CHtmlPkRequest() override;
 
     // A new prompt owned by the parent, not shown; null when it could not be made (the object is
     // gone then).
-    static CHtmlPkRequest* Open(const PetInfo& challenger, HWND parent);
+    static CHtmlPkRequest* Open(FightHost* fights, const PetInfo& challenger, HWND parent);
 
     BEGIN_MSG_MAP(CHtmlPkRequest)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
@@ -49,6 +52,7 @@ private:
     // Sends the answer unless one went already, and closes.
     void Answer(bool accept);
 
+    FightHost* fights_;
     PetInfo challenger_;
     std::unique_ptr<ActivityTimer> timer_;
     bool answered_ = false;

@@ -65,8 +65,8 @@ std::string FillPkCell(const std::string& cellTemplate, const std::string& id, c
     return out;
 }
 
-CHtmlPkSpell::CHtmlPkSpell(GameShell& shell, CHtmlPkBar& bar)
-    : Base(FindWindowClass("CHtmlPkSpell")->page), shell_(shell), bar_(bar)
+CHtmlPkSpell::CHtmlPkSpell(GameShell& shell, FightHost* fights, CHtmlPkBar& bar)
+    : Base(FindWindowClass("CHtmlPkSpell")->page), shell_(shell), fights_(fights), bar_(bar)
 {
 }
 
@@ -109,7 +109,7 @@ void CHtmlPkSpell::ShowPage(int page, int preselect)
 
 void CHtmlPkSpell::BuildList()
 {
-    FightHost* host = InstalledFightHost();
+    FightHost* host = fights_;
     if (page_ == kSkills) {
         skills_.clear();
         if (!host)
@@ -229,7 +229,7 @@ void CHtmlPkSpell::UseSelected()
         const SpellEntry* entry = FindItem(selected_);
         if (!entry)
             return;
-        FightHost* host = InstalledFightHost();
+        FightHost* host = fights_;
         if (host && host->OwnPetLevel() < RequiredLevel(*entry->info)) {
             shell_.ShowMessage(GetActiveWindow(), kLevelTooLow, "提示", 0);
             return;

@@ -26,7 +26,7 @@ public:
     static constexpr int kDefaultAction = 999001;
     static constexpr int kGiveUp = 999002;
 
-    CHtmlPkSpell(GameShell& shell, CHtmlPkBar& bar);
+    CHtmlPkSpell(GameShell& shell, FightHost* fights, CHtmlPkBar& bar);
 
     // The window owned by the owner, not shown.
     HWND Create(HWND owner) { return Base::Create(owner, 0); }
@@ -62,6 +62,7 @@ private:
     const SpellEntry* FindItem(int key) const;
 
     GameShell& shell_;
+    FightHost* fights_;
     CHtmlPkBar& bar_;
     SpellList items_;
     std::vector<std::pair<SkillRecord, FightSkillTexts>> skills_;

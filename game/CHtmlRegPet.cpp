@@ -19,14 +19,14 @@ constexpr WPARAM kItemCurrentCode = 1;
 
 }  // namespace
 
-CHtmlRegPet::CHtmlRegPet(GameShell& shell, int show)
-    : Base(FindWindowClass("CHtmlRegPet")->page), shell_(shell), show_(show)
+CHtmlRegPet::CHtmlRegPet(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, int show)
+    : Base(FindWindowClass("CHtmlRegPet")->page), shell_(shell), pets_(pets), show_(show), preview_(dolls)
 {
 }
 
-CHtmlRegPet* CHtmlRegPet::Open(GameShell& shell, HWND parent, int show)
+CHtmlRegPet* CHtmlRegPet::Open(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, HWND parent, int show)
 {
-    return CreateOpenWindow(new CHtmlRegPet(shell, show), parent);
+    return CreateOpenWindow(new CHtmlRegPet(shell, pets, dolls, show), parent);
 }
 
 HWND CHtmlRegPet::Page() const
@@ -89,7 +89,7 @@ void CHtmlRegPet::ShowType(int type, bool keepView)
     chosenType = type;
     SpeciesTexts texts;
     NewPetRow row;
-    NewPetHost* host = GetNewPetHost();
+    NewPetHost* host = pets_;
     const bool hasTexts = host && host->FindSpeciesTexts(type, texts);
     const bool hasRow = host && host->FindNewPet(type, row);
     ShowText(type_, hasTexts ? texts.species : std::string());

@@ -14,15 +14,19 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class NewPetHost;
+
 class CHtmlRegPet : public CWinHtmlT<CHtmlRegPet>, public CRegdata {
 public:
     using Base = CWinHtmlT<CHtmlRegPet>;
 
     // show: how the window shows itself; -1 shows it normally and brings it to the foreground.
-    CHtmlRegPet(GameShell& shell, int show);
+    // The texts, rows and colour dialog come from the host given, the preview from the paper dolls'
+    // source (null: none).
+    CHtmlRegPet(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, int show);
 
     // A new species window under the parent, shown. Null when it could not be made.
-    static CHtmlRegPet* Open(GameShell& shell, HWND parent, int show = -1);
+    static CHtmlRegPet* Open(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, HWND parent, int show = -1);
 
     BEGIN_MSG_MAP(CHtmlRegPet)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -49,6 +53,7 @@ private:
     HWND Page() const;
 
     GameShell& shell_;
+    NewPetHost* pets_;
     int show_;
     HELEMENT type_ = nullptr;
     HELEMENT sex_ = nullptr;

@@ -49,19 +49,20 @@ uint32_t RandomColour()
 
 }  // namespace
 
-CHtmlRetPet2::CHtmlRetPet2(GameShell& shell, int show)
-    : Base(FindWindowClass("CHtmlRetPet2")->page), shell_(shell), show_(show)
+CHtmlRetPet2::CHtmlRetPet2(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, int show)
+    : Base(FindWindowClass("CHtmlRetPet2")->page), shell_(shell), pets_(pets), show_(show), preview_(dolls)
 {
 }
 
-CHtmlRetPet2* CHtmlRetPet2::Open(GameShell& shell, HWND parent, int show)
+CHtmlRetPet2* CHtmlRetPet2::Open(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, HWND parent, int show)
 {
-    return CreateOpenWindow(new CHtmlRetPet2(shell, show), parent);
+    return CreateOpenWindow(new CHtmlRetPet2(shell, pets, dolls, show), parent);
 }
 
-CHtmlRetPet2* CHtmlRetPet2::OpenChangeColor(GameShell& shell, HWND parent, int show)
+CHtmlRetPet2* CHtmlRetPet2::OpenChangeColor(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, HWND parent,
+                                            int show)
 {
-    auto* window = new CHtmlRetPet2(shell, show);
+    auto* window = new CHtmlRetPet2(shell, pets, dolls, show);
     window->InitChangeColor();
     return CreateOpenWindow(window, parent);
 }
@@ -89,7 +90,7 @@ LRESULT CHtmlRetPet2::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     const LRESULT result = Base::OnCreate(nullptr);
     HWND page = Page();
     ShowText(PageElementById(page, "nickname"), chosenName);
-    NewPetHost* host = GetNewPetHost();
+    NewPetHost* host = pets_;
     for (int i = 0; i < kColours; ++i) {
         const std::string label = "p" + std::to_string(i) + "t";
         ShowText(PageElementById(page, label.c_str()), host ? host->ColourSlotName(i) : std::string());
@@ -147,7 +148,7 @@ HELEMENT CHtmlRetPet2::ColourCell(int slot) const
 void CHtmlRetPet2::OnCommand(const std::string& id)
 {
     NewPetRow row;
-    NewPetHost* host = GetNewPetHost();
+    NewPetHost* host = pets_;
     if (Same(id, "rand")) {
         for (uint32_t& colour : chosenColors)
             colour = RandomColour();
@@ -181,7 +182,7 @@ void CHtmlRetPet2::PickColour(int slot)
 {
     if (!ColourCell(slot))
         return;
-    NewPetHost* host = GetNewPetHost();
+    NewPetHost* host = pets_;
     uint32_t colour = chosenColors[slot];
     if (!host || !host->ChooseColour(::GetActiveWindow(), colour))
         return;

@@ -15,18 +15,23 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class NewPetHost;
+
 class CHtmlRetPet2 : public CWinHtmlT<CHtmlRetPet2>, public CRegdata, public ProtocolDispatcher::ProtocolHandle {
 public:
     using Base = CWinHtmlT<CHtmlRetPet2>;
     static constexpr UINT_PTR kHighlightTimer = 123;
 
     // show: how the window shows itself; -1 shows it normally and brings it to the foreground.
-    CHtmlRetPet2(GameShell& shell, int show);
+    // The texts, rows and colour dialog come from the host given, the preview from the paper dolls'
+    // source (null: none).
+    CHtmlRetPet2(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, int show);
 
     // A new colour window for the adoption under the parent, shown. Null when it could not be made.
-    static CHtmlRetPet2* Open(GameShell& shell, HWND parent, int show = -1);
+    static CHtmlRetPet2* Open(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, HWND parent, int show = -1);
     // The same in change-colour mode, for the selected pet.
-    static CHtmlRetPet2* OpenChangeColor(GameShell& shell, HWND parent, int show = -1);
+    static CHtmlRetPet2* OpenChangeColor(GameShell& shell, NewPetHost* pets, PaperDollHost* dolls, HWND parent,
+                                         int show = -1);
 
     BEGIN_MSG_MAP(CHtmlRetPet2)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -73,6 +78,7 @@ private:
     HWND Page() const;
 
     GameShell& shell_;
+    NewPetHost* pets_;
     int show_;
     NewPetPreview preview_;
     HELEMENT swatches_[kColours] = {};

@@ -12,8 +12,8 @@ namespace {
 CHtmlSavePic* g_latest = nullptr;
 }
 
-CHtmlSavePic::CHtmlSavePic(GameShell& shell, std::string folder)
-    : Base(FindWindowClass("CHtmlSavePic")->page), shell_(shell), folder_(std::move(folder))
+CHtmlSavePic::CHtmlSavePic(GameShell& shell, PhotoHost* photos, std::string folder)
+    : Base(FindWindowClass("CHtmlSavePic")->page), shell_(shell), photos_(photos), folder_(std::move(folder))
 {
     g_latest = this;
 }
@@ -29,9 +29,9 @@ CHtmlSavePic* CHtmlSavePic::Latest()
     return g_latest;
 }
 
-CHtmlSavePic* CHtmlSavePic::Open(GameShell& shell, const std::string& folder)
+CHtmlSavePic* CHtmlSavePic::Open(GameShell& shell, PhotoHost* photos, const std::string& folder)
 {
-    auto* window = new CHtmlSavePic(shell, folder);
+    auto* window = new CHtmlSavePic(shell, photos, folder);
     // Without owner: it stays when the photo window goes.
     if (!window->Base::Create(nullptr, 0)) {
         delete window;
@@ -63,7 +63,7 @@ LRESULT CHtmlSavePic::OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
 
 bool CHtmlSavePic::OpenPhotoFolder()
 {
-    PhotoHost* host = GetPhotoSource();
+    PhotoHost* host = photos_;
     std::string folder;
     // The folder is worked out anew from the program folder and the account's name, which must be
     // a plain folder name: nothing a page or a file could name is handed to the shell.

@@ -11,18 +11,21 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class PhotoHost;
+
 class CHtmlSavePic : public CWinHtmlT<CHtmlSavePic> {
 public:
     using Base = CWinHtmlT<CHtmlSavePic>;
 
-    CHtmlSavePic(GameShell& shell, std::string folder);
+    // The folder opens through the photo host given (null: it does not).
+    CHtmlSavePic(GameShell& shell, PhotoHost* photos, std::string folder);
     ~CHtmlSavePic() override;
 
     // The result window made last while it is still there; null otherwise.
     static CHtmlSavePic* Latest();
 
     // A new result window for the photo folder, made (not shown); null when it could not be made.
-    static CHtmlSavePic* Open(GameShell& shell, const std::string& folder);
+    static CHtmlSavePic* Open(GameShell& shell, PhotoHost* photos, const std::string& folder);
 
     BEGIN_MSG_MAP(CHtmlSavePic)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -43,5 +46,6 @@ private:
     LRESULT OnHtmlCommand(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
 
     GameShell& shell_;
+    PhotoHost* photos_;
     std::string folder_;
 };

@@ -14,7 +14,7 @@ const TradeMode kSaleMode{"CHtmlSell", "sellitem", "selltable", "sell",
 
 }  // namespace
 
-CHtmlSell::CHtmlSell(GameShell& shell) : TradeWindow(shell, kSaleMode) {}
+CHtmlSell::CHtmlSell(GameShell& shell, PackageHost* packages) : TradeWindow(shell, kSaleMode, packages) {}
 
 void CHtmlSell::Send()
 {

@@ -16,7 +16,8 @@
 
 class CHtmlSell : public TradeWindow {
 public:
-    explicit CHtmlSell(GameShell& shell);
+    // The package comes from the source given (null: none).
+    CHtmlSell(GameShell& shell, PackageHost* packages);
 
     bool OnProtocol(int replyId, int result) override;
 

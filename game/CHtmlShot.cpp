@@ -23,15 +23,15 @@ bool IsAnimatedMode(const std::string& mode)
     return mode.compare(0, 7, "shotani") == 0;
 }
 
-std::string CurrentAccount()
+std::string CurrentAccount(PhotoHost* host)
 {
-    PhotoHost* host = GetPhotoSource();
     return host ? host->PhotoPlaces().accountName : std::string();
 }
 
 }  // namespace
 
-CHtmlShot::CHtmlShot(GameShell& shell) : Base(FindWindowClass("CHtmlShot")->page), shell_(shell)
+CHtmlShot::CHtmlShot(GameShell& shell, PhotoHost* photos, PackageHost* packages, PaperDollHost* dolls)
+    : Base(FindWindowClass("CHtmlShot")->page), shell_(shell), photos_(photos), packages_(packages), dolls_(dolls)
 {
     ListBackgrounds();
 }
@@ -41,8 +41,8 @@ void CHtmlShot::ListBackgrounds()
     backgrounds_.clear();
     index_ = 0;
     backgroundName_ = kMark;
-    listedFor_ = CurrentAccount();
-    PackageHost* package = GetPackageSource();
+    listedFor_ = CurrentAccount(photos_);
+    PackageHost* package = packages_;
     if (!package || !package->HasOwnPet())
         return;
     for (const PackageItem& entry : package->PackageEntries(-1, -1)) {
@@ -57,7 +57,7 @@ HWND CHtmlShot::Create(HWND parent, const std::string& mode)
 {
     mode_ = mode;
     // The list stays as it was made for the whole run, but not into another account's session.
-    if (CurrentAccount() != listedFor_)
+    if (CurrentAccount(photos_) != listedFor_)
         ListBackgrounds();
     return Base::Create(parent, 0);
 }
@@ -74,7 +74,7 @@ LRESULT CHtmlShot::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         const int left = skin.avatarX - (skin.background.IsComplete() ? skin.background.x : 0);
         const int top = skin.avatarY - (skin.background.IsComplete() ? skin.background.y : 0);
         RECT area{left, top, left + skin.avatar.width, top + skin.avatar.height};
-        doll_ = std::make_unique<CPaperDoll>();
+        doll_ = std::make_unique<CPaperDoll>(dolls_);
         preview_ = doll_->Create(page, area, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         if (preview_) {
             if (const PetInfo* pet = shell_.AvatarRecord(0))
@@ -121,7 +121,7 @@ void CHtmlShot::SelectBackground(int step)
 
 void CHtmlShot::SavePhoto()
 {
-    PhotoHost* host = GetPhotoSource();
+    PhotoHost* host = photos_;
     photoFolder_.clear();
     photoPath_.clear();
     bool saved = false;
@@ -142,7 +142,7 @@ void CHtmlShot::SavePhoto()
     // The result window says where the photo went: without one, the user hears that it failed.
     if (!saved)
         shell_.ShowMessage(m_hWnd, kNotSaved, "提示", 0);
-    else if (CHtmlSavePic* result = CHtmlSavePic::Open(shell_, photoFolder_))
+    else if (CHtmlSavePic* result = CHtmlSavePic::Open(shell_, photos_, photoFolder_))
         result->ShowWindow(resultShow_);
     PostMessage(WM_CLOSE);
 }

@@ -19,6 +19,9 @@
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 
+class PackageHost;
+class PhotoHost;
+
 class CHtmlShot : public CWinHtmlT<CHtmlShot> {
 public:
     using Base = CWinHtmlT<CHtmlShot>;
@@ -32,8 +35,10 @@ public:
     static constexpr const char* kMarkArchive = "SkinSWF.zip";
     static constexpr const char* kBackgroundArchive = "SkinSWFS.zip";
 
-    // Lists the own pet's backgrounds, in package order (none without an own pet).
-    explicit CHtmlShot(GameShell& shell);
+    // Lists the own pet's backgrounds, in package order (none without an own pet). Photos go through
+    // the photo host given, backgrounds come from the package source, the pet's preview from the
+    // paper dolls' source (null: none).
+    CHtmlShot(GameShell& shell, PhotoHost* photos, PackageHost* packages, PaperDollHost* dolls);
 
     BEGIN_MSG_MAP(CHtmlShot)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -77,6 +82,9 @@ private:
     void ClosePreview();
 
     GameShell& shell_;
+    PhotoHost* photos_;
+    PackageHost* packages_;
+    PaperDollHost* dolls_;
     std::string mode_;
     std::vector<ItemInfo> backgrounds_;
     // The account the list was made for: another account's items are not this one's backgrounds.

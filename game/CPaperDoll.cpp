@@ -8,8 +8,6 @@
 
 namespace {
 
-PaperDollHost* g_source = nullptr;
-
 // The signed client coordinates of a mouse message.
 int32_t PointerX(LPARAM lParam)
 {
@@ -21,16 +19,6 @@ int32_t PointerY(LPARAM lParam)
 }
 
 }  // namespace
-
-void SetPaperDollSource(PaperDollHost* source)
-{
-    g_source = source;
-}
-
-PaperDollHost* GetPaperDollSource()
-{
-    return g_source;
-}
 
 CPaperDoll::~CPaperDoll()
 {
@@ -56,7 +44,7 @@ POINT CPaperDoll::ModelOrigin(const RECT& client, SIZE model, int x, int bottomM
 
 bool CPaperDoll::SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepView)
 {
-    PaperDollHost* source = GetPaperDollSource();
+    PaperDollHost* source = source_;
     SpeciesPreview species;
     if (!source || !source->FindSpecies(pet.petType, species))
         return false;

@@ -10,6 +10,7 @@
 #include "game/CWinFlash.h"
 
 class AvatarPreview;
+class PaperDollHost;
 struct PetInfo;
 
 class CPaperDoll : public CWinFlash {
@@ -17,7 +18,8 @@ public:
     // Degrees of turn per pixel of horizontal drag.
     static constexpr float kDegreesPerPixel = 1.25f;
 
-    CPaperDoll() = default;
+    // The pets come from the source given (null: none is shown).
+    explicit CPaperDoll(PaperDollHost* source) : source_(source) {}
     ~CPaperDoll() override;
 
     BEGIN_MSG_MAP(CPaperDoll)
@@ -51,6 +53,7 @@ public:
     HDC GetCompositionDC() const { return compose_.dc(); }
 
 private:
+    PaperDollHost* source_;
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnLButtonDown(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnMouseMove(UINT, WPARAM, LPARAM, BOOL&);

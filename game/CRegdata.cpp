@@ -17,19 +17,7 @@ namespace {
 
 const char* const kTypeWords[CRegdata::kTypes] = {"catboy", "catgirl", "dogboy", "doggirl", "cowboy", "cowgirl"};
 
-NewPetHost* g_newPetHost = nullptr;
-
 }  // namespace
-
-void SetNewPetHost(NewPetHost* host)
-{
-    g_newPetHost = host;
-}
-
-NewPetHost* GetNewPetHost()
-{
-    return g_newPetHost;
-}
 
 const char* CRegdata::TypeWord(int type)
 {

@@ -1,7 +1,7 @@
 // What the fight windows ask of the program beyond the shell: the two-pet session's answers and
 // its list of fight items, the own pet's level and fight skills, the skill table, and the clock of
-// the countdowns. The shell installs the program's answer; tests install their own. Without one
-// the windows open but answer nothing and list nothing.
+// the countdowns. The program hands its answer to the fight windows as it opens them; tests hand
+// their own. Without one the windows open but answer nothing and list nothing.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,3 @@ public:
     // Milliseconds of the countdowns' clock.
     virtual uint32_t Now() = 0;
 };
-
-// Installs the host (null removes it); the caller keeps it alive while installed.
-void InstallFightHost(FightHost* host);
-FightHost* InstalledFightHost();

@@ -6,7 +6,6 @@
 #include "game/CHtmlLiteTrans.h"
 #include "game/CHtmlLogin.h"
 #include "game/OpenAccountWindows.h"
-#include "game/OpenActivityWindows.h"
 #include "game/OpenAttribWindows.h"
 #include "game/OpenPetWindows.h"
 #include "foundation/core/ConsoleColor.h"
@@ -20,8 +19,8 @@ constexpr const char* kActivityClasses[][2] = {
 
 }  // namespace
 
-GameWindowsProgram::GameWindowsProgram(GameShell& shell)
-    : shell_(shell), games_(shell), centre_(shell, ActivityHostRelay())
+GameWindowsProgram::GameWindowsProgram(GameShell& shell, const GameHosts& hosts)
+    : shell_(shell), hosts_(hosts), games_(shell), centre_(shell, hosts)
 {
 }
 
@@ -41,7 +40,7 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
         return;
     }
     if (std::strcmp(windowClass, "CHtmSelectPet") == 0) {
-        CHtmSelectPet::Open(shell_, parent);
+        CHtmSelectPet::Open(shell_, hosts_.dolls, parent);
         return;
     }
     // Password recovery, registration and the profile form.
@@ -53,7 +52,7 @@ void GameWindowsProgram::OpenWindow(const char* windowClass, HWND parent, int sh
             return;
         }
     }
-    if (OpenPetWindow(shell_, windowClass, parent, show))
+    if (OpenPetWindow(shell_, hosts_, windowClass, parent, show))
         return;
     LogUnknownWindowClass(windowClass);
 }
@@ -66,7 +65,7 @@ void GameWindowsProgram::LogUnknownWindowClass(const char* windowClass)
 
 void GameWindowsProgram::OpenChangeColor(HWND parent)
 {
-    OpenChangeColorWindow(shell_, parent);
+    OpenChangeColorWindow(shell_, hosts_, parent);
 }
 
 bool GameWindowsProgram::OpenPetCentrePage(const char* word)
@@ -76,7 +75,7 @@ bool GameWindowsProgram::OpenPetCentrePage(const char* word)
 
 HWND GameWindowsProgram::CreatePetInfoWindow(HWND parent, int userId)
 {
-    return OpenPetInfoWindow(shell_, parent, userId);
+    return OpenPetInfoWindow(shell_, hosts_.petInfo, hosts_.dolls, parent, userId);
 }
 
 HWND GameWindowsProgram::CreateLitePanel(int itemType, HWND parent)

@@ -1,6 +1,6 @@
-// The game windows' face in the program: the windows open here, each over the shell it is given;
-// a window class it does not know is logged as unknown and nothing opens. The pet centre owns the
-// windows of its buildings: every pet-centre page goes through it.
+// The game windows' face in the program: the windows open here, each over the shell it is given and
+// the hosts of its group; a window class it does not know is logged as unknown and nothing opens.
+// The pet centre owns the windows of its buildings: every pet-centre page goes through it.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "game/CHtmPetCentre.h"
+#include "game/GameHosts.h"
 #include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
 #include "game/OpenFightWindows.h"
@@ -21,7 +22,8 @@ class CHtmlLiteTrans;
 
 class GameWindowsProgram : public GameWindowsFace {
 public:
-    explicit GameWindowsProgram(GameShell& shell);
+    // The hosts are kept for the program's life (each may be null: see GameHosts).
+    GameWindowsProgram(GameShell& shell, const GameHosts& hosts);
     // Every window, timer and picture of the game windows goes with it: the pet centre's buildings
     // (an activity's countdown included), the quick purchase panel, the kept search and settings
     // windows.
@@ -42,7 +44,7 @@ public:
         if (windowClass && std::strcmp(windowClass, "CHtmlsetting") == 0)
             return OpenSettingsWindow(shell_, parent);
         if (windowClass && std::strcmp(windowClass, "CHtmlShot") == 0)
-            return OpenPhotoWindow(shell_, mode, parent);
+            return OpenPhotoWindow(shell_, hosts_, mode, parent);
         LogUnknownWindowClass(windowClass);
         return nullptr;
     }
@@ -50,9 +52,9 @@ public:
     HWND CreateLitePanel(int itemType, HWND parent) override;
     void OpenPkRequest(const PetInfo& challenger, HWND parent) override
     {
-        OpenPkRequestWindow(shell_, challenger, parent);
+        OpenPkRequestWindow(hosts_.fights, challenger, parent);
     }
-    void OpenPkBar(HWND parent) override { OpenPkBarWindow(shell_, parent); }
+    void OpenPkBar(HWND parent) override { OpenPkBarWindow(shell_, hosts_.fights, parent); }
     IMDialog* CreateGameWindow(IMMsg* message) override { return games_.CreateGameWindow(message); }
 
     CHtmPetCentre& PetCentre() { return centre_; }
@@ -61,6 +63,7 @@ private:
     static void LogUnknownWindowClass(const char* windowClass);
 
     GameShell& shell_;
+    const GameHosts hosts_;
     // The game windows the IM hub opens.
     OpenGameWindows games_;
     CHtmPetCentre centre_;

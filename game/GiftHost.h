@@ -1,5 +1,5 @@
 // What the gift box asks of the program beyond the package: the IM roster its buddy list is made
-// of. The shell installs the program's source; tests install their own. Without one the roster is
+// of. The program hands its source to the windows as it makes them; tests hand their own. Without one the roster is
 // empty.
 #pragma once
 
@@ -13,7 +13,3 @@ public:
     // The roster's cards in the order of the buddies' user ids; empty without an IM session.
     virtual std::vector<BuddyInfo> Roster() = 0;
 };
-
-// Installs the source (null removes it); the caller keeps it alive while installed.
-void SetGiftHost(GiftHost* host);
-GiftHost* GetGiftHost();

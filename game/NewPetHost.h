@@ -1,6 +1,6 @@
 // What the new-pet windows ask of the world beyond the game shell: a species' row of the new-pet
 // table, the texts of its model row, the names of the pet's colour slots, and the system's colour
-// dialog. The program installs its answer; tests install their own. Without one the windows show
+// dialog. The program hands its answer to the windows; tests hand their own. Without one the windows show
 // no texts, no presets and no themes, and a swatch click changes nothing.
 #pragma once
 
@@ -40,7 +40,3 @@ public:
     // when the user pressed OK.
     virtual bool ChooseColour(HWND owner, uint32_t& colour) = 0;
 };
-
-// Installs the host (null removes it); the caller keeps it alive while installed.
-void SetNewPetHost(NewPetHost* host);
-NewPetHost* GetNewPetHost();

@@ -15,6 +15,8 @@ struct PetInfo;
 
 class NewPetPreview {
 public:
+    // The preview is made only with a source (null: none).
+    explicit NewPetPreview(PaperDollHost* dolls) : dolls_(dolls) {}
     ~NewPetPreview() { Destroy(); }
 
     // Creates the preview on the avatar area: the skin's avatar offset, less where the page sits
@@ -23,7 +25,7 @@ public:
     void Make(TWindow& window)
     {
         HWND page = window.GetPageWindow() ? window.GetPageWindow()->m_hWnd : nullptr;
-        if (!GetPaperDollSource() || !page)
+        if (!dolls_ || !page)
             return;
         const PageSkin& skin = window.GetPageWindow()->Skin();
         modelX_ = skin.avatar.x;
@@ -31,7 +33,7 @@ public:
         const int left = skin.avatarX - (skin.background.IsComplete() ? skin.background.x : 0);
         const int top = skin.avatarY - (skin.background.IsComplete() ? skin.background.y : 0);
         RECT area{left, top, left + skin.avatar.width, top + skin.avatar.height};
-        doll_ = std::make_unique<CPaperDoll>();
+        doll_ = std::make_unique<CPaperDoll>(dolls_);
         // Hidden until it shows a pet: the page's own placeholder stands there until then.
         window_ = doll_->Create(page, area, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         if (!window_)
@@ -57,6 +59,7 @@ public:
     CPaperDoll* Doll() const { return doll_.get(); }
 
 private:
+    PaperDollHost* dolls_;
     std::unique_ptr<CPaperDoll> doll_;
     HWND window_ = nullptr;
     int modelX_ = 0;

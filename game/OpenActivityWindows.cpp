@@ -6,40 +6,20 @@
 
 namespace {
 
-ActivityHost* gHost = nullptr;
-
-class Relay : public ActivityHost {
+class NoHost : public ActivityHost {
 public:
-    bool IsReady() override { return gHost != nullptr; }
-    PetInfo* OwnPet() override { return gHost ? gHost->OwnPet() : nullptr; }
-    void FireEventArgs(const char* name, const char* argument) override
-    {
-        if (gHost)
-            gHost->FireEventArgs(name, argument);
-    }
-    void ShowGains(int widget, const std::string& text) override
-    {
-        if (gHost)
-            gHost->ShowGains(widget, text);
-    }
-    uint32_t Now() override { return gHost ? gHost->Now() : GetTickCount(); }
-    std::string TipText(const char* key) override { return gHost ? gHost->TipText(key) : std::string(); }
+    bool IsReady() override { return false; }
+    PetInfo* OwnPet() override { return nullptr; }
+    void FireEventArgs(const char*, const char*) override {}
+    void ShowGains(int, const std::string&) override {}
+    uint32_t Now() override { return GetTickCount(); }
+    std::string TipText(const char*) override { return std::string(); }
 };
 
 }  // namespace
 
-void InstallActivityHost(ActivityHost* host)
+ActivityHost& NoActivityHost()
 {
-    gHost = host;
-}
-
-ActivityHost* InstalledActivityHost()
-{
-    return gHost;
-}
-
-ActivityHost& ActivityHostRelay()
-{
-    static Relay relay;
-    return relay;
+    static NoHost none;
+    return none;
 }

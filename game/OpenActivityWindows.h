@@ -6,11 +6,6 @@
 
 class ActivityHost;
 
-// The program's answers for the activity windows; set once at start-up (null: the windows do
-// not open).
-void InstallActivityHost(ActivityHost* host);
-// The host installed; null before. Every activity window (the mini-game's too) takes this one.
-ActivityHost* InstalledActivityHost();
-// What the pet centre gives its activity windows: every call goes to the host installed at that
-// moment (no pet, no tip, no event while none is), and it is ready only while one is.
-ActivityHost& ActivityHostRelay();
+// What the activity windows are given when the program has no answers for them: never ready (the
+// windows do not open), no pet, no tip, no event, the system's clock.
+ActivityHost& NoActivityHost();

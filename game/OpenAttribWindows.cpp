@@ -3,9 +3,9 @@
 #include "foundation/core/Log.h"
 #include "game/CHtmlAttrib.h"
 
-HWND OpenPetInfoWindow(GameShell& shell, HWND parent, int userId)
+HWND OpenPetInfoWindow(GameShell& shell, PetInfoHost* tables, PaperDollHost* dolls, HWND parent, int userId)
 {
-    CHtmlAttrib* window = CHtmlAttrib::Open(shell, parent, userId);
+    CHtmlAttrib* window = CHtmlAttrib::Open(shell, tables, dolls, parent, userId);
     if (!window) {
         Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlAttrib: the window could not be made\n");
         return nullptr;

@@ -4,7 +4,9 @@
 #include <windows.h>
 
 class GameShell;
+class PaperDollHost;
+class PetInfoHost;
 
 // The window of the user's pet under the parent, not shown; null (with a log line) when it could
 // not be made.
-HWND OpenPetInfoWindow(GameShell& shell, HWND parent, int userId);
+HWND OpenPetInfoWindow(GameShell& shell, PetInfoHost* tables, PaperDollHost* dolls, HWND parent, int userId);

@@ -14,17 +14,17 @@ void ShowInFront(HWND window)
 
 }  // namespace
 
-void OpenPkRequestWindow(GameShell&, const PetInfo& challenger, HWND parent)
+void OpenPkRequestWindow(FightHost* fights, const PetInfo& challenger, HWND parent)
 {
-    if (CHtmlPkRequest* prompt = CHtmlPkRequest::Open(challenger, parent))
+    if (CHtmlPkRequest* prompt = CHtmlPkRequest::Open(fights, challenger, parent))
         ShowInFront(prompt->m_hWnd);
     else
         Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlPkRequest: the window could not be made\n");
 }
 
-void OpenPkBarWindow(GameShell& shell, HWND parent)
+void OpenPkBarWindow(GameShell& shell, FightHost* fights, HWND parent)
 {
-    if (CHtmlPkBar* bar = CHtmlPkBar::Open(shell, parent))
+    if (CHtmlPkBar* bar = CHtmlPkBar::Open(shell, fights, parent))
         ShowInFront(bar->m_hWnd);
     else
         Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kDefault, "CHtmlPkBar: the window could not be made\n");

@@ -5,6 +5,7 @@
 #include "foundation/core/Log.h"
 #include "game/CHtmlRegPet.h"
 #include "game/CHtmlRetPet2.h"
+#include "game/GameHosts.h"
 
 namespace {
 
@@ -15,15 +16,15 @@ void LogNotMade(const char* windowClass)
 
 }  // namespace
 
-bool OpenPetWindow(GameShell& shell, const char* windowClass, HWND parent, int show)
+bool OpenPetWindow(GameShell& shell, const GameHosts& hosts, const char* windowClass, HWND parent, int show)
 {
     if (!windowClass)
         return false;
     bool made = false;
     if (std::strcmp(windowClass, "CHtmlRegPet") == 0)
-        made = CHtmlRegPet::Open(shell, parent, show) != nullptr;
+        made = CHtmlRegPet::Open(shell, hosts.newPets, hosts.dolls, parent, show) != nullptr;
     else if (std::strcmp(windowClass, "CHtmlRetPet2") == 0)
-        made = CHtmlRetPet2::Open(shell, parent, show) != nullptr;
+        made = CHtmlRetPet2::Open(shell, hosts.newPets, hosts.dolls, parent, show) != nullptr;
     else
         return false;
     if (!made)
@@ -31,8 +32,8 @@ bool OpenPetWindow(GameShell& shell, const char* windowClass, HWND parent, int s
     return true;
 }
 
-void OpenChangeColorWindow(GameShell& shell, HWND parent)
+void OpenChangeColorWindow(GameShell& shell, const GameHosts& hosts, HWND parent)
 {
-    if (!CHtmlRetPet2::OpenChangeColor(shell, parent))
+    if (!CHtmlRetPet2::OpenChangeColor(shell, hosts.newPets, hosts.dolls, parent))
         LogNotMade("CHtmlRetPet2");
 }

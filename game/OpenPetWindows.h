@@ -6,8 +6,9 @@
 #include <windows.h>
 
 class GameShell;
+struct GameHosts;
 
 // True when the class is one of the new-pet windows (made or not: a failure is logged).
-bool OpenPetWindow(GameShell& shell, const char* windowClass, HWND parent, int show);
+bool OpenPetWindow(GameShell& shell, const GameHosts& hosts, const char* windowClass, HWND parent, int show);
 // The colour window for the selected pet ("chgcolor").
-void OpenChangeColorWindow(GameShell& shell, HWND parent);
+void OpenChangeColorWindow(GameShell& shell, const GameHosts& hosts, HWND parent);

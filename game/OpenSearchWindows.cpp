@@ -12,7 +12,7 @@ std::unique_ptr<CHtmlSearch>& SearchWindow()
 {
     // The window erases itself from the set of open windows when it goes at the program's end:
     // the set is made first, so it goes last.
-    OpenWindowSet::Instance();
+    MakeOpenWindowSet();
     static std::unique_ptr<CHtmlSearch> window;
     return window;
 }

@@ -1,6 +1,6 @@
 // What the package and the item preview ask of the world beyond the shell: the own pet, its
-// package, the buddy visit and the dialog commands the pet centre handles. The shell installs the
-// program's source; tests install their own. Without one there is no own pet and no package.
+// package, the buddy visit and the dialog commands the pet centre handles. The program hands its
+// source to the windows as it makes them; tests hand their own. Without one there is no own pet and no package.
 #pragma once
 
 #include <string>
@@ -39,7 +39,3 @@ public:
     // Queues a dialog command (type 8) for the next tick.
     virtual void PostDialogCommand(const char* name) = 0;
 };
-
-// Installs the source (null removes it); the caller keeps it alive while installed.
-void SetPackageSource(PackageHost* source);
-PackageHost* GetPackageSource();

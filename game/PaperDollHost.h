@@ -1,6 +1,6 @@
 // Where a paper doll finds what it shows: the species' preview row of the new-pet table and the
-// live preview of a pet built by the graphics side. The shell installs the program's source; tests
-// install their own. Without one, no pet can be shown.
+// live preview of a pet built by the graphics side. The program hands its source to the windows
+// with a paper doll as it makes them; tests hand their own. Without one, no pet can be shown.
 #pragma once
 
 #include <string>
@@ -24,7 +24,3 @@ public:
     virtual AvatarPreview* CreatePreview(const PetInfo& pet, const std::string& animation,
                                          const std::string& model) = 0;
 };
-
-// Installs the source (null removes it); the caller keeps it alive while installed.
-void SetPaperDollSource(PaperDollHost* source);
-PaperDollHost* GetPaperDollSource();

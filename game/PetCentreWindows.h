@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class ActivityHost;
 class CHtmWishPool;
 class CHtmlBuy;
 class CHtmlCollection;
@@ -24,6 +23,7 @@ class CHtmlSell;
 class CHtmlTravel;
 class CHtmlUrl;
 class GameShell;
+struct GameHosts;
 
 class PetCentreWindows {
 public:
@@ -31,8 +31,9 @@ public:
     static constexpr int kFirstShopType = 6;
     static constexpr const char* kFirstWebPage = "topuser.htm";
 
-    // The activity windows (work, school, fight school) take the host given.
-    PetCentreWindows(GameShell& shell, ActivityHost& activities);
+    // Each window takes the hosts it needs of those given; the activity windows (work, school, fight
+    // school) without an activity host do not open.
+    PetCentreWindows(GameShell& shell, const GameHosts& hosts);
     ~PetCentreWindows();
     PetCentreWindows(const PetCentreWindows&) = delete;
     PetCentreWindows& operator=(const PetCentreWindows&) = delete;

@@ -1,5 +1,5 @@
 // What the pet information window reads from the game tables: an item's tip texts and icon, and a
-// fight skill's name and icon. The shell installs the program's tables; tests install their own.
+// fight skill's name and icon. The program hands its tables to the window as it opens it; tests hand their own.
 // Without any, slots stay empty and fight skills are not listed.
 #pragma once
 
@@ -20,7 +20,3 @@ public:
     // The skill's name and its icon for the experience; false when the skill table does not know it.
     virtual bool FindSkill(int skillId, int experience, std::string& name, std::string& icon) = 0;
 };
-
-// Installs the tables (null removes them); the caller keeps them alive while installed.
-void SetPetInfoHost(PetInfoHost* tables);
-PetInfoHost* GetPetInfoHost();

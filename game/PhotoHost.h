@@ -1,6 +1,6 @@
 // What the photo windows ask of the program: where the logged-in account's photos go, the pet rows
 // on the desktop, the graphics server that saves a row's pet over a background, and the shell that
-// opens a folder window. The shell installs the program's source; tests install their own. Without
+// opens a folder window. The program hands its source to the windows as it makes them; tests hand their own. Without
 // one no photo is taken and no folder opened.
 #pragma once
 
@@ -24,7 +24,3 @@ public:
     // Opens the folder's window through the shell.
     virtual void OpenFolder(const std::string& folder) = 0;
 };
-
-// Installs the source (null removes it); the caller keeps it alive while installed.
-void SetPhotoSource(PhotoHost* source);
-PhotoHost* GetPhotoSource();

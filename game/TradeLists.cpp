@@ -161,9 +161,9 @@ bool TradeKeyAfter(const std::string& id, const char* prefix, int& key)
     return true;
 }
 
-bool ListedInCategory(int key, int category)
+bool TradeLists::ListedInCategory(int key, int category) const
 {
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (!host || !host->HasOwnPet())
         return false;
     for (const PackageItem& entry : host->PackageEntries(category, -1)) {
@@ -176,7 +176,7 @@ bool ListedInCategory(int key, int category)
 void TradeLists::Load(GameShell& shell, int category)
 {
     package_.clear();
-    PackageHost* host = GetPackageSource();
+    PackageHost* host = packages_;
     if (!host || !host->HasOwnPet())
         return;
     for (const PackageItem& entry : host->PackageEntries(category, -1)) {
@@ -294,8 +294,8 @@ void FillChosenTip(HELEMENT popupElement, const PackageItemInfo* row)
     SetElementHtmlAnsi(popup.child(1), TablePageText(row->item.texts21to25[1]).c_str());
 }
 
-TradeWindow::TradeWindow(GameShell& shell, const TradeMode& mode)
-    : Base(FindWindowClass(mode.windowClass)->page), shell_(shell), mode_(mode)
+TradeWindow::TradeWindow(GameShell& shell, const TradeMode& mode, PackageHost* packages)
+    : Base(FindWindowClass(mode.windowClass)->page), shell_(shell), mode_(mode), packages_(packages), lists_(packages)
 {
 }
 
@@ -304,10 +304,9 @@ HWND TradeWindow::CreateAsChild(HWND parent)
     return Create(parent, 0);
 }
 
-bool TradeWindow::OwnPet()
+bool TradeWindow::OwnPet() const
 {
-    PackageHost* host = GetPackageSource();
-    return host && host->HasOwnPet();
+    return packages_ && packages_->HasOwnPet();
 }
 
 void TradeWindow::EditPage(std::string& text)
@@ -430,7 +429,7 @@ void TradeWindow::PutBackOne(int key)
         return;
     if (mode_.rebuildsOwnItems && OwnPet())
         shell_.RebuildOwnItems();
-    lists_.PutBack(key, ListedInCategory(key, category_));
+    lists_.PutBack(key, lists_.ListedInCategory(key, category_));
     RenderPackage();
     RenderChosen();
 }

@@ -25,10 +25,15 @@ class TradeLists {
 public:
     static constexpr int kCellsPerRow = 4;
 
+    // The package rows come from the source given (null: none).
+    explicit TradeLists(PackageHost* packages) : packages_(packages) {}
+
     // The package rows of that category from the package source; empty without an own pet.
     // Entries whose item the table does not know are left out (they could be neither shown nor
     // described).
     void Load(GameShell& shell, int category);
+    // Whether the package source lists the entry within the category.
+    bool ListedInCategory(int key, int category) const;
 
     // One piece of the package row to the chosen list (its row there grows, or a copy with count 1
     // is appended); a package row at 0 goes. False when there is no such row or it is worn.
@@ -54,6 +59,7 @@ public:
     int64_t ChosenSaleValue() const;
 
 private:
+    PackageHost* packages_;
     std::vector<PackageItemInfo> package_;
     std::vector<PackageItemInfo> chosen_;
 };
@@ -75,8 +81,6 @@ int ItemSaleValue(const ItemInfo& item);
 int64_t RowSaleValue(const PackageItemInfo& row);
 // The key after a prefix ("packageitem12" gives 12); false for anything else.
 bool TradeKeyAfter(const std::string& id, const char* prefix, int& key);
-// Whether the package source lists the entry within the category.
-bool ListedInCategory(int key, int category);
 
 // Fills an item's tip: the popup's children are emptied, its HTML becomes `paragraphs` empty
 // paragraphs, then the texts are set from the first paragraph on: the name with " × count",
@@ -138,7 +142,8 @@ public:
     void OnFinalMessage(HWND window) override { Base::OnFinalMessage(window); }
 
 protected:
-    TradeWindow(GameShell& shell, const TradeMode& mode);
+    // The package comes from the source given (null: none).
+    TradeWindow(GameShell& shell, const TradeMode& mode, PackageHost* packages);
 
     // The page's commands, as a click on the element of that id would give them.
     void ChooseOne(int key);
@@ -158,10 +163,11 @@ protected:
     bool Shown() const { return m_hWnd && ::IsWindow(m_hWnd); }
     HWND Page() const { return GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr; }
     // Whether the package source has an own pet (whose board hears the window's events).
-    static bool OwnPet();
+    bool OwnPet() const;
 
     GameShell& shell_;
     const TradeMode& mode_;
+    PackageHost* packages_;
     TradeLists lists_;
     int category_ = 0;
 

@@ -8,17 +8,10 @@ public:
     void Kill(HWND window, UINT_PTR id) override { ::KillTimer(window, id); }
 };
 
-WindowTimers* gInstalled = nullptr;
-
 }  // namespace
 
-void InstallWindowTimers(WindowTimers* timers)
-{
-    gInstalled = timers;
-}
-
-WindowTimers& GameWindowTimers()
+WindowTimers& SystemWindowTimers()
 {
     static SystemTimers system;
-    return gInstalled ? *gInstalled : system;
+    return system;
 }

@@ -34,3 +34,13 @@ void OpenWindowSet::PostToAll(HWND except, UINT msg, WPARAM wParam, LPARAM lPara
             PostMessageA(window, msg, wParam, lParam);
     }
 }
+
+void PostToOpenWindows(HWND except, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    OpenWindowSet::Instance().PostToAll(except, msg, wParam, lParam);
+}
+
+void MakeOpenWindowSet()
+{
+    OpenWindowSet::Instance();
+}

@@ -24,6 +24,12 @@ private:
     std::vector<HWND*> windows_;
 };
 
+// Posts the message to every open HTML window and dialog but `except` (null: to all of them).
+void PostToOpenWindows(HWND except, UINT msg, WPARAM wParam, LPARAM lParam);
+// Makes the set now if it was not made yet: an object held in a static that is made after this
+// call goes before the set at the program's end, so it may still leave the set then.
+void MakeOpenWindowSet();
+
 // Makes the window of `window`, an object of the set that deletes itself with its final message.
 // Returns the object, or nullptr when the window could not be made: a window destroyed during its
 // creation got its final message, which deleted the object and took it out of the set; otherwise

@@ -12,6 +12,7 @@ class BehControl;
 class multicat_t;
 struct ItemInfo;
 struct PetInfo;
+struct SpellInfo;
 
 class WorldFace {
 public:
@@ -40,6 +41,8 @@ public:
     virtual std::map<std::string, std::string> SkillEvents() = 0;
     // The item table's row of that id; false (out untouched) when the table has none.
     virtual bool GetItemInfo(int itemId, ItemInfo* out) = 0;
+    // The skill table's row of that id; null when the table has none.
+    virtual const SpellInfo* FindSpell(int skillId) = 0;
 
     // The pets on the desktop. Their host is what the behaviour server is made with; it reaches
     // the shell through the links the framework installs while it runs (null: none).

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/Neighbours.h"
 #include "app/tests/FolderPhotos.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
@@ -87,8 +88,6 @@ struct PhotoRoad {
         case kPet:
             if (!road::OwnPetShows())
                 return;
-            // The program installed its own source when its windows started; this one replaces it.
-            SetPhotoSource(&photos);
             PostUICommand("shotani");
             step = kWindow;
             return;
@@ -157,8 +156,10 @@ TEST(PhotoRoad, APhotoAndAnAnimatedGifOfThePetGoToTheAccountsPhotoFolder)
     road::FolderPhotos photos(dir);
 
     PhotoRoad driver(photos);
+    // The game windows take the test's photos in place of the program's.
+    Neighbours::Install(&photos);
     road::RunDriven("-usr snapper1 -pwd snap123 -clientType 1 -run", 250, [&] { driver.Tick(); });
-    SetPhotoSource(nullptr);
+    Neighbours::Install(static_cast<PhotoHost*>(nullptr));
 
     EXPECT_EQ(driver.failure, "");
     EXPECT_TRUE(driver.sawWindow);

@@ -100,6 +100,8 @@ public:
     std::map<std::string, std::string> skillEvents;
     // The item table's rows by id.
     std::map<int, ItemInfo> items;
+    // The skill table's rows by id.
+    std::map<int, SpellInfo> spells;
     // What the framework installed for the host of the pets.
     MBehControl::Host* petHostLinks = nullptr;
 
@@ -118,6 +120,11 @@ public:
             return false;
         *out = row->second;
         return true;
+    }
+    const SpellInfo* FindSpell(int skillId) override
+    {
+        auto row = spells.find(skillId);
+        return row == spells.end() ? nullptr : &row->second;
     }
     BehControl* GetBehControl() override { return nullptr; }
     MBehControl* GetPetHost() override { return nullptr; }

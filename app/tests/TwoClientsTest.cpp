@@ -441,7 +441,7 @@ void FirstUserSteps(Together& t, FightSide& fight, bool& sawOther, std::string& 
 
 // Pal's steps: the buddy list asks about demo's request and pal agrees; the line demo sent waits
 // behind the tray icon until pal opens it.
-void SecondUserSteps(Together& t, FightSide& fight, road::FolderPhotos& photos, bool& sawOther)
+void SecondUserSteps(Together& t, FightSide& fight, bool& sawOther)
 {
     t.steps = {
         {"ingame", [] { return true; }},
@@ -528,7 +528,6 @@ void SecondUserSteps(Together& t, FightSide& fight, road::FolderPhotos& photos, 
                  return false;
              t.Shot("two-clients-9-fight-over.png");
              // The animated GIF of both pets, as the pet menu's photo command makes it.
-             SetPhotoSource(&photos);
              PostUICommand("shotani2");
              return true;
          }},
@@ -565,7 +564,6 @@ void SecondUserSteps(Together& t, FightSide& fight, road::FolderPhotos& photos, 
              if (!page)
                  return false;
              Click(page, FindOnPage(page, "ok"));
-             SetPhotoSource(nullptr);
              return true;
          }},
         {"through", [&] { return true; }},
@@ -605,7 +603,7 @@ TEST(TwoClients, TwoUsersBecomeBuddiesChatVisitFightAndTakePhotos)
     if (first)
         FirstUserSteps(together, fight, sawOther, stepFailure);
     else
-        SecondUserSteps(together, fight, photos, sawOther);
+        SecondUserSteps(together, fight, sawOther);
     // The road ends the program unless something follows its arrival.
     driver.onArrived = [&] { together.Begin(); };
     // Both programs read the servers' addresses from the one file beside them: the first user
@@ -623,6 +621,9 @@ TEST(TwoClients, TwoUsersBecomeBuddiesChatVisitFightAndTakePhotos)
     bool ended = false;
     const std::string commandLine =
         std::string("-usr ") + driver.user + " -pwd " + driver.password + " -clientType 1 -run";
+    // The second user's photos go to the test's folder.
+    if (!first)
+        Neighbours::Install(&photos);
     road::RunDriven(commandLine.c_str(), 250, [&] {
         driver.Tick();
         if (!driver.failure.empty() && !together.Done())
@@ -634,6 +635,7 @@ TEST(TwoClients, TwoUsersBecomeBuddiesChatVisitFightAndTakePhotos)
             road::EndProgram();
         }
     });
+    Neighbours::Install(static_cast<PhotoHost*>(nullptr));
 
     EXPECT_EQ(driver.failure, "");
     EXPECT_TRUE(driver.sawPet) << driver.user << "'s pet came onto the desktop";

@@ -62,8 +62,7 @@ int main()
     ProtocolDispatcher dispatcher;
     game_test::GameShellFake shell;
     BenchPackages packages(shell);
-    SetPackageSource(&packages);
-    CHtmlPackage package(shell, nullptr);
+    CHtmlPackage package(shell, &packages, nullptr);
 
     const int rounds = BenchRounds(30);
     double total = 0, worst = 0, creating = 0;
@@ -93,6 +92,5 @@ int main()
     std::printf("%-34s %8.3f ms  (worst %.3f ms, %d rounds)\n", "open package, 80 items, painted", total / rounds,
                 worst, rounds);
     std::printf("%-34s %8.3f ms\n", "  of which the window's creation", creating / rounds);
-    SetPackageSource(nullptr);
     return 0;
 }

@@ -23,7 +23,6 @@
 #include "game/CHtmlPkSchool.h"
 #include "game/CHtmlSchool.h"
 #include "game/GameWindowsProgram.h"
-#include "game/OpenActivityWindows.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "game/tests/WorldWindowTest.h"
@@ -609,13 +608,12 @@ TEST_F(ActivityWindowsTest, TrainingSeriesCountsDownAndReportsTheGains)
     EXPECT_EQ(LearnedSkill(Role(), 102)->skillStrength, 20) << "the end replies bring the proficiency";
 }
 
-// A pet centre's word opens its window over the installed host, kept for the next opening;
-// without a host nothing opens. (Each window costs seconds to close under Xvfb: one is enough.)
+// A pet centre's word opens its window over the host given, kept for the next opening; without a
+// host nothing opens. (Each window costs seconds to close under Xvfb: one is enough.)
 TEST_F(ActivityWindowsTest, TheFaceOpensTheActivityWindows)
 {
-    GameWindowsProgram program(shell);
     // The shown skins besides the pet centre's own.
-    const auto skins = [&program] {
+    const auto skins = [](GameWindowsProgram& program) {
         std::vector<HWND> found;
         EnumThreadWindows(GetCurrentThreadId(), &CollectShownSkin, reinterpret_cast<LPARAM>(&found));
         CHtmPetCentre& centre = program.PetCentre();
@@ -624,18 +622,20 @@ TEST_F(ActivityWindowsTest, TheFaceOpensTheActivityWindows)
                     found.end());
         return found;
     };
-    InstallActivityHost(nullptr);
+    {
+        GameWindowsProgram without(shell, GameHosts{});
+        EXPECT_TRUE(without.OpenPetCentrePage("school"));
+        EXPECT_TRUE(skins(without).empty()) << "no host, no window";
+    }
+    GameHosts hosts;
+    hosts.activities = &host;
+    GameWindowsProgram program(shell, hosts);
     EXPECT_TRUE(program.OpenPetCentrePage("school"));
-    EXPECT_TRUE(skins().empty()) << "no host, no window";
-    InstallActivityHost(&host);
-    EXPECT_EQ(InstalledActivityHost(), &host);
     EXPECT_TRUE(program.OpenPetCentrePage("school"));
-    EXPECT_TRUE(program.OpenPetCentrePage("school"));
-    EXPECT_EQ(skins().size(), 1u) << "a second opening keeps the one window";
+    EXPECT_EQ(skins(program).size(), 1u) << "a second opening keeps the one window";
     EXPECT_FALSE(program.OpenPetCentrePage("nosuchpage"));
     program.ClosePetCentre();
-    EXPECT_TRUE(skins().empty()) << "the window goes with the pet centre";
-    InstallActivityHost(nullptr);
+    EXPECT_TRUE(skins(program).empty()) << "the window goes with the pet centre";
 }
 
 BOOL CALLBACK CollectObjectWindow(HWND w, LPARAM data)
@@ -663,9 +663,10 @@ std::set<HWND> ObjectWindows()
 // to the system).
 TEST_F(ActivityWindowsTest, TheCountdownGoesWithTheGameWindowsWhileThePetWorks)
 {
-    InstallActivityHost(&host);
     const std::set<HWND> before = ObjectWindows();
-    auto program = std::make_unique<GameWindowsProgram>(shell);
+    GameHosts hosts;
+    hosts.activities = &host;
+    auto program = std::make_unique<GameWindowsProgram>(shell, hosts);
     CHtmlJob& job = program->PetCentre().Windows().Job();
     ASSERT_NE(job.CreateSubWindow(nullptr), nullptr);
     job.OnHtmlCommand("101");
@@ -685,7 +686,6 @@ TEST_F(ActivityWindowsTest, TheCountdownGoesWithTheGameWindowsWhileThePetWorks)
     Pump();
     EXPECT_NE(VisitState(), "st_idle") << "the pet stays away: nothing is said to the server";
 
-    InstallActivityHost(nullptr);
     shell.client->EndActivity(activity::kWork, 0, 0);
     ASSERT_EQ(AwaitReply(kRepEndActivity), 0);
 }

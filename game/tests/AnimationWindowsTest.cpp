@@ -261,7 +261,7 @@ TEST_F(AnimationWindowsTest, MovieCommandsReachTheOwnerOfAPopupOnly)
     for (const Case& c : cases) {
         owner.heard.clear();
         CWinFlash flash;
-        CPaperDoll doll;
+        CPaperDoll doll(nullptr);
         CWinFlash& player = c.paperDoll ? doll : flash;
         RECT rc{0, 0, 40, 30};
         HWND window = c.popup ? MakePopup(player) : player.Create(owner.window, rc);
@@ -324,12 +324,11 @@ public:
 
 class PaperDollTest : public AnimationWindowsTest {
 protected:
-    PaperDollTest() { SetPaperDollSource(&source); }
+    PaperDollTest() = default;
     ~PaperDollTest() override
     {
         if (doll.m_hWnd)
             doll.DestroyWindow();
-        SetPaperDollSource(nullptr);
     }
     void SetUp() override { ASSERT_NE(MakePopup(doll, 120, 100), nullptr); }
     PetInfo Pet(int type)
@@ -344,7 +343,7 @@ protected:
     }
 
     Source source;
-    CPaperDoll doll;
+    CPaperDoll doll{&source};
 };
 
 // The desktop pet's scene picture, with the pet in its middle, is larger than the avatar areas of

@@ -121,14 +121,12 @@ protected:
         WorldWindowTest::SetUp();
         // The sample item table as the program reads it from the packed data: texts in GBK.
         ASSERT_TRUE(ParseItemTable(game_test::PackedTableText("Items.txt"), shell.items));
-        SetPackageSource(&packages);
         owner = CreateWindowExA(0, "STATIC", "centre", WS_POPUP, 40, 40, 744, 560, nullptr, nullptr, nullptr, nullptr);
     }
     void TearDown() override
     {
         DestroyWindow(owner);
         ui_test::Pump();
-        SetPackageSource(nullptr);
         shell.ResetClient();
     }
 
@@ -166,7 +164,7 @@ protected:
     HWND owner = nullptr;
     // Made before the log, so the windows hear the replies first.
     CHtmlCollection collection{shell};
-    CHtmlCombine combine{shell};
+    CHtmlCombine combine{shell, &packages};
     game_test::ReplyLog replies;
 };
 
@@ -477,7 +475,7 @@ TEST_F(CardWindowsTest, WithoutTheMaterialsTheServerRefusesAndNothingChanges)
 
     // Crafting before choosing asks the user to pick a recipe and sends nothing: the window stays,
     // and the recipe query that follows is the first thing the server answers.
-    CHtmlCombine fresh(shell);
+    CHtmlCombine fresh(shell, &packages);
     ASSERT_NE(Open(fresh), nullptr);
     page = fresh.GetPageWindow()->m_hWnd;
     Command(fresh.m_hWnd, "CombineCommand");

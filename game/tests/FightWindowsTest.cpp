@@ -201,17 +201,12 @@ bool Shown(HWND window)
 
 class FightWindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterPageBehaviors();
-        InstallFightHost(&host);
-    }
+    void SetUp() override { RegisterPageBehaviors(); }
     void TearDown() override
     {
         // Whatever a failed test left open goes before the host.
         OpenWindowSet::Instance().PostToAll(nullptr, WM_CLOSE, 0, 0);
         ui_test::Pump();
-        InstallFightHost(nullptr);
     }
 
     bool Gone(HWND window)
@@ -223,14 +218,14 @@ protected:
     {
         PetInfo challenger;
         challenger.jid = jid;
-        CHtmlPkRequest* prompt = CHtmlPkRequest::Open(challenger, nullptr);
+        CHtmlPkRequest* prompt = CHtmlPkRequest::Open(&host, challenger, nullptr);
         if (prompt)
             prompt->ShowWindow(SW_SHOWNOACTIVATE);
         return prompt;
     }
     CHtmlPkBar* OpenBar()
     {
-        CHtmlPkBar* bar = CHtmlPkBar::Open(shell, nullptr);
+        CHtmlPkBar* bar = CHtmlPkBar::Open(shell, &host, nullptr);
         if (bar)
             bar->ShowWindow(SW_SHOWNOACTIVATE);
         return bar;
@@ -522,8 +517,8 @@ TEST_F(FightWindowsTest, TheOpenersShowTheWindows)
     PetInfo challenger;
     challenger.jid = "fighter2@felbix.test/felbix";
     const size_t before = ShownSkins().size();
-    OpenPkRequestWindow(shell, challenger, nullptr);
-    OpenPkBarWindow(shell, nullptr);
+    OpenPkRequestWindow(&host, challenger, nullptr);
+    OpenPkBarWindow(shell, &host, nullptr);
     // Prompt, bar and picker.
     EXPECT_EQ(ShownSkins().size(), before + 3);
     EXPECT_TRUE(host.answers.empty());

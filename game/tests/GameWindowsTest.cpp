@@ -592,7 +592,7 @@ TEST_F(GameWindowsTest, LinksAndEmptyFields)
 TEST_F(GameWindowsTest, PetSelectionSignsInToImAndSwitchesTheUser)
 {
     LogInDemo();
-    CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
+    CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr, nullptr);
     ASSERT_NE(select, nullptr);
     HWND window = select->m_hWnd;
     HWND page = select->GetPageWindow()->m_hWnd;
@@ -632,7 +632,7 @@ TEST_F(GameWindowsTest, FailedImSignInKeepsTheWindowAndStartsAFreshSession)
 {
     LogInDemo();
     shell.ImSession()->SetCredentials("demo", "not-the-password", false);
-    CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
+    CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr, nullptr);
     ASSERT_NE(select, nullptr);
     // Entering before a pet is chosen only asks for one: wait for the first pet, which needs the
     // profile as well as the roles.
@@ -667,7 +667,7 @@ TEST_F(GameWindowsTest, LogoutReturnsToLogin)
         gMainMessages.clear();
         UserRegistry(Places()).SetAutoLoginUser(c.autoLogin ? "demo" : "");
         LogInDemo();
-        CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr);
+        CHtmSelectPet* select = CHtmSelectPet::Open(shell, nullptr, nullptr);
         ASSERT_NE(select, nullptr);
         HWND window = select->m_hWnd;
         HWND page = select->GetPageWindow()->m_hWnd;
@@ -688,7 +688,7 @@ TEST_F(GameWindowsTest, LogoutReturnsToLogin)
 // The program's face opens the windows that exist and logs the others.
 TEST_F(GameWindowsTest, TheFaceOpensLoginAndSelection)
 {
-    GameWindowsProgram face(shell);
+    GameWindowsProgram face(shell, GameHosts{});
     const size_t before = OpenSkinWindows().size();
     face.OpenWindow("CHtmlLogin", nullptr, -1);
     EXPECT_EQ(OpenSkinWindows().size(), before + 1);

@@ -245,7 +245,7 @@ protected:
     GameShellFake shell;
     OpenGameWindows games{shell};
     // The pet centre's game list, as the centre keeps it.
-    CHtmlGame gameList{shell};
+    CHtmlGame gameList{shell, nullptr};
     std::unique_ptr<IMServer> hub;
 };
 

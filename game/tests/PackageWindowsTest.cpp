@@ -202,7 +202,10 @@ using Replies = game_test::ReplyLog;
 // so it hears the replies of its uses first), opened without the centre.
 class PackageWindows {
 public:
-    explicit PackageWindows(GameShell& shell) : package_(shell, &mirror_), mirror_(shell) {}
+    PackageWindows(GameShell& shell, PackageHost* packages, PaperDollHost* dolls)
+        : package_(shell, packages, &mirror_), mirror_(shell, packages, dolls)
+    {
+    }
     ~PackageWindows() { Close(); }
 
     bool OpenPage(const char* word, HWND parent, int show)
@@ -235,17 +238,16 @@ private:
 
 class PackageWindowsTest : public game_test::WorldWindowTest {
 protected:
+    // The mirror shows the pet only with the paper dolls' source.
+    explicit PackageWindowsTest(bool withDolls = false) : windows(shell, &packages, withDolls ? &doll : nullptr) {}
     void SetUp() override
     {
         WorldWindowTest::SetUp();
-        SetPackageSource(&packages);
     }
     void TearDown() override
     {
         windows.Close();
         Pump();
-        SetPackageSource(nullptr);
-        SetPaperDollSource(nullptr);
         shell.ResetClient();
     }
 
@@ -302,7 +304,7 @@ protected:
     FakePackages packages{shell};
     DollSource doll;
     // Made before the log, so the windows hear the replies first.
-    PackageWindows windows{shell};
+    PackageWindows windows;
     Replies replies;
 };
 
@@ -389,9 +391,14 @@ TEST_F(PackageWindowsTest, PackedItemTableShowsItsChineseNames)
     EXPECT_EQ(effect, "饱食加十五点");
 }
 
-TEST_F(PackageWindowsTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
+// The same windows with a paper dolls' source: the mirror shows the pet.
+class PackageWindowsDollTest : public PackageWindowsTest {
+protected:
+    PackageWindowsDollTest() : PackageWindowsTest(true) {}
+};
+
+TEST_F(PackageWindowsDollTest, WearingShowsInTheMirrorAndARightClickTakesItOff)
 {
-    SetPaperDollSource(&doll);
     SelectBag("bag3", 723);
     Open("riyongpin");
     EXPECT_EQ(windows.Mirror().m_hWnd, nullptr) << "no preview beside the daily goods";

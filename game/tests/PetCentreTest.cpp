@@ -34,7 +34,6 @@
 #include "game/CHtmlSell.h"
 #include "game/CHtmlUrl.h"
 #include "game/GameWindowsProgram.h"
-#include "game/OpenActivityWindows.h"
 #include "game/PackageHost.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
@@ -106,16 +105,12 @@ protected:
         RegisterPageBehaviors();
         const std::string tables = ReadFile(FELBIX_SAMPLE_DATA_DIR "/config.zip");
         std::ofstream(ui.dir.Native("data\\config.zip"), std::ios::binary).write(tables.data(), tables.size());
-        SetPackageSource(&commands);
-        InstallActivityHost(&activities);
         shell.dispatcher = &dispatcher;
     }
     ~PetCentreTest() override
     {
         program.reset();
         Pump();
-        InstallActivityHost(nullptr);
-        SetPackageSource(nullptr);
         shell.EndIm();
         shell.ResetClient();
     }
@@ -188,7 +183,15 @@ protected:
     GameShellFake shell;
     CommandLog commands;
     QuietActivities activities;
-    std::unique_ptr<GameWindowsProgram> program = std::make_unique<GameWindowsProgram>(shell);
+    // The movie's commands go to the package source; the activity windows take their host.
+    GameHosts Hosts()
+    {
+        GameHosts hosts;
+        hosts.packages = &commands;
+        hosts.activities = &activities;
+        return hosts;
+    }
+    std::unique_ptr<GameWindowsProgram> program = std::make_unique<GameWindowsProgram>(shell, Hosts());
     FrameSequence town;
 };
 

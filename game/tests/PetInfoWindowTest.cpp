@@ -272,8 +272,6 @@ protected:
         shell.StartIm();
         gClient = shell.client.get();
         im_manager_t::SetOwnRecordFill(&FillFromRole);
-        SetPetInfoHost(&tables);
-        SetPaperDollSource(&dolls);
         PetLevelTable::Install(&levels);
     }
     void TearDown() override
@@ -282,8 +280,6 @@ protected:
             DestroyWindow(window);
         Pump();
         PetLevelTable::Install(nullptr);
-        SetPaperDollSource(nullptr);
-        SetPetInfoHost(nullptr);
         im_manager_t::SetOwnRecordFill(nullptr);
         gClient = nullptr;
         if (pal)
@@ -315,7 +311,7 @@ protected:
     // The window of the user's pet, shown without the foreground.
     CHtmlAttrib* Open(int userId)
     {
-        CHtmlAttrib* w = CHtmlAttrib::Open(shell, nullptr, userId);
+        CHtmlAttrib* w = CHtmlAttrib::Open(shell, &tables, &dolls, nullptr, userId);
         if (!w)
             return nullptr;
         window = w->m_hWnd;
@@ -666,7 +662,10 @@ TEST_F(PetInfoWindowTest, ABuddysWindowIsFilledFromTheImRecordTheBuddySends)
 TEST_F(PetInfoWindowTest, AnOfflineOrUnknownUserGetsTheClearedRecord)
 {
     // Made through the game windows' face, as the dialog commands make it.
-    GameWindowsProgram face(shell);
+    GameHosts hosts;
+    hosts.petInfo = &tables;
+    hosts.dolls = &dolls;
+    GameWindowsProgram face(shell, hosts);
     window = face.CreatePetInfoWindow(nullptr, UserIdOfJid("nobody@localhost"));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(IsWindowVisible(window));

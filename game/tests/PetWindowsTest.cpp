@@ -166,8 +166,6 @@ protected:
     void SetUp() override
     {
         WorldWindowTest::SetUp();
-        SetNewPetHost(&pets);
-        SetPaperDollSource(&dolls);
         CRegdata::chosenType = -1;
         CRegdata::chosenName.clear();
         CRegdata::chosenColors = {};
@@ -178,8 +176,6 @@ protected:
         for (HWND w : OpenSkinWindows())
             DestroyWindow(w);
         ui_test::Pump();
-        SetNewPetHost(nullptr);
-        SetPaperDollSource(nullptr);
         shell.ResetClient();
     }
 
@@ -265,7 +261,7 @@ TEST_F(PetWindowsTest, ANewAccountAdoptsAPetWithItsChosenColours)
     LogIn("petnew", "petnew123");
     ASSERT_TRUE(Roles()->empty());
 
-    CHtmlRegPet* species = CHtmlRegPet::Open(shell, nullptr, SW_SHOWNOACTIVATE);
+    CHtmlRegPet* species = CHtmlRegPet::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(species, nullptr);
     HWND page = Page(*species);
     // Nothing chosen before: the cat boy, its texts, the own pet and the preview.
@@ -310,7 +306,7 @@ TEST_F(PetWindowsTest, ANewAccountAdoptsAPetWithItsChosenColours)
     EXPECT_EQ(shell.commands, (std::vector<std::string>{"buypet2"}));
     ASSERT_TRUE(Until([&] { return OpenSkinWindows().empty(); }));
 
-    CHtmlRetPet2* colours = CHtmlRetPet2::Open(shell, nullptr, SW_SHOWNOACTIVATE);
+    CHtmlRetPet2* colours = CHtmlRetPet2::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(colours, nullptr);
     HWND page2 = Page(*colours);
     EXPECT_TRUE(colours->FirstPet());
@@ -372,7 +368,7 @@ TEST_F(PetWindowsTest, ANewAccountAdoptsAPetWithItsChosenColours)
     Click(page2, "prev");
     EXPECT_EQ(shell.commands, (std::vector<std::string>{"buypet"}));
     ASSERT_TRUE(Until([&] { return OpenSkinWindows().empty(); }));
-    species = CHtmlRegPet::Open(shell, nullptr, SW_SHOWNOACTIVATE);
+    species = CHtmlRegPet::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(species, nullptr);
     page = Page(*species);
     EXPECT_TRUE(dom::element(ById(page, "dogboy")).get_state(STATE_CURRENT));
@@ -384,7 +380,7 @@ TEST_F(PetWindowsTest, ANewAccountAdoptsAPetWithItsChosenColours)
     Click(page, "next");
     ASSERT_TRUE(Until([&] { return OpenSkinWindows().empty(); }));
 
-    colours = CHtmlRetPet2::Open(shell, nullptr, SW_SHOWNOACTIVATE);
+    colours = CHtmlRetPet2::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(colours, nullptr);
     EXPECT_EQ(CRegdata::chosenColors, chosen) << "the colours survive between the windows";
     HWND window = colours->m_hWnd;
@@ -411,7 +407,7 @@ TEST_F(PetWindowsTest, ChangeColourRecoloursTheSelectedPet)
 {
     LogIn("petpaint", "petpaint123");
     {
-        CHtmlRetPet2* refused = CHtmlRetPet2::OpenChangeColor(shell, nullptr, SW_SHOWNOACTIVATE);
+        CHtmlRetPet2* refused = CHtmlRetPet2::OpenChangeColor(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
         ASSERT_NE(refused, nullptr);
         HWND window = refused->m_hWnd;
         Click(Page(*refused), "finish");
@@ -420,7 +416,7 @@ TEST_F(PetWindowsTest, ChangeColourRecoloursTheSelectedPet)
     }
     SelectRole(731);
     shell.boxes.clear();
-    CHtmlRetPet2* colours = CHtmlRetPet2::OpenChangeColor(shell, nullptr, SW_SHOWNOACTIVATE);
+    CHtmlRetPet2* colours = CHtmlRetPet2::OpenChangeColor(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(colours, nullptr);
     HWND page = Page(*colours);
     EXPECT_TRUE(colours->ChangeColorMode());
@@ -466,13 +462,14 @@ TEST_F(PetWindowsTest, TheWaysBack)
         CRegdata::chosenType = 3;
         HWND window = nullptr;
         if (c.speciesWindow) {
-            CHtmlRegPet* w = CHtmlRegPet::Open(shell, nullptr, SW_SHOWNOACTIVATE);
+            CHtmlRegPet* w = CHtmlRegPet::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
             ASSERT_NE(w, nullptr);
             window = w->m_hWnd;
             c.closeButton ? w->OnCloseButton() : Click(Page(*w), "prev");
         } else {
-            CHtmlRetPet2* w = c.changeColour ? CHtmlRetPet2::OpenChangeColor(shell, nullptr, SW_SHOWNOACTIVATE)
-                                             : CHtmlRetPet2::Open(shell, nullptr, SW_SHOWNOACTIVATE);
+            CHtmlRetPet2* w = c.changeColour
+                                  ? CHtmlRetPet2::OpenChangeColor(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE)
+                                  : CHtmlRetPet2::Open(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
             ASSERT_NE(w, nullptr);
             window = w->m_hWnd;
             c.closeButton ? w->OnCloseButton() : Click(Page(*w), "prev");

@@ -15,6 +15,7 @@
 #include "foundation/sys/SysFiles.h"
 #include "game/CHtmlSavePic.h"
 #include "game/CHtmlShot.h"
+#include "game/GameHosts.h"
 #include "game/OpenPhotoWindows.h"
 #include "game/PackageHost.h"
 #include "game/PaperDollHost.h"
@@ -174,9 +175,6 @@ protected:
             shell.items[id] = outside;
         }
         places.places.accountName = "snapper1";
-        SetPackageSource(&package);
-        SetPhotoSource(&places);
-        SetPaperDollSource(&doll);
     }
     void TearDown() override
     {
@@ -184,15 +182,16 @@ protected:
         if (CHtmlSavePic* result = CHtmlSavePic::Latest())
             result->DestroyWindow();
         Pump();
-        SetPackageSource(nullptr);
-        SetPhotoSource(nullptr);
-        SetPaperDollSource(nullptr);
     }
 
     // A photo command: the kept window made anew in that mode, shown without activation.
     CHtmlShot& Open(const char* mode)
     {
-        HWND window = OpenPhotoWindow(shell, mode, nullptr);
+        GameHosts hosts;
+        hosts.photos = &places;
+        hosts.packages = &package;
+        hosts.dolls = &doll;
+        HWND window = OpenPhotoWindow(shell, hosts, mode, nullptr);
         EXPECT_NE(window, nullptr) << mode;
         KeptPhotoWindow()->SetResultShow(SW_SHOWNOACTIVATE);
         ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -400,7 +399,7 @@ TEST_F(PhotoWindowsTest, OpenDirOpensOnlyTheAccountsOwnPhotoFolder)
         places.opened.clear();
         shell.boxes.clear();
         // The folder the page shows is not the one opened: markup in it shows as text.
-        CHtmlSavePic* result = CHtmlSavePic::Open(shell, "C:\\<b>elsewhere</b>");
+        CHtmlSavePic* result = CHtmlSavePic::Open(shell, &places, "C:\\<b>elsewhere</b>");
         ASSERT_NE(result, nullptr);
         result->ShowWindow(SW_SHOWNOACTIVATE);
         EXPECT_EQ(game_test::TextOf(game_test::FirstById(result->GetPageWindow()->m_hWnd, "path")),

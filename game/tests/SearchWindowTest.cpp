@@ -258,7 +258,7 @@ TEST_F(SearchWindowTest, SearchesSendWhatTheFormSays)
 TEST_F(SearchWindowTest, ResultsShowAsTextWithoutTheOwnLine)
 {
     // Made through the game windows' face, the window comes anew each time.
-    GameWindowsProgram program(shell);
+    GameWindowsProgram program(shell, GameHosts{});
     const HWND first = program.CreateKeptWindow("CHtmlSearch", "", nullptr);
     const HWND second = program.CreateKeptWindow("CHtmlSearch", "", nullptr);
     EXPECT_FALSE(IsWindow(first));

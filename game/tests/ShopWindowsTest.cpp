@@ -578,7 +578,7 @@ TEST_F(ShopWindowsTest, TheResultBoxsCancelAsksForThePackage)
 TEST_F(ShopWindowsTest, ThePetCentresShopWordsOpenTheirShop)
 {
     ASSERT_NO_FATAL_FAILURE(FreshPet("shopword"));
-    GameWindowsProgram program(shell);
+    GameWindowsProgram program(shell, GameHosts{});
     EXPECT_FALSE(program.OpenPetCentrePage("nothing"));
     EXPECT_TRUE(replies.heard.empty() || replies.heard.back().first != kRepGetShopItems);
 
@@ -643,12 +643,11 @@ public:
 
 class ShopTryOnTest : public ShopWindowsTest {
 protected:
-    ShopTryOnTest() : mirror(shell) { SetPackageSource(&own); }
+    ShopTryOnTest() : mirror(shell, &own, nullptr) {}
     ~ShopTryOnTest() override
     {
         shop.reset();
         Pump();
-        SetPackageSource(nullptr);
     }
 
     // The shop window made at that place (shown without activation) and opened on that shop.

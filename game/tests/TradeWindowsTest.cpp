@@ -202,8 +202,6 @@ protected:
     {
         WorldWindowTest::SetUp();
         shell.items = SampleItems();
-        SetPackageSource(&packages);
-        SetGiftHost(&roster);
     }
     void TearDown() override
     {
@@ -212,8 +210,6 @@ protected:
                 DestroyWindow(window);
         }
         Pump();
-        SetPackageSource(nullptr);
-        SetGiftHost(nullptr);
         shell.ResetClient();
     }
 
@@ -267,8 +263,8 @@ protected:
     FakePackages packages{shell};
     FakeRoster roster;
     // Made before the log, so the windows hear the replies first.
-    CHtmlGive give{shell};
-    CHtmlSell sell{shell};
+    CHtmlGive give{shell, &packages, &roster};
+    CHtmlSell sell{shell, &packages};
     game_test::ReplyLog replies;
 };
 

@@ -168,11 +168,9 @@ protected:
         shell.StartIm();
         gShell = &shell;
         im_manager_t::SetOwnRecordFill(&FillOwnRecord);
-        InstallWindowTimers(&clock);
     }
     void TearDown() override
     {
-        InstallWindowTimers(nullptr);
         im_manager_t::SetOwnRecordFill(nullptr);
         gShell = nullptr;
         ui_test::Pump();
@@ -239,7 +237,7 @@ TEST(WishPoolClose, ClosesTheLeadBeforeTheClipsEndOrAfterAMomentWithoutAClip)
 TEST_F(PetCentreFormsTest, AConfirmedResetPlaysTheSecondClipAndClosesOnTheClock)
 {
     LogIn("wisher1", 781);
-    CHtmWishPool pool(shell);
+    CHtmWishPool pool(shell, clock);
     const HWND window = Open(pool);
     ASSERT_NE(window, nullptr);
     const HWND page = PageOf(pool);
@@ -298,7 +296,7 @@ TEST_F(PetCentreFormsTest, AConfirmedResetPlaysTheSecondClipAndClosesOnTheClock)
 TEST_F(PetCentreFormsTest, ARefusedResetShowsTheReasonAndTheButtonWorksAgain)
 {
     LogIn("wisher2", 782);
-    CHtmWishPool pool(shell);
+    CHtmWishPool pool(shell, clock);
     const HWND window = Open(pool);
     ASSERT_NE(window, nullptr);
     const HWND page = PageOf(pool);
@@ -320,7 +318,7 @@ TEST_F(PetCentreFormsTest, ARefusedResetShowsTheReasonAndTheButtonWorksAgain)
 TEST_F(PetCentreFormsTest, NoInTheBoxSendsNothingAndAnAnswerAfterTheCloseIsStillTheWishPools)
 {
     LogIn("wisher3", 783);
-    CHtmWishPool pool(shell);
+    CHtmWishPool pool(shell, clock);
     HWND window = Open(pool);
     ASSERT_NE(window, nullptr);
     shell.boxAnswer = IDCANCEL;
@@ -351,7 +349,7 @@ TEST_F(PetCentreFormsTest, NoInTheBoxSendsNothingAndAnAnswerAfterTheCloseIsStill
 TEST_F(PetCentreFormsTest, AResetThatCannotBeSentLeavesTheButtonUsable)
 {
     // No connection to the server: nothing goes out, so no answer will come.
-    CHtmWishPool pool(shell);
+    CHtmWishPool pool(shell, clock);
     const HWND window = Open(pool);
     ASSERT_NE(window, nullptr);
     LogCapture log;

@@ -31,6 +31,7 @@ public:
     bool GetModelTexts(int type, int ageGroup, std::string* typeName, std::string* sexText) override;
     std::map<std::string, std::string> SkillEvents() override;
     bool GetItemInfo(int itemId, ItemInfo* out) override;
+    const SpellInfo* FindSpell(int skillId) override { return world_.FindSpell(skillId); }
 
     BehControl* GetBehControl() override { return &host_; }
     MBehControl* GetPetHost() override { return &host_; }
