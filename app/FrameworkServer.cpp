@@ -90,6 +90,11 @@ FrameworkServer* FrameworkServer::Instance()
     return gInstance;
 }
 
+ScriptValInt* FrameworkServer::GetSystemValues()
+{
+    return script_ != nullptr ? &script_->GetSysValues() : nullptr;
+}
+
 bool FrameworkServer::InitWithArgs(const std::string& user, HWND mainWindow)
 {
     userName_ = user;

@@ -22,6 +22,7 @@ class DataMgrServer;
 class GfxServer;
 class IMServer;
 class ScriptServer;
+class ScriptValInt;
 class SystemServer;
 class chann_mgr_t;
 
@@ -67,6 +68,8 @@ public:
     ProtocolDispatcher& GetReplyDispatcher() { return replyDispatcher_; }
     IMServer* GetIMServer() { return im_; }
     GfxServer* GetGfxServer() { return gfx_; }
+    // The script server's system value table; null before Init made it.
+    ScriptValInt* GetSystemValues();
 
     // What the host of the pets asks (installed in the world from Init to Term).
     bool IsFrameworkInitialized() override { return initialised_; }

@@ -4,6 +4,7 @@
 
 #include "app/Neighbours.h"
 
+#include "app/IMHostProgram.h"
 #include "app/ProgramDesktop.h"
 #include "behavior/BehaviorProgram.h"
 #ifdef _WIN32
@@ -59,7 +60,8 @@ BehaviorProgram& ProgramBehavior()
 
 IMProgram& ProgramIM()
 {
-    static IMProgram program(ProgramBehavior(), ProgramClient());
+    static IMHostProgram shell;
+    static IMProgram program(ProgramBehavior(), ProgramClient(), &shell);
     return program;
 }
 

@@ -43,6 +43,12 @@ bool ProgramDesktop::FrameworkRunning()
     return framework != nullptr && framework->IsInitialised();
 }
 
+ScriptValInt* ProgramDesktop::SystemValues()
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    return framework != nullptr ? framework->GetSystemValues() : nullptr;
+}
+
 bool ProgramDesktop::IsWindow(HWND window)
 {
     return window != nullptr && ::IsWindow(window);

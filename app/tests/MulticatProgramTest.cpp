@@ -15,6 +15,7 @@
 #include "app/FightHostProgram.h"
 #include "app/FrameworkServer.h"
 #include "app/GameShellProgram.h"
+#include "app/IMHostProgram.h"
 #include "app/MulticatHostProgram.h"
 #include "app/MulticatProgram.h"
 #include "app/tests/ShellFakes.h"
@@ -289,7 +290,8 @@ public:
     // The table's cases reach these.
     ProtocolDispatcher replies;
     WorldProgram world{Neighbours::IM(), Neighbours::ProgramClient()};
-    IMProgram imFace{Neighbours::Behavior(), Neighbours::ProgramClient()};
+    IMHostProgram imShell;
+    IMProgram imFace{Neighbours::Behavior(), Neighbours::ProgramClient(), &imShell};
     GameShellProgram shell;
     size_t baseHandles = 0;
 };

@@ -12,7 +12,6 @@
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/sys/SysFiles.h"
-#include "im/im_manager_t.h"
 #include "petrec/PetInfo.h"
 #include "testing/TempFolder.h"
 #include "testing/gtest.h"
@@ -51,14 +50,10 @@ TEST(ChatDialogProgramTest, SendKeyComesFromTheAccountsSettingsFile)
     CreateDir(root);
     CreateDir(root + "alice");
     temp.WriteFile("felbix\\alice\\uisetting.ini", "[chat]\r\nsendmsgkey=0\r\n");
-    struct SessionIM : FakeIM {
-        using FakeIM::FakeIM;
-        im_manager_t* Session() override { return &session; }
-        im_manager_t session;
-    };
     ShellLog log;
-    Installed<SessionIM> im{log};
-    im.session.GetMyInfo()->jid = "alice@localhost";
+    Installed<FakeIM> im{log};
+    im.hasSession = true;
+    im.own.jid = "alice@localhost";
     ScriptServer script(nullptr);
     EXPECT_EQ(ChatDialogProgram().SendMsgKey(), -1) << "no data root: no settings file";
     script.GetSysValues().SetString(kSysRootFolder, root);

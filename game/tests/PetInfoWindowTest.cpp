@@ -200,6 +200,8 @@ public:
     }
 };
 
+int FillFromRole(PetInfo& own);
+
 class QuietHub : public ImSessionHost {
 public:
     void PostIMText(const std::string&, const std::string&) override {}
@@ -208,6 +210,13 @@ public:
     std::string GetTipText(const char*) override { return std::string(); }
     void ShowPetMessage(const std::string&) override {}
     BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Accept; }
+    void FillOwnRecord(PetInfo& own) override { FillFromRole(own); }
+};
+
+// The process's session as the program has it before a test gives it a hub: buddy requests wait.
+class RoleHub : public QuietHub {
+public:
+    BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Later; }
 };
 
 // The own record as the program fills it from the game-server client's selected role and profile.
@@ -272,9 +281,9 @@ protected:
         ASSERT_NE(shell.accountPort, 0) << "the game server fixture is not running";
         ASSERT_NE(shell.imPort, 0) << "the XMPP server fixture is not running";
         shell.dispatcher = &dispatcher;
+        shell.sessionHost = &roleHub;
         shell.StartIm();
         gClient = shell.client.get();
-        im_manager_t::SetOwnRecordFill(&FillFromRole);
         SetPetInfoHost(&tables);
         SetPaperDollSource(&dolls);
         PetLevelTable::Install(&levels);
@@ -287,7 +296,6 @@ protected:
         PetLevelTable::Install(nullptr);
         SetPaperDollSource(nullptr);
         SetPetInfoHost(nullptr);
-        im_manager_t::SetOwnRecordFill(nullptr);
         gClient = nullptr;
         if (pal)
             pal->Logout();
@@ -389,6 +397,7 @@ protected:
     ui_test::HtmlWindowFixture pages{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
     ProtocolDispatcher dispatcher;
     game_test::ReplyLog replies;
+    RoleHub roleHub;
     GameShellFake shell;
     Tables tables;
     DollSource dolls;
