@@ -171,7 +171,7 @@ bool FrameworkServer::Init()
     Neighbours::World().SetMBehControlHost(this);
     Neighbours::World().ResetAvatars();
     if (MBehControl* host = Neighbours::World().GetPetHost()) {
-        auto builder = std::make_unique<GfxObjHelper>(host->GetWorld(), *host);
+        auto builder = std::make_unique<GfxObjHelper>(host->GetWorld(), *host, gfx_, &script_->GetSysValues());
         petPreviews_ = std::make_unique<PetPreviewProgram>(host->GetWorld(), *builder);
         SetPaperDollSource(petPreviews_.get());
         SetNewPetHost(petPreviews_.get());
