@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/DesktopFace.h"
 #include "app/MainServer.h"
 #include "app/Neighbours.h"
 #include "app/UserIdFromJid.h"
@@ -9,7 +10,7 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/data/SystemValues.h"
-#include "foundation/script/ScriptServer.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/RegistryValue.h"
 #include "foundation/sys/SysUtil.h"
 #include "petrec/PetInfo.h"
@@ -104,8 +105,8 @@ int ChatDialogProgram::SendMsgKey()
     UserDataPlaces places;
     places.programFolder = GetExeDir();
     // The settings window writes the key into the account's folder under the data root.
-    if (ScriptServer* script = ScriptServer::Instance())
-        places.dataRoot = script->GetSysValues().GetString(kSysRootFolder, "");
+    if (ScriptValInt* values = Neighbours::Desktop().SystemValues())
+        places.dataRoot = values->GetString(kSysRootFolder, "");
     if (const PetInfo* own = Neighbours::IM().OwnRecord())
         places.accountName = own->jid.substr(0, own->jid.find('@'));
     return UISettings(places).GetSendMsgKey();

@@ -13,6 +13,7 @@
 #include "behavior/BehaviorServer.h"
 #include "foundation/core/ServerBase.h"
 #include "app/DashboardPush.h"
+#include "app/FoundationServers.h"
 #include "app/PetPreviewProgram.h"
 #include "net/ProtocolDispatcher.h"
 #include "world/MBehControl.h"
@@ -28,8 +29,9 @@ class chann_mgr_t;
 
 class FrameworkServer : public ServerBase, public MBehControl::Host {
 public:
-    // The servers and neighbours come from the faces in use (Neighbours, FoundationServers).
-    FrameworkServer();
+    // The foundation's servers come from the makers, the neighbours from the faces in use
+    // (Neighbours).
+    explicit FrameworkServer(FoundationServers& makers = FoundationServers::Program());
     ~FrameworkServer() override;
     FrameworkServer(const FrameworkServer&) = delete;
     FrameworkServer& operator=(const FrameworkServer&) = delete;
@@ -92,6 +94,7 @@ private:
     void SettleOnceThePetShows();
     static constexpr int kSettleTicks = 30;
 
+    FoundationServers& makers_;
     DataMgrServer* dataMgr_ = nullptr;
     SystemServer* system_ = nullptr;
     GfxServer* gfx_ = nullptr;

@@ -63,7 +63,7 @@ protected:
     }
 
     ShellFakes fakes;
-    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
+    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>(fakes.servers);
     bool started = false;
     std::string output;
 };
@@ -108,7 +108,7 @@ TEST(FrameworkServerFailure, TheFirstFailingStepStopsTheStart)
     for (const Case& c : cases) {
         ShellFakes fakes;
         fakes.log.failAt = c.failAt;
-        FrameworkServer framework;
+        FrameworkServer framework(fakes.servers);
         LogCapture capturedLog;
         EXPECT_FALSE(framework.InitWithArgs("user", nullptr)) << c.failAt;
         const std::string output = capturedLog.Take();
@@ -249,7 +249,7 @@ TEST_F(FrameworkServerTest, PetWindowEventsReachTheScriptsOnlyWhileEveryServerRu
 
     framework.reset();
     fakes.log.failAt.clear();
-    framework = std::make_unique<FrameworkServer>();
+    framework = std::make_unique<FrameworkServer>(fakes.servers);
     Start();
     ASSERT_TRUE(started);
     gfx = framework->GetGfxServer();

@@ -121,7 +121,7 @@ protected:
 public:
     // The table's checks reach these.
     ShellFakes fakes;
-    FrameworkServer framework;
+    FrameworkServer framework{fakes.servers};
     RecordingHandler handler;
     BehaviorServer behaviors{nullptr, nullptr};
     // Pet behaviour as the program reaches it: the live server above.

@@ -55,6 +55,8 @@ TEST(ChatDialogProgramTest, SendKeyComesFromTheAccountsSettingsFile)
     im.hasSession = true;
     im.own.jid = "alice@localhost";
     ScriptServer script(nullptr);
+    Installed<FakeDesktop> desktop{log};
+    desktop.values = &script.GetSysValues();
     EXPECT_EQ(ChatDialogProgram().SendMsgKey(), -1) << "no data root: no settings file";
     script.GetSysValues().SetString(kSysRootFolder, root);
     EXPECT_EQ(ChatDialogProgram().SendMsgKey(), 0);

@@ -61,8 +61,7 @@ public:
 // Servers of the foundation that record their Init, Tick, Shutdown and deletion.
 class FakeServers : public FoundationServers {
 public:
-    explicit FakeServers(ShellLog& log) : log_(log) { FoundationServers::Install(this); }
-    ~FakeServers() override { FoundationServers::Install(nullptr); }
+    explicit FakeServers(ShellLog& log) : log_(log) {}
     SystemServer* NewSystemServer() override;
     ScriptServer* NewScriptServer() override;
     DataMgrServer* NewDataMgrServer(ScriptValInt* values) override;
@@ -426,6 +425,8 @@ public:
     int cursorY = 0;
     // The program's string table and tip texts.
     std::map<int, std::string> strings;
+    // The system value table to answer with; none: the program's.
+    ScriptValInt* values = nullptr;
     std::map<std::string, std::string> tips;
     bool foreground = true;
     // Whether the exit wait really waits (and handles window messages) or returns at once.
@@ -435,7 +436,7 @@ public:
     HWND MainWindow() override { return mainWindow ? mainWindow() : program_.MainWindow(); }
     CmdDispatcher* Dispatcher() override { return dispatcher ? dispatcher() : program_.Dispatcher(); }
     bool FrameworkRunning() override { return running ? running() : program_.FrameworkRunning(); }
-    ScriptValInt* SystemValues() override { return program_.SystemValues(); }
+    ScriptValInt* SystemValues() override { return values != nullptr ? values : program_.SystemValues(); }
     bool IsWindow(HWND window) override { return log_.IsWindow(window); }
     void ShowWindow(HWND window, int show) override;
     void DestroyWindow(HWND window) override { log_.DestroyWindow(window); }
