@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/FrameworkServer.h"
+#include "app/ProgramDesktop.h"
 #include "app/chann_mgr_t.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdObject.h"
@@ -70,8 +71,12 @@ protected:
 
 TEST_F(FrameworkServerTest, StartsTheServersInOrderWithATimingLineEach)
 {
+    EXPECT_EQ(ProgramDesktop().SystemValues(), nullptr) << "no table before the start";
     Start();
     ASSERT_TRUE(started);
+    // The desktop reads the configuration the framework's script server holds.
+    ASSERT_NE(framework->GetSystemValues(), nullptr);
+    EXPECT_EQ(ProgramDesktop().SystemValues(), framework->GetSystemValues());
     EXPECT_TRUE(framework->IsInitialised());
     EXPECT_EQ(WithoutAutoRun(fakes.log.lines), kStartOrder);
     size_t at = 0;

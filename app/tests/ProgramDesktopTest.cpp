@@ -28,9 +28,15 @@ TEST(ProgramDesktopTest, ReloginAndClearBufferReachTheConfiguredDataRoot)
     temp.WriteFile("felbix\\user.dat", "data");
     temp.WriteFile("felbix\\accounts.dat", "data");
     temp.WriteFile("felbix\\alice\\profile.dat", "data");
-    ProgramDesktop program;
+    // The framework's table as the configuration filled it.
+    struct Configured : ProgramDesktop {
+        ScriptValInt* values = nullptr;
+        ScriptValInt* SystemValues() override { return values; }
+    };
+    Configured program;
     ScriptServer script(nullptr);
     script.GetSysValues().SetString(kSysRootFolder, root);
+    program.values = &script.GetSysValues();
 
     program.SwitchToPlaceholderUser();
     EXPECT_FALSE(PathExists(root + "user.dat"));
