@@ -4,12 +4,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/core/WindowTypes.h"
 
 class IMServer;
 class im_manager_t;
 class IMMsg;
+struct BuddyInfo;
 struct PetInfo;
 
 class IMFace {
@@ -66,7 +68,8 @@ public:
     // address given; false when it did not go out.
     virtual bool SendChat(int userId, const std::string& text, const std::string& address) = 0;
 
-    // The roster.
+    // The roster; its cards in user-id order (none between sessions).
+    virtual std::vector<BuddyInfo> Roster() = 0;
     virtual int BuddyCount() = 0;
     virtual int BuddyLimit() = 0;
     // Whether a buddy request from exactly that address waits for an answer.

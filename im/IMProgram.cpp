@@ -212,6 +212,15 @@ bool IMProgram::SendChat(int userId, const std::string& text, const std::string&
     return im != nullptr && im->SendChat(userId, text, address);
 }
 
+std::vector<BuddyInfo> IMProgram::Roster()
+{
+    std::vector<BuddyInfo> cards;
+    if (im_manager_t* im = im_manager_t::Instance())
+        for (const auto& entry : im->GetBuddyMap())
+            cards.push_back(entry.second);
+    return cards;
+}
+
 int IMProgram::BuddyCount()
 {
     im_manager_t* im = im_manager_t::Instance();

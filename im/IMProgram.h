@@ -50,6 +50,7 @@ public:
     void SendBoxMsg(const std::string& address, const char* id, const std::string& payload) override;
     bool SendChat(int userId, const std::string& text, const std::string& address) override;
 
+    std::vector<BuddyInfo> Roster() override;
     int BuddyCount() override;
     int BuddyLimit() override;
     bool HasPendingBuddyRequest(const std::string& address) override;

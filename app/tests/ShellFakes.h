@@ -278,6 +278,13 @@ public:
         log_.Record("SendChat " + std::to_string(userId) + " " + address + " " + text);
         return loggedIn;
     }
+    std::vector<BuddyInfo> Roster() override
+    {
+        std::vector<BuddyInfo> cards;
+        for (const auto& entry : roster)
+            cards.push_back(entry.second);
+        return cards;
+    }
     int BuddyCount() override { return static_cast<int>(roster.size()); }
     int BuddyLimit() override { return buddyLimit; }
     bool HasPendingBuddyRequest(const std::string& address) override { return pendingRequests.count(address) > 0; }
