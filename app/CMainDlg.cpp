@@ -83,13 +83,8 @@ LRESULT CMainDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     // The dialog only owns the icon and receives messages: it has no size.
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    // The own IM record (what buddies see, and what the desktop pet is drawn from) comes from the
-    // selected role.
-    Neighbours::IM().SetOwnRecordFill(&CopyOwnPetInfo);
-    // The pet events of a visit reach the pet as script events with their attribute.
-    Neighbours::IM().SetPetEventRaise(&UIHelper::FireEventArgs);
-    // The buddy handshake's tips come from the message file and the pet says them.
-    Neighbours::IM().SetPetMessages(&GetTipText, &ShowPetMessage);
+    // The session's own record comes from the selected role, its visit events reach the pet and
+    // its tips come from the message file (IMHostProgram).
     Neighbours::IM().StartSession();
 
     if (!server_.Start(m_hWnd)) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/DesktopFace.h"
 #include "app/MainServer.h"
 #include "app/Neighbours.h"
 #include "app/UserIdFromJid.h"
@@ -9,12 +10,11 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/data/SystemValues.h"
-#include "foundation/script/ScriptServer.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/RegistryValue.h"
 #include "foundation/sys/SysUtil.h"
 #include "petrec/PetInfo.h"
 #include "im/IMFace.h"
-#include "im/im_manager_t.h"
 #include "ui/WTLUIServer.h"
 
 namespace {
@@ -52,58 +52,52 @@ const char kPlacementPath[] = "Software\\felbix\\chat";
 
 bool ChatDialogProgram::IsLoggedIn()
 {
-    im_manager_t* im = Neighbours::IM().Session();
-    return im != nullptr && im->IsLoggedIn();
+    return Neighbours::IM().IsLoggedIn();
 }
 
 int ChatDialogProgram::OwnUserId()
 {
-    im_manager_t* im = Neighbours::IM().Session();
-    return im != nullptr ? UserIdFromJid(im->GetMyInfo()->jid) : 0;
+    const PetInfo* own = Neighbours::IM().OwnRecord();
+    return own != nullptr ? UserIdFromJid(own->jid) : 0;
 }
 
 std::u16string ChatDialogProgram::OwnName()
 {
-    im_manager_t* im = Neighbours::IM().Session();
-    if (im == nullptr)
+    const PetInfo* own = Neighbours::IM().OwnRecord();
+    if (own == nullptr)
         return std::u16string();
-    const PetInfo* own = im->GetMyInfo();
     return Gbk(own->OwnerNick().empty() ? own->jid : own->OwnerNick());
 }
 
 bool ChatDialogProgram::Buddy(int userId, std::u16string& lineName, std::u16string& titleName)
 {
-    im_manager_t* im = Neighbours::IM().Session();
-    const BuddyInfo* buddy = im != nullptr ? im->FindBuddy(userId) : nullptr;
-    if (buddy == nullptr)
+    PetInfo buddy;
+    if (!Neighbours::IM().FindBuddyRecord(userId, &buddy))
         return false;
-    lineName = Gbk(buddy->OwnerNick().empty() ? buddy->jid : buddy->OwnerNick());
-    titleName = Gbk(buddy->PetName().empty() ? buddy->jid.substr(0, buddy->jid.find('@')) : buddy->OwnerNick());
+    lineName = Gbk(buddy.OwnerNick().empty() ? buddy.jid : buddy.OwnerNick());
+    titleName = Gbk(buddy.PetName().empty() ? buddy.jid.substr(0, buddy.jid.find('@')) : buddy.OwnerNick());
     return true;
 }
 
 bool ChatDialogProgram::Partner(int& userId, std::u16string& nick)
 {
-    im_manager_t* im = Neighbours::IM().Session();
-    const PetInfo* partner = im != nullptr ? im->GetPartner() : nullptr;
-    if (partner == nullptr)
+    PetInfo partner;
+    if (!Neighbours::IM().PartnerRecord(&partner))
         return false;
-    userId = UserIdFromJid(partner->jid);
-    nick = Gbk(partner->OwnerNick());
+    userId = UserIdFromJid(partner.jid);
+    nick = Gbk(partner.OwnerNick());
     return true;
 }
 
 std::string ChatDialogProgram::VisitState()
 {
-    im_manager_t* im = Neighbours::IM().Session();
-    return im != nullptr ? im->GetVisitState() : std::string();
+    return Neighbours::IM().GetVisitState();
 }
 
 // Chat travels as UTF-8, as it arrives.
 bool ChatDialogProgram::SendChat(int userId, const std::string& address, const std::u16string& text)
 {
-    im_manager_t* im = Neighbours::IM().Session();
-    return im != nullptr && im->SendChat(userId, Utf8(text), address);
+    return Neighbours::IM().SendChat(userId, Utf8(text), address);
 }
 
 int ChatDialogProgram::SendMsgKey()
@@ -111,12 +105,10 @@ int ChatDialogProgram::SendMsgKey()
     UserDataPlaces places;
     places.programFolder = GetExeDir();
     // The settings window writes the key into the account's folder under the data root.
-    if (ScriptServer* script = ScriptServer::Instance())
-        places.dataRoot = script->GetSysValues().GetString(kSysRootFolder, "");
-    if (im_manager_t* im = Neighbours::IM().Session()) {
-        const std::string& own = im->GetMyInfo()->jid;
-        places.accountName = own.substr(0, own.find('@'));
-    }
+    if (ScriptValInt* values = Neighbours::Desktop().SystemValues())
+        places.dataRoot = values->GetString(kSysRootFolder, "");
+    if (const PetInfo* own = Neighbours::IM().OwnRecord())
+        places.accountName = own->jid.substr(0, own->jid.find('@'));
     return UISettings(places).GetSendMsgKey();
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/core/WindowTypes.h"
 
 class CmdDispatcher;
+class ScriptValInt;
 
 class DesktopFace {
 public:
@@ -21,6 +22,8 @@ public:
     virtual HWND MainWindow() = 0;
     virtual CmdDispatcher* Dispatcher() = 0;
     virtual bool FrameworkRunning() = 0;
+    // The framework's system value table (data folders, idle minutes, ...); null while it has none.
+    virtual ScriptValInt* SystemValues() = 0;
 
     // Windows.
     virtual bool IsWindow(HWND window) = 0;

@@ -4,19 +4,10 @@
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/script/ScriptServer.h"
 
-namespace {
-FoundationServers* gInstalled = nullptr;
-}
-
-FoundationServers& FoundationServers::Current()
+FoundationServers& FoundationServers::Program()
 {
     static FoundationServers program;
-    return gInstalled != nullptr ? *gInstalled : program;
-}
-
-void FoundationServers::Install(FoundationServers* makers)
-{
-    gInstalled = makers;
+    return program;
 }
 
 SystemServer* FoundationServers::NewSystemServer()

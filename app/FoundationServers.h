@@ -1,5 +1,5 @@
 // The foundation's servers as the framework makes them at start-up: the program's own, or a test's
-// recording ones.
+// recording ones, which the test hands to the framework it makes.
 #pragma once
 
 class DataMgrServer;
@@ -11,9 +11,8 @@ class FoundationServers {
 public:
     virtual ~FoundationServers() = default;
 
-    // The program's makers (plain new), or the ones a test installed; null puts the program's back.
-    static FoundationServers& Current();
-    static void Install(FoundationServers* makers);
+    // The program's makers (plain new).
+    static FoundationServers& Program();
 
     virtual SystemServer* NewSystemServer();
     virtual ScriptServer* NewScriptServer();

@@ -53,11 +53,12 @@ void PostIMText(int userId, const std::u16string& text)
 
 int CopyOwnPetInfo(PetInfo& record)
 {
-    CBusinessInterface* client = &Neighbours::ProgramClient();
-    UserProfile* profile = nullptr;
-    if (client == nullptr || client->selectedRole == nullptr || !client->GetProfileData(profile) || profile == nullptr)
+    GameClientFace& client = Neighbours::GameClient();
+    const RoleRecord* role = client.SelectedRole();
+    UserProfile profile;
+    if (role == nullptr || !client.CopyProfile(&profile))
         return record.level;
-    return CopyPetInfo(record, *client->selectedRole, *profile);
+    return CopyPetInfo(record, *role, profile);
 }
 
 int CopyPetInfo(PetInfo& record, const RoleRecord& role, const UserProfile& profile)

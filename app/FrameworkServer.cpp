@@ -71,7 +71,7 @@ void ShutdownAndDelete(Server*& server)
 
 }  // namespace
 
-FrameworkServer::FrameworkServer()
+FrameworkServer::FrameworkServer(FoundationServers& makers) : makers_(makers)
 {
     gInstance = this;
 }
@@ -88,6 +88,11 @@ FrameworkServer::~FrameworkServer()
 FrameworkServer* FrameworkServer::Instance()
 {
     return gInstance;
+}
+
+ScriptValInt* FrameworkServer::GetSystemValues()
+{
+    return script_ != nullptr ? &script_->GetSysValues() : nullptr;
 }
 
 bool FrameworkServer::InitWithArgs(const std::string& user, HWND mainWindow)
@@ -117,14 +122,14 @@ bool FrameworkServer::Init()
 {
     DWORD start = timeGetTime();
     if (system_ == nullptr)
-        system_ = FoundationServers::Current().NewSystemServer();
+        system_ = makers_.NewSystemServer();
     if (system_ == nullptr || !system_->Init())
         return false;
     Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init SystemServer : %i ms \n",
         static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    script_ = FoundationServers::Current().NewScriptServer();
+    script_ = makers_.NewScriptServer();
     if (script_ == nullptr || !script_->Init())
         return false;
     Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init ScriptServer : %i ms \n",
@@ -136,7 +141,7 @@ bool FrameworkServer::Init()
         static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    dataMgr_ = FoundationServers::Current().NewDataMgrServer(&script_->GetSysValues());
+    dataMgr_ = makers_.NewDataMgrServer(&script_->GetSysValues());
     if (dataMgr_ == nullptr || !dataMgr_->Init())
         return false;
     Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init DataMgrServer : %i ms \n\n",
@@ -165,7 +170,7 @@ bool FrameworkServer::Init()
     Neighbours::World().SetMBehControlHost(this);
     Neighbours::World().ResetAvatars();
     if (MBehControl* host = Neighbours::World().GetPetHost()) {
-        auto builder = std::make_unique<GfxObjHelper>(host->GetWorld(), *host);
+        auto builder = std::make_unique<GfxObjHelper>(host->GetWorld(), *host, gfx_, &script_->GetSysValues());
         petPreviews_ = std::make_unique<PetPreviewProgram>(host->GetWorld(), *builder);
         builder_ = std::move(builder);
     }

@@ -13,6 +13,7 @@
 #include "behavior/BehaviorServer.h"
 #include "foundation/core/ServerBase.h"
 #include "app/DashboardPush.h"
+#include "app/FoundationServers.h"
 #include "app/PetPreviewProgram.h"
 #include "net/ProtocolDispatcher.h"
 #include "world/MBehControl.h"
@@ -22,13 +23,15 @@ class DataMgrServer;
 class IMServer;
 class ResourceMgr;
 class ScriptServer;
+class ScriptValInt;
 class SystemServer;
 class chann_mgr_t;
 
 class FrameworkServer : public ServerBase, public MBehControl::Host {
 public:
-    // The servers and neighbours come from the faces in use (Neighbours, FoundationServers).
-    FrameworkServer();
+    // The foundation's servers come from the makers, the neighbours from the faces in use
+    // (Neighbours).
+    explicit FrameworkServer(FoundationServers& makers = FoundationServers::Program());
     ~FrameworkServer() override;
     FrameworkServer(const FrameworkServer&) = delete;
     FrameworkServer& operator=(const FrameworkServer&) = delete;
@@ -71,6 +74,8 @@ public:
     IMServer* GetIMServer() { return im_; }
     // The data manager's resources while it runs; null otherwise.
     ResourceMgr* GetResources();
+    // The script server's system value table; null before Init made it.
+    ScriptValInt* GetSystemValues();
 
     // What the host of the pets asks (installed in the world from Init to Term).
     bool IsFrameworkInitialized() override { return initialised_; }
@@ -93,6 +98,7 @@ private:
     void SettleOnceThePetShows();
     static constexpr int kSettleTicks = 30;
 
+    FoundationServers& makers_;
     DataMgrServer* dataMgr_ = nullptr;
     SystemServer* system_ = nullptr;
     ServerBase* gfx_ = nullptr;

@@ -7,6 +7,7 @@
 #include "app/FrameworkServer.h"
 #include "app/LaunchOptions.h"
 #include "app/MainServer.h"
+#include "app/DesktopFace.h"
 #include "app/MulticatProgram.h"
 #include "app/Neighbours.h"
 #include "app/UIHelper.h"
@@ -20,7 +21,7 @@
 #include "foundation/data/IniSection.h"
 #include "foundation/script/ScriptVal.h"
 #include "foundation/data/SystemValues.h"
-#include "foundation/script/ScriptServer.h"
+#include "foundation/script/ScriptValInt.h"
 #include "game/CHtmlDlgBuyResult.h"
 #include "im/IMFace.h"
 #include "ui/PageHelpers.h"
@@ -194,8 +195,8 @@ void GameShellProgram::ImSettings(std::string* realm, int* maxBuddyCnt)
 
 std::string GameShellProgram::UserDataRoot()
 {
-    ScriptServer* script = ScriptServer::Instance();
-    return script != nullptr ? script->GetSysValues().GetString(kSysRootFolder, "") : std::string();
+    ScriptValInt* values = Neighbours::Desktop().SystemValues();
+    return values != nullptr ? values->GetString(kSysRootFolder, "") : std::string();
 }
 
 int GameShellProgram::ShowMessage(HWND owner, const char* text, const char* title, unsigned flags)
@@ -231,8 +232,8 @@ std::string GameShellProgram::TipText(const char* key)
 
 std::string GameShellProgram::DataFolder()
 {
-    ScriptServer* script = ScriptServer::Instance();
-    return script != nullptr ? script->GetSysValues().GetString(kSysDataFolder, "") : std::string();
+    ScriptValInt* values = Neighbours::Desktop().SystemValues();
+    return values != nullptr ? values->GetString(kSysDataFolder, "") : std::string();
 }
 
 void GameShellProgram::OpenImDialog(IMMsg& message)

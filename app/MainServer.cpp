@@ -54,7 +54,7 @@ IMDialog* MainServer::WTLDialogCreator::Create(IMMsg* message)
     return nullptr;
 }
 
-MainServer::MainServer()
+MainServer::MainServer(FoundationServers& makers) : framework_(makers)
 {
     gInstance = this;
 }

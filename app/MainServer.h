@@ -26,7 +26,8 @@ public:
         IMDialog* Create(IMMsg* message) override;
     };
 
-    MainServer();
+    // The framework makes the foundation's servers with the makers.
+    explicit MainServer(FoundationServers& makers = FoundationServers::Program());
     ~MainServer() override;
 
     // The live instance, or null.

@@ -1,5 +1,6 @@
 #include "app/Neighbours.h"
 
+#include "app/IMHostProgram.h"
 #include "app/ProgramDesktop.h"
 #include "behavior/BehaviorProgram.h"
 #ifdef _WIN32
@@ -58,7 +59,8 @@ BehaviorProgram& ProgramBehavior()
 
 IMProgram& ProgramIM()
 {
-    static IMProgram program(ProgramBehavior(), ProgramClient());
+    static IMHostProgram shell;
+    static IMProgram program(ProgramBehavior(), ProgramClient(), &shell);
     return program;
 }
 

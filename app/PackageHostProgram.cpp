@@ -5,8 +5,6 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "im/IMFace.h"
-#include "im/im_manager_t.h"
-#include "net/CBusinessInterface.h"
 #include "petrec/PetInfo.h"
 #include "world/Avatar.h"
 #include "world/MBehControl.h"
@@ -32,9 +30,10 @@ bool PackageHostProgram::OwnPetRecord(PetInfo& out)
     if (!HasOwnPet())
         return false;
     // The IM session's record follows the role's worn items; the avatar's is the fallback.
-    if (im_manager_t* im = im_manager_t::Instance()) {
-        im->PublishMyInfo();
-        out = *im->GetMyInfo();
+    IMFace& im = Neighbours::IM();
+    if (im.OwnRecord() != nullptr) {
+        im.PublishMyInfo();
+        out = *im.OwnRecord();
         return true;
     }
     return Neighbours::World().GetOwnPet(&out);

@@ -2,7 +2,8 @@
 
 #include "app/Neighbours.h"
 #include "petrec/PetInfo.h"
-#include "net/CBusinessInterface.h"
+#include "net/GameClientFace.h"
+#include "net/RoleRecord.h"
 #include "petrec/PetRules.h"
 #include "world/WorldFace.h"
 
@@ -20,7 +21,7 @@ constexpr int kLimits = 12;
 
 void PetStatusProgram::GetPetStatus(PetStatusFacts& facts)
 {
-    if (const RoleRecord* role = Neighbours::ProgramClient().selectedRole) {
+    if (const RoleRecord* role = Neighbours::GameClient().SelectedRole()) {
         facts.species = role->petType;
         facts.nickname = role->name;
         facts.experience = role->experience;

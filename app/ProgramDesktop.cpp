@@ -8,18 +8,18 @@
 #include "userdata/UserRegistry.h"
 #include "foundation/sys/WndObject.h"
 #include "foundation/data/SystemValues.h"
-#include "foundation/script/ScriptServer.h"
+#include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysUtil.h"
 
 namespace {
 
 // The data root is the configuration's (empty before it ran: then nothing is touched).
-UserDataPlaces ProgramPlaces()
+UserDataPlaces ProgramPlaces(ScriptValInt* values)
 {
     UserDataPlaces places;
     places.programFolder = GetExeDir();
-    if (ScriptServer* script = ScriptServer::Instance())
-        places.dataRoot = script->GetSysValues().GetString(kSysRootFolder, "");
+    if (values != nullptr)
+        places.dataRoot = values->GetString(kSysRootFolder, "");
     return places;
 }
 
@@ -41,6 +41,12 @@ bool ProgramDesktop::FrameworkRunning()
 {
     FrameworkServer* framework = FrameworkServer::Instance();
     return framework != nullptr && framework->IsInitialised();
+}
+
+ScriptValInt* ProgramDesktop::SystemValues()
+{
+    FrameworkServer* framework = FrameworkServer::Instance();
+    return framework != nullptr ? framework->GetSystemValues() : nullptr;
 }
 
 bool ProgramDesktop::IsWindow(HWND window)
@@ -97,7 +103,7 @@ void ProgramDesktop::RegisterShowHotkey(HWND window, bool enable)
 
 void ProgramDesktop::SetAutoRun(bool enable)
 {
-    UserRegistry(ProgramPlaces()).SetAutoRun(enable);
+    UserRegistry(ProgramPlaces(SystemValues())).SetAutoRun(enable);
 }
 
 bool ProgramDesktop::IsOwnProcessForeground()
@@ -133,12 +139,12 @@ void ProgramDesktop::TrimWorkingSet()
 
 void ProgramDesktop::ClearAllUserData()
 {
-    UserDataCleaner(ProgramPlaces()).ClearAllUserData();
+    UserDataCleaner(ProgramPlaces(SystemValues())).ClearAllUserData();
 }
 
 void ProgramDesktop::SwitchToPlaceholderUser()
 {
     if (MainServer* server = MainServer::Instance())
         server->SwitchUser("user");
-    UserDataCleaner(ProgramPlaces()).WriteUserDat(std::string());
+    UserDataCleaner(ProgramPlaces(SystemValues())).WriteUserDat(std::string());
 }

@@ -10,6 +10,7 @@ public:
     HWND MainWindow() override;
     CmdDispatcher* Dispatcher() override;
     bool FrameworkRunning() override;
+    ScriptValInt* SystemValues() override;
     bool IsWindow(HWND window) override;
     void ShowWindow(HWND window, int show) override;
     void DestroyWindow(HWND window) override;

@@ -14,6 +14,10 @@ bool ProgramDesktop::FrameworkRunning()
 {
     return false;
 }
+ScriptValInt* ProgramDesktop::SystemValues()
+{
+    return nullptr;
+}
 bool ProgramDesktop::IsWindow(HWND)
 {
     return false;

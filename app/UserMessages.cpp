@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "app/UIHelper.h"
-#include "foundation/script/ScriptServer.h"
 #include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysUtil.h"
 #include "foundation/data/SystemValues.h"
+#include "app/DesktopFace.h"
 #include "app/Neighbours.h"
 #include "behavior/BehaviorFace.h"
 #include "im/IMFace.h"
@@ -29,8 +29,8 @@ std::string ReadIni(const std::string& file, const char* section, const char* ke
 std::string DataFolder()
 {
     const std::string fallback = GetExeDir() + "data\\";
-    if (ScriptServer* script = ScriptServer::Instance())
-        return script->GetSysValues().GetString(kSysDataFolder, fallback.c_str());
+    if (ScriptValInt* values = Neighbours::Desktop().SystemValues())
+        return values->GetString(kSysDataFolder, fallback.c_str());
     return fallback;
 }
 

@@ -5,7 +5,7 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "im/im_manager_t.h"
-#include "net/CBusinessInterface.h"
+#include "net/GameClientFace.h"
 #include "net/UserProfile.h"
 #include "foundation/core/HtmlEscape.h"
 #include "ui/PageBehaviors.h"
@@ -37,16 +37,16 @@ const PetInfo* BuddyListProgram::GetMyInfo()
 
 std::string BuddyListProgram::OwnNick()
 {
-    UserProfile* profile = nullptr;
-    if (!client_.GetProfileData(profile) || profile == nullptr)
+    UserProfile profile;
+    if (!client_.CopyProfile(&profile))
         return std::string();
     // The field need not end inside its width.
-    return std::string(profile->nick, strnlen(profile->nick, sizeof profile->nick));
+    return std::string(profile.nick, strnlen(profile.nick, sizeof profile.nick));
 }
 
 std::string BuddyListProgram::OwnAccount()
 {
-    return client_.LoginName();
+    return client_.AccountName();
 }
 
 void BuddyListProgram::SetRosterHandler(roster_handler_t* handler)

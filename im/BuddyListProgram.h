@@ -5,12 +5,12 @@
 
 #include "im/BuddyListHost.h"
 
-class CBusinessInterface;
+class GameClientFace;
 class im_manager_t;
 
 class BuddyListProgram : public BuddyListHost {
 public:
-    explicit BuddyListProgram(CBusinessInterface& client, im_manager_t* session = nullptr)
+    explicit BuddyListProgram(GameClientFace& client, im_manager_t* session = nullptr)
         : client_(client), session_(session)
     {
     }
@@ -30,6 +30,6 @@ public:
 private:
     im_manager_t* Session() const;
 
-    CBusinessInterface& client_;
+    GameClientFace& client_;
     im_manager_t* session_;
 };

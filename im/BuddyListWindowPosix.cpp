@@ -1,6 +1,6 @@
 #include "im/BuddyListWindow.h"
 
-HWND CreateBuddyListWindow(HWND, CBusinessInterface&)
+HWND CreateBuddyListWindow(HWND, GameClientFace&)
 {
     return nullptr;
 }

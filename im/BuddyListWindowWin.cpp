@@ -3,7 +3,7 @@
 #include "im/BuddyListProgram.h"
 #include "im/CHtmlBuddyList.h"
 
-HWND CreateBuddyListWindow(HWND parent, CBusinessInterface& client)
+HWND CreateBuddyListWindow(HWND parent, GameClientFace& client)
 {
     static BuddyListProgram session(client);
     static CHtmlBuddyList list(session);

@@ -1,15 +1,17 @@
 // What the shell asks of instant messaging: the IM session controller (im_manager_t: XMPP
 // connection, roster, visit state machine), the IM hub (IMServer) and its dialogs. The program's
-// answer is IMProgram.
+// answer is IMProgram; what IM asks of the shell in turn is its IMHost.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/core/WindowTypes.h"
 
 class IMServer;
 class im_manager_t;
 class IMMsg;
+struct BuddyInfo;
 struct PetInfo;
 
 class IMFace {
@@ -20,16 +22,9 @@ public:
     virtual void StartSession() = 0;
     // Logs out (waiting until the connection is closed) and deletes the controller.
     virtual void EndSession() = 0;
-    // The current session controller, for those that drive its sign-in; null between sessions.
+    // The current session controller, for the game windows' sign-in and the two-pet session they
+    // make over it; null between sessions.
     virtual im_manager_t* Session() = 0;
-    // What fills the own IM record from the game data (pet, owner card, colours, items, level)
-    // whenever it is published; the address, status, status text and signature stay IM's.
-    virtual void SetOwnRecordFill(int (*fill)(PetInfo& own)) = 0;
-    // What raises the pet events of a visit (event name and its attribute text, such as "twopet"
-    // and "travelstart").
-    virtual void SetPetEventRaise(void (*raise)(const char* event, const char* attribute)) = 0;
-    // Where the buddy handshake's tips come from (the tip text of a key) and how the pet says them.
-    virtual void SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text)) = 0;
     // The IM hub the framework starts, owns and ticks; null when there is none.
     virtual IMServer* NewServer(HWND mainWindow) = 0;
 
@@ -47,6 +42,13 @@ public:
     virtual int OwnPetLevel() = 0;
     // The own IM address; empty when there is none.
     virtual std::string OwnAddress() = 0;
+    // The session's records the desktop pets are drawn from, which stay the session's: the own, the
+    // visit partner's while signed in with a visit client, the spare one (cleared) and an NPC's
+    // (cleared; null for an id outside 100 to 999). Null between sessions.
+    virtual PetInfo* OwnRecord() = 0;
+    virtual PetInfo* OnlinePartnerRecord() = 0;
+    virtual PetInfo* SpareRecord() = 0;
+    virtual PetInfo* NpcRecord(int id) = 0;
     // The domain of the IM addresses.
     virtual std::string Realm() = 0;
 
@@ -62,8 +64,12 @@ public:
     virtual void SetPartnerAddress(const std::string& address) = 0;
     // Sends a program message (an id such as "DROPIN.TBU" and a payload) to the IM address.
     virtual void SendBoxMsg(const std::string& address, const char* id, const std::string& payload) = 0;
+    // A chat message (UTF-8) to the user with that id: the partner or a roster buddy, else the
+    // address given; false when it did not go out.
+    virtual bool SendChat(int userId, const std::string& text, const std::string& address) = 0;
 
-    // The roster.
+    // The roster; its cards in user-id order (none between sessions).
+    virtual std::vector<BuddyInfo> Roster() = 0;
     virtual int BuddyCount() = 0;
     virtual int BuddyLimit() = 0;
     // Whether a buddy request from exactly that address waits for an answer.

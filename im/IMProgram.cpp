@@ -9,7 +9,6 @@
 #include "im/CDialogTest.h"
 #include "im/IMMsg.h"
 #include "im/IMServer.h"
-#include "im/ImSessionProgram.h"
 #include "im/ImSettings.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
@@ -21,8 +20,6 @@ void LogNoLogin(const char* what)
 {
     Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "%s: no IM login\n", what);
 }
-
-ImSessionProgram gHubLinks;
 
 // The talk-script bench over pet behaviour: the live server's host's database, scripts queued
 // there at priority 50.
@@ -47,7 +44,7 @@ void IMProgram::StartSession()
 {
     if (im_manager_t::Instance() == nullptr) {
         im_manager_t* im = new im_manager_t();
-        im->SetSessionHost(&gHubLinks);
+        im->SetSessionHost(&hubLinks_);
         // Buddy requests are taken on their own only when the user chose so.
         im->SetAutoAddFriend(ReadAutoAddFriendSetting());
         im_manager_t::SetInstance(im);
@@ -68,24 +65,9 @@ im_manager_t* IMProgram::Session()
     return im_manager_t::Instance();
 }
 
-void IMProgram::SetOwnRecordFill(int (*fill)(PetInfo& own))
-{
-    im_manager_t::SetOwnRecordFill(fill);
-}
-
-void IMProgram::SetPetEventRaise(void (*raise)(const char* event, const char* attribute))
-{
-    im_manager_t::SetPetEventRaise(raise);
-}
-
-void IMProgram::SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text))
-{
-    gHubLinks.SetPetMessages(tipText, say);
-}
-
 IMServer* IMProgram::NewServer(HWND mainWindow)
 {
-    return new IMServer(mainWindow, IMServer::NewProgramHost(&behaviour_));
+    return new IMServer(mainWindow, IMServer::NewProgramHost(&behaviour_, shell_));
 }
 
 void IMProgram::PublishMyInfo()
@@ -136,6 +118,30 @@ std::string IMProgram::OwnAddress()
     im_manager_t* im = im_manager_t::Instance();
     const PetInfo* own = im != nullptr ? im->GetMyInfo() : nullptr;
     return own != nullptr ? own->jid : std::string();
+}
+
+PetInfo* IMProgram::OwnRecord()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetMyInfo() : nullptr;
+}
+
+PetInfo* IMProgram::OnlinePartnerRecord()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetOnlinePartner() : nullptr;
+}
+
+PetInfo* IMProgram::SpareRecord()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetSparePetInfo() : nullptr;
+}
+
+PetInfo* IMProgram::NpcRecord(int id)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetNpcPetInfo(id) : nullptr;
 }
 
 std::string IMProgram::Realm()
@@ -198,6 +204,21 @@ void IMProgram::SendBoxMsg(const std::string& address, const char* id, const std
 {
     if (im_manager_t* im = im_manager_t::Instance())
         im->SendBoxMsg(address, id, payload);
+}
+
+bool IMProgram::SendChat(int userId, const std::string& text, const std::string& address)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->SendChat(userId, text, address);
+}
+
+std::vector<BuddyInfo> IMProgram::Roster()
+{
+    std::vector<BuddyInfo> cards;
+    if (im_manager_t* im = im_manager_t::Instance())
+        for (const auto& entry : im->GetBuddyMap())
+            cards.push_back(entry.second);
+    return cards;
 }
 
 int IMProgram::BuddyCount()

@@ -1,26 +1,29 @@
 // Instant messaging's face in the program: the session controller (im_manager_t, which it makes
-// with the hub links of ImSessionProgram) and the IM hub (IMServer). What only a signed-in
-// session can answer (the realm, buddy requests) says so on the log and answers safely until
-// there is a login.
+// with the hub links of ImSessionProgram over the shell's IMHost) and the IM hub (IMServer). What
+// only a signed-in session can answer (the realm, buddy requests) says so on the log and answers
+// safely until there is a login.
 #pragma once
 
 #include "im/IMFace.h"
+#include "im/ImSessionProgram.h"
 
 class BehaviorFace;
-class CBusinessInterface;
+class GameClientFace;
+class IMHost;
 
 class IMProgram : public IMFace {
 public:
     // Presence changes and the talk-script bench go to pet behaviour; the buddy list reads the
-    // own profile from the game-server client.
-    IMProgram(BehaviorFace& behaviour, CBusinessInterface& client) : behaviour_(behaviour), client_(client) {}
+    // own profile from the game-server client; the shell fills the own record, raises the pet
+    // events and gives the tips and the idle minutes (without it: see ImSessionProgram).
+    IMProgram(BehaviorFace& behaviour, GameClientFace& client, IMHost* shell = nullptr)
+        : behaviour_(behaviour), client_(client), shell_(shell), hubLinks_(shell)
+    {
+    }
 
     void StartSession() override;
     void EndSession() override;
     im_manager_t* Session() override;
-    void SetOwnRecordFill(int (*fill)(PetInfo& own)) override;
-    void SetPetEventRaise(void (*raise)(const char* event, const char* attribute)) override;
-    void SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text)) override;
     IMServer* NewServer(HWND mainWindow) override;
 
     void PublishMyInfo() override;
@@ -32,6 +35,10 @@ public:
     int Presence() override;
     int OwnPetLevel() override;
     std::string OwnAddress() override;
+    PetInfo* OwnRecord() override;
+    PetInfo* OnlinePartnerRecord() override;
+    PetInfo* SpareRecord() override;
+    PetInfo* NpcRecord(int id) override;
     std::string Realm() override;
 
     std::string GetVisitState() override;
@@ -41,7 +48,9 @@ public:
     bool FindBuddyRecord(int userId, PetInfo* record) override;
     void SetPartnerAddress(const std::string& address) override;
     void SendBoxMsg(const std::string& address, const char* id, const std::string& payload) override;
+    bool SendChat(int userId, const std::string& text, const std::string& address) override;
 
+    std::vector<BuddyInfo> Roster() override;
     int BuddyCount() override;
     int BuddyLimit() override;
     bool HasPendingBuddyRequest(const std::string& address) override;
@@ -58,5 +67,8 @@ public:
 
 private:
     BehaviorFace& behaviour_;
-    CBusinessInterface& client_;
+    GameClientFace& client_;
+    IMHost* shell_;
+    // What each session controller asks of the hub and the shell.
+    ImSessionProgram hubLinks_;
 };

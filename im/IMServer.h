@@ -17,6 +17,7 @@
 #include "im/IMPresenceMgr.h"
 
 class BehaviorFace;
+class IMHost;
 
 class IMServer : public ServerBase {
 public:
@@ -47,8 +48,8 @@ public:
         // Where presence changes go; null: nowhere.
         virtual IMPresenceMgr::Host* PresenceHost() { return nullptr; }
     };
-    // Presence changes go to pet behaviour (none: nowhere).
-    static std::unique_ptr<Host> NewProgramHost(BehaviorFace* behaviour = nullptr);
+    // Presence changes go to pet behaviour (none: nowhere); the idle minutes are the shell's (none: 5).
+    static std::unique_ptr<Host> NewProgramHost(BehaviorFace* behaviour = nullptr, IMHost* shell = nullptr);
 
     // The banned words joined as one alternation (GBK): CR LF pairs removed, the last "|" and what
     // follows cut off. False (no filter) for an empty list or one whose pattern matches empty text.

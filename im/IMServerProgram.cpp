@@ -1,8 +1,7 @@
 #include "im/IMServerProgram.h"
 
 #include "behavior/BehaviorFace.h"
-#include "foundation/data/SystemValues.h"
-#include "foundation/script/ScriptServer.h"
+#include "im/IMHost.h"
 #include "petrec/PetInfo.h"
 #include "im/im_manager_t.h"
 
@@ -32,8 +31,7 @@ bool IMServerProgram::IsKnownPeer(const std::string& address)
 
 int IMServerProgram::IdleMinutes()
 {
-    ScriptServer* script = ScriptServer::Instance();
-    return script != nullptr ? script->GetSysValues().GetInt(kSysAutoAwayMinutes, 5) : 5;
+    return shell_ != nullptr ? shell_->AutoAwayMinutes() : 5;
 }
 
 void IMServerProgram::Presence::OnPresenceChanged(int oldState, int newState, int message)

@@ -1,5 +1,5 @@
 // The program's answers to what the IM hub asks: the IM session's roster and the system value
-// table here, presence changes to pet behaviour, the system's resources, input clock and window
+// shell's idle minutes here, presence changes to pet behaviour, the system's resources, input clock and window
 // messages in IMServerProgramWin.cpp (natively IMServerProgramPosix.cpp: no list, no input clock,
 // no window).
 #pragma once
@@ -7,11 +7,13 @@
 #include "im/IMServer.h"
 
 class BehaviorFace;
+class IMHost;
 
 class IMServerProgram : public IMServer::Host {
 public:
-    // Without pet behaviour presence changes are told to nobody.
-    explicit IMServerProgram(BehaviorFace* behaviour) : presence_(behaviour) {}
+    // Without pet behaviour presence changes are told to nobody; without the shell the user is away
+    // after 5 idle minutes.
+    IMServerProgram(BehaviorFace* behaviour, IMHost* shell) : presence_(behaviour), shell_(shell) {}
 
     bool IsKnownPeer(const std::string& address) override;
     int IdleMinutes() override;
@@ -28,4 +30,5 @@ private:
     };
 
     Presence presence_;
+    IMHost* shell_;
 };

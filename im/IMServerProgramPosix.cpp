@@ -15,7 +15,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IMServer::Host> IMServer::NewProgramHost(BehaviorFace* behaviour)
+std::unique_ptr<IMServer::Host> IMServer::NewProgramHost(BehaviorFace* behaviour, IMHost* shell)
 {
-    return std::make_unique<IMServerProgramPosix>(behaviour);
+    return std::make_unique<IMServerProgramPosix>(behaviour, shell);
 }

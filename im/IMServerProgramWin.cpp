@@ -60,7 +60,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IMServer::Host> IMServer::NewProgramHost(BehaviorFace* behaviour)
+std::unique_ptr<IMServer::Host> IMServer::NewProgramHost(BehaviorFace* behaviour, IMHost* shell)
 {
-    return std::make_unique<IMServerProgramWin>(behaviour);
+    return std::make_unique<IMServerProgramWin>(behaviour, shell);
 }

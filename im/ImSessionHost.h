@@ -1,9 +1,12 @@
 // What the IM session asks of the IM hub and the shell: chat text and buddies going on- and
-// offline for the hub, tips shown as pet messages, and the user's answer to a buddy request. The
-// IM face installs it; without it, the session logs and a buddy request stays unanswered.
+// offline for the hub, tips shown as pet messages, the user's answer to a buddy request, the own
+// record filled from the game data and the pet events of a visit. The IM face gives it to each
+// controller it makes; without it, the session logs and a buddy request stays unanswered.
 #pragma once
 
 #include <string>
+
+struct PetInfo;
 
 class ImSessionHost {
 public:
@@ -24,6 +27,17 @@ public:
     {
         (void)connected;
         (void)state;
+    }
+    // Fills the own record of the process's account from the game data whenever it is published
+    // (pet, owner card, colours, items, level); by default it keeps what IM set.
+    virtual void FillOwnRecord(PetInfo& own) { (void)own; }
+    // Raises a pet event of the process's account's visit ("twopet" with "travelstart", ...); false
+    // when nobody raises it (the session logs it then), as by default.
+    virtual bool RaisePetEvent(const char* event, const char* attribute)
+    {
+        (void)event;
+        (void)attribute;
+        return false;
     }
 
 protected:

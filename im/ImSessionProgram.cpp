@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/core/Log.h"
+#include "im/IMHost.h"
 #include "im/IMServer.h"
 #include "im/ImConnectionText.h"
 
@@ -27,19 +28,27 @@ void ImSessionProgram::NotifyBuddyOffline(int userId)
 
 std::string ImSessionProgram::GetTipText(const char* key)
 {
-    return tipText_ != nullptr && key != nullptr ? tipText_(key) : std::string();
+    return shell_ != nullptr && key != nullptr ? shell_->TipText(key) : std::string();
 }
 
 void ImSessionProgram::ShowPetMessage(const std::string& text)
 {
-    if (say_ != nullptr)
-        say_(text.c_str());
+    if (shell_ != nullptr)
+        shell_->SayPetMessage(text.c_str());
 }
 
-void ImSessionProgram::SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text))
+void ImSessionProgram::FillOwnRecord(PetInfo& own)
 {
-    tipText_ = tipText;
-    say_ = say;
+    if (shell_ != nullptr)
+        shell_->FillOwnRecord(own);
+}
+
+bool ImSessionProgram::RaisePetEvent(const char* event, const char* attribute)
+{
+    if (shell_ == nullptr)
+        return false;
+    shell_->RaisePetEvent(event, attribute);
+    return true;
 }
 
 ImSessionHost::BuddyAnswer ImSessionProgram::OnBuddyRequest(const std::string& jid)

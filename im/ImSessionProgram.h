@@ -1,15 +1,20 @@
 // The IM session's links in the program: chat lines and buddies' on- and offline changes go to the
-// live IM hub; tips are the shell's, which installs where their texts come from and how the pet
-// says them (until then there is no tip). A buddy request waits (logged) for the user's answer,
-// which the buddy list asks for when it is open or opens (AnswerBuddyRequest).
+// live IM hub; tips, the pet's messages, the own record's game data and the pet events are the
+// shell's (IMHost; without one there is no tip, the record keeps what IM set and the events are
+// logged). A buddy request waits (logged) for the user's answer, which the buddy list asks for
+// when it is open or opens (AnswerBuddyRequest).
 #pragma once
 
 #include <string>
 
 #include "im/ImSessionHost.h"
 
+class IMHost;
+
 class ImSessionProgram : public ImSessionHost {
 public:
+    explicit ImSessionProgram(IMHost* shell = nullptr) : shell_(shell) {}
+
     void PostIMText(const std::string& sender, const std::string& text) override;
     void NotifyBuddyOnline(int userId) override;
     void NotifyBuddyOffline(int userId) override;
@@ -17,12 +22,11 @@ public:
     void ShowPetMessage(const std::string& text) override;
     BuddyAnswer OnBuddyRequest(const std::string& jid) override;
     void OnConnectionChanged(bool connected, int state) override;
-
-    void SetPetMessages(std::string (*tipText)(const char* key), bool (*say)(const char* text));
+    void FillOwnRecord(PetInfo& own) override;
+    bool RaisePetEvent(const char* event, const char* attribute) override;
 
 private:
-    std::string (*tipText_)(const char* key) = nullptr;
-    bool (*say_)(const char* text) = nullptr;
+    IMHost* shell_;
 };
 
 // UTF-8 (as a buddy sent it) to UTF-16; a malformed sequence becomes U+FFFD.

@@ -498,11 +498,6 @@ bool im_manager_t::IsBuddy(const std::string& jid)
     return client_ && client_->EntryOf(jid.substr(0, jid.find('/'))) != nullptr;
 }
 
-namespace {
-im_manager_t::OwnRecordFill gOwnRecordFill = nullptr;
-im_manager_t::PetEventRaise gPetEventRaise = nullptr;
-}  // namespace
-
 bool im_manager_t::IsProcessAccount() const
 {
     // The game data and the pet on the desktop are the process's own account's, not those of a
@@ -510,32 +505,20 @@ bool im_manager_t::IsProcessAccount() const
     return &data_ == &ImProcessData::Process();
 }
 
-void im_manager_t::SetPetEventRaise(PetEventRaise raise)
-{
-    gPetEventRaise = raise;
-}
-
-void im_manager_t::SetOwnRecordFill(OwnRecordFill fill)
-{
-    gOwnRecordFill = fill;
-}
-
 void im_manager_t::RefreshOwnRecord(PetInfo& own)
 {
-    if (gOwnRecordFill != nullptr && IsProcessAccount())
-        gOwnRecordFill(own);
+    if (hub_ != nullptr && IsProcessAccount())
+        hub_->FillOwnRecord(own);
 }
 
 void im_manager_t::FireAttribEvent(const char* event, const char* attribute)
 {
     if (event == nullptr)
         return;
-    if (gPetEventRaise == nullptr || !IsProcessAccount()) {
-        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "pet event %s %s: nobody raises it\n", event,
-            attribute != nullptr ? attribute : "");
-        return;
-    }
-    gPetEventRaise(event, attribute != nullptr ? attribute : "");
+    const char* text = attribute != nullptr ? attribute : "";
+    // A second account's visit is not the desktop pet's.
+    if (hub_ == nullptr || !IsProcessAccount() || !hub_->RaisePetEvent(event, text))
+        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "pet event %s %s: nobody raises it\n", event, text);
 }
 
 void im_manager_t::OnPartnerInfo(const PetInfo& partner)

@@ -57,15 +57,6 @@ public:
     // The process-wide controller, or null.
     static im_manager_t* Instance();
     static void SetInstance(im_manager_t* manager);
-    // Where the own record of the process's data is filled from the game data (pet, owner card,
-    // colours, items, level; the address, status, status text and signature stay IM's): the
-    // program installs its filler once; without one the record keeps what IM set.
-    using OwnRecordFill = int (*)(PetInfo& own);
-    static void SetOwnRecordFill(OwnRecordFill fill);
-    // Where the pet events of a visit ("twopet" with "travelstart", ...) are raised: the program
-    // installs the shell's event call once; without one they are logged.
-    using PetEventRaise = void (*)(const char* event, const char* attribute);
-    static void SetPetEventRaise(PetEventRaise raise);
 
     // --- Account and connection ---
     // The account and its password as typed, or a stored 16-byte digest of it (isDigest).

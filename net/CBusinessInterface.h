@@ -202,6 +202,9 @@ public:
     void Destroy() override { DestroyInstance(); }
     bool GetProfileTexts(std::string* birth, std::string* area, std::string* job) override;
     bool GetFacts(Facts* facts) override;
+    const RoleRecord* SelectedRole() const override { return selectedRole; }
+    bool CopyProfile(UserProfile* profile) override;
+    std::string AccountName() const override { return loginName; }
     bool HasMapConnection() const { return mapConn != nullptr; }
     bool HasAccountConnection() const { return !accountLinks_.empty(); }
 

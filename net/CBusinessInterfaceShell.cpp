@@ -20,6 +20,15 @@ bool CBusinessInterface::GetProfileTexts(std::string* birth, std::string* area, 
     return true;
 }
 
+bool CBusinessInterface::CopyProfile(UserProfile* profile)
+{
+    UserProfile* cached = nullptr;
+    if (!GetProfileData(cached) || cached == nullptr)
+        return false;
+    *profile = *cached;
+    return true;
+}
+
 bool CBusinessInterface::GetFacts(Facts* facts)
 {
     UserProfile* profile = nullptr;

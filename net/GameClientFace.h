@@ -7,6 +7,8 @@
 #include <string>
 
 class CBusCallback;
+struct RoleRecord;
+struct UserProfile;
 
 class GameClientFace {
 public:
@@ -40,4 +42,10 @@ public:
     virtual bool GetProfileTexts(std::string* birth, std::string* area, std::string* job) = 0;
     // False when the caches hold no profile, role list or server flags yet.
     virtual bool GetFacts(Facts* facts) = 0;
+    // The role chosen in pet selection; null before there is one.
+    virtual const RoleRecord* SelectedRole() const = 0;
+    // A copy of the user's profile; false when the caches hold none.
+    virtual bool CopyProfile(UserProfile* profile) = 0;
+    // The account name of the last login; empty before one.
+    virtual std::string AccountName() const = 0;
 };

@@ -20,7 +20,9 @@
 class AvatarPreview;
 class DrawAvatar;
 class DrawObj;
+class GfxServer;
 class MBehControl;
+class ScriptValInt;
 class WorldMgr;
 struct PetInfo;
 namespace HtmlTemplate {
@@ -63,7 +65,10 @@ public:
         int offsetY = 0;
     };
 
-    GfxObjHelper(WorldMgr& world, MBehControl& host);
+    // The graphics server gives the frame rate, the scenes' size, the bubbles' skin and the
+    // previews' server (without one: 8 frames a second, no size, no skin); the system value table
+    // gives how long a bubble stays (without one: 6 seconds).
+    GfxObjHelper(WorldMgr& world, MBehControl& host, GfxServer* gfx = nullptr, const ScriptValInt* values = nullptr);
     ~GfxObjHelper() override;
 
     bool BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* scene, int actor, const std::string& action,
@@ -105,7 +110,8 @@ private:
     // The drawable side (GfxObjHelperScenes.cpp).
     static DrawAvatar* MakeDrawable(const AvatarPlan& plan);
     static void AddEffectScenes(BehClip* clip, const std::vector<EffectPlan>& effects);
-    static float Fps();
+    float Fps() const;
+    int SystemInt(int key, int fallback) const;
 
     // The action table, for the drawable side.
     std::string ActionVariant(const std::string& action, int petType);
@@ -120,6 +126,8 @@ private:
 
     WorldMgr& world_;
     MBehControl& host_;
+    GfxServer* gfx_;
+    const ScriptValInt* values_;
     std::unique_ptr<HtmlTemplate::CHtmlTemplate> bubble_;
     std::vector<std::pair<std::string, DrawObj*>> keptModels_;  // most recent first; one reference each
 };

@@ -25,7 +25,7 @@ AvatarPreview* GfxObjHelper::CreateAvatarPreview(const PetInfo& pet, const std::
         drawable->Release();
         return nullptr;
     }
-    auto* preview = new AvatarPreview(GfxServer::Instance(), drawable);
+    auto* preview = new AvatarPreview(gfx_, drawable);
     preview->Setup(variant);
     return preview;
 }

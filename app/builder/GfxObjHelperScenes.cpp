@@ -10,7 +10,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
 #include "foundation/data/SystemValues.h"
-#include "foundation/script/ScriptServer.h"
+#include "foundation/script/ScriptValInt.h"
 #include "gfx/draw/Animator.h"
 #include "gfx/draw/DrawAvatar.h"
 #include "gfx/draw/DrawObj.h"
@@ -50,18 +50,16 @@ AnimatorFace* FaceOf(const std::vector<GfxObjHelper::FaceKey>& keys, bool loop)
     return face;
 }
 
-int SystemInt(int key, int fallback)
-{
-    ScriptServer* script = ScriptServer::Instance();
-    return script ? script->GetSysValues().GetInt(key, fallback) : fallback;
-}
-
 }  // namespace
 
-float GfxObjHelper::Fps()
+int GfxObjHelper::SystemInt(int key, int fallback) const
 {
-    GfxServer* server = GfxServer::Instance();
-    const int fps = server ? server->GetConfig().fps : 0;
+    return values_ != nullptr ? values_->GetInt(key, fallback) : fallback;
+}
+
+float GfxObjHelper::Fps() const
+{
+    const int fps = gfx_ ? gfx_->GetConfig().fps : 0;
     return fps > 0 ? static_cast<float>(fps) : 8.0f;
 }
 
@@ -141,8 +139,8 @@ bool GfxObjHelper::BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* s
 
     if (clip)
         AddEffectScenes(clip, PlanEffects(petType, effect));
-    if (GfxServer* server = GfxServer::Instance())
-        scene->SetSize(static_cast<float>(server->GetConfig().width), static_cast<float>(server->GetConfig().height));
+    if (gfx_ != nullptr)
+        scene->SetSize(static_cast<float>(gfx_->GetConfig().width), static_cast<float>(gfx_->GetConfig().height));
     scene->SetParam(4, petId);
 
     end.posture = start.posture;
@@ -230,9 +228,8 @@ void GfxObjHelper::BuildBubble(Scene* scene, int, const std::string& command, co
     bubble_->SetResources(GfxServer::LiveResources());
     bubble_->LoadTemplate(page.c_str());
     SkinInfo skin;
-    GfxServer* server = GfxServer::Instance();
-    if (server && bubble_->GetSkin(skin))
-        server->GetConfig().skin = skin;
+    if (gfx_ != nullptr && bubble_->GetSkin(skin))
+        gfx_->GetConfig().skin = skin;
 
     if (command == "say") {
         bubble_->ClearRows();

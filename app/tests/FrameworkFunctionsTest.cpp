@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "app/FrameworkFunctions.h"
+#include "app/IMHostProgram.h"
+#include "app/Neighbours.h"
 #include "app/tests/ShellFakes.h"
+#include "foundation/script/ScriptVal.h"
+#include "im/IMFace.h"
 #include "im/IMServer.h"
 #include "net/CBusinessInterface.h"
 #include "testing/gtest.h"
@@ -100,23 +104,66 @@ TEST_F(CopyPetInfoTest, FillsEveryFieldFromTheRoleAndTheProfile)
 
 TEST_F(CopyPetInfoTest, OwnRecordComesFromTheSelectedRole)
 {
-    CBusinessInterface* client = CBusinessInterface::Instance();
-    UserProfile* own = nullptr;
-    ASSERT_TRUE(client->GetProfileData(own));
-    *own = profile;
+    fakes.client.profile = &profile;
 
     PetInfo record;
     record.level = 7;
-    client->selectedRole = nullptr;
     EXPECT_EQ(7, CopyOwnPetInfo(record));
     EXPECT_EQ(0, record.petId);
 
-    client->selectedRole = &role;
+    fakes.client.role = &role;
     EXPECT_EQ(25, CopyOwnPetInfo(record));
     EXPECT_EQ(4711, record.petId);
     EXPECT_EQ("主人", record.OwnerNick());
-    client->selectedRole = nullptr;
-    CBusinessInterface::DestroyInstance();
+    // A role without a profile in the caches leaves the record as it is.
+    PetInfo other;
+    other.level = 3;
+    fakes.client.profile = nullptr;
+    EXPECT_EQ(3, CopyOwnPetInfo(other));
+    EXPECT_EQ(0, other.petId);
+}
+
+// The program's IM face gives its sessions the shell's side: publishing fills the own record from
+// the selected role, as the user's buddies and the desktop pet see it.
+TEST_F(CopyPetInfoTest, TheProgramsImSessionFillsItsOwnRecordFromTheSelectedRole)
+{
+    fakes.client.profile = &profile;
+    fakes.client.role = &role;
+    Neighbours::Install(static_cast<IMFace*>(nullptr));
+    IMFace& im = Neighbours::IM();
+    im.StartSession();
+    ASSERT_NE(im.OwnRecord(), nullptr);
+    const PetInfo before = *im.OwnRecord();
+    im.PublishMyInfo();
+    const PetInfo after = *im.OwnRecord();
+    *im.OwnRecord() = before;
+    im.EndSession();
+    Neighbours::Install(static_cast<IMFace*>(&fakes.im));
+
+    EXPECT_EQ(4711, after.petId);
+    EXPECT_EQ("小白", after.PetName());
+    EXPECT_EQ("主人", after.OwnerNick());
+    EXPECT_EQ(nullptr, im.OwnRecord()) << "no record between sessions";
+}
+
+// The rest of what IM asks of the shell goes through the shell's faces.
+TEST_F(CopyPetInfoTest, TheShellsImSideRaisesEventsSaysTipsAndKeepsTheIdleMinutes)
+{
+    fakes.world.events["twopet"] = {"TwoPet", 60, 1};
+    fakes.desktop.running = [] { return true; };
+    fakes.desktop.tips["IDS_TIP_ADDEDASBUDDY"] = "%s and %s";
+    IMHostProgram shell;
+    shell.RaisePetEvent("twopet", "travelstart");
+    ASSERT_EQ(1u, fakes.behavior.posted.size());
+    EXPECT_STREQ("TwoPet", fakes.behavior.posted[0]->GetString("evtstring", "?"));
+    EXPECT_STREQ("travelstart", fakes.behavior.posted[0]->GetString("attrib0", "?"));
+    EXPECT_EQ("%s and %s", shell.TipText("IDS_TIP_ADDEDASBUDDY"));
+    EXPECT_EQ("", shell.TipText("IDS_TIP_OTHER"));
+    fakes.log.lines.clear();
+    EXPECT_TRUE(shell.SayPetMessage("hello"));
+    EXPECT_EQ(std::vector<std::string>{"PetMessage hello"}, fakes.log.lines);
+    // Without the framework's table the user is away after five minutes.
+    EXPECT_EQ(5, shell.AutoAwayMinutes());
 }
 
 // An IM hub that keeps what it is given.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/FrameworkServer.h"
+#include "app/ProgramDesktop.h"
 #include "app/chann_mgr_t.h"
 #include "app/tests/ShellFakes.h"
 #include "foundation/core/CmdObject.h"
@@ -63,15 +64,19 @@ protected:
     }
 
     ShellFakes fakes;
-    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>();
+    std::unique_ptr<FrameworkServer> framework = std::make_unique<FrameworkServer>(fakes.servers);
     bool started = false;
     std::string output;
 };
 
 TEST_F(FrameworkServerTest, StartsTheServersInOrderWithATimingLineEach)
 {
+    EXPECT_EQ(ProgramDesktop().SystemValues(), nullptr) << "no table before the start";
     Start();
     ASSERT_TRUE(started);
+    // The desktop reads the configuration the framework's script server holds.
+    ASSERT_NE(framework->GetSystemValues(), nullptr);
+    EXPECT_EQ(ProgramDesktop().SystemValues(), framework->GetSystemValues());
     EXPECT_TRUE(framework->IsInitialised());
     EXPECT_EQ(WithoutAutoRun(fakes.log.lines), kStartOrder);
     size_t at = 0;
@@ -108,7 +113,7 @@ TEST(FrameworkServerFailure, TheFirstFailingStepStopsTheStart)
     for (const Case& c : cases) {
         ShellFakes fakes;
         fakes.log.failAt = c.failAt;
-        FrameworkServer framework;
+        FrameworkServer framework(fakes.servers);
         LogCapture capturedLog;
         EXPECT_FALSE(framework.InitWithArgs("user", nullptr)) << c.failAt;
         const std::string output = capturedLog.Take();
@@ -249,7 +254,7 @@ TEST_F(FrameworkServerTest, PetWindowEventsReachTheScriptsOnlyWhileEveryServerRu
 
     framework.reset();
     fakes.log.failAt.clear();
-    framework = std::make_unique<FrameworkServer>();
+    framework = std::make_unique<FrameworkServer>(fakes.servers);
     Start();
     ASSERT_TRUE(started);
     gfx = GfxServer::Instance();

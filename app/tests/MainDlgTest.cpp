@@ -86,11 +86,9 @@ TEST_F(MainDlgTest, TrayIconIsAddedShrinksAndIsRemovedAtExit)
     GetWindowRect(hwnd, &rc);
     EXPECT_EQ(rc.right - rc.left, 0);
     EXPECT_EQ(rc.bottom - rc.top, 0);
-    // The IM session starts with initialisation, its own record filled from the game data.
+    // The IM session starts with initialisation (what it asks of the shell is the face's, see
+    // FrameworkFunctionsTest).
     EXPECT_EQ(log.Count("IM.StartSession"), 1u);
-    EXPECT_EQ(log.Count("IM.SetOwnRecordFill"), 1u);
-    EXPECT_EQ(log.Count("IM.SetPetEventRaise"), 1u);
-    EXPECT_EQ(log.Count("IM.SetPetMessages"), 1u);
 
     PostMessageA(hwnd, WM_APP_EXITNOW, 0, 0);
     EXPECT_EQ(RunLoop(), 0);

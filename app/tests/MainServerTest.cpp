@@ -68,7 +68,7 @@ protected:
         gLog = &fakes.log;
         window = MakeMainWindow();
         ASSERT_NE(window, nullptr);
-        server = std::make_unique<MainServer>();
+        server = std::make_unique<MainServer>(fakes.servers);
         ASSERT_TRUE(server->Start(window));
     }
 
@@ -122,7 +122,7 @@ TEST(MainServerUnstarted, SwitchUserBeforeTheStartSendsNothing)
     gLog = &fakes.log;
     HWND window = MakeMainWindow();
     {
-        MainServer server;
+        MainServer server(fakes.servers);
         EXPECT_FALSE(server.SwitchUser("alice"));
         server.OnTimer(1);
     }

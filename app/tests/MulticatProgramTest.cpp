@@ -13,6 +13,7 @@
 #include "app/FightHostProgram.h"
 #include "app/FrameworkServer.h"
 #include "app/GameShellProgram.h"
+#include "app/IMHostProgram.h"
 #include "app/MulticatHostProgram.h"
 #include "app/MulticatProgram.h"
 #include "app/tests/ShellFakes.h"
@@ -110,7 +111,7 @@ protected:
 public:
     // The table's checks reach these.
     ShellFakes fakes;
-    FrameworkServer framework;
+    FrameworkServer framework{fakes.servers};
     RecordingHandler handler;
     // The graphics server's global viewers that the live server below was given.
     std::unique_ptr<RecordingStage> stage = std::make_unique<RecordingStage>();
@@ -280,7 +281,8 @@ public:
     // The table's cases reach these.
     ProtocolDispatcher replies;
     WorldProgram world{Neighbours::IM(), Neighbours::ProgramClient()};
-    IMProgram imFace{Neighbours::Behavior(), Neighbours::ProgramClient()};
+    IMHostProgram imShell;
+    IMProgram imFace{Neighbours::Behavior(), Neighbours::ProgramClient(), &imShell};
     GameShellProgram shell;
     size_t baseHandles = 0;
 };

@@ -12,7 +12,6 @@
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/sys/SysFiles.h"
-#include "im/im_manager_t.h"
 #include "petrec/PetInfo.h"
 #include "testing/TempFolder.h"
 #include "testing/gtest.h"
@@ -29,9 +28,15 @@ TEST(ProgramDesktopTest, ReloginAndClearBufferReachTheConfiguredDataRoot)
     temp.WriteFile("felbix\\user.dat", "data");
     temp.WriteFile("felbix\\accounts.dat", "data");
     temp.WriteFile("felbix\\alice\\profile.dat", "data");
-    ProgramDesktop program;
+    // The framework's table as the configuration filled it.
+    struct Configured : ProgramDesktop {
+        ScriptValInt* values = nullptr;
+        ScriptValInt* SystemValues() override { return values; }
+    };
+    Configured program;
     ScriptServer script(nullptr);
     script.GetSysValues().SetString(kSysRootFolder, root);
+    program.values = &script.GetSysValues();
 
     program.SwitchToPlaceholderUser();
     EXPECT_FALSE(PathExists(root + "user.dat"));
@@ -51,15 +56,13 @@ TEST(ChatDialogProgramTest, SendKeyComesFromTheAccountsSettingsFile)
     CreateDir(root);
     CreateDir(root + "alice");
     temp.WriteFile("felbix\\alice\\uisetting.ini", "[chat]\r\nsendmsgkey=0\r\n");
-    struct SessionIM : FakeIM {
-        using FakeIM::FakeIM;
-        im_manager_t* Session() override { return &session; }
-        im_manager_t session;
-    };
     ShellLog log;
-    Installed<SessionIM> im{log};
-    im.session.GetMyInfo()->jid = "alice@localhost";
+    Installed<FakeIM> im{log};
+    im.hasSession = true;
+    im.own.jid = "alice@localhost";
     ScriptServer script(nullptr);
+    Installed<FakeDesktop> desktop{log};
+    desktop.values = &script.GetSysValues();
     EXPECT_EQ(ChatDialogProgram().SendMsgKey(), -1) << "no data root: no settings file";
     script.GetSysValues().SetString(kSysRootFolder, root);
     EXPECT_EQ(ChatDialogProgram().SendMsgKey(), 0);

@@ -1,5 +1,7 @@
 #include "app/tests/ShellFakes.h"
 
+#include "net/UserProfile.h"
+
 #include <cstdio>
 
 #include "ui/PetStatusPanel.h"
@@ -381,6 +383,14 @@ bool FakeGameClient::Poll()
 void FakeGameClient::ConnectAccountServer(const std::string& address, int port, CBusCallback*)
 {
     log_.Record("Connect " + address + " " + std::to_string(port) + " /accountDispatcher");
+}
+
+bool FakeGameClient::CopyProfile(UserProfile* out)
+{
+    if (profile == nullptr)
+        return false;
+    *out = *profile;
+    return true;
 }
 
 bool FakeGameClient::GetProfileTexts(std::string* birth, std::string* area, std::string* job)

@@ -61,8 +61,7 @@ public:
 // Servers of the foundation that record their Init, Tick, Shutdown and deletion.
 class FakeServers : public FoundationServers {
 public:
-    explicit FakeServers(ShellLog& log) : log_(log) { FoundationServers::Install(this); }
-    ~FakeServers() override { FoundationServers::Install(nullptr); }
+    explicit FakeServers(ShellLog& log) : log_(log) {}
     SystemServer* NewSystemServer() override;
     ScriptServer* NewScriptServer() override;
     DataMgrServer* NewDataMgrServer(ScriptValInt* values) override;
@@ -248,6 +247,9 @@ public:
     bool loggedIn = false;
     int presence = 0;
     std::string ownAddress;
+    // The session's own record, there while hasSession.
+    bool hasSession = false;
+    PetInfo own;
     std::string realm = "pets.example";
     // The roster's records by user id (see MakeRecord), and the partner's address, presence and name.
     std::map<int, PetInfo> roster;
@@ -262,12 +264,6 @@ public:
     void StartSession() override { log_.Record("IM.StartSession"); }
     void EndSession() override { log_.Record("IM.EndSession"); }
     im_manager_t* Session() override { return nullptr; }
-    void SetOwnRecordFill(int (*)(PetInfo&)) override { log_.Record("IM.SetOwnRecordFill"); }
-    void SetPetEventRaise(void (*)(const char*, const char*)) override { log_.Record("IM.SetPetEventRaise"); }
-    void SetPetMessages(std::string (*)(const char*), bool (*)(const char*)) override
-    {
-        log_.Record("IM.SetPetMessages");
-    }
     IMServer* NewServer(HWND mainWindow) override;
     void PublishMyInfo() override { log_.Record("PublishMyInfo"); }
     void Poll() override { log_.Record("PollIM"); }
@@ -277,6 +273,10 @@ public:
     int Presence() override { return loggedIn ? presence : 0; }
     int OwnPetLevel() override { return level; }
     std::string OwnAddress() override { return ownAddress; }
+    PetInfo* OwnRecord() override { return hasSession ? &own : nullptr; }
+    PetInfo* OnlinePartnerRecord() override { return nullptr; }
+    PetInfo* SpareRecord() override { return nullptr; }
+    PetInfo* NpcRecord(int) override { return nullptr; }
     std::string Realm() override { return realm; }
     std::string GetVisitState() override { return visitState; }
     bool IsInVisitState(const char* names) override;
@@ -287,6 +287,18 @@ public:
     void SendBoxMsg(const std::string& address, const char* id, const std::string& payload) override
     {
         log_.Record("SendBoxMsg " + address + " " + id + " [" + payload + "]");
+    }
+    bool SendChat(int userId, const std::string& text, const std::string& address) override
+    {
+        log_.Record("SendChat " + std::to_string(userId) + " " + address + " " + text);
+        return loggedIn;
+    }
+    std::vector<BuddyInfo> Roster() override
+    {
+        std::vector<BuddyInfo> cards;
+        for (const auto& entry : roster)
+            cards.push_back(entry.second);
+        return cards;
     }
     int BuddyCount() override { return static_cast<int>(roster.size()); }
     int BuddyLimit() override { return buddyLimit; }
@@ -391,6 +403,10 @@ public:
     // The profile texts (birth, area, job).
     std::string profileBirth, profileArea, profileJob;
     Facts facts;
+    // The selected role (none: null), the profile (none: null) and the account name.
+    const RoleRecord* role = nullptr;
+    const UserProfile* profile = nullptr;
+    std::string account;
 
     bool Poll() override;
     void ConnectAccountServer(const std::string& address, int port, CBusCallback* listener) override;
@@ -403,6 +419,9 @@ public:
     int32_t MinTravelLevel() const override { return minTravelLevel; }
     int32_t MinPkLevel() const override { return minPkLevel; }
     bool GetProfileTexts(std::string* birth, std::string* area, std::string* job) override;
+    const RoleRecord* SelectedRole() const override { return role; }
+    bool CopyProfile(UserProfile* out) override;
+    std::string AccountName() const override { return account; }
     bool GetFacts(Facts* out) override
     {
         *out = facts;
@@ -428,6 +447,8 @@ public:
     int cursorY = 0;
     // The program's string table and tip texts.
     std::map<int, std::string> strings;
+    // The system value table to answer with; none: the program's.
+    ScriptValInt* values = nullptr;
     std::map<std::string, std::string> tips;
     bool foreground = true;
     // Whether the exit wait really waits (and handles window messages) or returns at once.
@@ -437,6 +458,7 @@ public:
     HWND MainWindow() override { return mainWindow ? mainWindow() : program_.MainWindow(); }
     CmdDispatcher* Dispatcher() override { return dispatcher ? dispatcher() : program_.Dispatcher(); }
     bool FrameworkRunning() override { return running ? running() : program_.FrameworkRunning(); }
+    ScriptValInt* SystemValues() override { return values != nullptr ? values : program_.SystemValues(); }
     bool IsWindow(HWND window) override { return log_.IsWindow(window); }
     void ShowWindow(HWND window, int show) override;
     void DestroyWindow(HWND window) override { log_.DestroyWindow(window); }

@@ -55,6 +55,9 @@ TEST(UserMessages, TipsComeFromTheDataFolderAndAreCut)
     {
         ScriptServer script(nullptr);
         script.GetSysValues().SetString(kSysDataFolder, folder);
+        ShellLog log;
+        Installed<FakeDesktop> desktop{log};
+        desktop.values = &script.GetSysValues();
         EXPECT_EQ(GetTipText("LONG"), std::string(254, 'x'));
         EXPECT_EQ(GetTipText("IDS_TIP_WELCOME"), "");
     }

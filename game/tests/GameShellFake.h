@@ -156,10 +156,13 @@ public:
     }
 
     // The process's IM controller, as the main dialog makes it, pointed at the test's server.
+    // What each IM session made here asks of the hub and the shell; none: nothing.
+    ImSessionHost* sessionHost = nullptr;
     void StartIm()
     {
         im_ = new im_manager_t();
         im_->SetServer("127.0.0.1", imPort);
+        im_->SetSessionHost(sessionHost);
         im_manager_t::SetInstance(im_);
     }
     void EndIm()

@@ -200,6 +200,8 @@ public:
     }
 };
 
+int FillFromRole(PetInfo& own);
+
 class QuietHub : public ImSessionHost {
 public:
     void PostIMText(const std::string&, const std::string&) override {}
@@ -208,6 +210,13 @@ public:
     std::string GetTipText(const char*) override { return std::string(); }
     void ShowPetMessage(const std::string&) override {}
     BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Accept; }
+    void FillOwnRecord(PetInfo& own) override { FillFromRole(own); }
+};
+
+// The process's session as the program has it before a test gives it a hub: buddy requests wait.
+class RoleHub : public QuietHub {
+public:
+    BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Later; }
 };
 
 // The own record as the program fills it from the game-server client's selected role and profile.
@@ -269,9 +278,9 @@ protected:
 
         shell.imPort = ProsodyPort(FELBIX_PROSODY_DIR);
         ASSERT_NE(shell.imPort, 0) << "the XMPP server fixture is not running";
+        shell.sessionHost = &roleHub;
         shell.StartIm();
         gClient = shell.client.get();
-        im_manager_t::SetOwnRecordFill(&FillFromRole);
         PetLevelTable::Install(&levels);
     }
     void TearDown() override
@@ -280,7 +289,6 @@ protected:
             DestroyWindow(window);
         Pump();
         PetLevelTable::Install(nullptr);
-        im_manager_t::SetOwnRecordFill(nullptr);
         gClient = nullptr;
         if (pal)
             pal->Logout();
@@ -368,6 +376,7 @@ protected:
     int Allocations() const { return static_cast<int>(replies.Count(kRepAllocSkillPoint)); }
 
     game_test::ReplyLog replies;
+    RoleHub roleHub;
     Tables tables;
     DollSource dolls;
     Levels levels;

@@ -84,15 +84,23 @@ public:
 
 // The own pet's record as the program fills it: from the client's selected role.
 GameShellFake* gShell = nullptr;
-int FillOwnRecord(PetInfo& own)
-{
-    const RoleRecord* role = gShell ? gShell->client->selectedRole : nullptr;
-    if (!role)
-        return 0;
-    for (int i = 0; i < 12; ++i)
-        own.attributes[i] = role->values[i];
-    return 1;
-}
+class OwnRecordFromRole : public ImSessionHost {
+public:
+    void PostIMText(const std::string&, const std::string&) override {}
+    void NotifyBuddyOnline(int) override {}
+    void NotifyBuddyOffline(int) override {}
+    std::string GetTipText(const char*) override { return std::string(); }
+    void ShowPetMessage(const std::string&) override {}
+    BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Later; }
+    void FillOwnRecord(PetInfo& own) override
+    {
+        const RoleRecord* role = gShell ? gShell->client->selectedRole : nullptr;
+        if (!role)
+            return;
+        for (int i = 0; i < 12; ++i)
+            own.attributes[i] = role->values[i];
+    }
+};
 
 HWND PageOf(const CHtmWishPool& pool)
 {
@@ -165,13 +173,12 @@ protected:
         other = MakeNoticeCounter();
         gNotices = 0;
         OpenWindowSet::Instance().Insert(&other);
+        shell.sessionHost = &ownRecord;
         shell.StartIm();
         gShell = &shell;
-        im_manager_t::SetOwnRecordFill(&FillOwnRecord);
     }
     void TearDown() override
     {
-        im_manager_t::SetOwnRecordFill(nullptr);
         gShell = nullptr;
         ui_test::Pump();
         shell.EndIm();
@@ -215,6 +222,7 @@ protected:
     }
 
     DataMgrFixture data;
+    OwnRecordFromRole ownRecord;
     GameShellFake shell;
     ProtocolDispatcher dispatcher;
     ReplyLog replies;  // registered before the windows: it hears every reply

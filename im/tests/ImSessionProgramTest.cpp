@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "testing/gtest.h"
+#include "im/IMHost.h"
 #include "im/IMServer.h"
 #include "im/ImConnectionText.h"
 #include "im/ImSessionProgram.h"
 #include "common/native/gloox.h"
+#include "petrec/PetInfo.h"
 #include "im/tests/IMHubFakes.h"
 
 namespace {
@@ -35,34 +37,63 @@ TEST(ImSessionProgram, BuddiesTextReachesTheHubAsUtf16WithItsSender)
     EXPECT_EQ(ImSessionHost::BuddyAnswer::Later, program.OnBuddyRequest("mallory@elsewhere"));
 }
 
-std::vector<std::string> gSaid;
+// The shell's side as a test sees it: tips of one key, and what the pet said, what was filled and
+// which events were raised, in order.
+class RecordingShell : public IMHost {
+public:
+    std::vector<std::string> lines;
 
-std::string Tips(const char* key)
+    void FillOwnRecord(PetInfo& own) override
+    {
+        own.level = 12;
+        lines.push_back("fill");
+    }
+    void RaisePetEvent(const char* event, const char* attribute) override
+    {
+        lines.push_back(std::string("event ") + event + " " + attribute);
+    }
+    std::string TipText(const char* key) override
+    {
+        return std::string(key) == "IDS_TIP_ADDEDASBUDDY" ? "%s and %s are buddies" : std::string();
+    }
+    bool SayPetMessage(const char* text) override
+    {
+        lines.push_back(std::string("say ") + text);
+        return true;
+    }
+    int AutoAwayMinutes() override { return 9; }
+};
+
+TEST(ImSessionProgram, TipsRecordAndPetEventsAreTheShells)
 {
-    return std::string(key) == "IDS_TIP_ADDEDASBUDDY" ? "%s and %s are buddies" : std::string();
-}
+    // Without the shell there are no tips, the record keeps what it has and no event is raised.
+    ImSessionProgram alone;
+    EXPECT_EQ("", alone.GetTipText("IDS_TIP_ADDEDASBUDDY"));
+    alone.ShowPetMessage("lost");
+    PetInfo own;
+    own.level = 3;
+    alone.FillOwnRecord(own);
+    EXPECT_EQ(own.level, 3);
+    EXPECT_FALSE(alone.RaisePetEvent("twopet", "travelstart"));
 
-bool Say(const char* text)
-{
-    gSaid.push_back(text);
-    return true;
-}
-
-TEST(ImSessionProgram, TipsComeFromTheShellAndThePetSaysThem)
-{
-    gSaid.clear();
-    ImSessionProgram program;
-    // Before the shell installed its side there are no tips.
-    EXPECT_EQ("", program.GetTipText("IDS_TIP_ADDEDASBUDDY"));
-    program.ShowPetMessage("lost");
-    EXPECT_TRUE(gSaid.empty());
-
-    program.SetPetMessages(&Tips, &Say);
+    RecordingShell shell;
+    ImSessionProgram program(&shell);
     EXPECT_EQ("%s and %s are buddies", program.GetTipText("IDS_TIP_ADDEDASBUDDY"));
     EXPECT_EQ("", program.GetTipText("IDS_TIP_OTHER"));
     EXPECT_EQ("", program.GetTipText(nullptr));
     program.ShowPetMessage("me and you are buddies");
-    EXPECT_EQ(std::vector<std::string>{"me and you are buddies"}, gSaid);
+    program.FillOwnRecord(own);
+    EXPECT_EQ(own.level, 12);
+    EXPECT_TRUE(program.RaisePetEvent("twopet", "travelstart"));
+    EXPECT_EQ((std::vector<std::string>{"say me and you are buddies", "fill", "event twopet travelstart"}),
+              shell.lines);
+}
+
+TEST(ImSessionProgram, TheHubsIdleMinutesAreTheShells)
+{
+    RecordingShell shell;
+    EXPECT_EQ(9, IMServer::NewProgramHost(nullptr, &shell)->IdleMinutes());
+    EXPECT_EQ(5, IMServer::NewProgramHost(nullptr, nullptr)->IdleMinutes());
 }
 
 TEST(ImSessionProgram, Utf8FromPeersBecomesUtf16AndBadBytesBecomeReplacements)

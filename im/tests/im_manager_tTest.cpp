@@ -1,6 +1,7 @@
 #include "testing/gtest.h"
 #include "petrec/PetInfo.h"
 #include "im/ImSessionHost.h"
+#include "im/tests/AcceptingHub.h"
 #include "im/im_manager_t.h"
 
 #include <string>
@@ -56,19 +57,35 @@ TEST(im_manager_tTest, NpcRecordsAreCachedPerIdWithTheIdsLowByteAsType)
     EXPECT_EQ(im.GetOnlinePartner(), nullptr);
 }
 
-TEST(im_manager_tTest, PublishingFillsOnlyTheProcesssOwnRecordFromTheGameData)
-{
-    im_manager_t::SetOwnRecordFill([](PetInfo& own) {
+// The shell's side of the session: it fills the own record from game data and records the pet
+// events it raises.
+class GameDataHub : public AcceptingHub {
+public:
+    std::vector<std::string> raised;
+
+    void FillOwnRecord(PetInfo& own) override
+    {
         own.petType = 0;
         own.petId = 501;
         own.cardTexts[0] = "咪咪";
         own.colours[0] = 0xFF8040;
         own.level = 4;
-        return 4;
-    });
+    }
+    bool RaisePetEvent(const char* event, const char* attribute) override
+    {
+        raised.push_back(std::string(event) + " " + attribute);
+        return true;
+    }
+};
+
+TEST(im_manager_tTest, PublishingFillsOnlyTheProcesssOwnRecordFromTheGameData)
+{
+    GameDataHub hub;
     im_manager_t process;
     ImProcessData otherData;
     im_manager_t other(otherData);
+    process.SetSessionHost(&hub);
+    other.SetSessionHost(&hub);
     PetInfo& own = *process.GetMyInfo();
     const PetInfo before = own;
     own.petType = 3;
@@ -76,7 +93,6 @@ TEST(im_manager_tTest, PublishingFillsOnlyTheProcesssOwnRecordFromTheGameData)
     // Neither is signed in: publishing only refreshes the record.
     process.PublishMyInfo();
     other.PublishMyInfo();
-    im_manager_t::SetOwnRecordFill(nullptr);
 
     EXPECT_EQ(own.petType, 0);
     EXPECT_EQ(own.petId, 501);
@@ -86,26 +102,33 @@ TEST(im_manager_tTest, PublishingFillsOnlyTheProcesssOwnRecordFromTheGameData)
     // A second account's record is not the game data's.
     EXPECT_TRUE(other.GetMyInfo()->PetName().empty());
     EXPECT_EQ(other.GetMyInfo()->colours[0], 0);
+    // Without the shell's side the record keeps what IM set.
+    own.petId = 7;
+    process.SetSessionHost(nullptr);
+    process.PublishMyInfo();
+    EXPECT_EQ(own.petId, 7);
     own = before;
 }
 
-std::vector<std::string> gRaised;
-
 TEST(im_manager_tTest, PetEventsOfTheProcesssAccountAreRaisedThroughTheShell)
 {
-    gRaised.clear();
-    im_manager_t::SetPetEventRaise(
-        [](const char* event, const char* attribute) { gRaised.push_back(std::string(event) + " " + attribute); });
+    GameDataHub hub;
+    AcceptingHub silent;
     im_manager_t process;
     ImProcessData otherData;
     im_manager_t other(otherData);
+    process.SetSessionHost(&hub);
+    other.SetSessionHost(&hub);
     process.FireAttribEvent("twopet", "travelstart");
     process.FireAttribEvent("msgtip", nullptr);
     other.FireAttribEvent("twopet", "travelend");
-    im_manager_t::SetPetEventRaise(nullptr);
+    // A hub that raises nothing, or none at all: the event is only logged.
+    process.SetSessionHost(&silent);
+    process.FireAttribEvent("twopet", "talkaboutyou");
+    process.SetSessionHost(nullptr);
     process.FireAttribEvent("twopet", "talkaboutyou");
 
-    EXPECT_EQ(gRaised, (std::vector<std::string>{"twopet travelstart", "msgtip "}));
+    EXPECT_EQ(hub.raised, (std::vector<std::string>{"twopet travelstart", "msgtip "}));
 }
 
 // The visit's tips reach the hub with the buddy's account in place of "%s", for the process's

@@ -1,31 +1,25 @@
 #include "world/program/AvatarProgram.h"
 
 #include "im/IMFace.h"
-#include "im/im_manager_t.h"
-#include "net/CBusinessInterface.h"
 
 PetInfo* AvatarProgram::OwnRecord()
 {
-    im_manager_t* im = im_.Session();
-    return im != nullptr ? im->GetMyInfo() : nullptr;
+    return im_.OwnRecord();
 }
 
 PetInfo* AvatarProgram::PartnerRecord()
 {
-    im_manager_t* im = im_.Session();
-    return im != nullptr ? im->GetOnlinePartner() : nullptr;
+    return im_.OnlinePartnerRecord();
 }
 
 PetInfo* AvatarProgram::NpcRecord(int id)
 {
-    im_manager_t* im = im_.Session();
-    return im != nullptr ? im->GetNpcPetInfo(id) : nullptr;
+    return im_.NpcRecord(id);
 }
 
 PetInfo* AvatarProgram::SpareRecord()
 {
-    im_manager_t* im = im_.Session();
-    return im != nullptr ? im->GetSparePetInfo() : nullptr;
+    return im_.SpareRecord();
 }
 
 RoleRecord* AvatarProgram::OwnRole()

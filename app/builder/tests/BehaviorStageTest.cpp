@@ -71,10 +71,10 @@ protected:
         FillSystemValues(script.GetSysValues(), dir.Path() + "app\\", dir.Path(), "user");
         data = std::make_unique<DataMgrServer>(&script.GetSysValues());
         ASSERT_TRUE(data->Init());
-        world = std::make_unique<SampleWorld>();
         gfx = std::make_unique<GfxServer>(nullptr, 4, data.get(), &script);
         ASSERT_TRUE(gfx->Init());
         gfx->SetPrerenderSleepRatio(0.0f);
+        world = std::make_unique<SampleWorld>(gfx.get(), &script.GetSysValues());
         behaviors = std::make_unique<BehaviorServer>(
             &world->Builder(), &world->Host(),
             BehaviorSurroundings{data.get(), &script, gfx->GetBehStage(), gfx->GetSceneStage()});

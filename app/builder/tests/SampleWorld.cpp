@@ -6,12 +6,14 @@
 #include "world/tests/FakeAvatarHost.h"
 
 struct SampleWorld::Parts {
+    Parts(GfxServer* gfx, const ScriptValInt* values) : builder(sources.world, host, gfx, values) {}
+
     FakeAvatarHost sources;
     MBehControl host{sources.world};
-    GfxObjHelper builder{sources.world, host};
+    GfxObjHelper builder;
 };
 
-SampleWorld::SampleWorld() : parts_(std::make_unique<Parts>())
+SampleWorld::SampleWorld(GfxServer* gfx, const ScriptValInt* values) : parts_(std::make_unique<Parts>(gfx, values))
 {
     parts_->sources.world.Init();
     parts_->sources.own.petType = 0;

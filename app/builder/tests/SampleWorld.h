@@ -7,11 +7,14 @@
 
 class BehControl;
 class GfxObjHelper;
+class GfxServer;
+class ScriptValInt;
 
 class SampleWorld {
 public:
-    // Loads the tables through the running data manager.
-    SampleWorld();
+    // Loads the tables through the running data manager; the builder draws for that graphics
+    // server with those system values.
+    SampleWorld(GfxServer* gfx, const ScriptValInt* values);
     ~SampleWorld();
 
     // The own pet (actor 1, row 1) on the desktop; the behaviour server must exist.

@@ -1,0 +1,16 @@
+// The shell's answers to what instant messaging asks: the own IM record from the game-server
+// client's selected role and profile, the pet events of a visit as script events, the tips of the
+// program's message file said by the pet, and the idle minutes of the system value table.
+#pragma once
+
+#include "im/IMHost.h"
+
+class IMHostProgram final : public IMHost {
+public:
+    void FillOwnRecord(PetInfo& own) override;
+    void RaisePetEvent(const char* event, const char* attribute) override;
+    std::string TipText(const char* key) override;
+    bool SayPetMessage(const char* text) override;
+    // 5 while there is no table.
+    int AutoAwayMinutes() override;
+};
