@@ -170,7 +170,8 @@ bool FrameworkServer::Init()
     Neighbours::World().SetMBehControlHost(this);
     Neighbours::World().ResetAvatars();
     if (MBehControl* host = Neighbours::World().GetPetHost()) {
-        auto builder = std::make_unique<GfxObjHelper>(host->GetWorld(), *host, gfx_, &script_->GetSysValues());
+        auto builder = std::make_unique<GfxObjHelper>(host->GetWorld(), *host, Neighbours::Gfx().SceneDrawing(),
+                                                      &script_->GetSysValues());
         petPreviews_ = std::make_unique<PetPreviewProgram>(host->GetWorld(), *builder);
         builder_ = std::move(builder);
     }

@@ -9,6 +9,7 @@
 class BehStage;
 class DataMgrServer;
 class ScriptServer;
+class SceneHost;
 class ServerBase;
 
 namespace FsmScript {
@@ -33,6 +34,8 @@ public:
     // The live, started server's stages for behaviours and the "scene" command; null without one.
     virtual BehStage* Stage() = 0;
     virtual FsmScript::SceneStage* Scenes() = 0;
+    // The live server's scene settings and renderer, for the drawable builder; null without one.
+    virtual SceneHost* SceneDrawing() = 0;
     // The pets' visibility (2 shows them, 3 hides them) and the animation player's sound.
     virtual bool ArePetsVisible() = 0;
     virtual void SetPetsVisible(int how) = 0;

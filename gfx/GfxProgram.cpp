@@ -51,6 +51,11 @@ FsmScript::SceneStage* GfxProgram::Scenes()
     return gfx != nullptr ? gfx->GetSceneStage() : nullptr;
 }
 
+SceneHost* GfxProgram::SceneDrawing()
+{
+    return GfxServer::Instance();
+}
+
 bool GfxProgram::ArePetsVisible()
 {
     GfxServer* gfx = GfxServer::Instance();

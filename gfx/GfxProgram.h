@@ -14,6 +14,7 @@ public:
     void HideRowExtras(int row) override;
     BehStage* Stage() override;
     FsmScript::SceneStage* Scenes() override;
+    SceneHost* SceneDrawing() override;
     bool ArePetsVisible() override;
     void SetPetsVisible(int how) override;
     void EnablePlayerSound(int on) override;

@@ -23,6 +23,11 @@ FsmScript::SceneStage* GfxProgram::Scenes()
     return nullptr;
 }
 
+SceneHost* GfxProgram::SceneDrawing()
+{
+    return nullptr;
+}
+
 bool GfxProgram::ArePetsVisible()
 {
     return false;

@@ -52,7 +52,7 @@ std::string AccountOf(const std::string& jid)
 
 const int GfxObjHelper::kTransitions[3][3] = {{0, 3, 4}, {5, 1, 6}, {8, 7, 2}};
 
-GfxObjHelper::GfxObjHelper(WorldMgr& world, MBehControl& host, GfxServer* gfx, const ScriptValInt* values)
+GfxObjHelper::GfxObjHelper(WorldMgr& world, MBehControl& host, SceneHost* gfx, const ScriptValInt* values)
     : world_(world), host_(host), gfx_(gfx), values_(values), bubble_(std::make_unique<HtmlTemplate::CHtmlTemplate>())
 {
 }

@@ -20,7 +20,7 @@
 class AvatarPreview;
 class DrawAvatar;
 class DrawObj;
-class GfxServer;
+class SceneHost;
 class MBehControl;
 class ScriptValInt;
 class WorldMgr;
@@ -68,7 +68,7 @@ public:
     // The graphics server gives the frame rate, the scenes' size, the bubbles' skin and the
     // previews' server (without one: 8 frames a second, no size, no skin); the system value table
     // gives how long a bubble stays (without one: 6 seconds).
-    GfxObjHelper(WorldMgr& world, MBehControl& host, GfxServer* gfx = nullptr, const ScriptValInt* values = nullptr);
+    GfxObjHelper(WorldMgr& world, MBehControl& host, SceneHost* gfx = nullptr, const ScriptValInt* values = nullptr);
     ~GfxObjHelper() override;
 
     bool BuildActorClip(BehClip* clip, const ActorCtx& start, Scene* scene, int actor, const std::string& action,
@@ -126,7 +126,7 @@ private:
 
     WorldMgr& world_;
     MBehControl& host_;
-    GfxServer* gfx_;
+    SceneHost* gfx_;
     const ScriptValInt* values_;
     std::unique_ptr<HtmlTemplate::CHtmlTemplate> bubble_;
     std::vector<std::pair<std::string, DrawObj*>> keptModels_;  // most recent first; one reference each

@@ -223,6 +223,7 @@ public:
     void HideRowExtras(int row) override;
     BehStage* Stage() override { return nullptr; }
     FsmScript::SceneStage* Scenes() override { return nullptr; }
+    SceneHost* SceneDrawing() override { return nullptr; }
     bool ArePetsVisible() override { return petsVisible; }
     void SetPetsVisible(int how) override
     {

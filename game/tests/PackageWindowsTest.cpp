@@ -240,10 +240,7 @@ class PackageWindowsTest : public game_test::WorldWindowTest {
 protected:
     // The mirror shows the pet only with the paper dolls' source.
     explicit PackageWindowsTest(bool withDolls = false) : windows(shell, &packages, withDolls ? &doll : nullptr) {}
-    void SetUp() override
-    {
-        WorldWindowTest::SetUp();
-    }
+    void SetUp() override { WorldWindowTest::SetUp(); }
     void TearDown() override
     {
         windows.Close();

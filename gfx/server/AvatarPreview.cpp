@@ -30,7 +30,7 @@ float Wrap(float seconds, float duration)
 
 }  // namespace
 
-AvatarPreview::AvatarPreview(GfxServer* server, DrawAvatar* avatar, Clock clock)
+AvatarPreview::AvatarPreview(SceneHost* server, DrawAvatar* avatar, Clock clock)
     : server_(server), avatar_(avatar), clock_(clock ? clock : MultimediaTime)
 {
     parent_.Reset();

@@ -11,7 +11,7 @@
 #include "outside/felbix3d/Renderer3D.h"
 
 class DrawAvatar;
-class GfxServer;
+class SceneHost;
 
 class AvatarPreview {
 public:
@@ -19,7 +19,7 @@ public:
     typedef uint32_t (*Clock)();
 
     // Takes the drawable (one reference); Release lets it go.
-    AvatarPreview(GfxServer* server, DrawAvatar* avatar, Clock clock = nullptr);
+    AvatarPreview(SceneHost* server, DrawAvatar* avatar, Clock clock = nullptr);
     ~AvatarPreview();
     AvatarPreview(const AvatarPreview&) = delete;
     AvatarPreview& operator=(const AvatarPreview&) = delete;
@@ -45,7 +45,7 @@ public:
     float GetRotation() const { return angle_; }
 
 private:
-    GfxServer* server_;
+    SceneHost* server_;
     DrawAvatar* avatar_;
     Clock clock_;
     RenderTarget target_{};

@@ -19,6 +19,7 @@
 
 #include "foundation/core/ServerBase.h"
 #include "gfx/server/GfxInspectors.h"
+#include "gfx/server/SceneHost.h"
 #include "gfx/settings/SceneSettings.h"
 
 class BehStage;
@@ -47,7 +48,7 @@ class critical_section;
 }  // namespace lock
 }  // namespace fund
 
-class GfxServer : public ServerBase {
+class GfxServer : public ServerBase, public SceneHost {
 public:
     // gfx/server/GfxInspectors.h.
     using GfxCmdInspector = ::GfxCmdInspector;
@@ -137,14 +138,14 @@ public:
     const std::vector<ViewerEntry>& GetGlobalViewers() const { return global_; }
 
     // The one renderer: null while it is lent (or missing).
-    Renderer3D* AcquireRenderer();
-    void ReleaseRenderer();
+    Renderer3D* AcquireRenderer() override;
+    void ReleaseRenderer() override;
     bool IsRendererLent() const { return lent_; }
     // The frames 3D scenes decoded from their caches, shared by every scene of the same content
     // and kept for the next play.
     GfxFrameSpills& FrameSpills() { return *frameSpills_; }
 
-    SceneSettings& GetConfig() { return config_; }
+    SceneSettings& GetConfig() override { return config_; }
     HWND GetParentWindow() const { return parentWindow_; }
 
     // Showing and hiding: mode 0 puts every pet window on top, 2 shows the pets again (only the

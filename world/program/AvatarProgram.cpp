@@ -1,6 +1,7 @@
 #include "world/program/AvatarProgram.h"
 
 #include "im/IMFace.h"
+#include "net/CBusinessInterface.h"
 
 PetInfo* AvatarProgram::OwnRecord()
 {

@@ -1,6 +1,7 @@
 #include "app/builder/tests/SampleWorld.h"
 
 #include "app/builder/GfxObjHelper.h"
+#include "gfx/server/GfxServer.h"
 #include "world/MBehControl.h"
 #include "world/WorldMgr.h"
 #include "world/tests/FakeAvatarHost.h"
