@@ -2,7 +2,7 @@
 // widgets through the behaviour server, the multimedia clock and the tip texts.
 #pragma once
 
-#include "game/ActivityKinds.h"
+#include "game/kit/ActivityKinds.h"
 
 class ActivityHostProgram : public ActivityHost {
 public:

@@ -2,7 +2,7 @@
 // the desktop, the selected role's skills and the world's skill table.
 #pragma once
 
-#include "game/FightHost.h"
+#include "game/fight/FightHost.h"
 
 class FightHostProgram : public FightHost {
 public:

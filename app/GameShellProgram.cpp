@@ -22,7 +22,7 @@
 #include "foundation/script/ScriptVal.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptValInt.h"
-#include "game/CHtmlDlgBuyResult.h"
+#include "game/centre/CHtmlDlgBuyResult.h"
 #include "im/IMFace.h"
 #include "ui/PageHelpers.h"
 #include "world/WorldFace.h"

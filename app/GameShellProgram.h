@@ -3,8 +3,8 @@
 // face and the message boxes of the window framework.
 #pragma once
 
-#include "game/GameServerRelay.h"
-#include "game/GameShell.h"
+#include "game/kit/GameServerRelay.h"
+#include "game/kit/GameShell.h"
 #include "im/im_manager_t.h"
 #include "net/CBusinessInterface.h"
 

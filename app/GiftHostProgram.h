@@ -1,7 +1,7 @@
 // The gift box's roster, answered by the running program from the IM session.
 #pragma once
 
-#include "game/GiftHost.h"
+#include "game/centre/GiftHost.h"
 
 class GiftHostProgram : public GiftHost {
 public:

@@ -14,8 +14,8 @@
 #include "app/PaperDollHostProgram.h"
 #include "app/PetInfoHostProgram.h"
 #include "app/PhotoHostProgram.h"
-#include "game/GameHosts.h"
 #include "game/GameWindowsProgram.h"
+#include "game/kit/GameHosts.h"
 #else
 #include "game/GameWindowsNotBuilt.h"
 #endif

@@ -2,7 +2,7 @@
 // world and builder live; before and after, as without a host: no texts, no rows, no colour dialog.
 #pragma once
 
-#include "game/NewPetHost.h"
+#include "game/account/NewPetHost.h"
 
 class NewPetHostProgram : public NewPetHost {
 public:

@@ -3,7 +3,7 @@
 // the command queue.
 #pragma once
 
-#include "game/PackageHost.h"
+#include "game/kit/PackageHost.h"
 
 class PackageHostProgram : public PackageHost {
 public:

@@ -2,7 +2,7 @@
 // and builder live; before and after, as without a source: no species row, no preview.
 #pragma once
 
-#include "game/PaperDollHost.h"
+#include "game/kit/PaperDollHost.h"
 
 class PaperDollHostProgram : public PaperDollHost {
 public:

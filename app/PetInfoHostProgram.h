@@ -1,7 +1,7 @@
 // The pet information window's game tables in the program: the world's item and skill tables.
 #pragma once
 
-#include "game/PetInfoHost.h"
+#include "game/pet/PetInfoHost.h"
 
 class PetInfoHostProgram : public PetInfoHost {
 public:

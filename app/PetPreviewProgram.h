@@ -5,8 +5,8 @@
 // PaperDollHostProgram and NewPetHostProgram.
 #pragma once
 
-#include "game/NewPetHost.h"
-#include "game/PaperDollHost.h"
+#include "game/account/NewPetHost.h"
+#include "game/kit/PaperDollHost.h"
 
 class GfxObjHelper;
 class WorldMgr;

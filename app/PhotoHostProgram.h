@@ -2,7 +2,7 @@
 // and the logged-in account, the pet rows of the world, the graphics server and the shell.
 #pragma once
 
-#include "game/PhotoHost.h"
+#include "game/photo/PhotoHost.h"
 
 class PhotoHostProgram : public PhotoHost {
 public:

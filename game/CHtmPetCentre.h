@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "game/CWinFlash.h"
-#include "game/GameHosts.h"
-#include "game/GameShell.h"
 #include "game/PetCentreWindows.h"
+#include "game/kit/CWinFlash.h"
+#include "game/kit/GameHosts.h"
+#include "game/kit/GameShell.h"
 #include "ui/CWinHtmlT.h"
 #include "ui/PageElementNotify.h"
 

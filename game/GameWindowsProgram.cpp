@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "game/CHtmSelectPet.h"
-#include "game/CHtmlLiteTrans.h"
-#include "game/CHtmlLogin.h"
-#include "game/OpenAccountWindows.h"
-#include "game/OpenAttribWindows.h"
-#include "game/OpenPetWindows.h"
+#include "game/account/CHtmSelectPet.h"
+#include "game/account/CHtmlLogin.h"
+#include "game/account/OpenAccountWindows.h"
+#include "game/account/OpenPetWindows.h"
+#include "game/centre/CHtmlLiteTrans.h"
+#include "game/pet/OpenAttribWindows.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
 

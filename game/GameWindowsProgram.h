@@ -9,14 +9,14 @@
 #include <memory>
 
 #include "game/CHtmPetCentre.h"
-#include "game/GameHosts.h"
-#include "game/GameShell.h"
 #include "game/GameWindowsFace.h"
-#include "game/OpenFightWindows.h"
-#include "game/OpenGameWindows.h"
-#include "game/OpenPhotoWindows.h"
-#include "game/OpenSearchWindows.h"
-#include "game/OpenSettingsWindows.h"
+#include "game/activity/OpenGameWindows.h"
+#include "game/fight/OpenFightWindows.h"
+#include "game/kit/GameHosts.h"
+#include "game/kit/GameShell.h"
+#include "game/photo/OpenPhotoWindows.h"
+#include "game/search/OpenSearchWindows.h"
+#include "game/settings/OpenSettingsWindows.h"
 
 class CHtmlLiteTrans;
 

@@ -16,7 +16,7 @@
 #include "foundation/core/CmdObject.h"
 #include "foundation/sys/SysFiles.h"
 #include "foundation/sys/SysUtil.h"
-#include "game/PhotoHost.h"
+#include "game/photo/PhotoHost.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/TempFolder.h"

@@ -25,7 +25,7 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/sys/SysFiles.h"
-#include "game/PhotoHost.h"
+#include "game/photo/PhotoHost.h"
 #include "im/IMFace.h"
 #include "im/IMServer.h"
 #include "im/chat/CDialogChat.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/CHtmlPackage.h"
-#include "game/CHtmlPackage.h"
-#include "game/PackageHost.h"
-#include "game/PackageHost.h"
 #include "game/bench/BenchClock.h"
+#include "game/centre/CHtmlPackage.h"
+#include "game/centre/CHtmlPackage.h"
+#include "game/kit/PackageHost.h"
+#include "game/kit/PackageHost.h"
 #include "game/tests/GameShellFake.h"
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"

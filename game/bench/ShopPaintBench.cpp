@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/CHtmlBuy.h"
 #include "game/bench/BenchClock.h"
+#include "game/centre/CHtmlBuy.h"
 #include "game/tests/GameShellFake.h"
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"

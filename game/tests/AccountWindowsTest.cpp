@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/CHtmlDetail.h"
-#include "game/CHtmlGetPasswd.h"
-#include "game/CHtmlRegAccount.h"
+#include "game/account/CHtmlDetail.h"
+#include "game/account/CHtmlGetPasswd.h"
+#include "game/account/CHtmlRegAccount.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
-#include "game/OpenAccountWindows.h"
+#include "game/account/OpenAccountWindows.h"
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/CPaperDoll.h"
-#include "game/CWinFlash.h"
-#include "game/PaperDollHost.h"
+#include "game/kit/CPaperDoll.h"
+#include "game/kit/CWinFlash.h"
+#include "game/kit/PaperDollHost.h"
 #include "petrec/PetInfo.h"
 #include "gfx/server/AvatarPreview.h"
 #include "testing/PngFixture.h"

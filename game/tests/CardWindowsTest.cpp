@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "data/ZipBuilder.h"
-#include "game/CHtmlCollection.h"
-#include "game/CHtmlCombine.h"
-#include "game/PackageHost.h"
-#include "game/RowTemplate.h"
+#include "game/centre/CHtmlCollection.h"
+#include "game/centre/CHtmlCombine.h"
+#include "game/kit/PackageHost.h"
+#include "game/kit/RowTemplate.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "net/CBusinessInterface.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "foundation/core/ProgramMessages.h"
-#include "game/CHtmlPkBar.h"
-#include "game/CHtmlPkRequest.h"
-#include "game/CHtmlPkSpell.h"
-#include "game/FightHost.h"
-#include "game/GameWindowSupport.h"
-#include "game/OpenFightWindows.h"
+#include "game/fight/CHtmlPkBar.h"
+#include "game/fight/CHtmlPkRequest.h"
+#include "game/fight/CHtmlPkSpell.h"
+#include "game/fight/FightHost.h"
+#include "game/fight/OpenFightWindows.h"
+#include "game/kit/GameWindowSupport.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "net/CBusinessInterface.h"

@@ -12,8 +12,8 @@
 
 #include "behavior/board/BehaviorQueue.h"
 #include "foundation/core/TextConv.h"
-#include "game/GameServerRelay.h"
-#include "game/GameShell.h"
+#include "game/kit/GameServerRelay.h"
+#include "game/kit/GameShell.h"
 #include "net/CBusinessInterface.h"
 #include "petrec/ItemRecords.h"
 #include "petrec/PetInfo.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "game/CHtmPetCentre.h"
-#include "game/CHtmlMirror.h"
-#include "game/CHtmlPackage.h"
-#include "game/PackageHost.h"
-#include "game/PaperDollHost.h"
+#include "game/centre/CHtmlMirror.h"
+#include "game/centre/CHtmlPackage.h"
+#include "game/kit/PackageHost.h"
+#include "game/kit/PaperDollHost.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "game/tests/WorldWindowTest.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "foundation/core/TextConv.h"
-#include "game/CHtmlLogin.h"
-#include "game/CHtmlRegPet.h"
-#include "game/CHtmlRetPet2.h"
-#include "game/NewPetHost.h"
-#include "game/PaperDollHost.h"
+#include "game/account/CHtmlLogin.h"
+#include "game/account/CHtmlRegPet.h"
+#include "game/account/CHtmlRetPet2.h"
+#include "game/account/NewPetHost.h"
+#include "game/kit/PaperDollHost.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "game/tests/WorldWindowTest.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/core/CBase64.h"
-#include "game/CHtmlSearch.h"
 #include "game/GameWindowsProgram.h"
+#include "game/search/CHtmlSearch.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "game/tests/WorldWindowTest.h"

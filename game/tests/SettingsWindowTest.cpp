@@ -16,8 +16,8 @@
 
 #include "foundation/core/TextConv.h"
 #include "foundation/sys/RegistryValue.h"
-#include "game/CHtmlsetting.h"
-#include "game/OpenSettingsWindows.h"
+#include "game/settings/CHtmlsetting.h"
+#include "game/settings/OpenSettingsWindows.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "game/tests/WorldWindowTest.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/CHtmlGive.h"
-#include "game/CHtmlSell.h"
-#include "game/GiftHost.h"
-#include "game/PackageHost.h"
-#include "game/TradeLists.h"
+#include "game/centre/CHtmlGive.h"
+#include "game/centre/CHtmlSell.h"
+#include "game/centre/GiftHost.h"
+#include "game/centre/TradeLists.h"
+#include "game/kit/PackageHost.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "net/CBusinessInterface.h"

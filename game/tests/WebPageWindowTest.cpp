@@ -10,7 +10,7 @@
 #include "data/ZipBuilder.h"
 #include "foundation/data/IniSection.h"
 #include "foundation/data/tests/DataMgrFixture.h"
-#include "game/CHtmlUrl.h"
+#include "game/centre/CHtmlUrl.h"
 #include "net/CBusinessInterface.h"
 #include "testing/FixturePorts.h"
 #include "ui/CWinHtml.h"

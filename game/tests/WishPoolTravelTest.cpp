@@ -12,9 +12,9 @@
 
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/data/tests/DataMgrFixture.h"
-#include "game/CHtmWishPool.h"
-#include "game/CHtmlTravel.h"
-#include "game/WindowTimers.h"
+#include "game/centre/CHtmWishPool.h"
+#include "game/centre/CHtmlTravel.h"
+#include "game/kit/WindowTimers.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "im/im_manager_t.h"
