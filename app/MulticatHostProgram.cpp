@@ -38,9 +38,9 @@ MulticatHostProgram::~MulticatHostProgram()
 void MulticatHostProgram::SetFightDisplay(bool on)
 {
     if (on)
-        Scene3D::SetHealthSource(&health_);
-    else if (Scene3D::GetHealthSource() == &health_)
-        Scene3D::SetHealthSource(nullptr);
+        Scene3D::SetHealthHost(&health_);
+    else if (Scene3D::GetHealthHost() == &health_)
+        Scene3D::SetHealthHost(nullptr);
 }
 
 void MulticatHostProgram::UpdateDashboard(bool force)

@@ -16,7 +16,7 @@ class MulticatHostProgram final : public IMMulticatHost {
 public:
     // The health of a fighting pet for its 3D scene: the own pet's or the partner's, by the user
     // id the scene shows, while the IM manager is signed in.
-    class FightHealth final : public Scene3D::HealthSource {
+    class FightHealth final : public Scene3D::HealthHost {
     public:
         explicit FightHealth(im_manager_t& im) : im_(im) {}
         float HealthRatio(int32_t petUserId) override;

@@ -204,7 +204,7 @@ const std::vector<Clip>& Clips()
     return clips;
 }
 
-class MemoryFrames : public GifFrameSource {
+class MemoryFrames : public GifExportHost {
 public:
     explicit MemoryFrames(const Clip& clip) : clip_(clip) {}
     bool NextFrame(GfxImage& frame) override

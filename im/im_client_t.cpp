@@ -50,7 +50,7 @@ std::string ImAccountOf(const std::string& jid)
 }
 
 // One message session: its chat text and program messages go to the client.
-class IMSession_t : public gloox::MessageHandler, public BoxMsgReceiver {
+class IMSession_t : public gloox::MessageHandler, public BoxMsgHost {
 public:
     explicit IMSession_t(im_client_t& client) : client_(client) {}
     void Serve(gloox::MessageSession* session)

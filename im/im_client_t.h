@@ -32,7 +32,7 @@ class im_client_t : public gloox::Client,
                     public gloox::RosterListener,
                     public gloox::MessageSessionHandler,
                     public gloox::PrivateXMLHandler,
-                    public PetPresenceListener {
+                    public PetPresenceHost {
 public:
     // The client for the own address (no resource) signing in with the secret, at the server.
     im_client_t(im_manager_t& manager, const std::string& jid, const std::string& secret, const std::string& host,
@@ -108,7 +108,7 @@ public:
     void handleNonrosterPresence(const gloox::Presence& presence) override;
     void handleRosterError(const gloox::IQ& iq) override;
 
-    // PetPresenceListener
+    // PetPresenceHost
     void handleRosterPresence(const gloox::JID& from, gloox::Presence::PresenceType type, const std::string& status,
                               const BoxPrsExtension* record) override;
     void handlePresenceError(const gloox::Presence& presence) override;

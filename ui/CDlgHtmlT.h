@@ -30,7 +30,7 @@
 template <class T, class TCtrl = CHtmlCtrl<T>, class TBase = ATL::CWindow>
 class CDlgHtmlT : public ATL::CDialogImpl<T, TBase>,
                   public WTL::CMessageFilter,
-                  public SkinButtonOwner,
+                  public SkinButtonHost,
                   public HtmlSkinHandlers<CDlgHtmlT<T, TCtrl, TBase>> {
 public:
     using Handlers = HtmlSkinHandlers<CDlgHtmlT<T, TCtrl, TBase>>;
@@ -162,7 +162,7 @@ public:
 
     void NoteDocumentComplete() { ++loadCount_; }
 
-    // SkinButtonOwner.
+    // SkinButtonHost.
     HWND SkinWindow() const override { return this->m_hWnd; }
     HDC SkinDC() const override { return skin_.dc(); }
 

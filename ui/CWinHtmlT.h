@@ -37,7 +37,7 @@ template <class T, class TCtrl = CHtmlCtrl<T>, class TBase = ATL::CWindow,
           class TWinTraits = ATL::CWinTraits<0x86000000, 0x80000>>
 class CWinHtmlT : public ATL::CWindowImpl<T, TBase, TWinTraits>,
                   public WTL::CMessageFilter,
-                  public SkinButtonOwner,
+                  public SkinButtonHost,
                   public HtmlSkinHandlers<CWinHtmlT<T, TCtrl, TBase, TWinTraits>> {
 public:
     using WindowImpl = ATL::CWindowImpl<T, TBase, TWinTraits>;
@@ -229,7 +229,7 @@ public:
             ShowWindow(pageWindow_->m_hWnd, SW_SHOW);
     }
 
-    // SkinButtonOwner.
+    // SkinButtonHost.
     HWND SkinWindow() const override { return this->m_hWnd; }
     HDC SkinDC() const override { return skin_.dc(); }
 

@@ -122,7 +122,7 @@ SkinButton::~SkinButton()
     Release();
 }
 
-bool SkinButton::Create(SkinButtonOwner* owner, SkinPart* part)
+bool SkinButton::Create(SkinButtonHost* owner, SkinPart* part)
 {
     owner_ = nullptr;
     part_ = nullptr;

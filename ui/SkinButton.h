@@ -16,7 +16,7 @@ HBITMAP LoadSkinBitmap(const std::string& imageName);
 void ForgetDecodedSkins();
 
 // What a skin button needs of the window whose skin it is drawn into (the HTML window or dialog).
-class SkinButtonOwner {
+class SkinButtonHost {
 public:
     virtual HWND SkinWindow() const = 0;
     // The memory DC holding the skin bitmap.
@@ -29,7 +29,7 @@ public:
     virtual void OnPageButton() = 0;
 
 protected:
-    ~SkinButtonOwner() = default;
+    ~SkinButtonHost() = default;
 };
 
 // A button of one skin part. It keeps its picture and the skin pixels under it, so pressing draws
@@ -44,7 +44,7 @@ public:
     // Loads the part's picture, sets the part's size to the picture's (the hit area follows the
     // image), keeps the skin under it and draws it on the owner's skin. False without a picture.
     // The owner pushes its skin once its buttons are made: a push costs the whole skin.
-    bool Create(SkinButtonOwner* owner, SkinPart* part);
+    bool Create(SkinButtonHost* owner, SkinPart* part);
     // The picture alpha-blended onto dc at (x, y).
     void Draw(HDC dc, int x, int y);
     // Mouse messages of the owner in its client coordinates; true when the button used it.
@@ -61,7 +61,7 @@ private:
     // The skin under the button back, the picture at the offset, the owner redrawn.
     void Redraw(int offset);
 
-    SkinButtonOwner* owner_ = nullptr;
+    SkinButtonHost* owner_ = nullptr;
     SkinPart* part_ = nullptr;
     HDC imageDC_ = nullptr;
     HBITMAP imageBitmap_ = nullptr;

@@ -173,13 +173,13 @@ TEST_F(MulticatHostProgramTest, EachShellCallReachesItsService)
          }},
         {"the fight display gives the 3D scenes their health bars",
          [](MulticatHostProgram& links) { links.SetFightDisplay(true); },
-         [](MulticatHostProgramTest&) { EXPECT_NE(Scene3D::GetHealthSource(), nullptr); }},
+         [](MulticatHostProgramTest&) { EXPECT_NE(Scene3D::GetHealthHost(), nullptr); }},
         {"and takes them back when it ends",
          [](MulticatHostProgram& links) {
              links.SetFightDisplay(true);
              links.SetFightDisplay(false);
          },
-         [](MulticatHostProgramTest&) { EXPECT_EQ(Scene3D::GetHealthSource(), nullptr); }},
+         [](MulticatHostProgramTest&) { EXPECT_EQ(Scene3D::GetHealthHost(), nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +196,7 @@ TEST_F(MulticatHostProgramTest, EachShellCallReachesItsService)
             c.call(links);
             c.check(*this);
         }
-        EXPECT_EQ(Scene3D::GetHealthSource(), nullptr) << "no health source outlives its links";
+        EXPECT_EQ(Scene3D::GetHealthHost(), nullptr) << "no health source outlives its links";
     }
 }
 

@@ -27,7 +27,7 @@ class CHtmlGame;
 class CHtmlGameWin : public CWinHtmlT<CHtmlGameWin>,
                      public IMDialog,
                      public GameLogic,
-                     public FlashCommandListener,
+                     public FlashCommandHost,
                      public FlashHost {
 public:
     using Base = CWinHtmlT<CHtmlGameWin>;

@@ -35,7 +35,7 @@ uint32_t PreRenderJob::FrameCount(float start, float end, int32_t fps)
 }
 
 bool PreRenderJob::Run(Drawing& drawing, Renderer3D* renderer, const SceneSettings& settings, int width, int height,
-                       const std::atomic<bool>& stop, FirstFrameSink* sink)
+                       const std::atomic<bool>& stop, FirstFrameHost* sink)
 {
     rendered_.store(0);
     std::string path;

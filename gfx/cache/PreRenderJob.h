@@ -30,12 +30,12 @@ public:
     };
 
     // Where the first frame goes (the frame observers), on the rendering thread.
-    class FirstFrameSink {
+    class FirstFrameHost {
     public:
         virtual void OnFirstFrame(const void* pixels, int width, int height) = 0;
 
     protected:
-        ~FirstFrameSink() = default;
+        ~FirstFrameHost() = default;
     };
 
     // UI thread, before the thread starts.
@@ -53,7 +53,7 @@ public:
     // (checked once per frame). True only when every frame was rendered and the cache is
     // complete; a stopped or failed render leaves a cache that the next preparation refuses.
     bool Run(Drawing& drawing, Renderer3D* renderer, const SceneSettings& settings, int width, int height,
-             const std::atomic<bool>& stop, FirstFrameSink* sink);
+             const std::atomic<bool>& stop, FirstFrameHost* sink);
 
     // Frames rendered by the last Run.
     uint32_t RenderedFrames() const { return rendered_.load(); }

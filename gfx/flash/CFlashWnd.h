@@ -11,9 +11,9 @@
 #include "outside/flash/ShockwaveFlash.h"
 
 // Receives a movie's commands: the command text and its arguments split at blanks (GBK).
-class FlashCommandListener {
+class FlashCommandHost {
 public:
-    virtual ~FlashCommandListener() = default;
+    virtual ~FlashCommandHost() = default;
     virtual void OnFlashCommand(const std::string& command, const std::vector<std::string>& args) = 0;
 };
 
@@ -39,7 +39,7 @@ public:
 
     void SetMovie(const std::u16string& path) { movie_ = path; }
     // Not owned; null drops the commands.
-    void SetListener(FlashCommandListener* listener) { listener_ = listener; }
+    void SetListener(FlashCommandHost* listener) { listener_ = listener; }
     // The control's version as it reported it, and whether the layered drawing runs in two passes.
     LONG GetFlashVersion() const { return version_; }
     bool IsTwoPass() const { return twoPass_; }
@@ -61,7 +61,7 @@ private:
 
     FlashHost& host_;
     std::u16string movie_;
-    FlashCommandListener* listener_ = nullptr;
+    FlashCommandHost* listener_ = nullptr;
     IConnectionPoint* eventPoint_ = nullptr;
     DWORD cookie_ = 0;
     LONG version_ = 0;

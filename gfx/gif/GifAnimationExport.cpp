@@ -18,7 +18,7 @@ uint16_t GifDelayForRate(double framesPerSecond)
     return delay >= 65535.0 ? 65535 : static_cast<uint16_t>(delay);
 }
 
-bool ExportAnimatedGifFrames(GifFrameSource& source, double framesPerSecond, const std::string& fileName)
+bool ExportAnimatedGifFrames(GifExportHost& source, double framesPerSecond, const std::string& fileName)
 {
     try {
         GifExporter exporter;

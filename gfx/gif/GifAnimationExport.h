@@ -11,9 +11,9 @@
 class GfxImage;
 
 // Gives the pictures of the animation one by one.
-class GifFrameSource {
+class GifExportHost {
 public:
-    virtual ~GifFrameSource() = default;
+    virtual ~GifExportHost() = default;
     // Puts the next picture into frame (the source may reuse the image between calls): 4 bytes
     // per pixel for a picture with alpha, which is drawn on white with white transparent; 3 bytes
     // per pixel for one already composed (over a backdrop), written without transparency. False
@@ -31,4 +31,4 @@ extern const char* const kGifExportComment;
 // Reads every picture from source and writes the animated GIF to fileName with the delay of the
 // rate and disposal 2 (restore to background). True only when at least one frame was added and
 // the whole file was written; otherwise no file is left (an old file of that name stays as it was).
-bool ExportAnimatedGifFrames(GifFrameSource& source, double framesPerSecond, const std::string& fileName);
+bool ExportAnimatedGifFrames(GifExportHost& source, double framesPerSecond, const std::string& fileName);

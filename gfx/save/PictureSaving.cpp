@@ -62,7 +62,7 @@ bool Compose(const GfxImage& flatBackdrop, const GfxImage& picture, GfxImage& ou
 }
 
 // The frames of a cache, one by one, composed over the backdrop when there is one.
-class CacheFrames : public GifFrameSource {
+class CacheFrames : public GifExportHost {
 public:
     CacheFrames(GfxBuffer& cache, const GfxImage* flatBackdrop) : cache_(cache), backdrop_(flatBackdrop) {}
 

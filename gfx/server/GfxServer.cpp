@@ -21,7 +21,7 @@
 #include "gfx/server/GfxResourceLoader.h"
 #include "gfx/server/SceneViewer.h"
 #include "gfx/server/SceneViewerUI.h"
-#include "gfx/server/VantroLink.h"
+#include "gfx/server/VantroHost.h"
 #include "outside/felbix3d/Renderer3D.h"
 
 namespace {
@@ -50,7 +50,7 @@ int MiddleHalf(int span)
 
 }  // namespace
 
-GfxServer::GfxServer(HWND parentWindow, int rowCount, DataMgrServer* data, ScriptServer* script, VantroLink* vantro)
+GfxServer::GfxServer(HWND parentWindow, int rowCount, DataMgrServer* data, ScriptServer* script, VantroHost* vantro)
     : parentWindow_(parentWindow),
       rowCount_(rowCount),
       data_(data),
@@ -107,7 +107,7 @@ bool GfxServer::Init()
         script_->AddCreator(new GfxObjCreator);
 
     if (!vantroReady_) {
-        VantroLink& vantro = vantro_ ? *vantro_ : VantroLink::Program();
+        VantroHost& vantro = vantro_ ? *vantro_ : VantroHost::Program();
         if (!vantro.Initialize(GetModuleHandleA(nullptr))) {
             LogError("GfxServer: the HTML renderer cannot start");
             return false;
@@ -199,7 +199,7 @@ bool GfxServer::Shutdown()
     lent_ = false;
     frameSpills_->Clear();
     if (vantroReady_) {
-        (vantro_ ? *vantro_ : VantroLink::Program()).Uninitialize();
+        (vantro_ ? *vantro_ : VantroHost::Program()).Uninitialize();
         vantroReady_ = false;
     }
     return true;

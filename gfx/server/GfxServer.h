@@ -36,7 +36,7 @@ class Scene;
 class ScriptServer;
 class ScriptValInt;
 class SceneViewerBase;
-class VantroLink;
+class VantroHost;
 
 namespace FsmScript {
 class SceneStage;
@@ -88,7 +88,7 @@ public:
 
     // data, script: what it loads from and reads its settings in (null: nothing); vantro: the HTML
     // renderer's start and stop (null: the program's, from Vantro.dll).
-    GfxServer(HWND parentWindow, int rowCount, DataMgrServer* data, ScriptServer* script, VantroLink* vantro = nullptr);
+    GfxServer(HWND parentWindow, int rowCount, DataMgrServer* data, ScriptServer* script, VantroHost* vantro = nullptr);
     ~GfxServer() override;
     GfxServer(const GfxServer&) = delete;
     GfxServer& operator=(const GfxServer&) = delete;
@@ -225,7 +225,7 @@ private:
     DataMgrServer* data_;
     ScriptServer* script_;
     bool deferWindows_ = false;
-    VantroLink* vantro_;
+    VantroHost* vantro_;
     bool vantroReady_ = false;
     SceneSettings config_;
     std::vector<PetRow> rows_;

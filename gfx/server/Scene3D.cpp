@@ -19,7 +19,7 @@ namespace {
 // The timeline's completion message.
 const UINT kPreparedMessage = WM_USER + 257;
 
-Scene3D::HealthSource* g_health = nullptr;
+Scene3D::HealthHost* g_health = nullptr;
 
 // The shadow picture of "images/shadow.img" in "ui.zip": u32 width, u32 height, then one alpha
 // byte per pixel. Read once per process; a damaged entry gives no shadow.
@@ -65,12 +65,12 @@ uint32_t* PicturePixels(SceneViewerBase* viewer)
 
 }  // namespace
 
-void Scene3D::SetHealthSource(HealthSource* source)
+void Scene3D::SetHealthHost(HealthHost* source)
 {
     g_health = source;
 }
 
-Scene3D::HealthSource* Scene3D::GetHealthSource()
+Scene3D::HealthHost* Scene3D::GetHealthHost()
 {
     return g_health;
 }

@@ -35,7 +35,7 @@ class Scene3D : public Scene,
                 public WndObject,
                 public FilterUser,
                 private PreRenderJob::Drawing,
-                private PreRenderJob::FirstFrameSink {
+                private PreRenderJob::FirstFrameHost {
 public:
     // Posted by the pre-render thread to the scene's window: wParam 1 when the cache is complete.
     enum : UINT { kRenderedMessage = WM_USER + 256 };
@@ -51,15 +51,15 @@ public:
     // The fight's side: the health of the pet a scene shows (its parameter 4 is the pet's user
     // id), as the share of its full health, or -1 (no bar) when no fight involves that pet. The
     // two-pet session installs one while a fight runs.
-    class HealthSource {
+    class HealthHost {
     public:
         virtual float HealthRatio(int32_t petUserId) = 0;
 
     protected:
-        ~HealthSource() = default;
+        ~HealthHost() = default;
     };
-    static void SetHealthSource(HealthSource* source);
-    static HealthSource* GetHealthSource();
+    static void SetHealthHost(HealthHost* source);
+    static HealthHost* GetHealthHost();
 
     // kind: the factory's 2; a scene made by name keeps 0 and is never plugged.
     explicit Scene3D(int kind = 0);
@@ -111,7 +111,7 @@ private:
     // PreRenderJob::Drawing, on the thread.
     void TimeRange(float& start, float& end) override;
     void Render(Renderer3D* renderer, RenderContext context) override;
-    // PreRenderJob::FirstFrameSink, on the thread.
+    // PreRenderJob::FirstFrameHost, on the thread.
     void OnFirstFrame(const void* pixels, int width, int height) override;
 
     // Borrows the renderer and starts the thread; false when the thread cannot start.

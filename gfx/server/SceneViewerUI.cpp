@@ -7,7 +7,7 @@
 #include <set>
 
 #include "foundation/core/WebAddress.h"
-#include "gfx/server/VantroLink.h"
+#include "gfx/server/VantroHost.h"
 #include "vantro/document/HtmlFormSubmit.h"
 #include "vantro/document/HtmlSection.h"
 #include "vantro/document/HtmlWindow.h"
@@ -103,11 +103,11 @@ void SceneViewerUI::MeasureHtml(void*, const std::string& text, float seconds)
     int m1 = 1, m2 = 1, m3 = 1;
     if (html_) {
         HDC dc = GetDC(html_);
-        VantroLink::Measure(dc, text.c_str(), kMeasureWidth, &m1);
-        VantroLink::Measure(dc, text.c_str(), m1, &m2);
+        VantroHost::Measure(dc, text.c_str(), kMeasureWidth, &m1);
+        VantroHost::Measure(dc, text.c_str(), m1, &m2);
         const uint32_t area = 5u * static_cast<uint32_t>(m1) * static_cast<uint32_t>(m2);
         const int width = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(area)))) + 1;
-        VantroLink::Measure(dc, text.c_str(), width, &m3);
+        VantroHost::Measure(dc, text.c_str(), width, &m3);
         ReleaseDC(html_, dc);
         SetSize(width, m3 + 1);
     } else {

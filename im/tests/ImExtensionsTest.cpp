@@ -7,7 +7,7 @@
 
 namespace {
 
-class RecordingListener : public PetPresenceListener {
+class RecordingListener : public PetPresenceHost {
 public:
     void handleRosterPresence(const gloox::JID& from, gloox::Presence::PresenceType type, const std::string& status,
                               const BoxPrsExtension* record) override

@@ -112,7 +112,7 @@ void SendBoxMessage(gloox::ClientBase& client, const gloox::JID& to, const std::
     client.send(message);
 }
 
-BoxMsgFilter::BoxMsgFilter(gloox::MessageSession* session, BoxMsgReceiver* receiver)
+BoxMsgFilter::BoxMsgFilter(gloox::MessageSession* session, BoxMsgHost* receiver)
     : gloox::MessageFilter(session), receiver_(receiver)
 {
 }

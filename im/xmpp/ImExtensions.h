@@ -73,12 +73,12 @@ void SendBoxMessage(gloox::ClientBase& client, const gloox::JID& to, const std::
                     const std::string& payload);
 
 // Takes the program messages of a message session.
-class BoxMsgReceiver {
+class BoxMsgHost {
 public:
     virtual void handleBoxMessage(const gloox::Message& message) = 0;
 
 protected:
-    ~BoxMsgReceiver() = default;
+    ~BoxMsgHost() = default;
 };
 
 // Attached to a message session: hands every program message without a body to the receiver,
@@ -86,16 +86,16 @@ protected:
 // messages alone). Other messages pass untouched.
 class BoxMsgFilter : public gloox::MessageFilter {
 public:
-    BoxMsgFilter(gloox::MessageSession* session, BoxMsgReceiver* receiver);
+    BoxMsgFilter(gloox::MessageSession* session, BoxMsgHost* receiver);
     void decorate(gloox::Message&) override {}
     void filter(gloox::Message& message) override;
 
 private:
-    BoxMsgReceiver* receiver_;
+    BoxMsgHost* receiver_;
 };
 
 // What the client learns from presences beyond the library's roster listener.
-class PetPresenceListener {
+class PetPresenceHost {
 public:
     // A presence that is not an error, with its pet presence record (null when it has none).
     virtual void handleRosterPresence(const gloox::JID& from, gloox::Presence::PresenceType type,
@@ -104,15 +104,15 @@ public:
     virtual void handlePresenceError(const gloox::Presence& presence) = 0;
 
 protected:
-    ~PetPresenceListener() = default;
+    ~PetPresenceHost() = default;
 };
 
 // Registered with the client after its roster manager: sees every presence.
 class PetPresenceHandler : public gloox::PresenceHandler {
 public:
-    explicit PetPresenceHandler(PetPresenceListener& listener) : listener_(listener) {}
+    explicit PetPresenceHandler(PetPresenceHost& listener) : listener_(listener) {}
     void handlePresence(const gloox::Presence& presence) override;
 
 private:
-    PetPresenceListener& listener_;
+    PetPresenceHost& listener_;
 };

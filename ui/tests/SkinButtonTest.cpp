@@ -116,7 +116,7 @@ TEST(SkinBitmapTest, APictureLoadedAfterTheKeptOnesWentIsTheSame)
 }
 
 // The skin window of the buttons: a 40 x 30 blue skin in a memory DC.
-class FakeOwner : public SkinButtonOwner {
+class FakeOwner : public SkinButtonHost {
 public:
     FakeOwner()
     {

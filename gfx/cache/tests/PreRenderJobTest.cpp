@@ -54,7 +54,7 @@ public:
     }
 };
 
-struct FirstFrames : PreRenderJob::FirstFrameSink {
+struct FirstFrames : PreRenderJob::FirstFrameHost {
     std::mutex lock;
     std::vector<std::vector<uint8_t>> frames;
     void OnFirstFrame(const void* pixels, int width, int height) override
@@ -89,7 +89,7 @@ struct JobThread {
     int width;
     int height;
     std::atomic<bool> stop{false};
-    PreRenderJob::FirstFrameSink* sink = nullptr;
+    PreRenderJob::FirstFrameHost* sink = nullptr;
     std::atomic<bool> result{false};
     SysThread thread;
 

@@ -21,7 +21,7 @@ struct Command {
     std::vector<std::string> args;
 };
 
-class RecordingListener : public FlashCommandListener {
+class RecordingListener : public FlashCommandHost {
 public:
     void OnFlashCommand(const std::string& command, const std::vector<std::string>& args) override
     {

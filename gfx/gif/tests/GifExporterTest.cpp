@@ -42,7 +42,7 @@ std::vector<uint8_t> ReadAll(const std::string& native)
 }
 
 // A clip of 32-bit frames: a disc in three colours moving over a transparent background.
-class DiscClip : public GifFrameSource {
+class DiscClip : public GifExportHost {
 public:
     DiscClip(int32_t side, int32_t frames) : side_(side), frames_(frames) {}
 
@@ -77,7 +77,7 @@ private:
 
 // A 12 × 12 sprite in two colours crossing a still block of another colour that covers the lower
 // third of the picture, the rest transparent: the sprite never leaves the block.
-class SpriteClip : public GifFrameSource {
+class SpriteClip : public GifExportHost {
 public:
     bool NextFrame(GfxImage& frame) override
     {
@@ -109,7 +109,7 @@ private:
 
 // Every frame of the clip (in colours at the centres of the quantiser's cells, so exact in the
 // file) equals the frame shown.
-void ExpectShowsClip(const std::vector<std::vector<uint32_t>>& shown, GifFrameSource& clip, int32_t side, size_t frames)
+void ExpectShowsClip(const std::vector<std::vector<uint32_t>>& shown, GifExportHost& clip, int32_t side, size_t frames)
 {
     ASSERT_EQ(frames, shown.size());
     GfxImage frame;

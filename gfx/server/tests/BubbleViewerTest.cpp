@@ -12,7 +12,7 @@
 #include "gfx/server/GfxClip.h"
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerUI.h"
-#include "gfx/server/VantroLink.h"
+#include "gfx/server/VantroHost.h"
 #include "gfx/server/tests/GfxServerFixture.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
@@ -75,10 +75,10 @@ TEST_F(BubbleViewer, TheBubbleIsShapedFromThreeMeasuresOfItsText)
     // The same three measures on the control's context give the size the bubble took.
     HDC dc = GetDC(bubble.GetHtmlWindow());
     int m1 = 1, m2 = 1, m3 = 1;
-    ASSERT_TRUE(VantroLink::Measure(dc, text.c_str(), 12288, &m1));
-    ASSERT_TRUE(VantroLink::Measure(dc, text.c_str(), m1, &m2));
+    ASSERT_TRUE(VantroHost::Measure(dc, text.c_str(), 12288, &m1));
+    ASSERT_TRUE(VantroHost::Measure(dc, text.c_str(), m1, &m2));
     const int width = static_cast<int>(std::ceil(std::sqrt(float(5u * uint32_t(m1) * uint32_t(m2))))) + 1;
-    ASSERT_TRUE(VantroLink::Measure(dc, text.c_str(), width, &m3));
+    ASSERT_TRUE(VantroHost::Measure(dc, text.c_str(), width, &m3));
     ReleaseDC(bubble.GetHtmlWindow(), dc);
     EXPECT_GT(m1, 5) << "one line of text has a height";
     EXPECT_GT(m2, m1) << "laid out as narrow as it is high the text breaks into many lines";
@@ -246,8 +246,8 @@ TEST(BubbleScene, ABubbleInRowOneShowsBesideTheMainViewerAndAnswersWithTheLink)
     ASSERT_EQ(scene, f.Entry(1, 2).scene);
     HDC dc = GetDC(bubble->GetHtmlWindow());
     int m1 = 1, m2 = 1;
-    VantroLink::Measure(dc, text.c_str(), 12288, &m1);
-    VantroLink::Measure(dc, text.c_str(), m1, &m2);
+    VantroHost::Measure(dc, text.c_str(), 12288, &m1);
+    VantroHost::Measure(dc, text.c_str(), m1, &m2);
     ReleaseDC(bubble->GetHtmlWindow(), dc);
     EXPECT_EQ(static_cast<int>(std::ceil(std::sqrt(float(5 * m1 * m2)))) + 1, bubble->GetWidth());
 

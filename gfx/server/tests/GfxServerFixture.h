@@ -22,7 +22,7 @@
 #include "gfx/server/GfxClip.h"
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
-#include "gfx/server/VantroLink.h"
+#include "gfx/server/VantroHost.h"
 #include "testing/TempFolder.h"
 
 inline const char kSceneConfig[] =
@@ -33,21 +33,21 @@ inline const char kSceneConfig[] =
 // Writes every call into a list the test reads.
 using CallLog = std::vector<std::string>;
 
-class RecordingVantro : public VantroLink {
+class RecordingVantro : public VantroHost {
 public:
     explicit RecordingVantro(CallLog& log) : log_(log) {}
     bool starts = true;
     bool Initialize(HINSTANCE module) override
     {
         log_.push_back(module == GetModuleHandleA(nullptr) ? "Vantro.Initialize program" : "Vantro.Initialize other");
-        started_ = starts && VantroLink::Program().Initialize(module);
+        started_ = starts && VantroHost::Program().Initialize(module);
         return starts;
     }
     void Uninitialize() override
     {
         log_.push_back("Vantro.Uninitialize");
         if (started_)
-            VantroLink::Program().Uninitialize();
+            VantroHost::Program().Uninitialize();
         started_ = false;
     }
 
@@ -58,11 +58,11 @@ private:
 
 // Vantro.dll started for the program's module while it lives: its HTML control's class exists.
 struct VantroStarted {
-    VantroStarted() { started = VantroLink::Program().Initialize(GetModuleHandleA(nullptr)); }
+    VantroStarted() { started = VantroHost::Program().Initialize(GetModuleHandleA(nullptr)); }
     ~VantroStarted()
     {
         if (started)
-            VantroLink::Program().Uninitialize();
+            VantroHost::Program().Uninitialize();
     }
     bool started = false;
 };

@@ -7,14 +7,14 @@
 
 #include <windows.h>
 
-class VantroLink {
+class VantroHost {
 public:
     virtual bool Initialize(HINSTANCE module) = 0;
     virtual void Uninitialize() = 0;
-    virtual ~VantroLink() = default;
+    virtual ~VantroHost() = default;
 
     // The program's answer, bound on first use and kept for the rest of the run.
-    static VantroLink& Program();
+    static VantroHost& Program();
 
     // The height of the HTML text laid out `width` pixels wide on dc, into *height; false (and
     // *height unchanged) when the library or its ordinal is missing or the text cannot be laid out.

@@ -1,4 +1,4 @@
-#include "gfx/server/VantroLink.h"
+#include "gfx/server/VantroHost.h"
 
 #include <cstdio>
 
@@ -25,7 +25,7 @@ void LogMissing(const char* what)
     Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "%s %s\n", kVantroDll, what);
 }
 
-class ProgramVantro : public VantroLink {
+class VantroProgram : public VantroHost {
 public:
     bool Initialize(HINSTANCE module) override
     {
@@ -65,13 +65,13 @@ private:
 
 }  // namespace
 
-VantroLink& VantroLink::Program()
+VantroHost& VantroHost::Program()
 {
-    static ProgramVantro program;
+    static VantroProgram program;
     return program;
 }
 
-bool VantroLink::Measure(HDC dc, const char* html, int width, int* height)
+bool VantroHost::Measure(HDC dc, const char* html, int width, int* height)
 {
     static HtmlMeasureFn measure = nullptr;
     if (!measure) {

@@ -2,12 +2,12 @@
 // start and stop ordinals.
 #include <windows.h>
 
-#include "gfx/server/VantroLink.h"
+#include "gfx/server/VantroHost.h"
 #include "testing/gtest.h"
 
-TEST(VantroLink, TheProgramsAnswerStartsAndStopsTheLibrary)
+TEST(VantroHost, TheProgramsAnswerStartsAndStopsTheLibrary)
 {
-    VantroLink& vantro = VantroLink::Program();
+    VantroHost& vantro = VantroHost::Program();
     ASSERT_TRUE(vantro.Initialize(GetModuleHandleA(nullptr)));
     // The control window's class now exists for the program's module.
     WNDCLASSA found;
