@@ -14,6 +14,7 @@
 #include "im/xmpp/BoxMsgText.h"
 #include "im/box_client_t.h"
 #include "petrec/PetInfoPayload.h"
+#include "petrec/PetRules.h"
 #include "im/tests/RecordingSession.h"
 #include "im/multicat_t.h"
 
@@ -68,6 +69,7 @@ public:
     }
     void OnPartnerInfo(const PetInfo& record) override { partnerInfos.push_back(record.PetName()); }
     uint32_t Now() override { return net_.now; }
+    const PetLevelTable& Levels() override { return levels_; }
 
     std::string State() const { return client->State(); }
     // Starts a visit to the buddy, as the pet menu does.
@@ -87,6 +89,7 @@ public:
 private:
     Net& net_;
     std::string jid_;
+    const NoPetLevels levels_;
 };
 
 class VisitTest : public ::testing::Test {
