@@ -460,6 +460,33 @@ public:
     std::vector<std::string> queued;
 };
 
+// A hub whose level table counts a level for every hundred points of experience.
+class HundredsHub : public AcceptingHub {
+public:
+    const PetLevelTable& Levels() override { return levels; }
+
+    class Hundreds final : public PetLevelTable {
+    public:
+        int LevelOfExp(int exp) const override { return exp / 100; }
+        void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
+    } levels;
+};
+
+TEST(BuddyListProgram, TheRowsLevelsAreTheSessionHubs)
+{
+    CBusinessInterface client;
+    ImProcessData data;
+    im_manager_t session(data);
+    BuddyListProgram source(client, &session);
+    // A session without a hub has no levels.
+    EXPECT_EQ(source.Levels().LevelOfExp(2500), 0);
+    HundredsHub hub;
+    session.SetSessionHost(&hub);
+    EXPECT_EQ(&source.Levels(), &hub.levels);
+    EXPECT_EQ(source.Levels().LevelOfExp(2500), 25);
+    session.SetSessionHost(nullptr);
+}
+
 TEST(BuddyListOverXmpp, BuddiesSeeEachOthersRowsAndPresenceChangesRedrawThem)
 {
     ASSERT_NE(ProsodyPort(FELBIX_PROSODY_DIR), 0) << "the XMPP server fixture did not start";
