@@ -7,6 +7,7 @@
 #include "behavior/BehaviorFace.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptValInt.h"
+#include "world/WorldFace.h"
 
 void IMHostProgram::FillOwnRecord(PetInfo& own)
 {
@@ -32,4 +33,9 @@ int IMHostProgram::AutoAwayMinutes()
 {
     ScriptValInt* values = Neighbours::Desktop().SystemValues();
     return values != nullptr ? values->GetInt(kSysAutoAwayMinutes, 5) : 5;
+}
+
+const PetLevelTable& IMHostProgram::Levels()
+{
+    return Neighbours::World().Levels();
 }

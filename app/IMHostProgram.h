@@ -1,6 +1,7 @@
 // The shell's answers to what instant messaging asks: the own IM record from the game-server
 // client's selected role and profile, the pet events of a visit as script events, the tips of the
-// program's message file said by the pet, and the idle minutes of the system value table.
+// program's message file said by the pet, the idle minutes of the system value table and the
+// world's level table.
 #pragma once
 
 #include "im/IMHost.h"
@@ -13,4 +14,6 @@ public:
     bool SayPetMessage(const char* text) override;
     // 5 while there is no table.
     int AutoAwayMinutes() override;
+    // The world's game tables.
+    const PetLevelTable& Levels() override;
 };

@@ -25,3 +25,8 @@ bool PetInfoHostProgram::FindSkill(int skillId, int experience, std::string& nam
     icon = WorldMgr::GetSpellTextByValue(*spell, experience);
     return true;
 }
+
+const PetLevelTable& PetInfoHostProgram::Levels()
+{
+    return Neighbours::World().Levels();
+}

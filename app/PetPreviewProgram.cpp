@@ -56,7 +56,7 @@ std::string PetPreviewProgram::ColourSlotName(int slot)
     // The own pet of the new-pet windows is the avatar of pet id 0.
     const PetInfo* pet = Neighbours::World().AvatarRecord(0);
     const int type = pet ? pet->petType : 0;
-    const int age = pet ? AgeGroupOf(pet->experience, type) : 0;
+    const int age = pet ? world_.AgeGroupOf(pet->experience, type) : 0;
     if (age < 0 || age >= static_cast<int>(world_.meshParts.size()) || type < 0 ||
         type >= static_cast<int>(world_.meshParts[age].size()))
         return std::string();

@@ -38,7 +38,7 @@ void PetStatusProgram::GetPetStatus(PetStatusFacts& facts)
     if (!Neighbours::World().GetModelTexts(facts.species, 0, &facts.speciesName, nullptr))
         facts.speciesName.clear();
     facts.level = Neighbours::World().OwnAvatarLevel();
-    GetLevelExpSpan(facts.experience, facts.expStillNeeded, facts.expSpan);
+    Neighbours::World().Levels().GetLevelExpSpan(facts.experience, facts.expStillNeeded, facts.expSpan);
     PetInfo own;
     if (Neighbours::World().GetOwnPet(&own)) {
         facts.statusText = own.StatusText();

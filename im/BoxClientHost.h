@@ -1,11 +1,12 @@
 // What the visit client asks of the IM session around it: sending program messages and presences,
-// the roster, the own record, the pet's events and the clock. The IM manager answers it over the
+// the roster, the own record, the pet's events, the clock and the level table. The IM manager answers it over the
 // XMPP client; tests fake it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+class PetLevelTable;
 struct PetInfo;
 
 class BoxClientHost {
@@ -32,6 +33,8 @@ public:
     virtual void OnPartnerInfo(const PetInfo& partner) = 0;
     // Milliseconds of the multimedia timer.
     virtual uint32_t Now() = 0;
+    // The level table that the partner's decoded record gets its level by.
+    virtual const PetLevelTable& Levels() = 0;
 
 protected:
     ~BoxClientHost() = default;

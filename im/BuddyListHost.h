@@ -1,5 +1,6 @@
 // What the buddy list window reads and asks: the roster and the own record of the IM session,
-// the own nick and account as the game-server client holds them, and the command queue. The
+// the own nick and account as the game-server client holds them, the command queue and the level
+// table the rows show their buddies' levels by. The
 // program's source (BuddyListProgram) reads the process's IM session.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "foundation/core/WindowTypes.h"
 #include "petrec/PetInfo.h"
 
+class PetLevelTable;
 class roster_handler_t;
 
 class BuddyListHost {
@@ -29,4 +31,5 @@ public:
     virtual void AnswerBuddyRequest(const std::string& jid, bool accept) = 0;
     // Asks the user, modally over the window, whether that address may become a buddy.
     virtual bool AskBuddyRequest(HWND owner, const std::string& jid) = 0;
+    virtual const PetLevelTable& Levels() = 0;
 };

@@ -29,6 +29,13 @@ const BuddyInfo* BuddyListProgram::FindBuddy(int userId)
     return session != nullptr ? session->FindBuddy(userId) : nullptr;
 }
 
+const PetLevelTable& BuddyListProgram::Levels()
+{
+    static const NoPetLevels kNone;
+    im_manager_t* session = Session();
+    return session != nullptr ? session->Levels() : kNone;
+}
+
 const PetInfo* BuddyListProgram::GetMyInfo()
 {
     im_manager_t* session = Session();

@@ -26,6 +26,8 @@ public:
     void AnswerBuddyRequest(const std::string& jid, bool accept) override;
     // The program's yes/no box.
     bool AskBuddyRequest(HWND owner, const std::string& jid) override;
+    // The session's; without a session every pet is level 0.
+    const PetLevelTable& Levels() override;
 
 private:
     im_manager_t* Session() const;

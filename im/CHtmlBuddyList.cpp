@@ -149,7 +149,7 @@ void CHtmlBuddyList::FillRow(element& row, const BuddyInfo& buddy)
     SetAttributeByIdIn(row, "petimage", "class", online ? BuddyList::PetPictureClass(buddy.petType) : "petoffline");
     char level[16] = "";
     if (online)
-        std::snprintf(level, sizeof level, "%d", LevelOfExp(buddy.experience));
+        std::snprintf(level, sizeof level, "%d", source_.Levels().LevelOfExp(buddy.experience));
     ReplacePlaceholders(row, {{"$petlevel", level},
                               {"$chenghao", online ? "" : BuddyList::AccountOf(buddy.jid)},
                               {"$petnick", online ? buddy.PetName() : ""},

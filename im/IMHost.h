@@ -1,11 +1,12 @@
 // What instant messaging asks of the shell around it: the own IM record filled from the game data,
 // the pet events of a visit raised, the buddy handshake's tips and how the pet says them, and the
-// minutes of no input before the user counts as away. The program's answer is the shell's; the IM
-// face is given it when it is made and hands it to each session controller and hub it makes.
+// minutes of no input before the user counts as away, and the level table of the pet records. The program's answer is
+// the shell's; the IM face is given it when it is made and hands it to each session controller and hub it makes.
 #pragma once
 
 #include <string>
 
+class PetLevelTable;
 struct PetInfo;
 
 class IMHost {
@@ -21,6 +22,8 @@ public:
     virtual bool SayPetMessage(const char* text) = 0;
     // Minutes without input before the presence goes to away.
     virtual int AutoAwayMinutes() = 0;
+    // The levels of the game tables, which a buddy's decoded record gets its level by.
+    virtual const PetLevelTable& Levels() = 0;
 
 protected:
     ~IMHost() = default;

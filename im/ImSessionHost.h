@@ -1,10 +1,13 @@
 // What the IM session asks of the IM hub and the shell: chat text and buddies going on- and
 // offline for the hub, tips shown as pet messages, the user's answer to a buddy request, the own
-// record filled from the game data and the pet events of a visit. The IM face gives it to each
-// controller it makes; without it, the session logs and a buddy request stays unanswered.
+// record filled from the game data, the pet events of a visit and the level table. The IM face
+// gives it to each controller it makes; without it, the session logs, a buddy request stays
+// unanswered and every pet is level 0.
 #pragma once
 
 #include <string>
+
+#include "petrec/PetLevelTable.h"
 
 struct PetInfo;
 
@@ -38,6 +41,12 @@ public:
         (void)event;
         (void)attribute;
         return false;
+    }
+    // The level table that a buddy's decoded record gets its level by; by default none (level 0).
+    virtual const PetLevelTable& Levels()
+    {
+        static const NoPetLevels kNone;
+        return kNone;
     }
 
 protected:

@@ -43,6 +43,11 @@ void ImSessionProgram::FillOwnRecord(PetInfo& own)
         shell_->FillOwnRecord(own);
 }
 
+const PetLevelTable& ImSessionProgram::Levels()
+{
+    return shell_ != nullptr ? shell_->Levels() : ImSessionHost::Levels();
+}
+
 bool ImSessionProgram::RaisePetEvent(const char* event, const char* attribute)
 {
     if (shell_ == nullptr)

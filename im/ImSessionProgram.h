@@ -1,8 +1,8 @@
 // The IM session's links in the program: chat lines and buddies' on- and offline changes go to the
 // live IM hub; tips, the pet's messages, the own record's game data and the pet events are the
-// shell's (IMHost; without one there is no tip, the record keeps what IM set and the events are
-// logged). A buddy request waits (logged) for the user's answer, which the buddy list asks for
-// when it is open or opens (AnswerBuddyRequest).
+// shell's, and so are the levels (IMHost; without one there is no tip, the record keeps what IM
+// set, the events are logged and every pet is level 0). A buddy request waits (logged) for the user's answer, which the
+// buddy list asks for when it is open or opens (AnswerBuddyRequest).
 #pragma once
 
 #include <string>
@@ -24,6 +24,7 @@ public:
     void OnConnectionChanged(bool connected, int state) override;
     void FillOwnRecord(PetInfo& own) override;
     bool RaisePetEvent(const char* event, const char* attribute) override;
+    const PetLevelTable& Levels() override;
 
 private:
     IMHost* shell_;

@@ -174,7 +174,7 @@ bool box_client_t::Activity(const std::string&, const std::string& event, const 
 bool box_client_t::TakePartnerRecord()
 {
     PetInfo record = partner_;
-    if (!DecodePetInfo(record, payload_, sender_))
+    if (!DecodePetInfo(record, payload_, sender_, links_.Levels()))
         return false;
     partner_ = record;
     return true;
@@ -312,7 +312,7 @@ void box_client_t::HandleBoxMsg(const std::string& command, const std::string& t
             return;
         }
         PetInfo check;
-        if (!DecodePetInfo(check, payload, from)) {
+        if (!DecodePetInfo(check, payload, from, links_.Levels())) {
             Drop(command, from, "malformed pet record");
             return;
         }
@@ -361,7 +361,7 @@ void box_client_t::HandleBoxMsg(const std::string& command, const std::string& t
         links_.FireAttribEvent("twopet", "talkaboutyou");
     } else if (second == "REPOK") {
         PetInfo check;
-        if (!DecodePetInfo(check, payload_, from)) {
+        if (!DecodePetInfo(check, payload_, from, links_.Levels())) {
             Drop(command, from, "malformed pet record");
             return;
         }

@@ -612,7 +612,7 @@ void im_client_t::HandleBoxMsg(const BoxMsgExtension& element, const std::string
         for (buddy_callback_t* request : requests_) {
             if (request->requestedId == ImUserId(sender) && request->record.jid == sender) {
                 PetInfo record = request->record;
-                if (!DecodePetInfo(record, payload, sender)) {
+                if (!DecodePetInfo(record, payload, sender, manager_.Levels())) {
                     Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "malformed pet record from %s\n",
                         sender.c_str());
                     return;

@@ -534,6 +534,12 @@ void im_manager_t::OnPartnerInfo(const PetInfo& partner)
     }
 }
 
+const PetLevelTable& im_manager_t::Levels()
+{
+    static const NoPetLevels kNone;
+    return hub_ != nullptr ? hub_->Levels() : kNone;
+}
+
 uint32_t im_manager_t::Now()
 {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();

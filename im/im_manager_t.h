@@ -157,6 +157,8 @@ public:
     void FireAttribEvent(const char* event, const char* attribute) override;
     void OnPartnerInfo(const PetInfo& partner) override;
     uint32_t Now() override;
+    // The session host's level table; without a host every pet is level 0.
+    const PetLevelTable& Levels() override;
 
 private:
     friend class im_client_t;

@@ -124,7 +124,7 @@ void EncodePetInfo(std::string& out, const PetInfo& record)
         PutText(out, text);
 }
 
-bool DecodePetInfo(PetInfo& record, const std::string& bytes, const std::string& sender)
+bool DecodePetInfo(PetInfo& record, const std::string& bytes, const std::string& sender, const PetLevelTable& levels)
 {
     // Filled in a copy, so a refused payload leaves the record as it was.
     PetInfo read = record;
@@ -145,7 +145,7 @@ bool DecodePetInfo(PetInfo& record, const std::string& bytes, const std::string&
     if (!reader.Ok())
         return false;
     read.jid = sender;
-    const int level = LevelOfExp(read.experience);
+    const int level = levels.LevelOfExp(read.experience);
     read.level = static_cast<uint8_t>(level < 0 ? 0 : (level > 255 ? 255 : level));
     record = read;
     return true;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+class PetLevelTable;
 struct PetInfo;
 
 // The payload of an empty record: 1 + 4 + 4 + 4 x 2 + five arrays + 1 + 8 x 2 bytes.
@@ -15,6 +16,6 @@ constexpr size_t kEmptyPetInfoPayload = 224;
 // cut to that length.
 void EncodePetInfo(std::string& out, const PetInfo& record);
 // Reads a payload from a buddy into the record, sets its account to the sender and its level from
-// the experience. A payload that ends early or holds an array longer than its field is refused
+// the experience by the levels given. A payload that ends early or holds an array longer than its field is refused
 // (false) and the record left unchanged; bytes after the last text are ignored.
-bool DecodePetInfo(PetInfo& record, const std::string& bytes, const std::string& sender);
+bool DecodePetInfo(PetInfo& record, const std::string& bytes, const std::string& sender, const PetLevelTable& levels);

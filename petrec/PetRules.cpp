@@ -5,17 +5,6 @@
 #include "foundation/sys/SysChecksum.h"
 #include "petrec/PetInfo.h"
 
-namespace {
-
-const PetLevelTable* gLevels = nullptr;
-
-}  // namespace
-
-void PetLevelTable::Install(const PetLevelTable* table)
-{
-    gLevels = table;
-}
-
 int HashString(std::string_view text)
 {
     return static_cast<int>(Crc32(text));
@@ -38,25 +27,12 @@ int CalcPetPower(const PetInfo& record)
     return static_cast<int>(rounded);
 }
 
-int LevelOfExp(int exp)
-{
-    return gLevels != nullptr ? gLevels->LevelOfExp(exp) : 0;
-}
-
-void GetLevelExpSpan(int exp, int& stillNeeded, int& span)
-{
-    stillNeeded = 0;
-    span = 0;
-    if (gLevels != nullptr)
-        gLevels->GetLevelExpSpan(exp, stillNeeded, span);
-}
-
 bool IsNpcId(int id)
 {
     return static_cast<unsigned>(id) - kPetFirstNpcId <= kPetLastNpcId - kPetFirstNpcId;
 }
 
-int AgeGroupOf(int exp, int idOrType)
+int PetLevelTable::AgeGroupOf(int exp, int idOrType) const
 {
     if (IsNpcId(idOrType))
         return kPetNpcAgeGroup;

@@ -28,6 +28,14 @@ const WorldMgr* Tables()
     return sources != nullptr ? sources->World() : nullptr;
 }
 
+// The level rules over the sources' game tables; without tables every pet is level 0.
+const PetLevelTable& Levels()
+{
+    static const NoPetLevels kNone;
+    const WorldMgr* world = Tables();
+    return world != nullptr ? static_cast<const PetLevelTable&>(*world) : kNone;
+}
+
 }  // namespace
 
 Avatar::~Avatar() = default;
@@ -125,14 +133,14 @@ void Avatar::SetColor(int index, int value)
 
 int Avatar::CalcLevel() const
 {
-    return LevelOfExp(petInfo_ != nullptr ? petInfo_->experience : 0);
+    return Levels().LevelOfExp(petInfo_ != nullptr ? petInfo_->experience : 0);
 }
 
 int Avatar::GetAgeGroup() const
 {
     if (IsNpcId(petId_))
         return WorldMgr::kNpcAgeGroup;
-    return AgeGroupOf(petInfo_ != nullptr ? petInfo_->experience : 0, petId_);
+    return Levels().AgeGroupOf(petInfo_ != nullptr ? petInfo_->experience : 0, petId_);
 }
 
 bool Avatar::CanPK() const
@@ -140,7 +148,7 @@ bool Avatar::CanPK() const
     AvatarHost* sources = Sources();
     if (petInfo_ == nullptr || sources == nullptr)
         return false;
-    const int level = LevelOfExp(petInfo_->experience);
+    const int level = Levels().LevelOfExp(petInfo_->experience);
     const PetInfo* own = sources->OwnRecord();
     if (own != nullptr && UserIdOfJid(petInfo_->jid) == UserIdOfJid(own->jid)) {
         // The own pet must have stamina left; a role without a stamina limit cannot fight.

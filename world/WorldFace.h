@@ -9,6 +9,7 @@
 #include "world/MBehControl.h"
 
 class BehControl;
+class PetLevelTable;
 class multicat_t;
 struct ItemInfo;
 struct PetInfo;
@@ -30,6 +31,8 @@ public:
     virtual void ClearWorld() = 0;
     // The level reached with that much experience.
     virtual int LevelOfExp(int experience) = 0;
+    // The level rules over the game tables' thresholds; alive as long as the face.
+    virtual const PetLevelTable& Levels() = 0;
     // A text of the world's "config.zip" (e.g. "ui.txt"); empty when missing.
     virtual std::string ReadWorldText(const char* name) = 0;
     // The event table's row of that name; false when the table does not know it.

@@ -2,7 +2,7 @@
 // colour-slot parts and model scales, species, items, skills, emotion mesh sets and clips, item
 // meshes, event definitions, skill events, the talk-script index and the word table. The shell
 // builds it once at start-up (Init) and empties it at shut-down (Clear); the loader object
-// GfxConfig parses the files. UI thread only.
+// GfxConfig parses the files. Its level thresholds are the pet records' level table. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +15,12 @@
 #include "behavior/talkdb/TalkScriptDb.h"
 #include "foundation/core/ObjBase.h"
 #include "petrec/NpcIds.h"
+#include "petrec/PetLevelTable.h"
 #include "world/tables/ItemRecords.h"
 #include "world/tables/MeshRecords.h"
 #include "world/PetRecords.h"
 
-class WorldMgr : public ObjBase {
+class WorldMgr : public ObjBase, public PetLevelTable {
 public:
     // Age groups 0 to 6 by level, 7 for the NPCs.
     static constexpr int kAgeGroups = 8;
@@ -93,11 +94,11 @@ public:
 
     // The level reached with that much experience: the number of thresholds at or below it. With
     // fewer than two thresholds (no usable table) level 0.
-    int LevelOfExp(int experience) const;
+    int LevelOfExp(int experience) const override;
     // Experience still needed for the next level and the width of the current level. The top
     // level gives (0, last real threshold); level 0 counts from 0. With fewer than two
     // thresholds (0, 0).
-    void GetLevelExpSpan(int experience, int& stillNeeded, int& span) const;
+    void GetLevelExpSpan(int experience, int& stillNeeded, int& span) const override;
 
     // The tables, filled by GfxConfig and read directly by the pet rules and the drawables.
     std::vector<ActionRow> actions;

@@ -247,7 +247,7 @@ bool GfxObjHelper::PlanAvatar(int petId, int rotation, const std::string& effect
 bool GfxObjHelper::PlanPetInfo(const PetInfo& record, const std::string& effect, AvatarPlan& plan)
 {
     const int petType = record.petType;
-    const int ageGroup = AgeGroupOf(record.experience, petType);
+    const int ageGroup = world_.AgeGroupOf(record.experience, petType);
     ModelBasicInfo* model = world_.GetModelBasicInfo(petType, ageGroup);
     if (!model)
         return false;

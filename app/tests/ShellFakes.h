@@ -21,6 +21,7 @@
 #include "game/GameWindowsFace.h"
 #include "petrec/ItemRecords.h"
 #include "petrec/PetInfo.h"
+#include "petrec/PetRules.h"
 #include "gfx/GfxFace.h"
 #include "im/IMFace.h"
 #include "net/GameClientFace.h"
@@ -108,6 +109,7 @@ public:
     void ClearWorld() override { log_.Record("ClearWorld"); }
     // One level per hundred points of experience.
     int LevelOfExp(int experience) override { return experience / 100; }
+    const PetLevelTable& Levels() override { return hundreds_; }
     std::string ReadWorldText(const char*) override { return uiText; }
     bool FindEventDef(const std::string& name, EventDef* row) override;
     bool GetModelTexts(int type, int ageGroupIn, std::string* typeName, std::string* sexText) override;
@@ -154,6 +156,18 @@ public:
     void RespondToChallenge(bool accept) override { log_.Record(accept ? "Respond yes" : "Respond no"); }
 
 private:
+    // The same hundred points per level as LevelOfExp.
+    class Hundreds final : public PetLevelTable {
+    public:
+        int LevelOfExp(int exp) const override { return exp / 100; }
+        void GetLevelExpSpan(int exp, int& stillNeeded, int& span) const override
+        {
+            span = 100;
+            stillNeeded = 100 - exp % 100;
+        }
+    };
+
+    Hundreds hundreds_;
     ShellLog& log_;
 };
 

@@ -312,7 +312,8 @@ void CHtmlAttrib::FillStateTab()
     const std::string& status = r.StatusText();
     SetTextById(page, "status", PetStatusLine(status).c_str());
     int needed = 0, span = 0;
-    GetLevelExpSpan(r.experience, needed, span);
+    if (tables_)
+        tables_->Levels().GetLevelExpSpan(r.experience, needed, span);
     SetProgressById(page, "jingyan", ExpPercent(needed, span), 100);
     SetTextById(page, "exparea", (Num(span - needed) + "/" + Num(span)).c_str());
     struct Bar {

@@ -31,8 +31,8 @@ public:
     using Base = CWinHtmlT<CHtmlAttrib>;
     using TabControl = CHtmlCtrl<CHtmlAttrib>;
 
-    // Item and skill texts come from the tables given (null: slots stay empty, no skill is listed),
-    // the pet's preview from the paper dolls' source (null: none).
+    // Item and skill texts and the levels come from the tables given (null: slots stay empty, no
+    // skill is listed, the experience bar is empty), the pet's preview from the paper dolls' source (null: none).
     CHtmlAttrib(GameShell& shell, PetInfoHost* tables, PaperDollHost* dolls, int userId);
     ~CHtmlAttrib() override;
 

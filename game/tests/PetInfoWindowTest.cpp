@@ -150,7 +150,20 @@ TEST(PetInfoRulesTest, TheAgeCountsOnTheBirthdayItself)
 
 // ---- the window ----
 
-// The test's tables: two items (one with markup in its name) and one fight skill.
+// Levels of a thousand experience points each.
+class Levels : public PetLevelTable {
+public:
+    int LevelOfExp(int exp) const override { return exp / 1000 + 1; }
+    void GetLevelExpSpan(int exp, int& stillNeeded, int& span) const override
+    {
+        span = 1000;
+        stillNeeded = 1000 - exp % 1000;
+    }
+};
+
+const Levels kLevels;
+
+// The test's tables: two items (one with markup in its name), one fight skill and the levels.
 class Tables : public PetInfoHost {
 public:
     bool FindItem(int itemId, PetItemTexts& out) override
@@ -171,6 +184,7 @@ public:
         icon = experience > 50 ? "skin/title.png" : "skin/close.png";
         return true;
     }
+    const PetLevelTable& Levels() override { return kLevels; }
 };
 
 // A preview source that knows every species and records what it was asked to show.
@@ -189,17 +203,6 @@ public:
     std::vector<std::string> shown;
 };
 
-// Levels of a thousand experience points each.
-class Levels : public PetLevelTable {
-public:
-    int LevelOfExp(int exp) const override { return exp / 1000 + 1; }
-    void GetLevelExpSpan(int exp, int& stillNeeded, int& span) const override
-    {
-        span = 1000;
-        stillNeeded = 1000 - exp % 1000;
-    }
-};
-
 int FillFromRole(PetInfo& own);
 
 class QuietHub : public ImSessionHost {
@@ -211,6 +214,7 @@ public:
     void ShowPetMessage(const std::string&) override {}
     BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Accept; }
     void FillOwnRecord(PetInfo& own) override { FillFromRole(own); }
+    const PetLevelTable& Levels() override { return kLevels; }
 };
 
 // The process's session as the program has it before a test gives it a hub: buddy requests wait.
@@ -250,7 +254,7 @@ int FillFromRole(PetInfo& own)
     std::memcpy(own.extraValues, role->values + 12, sizeof own.extraValues);
     std::memcpy(own.equippedItems, role->values + 16, sizeof own.equippedItems);
     std::memcpy(own.secondExtraValues, role->values + 40, sizeof own.secondExtraValues);
-    own.level = static_cast<uint8_t>(LevelOfExp(role->experience));
+    own.level = static_cast<uint8_t>(kLevels.LevelOfExp(role->experience));
     return own.level;
 }
 
@@ -281,14 +285,12 @@ protected:
         shell.sessionHost = &roleHub;
         shell.StartIm();
         gClient = shell.client.get();
-        PetLevelTable::Install(&levels);
     }
     void TearDown() override
     {
         if (window && IsWindow(window))
             DestroyWindow(window);
         Pump();
-        PetLevelTable::Install(nullptr);
         gClient = nullptr;
         if (pal)
             pal->Logout();
@@ -379,7 +381,6 @@ protected:
     RoleHub roleHub;
     Tables tables;
     DollSource dolls;
-    Levels levels;
     HWND window = nullptr;
     QuietHub hub;
     ImProcessData palData;

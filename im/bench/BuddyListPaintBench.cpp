@@ -12,6 +12,7 @@
 #include "im/im_client_t.h"
 #include "net/CBusinessInterface.h"
 #include "outside/htmlayout/bench/EmptyPageFloor.h"
+#include "petrec/PetRules.h"
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "testing/BenchRounds.h"
@@ -38,9 +39,11 @@ public:
     std::vector<std::string> PendingBuddyRequests() override { return {}; }
     void AnswerBuddyRequest(const std::string&, bool) override {}
     bool AskBuddyRequest(HWND, const std::string&) override { return false; }
+    const PetLevelTable& Levels() override { return levels; }
 
     std::map<int, BuddyInfo> buddies;
     PetInfo own;
+    const NoPetLevels levels;
 };
 
 // 100 buddies: two in three online, in four groups and none, some in two groups, with pet names,

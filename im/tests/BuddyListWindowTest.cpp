@@ -81,7 +81,14 @@ public:
             pending.push_back("second@localhost");
         return jid != "second@localhost";
     }
+    const PetLevelTable& Levels() override { return levels; }
 
+    // A level for every hundred points of experience.
+    class Hundreds final : public PetLevelTable {
+    public:
+        int LevelOfExp(int exp) const override { return exp / 100; }
+        void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
+    } levels;
     std::map<int, BuddyInfo> roster;
     PetInfo own;
     std::string nick = "我的昵称";
@@ -192,7 +199,7 @@ TEST_F(BuddyListWindowTest, FixtureRosterBuildsTheTree)
     EXPECT_EQ(Attr(ById(mimi[0], "petimage"), "class"), "catgirl");
     EXPECT_EQ(Ansi(mimi[0].find_first(".nick").text()), "小美<b>粗</b>");
     EXPECT_FALSE(mimi[0].find_first("b").is_valid());
-    EXPECT_EQ(Ansi(mimi[0].find_first(".level").text()), std::to_string(LevelOfExp(2500)));
+    EXPECT_EQ(Ansi(mimi[0].find_first(".level").text()), "25");
     EXPECT_EQ(Ansi(mimi[0].find_first(".petnick").text()), "咪咪");
     EXPECT_EQ(Ansi(mimi[0].find_first(".sign").text()), "天天开心");
     EXPECT_EQ(Ansi(mimi[0].find_first(".chenghao").text()), "");
@@ -452,6 +459,33 @@ public:
     }
     std::vector<std::string> queued;
 };
+
+// A hub whose level table counts a level for every hundred points of experience.
+class HundredsHub : public AcceptingHub {
+public:
+    const PetLevelTable& Levels() override { return levels; }
+
+    class Hundreds final : public PetLevelTable {
+    public:
+        int LevelOfExp(int exp) const override { return exp / 100; }
+        void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
+    } levels;
+};
+
+TEST(BuddyListProgram, TheRowsLevelsAreTheSessionHubs)
+{
+    CBusinessInterface client;
+    ImProcessData data;
+    im_manager_t session(data);
+    BuddyListProgram source(client, &session);
+    // A session without a hub has no levels.
+    EXPECT_EQ(source.Levels().LevelOfExp(2500), 0);
+    HundredsHub hub;
+    session.SetSessionHost(&hub);
+    EXPECT_EQ(&source.Levels(), &hub.levels);
+    EXPECT_EQ(source.Levels().LevelOfExp(2500), 25);
+    session.SetSessionHost(nullptr);
+}
 
 TEST(BuddyListOverXmpp, BuddiesSeeEachOthersRowsAndPresenceChangesRedrawThem)
 {

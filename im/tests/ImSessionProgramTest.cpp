@@ -62,11 +62,20 @@ public:
         return true;
     }
     int AutoAwayMinutes() override { return 9; }
+    const PetLevelTable& Levels() override { return levels; }
+
+    // Ten points of experience a level.
+    class Tens final : public PetLevelTable {
+    public:
+        int LevelOfExp(int exp) const override { return exp / 10; }
+        void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 10; }
+    } levels;
 };
 
 TEST(ImSessionProgram, TipsRecordAndPetEventsAreTheShells)
 {
-    // Without the shell there are no tips, the record keeps what it has and no event is raised.
+    // Without the shell there are no tips, the record keeps what it has, no event is raised and there
+    // are no levels.
     ImSessionProgram alone;
     EXPECT_EQ("", alone.GetTipText("IDS_TIP_ADDEDASBUDDY"));
     alone.ShowPetMessage("lost");
@@ -75,6 +84,7 @@ TEST(ImSessionProgram, TipsRecordAndPetEventsAreTheShells)
     alone.FillOwnRecord(own);
     EXPECT_EQ(own.level, 3);
     EXPECT_FALSE(alone.RaisePetEvent("twopet", "travelstart"));
+    EXPECT_EQ(alone.Levels().LevelOfExp(5000), 0);
 
     RecordingShell shell;
     ImSessionProgram program(&shell);
@@ -84,6 +94,8 @@ TEST(ImSessionProgram, TipsRecordAndPetEventsAreTheShells)
     program.ShowPetMessage("me and you are buddies");
     program.FillOwnRecord(own);
     EXPECT_EQ(own.level, 12);
+    EXPECT_EQ(&program.Levels(), &shell.levels);
+    EXPECT_EQ(program.Levels().LevelOfExp(5000), 500);
     EXPECT_TRUE(program.RaisePetEvent("twopet", "travelstart"));
     EXPECT_EQ((std::vector<std::string>{"say me and you are buddies", "fill", "event twopet travelstart"}),
               shell.lines);

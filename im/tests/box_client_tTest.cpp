@@ -14,6 +14,7 @@
 #include "im/xmpp/BoxMsgText.h"
 #include "im/box_client_t.h"
 #include "petrec/PetInfoPayload.h"
+#include "petrec/PetRules.h"
 #include "im/tests/RecordingSession.h"
 #include "im/multicat_t.h"
 
@@ -59,6 +60,7 @@ public:
     void RefreshOwnRecord(PetInfo& record) override
     {
         record.petType = ownType;
+        record.experience = ownExperience;
         record.cardTexts[0] = jid_ + "'s pet";
     }
     std::string ActivityName() override { return "activity"; }
@@ -68,6 +70,7 @@ public:
     }
     void OnPartnerInfo(const PetInfo& record) override { partnerInfos.push_back(record.PetName()); }
     uint32_t Now() override { return net_.now; }
+    const PetLevelTable& Levels() override { return levels_; }
 
     std::string State() const { return client->State(); }
     // Starts a visit to the buddy, as the pet menu does.
@@ -82,11 +85,20 @@ public:
     RecordingSession* session = nullptr;
     std::set<std::string> buddies;
     uint8_t ownType = 1;
+    int ownExperience = 0;
     std::vector<std::string> sent, presences, events, offline, partnerInfos, tips;
 
 private:
+    // A level for every hundred points of experience.
+    class Hundreds final : public PetLevelTable {
+    public:
+        int LevelOfExp(int exp) const override { return exp / 100; }
+        void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
+    };
+
     Net& net_;
     std::string jid_;
+    const Hundreds levels_;
 };
 
 class VisitTest : public ::testing::Test {
@@ -132,6 +144,7 @@ protected:
 TEST_F(VisitTest, TheHandshakeStartsBothSessionsAndTheGuestKeepsTheVisitAlive)
 {
     alice.ownType = 3;
+    alice.ownExperience = 2500;
     alice.Visit("bob@box");
     EXPECT_EQ(alice.State(), "st_dropining");
     EXPECT_EQ(alice.presences.back(), "1 4 外出旅游");
@@ -145,6 +158,7 @@ TEST_F(VisitTest, TheHandshakeStartsBothSessionsAndTheGuestKeepsTheVisitAlive)
     EXPECT_EQ(bob.sent, (std::vector<std::string>{"DROPIN.REPOK alice@box"}));
     EXPECT_EQ(bob.partner.jid, "alice@box");
     EXPECT_EQ(bob.partner.petType, 3);
+    EXPECT_EQ(bob.partner.level, 25);  // by the session's levels
     EXPECT_EQ(bob.partner.PetName(), "alice@box's pet");
     EXPECT_EQ(bob.session->partnerJid, "alice@box");
     // Alice got the host's record and started her side.

@@ -26,6 +26,7 @@ public:
     bool InitWorld() override;
     void ClearWorld() override;
     int LevelOfExp(int experience) override;
+    const PetLevelTable& Levels() override { return world_; }
     std::string ReadWorldText(const char* name) override;
     bool FindEventDef(const std::string& name, EventDef* row) override;
     bool GetModelTexts(int type, int ageGroup, std::string* typeName, std::string* sexText) override;

@@ -94,7 +94,7 @@ TEST(PetInfoPayloadTest, AnEmptyRecordIs224BytesBothWays)
     PetInfo decoded;
     decoded.cardTexts[2] = "old";
     decoded.colours[7] = 9;
-    ASSERT_TRUE(DecodePetInfo(decoded, fixture, "friend@im.example"));
+    ASSERT_TRUE(DecodePetInfo(decoded, fixture, "friend@im.example", sources.world));
     ExpectSamePayloadFields(decoded, record);
     EXPECT_EQ(decoded.jid, "friend@im.example");
     EXPECT_EQ(decoded.level, 70);  // 16909060 experience: the top level
@@ -123,7 +123,7 @@ TEST(PetInfoPayloadTest, DecodingGivesBackEveryFieldAndTakesAccountAndLevelFromH
     PetInfo received;
     received.presence = 1;
     received.displayName = "kept";
-    ASSERT_TRUE(DecodePetInfo(received, bytes, "buddy@im.example"));
+    ASSERT_TRUE(DecodePetInfo(received, bytes, "buddy@im.example", sources.world));
     ExpectSamePayloadFields(received, sent);
     EXPECT_EQ(received.jid, "buddy@im.example");
     EXPECT_EQ(received.level, 25);
@@ -141,7 +141,7 @@ TEST(PetInfoPayloadTest, AShortPayloadIsRefusedAndTheRecordKept)
     for (size_t length = 0; length < bytes.size(); ++length) {
         PetInfo record = before;
         record.jid = "kept@im.example";
-        EXPECT_FALSE(DecodePetInfo(record, bytes.substr(0, length), "x@y")) << length;
+        EXPECT_FALSE(DecodePetInfo(record, bytes.substr(0, length), "x@y", sources.world)) << length;
         ExpectSamePayloadFields(record, before);
         EXPECT_EQ(record.jid, "kept@im.example");
     }
@@ -163,7 +163,7 @@ TEST(PetInfoPayloadTest, ArraysLongerThanTheirFieldsAreRefused)
         bytes.insert(c.offset + 2, 4, '\x7F');  // the extra value is there: only the count is wrong
         PetInfo record;
         record.colours[0] = 42;
-        EXPECT_FALSE(DecodePetInfo(record, bytes, "x@y")) << c.offset;
+        EXPECT_FALSE(DecodePetInfo(record, bytes, "x@y", sources.world)) << c.offset;
         EXPECT_EQ(record.colours[0], 42);
         EXPECT_TRUE(record.jid.empty());
     }
@@ -172,7 +172,7 @@ TEST(PetInfoPayloadTest, ArraysLongerThanTheirFieldsAreRefused)
     bytes[17] = '\xFF';
     bytes[18] = '\xFF';
     PetInfo record;
-    EXPECT_FALSE(DecodePetInfo(record, bytes, "x@y"));
+    EXPECT_FALSE(DecodePetInfo(record, bytes, "x@y", sources.world));
 }
 
 TEST(PetInfoPayloadTest, ShorterArraysFillTheirFieldsFromTheStart)
@@ -185,7 +185,7 @@ TEST(PetInfoPayloadTest, ShorterArraysFillTheirFieldsFromTheStart)
     PetInfo record;
     for (int i = 0; i < 8; ++i)
         record.colours[i] = 100 + i;
-    ASSERT_TRUE(DecodePetInfo(record, bytes, "x@y"));
+    ASSERT_TRUE(DecodePetInfo(record, bytes, "x@y", sources.world));
     EXPECT_EQ(record.colours[0], 1);
     EXPECT_EQ(record.colours[1], 2);
     EXPECT_EQ(record.colours[2], 102);
@@ -197,7 +197,7 @@ TEST(PetInfoPayloadTest, BytesAfterTheLastTextAreIgnored)
 {
     FakeAvatarHost sources;
     PetInfo record;
-    ASSERT_TRUE(DecodePetInfo(record, EmptyRecordFixture() + "trailing", "x@y"));
+    ASSERT_TRUE(DecodePetInfo(record, EmptyRecordFixture() + "trailing", "x@y", sources.world));
     EXPECT_EQ(record.petType, 3);
 }
 
@@ -211,7 +211,7 @@ TEST(PetInfoPayloadTest, ATextBeyondSixteenBitsIsCutToFit)
     EncodePetInfo(bytes, record);
     EXPECT_EQ(bytes.size(), kEmptyPetInfoPayload + 65535);
     PetInfo decoded;
-    ASSERT_TRUE(DecodePetInfo(decoded, bytes, "x@y"));
+    ASSERT_TRUE(DecodePetInfo(decoded, bytes, "x@y", sources.world));
     EXPECT_EQ(decoded.ownerTexts[7], std::string(65535, 'x'));
     EXPECT_EQ(decoded.ownerCode, 'Q');
 }

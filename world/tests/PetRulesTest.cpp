@@ -67,6 +67,7 @@ TEST(PetRulesTest, PowerRoundsToSinglePrecisionBeforeTruncating)
 TEST(PetRulesTest, LevelCountsTheThresholdsAtOrBelowTheExperience)
 {
     FakeAvatarHost sources;
+    const PetLevelTable& levels = sources.world;
     const struct {
         int exp;
         int level;
@@ -74,13 +75,14 @@ TEST(PetRulesTest, LevelCountsTheThresholdsAtOrBelowTheExperience)
         {INT_MIN, 0}, {-1, 0}, {0, 0}, {99, 0}, {100, 1}, {199, 1}, {200, 2}, {6999, 69}, {7000, 70}, {INT_MAX - 1, 70},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LevelOfExp(c.exp), c.level) << c.exp;
+        EXPECT_EQ(levels.LevelOfExp(c.exp), c.level) << c.exp;
 }
 
 TEST(PetRulesTest, LevelSpanGivesWhatIsStillNeededAndTheLevelsWidth)
 {
     FakeAvatarHost sources;
     sources.world.levels = {100, 250, 450, INT_MAX};
+    const PetLevelTable& levels = sources.world;
     const struct {
         int exp;
         int stillNeeded, span;
@@ -98,7 +100,7 @@ TEST(PetRulesTest, LevelSpanGivesWhatIsStillNeededAndTheLevelsWidth)
     };
     for (const auto& c : cases) {
         int stillNeeded = -1, span = -1;
-        GetLevelExpSpan(c.exp, stillNeeded, span);
+        levels.GetLevelExpSpan(c.exp, stillNeeded, span);
         EXPECT_EQ(stillNeeded, c.stillNeeded) << c.exp;
         EXPECT_EQ(span, c.span) << c.exp;
     }
@@ -107,6 +109,7 @@ TEST(PetRulesTest, LevelSpanGivesWhatIsStillNeededAndTheLevelsWidth)
 TEST(PetRulesTest, AgeGroupGoesByTensOfLevelsAndIsSevenForNpcIds)
 {
     FakeAvatarHost sources;
+    const PetLevelTable& levels = sources.world;
     const struct {
         int exp, id;
         int group;
@@ -116,17 +119,24 @@ TEST(PetRulesTest, AgeGroupGoesByTensOfLevelsAndIsSevenForNpcIds)
         {1000, 99, 1}, {1000, 1000, 1}, {0, -5, 0},   {2500, INT_MIN, 2},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AgeGroupOf(c.exp, c.id), c.group) << c.exp << " " << c.id;
+        EXPECT_EQ(levels.AgeGroupOf(c.exp, c.id), c.group) << c.exp << " " << c.id;
 }
 
-TEST(PetRulesTest, WithoutSourcesThereAreNoLevels)
+TEST(PetRulesTest, WithoutTablesThereAreNoLevels)
 {
-    EXPECT_EQ(LevelOfExp(5000), 0);
-    int stillNeeded = -1, span = -1;
-    GetLevelExpSpan(5000, stillNeeded, span);
-    EXPECT_EQ(stillNeeded, 0);
-    EXPECT_EQ(span, 0);
-    EXPECT_EQ(AgeGroupOf(5000, 0), 0);
+    // Neither the stand-in for no tables nor tables without a usable threshold count a level.
+    const NoPetLevels none;
+    const WorldMgr empty;
+    const PetLevelTable* const tables[] = {&none, &empty};
+    for (const PetLevelTable* levels : tables) {
+        EXPECT_EQ(levels->LevelOfExp(5000), 0);
+        int stillNeeded = -1, span = -1;
+        levels->GetLevelExpSpan(5000, stillNeeded, span);
+        EXPECT_EQ(stillNeeded, 0);
+        EXPECT_EQ(span, 0);
+        EXPECT_EQ(levels->AgeGroupOf(5000, 0), 0);
+        EXPECT_EQ(levels->AgeGroupOf(5000, 100), 7);
+    }
 }
 
 TEST(PetRulesTest, ItemCategoryFollowsTheItemType)
