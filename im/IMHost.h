@@ -1,11 +1,14 @@
 // What instant messaging asks of the shell around it: the own IM record filled from the game data,
 // the pet events of a visit raised, the buddy handshake's tips and how the pet says them, and the
-// minutes of no input before the user counts as away. The program's answer is the shell's; the IM
+// minutes of no input before the user counts as away, and the two-pet session over a session
+// controller. The program's answer is the shell's; the IM
 // face is given it when it is made and hands it to each session controller and hub it makes.
 #pragma once
 
 #include <string>
 
+class im_manager_t;
+class multicat_t;
 struct PetInfo;
 
 class IMHost {
@@ -21,6 +24,9 @@ public:
     virtual bool SayPetMessage(const char* text) = 0;
     // Minutes without input before the presence goes to away.
     virtual int AutoAwayMinutes() = 0;
+    // A two-pet session over the controller, which takes it from the caller; null when the
+    // program has none to make (no pets on the desktop).
+    virtual multicat_t* NewTwoPetSession(im_manager_t& session) = 0;
 
 protected:
     ~IMHost() = default;

@@ -280,10 +280,11 @@ protected:
 public:
     // The table's cases reach these.
     ProtocolDispatcher replies;
-    WorldProgram world{Neighbours::IM(), Neighbours::ProgramClient()};
-    IMHostProgram imShell;
-    IMProgram imFace{Neighbours::Behavior(), Neighbours::ProgramClient(), &imShell};
-    GameShellProgram shell;
+    CBusinessInterface client;
+    WorldProgram world{Neighbours::IM(), client};
+    IMHostProgram imShell{client};
+    IMProgram imFace{Neighbours::Behavior(), client, &imShell};
+    GameShellProgram shell{client};
     size_t baseHandles = 0;
 };
 
