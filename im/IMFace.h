@@ -24,8 +24,8 @@ public:
     virtual void StartSession() = 0;
     // Logs out (waiting until the connection is closed) and deletes the controller.
     virtual void EndSession() = 0;
-    // Whether there is a session controller; what follows up to the hub asks it and answers
-    // safely between sessions.
+    // Whether there is a session controller. What the face asks of the controller answers safely
+    // between sessions.
     virtual bool HasSession() = 0;
     // The game windows' sign-in: the account and its password as typed, or a stored 16-byte
     // digest of it (isDigest); the sign-in for the role (false between sessions), which the
