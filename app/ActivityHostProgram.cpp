@@ -5,8 +5,7 @@
 #include "app/Neighbours.h"
 #include "app/UIHelper.h"
 #include "app/UserMessages.h"
-#include "behavior/BehUIHelper.h"
-#include "behavior/BehaviorServer.h"
+#include "behavior/BehaviorFace.h"
 #include "world/Avatar.h"
 #include "world/MBehControl.h"
 #include "world/WorldFace.h"
@@ -25,12 +24,7 @@ void ActivityHostProgram::FireEventArgs(const char* name, const char* argument)
 
 void ActivityHostProgram::ShowGains(int widget, const std::string& text)
 {
-    BehaviorServer* server = BehaviorServer::Instance();
-    if (!server)
-        return;
-    BehUIHelper* widgets = server->GetBehUIHelper();
-    widgets->GetDashboardVars()->SetString("actresult", text.c_str());
-    widgets->PlayWidget(widget);
+    Neighbours::Behavior().ShowActivityGains(widget, text);
 }
 
 uint32_t ActivityHostProgram::Now()

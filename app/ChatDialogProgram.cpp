@@ -126,14 +126,13 @@ void ChatDialogProgram::DispatchCommand(const char* name, int type, const int* p
 
 COLORREF ChatDialogProgram::Colour(int index)
 {
-    WTLUIServer* server = WTLUIServer::Instance();
-    return server != nullptr ? server->GetColor(index) : RGB(255, 255, 255);
+    return ui_ != nullptr ? ui_->GetColor(index) : RGB(255, 255, 255);
 }
 
 void ChatDialogProgram::DrawIcon(HDC dc, const RECT* rect, int image, bool grey)
 {
-    if (WTLUIServer* server = WTLUIServer::Instance())
-        server->DrawIcon(dc, rect, image, grey);
+    if (ui_ != nullptr)
+        ui_->DrawIcon(dc, rect, image, grey);
 }
 
 bool ChatDialogProgram::ReadPlacement(WINDOWPLACEMENT& placement)

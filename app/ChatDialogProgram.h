@@ -4,8 +4,13 @@
 
 #include "im/chat/CDialogChat.h"
 
+class WTLUIServer;
+
 class ChatDialogProgram : public CDialogChat::Host {
 public:
+    // The colours and icons are the UI server's (null: white and none).
+    explicit ChatDialogProgram(WTLUIServer* ui) : ui_(ui) {}
+
     bool IsLoggedIn() override;
     int OwnUserId() override;
     std::u16string OwnName() override;
@@ -18,4 +23,7 @@ public:
     COLORREF Colour(int index) override;
     void DrawIcon(HDC dc, const RECT* rect, int image, bool grey) override;
     bool ReadPlacement(WINDOWPLACEMENT& placement) override;
+
+private:
+    WTLUIServer* ui_;
 };

@@ -8,12 +8,10 @@
 
 #include "app/AppMessages.h"
 #include "app/PageBehaviorProgram.h"
-#include "app/PetStatusProgram.h"
 #include "app/RunClient.h"
 #include "foundation/script/KalventLink.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
-#include "ui/CHtmlPetStatus.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageBehaviors.h"
 
@@ -47,9 +45,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     RegisterPageBehaviors();
     static PageBehaviorProgram behaviorLink;
     SetPageBehaviorHost(&behaviorLink);
-    // The pet status panel reads the own pet through this.
-    static PetStatusProgram petStatusLink;
-    SetPetStatusSource(&petStatusLink);
     HTMLayoutAppendMasterCSS(reinterpret_cast<LPCBYTE>(kMasterCss), sizeof kMasterCss - 1);
     // Bound at start, as an imported library would be: a missing DLL shows on the log at once.
     KalventLink::Get();
@@ -59,7 +54,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
 
     if (richEdit != nullptr)
         FreeLibrary(richEdit);
-    SetPetStatusSource(nullptr);
     SetPageBehaviorHost(nullptr);
     SetHtmlWindowModule(nullptr);
     _Module.Term();

@@ -8,12 +8,10 @@
 #include "app/LaunchOptions.h"
 #include "app/MainServer.h"
 #include "app/DesktopFace.h"
-#include "app/MulticatProgram.h"
 #include "app/Neighbours.h"
 #include "app/UIHelper.h"
 #include "app/UserMessages.h"
 #include "behavior/BehaviorFace.h"
-#include "behavior/board/BehaviorQueue.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/core/Log.h"
@@ -27,15 +25,99 @@
 #include "ui/PageHelpers.h"
 #include "world/WorldFace.h"
 
-CBusinessInterface& GameServerProgram::Target() const
+void GameImProgram::SetCredentials(const std::string& userName, const std::string& password, bool isDigest)
 {
-    return Neighbours::ProgramClient();
+    Neighbours::IM().SetCredentials(userName, password, isDigest);
 }
 
-im_manager_t& GameImProgram::Target() const
+bool GameImProgram::Login(int roleId, const std::string& realm, int maxBuddyCnt)
 {
-    // GameShellProgram::ImSession hands this out only while there is a session.
-    return *Neighbours::IM().Session();
+    return Neighbours::IM().Login(roleId, realm, maxBuddyCnt);
+}
+
+void GameImProgram::Poll()
+{
+    Neighbours::IM().Poll();
+}
+
+int GameImProgram::GetConnectState() const
+{
+    return Neighbours::IM().ConnectState();
+}
+
+bool GameImProgram::IsLoggedIn() const
+{
+    return Neighbours::IM().IsLoggedIn();
+}
+
+void GameImProgram::SetTwoPetSession(multicat_t* session)
+{
+    Neighbours::IM().SetTwoPetSession(session);
+}
+
+PetInfo* GameImProgram::GetMyInfo()
+{
+    return Neighbours::IM().OwnRecord();
+}
+
+void GameImProgram::PublishMyInfo()
+{
+    Neighbours::IM().PublishMyInfo();
+}
+
+void GameImProgram::SetSignature(const std::string& text)
+{
+    Neighbours::IM().SetSignature(text);
+}
+
+void GameImProgram::SetPartnerJid(const std::string& jid)
+{
+    Neighbours::IM().SetPartnerAddress(jid);
+}
+
+const std::map<int, BuddyInfo>& GameImProgram::GetBuddyMap() const
+{
+    return Neighbours::IM().BuddyMap();
+}
+
+BuddyInfo* GameImProgram::FindBuddy(int userId)
+{
+    return Neighbours::IM().FindBuddy(userId);
+}
+
+void GameImProgram::RequestAddBuddy(const std::string& jid)
+{
+    Neighbours::IM().RequestAddBuddy(jid);
+}
+
+void GameImProgram::AddInfoCallback(buddy_callback_t* request)
+{
+    Neighbours::IM().AddInfoCallback(request);
+}
+
+void GameImProgram::RemoveInfoCallback(buddy_callback_t* request)
+{
+    Neighbours::IM().RemoveInfoCallback(request);
+}
+
+void GameImProgram::RequestPetInfo(buddy_callback_t& request, int userId)
+{
+    Neighbours::IM().RequestPetInfo(request, userId);
+}
+
+bool GameImProgram::IsInState(const char* names) const
+{
+    return Neighbours::IM().IsInVisitState(names);
+}
+
+void GameImProgram::FireVisitEvent(const std::string& event)
+{
+    Neighbours::IM().FireVisitEvent(event.c_str());
+}
+
+void GameImProgram::SetActivityName(const std::string& name)
+{
+    Neighbours::IM().SetActivityName(name);
 }
 
 std::string GameShellProgram::LaunchUser()
@@ -162,21 +244,12 @@ void GameShellProgram::ReplaceImSession()
 
 GameImHost* GameShellProgram::ImSession()
 {
-    return Neighbours::IM().Session() != nullptr ? &im_ : nullptr;
+    return Neighbours::IM().HasSession() ? &im_ : nullptr;
 }
 
 multicat_t* GameShellProgram::CreateTwoPetSession()
 {
-    // The session lives on the pets' host of the program's world and under the current IM
-    // manager, which takes it from the caller.
-    im_manager_t* im = Neighbours::IM().Session();
-    WorldFace& world = Neighbours::World();
-    if (im == nullptr || world.GetPetHost() == nullptr) {
-        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "no two-pet session: %s\n",
-            im == nullptr ? "no IM session" : "no pets' world");
-        return nullptr;
-    }
-    return new MulticatProgram(world, Neighbours::Behavior(), *im, Neighbours::ProgramClient());
+    return Neighbours::IM().NewTwoPetSession();
 }
 
 void GameShellProgram::ImSettings(std::string* realm, int* maxBuddyCnt)
@@ -222,7 +295,7 @@ void GameShellProgram::FireEventArgs(const char* name, const char* arguments)
 
 bool GameShellProgram::BehaviorServerRuns()
 {
-    return BehaviorQueue::Instance() != nullptr;
+    return Neighbours::Behavior().ServerRuns();
 }
 
 std::string GameShellProgram::TipText(const char* key)

@@ -5,23 +5,50 @@
 
 #include "game/kit/GameServerRelay.h"
 #include "game/kit/GameShell.h"
-#include "im/im_manager_t.h"
 #include "net/CBusinessInterface.h"
 
-// The game windows' game-server client: the process's, looked up at each call.
+// The game windows' game-server client: the one the shell is made with.
 class GameServerProgram final : public GameServerRelay<CBusinessInterface> {
+public:
+    explicit GameServerProgram(CBusinessInterface& client) : client_(client) {}
+
 protected:
-    CBusinessInterface& Target() const override;
+    CBusinessInterface& Target() const override { return client_; }
+
+private:
+    CBusinessInterface& client_;
 };
 
-// The game windows' IM session: the IM face's current controller, looked up at each call.
-class GameImProgram final : public GameImRelay<im_manager_t> {
-protected:
-    im_manager_t& Target() const override;
+// The game windows' IM session: the IM face's current controller, reached through the face at
+// each call.
+class GameImProgram final : public GameImHost {
+public:
+    void SetCredentials(const std::string& userName, const std::string& password, bool isDigest) override;
+    bool Login(int roleId, const std::string& realm, int maxBuddyCnt) override;
+    void Poll() override;
+    int GetConnectState() const override;
+    bool IsLoggedIn() const override;
+    void SetTwoPetSession(multicat_t* session) override;
+    PetInfo* GetMyInfo() override;
+    void PublishMyInfo() override;
+    void SetSignature(const std::string& text) override;
+    void SetPartnerJid(const std::string& jid) override;
+    const std::map<int, BuddyInfo>& GetBuddyMap() const override;
+    BuddyInfo* FindBuddy(int userId) override;
+    void RequestAddBuddy(const std::string& jid) override;
+    void AddInfoCallback(buddy_callback_t* request) override;
+    void RemoveInfoCallback(buddy_callback_t* request) override;
+    void RequestPetInfo(buddy_callback_t& request, int userId) override;
+    bool IsInState(const char* names) const override;
+    void FireVisitEvent(const std::string& event) override;
+    void SetActivityName(const std::string& name) override;
 };
 
 class GameShellProgram : public GameShell {
 public:
+    // The game windows' requests go to the client.
+    explicit GameShellProgram(CBusinessInterface& client) : client_(client) {}
+
     std::string LaunchUser() override;
     std::string LaunchPassword() override;
     std::string ClientType() override;

@@ -2,9 +2,14 @@
 
 #include "app/DesktopFace.h"
 #include "app/FrameworkFunctions.h"
+#ifdef _WIN32
+#include "app/MulticatProgram.h"
+#endif
 #include "app/Neighbours.h"
 #include "app/UIHelper.h"
 #include "behavior/BehaviorFace.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/NotBuiltYet.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/script/ScriptValInt.h"
 #include "world/WorldFace.h"
@@ -38,4 +43,23 @@ int IMHostProgram::AutoAwayMinutes()
 const PetLevelTable& IMHostProgram::Levels()
 {
     return Neighbours::World().Levels();
+}
+
+multicat_t* IMHostProgram::NewTwoPetSession(im_manager_t& session)
+{
+#ifndef _WIN32
+    // The pets on the desktop need windows.
+    (void)session;
+    LogNotBuiltYet("two-pet session");
+    return nullptr;
+#else
+    // The session lives on the pets' host of the program's world and under the controller, which
+    // takes it from the caller.
+    WorldFace& world = Neighbours::World();
+    if (world.GetPetHost() == nullptr) {
+        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "no two-pet session: no pets' world\n");
+        return nullptr;
+    }
+    return new MulticatProgram(world, Neighbours::Behavior(), session, client_);
+#endif
 }

@@ -1,13 +1,18 @@
 // The shell's answers to what instant messaging asks: the own IM record from the game-server
 // client's selected role and profile, the pet events of a visit as script events, the tips of the
-// program's message file said by the pet, the idle minutes of the system value table and the
-// world's level table.
+// program's message file said by the pet, the idle minutes of the system value table, the world's
+// level table and the two-pet session over the pets' host of the program's world.
 #pragma once
 
 #include "im/IMHost.h"
 
+class CBusinessInterface;
+
 class IMHostProgram final : public IMHost {
 public:
+    // The two-pet sessions send their fight rounds through the client.
+    explicit IMHostProgram(CBusinessInterface& client) : client_(client) {}
+
     void FillOwnRecord(PetInfo& own) override;
     void RaisePetEvent(const char* event, const char* attribute) override;
     std::string TipText(const char* key) override;
@@ -16,4 +21,8 @@ public:
     int AutoAwayMinutes() override;
     // The world's game tables.
     const PetLevelTable& Levels() override;
+    multicat_t* NewTwoPetSession(im_manager_t& session) override;
+
+private:
+    CBusinessInterface& client_;
 };

@@ -48,7 +48,7 @@ IMDialog* MainServer::WTLDialogCreator::Create(IMMsg* message)
     if (message == nullptr)
         return nullptr;
     if (message->GetKind() == IMMsg::kChat)
-        return new CDialogChat(std::make_unique<ChatDialogProgram>());
+        return new CDialogChat(std::make_unique<ChatDialogProgram>(&ui_));
     if (message->GetKind() == IMMsg::kGameWindow)
         return Neighbours::GameWindows().CreateGameWindow(message);
     return nullptr;
@@ -100,7 +100,7 @@ void MainServer::GiveDialogCreator()
     IMServer* hub = framework_.GetIMServer();
     if (hub == nullptr || hub == creatorHub_)
         return;
-    hub->AddDialogCreator(new WTLDialogCreator());
+    hub->AddDialogCreator(new WTLDialogCreator(uiServer_));
     creatorHub_ = hub;
 }
 

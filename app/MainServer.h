@@ -23,7 +23,12 @@ public:
     // Makes the chat dialog or the game window that an IM message needs.
     class WTLDialogCreator : public IMServer::IMDialogCreator {
     public:
+        // The chat dialogs draw in the UI server's colours.
+        explicit WTLDialogCreator(WTLUIServer& ui) : ui_(ui) {}
         IMDialog* Create(IMMsg* message) override;
+
+    private:
+        WTLUIServer& ui_;
     };
 
     // The framework makes the foundation's servers with the makers.

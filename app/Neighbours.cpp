@@ -13,6 +13,7 @@
 #include "app/PackageHostProgram.h"
 #include "app/PaperDollHostProgram.h"
 #include "app/PetInfoHostProgram.h"
+#include "app/PetStatusProgram.h"
 #include "app/PhotoHostProgram.h"
 #include "game/GameWindowsProgram.h"
 #include "game/kit/GameHosts.h"
@@ -49,6 +50,14 @@ Face& Choose(Face& program)
     return installed != nullptr ? *installed : program;
 }
 
+// The process's game-server client itself, made on first use and again after the framework's end
+// destroyed it: the faces made here over it send requests and read caches that its face does not
+// carry.
+CBusinessInterface& ProgramClient()
+{
+    return *CBusinessInterface::Instance();
+}
+
 // The program's own faces, which the others are made over: never a test's, which may go before
 // them.
 BehaviorProgram& ProgramBehavior()
@@ -59,7 +68,7 @@ BehaviorProgram& ProgramBehavior()
 
 IMProgram& ProgramIM()
 {
-    static IMHostProgram shell;
+    static IMHostProgram shell(ProgramClient());
     static IMProgram program(ProgramBehavior(), ProgramClient(), &shell);
     return program;
 }
@@ -67,7 +76,7 @@ IMProgram& ProgramIM()
 #ifdef _WIN32
 GameShellProgram& ProgramGameShell()
 {
-    static GameShellProgram shell;
+    static GameShellProgram shell(ProgramClient());
     return shell;
 }
 
@@ -148,7 +157,8 @@ UIFace& UI()
     // The window framework needs windows: the Windows-free build has a face without them.
 #ifdef _WIN32
     static HtmlMenuProgram menuHost;
-    static UIProgram program(&menuHost);
+    static PetStatusProgram petStatus;
+    static UIProgram program(&menuHost, &petStatus);
 #else
     static UIWithoutWindows program;
 #endif
@@ -184,11 +194,6 @@ GameClientFace& GameClient()
 {
     GameClientFace* installed = Installed<GameClientFace>();
     return installed != nullptr ? *installed : ProgramClient();
-}
-
-CBusinessInterface& ProgramClient()
-{
-    return *CBusinessInterface::Instance();
 }
 
 DesktopFace& Desktop()

@@ -6,7 +6,6 @@
 #pragma once
 
 class BehaviorFace;
-class CBusinessInterface;
 class DesktopFace;
 class GameClientFace;
 class GameWindowsFace;
@@ -30,10 +29,6 @@ GameWindowsFace& GameWindows();
 void EndGameWindows();
 GameClientFace& GameClient();
 DesktopFace& Desktop();
-
-// The process's game-server client itself, made on first use: the game windows and the pet status
-// send requests and read caches that the face does not carry.
-CBusinessInterface& ProgramClient();
 
 // The face to use instead of the program's; null puts the program's back.
 void Install(WorldFace* face);

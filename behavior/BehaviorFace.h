@@ -53,6 +53,10 @@ public:
     // The fight's score widget with the board's texts "uipkres" and "actresult" (nothing without
     // a server).
     virtual void ShowPkScore(const std::string& result, const std::string& text) = 0;
+    // A score widget of an activity with the board's text "actresult" (nothing without a server).
+    virtual void ShowActivityGains(int widget, const std::string& text) = 0;
+    // Whether a behaviour server runs and takes behaviours.
+    virtual bool ServerRuns() = 0;
     // The event board's filter: the board owns it from then on (null removes the one it has);
     // without a server it is deleted.
     virtual void SetEventFilter(DashBoardBase::EventFilter* filter) = 0;

@@ -1,5 +1,7 @@
 #include "behavior/BehaviorProgram.h"
 
+#include "behavior/board/BehaviorQueue.h"
+
 #include "behavior/BehUIHelper.h"
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorServer.h"
@@ -183,6 +185,21 @@ void BehaviorProgram::ShowPkScore(const std::string& result, const std::string& 
     widgets->GetDashboardVars()->SetString("uipkres", result.c_str());
     widgets->GetDashboardVars()->SetString("actresult", text.c_str());
     widgets->PlayWidget(BehUIHelper::kPkResult);
+}
+
+void BehaviorProgram::ShowActivityGains(int widget, const std::string& text)
+{
+    BehaviorServer* server = BehaviorServer::Instance();
+    if (server == nullptr)
+        return;
+    BehUIHelper* widgets = server->GetBehUIHelper();
+    widgets->GetDashboardVars()->SetString("actresult", text.c_str());
+    widgets->PlayWidget(widget);
+}
+
+bool BehaviorProgram::ServerRuns()
+{
+    return BehaviorQueue::Instance() != nullptr;
 }
 
 void BehaviorProgram::SetEventFilter(DashBoardBase::EventFilter* filter)

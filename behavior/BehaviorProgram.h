@@ -36,6 +36,8 @@ public:
     TalkScriptDb* HostTalkDb() override;
     bool PlayScriptEntry(const TlkScriptEntry& entry, int priority, std::string* displayName) override;
     void ShowPkScore(const std::string& result, const std::string& text) override;
+    void ShowActivityGains(int widget, const std::string& text) override;
+    bool ServerRuns() override;
     void SetEventFilter(DashBoardBase::EventFilter* filter) override;
     void PresenceChanged(int oldState, int newState, int message) override;
     void CloseGlobalViewers() override;

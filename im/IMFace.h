@@ -3,14 +3,16 @@
 // answer is IMProgram; what IM asks of the shell in turn is its IMHost.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "foundation/core/WindowTypes.h"
 
 class IMServer;
-class im_manager_t;
 class IMMsg;
+class buddy_callback_t;
+class multicat_t;
 struct BuddyInfo;
 struct PetInfo;
 
@@ -22,9 +24,31 @@ public:
     virtual void StartSession() = 0;
     // Logs out (waiting until the connection is closed) and deletes the controller.
     virtual void EndSession() = 0;
-    // The current session controller, for the game windows' sign-in and the two-pet session they
-    // make over it; null between sessions.
-    virtual im_manager_t* Session() = 0;
+    // Whether there is a session controller. What the face asks of the controller answers safely
+    // between sessions.
+    virtual bool HasSession() = 0;
+    // The game windows' sign-in: the account and its password as typed, or a stored 16-byte
+    // digest of it (isDigest); the sign-in for the role (false between sessions), which the
+    // caller polls until ConnectState leaves 19 (connecting; -1 without a client).
+    virtual void SetCredentials(const std::string& userName, const std::string& password, bool isDigest) = 0;
+    virtual bool Login(int roleId, const std::string& realm, int maxBuddyCnt) = 0;
+    virtual int ConnectState() = 0;
+    // A two-pet session made by the shell over the current controller (null between sessions or
+    // when the shell makes none); the controller takes it through SetTwoPetSession, which
+    // deletes it between sessions.
+    virtual multicat_t* NewTwoPetSession() = 0;
+    virtual void SetTwoPetSession(multicat_t* session) = 0;
+    // Stores the signature on the server and in the own record.
+    virtual void SetSignature(const std::string& text) = 0;
+    // The roster by user id (empty between sessions) and one of its cards (null when none).
+    virtual const std::map<int, BuddyInfo>& BuddyMap() = 0;
+    virtual BuddyInfo* FindBuddy(int userId) = 0;
+    // The pending pet-record requests of the session's client, and a request started.
+    virtual void AddInfoCallback(buddy_callback_t* request) = 0;
+    virtual void RemoveInfoCallback(buddy_callback_t* request) = 0;
+    virtual void RequestPetInfo(buddy_callback_t& request, int userId) = 0;
+    // The name of the activity shown with "work", "game", "train" and "learn".
+    virtual void SetActivityName(const std::string& name) = 0;
     // The IM hub the framework starts, owns and ticks; null when there is none.
     virtual IMServer* NewServer(HWND mainWindow) = 0;
 

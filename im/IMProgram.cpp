@@ -8,10 +8,12 @@
 #include "im/CDialogMsg.h"
 #include "im/CDialogTest.h"
 #include "im/IMMsg.h"
+#include "im/IMHost.h"
 #include "im/IMServer.h"
 #include "im/ImSettings.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
+#include "im/multicat_t.h"
 
 namespace {
 
@@ -60,9 +62,89 @@ void IMProgram::EndSession()
     }
 }
 
-im_manager_t* IMProgram::Session()
+bool IMProgram::HasSession()
 {
-    return im_manager_t::Instance();
+    return im_manager_t::Instance() != nullptr;
+}
+
+void IMProgram::SetCredentials(const std::string& userName, const std::string& password, bool isDigest)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->SetCredentials(userName, password, isDigest);
+}
+
+bool IMProgram::Login(int roleId, const std::string& realm, int maxBuddyCnt)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr && im->Login(roleId, realm, maxBuddyCnt);
+}
+
+int IMProgram::ConnectState()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetConnectState() : -1;
+}
+
+multicat_t* IMProgram::NewTwoPetSession()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    if (im == nullptr || shell_ == nullptr) {
+        Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "no two-pet session: %s\n",
+            im == nullptr ? "no IM session" : "no shell");
+        return nullptr;
+    }
+    return shell_->NewTwoPetSession(*im);
+}
+
+void IMProgram::SetTwoPetSession(multicat_t* session)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->SetTwoPetSession(session);
+    else
+        delete session;
+}
+
+void IMProgram::SetSignature(const std::string& text)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->SetSignature(text);
+}
+
+const std::map<int, BuddyInfo>& IMProgram::BuddyMap()
+{
+    static const std::map<int, BuddyInfo> kNone;
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->GetBuddyMap() : kNone;
+}
+
+BuddyInfo* IMProgram::FindBuddy(int userId)
+{
+    im_manager_t* im = im_manager_t::Instance();
+    return im != nullptr ? im->FindBuddy(userId) : nullptr;
+}
+
+void IMProgram::AddInfoCallback(buddy_callback_t* request)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->AddInfoCallback(request);
+}
+
+void IMProgram::RemoveInfoCallback(buddy_callback_t* request)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->RemoveInfoCallback(request);
+}
+
+void IMProgram::RequestPetInfo(buddy_callback_t& request, int userId)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->RequestPetInfo(request, userId);
+}
+
+void IMProgram::SetActivityName(const std::string& name)
+{
+    if (im_manager_t* im = im_manager_t::Instance())
+        im->SetActivityName(name);
 }
 
 IMServer* IMProgram::NewServer(HWND mainWindow)

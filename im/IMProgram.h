@@ -23,7 +23,19 @@ public:
 
     void StartSession() override;
     void EndSession() override;
-    im_manager_t* Session() override;
+    bool HasSession() override;
+    void SetCredentials(const std::string& userName, const std::string& password, bool isDigest) override;
+    bool Login(int roleId, const std::string& realm, int maxBuddyCnt) override;
+    int ConnectState() override;
+    multicat_t* NewTwoPetSession() override;
+    void SetTwoPetSession(multicat_t* session) override;
+    void SetSignature(const std::string& text) override;
+    const std::map<int, BuddyInfo>& BuddyMap() override;
+    BuddyInfo* FindBuddy(int userId) override;
+    void AddInfoCallback(buddy_callback_t* request) override;
+    void RemoveInfoCallback(buddy_callback_t* request) override;
+    void RequestPetInfo(buddy_callback_t& request, int userId) override;
+    void SetActivityName(const std::string& name) override;
     IMServer* NewServer(HWND mainWindow) override;
 
     void PublishMyInfo() override;

@@ -11,8 +11,6 @@
 
 namespace {
 
-PetStatusHost* g_source = nullptr;
-
 std::string Fraction(int value, int maximum)
 {
     char text[32];
@@ -34,16 +32,6 @@ std::map<int, std::string> LoadMoodTable()
 }
 
 }  // namespace
-
-void SetPetStatusSource(PetStatusHost* source)
-{
-    g_source = source;
-}
-
-PetStatusHost* GetPetStatusSource()
-{
-    return g_source;
-}
 
 void CHtmlPetStatus::ShowTip(int show)
 {

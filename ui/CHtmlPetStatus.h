@@ -63,7 +63,3 @@ private:
 
     PetStatusHost* source_;
 };
-
-// The source the program's panels read (the shell installs it at start; null removes it).
-void SetPetStatusSource(PetStatusHost* source);
-PetStatusHost* GetPetStatusSource();

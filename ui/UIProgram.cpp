@@ -56,7 +56,7 @@ void UIProgram::OpenAboutWindow(HWND parent, int show)
 
 PetStatusPanel* UIProgram::NewPetStatusPanel()
 {
-    return new CHtmlPetStatus(GetPetStatusSource());
+    return new CHtmlPetStatus(petStatus_);
 }
 
 void UIProgram::PlaceBesideTrayButton(HWND window, const char* tipText)

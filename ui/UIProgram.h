@@ -6,12 +6,17 @@
 #include "ui/UIFace.h"
 
 class HtmlMenuHost;
+class PetStatusHost;
 
 class UIProgram : public UIFace {
 public:
-    // The menu's built-in items reach the program through the host (not owned; null: they do
-    // nothing).
-    explicit UIProgram(HtmlMenuHost* menuHost = nullptr) : menuHost_(menuHost) {}
+    // The menu's built-in items reach the program through the host, the pet status panels read
+    // the own pet through the other (neither owned; null: they do nothing, the panel shows no
+    // pet).
+    explicit UIProgram(HtmlMenuHost* menuHost = nullptr, PetStatusHost* petStatus = nullptr)
+        : menuHost_(menuHost), petStatus_(petStatus)
+    {
+    }
 
     // Title and text are narrow (GBK) and read as markup.
     INT_PTR ShowHtmlBox(const char* page, const char* title, const char* text, HWND parent) override;
@@ -20,11 +25,12 @@ public:
     bool IsHtmlMenuOpen() override;
     void PostToAllHtmlWindows(UINT message, WPARAM wParam) override;
     void OpenAboutWindow(HWND parent, int show) override;
-    // A CHtmlPetStatus over the installed pet status source.
+    // A CHtmlPetStatus over the pet status host.
     PetStatusPanel* NewPetStatusPanel() override;
     // At the tray button; at the cursor when the tray cannot be read.
     void PlaceBesideTrayButton(HWND window, const char* tipText) override;
 
 private:
     HtmlMenuHost* menuHost_;
+    PetStatusHost* petStatus_;
 };

@@ -152,7 +152,8 @@ TEST_F(CopyPetInfoTest, TheShellsImSideRaisesEventsSaysTipsAndKeepsTheIdleMinute
     fakes.world.events["twopet"] = {"TwoPet", 60, 1};
     fakes.desktop.running = [] { return true; };
     fakes.desktop.tips["IDS_TIP_ADDEDASBUDDY"] = "%s and %s";
-    IMHostProgram shell;
+    CBusinessInterface client;
+    IMHostProgram shell(client);
     shell.RaisePetEvent("twopet", "travelstart");
     ASSERT_EQ(1u, fakes.behavior.posted.size());
     EXPECT_STREQ("TwoPet", fakes.behavior.posted[0]->GetString("evtstring", "?"));

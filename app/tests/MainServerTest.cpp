@@ -14,7 +14,9 @@
 #include "im/chat/CDialogChat.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
+#include "testing/TempFolder.h"
 #include "testing/gtest.h"
+#include "ui/WTLUIServer.h"
 
 namespace {
 
@@ -239,7 +241,9 @@ TEST_F(MainServerTest, AReplyClaimedByAnEarlierReceiverIsNotTheWaits)
 
 TEST(MainServerDialogCreator, MakesTheChatDialogForChatLinesOnly)
 {
-    MainServer::WTLDialogCreator creator;
+    TempFolder folder;
+    WTLUIServer colours(folder.Path() + "absent.ini");
+    MainServer::WTLDialogCreator creator(colours);
     IMMsg chat(5, u"hi", IMMsg::kChat, 1);
     std::unique_ptr<IMDialog> dialog(creator.Create(&chat));
     EXPECT_NE(dynamic_cast<CDialogChat*>(dialog.get()), nullptr);

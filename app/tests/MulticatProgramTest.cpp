@@ -17,6 +17,7 @@
 #include "app/MulticatHostProgram.h"
 #include "app/MulticatProgram.h"
 #include "app/tests/ShellFakes.h"
+#include "game/kit/GameImHost.h"
 #include "behavior/BehaviorProgram.h"
 #include "behavior/BehaviorServer.h"
 #include "behavior/SceneStage.h"
@@ -280,10 +281,11 @@ protected:
 public:
     // The table's cases reach these.
     ProtocolDispatcher replies;
-    WorldProgram world{Neighbours::IM(), Neighbours::ProgramClient()};
-    IMHostProgram imShell;
-    IMProgram imFace{Neighbours::Behavior(), Neighbours::ProgramClient(), &imShell};
-    GameShellProgram shell;
+    CBusinessInterface client;
+    WorldProgram world{Neighbours::IM(), client};
+    IMHostProgram imShell{client};
+    IMProgram imFace{Neighbours::Behavior(), client, &imShell};
+    GameShellProgram shell{client};
     size_t baseHandles = 0;
 };
 
@@ -363,3 +365,35 @@ TEST_F(MulticatProgramTest, WithoutAnIMSessionOrWithAnotherWorldNoneIsMade)
 }
 
 }  // namespace
+
+// The game windows' IM host reaches the controller through the face while there is one; between
+// sessions there is none to hand out, the face answers safely and a session handed to it goes.
+TEST_F(MulticatProgramTest, TheGameWindowsReachTheControllerThroughTheFace)
+{
+    GameImHost* im = shell.ImSession();
+    ASSERT_NE(im, nullptr);
+    im_manager_t* controller = im_manager_t::Instance();
+    EXPECT_EQ(im->GetMyInfo(), controller->GetMyInfo());
+    im->SetSignature("sig");
+    EXPECT_EQ(controller->GetMyInfo()->Signature(), "sig");
+    im->SetPartnerJid("pal@pets.example");
+    ASSERT_NE(controller->GetPartner(), nullptr);
+    EXPECT_EQ(controller->GetPartner()->jid, "pal@pets.example");
+    EXPECT_EQ(im->GetConnectState(), -1) << "no client before the sign-in";
+    EXPECT_FALSE(im->IsLoggedIn());
+    EXPECT_EQ(&im->GetBuddyMap(), &controller->GetBuddyMap());
+
+    controller->StartVisitClient();
+    multicat_t* orphan = shell.CreateTwoPetSession();
+    ASSERT_NE(orphan, nullptr);
+    ASSERT_EQ(Alive(), 1u);
+    imFace.EndSession();
+    EXPECT_EQ(shell.ImSession(), nullptr);
+    EXPECT_FALSE(imFace.Login(1, "pets.example", 100));
+    EXPECT_EQ(imFace.ConnectState(), -1);
+    EXPECT_TRUE(imFace.BuddyMap().empty());
+    EXPECT_EQ(imFace.FindBuddy(1), nullptr);
+    imFace.SetTwoPetSession(orphan);
+    EXPECT_EQ(Alive(), 0u) << "the session is destroyed";
+    EXPECT_EQ(world.GetTwoPetSession(), nullptr);
+}

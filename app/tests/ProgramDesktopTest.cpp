@@ -63,9 +63,9 @@ TEST(ChatDialogProgramTest, SendKeyComesFromTheAccountsSettingsFile)
     ScriptServer script(nullptr);
     Installed<FakeDesktop> desktop{log};
     desktop.values = &script.GetSysValues();
-    EXPECT_EQ(ChatDialogProgram().SendMsgKey(), -1) << "no data root: no settings file";
+    EXPECT_EQ(ChatDialogProgram(nullptr).SendMsgKey(), -1) << "no data root: no settings file";
     script.GetSysValues().SetString(kSysRootFolder, root);
-    EXPECT_EQ(ChatDialogProgram().SendMsgKey(), 0);
+    EXPECT_EQ(ChatDialogProgram(nullptr).SendMsgKey(), 0);
 }
 
 TEST(ProgramDesktopTest, StringTableTextsByIdNeverWrapPastSixteenBits)

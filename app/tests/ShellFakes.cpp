@@ -12,6 +12,7 @@
 #include "gfx/server/GfxServer.h"
 #include "im/IMMsg.h"
 #include "im/IMServer.h"
+#include "im/multicat_t.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
 
@@ -281,6 +282,12 @@ IMServer* FakeIM::NewServer(HWND mainWindow)
 {
     log_.Record("new IMServer");
     return new Recorded<IMServer>(log_, "IMServer", mainWindow);
+}
+
+void FakeIM::SetTwoPetSession(multicat_t* session)
+{
+    log_.Record("IM.SetTwoPetSession");
+    delete session;
 }
 
 bool FakeIM::IsInVisitState(const char* names)

@@ -204,6 +204,11 @@ public:
     TalkScriptDb* HostTalkDb() override { return nullptr; }
     bool PlayScriptEntry(const TlkScriptEntry&, int, std::string*) override { return false; }
     void ShowPkScore(const std::string&, const std::string&) override {}
+    void ShowActivityGains(int widget, const std::string& text) override
+    {
+        log_.Record("ActivityGains " + std::to_string(widget) + " " + text);
+    }
+    bool ServerRuns() override { return false; }
     void SetEventFilter(DashBoardBase::EventFilter* filter) override { delete filter; }
     void PresenceChanged(int, int, int) override {}
     void CloseGlobalViewers() override { log_.Record("CloseGlobalViewers"); }
@@ -278,7 +283,29 @@ public:
 
     void StartSession() override { log_.Record("IM.StartSession"); }
     void EndSession() override { log_.Record("IM.EndSession"); }
-    im_manager_t* Session() override { return nullptr; }
+    bool HasSession() override { return hasSession; }
+    void SetCredentials(const std::string& userName, const std::string&, bool) override
+    {
+        log_.Record("IM.SetCredentials " + userName);
+    }
+    bool Login(int roleId, const std::string&, int) override
+    {
+        log_.Record("IM.Login " + std::to_string(roleId));
+        return false;
+    }
+    int ConnectState() override { return -1; }
+    multicat_t* NewTwoPetSession() override { return nullptr; }
+    void SetTwoPetSession(multicat_t* session) override;
+    void SetSignature(const std::string& text) override { log_.Record("IM.SetSignature " + text); }
+    const std::map<int, BuddyInfo>& BuddyMap() override { return noBuddies_; }
+    BuddyInfo* FindBuddy(int) override { return nullptr; }
+    void AddInfoCallback(buddy_callback_t*) override {}
+    void RemoveInfoCallback(buddy_callback_t*) override {}
+    void RequestPetInfo(buddy_callback_t&, int userId) override
+    {
+        log_.Record("IM.RequestPetInfo " + std::to_string(userId));
+    }
+    void SetActivityName(const std::string& name) override { log_.Record("IM.SetActivityName " + name); }
     IMServer* NewServer(HWND mainWindow) override;
     void PublishMyInfo() override { log_.Record("PublishMyInfo"); }
     void Poll() override { log_.Record("PollIM"); }
@@ -334,6 +361,7 @@ public:
 
 private:
     ShellLog& log_;
+    const std::map<int, BuddyInfo> noBuddies_;
 };
 
 class FakeUI : public UIFace {

@@ -110,10 +110,7 @@ void PostUICommand(const char* word, int first = 0)
 // The roster's entry of the account, online; null while there is none.
 const BuddyInfo* OnlineBuddy(const std::string& account)
 {
-    im_manager_t* im = Neighbours::IM().Session();
-    if (!im)
-        return nullptr;
-    for (const auto& [id, buddy] : im->GetBuddyMap())
+    for (const auto& [id, buddy] : Neighbours::IM().BuddyMap())
         if (buddy.presence != 0 && lstrcmpiA(buddy.jid.substr(0, buddy.jid.find('@')).c_str(), account.c_str()) == 0)
             return &buddy;
     return nullptr;
@@ -315,9 +312,8 @@ struct Together {
             std::string name = std::string("two-clients-gave-up-") + marks.own + ".png";
             Shot(name.c_str());
             std::string roster;
-            if (im_manager_t* im = Neighbours::IM().Session())
-                for (const auto& [id, buddy] : im->GetBuddyMap())
-                    roster += " " + buddy.jid + ":" + std::to_string(buddy.presence);
+            for (const auto& [id, buddy] : Neighbours::IM().BuddyMap())
+                roster += " " + buddy.jid + ":" + std::to_string(buddy.presence);
             Fail(std::string("gave up at \"") + at + "\"; roster" + roster);
             return;
         }

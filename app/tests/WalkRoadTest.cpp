@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "app/PageBehaviorProgram.h"
-#include "app/PetStatusProgram.h"
 #include "app/tests/WalkDriver.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/sys/SysUtil.h"
@@ -552,16 +551,14 @@ void PlanTheWalk(Walk& walk)
 namespace {
 
 // What the program's entry point links before it runs the client: the page behaviours and the
-// shell behind them, the pet status panel's source, the module's loops. Kept
+// shell behind them, the module's loops. Kept
 // until the process ends, as the program keeps them: the program's own objects made later go first.
 void LinkAsTheProgramDoes()
 {
     static PageBehaviorProgram behaviors;
-    static PetStatusProgram petStatus;
     SetHtmlWindowModule(&_Module);
     RegisterPageBehaviors();
     SetPageBehaviorHost(&behaviors);
-    SetPetStatusSource(&petStatus);
 }
 
 TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)

@@ -62,6 +62,7 @@ public:
         return true;
     }
     int AutoAwayMinutes() override { return 9; }
+    multicat_t* NewTwoPetSession(im_manager_t&) override { return nullptr; }
     const PetLevelTable& Levels() override { return levels; }
 
     // Ten points of experience a level.

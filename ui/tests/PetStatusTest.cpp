@@ -216,13 +216,12 @@ TEST_F(PetStatus, HidesOnItsTimerAndWhenAnotherWindowTakesTheActivation)
     EXPECT_NE(panel.Create(nullptr), nullptr);
 }
 
-TEST(PetStatusPanelFace, TheFaceMakesAPanelOverTheInstalledSource)
+TEST(PetStatusPanelFace, TheFaceMakesAPanelOverTheSourceItIsGiven)
 {
     HtmlWindowFixture fixture({{"petstatu.htm", StatusPage()}});
     FixturePet source;
     source.pet = SamplePet();
-    SetPetStatusSource(&source);
-    UIProgram ui;
+    UIProgram ui(nullptr, &source);
     std::unique_ptr<PetStatusPanel> panel(ui.NewPetStatusPanel());
     ASSERT_NE(panel, nullptr);
     HWND window = panel->Create(nullptr);
@@ -230,7 +229,6 @@ TEST(PetStatusPanelFace, TheFaceMakesAPanelOverTheInstalledSource)
     EXPECT_EQ(source.calls, 1);
     panel->ShowTip(SW_HIDE);
     EXPECT_FALSE(IsWindowVisible(window));
-    SetPetStatusSource(nullptr);
 }
 
 }  // namespace
