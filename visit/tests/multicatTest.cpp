@@ -1,7 +1,7 @@
 // Two two-pet sessions wired to each other: their program messages travel through an in-memory IM
 // link (each side's messages delivered to the other, as the visit client would), their fight
 // requests through the loopback game server. Each side has its own world, pets, behaviour queue,
-// reply dispatcher and game-server client; the process-wide pieces (avatar sources, behaviour
+// reply dispatcher and game-server client; the process-wide pieces (level table, behaviour
 // queue) are switched to a side before anything of that side runs.
 #include <cstdio>
 #include <deque>
@@ -36,6 +36,7 @@
 #include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "world/AvatarHost.h"
+#include "world/WorldLevelTable.h"
 #include "world/MBehControl.h"
 #include "visit/MulticatHost.h"
 #include "petrec/PetRules.h"
@@ -361,7 +362,7 @@ struct Side {
     void Use()
     {
         g_currentHost.side = &host;
-        AvatarHost::Install(&sources);
+        PetLevelTable::Install(&levels);
         BehaviorQueue::SetInstance(&queue);
     }
     const std::string& Fsm() const { return session->CurrentPkState(); }
@@ -369,9 +370,10 @@ struct Side {
     std::string jid;
     WorldMgr world;
     Sources sources{world};
+    WorldLevelTable levels{world};
     Queue queue;
     HostLinks hostLinks;
-    MBehControl host{world};
+    MBehControl host{world, &sources};
     ProtocolDispatcher dispatcher;
     Replies replies;
     CBusinessInterface client;
@@ -432,7 +434,7 @@ protected:
         b.reset();
         behaviours.reset();
         g_currentHost.side = nullptr;
-        AvatarHost::Install(nullptr);
+        PetLevelTable::Install(nullptr);
         BehaviorQueue::SetInstance(nullptr);
         script.Shutdown();
     }

@@ -9,13 +9,12 @@
 
 WorldProgram::WorldProgram(IMFace& im, CBusinessInterface& client) : sources_(world_, im, client)
 {
-    AvatarHost::Install(&sources_);
+    PetLevelTable::Install(&levels_);
 }
 
 WorldProgram::~WorldProgram()
 {
-    if (AvatarHost::Current() == &sources_)
-        AvatarHost::Install(nullptr);
+    PetLevelTable::Install(nullptr);
 }
 
 bool WorldProgram::InitWorld()

@@ -6,6 +6,7 @@
 #include "world/program/AvatarProgram.h"
 #include "world/MBehControl.h"
 #include "world/WorldFace.h"
+#include "world/WorldLevelTable.h"
 #include "world/WorldMgr.h"
 
 class CBusinessInterface;
@@ -14,8 +15,8 @@ class multicat_t;
 
 class WorldProgram : public WorldFace {
 public:
-    // Installs the desktop pets' host over this world's tables, instant messaging's records and the
-    // game-server client while it lives.
+    // The desktop pets are made with a host over this world's tables, instant messaging's records
+    // and the game-server client; the level rules read this world's tables while it lives.
     WorldProgram(IMFace& im, CBusinessInterface& client);
     ~WorldProgram() override;
     WorldProgram(const WorldProgram&) = delete;
@@ -67,6 +68,7 @@ public:
 private:
     WorldMgr world_;
     AvatarProgram sources_;
-    MBehControl host_{world_};
+    WorldLevelTable levels_{world_};
+    MBehControl host_{world_, &sources_};
     multicat_t* session_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "testing/gtest.h"
 #include "world/AvatarHost.h"
 #include "world/MBehControl.h"
+#include "world/WorldLevelTable.h"
 #include "world/WorldMgr.h"
 
 namespace {
@@ -27,8 +28,8 @@ const char kPartner[] = "Buddy@felbix.test/felbix";
 
 class FakeSources : public AvatarHost {
 public:
-    explicit FakeSources(const WorldMgr& world) : world_(world) { Install(this); }
-    ~FakeSources() override { Install(nullptr); }
+    explicit FakeSources(const WorldMgr& world) : world_(world), levels_(world) { PetLevelTable::Install(&levels_); }
+    ~FakeSources() override { PetLevelTable::Install(nullptr); }
 
     PetInfo own, partner, spare;
     PetInfo npcs[900];
@@ -52,6 +53,7 @@ public:
 
 private:
     const WorldMgr& world_;
+    WorldLevelTable levels_;
 };
 
 // The shell as the host reaches it: every call is one line.
@@ -166,7 +168,7 @@ protected:
     FakeSources sources{world};
     FakeServer server;
     FakeLinks links;
-    MBehControl host{world};
+    MBehControl host{world, &sources};
     int alive = 0;
 };
 
@@ -245,7 +247,7 @@ TEST_F(MBehControlTest, TheHostVetoesBehavioursByWhoIsOnTheDesktop)
     const char* names[] = {"first", "second", "third"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MBehControl control(world);
+        MBehControl control(world, &sources);
         control.SetHost(&links);
         control.AttachQueue(&server);
         control.ResetAvatars();
