@@ -89,12 +89,7 @@ void CHtmSelectPet::OnPageMade()
     // source the row's texts stand for the pet.
     if (dolls_ && page) {
         doll_ = std::make_unique<CPaperDoll>(dolls_);
-        RECT area{0, 0, 1, 1};
-        preview_ = doll_->Create(page, area, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-        if (!AttachPetPreview(*this, preview_) && preview_) {
-            ::DestroyWindow(preview_);
-            preview_ = nullptr;
-        }
+        preview_ = doll_->CreateOverSkin(*this, page);
     }
     client->Poll();
     client->GetRoles();

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "game/kit/CWinFlash.h"
+#include "ui/HtmlWindowSupport.h"
+#include "ui/PetPreview.h"
 
 class AvatarPreview;
 class PaperDollHost;
@@ -31,6 +33,20 @@ public:
         MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
         MESSAGE_HANDLER(kMovieCommandMessage, OnMovieCommand)
     END_MSG_MAP()
+
+    // The preview made as a child of the window's page and laid on its skin's avatar part; null,
+    // with nothing left made, when it cannot be made or the skin has no avatar part.
+    template <class TWindow>
+    HWND CreateOverSkin(TWindow& window, HWND page)
+    {
+        RECT area{0, 0, 1, 1};
+        HWND preview = Create(page, area, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        if (!AttachPetPreview(window, preview) && preview) {
+            ::DestroyWindow(preview);
+            return nullptr;
+        }
+        return preview;
+    }
 
     // Shows the pet with its species' background; x and bottomMargin move the model right and up
     // from the middle of the client area; keepView keeps the turn and the point of the animation of

@@ -362,12 +362,7 @@ void CHtmlAttrib::FillEquipmentTab()
     // The turning pet over the page's avatar area, made on the first visit.
     HWND mainPage = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
     if (doll_ && !preview_ && mainPage) {
-        RECT area{0, 0, 1, 1};
-        preview_ = doll_->Create(mainPage, area, nullptr, kPopupStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-        if (!AttachPetPreview(*this, preview_) && preview_) {
-            ::DestroyWindow(preview_);
-            preview_ = nullptr;
-        }
+        preview_ = doll_->CreateOverSkin(*this, mainPage);
     }
     if (doll_ && preview_) {
         doll_->SetPet(r, 0, 0, true);
