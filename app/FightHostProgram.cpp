@@ -48,7 +48,8 @@ int FightHostProgram::OwnPetLevel()
 
 std::vector<SkillRecord> FightHostProgram::OwnSkills()
 {
-    AvatarHost* sources = AvatarHost::Current();
+    MBehControl* pets = Neighbours::World().GetPetHost();
+    AvatarHost* sources = pets ? pets->GetAvatarHost() : nullptr;
     const RoleRecord* role = sources ? sources->OwnRole() : nullptr;
     return role ? role->skills : std::vector<SkillRecord>();
 }

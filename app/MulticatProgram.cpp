@@ -5,7 +5,7 @@
 
 MulticatProgram::MulticatProgram(WorldFace& world, BehaviorFace& behaviour, im_manager_t& im,
                                  CBusinessInterface& client)
-    : MulticatProgramParts(behaviour, im, client),
+    : MulticatProgramParts(world.GetPetHost()->GetAvatarHost(), behaviour, im, client),
       multicat_impl_t(*world.GetPetHost(), client, fightWorld, links),
       world_(world)
 {

@@ -1,6 +1,6 @@
 // The two-pet session of an IM login as the program makes it: the session over the pets' host of
-// the world, the game-server client and the program's answers for the fight rounds (over pet
-// behaviour),
+// the world, the game-server client and the program's answers for the fight rounds (over that
+// host's avatar sources and pet behaviour),
 // together with the links it reaches IM and the shell through. The IM manager owns it (its visit
 // client deletes it at the logout, when the manager goes, or when a later sign-in gives it a new
 // one); the world holds it, not owned, exactly while it lives.
@@ -10,6 +10,7 @@
 #include "visit/PkFightWorldProgram.h"
 #include "visit/multicat_impl_t.h"
 
+class AvatarHost;
 class BehaviorFace;
 class CBusinessInterface;
 class WorldFace;
@@ -17,8 +18,8 @@ class im_manager_t;
 
 // What the session talks through, made before it and gone after it.
 struct MulticatProgramParts {
-    MulticatProgramParts(BehaviorFace& behaviour, im_manager_t& im, CBusinessInterface& client)
-        : links(behaviour, im), fightWorld(behaviour, client)
+    MulticatProgramParts(AvatarHost* sources, BehaviorFace& behaviour, im_manager_t& im, CBusinessInterface& client)
+        : links(behaviour, im), fightWorld(sources, behaviour, client)
     {
     }
 

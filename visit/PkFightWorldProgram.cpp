@@ -14,20 +14,18 @@ constexpr int kRoundScriptPriority = 100;
 
 const WorldMgr* PkFightWorldProgram::World()
 {
-    AvatarHost* sources = AvatarHost::Current();
-    return sources != nullptr ? sources->World() : nullptr;
+    return sources_ != nullptr ? sources_->World() : nullptr;
 }
 
 const RoleRecord* PkFightWorldProgram::OwnRole()
 {
-    AvatarHost* sources = AvatarHost::Current();
-    return sources != nullptr ? sources->OwnRole() : nullptr;
+    return sources_ != nullptr ? sources_->OwnRole() : nullptr;
 }
 
 std::vector<PackageItem> PkFightWorldProgram::OwnFightItems()
 {
     // The categories come from the user's package, whichever avatar sorts them.
-    Avatar sorter;
+    Avatar sorter(sources_);
     return sorter.GetItemsByCategory(kFightItemCategory);
 }
 

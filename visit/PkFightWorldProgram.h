@@ -1,16 +1,20 @@
 // The program's answers to what a fight asks: tables, role and package through the avatar
-// sources, scripts and the score widget through pet behaviour, rounds through the game-server
+// sources it is given (null: none), scripts and the score widget through pet behaviour, rounds through the game-server
 // client.
 #pragma once
 
 #include "visit/PkFight.h"
 
+class AvatarHost;
 class BehaviorFace;
 class CBusinessInterface;
 
 class PkFightWorldProgram : public PkFightWorld {
 public:
-    PkFightWorldProgram(BehaviorFace& behaviour, CBusinessInterface& client) : behaviour_(behaviour), client_(client) {}
+    PkFightWorldProgram(AvatarHost* sources, BehaviorFace& behaviour, CBusinessInterface& client)
+        : sources_(sources), behaviour_(behaviour), client_(client)
+    {
+    }
 
     const WorldMgr* World() override;
     const RoleRecord* OwnRole() override;
@@ -23,6 +27,7 @@ public:
     void ShowScoreWidget(const std::string& result, const std::string& text) override;
 
 private:
+    AvatarHost* sources_;
     BehaviorFace& behaviour_;
     CBusinessInterface& client_;
 };

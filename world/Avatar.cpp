@@ -17,42 +17,36 @@ constexpr size_t kStaminaLimitValue = 15;
 constexpr float kMinStaminaRatio = 0.8f;
 constexpr int kMinFightPower = 20;
 
-AvatarHost* Sources()
-{
-    return AvatarHost::Current();
-}
-
-const WorldMgr* Tables()
-{
-    AvatarHost* sources = Sources();
-    return sources != nullptr ? sources->World() : nullptr;
-}
-
-// The level rules over the sources' game tables; without tables every pet is level 0.
-const PetLevelTable& Levels()
+// The level rules over the game tables; without tables every pet is level 0.
+const PetLevelTable& LevelsOf(const WorldMgr* world)
 {
     static const NoPetLevels kNone;
-    const WorldMgr* world = Tables();
     return world != nullptr ? static_cast<const PetLevelTable&>(*world) : kNone;
 }
 
 }  // namespace
 
+Avatar::Avatar(AvatarHost* sources) : sources_(sources), package_(sources) {}
+
 Avatar::~Avatar() = default;
+
+const WorldMgr* Avatar::Tables() const
+{
+    return sources_ != nullptr ? sources_->World() : nullptr;
+}
 
 void Avatar::BindPet(int petId)
 {
-    AvatarHost* sources = Sources();
-    if (sources == nullptr) {
+    if (sources_ == nullptr) {
         petInfo_ = nullptr;
         return;
     }
-    if (petId == 0 || petId == sources->UserHash()) {
-        petInfo_ = sources->OwnRecord();
+    if (petId == 0 || petId == sources_->UserHash()) {
+        petInfo_ = sources_->OwnRecord();
     } else if (!IsNpcId(petId)) {
-        petInfo_ = sources->PartnerRecord();
+        petInfo_ = sources_->PartnerRecord();
     } else {
-        petInfo_ = sources->NpcRecord(petId);
+        petInfo_ = sources_->NpcRecord(petId);
         MakeDefaultPet();
     }
 }
@@ -67,8 +61,7 @@ void Avatar::MakeDefaultPet()
 {
     bool fresh = false;
     if (petInfo_ == nullptr) {
-        AvatarHost* sources = Sources();
-        petInfo_ = sources != nullptr ? sources->SpareRecord() : nullptr;
+        petInfo_ = sources_ != nullptr ? sources_->SpareRecord() : nullptr;
         if (petInfo_ == nullptr)
             return;
         fresh = true;
@@ -133,26 +126,25 @@ void Avatar::SetColor(int index, int value)
 
 int Avatar::CalcLevel() const
 {
-    return Levels().LevelOfExp(petInfo_ != nullptr ? petInfo_->experience : 0);
+    return LevelsOf(Tables()).LevelOfExp(petInfo_ != nullptr ? petInfo_->experience : 0);
 }
 
 int Avatar::GetAgeGroup() const
 {
     if (IsNpcId(petId_))
         return WorldMgr::kNpcAgeGroup;
-    return Levels().AgeGroupOf(petInfo_ != nullptr ? petInfo_->experience : 0, petId_);
+    return LevelsOf(Tables()).AgeGroupOf(petInfo_ != nullptr ? petInfo_->experience : 0, petId_);
 }
 
 bool Avatar::CanPK() const
 {
-    AvatarHost* sources = Sources();
-    if (petInfo_ == nullptr || sources == nullptr)
+    if (petInfo_ == nullptr || sources_ == nullptr)
         return false;
-    const int level = Levels().LevelOfExp(petInfo_->experience);
-    const PetInfo* own = sources->OwnRecord();
+    const int level = LevelsOf(Tables()).LevelOfExp(petInfo_->experience);
+    const PetInfo* own = sources_->OwnRecord();
     if (own != nullptr && UserIdOfJid(petInfo_->jid) == UserIdOfJid(own->jid)) {
         // The own pet must have stamina left; a role without a stamina limit cannot fight.
-        const RoleRecord* role = sources->OwnRole();
+        const RoleRecord* role = sources_->OwnRole();
         if (role == nullptr || role->values[kStaminaLimitValue] == 0)
             return false;
         const float ratio =
@@ -160,12 +152,12 @@ bool Avatar::CanPK() const
         if (ratio < kMinStaminaRatio)
             return false;
     }
-    if (level < sources->MinPkLevel())
+    if (level < sources_->MinPkLevel())
         return false;
     return CalcPetPower(*petInfo_) >= kMinFightPower;
 }
 
-int Avatar::ItemCategoryOf(int itemId)
+int Avatar::ItemCategoryOf(int itemId) const
 {
     const WorldMgr* world = Tables();
     if (world == nullptr)
@@ -189,8 +181,7 @@ int Avatar::ItemCategoryOf(int itemId)
 
 void Avatar::RebuildItemMap()
 {
-    AvatarHost* sources = Sources();
-    const RoleRecord* role = sources != nullptr ? sources->OwnRole() : nullptr;
+    const RoleRecord* role = sources_ != nullptr ? sources_->OwnRole() : nullptr;
     if (role == nullptr)
         return;
     items_.clear();

@@ -1,7 +1,8 @@
 // A pet shown on the desktop: the own pet, a visiting buddy's pet, an NPC brought in by a talk
 // script, or the spare avatar that exists before anybody logs in. The record it shows is owned by
-// the IM session controller (AvatarHost); Refresh binds it again whenever the behaviour host
-// reassigns the avatar. Avatars holds them by value. UI thread only.
+// the IM session controller, reached through the AvatarHost the avatar is made with (copies share
+// it); Refresh binds it again whenever the behaviour host reassigns the avatar. Avatars holds them
+// by value. UI thread only.
 #pragma once
 
 #include <map>
@@ -11,6 +12,8 @@
 #include "world/CPackage.h"
 #include "petrec/PetRules.h"
 
+class AvatarHost;
+class WorldMgr;
 struct PetInfo;
 
 class Avatar {
@@ -20,7 +23,8 @@ public:
     static constexpr int kItemCategories = 7;
     static constexpr int kOtherCategory = 6;
 
-    Avatar() = default;
+    // Without sources (null) the avatar has no record, no tables and no package.
+    explicit Avatar(AvatarHost* sources);
     Avatar(const Avatar&) = default;
     Avatar& operator=(const Avatar&) = default;
     virtual ~Avatar();
@@ -63,7 +67,7 @@ public:
     // at least 0.8 (a zero denominator fails), power at least 20.
     bool CanPK() const;
 
-    static int ItemCategoryOf(int itemId);
+    int ItemCategoryOf(int itemId) const;
     // Sorts the user's package into the category lists (nothing without a role record).
     void RebuildItemMap();
     // Rebuilds, then the entries of the category (an empty list when none).
@@ -79,6 +83,10 @@ public:
     CPackage& GetPackage() { return package_; }
 
 private:
+    // The game tables of the sources; null without them.
+    const WorldMgr* Tables() const;
+
+    AvatarHost* sources_;
     PetInfo* petInfo_ = nullptr;
     int actor_ = 1;
     int petId_ = 0;

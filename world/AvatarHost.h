@@ -1,7 +1,7 @@
 // Where the desktop pets find what they do not own: the game tables, the pet records kept by the
 // IM session controller, the logged-in user's hash, role record and package list, and the server's
-// minimum fight level. The program installs AvatarProgram; tests install their own. UI
-// thread only.
+// minimum fight level. Whoever makes the pets hands them one: the program its AvatarProgram,
+// tests their own. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,4 @@ public:
     // Its package list is the user's package.
     virtual RoleRecord* OwnRole() = 0;
     virtual int32_t MinPkLevel() = 0;
-
-    // The installed sources, or null.
-    static AvatarHost* Current();
-    // Installs the sources (null removes them); the caller keeps them alive while installed.
-    static void Install(AvatarHost* sources);
 };

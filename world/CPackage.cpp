@@ -10,9 +10,8 @@ namespace {
 // Item type 13 is never used up.
 constexpr int kKeptType = 13;
 
-const ItemInfo* FindInfo(int itemId)
+const ItemInfo* FindInfo(AvatarHost* sources, int itemId)
 {
-    AvatarHost* sources = AvatarHost::Current();
     const WorldMgr* world = sources != nullptr ? sources->World() : nullptr;
     if (world == nullptr)
         return nullptr;
@@ -33,8 +32,7 @@ std::vector<PackageItem>* CPackage::List()
 {
     if (!bound_)
         return nullptr;
-    AvatarHost* sources = AvatarHost::Current();
-    RoleRecord* role = sources != nullptr ? sources->OwnRole() : nullptr;
+    RoleRecord* role = sources_ != nullptr ? sources_->OwnRole() : nullptr;
     return role != nullptr ? &role->package : nullptr;
 }
 
@@ -42,7 +40,7 @@ void CPackage::AppendType(int type, int subKind, bool bySubKind)
 {
     for (const PackageItem& entry : GetItemsOfType(type)) {
         if (bySubKind) {
-            const ItemInfo* info = FindInfo(entry.itemId);
+            const ItemInfo* info = FindInfo(sources_, entry.itemId);
             if (info == nullptr || info->subKind != subKind)
                 continue;
         }
@@ -97,13 +95,13 @@ const std::vector<PackageItem>& CPackage::GetItemsOfType(int type)
         return typeList_;
     size_t count = 0;
     for (const PackageItem& entry : *list) {
-        const ItemInfo* info = FindInfo(entry.itemId);
+        const ItemInfo* info = FindInfo(sources_, entry.itemId);
         if (info != nullptr && info->type == type)
             ++count;
     }
     typeList_.reserve(count);
     for (const PackageItem& entry : *list) {
-        const ItemInfo* info = FindInfo(entry.itemId);
+        const ItemInfo* info = FindInfo(sources_, entry.itemId);
         if (info != nullptr && info->type == type)
             typeList_.push_back(entry);
     }
@@ -138,7 +136,7 @@ int CPackage::CountItem(int itemId)
     const std::vector<PackageItem>* list = List();
     if (list == nullptr)
         return 0;
-    const bool stackable = Stackable(FindInfo(itemId));
+    const bool stackable = Stackable(FindInfo(sources_, itemId));
     // A server's counts are not trusted to stay small: sum wide, answer within the int range.
     int64_t total = 0;
     for (const PackageItem& entry : *list) {
@@ -173,7 +171,7 @@ void CPackage::ConsumeItem(int key)
     PackageItem entry;
     if (!GetItem(key, entry))
         return;
-    const ItemInfo* info = FindInfo(entry.itemId);
+    const ItemInfo* info = FindInfo(sources_, entry.itemId);
     if (info != nullptr && info->type == kKeptType)
         return;
     if (Stackable(info) && entry.count >= 2) {

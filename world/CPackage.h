@@ -1,7 +1,8 @@
 // The game windows' view on the items the logged-in user owns: lists the package entries by
 // category and item type, counts an item, and removes one piece after the server confirmed its
-// use. The entries are the package list of the user's role record (AvatarHost::OwnRole); the
-// view edits that list in place and keeps two lists of copies for its callers. UI thread only.
+// use. The entries are the package list of the user's role record (OwnRole of the AvatarHost the
+// view is made with; copies share it); the view edits that list in place and keeps two lists of
+// copies for its callers. UI thread only.
 //
 // The list is looked up again on every access once GetItems has bound the view, so a logout or a
 // user switch never leaves it reading the previous user's list.
@@ -11,9 +12,12 @@
 
 #include "net/RoleRecord.h"
 
+class AvatarHost;
+
 class CPackage {
 public:
-    CPackage() = default;
+    // Without sources (null) the package is always empty.
+    explicit CPackage(AvatarHost* sources) : sources_(sources) {}
     CPackage(const CPackage&) = default;
     CPackage& operator=(const CPackage&) = default;
     virtual ~CPackage();
@@ -45,6 +49,7 @@ private:
     std::vector<PackageItem>* List();
     void AppendType(int type, int subKind, bool bySubKind);
 
+    AvatarHost* sources_;
     bool bound_ = false;
     std::vector<PackageItem> result_;
     std::vector<PackageItem> typeList_;

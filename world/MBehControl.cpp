@@ -27,7 +27,7 @@ std::string BareAddress(const std::string& address)
 
 }  // namespace
 
-MBehControl::MBehControl(WorldMgr& world) : world_(world) {}
+MBehControl::MBehControl(WorldMgr& world, AvatarHost* sources) : world_(world), sources_(sources) {}
 
 MBehControl::~MBehControl() = default;
 
@@ -85,7 +85,7 @@ int MBehControl::GetActorRow(int actor)
 bool MBehControl::ResetAvatars()
 {
     avatars_.Clear();
-    Avatar spare;
+    Avatar spare(sources_);
     spare.SetActor(0);
     spare.SetRow(0);
     spare.SetPetId(0);
@@ -154,8 +154,7 @@ int MBehControl::CountPlayerPets()
 
 int MBehControl::OwnLevelFromRole()
 {
-    AvatarHost* sources = AvatarHost::Current();
-    const RoleRecord* role = sources != nullptr ? sources->OwnRole() : nullptr;
+    const RoleRecord* role = sources_ != nullptr ? sources_->OwnRole() : nullptr;
     return world_.LevelOfExp(role != nullptr ? role->experience : 0);
 }
 
@@ -171,7 +170,7 @@ void MBehControl::SetOwnPet(int petId)
         own->SetLevel(OwnLevelFromRole());
         return;
     }
-    Avatar own;
+    Avatar own(sources_);
     own.SetPetId(petId);
     own.SetActor(1);
     own.SetRow(1);
@@ -199,7 +198,7 @@ void MBehControl::OnBuddyConnect(int petId)
         buddy->Refresh();
         return;
     }
-    Avatar buddy;
+    Avatar buddy(sources_);
     buddy.SetActor(2);
     buddy.SetRow(2);
     buddy.SetPetId(petId);
@@ -239,7 +238,7 @@ void MBehControl::LoadNpc(int npcId)
     int row = 3;
     while (GetIdInRow(row) != 0)
         ++row;
-    Avatar npc;
+    Avatar npc(sources_);
     npc.SetActor(npcId);
     npc.SetPetId(npcId);
     npc.SetRow(row);

@@ -15,6 +15,7 @@
 #include "behavior/board/BehControl.h"
 #include "world/Avatar.h"
 
+class AvatarHost;
 class BehaviorQueue;
 class DashBoardBase;
 class WorldMgr;
@@ -51,7 +52,9 @@ public:
     // How many behaviours may wait in the queue: received ones are held to it too.
     static constexpr int kQueueLimit = 10;
 
-    explicit MBehControl(WorldMgr& world);
+    // The avatars it makes reach their records, the user's role and package through the sources
+    // (null: avatars without records); the caller keeps both alive while the host lives.
+    MBehControl(WorldMgr& world, AvatarHost* sources);
     virtual ~MBehControl();
     MBehControl(const MBehControl&) = delete;
     MBehControl& operator=(const MBehControl&) = delete;
@@ -76,6 +79,8 @@ public:
     DashBoardBase* PetBoard();
 
     WorldMgr& GetWorld() { return world_; }
+    // The sources the avatars are made with; null without them.
+    AvatarHost* GetAvatarHost() { return sources_; }
 
     // --- The avatars --- Pointers stay valid until the next avatar is added or removed.
     Avatars& GetAvatars() { return avatars_; }
@@ -112,6 +117,7 @@ private:
     int OwnLevelFromRole();
 
     WorldMgr& world_;
+    AvatarHost* sources_;
     Host* host_ = nullptr;
     BehaviorQueue* queue_ = nullptr;
     Avatars avatars_;

@@ -324,6 +324,27 @@ TEST_F(MulticatProgramTest, TheFightWindowsAnswerTheSessionTheWorldHolds)
     EXPECT_FALSE(fights.FindSkill(991001, 0, texts)) << "no tables loaded";
 }
 
+// The fight windows' skills are the selected role's, reached through the world's pets.
+TEST_F(MulticatProgramTest, TheFightWindowsSkillsAreTheSelectedRoles)
+{
+    FightHostProgram fights;
+    CBusinessInterface& client = Neighbours::ProgramClient();
+    RoleRecord* const before = client.selectedRole;
+    client.selectedRole = nullptr;
+    EXPECT_TRUE(fights.OwnSkills().empty()) << "no role selected";
+    RoleRecord role;
+    SkillRecord claw;
+    claw.skillId = 991001;
+    claw.skillStrength = 7;
+    role.skills = {claw};
+    client.selectedRole = &role;
+    const std::vector<SkillRecord> skills = fights.OwnSkills();
+    client.selectedRole = before;
+    ASSERT_EQ(skills.size(), 1u);
+    EXPECT_EQ(skills[0].skillId, 991001);
+    EXPECT_EQ(skills[0].skillStrength, 7);
+}
+
 TEST_F(MulticatProgramTest, EndingTheIMSessionOrSwitchingTheUserLeavesNobodyHoldingIt)
 {
     struct Case {

@@ -182,7 +182,7 @@ TEST(SpellList, TakesTheKnownFightItemsOfThePackageInOrder)
 
     BehaviorProgram behaviour;
     CBusinessInterface client;
-    PkFightWorldProgram world(behaviour, client);
+    PkFightWorldProgram world(&sources, behaviour, client);
     ASSERT_EQ(world.World(), &sources.world);
     const SpellList list = BuildSpellList(world.OwnFightItems(), *world.World());
     std::vector<int> keys;

@@ -1,7 +1,7 @@
 // Two two-pet sessions wired to each other: their program messages travel through an in-memory IM
 // link (each side's messages delivered to the other, as the visit client would), their fight
 // requests through the loopback game server. Each side has its own world, pets, behaviour queue,
-// reply dispatcher and game-server client; the process-wide pieces (avatar sources, behaviour
+// reply dispatcher and game-server client; the process-wide pieces (level table, behaviour
 // queue) are switched to a side before anything of that side runs.
 #include <cstdio>
 #include <deque>
@@ -361,7 +361,6 @@ struct Side {
     void Use()
     {
         g_currentHost.side = &host;
-        AvatarHost::Install(&sources);
         BehaviorQueue::SetInstance(&queue);
     }
     const std::string& Fsm() const { return session->CurrentPkState(); }
@@ -371,7 +370,7 @@ struct Side {
     Sources sources{world};
     Queue queue;
     HostLinks hostLinks;
-    MBehControl host{world};
+    MBehControl host{world, &sources};
     ProtocolDispatcher dispatcher;
     Replies replies;
     CBusinessInterface client;
@@ -432,7 +431,6 @@ protected:
         b.reset();
         behaviours.reset();
         g_currentHost.side = nullptr;
-        AvatarHost::Install(nullptr);
         BehaviorQueue::SetInstance(nullptr);
         script.Shutdown();
     }

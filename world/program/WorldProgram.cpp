@@ -7,16 +7,9 @@
 #include "world/GfxConfig.h"
 #include "im/multicat_t.h"
 
-WorldProgram::WorldProgram(IMFace& im, CBusinessInterface& client) : sources_(world_, im, client)
-{
-    AvatarHost::Install(&sources_);
-}
+WorldProgram::WorldProgram(IMFace& im, CBusinessInterface& client) : sources_(world_, im, client) {}
 
-WorldProgram::~WorldProgram()
-{
-    if (AvatarHost::Current() == &sources_)
-        AvatarHost::Install(nullptr);
-}
+WorldProgram::~WorldProgram() = default;
 
 bool WorldProgram::InitWorld()
 {

@@ -14,8 +14,8 @@ class multicat_t;
 
 class WorldProgram : public WorldFace {
 public:
-    // Installs the desktop pets' host over this world's tables, instant messaging's records and the
-    // game-server client while it lives.
+    // The desktop pets are made with a host over this world's tables, instant messaging's records
+    // and the game-server client; the level rules read this world's tables while it lives.
     WorldProgram(IMFace& im, CBusinessInterface& client);
     ~WorldProgram() override;
     WorldProgram(const WorldProgram&) = delete;
@@ -68,6 +68,6 @@ public:
 private:
     WorldMgr world_;
     AvatarProgram sources_;
-    MBehControl host_{world_};
+    MBehControl host_{world_, &sources_};
     multicat_t* session_ = nullptr;
 };

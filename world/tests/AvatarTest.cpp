@@ -27,7 +27,7 @@ std::vector<int> Keys(const std::vector<PackageItem>& items)
 
 TEST(AvatarTest, StartsUnboundAsTheOwnPetAtLevelOne)
 {
-    const Avatar avatar;
+    const Avatar avatar(nullptr);
     EXPECT_EQ(avatar.GetPetInfo(), nullptr);
     EXPECT_EQ(avatar.GetActor(), 1);
     EXPECT_EQ(avatar.GetPetId(), 0);
@@ -51,13 +51,13 @@ TEST(AvatarTest, BindPetChoosesTheRecordByPetId)
         {100, &sources.npc},       {999, &sources.npc},
     };
     for (const auto& c : cases) {
-        Avatar avatar;
+        Avatar avatar(&sources);
         avatar.BindPet(c.petId);
         EXPECT_EQ(avatar.GetPetInfo(), c.record) << c.petId;
     }
 
     sources.hasPartner = false;
-    Avatar buddy;
+    Avatar buddy(&sources);
     buddy.BindPet(12345);
     EXPECT_EQ(buddy.GetPetInfo(), nullptr);
 }
@@ -73,7 +73,7 @@ TEST(AvatarTest, AnNpcGetsTheTopLevelAndItsSkinColours)
     npcParts[1][1].slot = 0;
     npcParts[1][1].colour = 0xabcdef;
 
-    Avatar avatar;
+    Avatar avatar(&sources);
     avatar.SetPetId(101);
     avatar.SetActor(101);
     avatar.Refresh();
@@ -95,7 +95,7 @@ TEST(AvatarTest, AnNpcTypeWithoutSkinRowsKeepsItsColours)
 {
     FakeAvatarHost sources;
     // Type byte 0xF0 (NPC 240): beyond the NPC rows the table has.
-    Avatar avatar;
+    Avatar avatar(&sources);
     avatar.SetPetId(240);
     avatar.BindPet(240);
     ASSERT_EQ(avatar.GetPetInfo(), &sources.npc);
@@ -108,7 +108,7 @@ TEST(AvatarTest, TheSpareAvatarGetsRandomColoursBelow255PerChannel)
 {
     FakeAvatarHost sources;
     std::srand(7);
-    Avatar avatar;
+    Avatar avatar(&sources);
     avatar.SetActor(0);
     avatar.Refresh();  // the spare avatar is never bound
     EXPECT_EQ(avatar.GetPetInfo(), nullptr);
@@ -130,7 +130,7 @@ TEST(AvatarTest, TheSpareAvatarGetsRandomColoursBelow255PerChannel)
 TEST(AvatarTest, ColoursOutsideTheEightSlotsAreRefused)
 {
     FakeAvatarHost sources;
-    Avatar avatar;
+    Avatar avatar(&sources);
     avatar.BindPet(0);
     avatar.SetColor(7, 77);
     avatar.SetColor(8, 88);
@@ -150,7 +150,7 @@ TEST(AvatarTest, AgeGroupOfAPlayerPetFollowsItsExperience)
 {
     FakeAvatarHost sources;
     sources.own.experience = 2500;
-    Avatar avatar;
+    Avatar avatar(&sources);
     avatar.SetPetId(99);
     avatar.SetPetInfo(&sources.own);
     EXPECT_EQ(avatar.GetAgeGroup(), 2);
@@ -193,7 +193,7 @@ TEST(AvatarTest, CanPKNeedsLevelPowerAndForTheOwnPetStamina)
             record.jid = "buddy@im.example";
         record.experience = c.exp;
         record.attributes[2] = c.a2;
-        Avatar avatar;
+        Avatar avatar(&sources);
         avatar.SetPetInfo(&record);
         EXPECT_EQ(avatar.CanPK(), c.canFight) << c.name;
     }
@@ -207,7 +207,7 @@ TEST(AvatarTest, ItemsAreSortedIntoCategoriesFromTheUsersPackage)
     sources.AddItem(13, 13, false);
     sources.role->package = {Entry(10, 1, 1, 1),  Entry(11, 13, 0, 1),  Entry(12, 5, 1, 3),
                              Entry(13, 13, 2, 1), Entry(14, 777, 1, 1), Entry(15, 1, 0, 1)};
-    Avatar avatar;
+    Avatar avatar(&sources);
     EXPECT_EQ(Keys(avatar.GetItemsByCategory(0)), (std::vector<int>{10, 15}));
     EXPECT_EQ(Keys(avatar.GetItemsByCategory(1)), (std::vector<int>{12}));
     EXPECT_EQ(Keys(avatar.GetItemsByCategory(3)), (std::vector<int>{11, 13}));
@@ -238,7 +238,7 @@ TEST(AvatarTest, WithoutARoleTheItemMapStaysAsItWas)
 {
     FakeAvatarHost sources;
     sources.role->package = {Entry(10, 1, 1, 1)};
-    Avatar avatar;
+    Avatar avatar(&sources);
     avatar.RefreshItems();
     sources.role.reset();
     EXPECT_EQ(Keys(avatar.GetItemsByCategory(6)), (std::vector<int>{10}));
@@ -248,9 +248,9 @@ TEST(AvatarTest, AvatarsFindsByPetIdAndActor)
 {
     Avatars avatars;
     EXPECT_EQ(avatars.FindAvatar(0), nullptr);
-    Avatar own;
+    Avatar own(nullptr);
     own.SetPetId(4711);
-    Avatar npc;
+    Avatar npc(nullptr);
     npc.SetPetId(100);
     npc.SetActor(100);
     npc.SetRow(3);

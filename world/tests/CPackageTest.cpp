@@ -42,7 +42,7 @@ protected:
     }
 
     FakeAvatarHost sources;
-    CPackage package;
+    CPackage package{&sources};
 };
 
 TEST_F(CPackageTest, GetItemsListsByCategoryAndSubKind)

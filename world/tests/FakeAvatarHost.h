@@ -1,6 +1,6 @@
 // Sources for the desktop pets held in the test: a small level table (level L starts at 100 x L,
-// levels 0 to 70), the records, a role with its package, and the minimum fight level. Installed
-// while it lives.
+// levels 0 to 70), the records, a role with its package, and the minimum fight level. The pets
+// under test are made with it; the level rules read its table while it lives.
 #pragma once
 
 #include <climits>
@@ -21,9 +21,9 @@ public:
             world.levels.push_back(level * 100);
         world.levels.push_back(INT_MAX);
         own.jid = "me@im.example";
-        Install(this);
     }
-    ~FakeAvatarHost() override { Install(nullptr); }
+    FakeAvatarHost(const FakeAvatarHost&) = delete;
+    FakeAvatarHost& operator=(const FakeAvatarHost&) = delete;
 
     // An item row of the table.
     void AddItem(int id, int type, bool stackable, int subKind = 0)

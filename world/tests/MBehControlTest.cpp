@@ -27,8 +27,7 @@ const char kPartner[] = "Buddy@felbix.test/felbix";
 
 class FakeSources : public AvatarHost {
 public:
-    explicit FakeSources(const WorldMgr& world) : world_(world) { Install(this); }
-    ~FakeSources() override { Install(nullptr); }
+    explicit FakeSources(const WorldMgr& world) : world_(world) {}
 
     PetInfo own, partner, spare;
     PetInfo npcs[900];
@@ -166,7 +165,7 @@ protected:
     FakeSources sources{world};
     FakeServer server;
     FakeLinks links;
-    MBehControl host{world};
+    MBehControl host{world, &sources};
     int alive = 0;
 };
 
@@ -245,7 +244,7 @@ TEST_F(MBehControlTest, TheHostVetoesBehavioursByWhoIsOnTheDesktop)
     const char* names[] = {"first", "second", "third"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MBehControl control(world);
+        MBehControl control(world, &sources);
         control.SetHost(&links);
         control.AttachQueue(&server);
         control.ResetAvatars();

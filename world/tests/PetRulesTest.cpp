@@ -149,11 +149,12 @@ TEST(PetRulesTest, ItemCategoryFollowsTheItemType)
         {1, 0}, {2, 0}, {3, 0},  {4, 0},  {5, 1},  {8, 2}, {13, 3}, {7, 4},
         {6, 5}, {9, 6}, {10, 6}, {11, 6}, {12, 6}, {0, 6}, {14, 6},
     };
+    const Avatar avatar(&sources);
     for (const auto& c : cases) {
         sources.AddItem(500 + c.type, c.type, true);
-        EXPECT_EQ(Avatar::ItemCategoryOf(500 + c.type), c.category) << "type " << c.type;
+        EXPECT_EQ(avatar.ItemCategoryOf(500 + c.type), c.category) << "type " << c.type;
     }
-    EXPECT_EQ(Avatar::ItemCategoryOf(4242), Avatar::kOtherCategory);
+    EXPECT_EQ(avatar.ItemCategoryOf(4242), Avatar::kOtherCategory);
 }
 
 }  // namespace

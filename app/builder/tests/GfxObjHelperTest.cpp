@@ -93,7 +93,7 @@ protected:
     }
 
     FakeAvatarHost sources;
-    MBehControl host{sources.world};
+    MBehControl host{sources.world, &sources};
     GfxObjHelper helper{sources.world, host};
     BehaviorServer server{&helper, &host, BehaviorSurroundings()};
 };

@@ -10,7 +10,7 @@ struct SampleWorld::Parts {
     Parts(GfxServer* gfx, const ScriptValInt* values) : builder(sources.world, host, gfx, values) {}
 
     FakeAvatarHost sources;
-    MBehControl host{sources.world};
+    MBehControl host{sources.world, &sources};
     GfxObjHelper builder;
 };
 
