@@ -176,7 +176,7 @@ multicat_t* GameShellProgram::CreateTwoPetSession()
             im == nullptr ? "no IM session" : "no pets' world");
         return nullptr;
     }
-    return new MulticatProgram(world, Neighbours::Behavior(), *im, Neighbours::ProgramClient());
+    return new MulticatProgram(world, Neighbours::Behavior(), Neighbours::Gfx(), *im, Neighbours::ProgramClient());
 }
 
 void GameShellProgram::ImSettings(std::string* realm, int* maxBuddyCnt)

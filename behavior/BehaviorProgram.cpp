@@ -8,7 +8,7 @@
 #include "behavior/GfxObjHelperNone.h"
 #include "behavior/board/BehControl.h"
 #include "behavior/GameClientWords.h"
-#include "behavior/SceneStage.h"
+#include "gfx/stage/SceneStage.h"
 #include "behavior/board/LearnedWords.h"
 #include "behavior/conditions/ConditionEvaluator.h"
 

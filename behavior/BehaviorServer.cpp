@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "behavior/ActionModel.h"
-#include "behavior/BehStage.h"
+#include "gfx/stage/BehStage.h"
 #include "behavior/CFuzzyModel.h"
 #include "behavior/Behavior.h"
 #include "behavior/board/BehControl.h"

@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "behavior/CLex.h"
-#include "behavior/SceneStage.h"
+#include "gfx/stage/SceneStage.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/Log.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "behavior/BehStage.h"
+#include "gfx/stage/BehStage.h"
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorServer.h"
 #include "behavior/board/BehControl.h"

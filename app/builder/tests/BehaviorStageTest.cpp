@@ -14,11 +14,11 @@
 
 #include "app/builder/GfxObjHelper.h"
 #include "app/builder/tests/SampleWorld.h"
-#include "behavior/BehStage.h"
+#include "gfx/stage/BehStage.h"
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorProgram.h"
 #include "behavior/BehaviorServer.h"
-#include "behavior/SceneStage.h"
+#include "gfx/stage/SceneStage.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/data/SystemValues.h"
