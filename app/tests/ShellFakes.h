@@ -104,7 +104,7 @@ public:
     // What the framework installed for the host of the pets.
     MBehControl::Host* petHostLinks = nullptr;
 
-    bool InitWorld() override;
+    bool InitWorld(DataMgrServer* data) override;
     void ClearWorld() override { log_.Record("ClearWorld"); }
     // One level per hundred points of experience.
     int LevelOfExp(int experience) override { return experience / 100; }

@@ -18,9 +18,9 @@ WorldProgram::~WorldProgram()
         AvatarHost::Install(nullptr);
 }
 
-bool WorldProgram::InitWorld()
+bool WorldProgram::InitWorld(DataMgrServer* data)
 {
-    return world_.Init();
+    return world_.Init(data);
 }
 
 void WorldProgram::ClearWorld()

@@ -23,7 +23,7 @@ public:
 
     WorldMgr& GetWorldMgr() { return world_; }
 
-    bool InitWorld() override;
+    bool InitWorld(DataMgrServer* data) override;
     void ClearWorld() override;
     int LevelOfExp(int experience) override;
     std::string ReadWorldText(const char* name) override;

@@ -74,7 +74,7 @@ protected:
         gfx = std::make_unique<GfxServer>(nullptr, 4, data.get(), &script);
         ASSERT_TRUE(gfx->Init());
         gfx->SetPrerenderSleepRatio(0.0f);
-        world = std::make_unique<SampleWorld>(gfx.get(), &script.GetSysValues());
+        world = std::make_unique<SampleWorld>(data.get(), gfx.get(), &script.GetSysValues());
         behaviors = std::make_unique<BehaviorServer>(
             &world->Builder(), &world->Host(),
             BehaviorSurroundings{data.get(), &script, gfx->GetBehStage(), gfx->GetSceneStage()});
