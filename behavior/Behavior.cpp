@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "behavior/ActionEffect.h"
-#include "gfx/stage/BehStage.h"
 #include "behavior/BehaviorServer.h"
 #include "behavior/CInterpreter.h"
 #include "behavior/CLex.h"
@@ -22,6 +21,7 @@
 #include "foundation/sys/Archive.h"
 #include "foundation/core/Log.h"
 #include "foundation/data/CTextRes.h"
+#include "gfx/stage/BehStage.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "behavior/GfxObjHelperNone.h"
 #include "behavior/board/BehControl.h"
 #include "behavior/GameClientWords.h"
-#include "gfx/stage/SceneStage.h"
 #include "behavior/board/LearnedWords.h"
 #include "behavior/conditions/ConditionEvaluator.h"
+#include "gfx/stage/SceneStage.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/builder/GfxObjHelper.h"
-#include "gfx/stage/BehStage.h"
 #include "behavior/CHtmlTemplate.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
@@ -19,6 +18,7 @@
 #include "gfx/server/SceneUI.h"
 #include "gfx/server/SceneHost.h"
 #include "gfx/settings/SceneSettings.h"
+#include "gfx/stage/BehStage.h"
 
 namespace {
 
