@@ -148,7 +148,7 @@ bool FrameworkServer::Init()
         static_cast<int>(timeGetTime() - start));
 
     start = timeGetTime();
-    if (!Neighbours::World().InitWorld())
+    if (!Neighbours::World().InitWorld(dataMgr_))
         return false;
     Log(LogLevel::kInfo, LogTag::kCpp, ConsoleColor::kDefault, "Init WorldMgr : %i ms \n\n",
         static_cast<int>(timeGetTime() - start));

@@ -6,6 +6,7 @@
 #include "app/MulticatProgram.h"
 #endif
 #include "app/Neighbours.h"
+#include "gfx/GfxFace.h"
 #include "app/UIHelper.h"
 #include "behavior/BehaviorFace.h"
 #include "foundation/core/Log.h"
@@ -60,6 +61,6 @@ multicat_t* IMHostProgram::NewTwoPetSession(im_manager_t& session)
         Log(LogLevel::kInfo, LogTag::kIm, ConsoleColor::kDefault, "no two-pet session: no pets' world\n");
         return nullptr;
     }
-    return new MulticatProgram(world, Neighbours::Behavior(), session, client_);
+    return new MulticatProgram(world, Neighbours::Behavior(), Neighbours::Gfx(), session, client_);
 #endif
 }

@@ -4,6 +4,7 @@
 #include "app/FrameworkServer.h"
 #include "app/UIHelper.h"
 #include "behavior/BehaviorFace.h"
+#include "gfx/GfxFace.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "petrec/PetInfo.h"
@@ -38,9 +39,9 @@ MulticatHostProgram::~MulticatHostProgram()
 void MulticatHostProgram::SetFightDisplay(bool on)
 {
     if (on)
-        Scene3D::SetHealthHost(&health_);
-    else if (Scene3D::GetHealthHost() == &health_)
-        Scene3D::SetHealthHost(nullptr);
+        gfx_.SetHealthHost(&health_);
+    else if (gfx_.GetHealthHost() == &health_)
+        gfx_.SetHealthHost(nullptr);
 }
 
 void MulticatHostProgram::UpdateDashboard(bool force)

@@ -1,22 +1,24 @@
 // The program's answers to what the two-pet session asks: instant messaging through the IM
 // manager (IMMulticatHost), and the shell around it: the framework's dashboard and command queue,
 // the UI events, the event board's filter (through pet behaviour), the graphics server's global viewers and, while a
-// fight shows, the health bars the 3D scenes draw over both pets. One per session, living as long as it.
+// fight shows, the health bars its 3D scenes draw over both pets (through the graphics' face). One per session, living
+// as long as it.
 #pragma once
 
 #include <string>
 
-#include "gfx/server/Scene3D.h"
+#include "gfx/server/HealthHost.h"
 #include "visit/IMMulticatHost.h"
 
 class BehaviorFace;
+class GfxFace;
 struct PetInfo;
 
 class MulticatHostProgram final : public IMMulticatHost {
 public:
     // The health of a fighting pet for its 3D scene: the own pet's or the partner's, by the user
     // id the scene shows, while the IM manager is signed in.
-    class FightHealth final : public Scene3D::HealthHost {
+    class FightHealth final : public HealthHost {
     public:
         explicit FightHealth(im_manager_t& im) : im_(im) {}
         float HealthRatio(int32_t petUserId) override;
@@ -30,8 +32,8 @@ public:
         im_manager_t& im_;
     };
 
-    MulticatHostProgram(BehaviorFace& behaviour, im_manager_t& im)
-        : IMMulticatHost(im), behaviour_(behaviour), health_(im)
+    MulticatHostProgram(BehaviorFace& behaviour, GfxFace& gfx, im_manager_t& im)
+        : IMMulticatHost(im), behaviour_(behaviour), gfx_(gfx), health_(im)
     {
     }
     // A health source still installed is taken back: the scenes must not ask one that is gone.
@@ -48,5 +50,6 @@ public:
 
 private:
     BehaviorFace& behaviour_;
+    GfxFace& gfx_;
     FightHealth health_;
 };

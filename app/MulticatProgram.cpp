@@ -3,9 +3,9 @@
 #include "net/CBusinessInterface.h"
 #include "world/WorldFace.h"
 
-MulticatProgram::MulticatProgram(WorldFace& world, BehaviorFace& behaviour, im_manager_t& im,
+MulticatProgram::MulticatProgram(WorldFace& world, BehaviorFace& behaviour, GfxFace& gfx, im_manager_t& im,
                                  CBusinessInterface& client)
-    : MulticatProgramParts(world.GetPetHost()->GetAvatarHost(), behaviour, im, client),
+    : MulticatProgramParts(world.GetPetHost()->GetAvatarHost(), behaviour, gfx, im, client),
       multicat_impl_t(*world.GetPetHost(), client, fightWorld, links),
       world_(world)
 {

@@ -13,13 +13,15 @@
 class AvatarHost;
 class BehaviorFace;
 class CBusinessInterface;
+class GfxFace;
 class WorldFace;
 class im_manager_t;
 
 // What the session talks through, made before it and gone after it.
 struct MulticatProgramParts {
-    MulticatProgramParts(AvatarHost* sources, BehaviorFace& behaviour, im_manager_t& im, CBusinessInterface& client)
-        : links(behaviour, im), fightWorld(sources, behaviour, client)
+    MulticatProgramParts(AvatarHost* sources, BehaviorFace& behaviour, GfxFace& gfx, im_manager_t& im,
+                         CBusinessInterface& client)
+        : links(behaviour, gfx, im), fightWorld(sources, behaviour, client)
     {
     }
 
@@ -30,7 +32,8 @@ struct MulticatProgramParts {
 class MulticatProgram final : private MulticatProgramParts, public multicat_impl_t {
 public:
     // Hands itself to the world, which has pets on the desktop (WorldFace::GetPetHost).
-    MulticatProgram(WorldFace& world, BehaviorFace& behaviour, im_manager_t& im, CBusinessInterface& client);
+    MulticatProgram(WorldFace& world, BehaviorFace& behaviour, GfxFace& gfx, im_manager_t& im,
+                    CBusinessInterface& client);
     // The world forgets it, unless it already holds a later session.
     ~MulticatProgram() override;
 

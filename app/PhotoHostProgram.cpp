@@ -7,9 +7,7 @@
 #include "app/FrameworkServer.h"
 #include "app/Neighbours.h"
 #include "foundation/sys/SysUtil.h"
-#include "gfx/picture/GfxImage.h"
-#include "gfx/server/GfxServer.h"
-#include "gfx/server/ModelImages.h"
+#include "gfx/GfxFace.h"
 #include "world/WorldFace.h"
 
 UserDataPlaces PhotoHostProgram::PhotoPlaces()
@@ -28,14 +26,7 @@ int PhotoHostProgram::PetRow(int actorKind)
 
 bool PhotoHostProgram::SavePetPicture(int row, const std::string& path, const std::string& background, bool animated)
 {
-    GfxServer* gfx = GfxServer::Instance();
-    if (gfx == nullptr)
-        return false;
-    GfxImage backdrop;
-    const bool drawn = RenderModelToImage(backdrop, background.c_str());
-    if (animated)
-        return gfx->SaveRowAnimationGif(row, path, drawn ? &backdrop : nullptr, 1.0f);
-    return gfx->SaveRowSnapshot(row, path, drawn ? &backdrop : nullptr);
+    return Neighbours::Gfx().SaveRowPicture(row, path, background, animated);
 }
 
 void PhotoHostProgram::OpenFolder(const std::string& folder)

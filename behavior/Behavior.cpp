@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "behavior/BehStage.h"
+#include "behavior/ActionEffect.h"
 #include "behavior/BehaviorServer.h"
 #include "behavior/CInterpreter.h"
 #include "behavior/CLex.h"
@@ -21,6 +21,7 @@
 #include "foundation/sys/Archive.h"
 #include "foundation/core/Log.h"
 #include "foundation/data/CTextRes.h"
+#include "gfx/stage/BehStage.h"
 
 namespace {
 
@@ -404,7 +405,7 @@ void Behavior::OnCommand(const std::string& name, const std::vector<std::string>
             builder->BuildBubble(scene, mapped, name, parameters);
     }
     if (effect)
-        clip->AddEffect(SceneEffect::FromAction(*effect));
+        clip->AddEffect(EffectFromAction(*effect));
     clip->ComputeDuration();
     if (!Stage().PlayClip(clip, host->GetActorRow(mapped)))
         clip->SetState(BehClip::kFinished);
@@ -426,7 +427,7 @@ void Behavior::OnCommand(const std::string& name, const std::vector<std::string>
 void Behavior::OnSceneEffect(const FsmScript::ActorAction& effect)
 {
     BehStage& stage = Stage();
-    const SceneEffect scene = SceneEffect::FromAction(effect);
+    const SceneEffect scene = EffectFromAction(effect);
     if (scene.slot >= 0 && scene.slot <= 2)
         stage.AddGlobalEffect(scene);
     if (!stage.PlayGlobalClip(0))

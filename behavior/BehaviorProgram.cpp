@@ -10,9 +10,9 @@
 #include "behavior/GfxObjHelperNone.h"
 #include "behavior/board/BehControl.h"
 #include "behavior/GameClientWords.h"
-#include "behavior/SceneStage.h"
 #include "behavior/board/LearnedWords.h"
 #include "behavior/conditions/ConditionEvaluator.h"
+#include "gfx/stage/SceneStage.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "behavior/ActionModel.h"
-#include "behavior/BehStage.h"
 #include "behavior/CFuzzyModel.h"
 #include "behavior/Behavior.h"
 #include "behavior/board/BehControl.h"
@@ -17,6 +16,7 @@
 #include "foundation/data/ResourceBin.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/data/SystemValues.h"
+#include "gfx/stage/BehStage.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <exception>
 
 #include "behavior/CLex.h"
-#include "behavior/SceneStage.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TextSplit.h"
+#include "gfx/stage/SceneStage.h"
 
 namespace FsmScript {
 

@@ -1,13 +1,17 @@
 // What the shell asks of pet graphics: the graphics server it starts, updates and shuts down, the
 // stages it hands the behaviour server, the pets' visibility, the animation player's sound,
-// snapshots of a pet row and the frames drawn in one. The program's answer is GfxProgram.
+// snapshots and pictures of a pet row, the frames drawn in one and the fight's health bars. The program's answer is
+// GfxProgram.
 #pragma once
+
+#include <string>
 
 #include "foundation/core/WindowTypes.h"
 #include "gfx/server/GfxInspectors.h"
 
 class BehStage;
 class DataMgrServer;
+class HealthHost;
 class ScriptServer;
 class SceneHost;
 class ServerBase;
@@ -42,7 +46,15 @@ public:
     virtual void EnablePlayerSound(int on) = 0;
     // Puts the picture of the pet in that scene row, over the photo watermark, on the clipboard.
     virtual void CopyRowSnapshot(int row) = 0;
+    // Saves the picture of the pet in that scene row to the file, over the picture of the model
+    // named as the background when it draws (else over nothing), animated as a GIF or one frame;
+    // false when there is no graphics server or nothing was saved.
+    virtual bool SaveRowPicture(int row, const std::string& path, const std::string& background, bool animated) = 0;
     // Hands the frames that the row's main viewer draws to the observer (null stops that); false
     // when there is no graphics server.
     virtual bool WatchRowFrames(int row, SlotDataInspector* observer) = 0;
+    // The host the live server's 3D scenes ask for the fight's health bars (null: no bars), and
+    // the one they ask now; nothing, and null, without a server.
+    virtual void SetHealthHost(HealthHost* host) = 0;
+    virtual HealthHost* GetHealthHost() = 0;
 };

@@ -94,3 +94,27 @@ bool GfxProgram::WatchRowFrames(int row, SlotDataInspector* observer)
     gfx->SetRowFrameObserver(row, observer);
     return true;
 }
+
+bool GfxProgram::SaveRowPicture(int row, const std::string& path, const std::string& background, bool animated)
+{
+    GfxServer* gfx = GfxServer::Instance();
+    if (gfx == nullptr)
+        return false;
+    GfxImage backdrop;
+    const bool drawn = RenderModelToImage(backdrop, background.c_str());
+    if (animated)
+        return gfx->SaveRowAnimationGif(row, path, drawn ? &backdrop : nullptr, 1.0f);
+    return gfx->SaveRowSnapshot(row, path, drawn ? &backdrop : nullptr);
+}
+
+void GfxProgram::SetHealthHost(HealthHost* host)
+{
+    if (GfxServer* gfx = GfxServer::Instance())
+        gfx->SetHealthHost(host);
+}
+
+HealthHost* GfxProgram::GetHealthHost()
+{
+    GfxServer* gfx = GfxServer::Instance();
+    return gfx != nullptr ? gfx->GetHealthHost() : nullptr;
+}

@@ -20,4 +20,7 @@ public:
     void EnablePlayerSound(int on) override;
     void CopyRowSnapshot(int row) override;
     bool WatchRowFrames(int row, SlotDataInspector* observer) override;
+    bool SaveRowPicture(int row, const std::string& path, const std::string& background, bool animated) override;
+    void SetHealthHost(HealthHost* host) override;
+    HealthHost* GetHealthHost() override;
 };

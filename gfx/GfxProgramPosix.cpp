@@ -43,3 +43,15 @@ bool GfxProgram::WatchRowFrames(int, SlotDataInspector*)
 {
     return false;
 }
+
+bool GfxProgram::SaveRowPicture(int, const std::string&, const std::string&, bool)
+{
+    return false;
+}
+
+void GfxProgram::SetHealthHost(HealthHost*) {}
+
+HealthHost* GfxProgram::GetHealthHost()
+{
+    return nullptr;
+}

@@ -65,10 +65,9 @@ bool GfxConfig::ReadArchiveText(const char* archive, const std::string& entry, s
 
 bool GfxConfig::ReadByName(const std::string& entry, std::string& text)
 {
-    DataMgrServer* data = DataMgrServer::Instance();
-    if (data == nullptr)
+    if (data_ == nullptr)
         return false;
-    ResourceMgr* resources = data->GetResourceMgr();
+    ResourceMgr* resources = data_->GetResourceMgr();
     if (Resource* resource = resources->Get(entry.c_str())) {
         bool read = true;
         if (auto* string = dynamic_cast<ResourceString*>(resource))
@@ -83,7 +82,7 @@ bool GfxConfig::ReadByName(const std::string& entry, std::string& text)
     }
     // A kind no loader serves yet (a model's ".cfg" before the graphics server is up): the entry's
     // text straight from the archive that holds it.
-    ZipFileSystem* index = data->GetArchiveIndex();
+    ZipFileSystem* index = data_->GetArchiveIndex();
     const std::string archive = index->FindArchive(entry);
     if (archive.empty())
         return false;

@@ -16,6 +16,7 @@
 #include "world/tables/MeshRecords.h"
 #include "world/tables/EmotionTables.h"
 
+class DataMgrServer;
 class WorldMgr;
 
 // "stand" 0, "sit" 1, "sleep" 2, "stand2sit" 3, "stand2sleep" 4, "sit2stand" 5, "sit2sleep" 6,
@@ -26,11 +27,16 @@ class GfxConfig {
 public:
     virtual ~GfxConfig() = default;
 
+    // The data manager entries are read by name from, set by whoever loads with it; without one
+    // nothing is read by name.
+    void SetDataMgr(DataMgrServer* data) { data_ = data; }
+
     // --- Reading entries ---
     // The text of an entry of an archive of the data folder; false when it cannot be read.
     static bool ReadArchiveText(const char* archive, const std::string& entry, std::string& text);
-    // The text of an entry of whichever indexed archive holds it; false when none does.
-    static bool ReadByName(const std::string& entry, std::string& text);
+    // The text of an entry of whichever indexed archive of the data manager holds it; false when
+    // none does or there is no data manager.
+    bool ReadByName(const std::string& entry, std::string& text);
     // The leading decimal number of the text (after blanks, with a sign), 0 when there is none;
     // values beyond the int range are clamped.
     static int ToInt(const std::string& text);
@@ -100,4 +106,7 @@ public:
     void ParseNpcSkin(WorldMgr& world, const std::string& text, int npcId);
 
     // --- end of the item, emotion and NPC loaders ---
+
+private:
+    DataMgrServer* data_ = nullptr;
 };

@@ -245,6 +245,7 @@ void MBehControl::LoadNpc(int npcId)
     avatars_.Add(npc);
     const auto start = std::chrono::steady_clock::now();
     GfxConfig config;
+    config.SetDataMgr(world_.DataMgr());
     config.LoadNpc(world_, npcId);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     Log(LogLevel::kInfo, LogTag::kProfile, ConsoleColor::kDefault, "Load npc%i : %i ms \n", npcId,

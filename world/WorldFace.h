@@ -15,6 +15,8 @@ struct ItemInfo;
 struct PetInfo;
 struct SpellInfo;
 
+class DataMgrServer;
+
 class WorldFace {
 public:
     // A row of the world's event table.
@@ -26,8 +28,8 @@ public:
 
     virtual ~WorldFace() = default;
 
-    // The game tables.
-    virtual bool InitWorld() = 0;
+    // The game tables, loaded from the data manager (which outlives them).
+    virtual bool InitWorld(DataMgrServer* data) = 0;
     virtual void ClearWorld() = 0;
     // The level reached with that much experience.
     virtual int LevelOfExp(int experience) = 0;

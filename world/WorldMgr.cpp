@@ -44,9 +44,11 @@ WorldMgr::WorldMgr() : meshParts(kAgeGroups), modelScales(kAgeGroups)
 
 WorldMgr::~WorldMgr() = default;
 
-bool WorldMgr::Init()
+bool WorldMgr::Init(DataMgrServer* data)
 {
+    data_ = data;
     GfxConfig config;
+    config.SetDataMgr(data);
     StepTimer timer;
     config.LoadLevels(*this, "level.txt");
     timer.Done("  level.txt loaded : %i ms\n");

@@ -20,6 +20,8 @@
 #include "world/tables/MeshRecords.h"
 #include "world/PetRecords.h"
 
+class DataMgrServer;
+
 class WorldMgr : public ObjBase, public PetLevelTable {
 public:
     // Age groups 0 to 6 by level, 7 for the NPCs.
@@ -49,9 +51,12 @@ public:
     WorldMgr(const WorldMgr&) = delete;
     WorldMgr& operator=(const WorldMgr&) = delete;
 
-    // Loads every table in order, one timed "[CPP]" line per step; a missing or damaged table is
-    // reported by its loader and left empty. Always true.
-    bool Init();
+    // Loads every table in order from the data manager (which outlives the world; null: only what
+    // is read from an archive directly), one timed "[CPP]" line per step; a missing or damaged
+    // table is reported by its loader and left empty. Always true.
+    bool Init(DataMgrServer* data);
+    // The data manager the tables were loaded from; null before Init.
+    DataMgrServer* DataMgr() const { return data_; }
     // Empties actions, models, emotions and emotion clips; the rest stays until destruction.
     void Clear();
 
@@ -123,5 +128,6 @@ public:
     std::string uiText;
 
 private:
+    DataMgrServer* data_ = nullptr;
     ActorPets* actorPets_ = nullptr;
 };

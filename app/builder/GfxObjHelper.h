@@ -20,6 +20,7 @@
 class AvatarPreview;
 class DrawAvatar;
 class DrawObj;
+class ResourceMgr;
 class SceneHost;
 class MBehControl;
 class ScriptValInt;
@@ -108,9 +109,11 @@ public:
 
 private:
     // The drawable side (GfxObjHelperScenes.cpp).
-    static DrawAvatar* MakeDrawable(const AvatarPlan& plan);
+    DrawAvatar* MakeDrawable(const AvatarPlan& plan) const;
     static void AddEffectScenes(BehClip* clip, const std::vector<EffectPlan>& effects);
     float Fps() const;
+    // Where the graphics server's models and pages load from; null without one.
+    ResourceMgr* Resources() const;
     int SystemInt(int key, int fallback) const;
 
     // The action table, for the drawable side.

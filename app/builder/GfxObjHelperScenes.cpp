@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/builder/GfxObjHelper.h"
-#include "behavior/BehStage.h"
 #include "behavior/CHtmlTemplate.h"
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
@@ -17,7 +16,9 @@
 #include "gfx/server/Scene.h"
 #include "gfx/server/Scene2D.h"
 #include "gfx/server/SceneUI.h"
-#include "gfx/server/GfxServer.h"
+#include "gfx/server/SceneHost.h"
+#include "gfx/settings/SceneSettings.h"
+#include "gfx/stage/BehStage.h"
 
 namespace {
 
@@ -63,10 +64,15 @@ float GfxObjHelper::Fps() const
     return fps > 0 ? static_cast<float>(fps) : 8.0f;
 }
 
-DrawAvatar* GfxObjHelper::MakeDrawable(const AvatarPlan& plan)
+ResourceMgr* GfxObjHelper::Resources() const
+{
+    return gfx_ != nullptr ? gfx_->Resources() : nullptr;
+}
+
+DrawAvatar* GfxObjHelper::MakeDrawable(const AvatarPlan& plan) const
 {
     auto* drawable = new DrawAvatar;
-    drawable->SetResources(GfxServer::LiveResources());
+    drawable->SetResources(Resources());
     for (const MeshPick& pick : plan.meshes)
         drawable->GetMeshInfos().push_back(MeshOf(pick));
     if (!plan.modelFile.empty())
@@ -94,7 +100,7 @@ void GfxObjHelper::KeepModel(const std::string& file)
             return;
         }
     auto* holder = new DrawObj;
-    holder->SetResources(GfxServer::LiveResources());
+    holder->SetResources(Resources());
     holder->AddRef();
     if (!holder->LoadModel(file.c_str())) {
         holder->Release();
@@ -225,7 +231,7 @@ void GfxObjHelper::BuildBubble(Scene* scene, int, const std::string& command, co
         break;
     }
     // The pages come from where the graphics server's models do.
-    bubble_->SetResources(GfxServer::LiveResources());
+    bubble_->SetResources(Resources());
     bubble_->LoadTemplate(page.c_str());
     SkinInfo skin;
     if (gfx_ != nullptr && bubble_->GetSkin(skin))

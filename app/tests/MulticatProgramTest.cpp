@@ -20,12 +20,11 @@
 #include "game/kit/GameImHost.h"
 #include "behavior/BehaviorProgram.h"
 #include "behavior/BehaviorServer.h"
-#include "behavior/SceneStage.h"
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
+#include "gfx/stage/SceneStage.h"
 #include "net/CBusinessInterface.h"
 #include "petrec/PetInfo.h"
-#include "gfx/server/Scene3D.h"
 #include "im/IMProgram.h"
 #include "im/im_manager_t.h"
 #include "net/ProtocolDispatcher.h"
@@ -174,13 +173,13 @@ TEST_F(MulticatHostProgramTest, EachShellCallReachesItsService)
          }},
         {"the fight display gives the 3D scenes their health bars",
          [](MulticatHostProgram& links) { links.SetFightDisplay(true); },
-         [](MulticatHostProgramTest&) { EXPECT_NE(Scene3D::GetHealthHost(), nullptr); }},
+         [](MulticatHostProgramTest& t) { EXPECT_NE(t.fakes.gfx.health, nullptr); }},
         {"and takes them back when it ends",
          [](MulticatHostProgram& links) {
              links.SetFightDisplay(true);
              links.SetFightDisplay(false);
          },
-         [](MulticatHostProgramTest&) { EXPECT_EQ(Scene3D::GetHealthHost(), nullptr); }},
+         [](MulticatHostProgramTest& t) { EXPECT_EQ(t.fakes.gfx.health, nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,14 +189,14 @@ TEST_F(MulticatHostProgramTest, EachShellCallReachesItsService)
         stage->closed.clear();
         behaviors.GetDashboard()->SetEventFilter(nullptr);
         {
-            MulticatHostProgram links(behaviour, im);
+            MulticatHostProgram links(behaviour, fakes.gfx, im);
             // Pushes are counted from a fresh interval.
             framework.UpdateDashboard(true);
             fakes.log.lines.clear();
             c.call(links);
             c.check(*this);
         }
-        EXPECT_EQ(Scene3D::GetHealthHost(), nullptr) << "no health source outlives its links";
+        EXPECT_EQ(fakes.gfx.health, nullptr) << "no health source outlives its links";
     }
 }
 

@@ -152,7 +152,7 @@ DataMgrServer* FakeServers::NewDataMgrServer(ScriptValInt* values)
     return new Recorded<DataMgrServer>(log_, "DataMgrServer", values);
 }
 
-bool FakeWorld::InitWorld()
+bool FakeWorld::InitWorld(DataMgrServer*)
 {
     log_.Record("WorldMgr.Init");
     return !log_.Fails("WorldMgr");

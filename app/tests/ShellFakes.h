@@ -105,7 +105,7 @@ public:
     // What the framework installed for the host of the pets.
     MBehControl::Host* petHostLinks = nullptr;
 
-    bool InitWorld() override;
+    bool InitWorld(DataMgrServer* data) override;
     void ClearWorld() override { log_.Record("ClearWorld"); }
     // One level per hundred points of experience.
     int LevelOfExp(int experience) override { return experience / 100; }
@@ -252,6 +252,15 @@ public:
     void EnablePlayerSound(int on) override { log_.Record("Sound " + std::to_string(on)); }
     void CopyRowSnapshot(int row) override { log_.Record("Snapshot " + std::to_string(row)); }
     bool WatchRowFrames(int, SlotDataInspector*) override { return false; }
+    bool SaveRowPicture(int row, const std::string&, const std::string&, bool animated) override
+    {
+        log_.Record("SaveRowPicture " + std::to_string(row) + (animated ? " animated" : ""));
+        return false;
+    }
+    void SetHealthHost(HealthHost* host) override { health = host; }
+    HealthHost* GetHealthHost() override { return health; }
+    // The host the 3D scenes would ask for the fight's health bars.
+    HealthHost* health = nullptr;
 
 private:
     ShellLog& log_;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "behavior/BehStage.h"
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorServer.h"
 #include "behavior/board/BehControl.h"
@@ -21,6 +20,7 @@
 #include "foundation/data/SystemValues.h"
 #include "foundation/data/tests/DataMgrFixture.h"
 #include "foundation/script/ScriptServer.h"
+#include "gfx/stage/BehStage.h"
 #include "testing/gtest.h"
 
 namespace beh_test {

@@ -6,7 +6,7 @@
 
 #include "behavior/CInterpreter.h"
 #include "behavior/CLex.h"
-#include "behavior/SceneStage.h"
+#include "gfx/stage/SceneStage.h"
 #include "testing/gtest.h"
 
 namespace {

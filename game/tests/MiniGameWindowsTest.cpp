@@ -18,7 +18,7 @@
 #include "game/activity/CHtmlGameWin.h"
 #include "game/activity/OpenGameWindows.h"
 #include "game/tests/GameShellFake.h"
-#include "gfx/flash/tests/PresentBehaviorServer.h"
+#include "game/tests/PresentBehaviorServer.h"
 #include "im/IMServer.h"
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"

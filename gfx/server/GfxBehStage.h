@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "behavior/BehStage.h"
-#include "behavior/SceneStage.h"
+#include "gfx/stage/BehStage.h"
+#include "gfx/stage/SceneStage.h"
 
 class GfxClip;
 class GfxServer;

@@ -79,8 +79,12 @@ GfxServer* GfxServer::Instance()
 
 ResourceMgr* GfxServer::LiveResources()
 {
-    DataMgrServer* data = gInstance != nullptr ? gInstance->data_ : nullptr;
-    return data != nullptr ? data->GetResourceMgr() : nullptr;
+    return gInstance != nullptr ? gInstance->Resources() : nullptr;
+}
+
+ResourceMgr* GfxServer::Resources()
+{
+    return data_ != nullptr ? data_->GetResourceMgr() : nullptr;
 }
 
 ScriptValInt* GfxServer::LiveSystemValues()

@@ -29,6 +29,7 @@ class GfxBehStage;
 class GfxFrameSpills;
 class GfxClip;
 class GfxImage;
+class HealthHost;
 class PeltoPlayer;
 class Renderer3D;
 class ResourceMgr;
@@ -146,6 +147,7 @@ public:
     GfxFrameSpills& FrameSpills() { return *frameSpills_; }
 
     SceneSettings& GetConfig() override { return config_; }
+    ResourceMgr* Resources() override;
     HWND GetParentWindow() const { return parentWindow_; }
 
     // Showing and hiding: mode 0 puts every pet window on top, 2 shows the pets again (only the
@@ -170,6 +172,9 @@ public:
 
     // Events of the pet windows go to the inspector once the shell installed one.
     void SetCmdInspector(GfxCmdInspector* inspector) { inspector_ = inspector; }
+    // The fight's health bars the 3D scenes draw: the host they ask (null: no bars).
+    void SetHealthHost(HealthHost* host) { health_ = host; }
+    HealthHost* GetHealthHost() const { return health_; }
     void FireWindowEvent(HWND window, const char* eventName, WPARAM wParam, LPARAM lParam);
 
     // Frame observers on a row's main viewer.
@@ -237,6 +242,7 @@ private:
     Renderer3D* renderer_ = nullptr;
     bool lent_ = false;
     GfxCmdInspector* inspector_ = nullptr;
+    HealthHost* health_ = nullptr;
     std::unique_ptr<fund::lock::critical_section> lock_;
     std::unique_ptr<GfxFrameSpills> frameSpills_;
     bool petsVisible_ = false;

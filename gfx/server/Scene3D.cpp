@@ -12,14 +12,13 @@
 #include "foundation/script/ScriptValInt.h"
 #include "foundation/sys/SysUtil.h"
 #include "gfx/server/GfxServer.h"
+#include "gfx/server/HealthHost.h"
 #include "gfx/server/SceneViewerBase.h"
 
 namespace {
 
 // The timeline's completion message.
 const UINT kPreparedMessage = WM_USER + 257;
-
-Scene3D::HealthHost* g_health = nullptr;
 
 // The shadow picture of "images/shadow.img" in "ui.zip": u32 width, u32 height, then one alpha
 // byte per pixel. Read once per process; a damaged entry gives no shadow.
@@ -64,16 +63,6 @@ uint32_t* PicturePixels(SceneViewerBase* viewer)
 }
 
 }  // namespace
-
-void Scene3D::SetHealthHost(HealthHost* source)
-{
-    g_health = source;
-}
-
-Scene3D::HealthHost* Scene3D::GetHealthHost()
-{
-    return g_health;
-}
 
 Scene3D::Scene3D(int kind) : Scene(kind) {}
 
@@ -418,7 +407,9 @@ int Scene3D::Update(SceneViewerBase* viewer, float)
     }
     DrawShadowOn(viewer);
     if (uint32_t* pixels = PicturePixels(viewer)) {
-        const float ratio = g_health ? g_health->HealthRatio(GetParam(4)) : -1.0f;
+        GfxServer* server = GfxServer::Instance();
+        HealthHost* health = server != nullptr ? server->GetHealthHost() : nullptr;
+        const float ratio = health != nullptr ? health->HealthRatio(GetParam(4)) : -1.0f;
         DrawHealthBar(pixels, viewer->GetPicture().Width(), viewer->GetPicture().Height(), ratio);
     }
     viewer->PushLayeredFrame(alpha);

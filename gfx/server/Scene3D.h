@@ -48,19 +48,6 @@ public:
     static constexpr int kBarTop = 170;
     static constexpr int kBarWidth = 80;
 
-    // The fight's side: the health of the pet a scene shows (its parameter 4 is the pet's user
-    // id), as the share of its full health, or -1 (no bar) when no fight involves that pet. The
-    // two-pet session installs one while a fight runs.
-    class HealthHost {
-    public:
-        virtual float HealthRatio(int32_t petUserId) = 0;
-
-    protected:
-        ~HealthHost() = default;
-    };
-    static void SetHealthHost(HealthHost* source);
-    static HealthHost* GetHealthHost();
-
     // kind: the factory's 2; a scene made by name keeps 0 and is never plugged.
     explicit Scene3D(int kind = 0);
     ~Scene3D() override;

@@ -11,9 +11,9 @@ WorldProgram::WorldProgram(IMFace& im, CBusinessInterface& client) : sources_(wo
 
 WorldProgram::~WorldProgram() = default;
 
-bool WorldProgram::InitWorld()
+bool WorldProgram::InitWorld(DataMgrServer* data)
 {
-    return world_.Init();
+    return world_.Init(data);
 }
 
 void WorldProgram::ClearWorld()

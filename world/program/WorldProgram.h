@@ -23,7 +23,7 @@ public:
 
     WorldMgr& GetWorldMgr() { return world_; }
 
-    bool InitWorld() override;
+    bool InitWorld(DataMgrServer* data) override;
     void ClearWorld() override;
     int LevelOfExp(int experience) override;
     const PetLevelTable& Levels() override { return world_; }

@@ -65,6 +65,7 @@ protected:
                         .Save(f.Data("config.zip")));
         ASSERT_TRUE(ZipBuilder().Add("emo.img", EmoImageBytes()).Save(f.Data("emofiles.zip")));
         f.Start();
+        config.SetDataMgr(f.data.get());
     }
 
     void LoadAll()
@@ -183,6 +184,7 @@ TEST(WorldTablesMissingTest, MissingEntriesLeaveTheTablesEmptyWithTheirMessages)
     f.Start();
     WorldMgr world;
     GfxConfig config;
+    config.SetDataMgr(f.data.get());
     world.items[1] = ItemInfo();
     world.skillEvents["old"] = "1";
     LogCapture capturedLog;

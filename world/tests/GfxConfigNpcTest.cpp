@@ -55,6 +55,7 @@ protected:
         const std::string image(kImage, sizeof(kImage) - 1);
         ASSERT_TRUE(ZipBuilder().Add("emo.img", image).Save(f.Data("emofiles.zip")));
         f.Start();
+        config.SetDataMgr(f.data.get());
         world.actions = {{0, {"stand", "s0", "s1", "s2", "s3", "s4", "s5"}},
                          {1, {"sit", "t0", "t1", "t2", "t3", "t4", "t5"}}};
     }

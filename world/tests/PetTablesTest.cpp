@@ -286,6 +286,7 @@ TEST(PetTableFiles, ReadFromTheArchivesOrReportedMissing)
 
     WorldMgr world;
     GfxConfig config;
+    config.SetDataMgr(f.data.get());
     EXPECT_TRUE(config.LoadLevels(world, "level.txt"));
     EXPECT_EQ(world.levels, (std::vector<int32_t>{100, INT_MAX}));
     EXPECT_TRUE(config.LoadActions(world, "Actions.txt"));

@@ -56,7 +56,7 @@ TEST(WorldInit, TheSampleDataLoadsInFifteenTimedSteps)
 
     WorldMgr world;
     LogCapture capturedLog;
-    const bool ready = world.Init();
+    const bool ready = world.Init(f.data.get());
     const std::string printed = capturedLog.Take();
     EXPECT_TRUE(ready);
     EXPECT_EQ(StepLines(printed), kSteps) << printed;
@@ -128,7 +128,7 @@ TEST(WorldInit, MissingArchivesLeaveEmptyTables)
     f.Start();
     WorldMgr world;
     LogCapture capturedLog;
-    EXPECT_TRUE(world.Init());
+    EXPECT_TRUE(world.Init(f.data.get()));
     const std::string printed = capturedLog.Take();
     EXPECT_EQ(StepLines(printed), kSteps) << printed;
     EXPECT_NE(printed.find("[CFG] cant find level.txt"), std::string::npos) << printed;
@@ -151,8 +151,9 @@ TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
 
     WorldMgr world;
     LogCapture capturedLog;
-    world.Init();
+    world.Init(f.data.get());
     GfxConfig config;
+    config.SetDataMgr(f.data.get());
     const bool npcs = config.LoadNpc(world, 101) && config.LoadNpc(world, 102);
     std::string printed = capturedLog.Take();
     EXPECT_TRUE(npcs);
@@ -239,7 +240,7 @@ TEST(WorldInit, TheFaceAnswersFromTheTables)
     IMProgram im(behaviour, client);
     WorldProgram program(im, client);
     LogCapture capturedLog;
-    const bool ready = program.InitWorld();
+    const bool ready = program.InitWorld(f.data.get());
     capturedLog.Take();
     ASSERT_TRUE(ready);
 

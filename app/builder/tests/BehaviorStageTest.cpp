@@ -14,11 +14,10 @@
 
 #include "app/builder/GfxObjHelper.h"
 #include "app/builder/tests/SampleWorld.h"
-#include "behavior/BehStage.h"
 #include "behavior/Behavior.h"
 #include "behavior/BehaviorProgram.h"
 #include "behavior/BehaviorServer.h"
-#include "behavior/SceneStage.h"
+#include "gfx/stage/BehStage.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/data/SystemValues.h"
@@ -36,6 +35,7 @@
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
 #include "gfx/server/SceneViewerUI.h"
+#include "gfx/stage/SceneStage.h"
 #include "testing/PngFixture.h"
 #include "testing/TempFolder.h"
 #include "testing/WaitFor.h"
@@ -74,7 +74,7 @@ protected:
         gfx = std::make_unique<GfxServer>(nullptr, 4, data.get(), &script);
         ASSERT_TRUE(gfx->Init());
         gfx->SetPrerenderSleepRatio(0.0f);
-        world = std::make_unique<SampleWorld>(gfx.get(), &script.GetSysValues());
+        world = std::make_unique<SampleWorld>(data.get(), gfx.get(), &script.GetSysValues());
         behaviors = std::make_unique<BehaviorServer>(
             &world->Builder(), &world->Host(),
             BehaviorSurroundings{data.get(), &script, gfx->GetBehStage(), gfx->GetSceneStage()});

@@ -14,9 +14,10 @@ struct SampleWorld::Parts {
     GfxObjHelper builder;
 };
 
-SampleWorld::SampleWorld(GfxServer* gfx, const ScriptValInt* values) : parts_(std::make_unique<Parts>(gfx, values))
+SampleWorld::SampleWorld(DataMgrServer* data, GfxServer* gfx, const ScriptValInt* values)
+    : parts_(std::make_unique<Parts>(gfx, values))
 {
-    parts_->sources.world.Init();
+    parts_->sources.world.Init(data);
     parts_->sources.own.petType = 0;
     parts_->sources.own.jid = "owner@im.example";
     for (int32_t& colour : parts_->sources.own.colours)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class BehControl;
+class DataMgrServer;
 class GfxObjHelper;
 class GfxServer;
 class ScriptValInt;
@@ -14,7 +15,7 @@ class SampleWorld {
 public:
     // Loads the tables through the running data manager; the builder draws for that graphics
     // server with those system values.
-    SampleWorld(GfxServer* gfx, const ScriptValInt* values);
+    SampleWorld(DataMgrServer* data, GfxServer* gfx, const ScriptValInt* values);
     ~SampleWorld();
 
     // The own pet (actor 1, row 1) on the desktop; the behaviour server must exist.

@@ -2,7 +2,8 @@
 // the rows themselves, and the server's own (global) timeline for scene effects. The graphics
 // server's stage (gfx/server/GfxBehStage) is handed to the behaviour server where the program
 // makes it; without one, clips are inert: they prepare at once and never play, so behaviours still
-// run their scripts to the end.
+// run their scripts to the end. It lies below both, so graphics answers it without knowing
+// behaviours.
 #pragma once
 
 #include <memory>
@@ -11,12 +12,8 @@
 // A scene of the graphics server; behaviours only hand it on to the drawable builder.
 class Scene;
 
-namespace FsmScript {
-struct ActorAction;
-}
-
 // A 2D scene effect of a talk script ("effect=name,start=..,end=..,scale=..,keepon=..,flip=..,
-// slot=..,control=.."), its parameters read.
+// slot=..,control=.."), its parameters read (behaviours read them: EffectFromAction).
 struct SceneEffect {
     std::string name;
     float start = 0.0f;
@@ -29,8 +26,6 @@ struct SceneEffect {
     int slot = -1;
     bool hasControl = false;
     std::string control;
-
-    static SceneEffect FromAction(const FsmScript::ActorAction& effect);
 };
 
 class BehClip {
