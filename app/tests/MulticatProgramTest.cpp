@@ -327,7 +327,6 @@ TEST_F(MulticatProgramTest, TheFightWindowsAnswerTheSessionTheWorldHolds)
 TEST_F(MulticatProgramTest, TheFightWindowsSkillsAreTheSelectedRoles)
 {
     FightHostProgram fights;
-    CBusinessInterface& client = Neighbours::ProgramClient();
     RoleRecord* const before = client.selectedRole;
     client.selectedRole = nullptr;
     EXPECT_TRUE(fights.OwnSkills().empty()) << "no role selected";
