@@ -71,7 +71,7 @@ public:
     PetPreviewProgram* PetPreviews() const { return petPreviews_.get(); }
     CmdDispatcher* GetCmdDispatcher();
     ProtocolDispatcher& GetReplyDispatcher() { return replyDispatcher_; }
-    IMServer* GetIMServer() { return im_; }
+    ServerBase* GetIMServer() { return im_; }
     // The data manager's resources while it runs; null otherwise.
     ResourceMgr* GetResources();
     // The script server's system value table; null before Init made it.
@@ -108,7 +108,7 @@ private:
     std::unique_ptr<BehaviorServer::GfxObjHelper> builder_;
     // The paper dolls' source and the new-pet windows' host, installed while the builder lives.
     std::unique_ptr<PetPreviewProgram> petPreviews_;
-    IMServer* im_ = nullptr;
+    ServerBase* im_ = nullptr;
     HWND mainWindow_ = nullptr;
     chann_mgr_t* channelMgr_ = nullptr;
     ProtocolDispatcher replyDispatcher_;

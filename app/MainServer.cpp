@@ -7,6 +7,7 @@
 #include "app/CmdHandleProtocol.h"
 #include "app/CmdHandleUI.h"
 #include "app/Neighbours.h"
+#include "im/IMFace.h"
 #include "app/DesktopFace.h"
 #include "game/GameWindowsFace.h"
 #include "net/GameClientFace.h"
@@ -97,11 +98,11 @@ void MainServer::DeleteHandlers()
 
 void MainServer::GiveDialogCreator()
 {
-    IMServer* hub = framework_.GetIMServer();
+    ServerBase* hub = framework_.GetIMServer();
     if (hub == nullptr || hub == creatorHub_)
         return;
-    hub->AddDialogCreator(new WTLDialogCreator(uiServer_));
-    creatorHub_ = hub;
+    if (Neighbours::IM().AddDialogCreator(new WTLDialogCreator(uiServer_)))
+        creatorHub_ = hub;
 }
 
 bool MainServer::Start(HWND mainWindow)

@@ -73,6 +73,6 @@ private:
     bool stopped_ = true;
     // True while the exit request waits for the logout reply: no tick runs, no second wait starts.
     bool exitWaiting_ = false;
-    IMServer* creatorHub_ = nullptr;
+    ServerBase* creatorHub_ = nullptr;
     FrameworkServer framework_;
 };

@@ -9,7 +9,8 @@
 
 #include "foundation/core/WindowTypes.h"
 
-class IMServer;
+class IMDialogCreator;
+class ServerBase;
 class IMMsg;
 class buddy_callback_t;
 class multicat_t;
@@ -50,7 +51,10 @@ public:
     // The name of the activity shown with "work", "game", "train" and "learn".
     virtual void SetActivityName(const std::string& name) = 0;
     // The IM hub the framework starts, owns and ticks; null when there is none.
-    virtual IMServer* NewServer(HWND mainWindow) = 0;
+    virtual ServerBase* NewServer(HWND mainWindow) = 0;
+    // Gives the live hub a maker of its messages' dialogs, which it owns from then on; without a
+    // hub the maker is deleted and false returned.
+    virtual bool AddDialogCreator(IMDialogCreator* creator) = 0;
 
     // The tick: republish the pet presence when it changed, one read of the connection, then
     // reconnect (at most every 30 seconds) or keep a visit alive.

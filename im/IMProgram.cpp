@@ -147,9 +147,20 @@ void IMProgram::SetActivityName(const std::string& name)
         im->SetActivityName(name);
 }
 
-IMServer* IMProgram::NewServer(HWND mainWindow)
+ServerBase* IMProgram::NewServer(HWND mainWindow)
 {
     return new IMServer(mainWindow, IMServer::NewProgramHost(&behaviour_, shell_));
+}
+
+bool IMProgram::AddDialogCreator(IMDialogCreator* creator)
+{
+    IMServer* hub = IMServer::Instance();
+    if (hub == nullptr) {
+        delete creator;
+        return false;
+    }
+    hub->AddDialogCreator(creator);
+    return true;
 }
 
 void IMProgram::PublishMyInfo()

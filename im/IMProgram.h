@@ -36,7 +36,8 @@ public:
     void RemoveInfoCallback(buddy_callback_t* request) override;
     void RequestPetInfo(buddy_callback_t& request, int userId) override;
     void SetActivityName(const std::string& name) override;
-    IMServer* NewServer(HWND mainWindow) override;
+    ServerBase* NewServer(HWND mainWindow) override;
+    bool AddDialogCreator(IMDialogCreator* creator) override;
 
     void PublishMyInfo() override;
     void Poll() override;

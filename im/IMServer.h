@@ -13,6 +13,7 @@
 
 #include "foundation/core/ServerBase.h"
 #include "im/IMDialog.h"
+#include "im/IMDialogCreator.h"
 #include "im/IMMsg.h"
 #include "im/IMPresenceMgr.h"
 
@@ -21,12 +22,7 @@ class IMHost;
 
 class IMServer : public ServerBase {
 public:
-    // Makes the dialog for a message, or null.
-    class IMDialogCreator {
-    public:
-        virtual ~IMDialogCreator() = default;
-        virtual IMDialog* Create(IMMsg* message) = 0;
-    };
+    using IMDialogCreator = ::IMDialogCreator;
 
     // What the hub asks of the system and of the IM session. The program's answer is made by
     // NewProgramHost (the resource, input time and window messages under Wine; none natively).

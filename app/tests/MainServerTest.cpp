@@ -93,7 +93,7 @@ TEST_F(MainServerTest, StartRegistersTheHandlersPostsLoginAndTicks)
     EXPECT_EQ(framework.GetCmdDispatcher()->HandlerCount(), 6u);
     EXPECT_EQ(framework.GetCmdDispatcher()->QueueSize(), 1u);
     ASSERT_NE(framework.GetIMServer(), nullptr);
-    EXPECT_EQ(framework.GetIMServer()->DialogCreatorCount(), 1u);
+    EXPECT_EQ(static_cast<IMServer*>(framework.GetIMServer())->DialogCreatorCount(), 1u);
     EXPECT_FALSE(server->IsStopped());
 
     fakes.log.lines.clear();
@@ -109,13 +109,13 @@ TEST_F(MainServerTest, SwitchingTheUserAddsOneDialogCreatorOnly)
     fakes.log.lines.clear();
     EXPECT_TRUE(server->SwitchUser("alice"));
     EXPECT_TRUE(server->SwitchUser("bob"));
-    EXPECT_EQ(server->GetFramework().GetIMServer()->DialogCreatorCount(), 1u);
+    EXPECT_EQ(static_cast<IMServer*>(server->GetFramework().GetIMServer())->DialogCreatorCount(), 1u);
     EXPECT_EQ(server->GetFramework().GetCmdDispatcher()->HandlerCount(), 6u);
     EXPECT_EQ(fakes.log.Count("SWITCHUSER"), 2u);
 
     // The creator makes nothing for kinds it does not know.
     IMMsg message(1, u"hi", 7, 1);
-    EXPECT_EQ(server->GetFramework().GetIMServer()->MakeDialog(&message), nullptr);
+    EXPECT_EQ(static_cast<IMServer*>(server->GetFramework().GetIMServer())->MakeDialog(&message), nullptr);
 }
 
 TEST(MainServerUnstarted, SwitchUserBeforeTheStartSendsNothing)

@@ -278,7 +278,18 @@ void FakeGfx::SetCmdInspector(GfxCmdInspector*) {}
 void FakeGfx::HideRowExtras(int) {}
 #endif
 
-IMServer* FakeIM::NewServer(HWND mainWindow)
+bool FakeIM::AddDialogCreator(IMDialogCreator* creator)
+{
+    IMServer* hub = IMServer::Instance();
+    if (hub == nullptr) {
+        delete creator;
+        return false;
+    }
+    hub->AddDialogCreator(creator);
+    return true;
+}
+
+ServerBase* FakeIM::NewServer(HWND mainWindow)
 {
     log_.Record("new IMServer");
     return new Recorded<IMServer>(log_, "IMServer", mainWindow);

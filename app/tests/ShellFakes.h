@@ -315,7 +315,8 @@ public:
         log_.Record("IM.RequestPetInfo " + std::to_string(userId));
     }
     void SetActivityName(const std::string& name) override { log_.Record("IM.SetActivityName " + name); }
-    IMServer* NewServer(HWND mainWindow) override;
+    ServerBase* NewServer(HWND mainWindow) override;
+    bool AddDialogCreator(IMDialogCreator* creator) override;
     void PublishMyInfo() override { log_.Record("PublishMyInfo"); }
     void Poll() override { log_.Record("PollIM"); }
     void Tick() override { log_.Record("TickIM"); }
