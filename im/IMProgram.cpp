@@ -154,13 +154,7 @@ ServerBase* IMProgram::NewServer(HWND mainWindow)
 
 bool IMProgram::AddDialogCreator(IMDialogCreator* creator)
 {
-    IMServer* hub = IMServer::Instance();
-    if (hub == nullptr) {
-        delete creator;
-        return false;
-    }
-    hub->AddDialogCreator(creator);
-    return true;
+    return IMServer::AddToLiveHub(creator);
 }
 
 void IMProgram::PublishMyInfo()

@@ -123,6 +123,17 @@ bool IMServer::Shutdown()
     return true;
 }
 
+bool IMServer::AddToLiveHub(IMDialogCreator* creator)
+{
+    IMServer* hub = Instance();
+    if (hub == nullptr) {
+        delete creator;
+        return false;
+    }
+    hub->AddDialogCreator(creator);
+    return true;
+}
+
 void IMServer::AddDialogCreator(IMDialogCreator* creator)
 {
     if (creator == nullptr)

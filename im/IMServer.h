@@ -70,6 +70,9 @@ public:
     // Keeps and owns the creator; one already registered is not added again.
     void AddDialogCreator(IMDialogCreator* creator);
     size_t DialogCreatorCount() const { return creators_.size(); }
+    // The creator to the live hub, which owns it from then on; without a hub it is deleted and
+    // false returned.
+    static bool AddToLiveHub(IMDialogCreator* creator);
     // Asks the creators in order; null when none makes a dialog.
     IMDialog* MakeDialog(IMMsg* message);
 

@@ -280,13 +280,7 @@ void FakeGfx::HideRowExtras(int) {}
 
 bool FakeIM::AddDialogCreator(IMDialogCreator* creator)
 {
-    IMServer* hub = IMServer::Instance();
-    if (hub == nullptr) {
-        delete creator;
-        return false;
-    }
-    hub->AddDialogCreator(creator);
-    return true;
+    return IMServer::AddToLiveHub(creator);
 }
 
 ServerBase* FakeIM::NewServer(HWND mainWindow)
