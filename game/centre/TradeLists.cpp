@@ -295,7 +295,7 @@ void FillChosenTip(HELEMENT popupElement, const PackageItemInfo* row)
 }
 
 TradeWindow::TradeWindow(GameShell& shell, const TradeMode& mode, PackageHost* packages)
-    : Base(FindWindowClass(mode.windowClass)->page), shell_(shell), mode_(mode), packages_(packages), lists_(packages)
+    : Base(FindWindowClass(mode.windowClass)->page), shell_(shell), mode_(mode), lists_(packages)
 {
 }
 
@@ -306,7 +306,8 @@ HWND TradeWindow::CreateAsChild(HWND parent)
 
 bool TradeWindow::OwnPet() const
 {
-    return packages_ && packages_->HasOwnPet();
+    PackageHost* packages = lists_.Packages();
+    return packages && packages->HasOwnPet();
 }
 
 void TradeWindow::EditPage(std::string& text)

@@ -27,6 +27,7 @@ public:
 
     // The package rows come from the source given (null: none).
     explicit TradeLists(PackageHost* packages) : packages_(packages) {}
+    PackageHost* Packages() const { return packages_; }
 
     // The package rows of that category from the package source; empty without an own pet.
     // Entries whose item the table does not know are left out (they could be neither shown nor
@@ -167,7 +168,6 @@ protected:
 
     GameShell& shell_;
     const TradeMode& mode_;
-    PackageHost* packages_;
     TradeLists lists_;
     int category_ = 0;
 

@@ -26,6 +26,7 @@
 #include "game/tests/WorldWindowTest.h"
 #include "gfx/server/AvatarPreview.h"
 #include "im/ImSessionHost.h"
+#include "im/tests/AcceptingHub.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
 #include "net/CBusinessInterface.h"
@@ -205,14 +206,8 @@ public:
 
 int FillFromRole(PetInfo& own);
 
-class QuietHub : public ImSessionHost {
+class QuietHub : public AcceptingHub {
 public:
-    void PostIMText(const std::string&, const std::string&) override {}
-    void NotifyBuddyOnline(int) override {}
-    void NotifyBuddyOffline(int) override {}
-    std::string GetTipText(const char*) override { return std::string(); }
-    void ShowPetMessage(const std::string&) override {}
-    BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Accept; }
     void FillOwnRecord(PetInfo& own) override { FillFromRole(own); }
     const PetLevelTable& Levels() override { return kLevels; }
 };

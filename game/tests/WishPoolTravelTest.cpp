@@ -18,6 +18,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "im/im_manager_t.h"
+#include "im/tests/AcceptingHub.h"
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolIds.h"
 #include "net/UserProfile.h"
@@ -84,13 +85,8 @@ public:
 
 // The own pet's record as the program fills it: from the client's selected role.
 GameShellFake* gShell = nullptr;
-class OwnRecordFromRole : public ImSessionHost {
+class OwnRecordFromRole : public AcceptingHub {
 public:
-    void PostIMText(const std::string&, const std::string&) override {}
-    void NotifyBuddyOnline(int) override {}
-    void NotifyBuddyOffline(int) override {}
-    std::string GetTipText(const char*) override { return std::string(); }
-    void ShowPetMessage(const std::string&) override {}
     BuddyAnswer OnBuddyRequest(const std::string&) override { return BuddyAnswer::Later; }
     void FillOwnRecord(PetInfo& own) override
     {
