@@ -1,6 +1,6 @@
 // The process, window and desktop calls of the shell itself: the running shell (its main window,
 // its command dispatcher), the windows the command handlers keep, the hot key, the autorun value,
-// the foreground, waiting with messages handled, the working set, deleting user data and the
+// the foreground, the blocking wait, the working set, deleting user data and the
 // placeholder user. ProgramDesktop makes them for real; tests fake them, so that the shell's logic
 // runs in the native build too and nothing touches the machine.
 #pragma once
@@ -44,8 +44,8 @@ public:
     // Registers the launcher to start with Windows (the first run's registry write).
     virtual void SetAutoRun(bool enable) = 0;
     virtual bool IsOwnProcessForeground() = 0;
-    // Waits while window messages keep being handled (the exit request's logout wait).
-    virtual void WaitHandlingMessages(DWORD milliseconds) = 0;
+    // Blocks the calling thread, handling no window message (the exit request's logout wait).
+    virtual void SleepBlocking(DWORD milliseconds) = 0;
     // Returns the process's resident pages to the system.
     virtual void TrimWorkingSet() = 0;
     // Deletes all saved accounts and their folders.

@@ -21,6 +21,8 @@
 namespace {
 
 MainServer* gInstance = nullptr;
+// Every exit wait of the process, never reset: a second wait ends the program whatever the reply.
+int gExitWaits = 0;
 
 // Claims the first logout reply that no earlier receiver took.
 class ExitWaitReceiver : public ProtocolDispatcher::ProtocolHandle {
@@ -133,7 +135,7 @@ bool MainServer::Start(HWND mainWindow)
 
 void MainServer::OnTimer(int id)
 {
-    if (id == kTickTimer && !stopped_ && !exitWaiting_)
+    if (id == kTickTimer && !stopped_)
         framework_.Tick();
 }
 
@@ -158,6 +160,11 @@ void MainServer::Stop()
         PostMessageRetry(mainWindow_, WM_CLOSE, 0, 0);
 }
 
+int MainServer::ExitWaits()
+{
+    return gExitWaits;
+}
+
 bool MainServer::SwitchUser(const std::string& user)
 {
     if (!framework_.SwitchUser(user))
@@ -175,9 +182,6 @@ void MainServer::ExitRequest(UINT message, WPARAM wParam)
         PostMessageRetry(mainWindow_, WM_APP_EXITREQUEST, 1, 0);
         return;
     }
-    // A request that arrives while the logout wait runs is that wait's own.
-    if (exitWaiting_)
-        return;
     if (wParam != 1) {
         if (Neighbours::UI().ShowHtmlBox("DlgYesNo.htm", "退出", "你确定要退出么？", mainWindow_) != IDOK)
             return;
@@ -186,18 +190,20 @@ void MainServer::ExitRequest(UINT message, WPARAM wParam)
         Stop();
         return;
     }
-    // Log out of the game first, but never hold the user for it: the program ends with the reply
-    // or after a second without one (the server drops a silent session by itself). No tick runs
-    // during the wait, but the windows keep answering: it handles their messages while it polls.
+    // Log out of the game first. The wait blocks this thread: no tick runs and window messages
+    // wait until it is over. Without the reply the program stays up, logged out, and the next
+    // exit request ends it after its own wait.
+    bool seen = false;
     {
         ExitWaitReceiver receiver;
-        exitWaiting_ = true;
         Neighbours::GameClient().Logout();
         for (int i = 0; i < kExitWaitPolls && !receiver.seen; ++i) {
-            Neighbours::Desktop().WaitHandlingMessages(kExitWaitMilliseconds);
+            Neighbours::Desktop().SleepBlocking(kExitWaitMilliseconds);
             Neighbours::GameClient().Poll();
         }
-        exitWaiting_ = false;
+        seen = receiver.seen;
     }
-    Stop();
+    ++gExitWaits;
+    if (seen || gExitWaits >= 2)
+        Stop();
 }

@@ -41,11 +41,14 @@ public:
     bool Start(HWND mainWindow);
     void Stop();
     bool SwitchUser(const std::string& user);
-    // The main dialog's handler of the exit requests 0x1400 and 0x1401. A confirmed request always
-    // ends the program; with a pet it first waits at most kExitWaitPolls polls for the logout reply.
+    // The main dialog's handler of the exit requests 0x1400 and 0x1401. With a pet, a confirmed
+    // request first waits at most kExitWaitPolls polls for the logout reply; it ends the program when
+    // the reply came or when this is the process's second exit wait.
     void ExitRequest(UINT message, WPARAM wParam);
-    static constexpr int kExitWaitPolls = 10;
+    static constexpr int kExitWaitPolls = 100;
     static constexpr DWORD kExitWaitMilliseconds = 100;
+    // How many exit waits the process has run.
+    static int ExitWaits();
 
     HWND GetMainWindow() const { return mainWindow_; }
     bool IsStopped() const { return stopped_; }
@@ -71,8 +74,6 @@ private:
     UICanvasHelper canvas_;
     HWND mainWindow_ = nullptr;
     bool stopped_ = true;
-    // True while the exit request waits for the logout reply: no tick runs, no second wait starts.
-    bool exitWaiting_ = false;
     ServerBase* creatorHub_ = nullptr;
     FrameworkServer framework_;
 };

@@ -111,25 +111,9 @@ bool ProgramDesktop::IsOwnProcessForeground()
     return ::IsOwnProcessForeground();
 }
 
-void ProgramDesktop::WaitHandlingMessages(DWORD milliseconds)
+void ProgramDesktop::SleepBlocking(DWORD milliseconds)
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                // The loop that owns the quit must still see it.
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        const DWORD spent = GetTickCount() - start;
-        if (spent >= milliseconds)
-            return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
-    }
+    ::Sleep(milliseconds);
 }
 
 void ProgramDesktop::TrimWorkingSet()

@@ -22,7 +22,7 @@ public:
     void RegisterShowHotkey(HWND window, bool enable) override;
     void SetAutoRun(bool enable) override;
     bool IsOwnProcessForeground() override;
-    void WaitHandlingMessages(DWORD milliseconds) override;
+    void SleepBlocking(DWORD milliseconds) override;
     void TrimWorkingSet() override;
     void ClearAllUserData() override;
     void SwitchToPlaceholderUser() override;

@@ -53,7 +53,7 @@ bool ProgramDesktop::IsOwnProcessForeground()
 {
     return false;
 }
-void ProgramDesktop::WaitHandlingMessages(DWORD) {}
+void ProgramDesktop::SleepBlocking(DWORD) {}
 void ProgramDesktop::TrimWorkingSet() {}
 void ProgramDesktop::ClearAllUserData() {}
 void ProgramDesktop::SwitchToPlaceholderUser() {}

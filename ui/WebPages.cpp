@@ -71,10 +71,6 @@ PageAddressKind KindOfPageAddress(const std::string& address)
 
 PageOpened OpenOwnPage(HWND pageWindow, const std::string& entry, const char* who)
 {
-    if (KindOfPageAddress(entry) != PageAddressKind::kOwnPage) {
-        LogRefused(who, entry, "not a page name of ui.zip");
-        return PageOpened::kRefused;
-    }
     if (!LoadOwnPage(pageWindow, entry)) {
         LogRefused(who, entry, "no such page in ui.zip");
         return PageOpened::kRefused;

@@ -21,6 +21,8 @@ enum class PageOpened { kOwnPage, kWebPage, kRefused };
 // once, a web page once it has arrived (the window keeps its skin either way). `who` names the
 // window in the log lines.
 PageOpened OpenPageAddress(HWND pageWindow, const std::string& address, const char* who);
-// The same for an address known to be of one kind: anything else is refused.
+// An entry of "ui.zip" by its exact name, whatever it looks like: it is only ever looked up in the
+// archive, never taken as a file or an address.
 PageOpened OpenOwnPage(HWND pageWindow, const std::string& entry, const char* who);
+// A web address; anything else is refused.
 PageOpened OpenWebPage(HWND pageWindow, const std::string& address, const char* who);

@@ -191,37 +191,46 @@ TEST_F(MainServerTest, CancelledExitAndExitNow)
     EXPECT_TRUE(server->IsStopped());
 }
 
-TEST_F(MainServerTest, LogoutReplyInsideTheWaitStopsWhileWindowsKeepAnswering)
+TEST_F(MainServerTest, LogoutReplyInsideTheWaitStopsAndWindowMessagesWaitForItsEnd)
 {
     fakes.world.ownAvatar = true;
     fakes.desktop.realWait = true;
     fakes.client.pollsUntilLogoutReply = 3;
-    // A receiver that lived before the wait does not take the reply from it.
     fakes.log.lines.clear();
     gTimerCalls = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 30, CountTimer);
+    const int waitsBefore = MainServer::ExitWaits();
     server->ExitRequest(WM_APP_EXITREQUEST, 1);
+    // The wait blocked the thread: the timer's messages were only queued, no framework tick ran.
+    EXPECT_EQ(gTimerCalls, 0);
     KillTimer(nullptr, timer);
     EXPECT_EQ(fakes.log.Count("Logout"), 1u);
     EXPECT_EQ(fakes.log.Count("PollGameServer"), 3u);
-    EXPECT_TRUE(server->IsStopped());
-    // Timer messages flowed during the wait, but no framework tick ran.
-    EXPECT_GE(gTimerCalls, 2);
+    EXPECT_EQ(fakes.desktop.waits, 3);
     EXPECT_EQ(fakes.log.Count("NewsTick"), 0u);
+    EXPECT_EQ(MainServer::ExitWaits(), waitsBefore + 1);
+    EXPECT_TRUE(server->IsStopped());
 }
 
-TEST_F(MainServerTest, WithoutTheLogoutReplyTheFirstRequestStillEndsTheProgramAfterABoundedWait)
+// Without the logout reply the first wait of the process runs its hundred polls and leaves the
+// program up, logged out; the next request waits again and ends it whatever the reply.
+TEST_F(MainServerTest, WithoutTheLogoutReplyOnlyTheSecondExitWaitEndsTheProgram)
 {
     fakes.world.ownAvatar = true;
-    fakes.desktop.realWait = true;
     fakes.log.lines.clear();
+    const bool firstOfTheProcess = MainServer::ExitWaits() == 0;
     server->ExitRequest(WM_APP_EXITREQUEST, 1);
     EXPECT_EQ(fakes.log.Count("Logout"), 1u);
-    // The wait has a bound of a few polls, not the hundred that once held the user for ten seconds.
-    EXPECT_EQ(fakes.desktop.waits, MainServer::kExitWaitPolls);
-    EXPECT_EQ(fakes.log.Count("PollGameServer"), static_cast<size_t>(MainServer::kExitWaitPolls));
-    EXPECT_LE(MainServer::kExitWaitPolls * MainServer::kExitWaitMilliseconds, 1000u);
-    EXPECT_TRUE(server->IsStopped()) << "a confirmed exit ends the program even when the server stays silent";
+    EXPECT_EQ(fakes.desktop.waits, 100);
+    EXPECT_EQ(fakes.log.Count("PollGameServer"), 100u);
+    EXPECT_EQ(server->IsStopped(), !firstOfTheProcess);
+    if (firstOfTheProcess) {
+        EXPECT_FALSE(TakeClose(window));
+        server->ExitRequest(WM_APP_EXITREQUEST, 1);
+        EXPECT_EQ(fakes.log.Count("Logout"), 2u);
+        EXPECT_EQ(fakes.desktop.waits, 200);
+        EXPECT_TRUE(server->IsStopped());
+    }
     EXPECT_TRUE(TakeClose(window));
     EXPECT_EQ(fakes.log.Count("PRECLOSE"), 1u);
 }
@@ -233,10 +242,11 @@ TEST_F(MainServerTest, AReplyClaimedByAnEarlierReceiverIsNotTheWaits)
     } earlier;
     fakes.world.ownAvatar = true;
     fakes.client.pollsUntilLogoutReply = 1;
+    const bool firstOfTheProcess = MainServer::ExitWaits() == 0;
     server->ExitRequest(WM_APP_EXITREQUEST, 1);
-    // The wait never saw its reply: it ran to its bound, and the program ends all the same.
+    // The wait never saw its reply: it ran to its bound.
     EXPECT_EQ(fakes.desktop.waits, MainServer::kExitWaitPolls);
-    EXPECT_TRUE(server->IsStopped());
+    EXPECT_EQ(server->IsStopped(), !firstOfTheProcess);
 }
 
 TEST(MainServerDialogCreator, MakesTheChatDialogForChatLinesOnly)

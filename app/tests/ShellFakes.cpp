@@ -426,9 +426,9 @@ bool FakeDesktop::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     return true;
 }
 
-void FakeDesktop::WaitHandlingMessages(DWORD milliseconds)
+void FakeDesktop::SleepBlocking(DWORD milliseconds)
 {
     ++waits;
     if (realWait)
-        program_.WaitHandlingMessages(milliseconds);
+        program_.SleepBlocking(milliseconds);
 }

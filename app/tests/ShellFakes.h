@@ -504,7 +504,7 @@ public:
     ScriptValInt* values = nullptr;
     std::map<std::string, std::string> tips;
     bool foreground = true;
-    // Whether the exit wait really waits (and handles window messages) or returns at once.
+    // Whether the exit wait really sleeps or returns at once.
     bool realWait = false;
     int waits = 0;
 
@@ -527,7 +527,7 @@ public:
     void RegisterShowHotkey(HWND, bool enable) override { log_.Record(enable ? "Hotkey on" : "Hotkey off"); }
     void SetAutoRun(bool) override { log_.Record("SetAutoRun"); }
     bool IsOwnProcessForeground() override { return foreground; }
-    void WaitHandlingMessages(DWORD milliseconds) override;
+    void SleepBlocking(DWORD milliseconds) override;
     void TrimWorkingSet() override { log_.Record("TrimWorkingSet"); }
     void ClearAllUserData() override { log_.Record("ClearAllUserData"); }
     void SwitchToPlaceholderUser() override { log_.Record("SwitchToPlaceholderUser"); }

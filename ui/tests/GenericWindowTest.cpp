@@ -55,7 +55,8 @@ class GenericWindowTest : public ::testing::Test {
 protected:
     GenericWindowTest()
         : fixture({{"frame.htm", FixturePage(kFrameSkin)},
-                   {"help.htm", "<html><body><p id=helptext>帮助</p></body></html>"}})
+                   {"help.htm", "<html><body><p id=helptext>帮助</p></body></html>"},
+                   {"HTTP://127.0.0.1:1/help", "<html><body><p id=helptext>帮助</p></body></html>"}})
     {
         SetHtmlWindowParent(nullptr);
     }
@@ -73,8 +74,10 @@ TEST_F(GenericWindowTest, OurPagesAndWebPagesShowInsideAndNothingElseOpens)
     } cases[] = {
         {"help.htm", true, false, false},
         {"http://127.0.0.1:1/help", true, true, false},
-        // Only the lower-case "http" makes an address: the rest names an entry of "ui.zip".
-        {"HTTP://127.0.0.1:1/help", false, false, true},
+        // Only the lower-case "http" makes an address: the rest names an entry of "ui.zip", which
+        // is looked up there and nowhere else.
+        {"HTTP://127.0.0.1:1/help", true, false, false},
+        {"HTTP://127.0.0.1:1/other", false, false, true},
         {"httpx.htm", false, false, true},
         {"file:///c:/windows/win.ini", false, false, true},
         {"javascript:alert(1)", false, false, true},
