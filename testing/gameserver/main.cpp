@@ -97,8 +97,11 @@ int main(int argc, char** argv)
     }
 
     std::string report;
+    // A loopback port that nobody listens on, for tests of refused connections. The socket stays
+    // bound, never listening, while the server lives: a connection to it is refused, and no other
+    // program on the machine can take the port meanwhile.
+    int refusedFd = -1;
     {
-        // A loopback port that nobody listens on, for tests of refused connections.
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = {};
         address.sin_family = AF_INET;
@@ -107,8 +110,7 @@ int main(int argc, char** argv)
         if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
             ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
             report += "refused " + std::to_string(ntohs(address.sin_port)) + "\n";
-        if (fd >= 0)
-            ::close(fd);
+        refusedFd = fd;
     }
     for (const auto& port : server.Ports())
         report += port.first + " " + std::to_string(port.second) + "\n";
@@ -136,5 +138,7 @@ int main(int argc, char** argv)
     server.Wait();
     site.Stop();
     g_server = nullptr;
+    if (refusedFd >= 0)
+        ::close(refusedFd);
     return 0;
 }
