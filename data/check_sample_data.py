@@ -5,6 +5,7 @@ emoticons of data/face/ and the mini-games' movies of data/games/ are copied as 
 <out>/face/ and <out>/games/, and every file a model description
 names and every mesh the item-mesh table names are in model.zip."""
 import pathlib
+import re
 import struct
 import sys
 import zipfile
@@ -105,6 +106,39 @@ def check_item_meshes(src, out):
     return failures
 
 
+# The pet's attributes the pages show by element id, as their indexes in the record.
+ATTRIBUTE_IDS = {"armor": 4, "strength": 6, "agility": 7, "wisdom": 8, "fitness": 9, "charm": 10}
+
+
+def check_attribute_names(src):
+    """The wish pool and the mirror name each attribute as the pet window does (the "[attr]" names
+    of config/ui.txt), so one attribute never goes by two names."""
+    names, section = {}, None
+    for line in (src / "config" / "ui.txt").read_text(encoding="utf-8").splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            section = line
+        elif section == "[attr]" and "=" in line and not line.startswith(";"):
+            key, value = line.split("=", 1)
+            names[int(key)] = value
+    failures = []
+    mirror = (src / "ui" / "mirror.htm").read_text(encoding="utf-8")
+    for label, element in re.findall(r'class="attr">([^<]+?) <span id="(\w+)">', mirror):
+        if element in ATTRIBUTE_IDS and names.get(ATTRIBUTE_IDS[element]) != label:
+            failures.append(f"mirror.htm: {element} is called {label}, the pet window says "
+                            f"{names.get(ATTRIBUTE_IDS[element])}")
+    pool = (src / "ui" / "wishpool.htm").read_text(encoding="utf-8")
+    labels = re.findall(r'<td class="lb">([^<]+)</td>', pool)
+    elements = re.findall(r'<td class="val" id="(\w+)">', pool)
+    if len(labels) != len(elements) or not labels:
+        failures.append("wishpool.htm: the attribute labels and values do not pair up")
+    for label, element in zip(labels, elements):
+        if element in ATTRIBUTE_IDS and names.get(ATTRIBUTE_IDS[element]) != label:
+            failures.append(f"wishpool.htm: {element} is called {label}, the pet window says "
+                            f"{names.get(ATTRIBUTE_IDS[element])}")
+    return failures
+
+
 def main(src, out, password_file):
     src, out = pathlib.Path(src), pathlib.Path(out)
     password = pathlib.Path(password_file).read_bytes().rstrip(b"\r\n")
@@ -131,6 +165,7 @@ def main(src, out, password_file):
     failures += check_talk_index(src, out)
     failures += check_model_parts(src, out)
     failures += check_item_meshes(src, out)
+    failures += check_attribute_names(src)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

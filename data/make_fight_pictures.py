@@ -7,7 +7,7 @@ it) and of the fight skills into data/ui:
     skin/pk_spell_bg.png     280 x 230  the picker: a warm panel
     images/pk/swords.png      56 x  56  two crossed swords on a red disc
     images/pk/cmd_*.png       22 x  22  the bar's four buttons: skill star, toy ball, treasure gem, white flag
-    skin/pk_help.png          16 x  16  the picker's help button: a white "i" on a blue disc
+    skin/pk_help.png          16 x  16  the fight help button: a white "i" on a blue disc
     skill/<name><1-3>.png     30 x  30  one tile per fight skill and proficiency (frames as the fight school's),
                                         with its sign: hearts, a flame, a light bulb, a shield, a white flag
 

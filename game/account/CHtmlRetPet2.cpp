@@ -70,11 +70,11 @@ CHtmlRetPet2* CHtmlRetPet2::OpenChangeColor(GameShell& shell, NewPetHost* pets, 
 void CHtmlRetPet2::InitChangeColor()
 {
     changeColorMode_ = true;
+    // The head of the page names the owner: the account's login name.
+    chosenName = shell_.GameClient().LoginName();
     const RoleRecord* role = shell_.GameClient().SelectedRole();
     if (!role)
         return;
-    // The pet's own name: the account's name is not the pet's.
-    chosenName = role->name;
     chosenType = role->petType;
     for (int i = 0; i < kColours; ++i)
         chosenColors[i] = static_cast<uint32_t>(role->values[kColourValues + i]);

@@ -190,8 +190,7 @@ void CHtmlGameWin::EndStartedActivity()
 void CHtmlGameWin::OnClose()
 {
     hubClosed_ = true;
-    // Every way out ends a started game on the server, not only the movie's "quitgame".
-    EndStartedActivity();
+    // The round on the server is the movie's to end ("lastscore", "quitgame"); a close sends nothing.
     if (GameImHost* im = shell_.ImSession())
         im->FireVisitEvent("game.end");
     shell_.RemoveBoardValue("gameid");
@@ -227,9 +226,7 @@ void CHtmlGameWin::OnFinalMessage(HWND window)
     Base::OnFinalMessage(window);
     ReleaseFlash();
     // The window went another way than through the hub (a close sent to it by someone else):
-    // the activity still ends, and the hub is asked to let the dialog go.
-    if (!hubClosed_) {
-        EndStartedActivity();
+    // the hub is asked to let the dialog go.
+    if (!hubClosed_)
         Close();
-    }
 }

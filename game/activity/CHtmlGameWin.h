@@ -1,8 +1,8 @@
 // The mini-game window: an IM dialog (kind 2) the hub opens for the game list's message. Its page
 // holds the game's movie in the Flash window; the movie drives the game activity with its
 // commands ("startgame", "lastscore", "levelup", "quitgame"), and the server knows the game by the
-// CRC-32 of the movie file. Whichever way the window goes (the movie's "quitgame", the hub's
-// shut-down, any other close), a started game's activity is ended on the server. The hub deletes
+// CRC-32 of the movie file. Only the movie ends a started round on the server ("lastscore", or
+// "quitgame" while started); any other close of the window sends no end request. The hub deletes
 // the object; when the window is still up then, the window handles its close first, so no message
 // reaches a deleted object.
 #pragma once

@@ -63,7 +63,7 @@ void CHtmlLiteTrans::Show(const ShopItemInfo& row)
     // The price's own element shows the price of a later answer too.
     SetNumberById(page, "moneynum", price);
     SetTextById(page, "itemname", row.item.name.c_str());
-    SetAttributeById(page, "moneytype", "src", row.entry.goldPrice != 0 ? "image/jinbS.PNG" : "image/tongbS.png");
+    SetAttributeById(page, "moneytype", "src", row.entry.goldPrice != 0 ? "image//jinbS.PNG" : "image/tongbS.png");
     SetAttributeById(page, "itemimage", "src", row.item.icon.c_str());
     UpdateRootElement(page);
 }

@@ -78,8 +78,7 @@ ShopCart::AddResult ShopCart::Add(int32_t itemId, int32_t shopType)
     if (line != cart_.end() && line->count == INT32_MAX)
         return AddResult::kNoStock;
     const ShopItemInfo taken = *row;
-    // An unlimited row stays unlimited however many pieces go into the cart.
-    if (row->entry.stock < kUnlimitedStock && --row->entry.stock <= 0)
+    if (--row->entry.stock <= 0)
         goods_.erase(row);
     if (line != cart_.end()) {
         ++line->count;
@@ -116,12 +115,9 @@ bool ShopCart::Remove(int32_t itemId, int32_t openShopType, bool& shopChanged)
     auto row =
         std::find_if(goods_.begin(), goods_.end(), [&](const ShopItemInfo& g) { return g.entry.itemId == itemId; });
     if (row != goods_.end()) {
-        // The piece was taken from this row, so its stock was above this before; an unlimited row
-        // was never counted down, so it is not counted up either.
-        if (row->entry.stock < kUnlimitedStock) {
-            ++row->entry.stock;
-            shopChanged = true;
-        }
+        // The piece was taken from this row, so its stock was above this before.
+        ++row->entry.stock;
+        shopChanged = true;
         return true;
     }
     shopChanged = true;
@@ -164,11 +160,6 @@ std::vector<PurchaseLine> ShopCart::Purchase() const
 
 int32_t ShownPrice(const ShopItem& entry, const char*& icon)
 {
-    // Goods sold for badges alone show their badge price, not a price of 0.
-    if (entry.goldPrice <= 0 && entry.copperPrice <= 0 && entry.badgePrice > 0) {
-        icon = kBadgeIcon;
-        return entry.badgePrice;
-    }
     icon = entry.goldPrice > 0 ? "images/jinbS.PNG" : "images/tong.png";
     return entry.copperPrice > 0 ? entry.copperPrice : entry.goldPrice;
 }
@@ -243,7 +234,7 @@ void LargestTotal(const ShopTotals& totals, int64_t& amount, const char*& icon)
     icon = "images/tong.PNG";
     if (totals.badges > amount) {
         amount = totals.badges;
-        icon = kBadgeIcon;
+        icon = "images/jinbS.PNG";
     }
     if (totals.gold > amount) {
         amount = totals.gold;

@@ -76,8 +76,8 @@ public:
     int32_t SortModeValue() const { return sortMode_; }
     void SetSortMode(int32_t mode) { sortMode_ = mode; }
 
-    // One piece of the shop's item into the cart, taken from the stock (a row whose stock runs
-    // out leaves the shop list); the line carries the shop type it came from. A line holds at
+    // One piece of the shop's item into the cart, taken from the stock, an unlimited one too (a
+    // row whose stock runs out leaves the shop list); the line carries the shop type it came from. A line holds at
     // most INT32_MAX pieces (kNoStock beyond).
     AddResult Add(int32_t itemId, int32_t shopType);
     // One piece of the cart's item out of the cart. When the piece came from the shop list shown
@@ -104,16 +104,13 @@ private:
     int32_t sortMode_ = kByPrice;
 };
 
-// The badge's icon beside badge prices.
-constexpr const char* kBadgeIcon = "images/huiz.png";
-
 // The price a shop cell shows and its currency icon: the copper price when there is one, else
 // the gold price ("images/jinbS.PNG" when the gold price is above 0, else "images/tong.png"); goods
-// sold for badges alone show the badge price with the badge's icon.
+// sold for badges alone show the copper price 0 (their badges still count in the totals).
 int32_t ShownPrice(const ShopItem& entry, const char*& icon);
 
-// The largest total and its icon ("images/tong.PNG" for copper, the badge's for badges,
-// "images/jinbS.PNG" for gold); ties go to the first in the order copper, badges, gold.
+// The largest total and its icon ("images/tong.PNG" for copper, "images/jinbS.PNG" for badges and
+// for gold); ties go to the first in the order copper, badges, gold.
 void LargestTotal(const ShopTotals& totals, int64_t& amount, const char*& icon);
 
 // The element id's item id after the prefix ("clickshopitem12" gives 12); false when the id does

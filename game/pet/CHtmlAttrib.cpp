@@ -314,6 +314,8 @@ void CHtmlAttrib::FillStateTab()
     int needed = 0, span = 0;
     if (tables_)
         tables_->Levels().GetLevelExpSpan(r.experience, needed, span);
+    // The share of the level done, out of 100: hundreds of points would match the bar's maximum
+    // only for a level 10000 points wide, and overrun it for a wider one.
     SetProgressById(page, "jingyan", ExpPercent(needed, span), 100);
     SetTextById(page, "exparea", (Num(span - needed) + "/" + Num(span)).c_str());
     struct Bar {

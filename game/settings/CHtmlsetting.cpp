@@ -283,21 +283,14 @@ void CHtmlsetting::Apply()
     GameServerHost& client = shell_.GameClient();
     bool refused = false;
     if (!passwords[0].empty() && !passwords[1].empty() && !passwords[2].empty()) {
-        bool send = true;
-        if (passwords[1] != passwords[2]) {
-            // "Yes" leaves the form for re-entry; "no" gives the change up: two different new
-            // passwords are never sent.
-            if (shell_.ShowMessage(m_hWnd, "两次密码不一致，是否重填？", "警告", 1) == IDOK)
-                return;
-            send = false;
-        }
-        if (send) {
-            if (client.ChangePwd(passwords[0], passwords[1])) {
-                pendingPassword_ = true;
-            } else {
-                ShowNotSent();
-                refused = true;
-            }
+        // "Yes" leaves the form for re-entry; "no" takes the first new password as it stands.
+        if (passwords[1] != passwords[2] && shell_.ShowMessage(m_hWnd, "两次密码不一致，是否重填？", "警告", 1) == IDOK)
+            return;
+        if (client.ChangePwd(passwords[0], passwords[1])) {
+            pendingPassword_ = true;
+        } else {
+            ShowNotSent();
+            refused = true;
         }
     }
     if (!SameProfile(profile, loaded_.profile)) {

@@ -477,7 +477,9 @@ TEST_F(MiniGameWindowsTest, ARefusedStartLeavesTheGameUnstarted)
     EXPECT_EQ(replies.Count(kRepEndActivity), 0) << "nothing to end";
 }
 
-TEST_F(MiniGameWindowsTest, EveryWayOfClosingEndsTheStartedGame)
+// Only the movie ends a started round ("lastscore", "quitgame"): a close of the dialog any other
+// way sends no end request and leaves the round to the server.
+TEST_F(MiniGameWindowsTest, OnlyTheMovieEndsTheStartedGame)
 {
     ASSERT_NO_FATAL_FAILURE(LogInGamer());
     const struct {
@@ -488,20 +490,25 @@ TEST_F(MiniGameWindowsTest, EveryWayOfClosingEndsTheStartedGame)
         {"a close message to the window", [](CHtmlGameWin* w) { PostMessageA(w->m_hWnd, WM_CLOSE, 0, 0); }},
         {"the window destroyed", [](CHtmlGameWin* w) { DestroyWindow(w->m_hWnd); }},
     };
-    int ends = 0;
     for (const auto& way : ways) {
         CHtmlGameWin* window = OpenMovie("long.swf");
         ASSERT_NE(window, nullptr) << way.how;
         ASSERT_NO_FATAL_FAILURE(StartRound(window));
+        const uint32_t crc = window->GameCrc();
         HWND handle = window->m_hWnd;
         way.close(window);
-        ASSERT_TRUE(Until([&] { return replies.Count(kRepEndActivity) == ends + 1; })) << way.how;
-        ++ends;
-        EXPECT_EQ(replies.seen.back().second, 0) << way.how << ": the server's round ended";
         HubTick();
         EXPECT_TRUE(hub->Dialogs().empty()) << way.how;
         EXPECT_FALSE(IsWindow(handle)) << way.how;
         EXPECT_TRUE(shell.ImSession()->IsInState("st_idle st_idle2")) << way.how;
+        EXPECT_TRUE(felbix_test::KeepsHolding([&] { return replies.Count(kRepEndActivity) == 0; },
+                                              felbix_test::milliseconds(400), [this] { Pump(); }))
+            << way.how << ": no end request";
+        // The round is still the server's; ended here so that the next way can start one.
+        shell.client->EndActivity(CHtmlGame::kActivityKind, crc, 0);
+        ASSERT_TRUE(Until([&] { return replies.Count(kRepEndActivity) == 1; })) << way.how;
+        EXPECT_EQ(replies.seen.back().second, 0) << way.how << ": the server's round was still running";
+        replies.seen.clear();
     }
 
     // The skin's close button only says how to leave; the game goes on.
@@ -515,6 +522,10 @@ TEST_F(MiniGameWindowsTest, EveryWayOfClosingEndsTheStartedGame)
     HubTick();
     EXPECT_EQ(OpenGame(), window);
     EXPECT_TRUE(window->IsStarted());
+    // The movie's own way out ends it.
+    EXPECT_TRUE(window->OnGameCommand("quitgame", {}));
+    ASSERT_TRUE(Until([&] { return replies.Count(kRepEndActivity) == 1; }));
+    EXPECT_EQ(replies.seen.back().second, 0);
 }
 
 TEST_F(MiniGameWindowsTest, ShutDownWithTheGameOpenDeletesTheWindowAfterItsClose)
@@ -523,6 +534,7 @@ TEST_F(MiniGameWindowsTest, ShutDownWithTheGameOpenDeletesTheWindowAfterItsClose
     CHtmlGameWin* window = OpenMovie("long.swf");
     ASSERT_NE(window, nullptr);
     ASSERT_NO_FATAL_FAILURE(StartRound(window));
+    const uint32_t crc = window->GameCrc();
     HWND skin = window->m_hWnd;
     gWatched = {skin, window->GetPageWindow()->m_hWnd, window->Flash()->GetHwnd(), window->FlashChild()};
     gReached.clear();
@@ -536,11 +548,12 @@ TEST_F(MiniGameWindowsTest, ShutDownWithTheGameOpenDeletesTheWindowAfterItsClose
     EXPECT_TRUE(hub->Dialogs().empty());
     for (HWND w : gWatched)
         EXPECT_FALSE(IsWindow(w)) << "gone with the object";
-    // The end request of the started game went out at the close; its reply comes through the pump.
-    const bool ended = Until([&] { return replies.Count(kRepEndActivity) == 1; });
+    // The close sends no end request: the round is the movie's to end.
+    const bool noEnd = felbix_test::KeepsHolding([&] { return replies.Count(kRepEndActivity) == 0; },
+                                                 felbix_test::milliseconds(400), [this] { Pump(); });
     UnhookWindowsHookEx(gSentHook);
     UnhookWindowsHookEx(gPostedHook);
-    EXPECT_TRUE(ended) << "the server's round ended at the shut-down";
+    EXPECT_TRUE(noEnd) << "no end request at the shut-down";
     EXPECT_TRUE(gReached.empty()) << "message " << (gReached.empty() ? 0 : gReached[0].second)
                                   << " reached a deleted game window";
     // The object was whole while its window handled the close and went.
@@ -552,6 +565,10 @@ TEST_F(MiniGameWindowsTest, ShutDownWithTheGameOpenDeletesTheWindowAfterItsClose
     EXPECT_LT(closeAt - beforeDeletion.begin(), goneAt - beforeDeletion.begin());
     gWatched.clear();
     EXPECT_TRUE(shell.ImSession()->IsInState("st_idle st_idle2"));
+    // The round is still the server's; ended here for the tests after this one.
+    shell.client->EndActivity(CHtmlGame::kActivityKind, crc, 0);
+    ASSERT_TRUE(Until([&] { return replies.Count(kRepEndActivity) == 1; }));
+    EXPECT_EQ(replies.seen.back().second, 0);
 }
 
 }  // namespace

@@ -400,7 +400,7 @@ TEST_F(PetWindowsTest, ANewAccountAdoptsAPetWithItsChosenColours)
         EXPECT_EQ(static_cast<uint32_t>(pet.values[kColourValues + i]), chosen[i]) << i;
 }
 
-// The package's "chgcolor": the selected pet's own name, type and colours; "finish" recolours it
+// The package's "chgcolor": the account's name, the selected pet's type and colours; "finish" recolours it
 // (request 362, never an adoption) and the world keeps the colours. Without a selected pet the
 // world refuses and the window says so and closes.
 TEST_F(PetWindowsTest, ChangeColourRecoloursTheSelectedPet)
@@ -420,7 +420,8 @@ TEST_F(PetWindowsTest, ChangeColourRecoloursTheSelectedPet)
     ASSERT_NE(colours, nullptr);
     HWND page = Page(*colours);
     EXPECT_TRUE(colours->ChangeColorMode());
-    EXPECT_EQ(Text(ById(page, "nickname")), "豆豆") << "the pet's name, not the account's";
+    EXPECT_EQ(Text(ById(page, "nickname")), "petpaint") << "the account's login name";
+    EXPECT_EQ(CRegdata::chosenName, "petpaint");
     EXPECT_EQ(CRegdata::chosenType, 2);
     EXPECT_EQ(Swatch(page, 0), "#FF8040");
     EXPECT_EQ(dolls.shown.back().petType, 2);

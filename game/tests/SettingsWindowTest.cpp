@@ -440,16 +440,16 @@ TEST_F(SettingsWindowTest, ApplySendsWhatChangedAndClosesWhenAnswered)
 }
 
 // A password change with two different new passwords asks first: "yes" leaves the form for
-// re-entry with nothing sent, "no" gives the password up and applies the rest. A matching change
-// goes to the world; a refused one is said.
-TEST_F(SettingsWindowTest, DifferentNewPasswordsAreNeverSent)
+// re-entry with nothing sent, "no" sends the change with the first new password and applies the
+// rest. A matching change goes to the world; a refused one is said.
+TEST_F(SettingsWindowTest, DifferentNewPasswordsAskBeforeTheFirstIsSent)
 {
     LogIn("setter2");
     const struct {
         int answer;
         bool closes;
         std::vector<int> sent;
-    } cases[] = {{IDOK, false, {}}, {IDCANCEL, true, {kRepChangeProfile}}};
+    } cases[] = {{IDOK, false, {}}, {IDCANCEL, true, {kRepChangePwd, kRepChangeProfile}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer == IDOK ? "yes" : "no");
         replies.heard.clear();
@@ -464,6 +464,7 @@ TEST_F(SettingsWindowTest, DifferentNewPasswordsAreNeverSent)
         SetValue(page, "msn", c.answer == IDOK ? "yes@example.com" : "no@example.com");
         Click(page, FirstById(page, "idok"));
         ASSERT_EQ(shell.boxes, std::vector<std::string>{"两次密码不一致，是否重填？"});
+        EXPECT_EQ(window.PasswordPending(), c.closes);
         if (c.closes) {
             ASSERT_TRUE(Until([&] { return !IsWindow(skin); }));
         }
@@ -477,6 +478,13 @@ TEST_F(SettingsWindowTest, DifferentNewPasswordsAreNeverSent)
                 heard.push_back(reply.first);
         EXPECT_EQ(heard, c.sent);
     }
+    // The account now logs in with the first of the two new passwords; back as it was.
+    shell.ResetClient();
+    LogIn("setter2", "first123");
+    shell.client->ChangePwd("first123", "setter123");
+    ASSERT_EQ(AwaitReply(kRepChangePwd), 0);
+    shell.ResetClient();
+    LogIn("setter2");
 
     // The same new password twice: the world takes it, and the account logs in with it.
     shell.boxAnswer = IDOK;

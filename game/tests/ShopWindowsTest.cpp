@@ -234,11 +234,11 @@ TEST_F(ShopWindowsTest, GoodsSortAndTheCartFollowsDoubleClicks)
     EXPECT_EQ(CellIds(page), byPrice);
     // A cell: picture, name, currency and price, stock ("无限量" from 999 on).
     EXPECT_EQ(TextOf(page, Cell(11).c_str()), "胡萝卜10库存 无限量");
-    // Goods for badges alone show their badge price.
-    EXPECT_EQ(TextOf(page, Cell(55).c_str()), "幸运星3库存 20");
+    // Goods for badges alone show the copper icon and the copper price 0.
+    EXPECT_EQ(TextOf(page, Cell(55).c_str()), "幸运星0库存 20");
     const char* icon = nullptr;
-    EXPECT_EQ(ShownPrice(window->Cart().FindGoods(55)->entry, icon), 3);
-    EXPECT_STREQ(icon, kBadgeIcon);
+    EXPECT_EQ(ShownPrice(window->Cart().FindGoods(55)->entry, icon), 0);
+    EXPECT_STREQ(icon, "images/tong.png");
     EXPECT_EQ(ShownPrice(window->Cart().FindGoods(10)->entry, icon), 2);
     EXPECT_STREQ(icon, "images/jinbS.PNG");
     EXPECT_EQ(TextOf(page, Cell(10).c_str()), "小鱼干2库存 50");
@@ -259,10 +259,10 @@ TEST_F(ShopWindowsTest, GoodsSortAndTheCartFollowsDoubleClicks)
     window->OnBehaviorEvent(Find(page, "sortmode"), Find(page, "sort1"), SELECT_SELECTION_CHANGED, 0);
     EXPECT_EQ(CellIds(page), byPrice);
 
-    // Unlimited stock stays unlimited with pieces in the cart.
+    // Every piece lowers the shown stock, an unlimited one's too: 999 shows 998 after one piece.
     DoubleClick(window->m_hWnd, Cell(11));
-    EXPECT_EQ(window->Cart().FindGoods(11)->entry.stock, 999);
-    EXPECT_EQ(TextOf(page, Cell(11).c_str()), "胡萝卜10库存 无限量");
+    EXPECT_EQ(window->Cart().FindGoods(11)->entry.stock, 998);
+    EXPECT_EQ(TextOf(page, Cell(11).c_str()), "胡萝卜10库存 998");
     EXPECT_EQ(TextOf(page, "buytable"), "胡萝卜 x 1");
     EXPECT_EQ(TextOf(page, "copper"), "10");
     EXPECT_EQ(AttributeOf(page, "money", "src"), "images/tong.PNG");
@@ -285,6 +285,7 @@ TEST_F(ShopWindowsTest, GoodsSortAndTheCartFollowsDoubleClicks)
     for (int i = 0; i < 4; ++i)
         DoubleClick(window->m_hWnd, "clickbuyitem31");
     DoubleClick(window->m_hWnd, "clickbuyitem11");
+    EXPECT_EQ(TextOf(page, Cell(11).c_str()), "胡萝卜10库存 无限量");
     EXPECT_EQ(TextOf(page, "copper"), "4");
     EXPECT_EQ(AttributeOf(page, "money", "src"), "images/jinbS.PNG");
     EXPECT_EQ(TextOf(page, "buytable"), "小鱼干 x 2");
@@ -299,10 +300,10 @@ TEST_F(ShopWindowsTest, GoodsSortAndTheCartFollowsDoubleClicks)
         {{5, 5, 5}, 5, "images/tong.PNG"},
         // {gold, copper, badges}
         {{4, 3, 3}, 4, "images/jinbS.PNG"},
-        {{1, 2, 3}, 3, kBadgeIcon},
-        {{3, 1, 3}, 3, kBadgeIcon},
+        {{1, 2, 3}, 3, "images/jinbS.PNG"},
+        {{3, 1, 3}, 3, "images/jinbS.PNG"},
         {{1, 3, 3}, 3, "images/tong.PNG"},
-        {{0, 0, 7}, 7, kBadgeIcon},
+        {{0, 0, 7}, 7, "images/jinbS.PNG"},
         {{9, 1, 2}, 9, "images/jinbS.PNG"},
     };
     for (const Totals& t : totals) {
@@ -346,7 +347,7 @@ TEST(ShopCartTest, APieceGoesBackOnlyToTheListItCameFrom)
     ShopCart cart;
     cart.SetGoods(list(INT32_MAX));
     ASSERT_EQ(cart.Add(7, 1), ShopCart::AddResult::kAdded);
-    EXPECT_EQ(cart.FindGoods(7)->entry.stock, INT32_MAX);
+    EXPECT_EQ(cart.FindGoods(7)->entry.stock, INT32_MAX - 1);
     cart.SetGoods(list(INT32_MAX));
     EXPECT_TRUE(cart.Remove(7, 1, changed));
     EXPECT_FALSE(changed);
@@ -354,10 +355,12 @@ TEST(ShopCartTest, APieceGoesBackOnlyToTheListItCameFrom)
     EXPECT_EQ(cart.FindGoods(7)->entry.stock, INT32_MAX);
     EXPECT_EQ(cart.FindLine(7), nullptr);
 
-    // An unlimited row is neither counted down nor up: it never climbs past what the list offered.
+    // An unlimited row is counted down and back up like any other, never past what the list offered.
     cart.SetGoods(list(kUnlimitedStock));
     cart.Add(7, 1);
+    EXPECT_EQ(cart.FindGoods(7)->entry.stock, kUnlimitedStock - 1);
     EXPECT_TRUE(cart.Remove(7, 1, changed));
+    EXPECT_TRUE(changed);
     EXPECT_EQ(cart.FindGoods(7)->entry.stock, kUnlimitedStock);
     // The largest counted stock goes down and back up to itself.
     cart.SetGoods(list(kUnlimitedStock - 1));
@@ -825,6 +828,7 @@ TEST_F(ShopWindowsTest, QuickPanelOffersItsKindAndBuysItWithOneLine)
         {1, 13, "item/drumstick.png", "45", "image/tongbS.png"},
         {3, 25, "item/vitamin.png", "50", "image/tongbS.png"},
         {6, 62, "item/cloth.png", "10", "image/tongbS.png"},
+        {7, 60, "item/horseplan.png", "3", "image//jinbS.PNG"},
     };
     for (const Case& c : cases) {
         CHtmlLiteTrans panel(shell);

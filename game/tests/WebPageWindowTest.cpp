@@ -305,17 +305,24 @@ BOOL CALLBACK FindHelp(HWND w, LPARAM data)
     return TRUE;
 }
 
-TEST_F(WebSiteTest, TheFightPickersHelpButtonOpensTheSitesHelpInAWindowOfItsOwn)
+// The fight help sits on the fight school's window, not on the fight's picker: opened in the
+// middle of the screen it would cover the picker while the round's clock runs.
+TEST_F(WebSiteTest, TheFightSchoolsHelpButtonOpensTheSitesHelpInAWindowOfItsOwn)
 {
-    // Any window on the picker's page has its help button.
-    auto* picker = new CWinHtml("pkspell.htm", "");
-    ASSERT_NE(picker->Create(nullptr, 0), nullptr);
-    picker->ShowWindow(SW_SHOWNOACTIVATE);
-    ASSERT_TRUE(picker->GetPageButton().IsCreated());
-    const SkinPart* button = picker->GetPageButton().Part();
+    auto* spells = new CWinHtml("pkspell.htm", "");
+    ASSERT_NE(spells->Create(nullptr, 0), nullptr);
+    EXPECT_FALSE(spells->GetPageButton().IsCreated()) << "no help over the fight's picker";
+    spells->DestroyWindow();
+
+    // Any window on the school's page has its help button.
+    auto* school = new CWinHtml("pkschool.htm", "");
+    ASSERT_NE(school->Create(nullptr, 0), nullptr);
+    school->ShowWindow(SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(school->GetPageButton().IsCreated());
+    const SkinPart* button = school->GetPageButton().Part();
     const LPARAM on = MAKELPARAM(button->x + 8, button->y + 8);
-    SendMessageA(picker->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, on);
-    SendMessageA(picker->m_hWnd, WM_LBUTTONUP, 0, on);
+    SendMessageA(school->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, on);
+    SendMessageA(school->m_hWnd, WM_LBUTTONUP, 0, on);
     HelpFound found;
     ASSERT_TRUE(felbix_test::WaitUntil(
         [&] {
@@ -329,7 +336,7 @@ TEST_F(WebSiteTest, TheFightPickersHelpButtonOpensTheSitesHelpInAWindowOfItsOwn)
     std::vector<uint32_t> whole;
     felbix_test::SaveScreen(ui_test::WindowRect(frame), FELBIX_SHOT_DIR "/web-help-window.png", &whole);
     DestroyWindow(frame);
-    picker->DestroyWindow();
+    school->DestroyWindow();
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ void GameWorld::StockShops()
 
         {6, 70, 999, 0, 0, 40}, {6, 71, 999, 0, 0, 30}, {6, 72, 999, 0, 0, 10}, {6, 73, 10, 0, 0, 150},
     };
-    // One recommendation per item type the quick purchase panel asks for (1, 3 and 6) and three
-    // it does not.
-    recommended_ = {{1, 13}, {1, 20}, {3, 41}, {6, 70}, {1, 25}, {5, 62}};
+    // One recommendation per item type the quick purchase panel asks for (1, 3 and 6), three it
+    // does not, and one sold for gold (type 7).
+    recommended_ = {{1, 13}, {1, 20}, {3, 41}, {6, 70}, {1, 25}, {5, 62}, {5, 60}};
 }
 
 GameWorld::ShopGoods* GameWorld::FindGoods(int32_t shop, int32_t itemId)
