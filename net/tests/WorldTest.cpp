@@ -435,3 +435,51 @@ TEST_F(World, OneFightRoundAgainstABuddysPet)
     ASSERT_EQ(Next(), Call(kRepPK, 1));
     EXPECT_TRUE(gains->empty());
 }
+
+// A fight costs the winner a point of stamina, and a pet fights only with 80 % of its stamina
+// limit: the pets win it back resting, a heartbeat (one time unit) at a time, up to the limit, so
+// the pair can fight again.
+TEST_F(World, APairFightsAgainOnceThePetHasRested)
+{
+    uint32_t now = 5000;
+    client.SetTickSource([&now] { return now; });
+    RoleRecord* pet = FreshPet("rested");
+    ASSERT_NE(pet, nullptr);
+    const int32_t lili = 10002;  // the second account of the world
+    PkChoice own;
+    own.roleId = pet->roleId;
+    own.key = 991001;
+    PkChoice givingUp;
+    givingUp.roleId = 601;
+    givingUp.key = 999002;
+    givingUp.text1 = "lili";
+    givingUp.powerMax = 100;
+    const auto mayFight = [&] { return pet->values[3] >= 0.8f * pet->values[15]; };
+    const auto fightAndWin = [&] {
+        ASSERT_TRUE(client.StartPK(lili));
+        ASSERT_EQ(Next(), Call(kRepStartPK, 0));
+        ASSERT_TRUE(client.PK(true, 1, own, givingUp));
+        ASSERT_EQ(Next(), Call(kRepPK, 0));
+        ASSERT_TRUE(client.EndPK(lili));
+        ASSERT_EQ(Next(), Call(kRepEndPK, 0));
+    };
+
+    ASSERT_TRUE(mayFight());
+    const int32_t stamina = pet->values[3];
+    fightAndWin();
+    EXPECT_EQ(pet->values[3], stamina - 1);
+    EXPECT_FALSE(mayFight()) << "too tired for a second fight";
+    now += 5 * 60000;
+    ASSERT_EQ(Next(), Call(kRepHeartBeat, 0));
+    EXPECT_EQ(pet->values[3], stamina - 1 + 5);
+    EXPECT_TRUE(mayFight()) << "rested";
+    fightAndWin();
+    EXPECT_EQ(pet->values[3], stamina + 3);
+
+    // Rest stops at the limit.
+    for (int beat = 0; beat < 6; ++beat) {
+        now += 5 * 60000;
+        ASSERT_EQ(Next(), Call(kRepHeartBeat, 0));
+    }
+    EXPECT_EQ(pet->values[3], pet->values[15]);
+}

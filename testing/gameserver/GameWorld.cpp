@@ -352,6 +352,7 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
         if (!a || a->name != f[3])
             return "14";
         s->onMap = true;
+        LeaveActivity(*a);
         s->lastSequence = 1000 + Random() % 50000u;
         PublicLib::CBlowFish cipher;
         cipher.SetKey(s->key);
@@ -392,6 +393,7 @@ std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const s
     switch (type) {
     case kReqLogoutMapServer:  // map logout
         s.onMap = false;
+        LeaveActivity(a);
         return "0";
     case kReqTravel: return TravelRequest(a, f);
     case kReqSearchUserEx:
@@ -592,6 +594,7 @@ std::string GameWorld::WordRequest(Account& a, uint16_t type, const std::vector<
 
 std::string GameWorld::HeartBeat(Account& a)
 {
+    PassTimeUnit(a);
     a.playTimeMs += 5 * 60000;
     ++a.heartbeats;
     std::string reply = "0;" + std::to_string(a.playTimeMs) + ";" + std::to_string(a.gold) + ";" +

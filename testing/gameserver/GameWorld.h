@@ -56,9 +56,9 @@ public:
         size_t uploadedBytes = 0;
         std::string fightOpponent;  // uid or pet role id of the open fight's opponent, empty for none
         GameRound game;
-        // The selected pet's running activity (type 0: none) and the fight skills each pet learned
-        // here, by role id, in wire form (GameWorldActivity.cpp).
-        int32_t activityType = 0, activityId = 0;
+        // The selected pet's running activity (type 0: none) with the time units it has left, and
+        // the fight skills each pet learned here, by role id, in wire form (GameWorldActivity.cpp).
+        int32_t activityType = 0, activityId = 0, activityTimeLeft = 0;
         std::map<int32_t, std::vector<std::string>> skills;
         int32_t shortcuts[5] = {};  // the settings window's shortcut actions (GameWorldSettings.cpp)
         // The cards collected, and the crafting attempts by recipe (GameWorldCrafting.cpp).
@@ -150,6 +150,12 @@ private:
     void AddGiftAccounts();
     // Work, school, fight training and learning fight skills (GameWorldActivity.cpp).
     std::string ActivityRequest(Account& a, uint16_t type, const std::vector<std::string>& f);
+    // A time unit passed for the account (one heartbeat): the running activity counts down and
+    // the pets that are at home rest.
+    static void PassTimeUnit(Account& a);
+    // The session ends or starts afresh: the running activity ends unpaid, since a client that
+    // logs in knows of no activity and could never end it.
+    static void LeaveActivity(Account& a);
     void AddActivityAccounts();
     // The pet information window's account and its attribute points (GameWorldAttrib.cpp).
     void AddAttribAccounts();

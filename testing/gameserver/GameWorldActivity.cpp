@@ -2,6 +2,12 @@
 // with the selected pet's figures checked and changed, and a fight skill is learned when the pet's
 // level, the copper and the prerequisite allow it. The tables mirror the sample data's "job.txt",
 // "school.txt" and "spell.txt"; a pet's level is that of "level.txt".
+//
+// The world's clock is the heartbeat, which a session sends once per time unit. An activity keeps
+// the pet busy for its time units; once they have run out a new start takes its place, and its end
+// is still paid. A logout, or a new login of the account, ends it unpaid: no reply at login tells
+// the client of a running activity, so the client could never end it. Between heartbeats the
+// pets at home rest and win back stamina up to its limit.
 #include "testing/gameserver/GameWorld.h"
 
 #include "net/ProtocolIds.h"
@@ -44,6 +50,10 @@ constexpr const char* kBadRequest = "8";
 constexpr const char* kBusy = "30";
 constexpr const char* kUnfit = "31";
 constexpr const char* kPoor = "32";
+
+// The stamina (value 3) a pet at home wins back per time unit, up to its limit (value 15).
+constexpr int kStamina = 3, kStaminaLimit = 15;
+constexpr int32_t kRestPerUnit = 5;
 
 template <class Row, size_t N>
 const Row* Find(const Row (&table)[N], int32_t id)
@@ -140,7 +150,7 @@ std::string GameWorld::ActivityRequest(Account& a, uint16_t type, const std::vec
         if (f.size() < 3)
             return kBadRequest;
         const int32_t kind = std::atoi(f[1].c_str()), id = std::atoi(f[2].c_str());
-        if (a.activityType != 0)
+        if (a.activityType != 0 && a.activityTimeLeft > 0)
             return std::string(kBusy) + ";" + std::to_string(kind);
         int32_t time = 0;
         bool fit = false, rich = true;
@@ -170,6 +180,7 @@ std::string GameWorld::ActivityRequest(Account& a, uint16_t type, const std::vec
             return std::string(kPoor) + ";" + std::to_string(kind);
         a.activityType = kind;
         a.activityId = id;
+        a.activityTimeLeft = time;
         return "0;" + std::to_string(kind) + ";" + std::to_string(time);
     }
     // End: token;score;id. The numbers change by the activity's rules, then the fifteen new
@@ -177,7 +188,7 @@ std::string GameWorld::ActivityRequest(Account& a, uint16_t type, const std::vec
     const int32_t kind = a.activityType, id = a.activityId;
     if (kind == 0)
         return std::string(kBusy) + ";0";
-    a.activityType = a.activityId = 0;
+    LeaveActivity(a);
     int32_t experience = std::atoi(role->fields[6].c_str());
     std::string extra;
     if (kind == 1) {
@@ -220,6 +231,24 @@ std::string GameWorld::ActivityRequest(Account& a, uint16_t type, const std::vec
     for (int i = 0; i < 11; ++i)
         reply += ";" + std::to_string(Value(*role, i));
     return reply + extra;
+}
+
+void GameWorld::PassTimeUnit(Account& a)
+{
+    if (a.activityType != 0 && a.activityTimeLeft > 0)
+        --a.activityTimeLeft;
+    for (Role& role : a.roles) {
+        if (a.activityType != 0 && std::atoi(role.fields[0].c_str()) == a.selected)
+            continue;  // away
+        const int32_t stamina = Value(role, kStamina), limit = Value(role, kStaminaLimit);
+        if (stamina < limit)
+            SetValue(role, kStamina, std::min(limit, stamina + kRestPerUnit));
+    }
+}
+
+void GameWorld::LeaveActivity(Account& a)
+{
+    a.activityType = a.activityId = a.activityTimeLeft = 0;
 }
 
 }  // namespace gameserver
