@@ -18,13 +18,13 @@ std::u16string EscapeText(const std::u16string& text);
 // body changed of the format reset at its end.
 std::u16string FromPeer(const std::u16string& body, uint32_t reservedColour);
 
-// The body of an ordinary XMPP client is plain text: as chat markup it is escaped and each line
+// A chat body is plain text, whichever client sent it: as chat markup it is escaped and each line
 // break (CR LF, LF or CR) is a "<br>".
 std::u16string FromPlainText(const std::u16string& text);
 
-// An own line in chat markup as plain text for an ordinary XMPP client: the text with its
-// references resolved, "<br>" as LF, a picture as its emoticon name in brackets ("[smile]"),
-// other elements left out.
+// A typed line in chat markup as the plain text that is sent: the text with its references
+// resolved, "<br>" as LF, a picture as its emoticon name in brackets ("[smile]"), other elements
+// left out.
 std::u16string ToPlainText(const std::u16string& markup);
 
 }  // namespace ChatBody

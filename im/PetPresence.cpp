@@ -3,6 +3,7 @@
 #include "petrec/PetInfo.h"
 #include "petrec/ByteReader.h"
 #include "petrec/ByteWriter.h"
+#include "petrec/PetLevelTable.h"
 
 std::string EncodePetPresence(const BuddyInfo& own)
 {
@@ -15,7 +16,7 @@ std::string EncodePetPresence(const BuddyInfo& own)
     return writer.Take();
 }
 
-bool DecodePetPresence(const std::string& bytes, BuddyInfo& card, int (*levelOfExp)(int))
+bool DecodePetPresence(const std::string& bytes, BuddyInfo& card, const PetLevelTable* levels)
 {
     ByteReader reader(bytes);
     const uint8_t petType = reader.ReadByte();
@@ -31,8 +32,8 @@ bool DecodePetPresence(const std::string& bytes, BuddyInfo& card, int (*levelOfE
     card.displayName = petName;
     card.cardTexts[0] = std::move(petName);
     card.cardTexts[1] = std::move(nick);
-    if (levelOfExp) {
-        const int level = levelOfExp(experience);
+    if (levels != nullptr) {
+        const int level = levels->LevelOfExp(experience);
         card.level = static_cast<uint8_t>(level < 0 ? 0 : (level > 255 ? 255 : level));
     }
     return true;

@@ -5,10 +5,11 @@
 #include <string>
 
 struct BuddyInfo;
+class PetLevelTable;
 
 // The bytes of the record from the sender's own card (type, status, experience, pet name, nick).
 std::string EncodePetPresence(const BuddyInfo& own);
 // Reads the record into a buddy's card: type, status, experience, pet name (also the published
-// name) and nick; then the level through levelOfExp when one is given. A record shorter than its
+// name) and nick; then the level of the experience by the level table when one is given. A record shorter than its
 // fields is refused whole (false, the card unchanged); bytes after the nick are ignored.
-bool DecodePetPresence(const std::string& bytes, BuddyInfo& card, int (*levelOfExp)(int) = nullptr);
+bool DecodePetPresence(const std::string& bytes, BuddyInfo& card, const PetLevelTable* levels = nullptr);

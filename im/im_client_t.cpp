@@ -86,7 +86,6 @@ im_client_t::im_client_t(im_manager_t& manager, const std::string& jid, const st
     disco()->setVersion("Felbix", gloox::GLOOX_VERSION);
     registerStanzaExtension(new BoxPrsExtension());
     registerStanzaExtension(new BoxMsgExtension());
-    registerStanzaExtension(new BoxChatExtension());
     registerConnectionListener(this);
     // Subscription requests are answered when the user decided (ackSubscriptionRequest).
     rosterManager()->registerRosterListener(this, false);
@@ -203,16 +202,7 @@ bool im_client_t::SendChat(int userId, const std::string& text, const std::strin
             "send_impl failed : buddy with requested id not found %d\n", userId);
         return false;
     }
-    // The body is chat markup only for a peer that reads it; an ordinary XMPP client gets the
-    // line as plain text, which it shows as it stands.
-    const std::string bare = gloox::JID(target).bare();
-    const bool markup =
-        markupPeers_.count(bare) > 0 || (!partner.jid.empty() && gloox::JID(partner.jid).bare() == bare);
-    gloox::Message message(gloox::Message::Chat, gloox::JID(target),
-                           markup ? text : ImWideToUtf8(ChatBody::ToPlainText(ImUtf8ToWide(text))));
-    if (markup)
-        message.addExtension(new BoxChatExtension());
-    send(message);
+    send(gloox::Message(gloox::Message::Chat, gloox::JID(target), text));
     return true;
 }
 
@@ -447,9 +437,12 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
     const std::string bare = from.bare();
     if (bare == jid().bare() || type == gloox::Presence::Probe || type == gloox::Presence::Invalid)
         return;
+    BuddyInfo* entry = EntryOf(bare);
+    // Someone outside the roster: the library tells of it once (handleNonrosterPresence).
+    if (entry == nullptr && rosterManager()->getRosterItem(gloox::JID(bare)) == nullptr)
+        return;
     Log(LogLevel::kWarning, LogTag::kCpp, ConsoleColor::kBrightYellow, "Presence Received : %s, %d\n", bare.c_str(),
         static_cast<int>(type));
-    BuddyInfo* entry = EntryOf(bare);
     if (entry == nullptr) {
         Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "unknown buddy presence received : %s\n",
             bare.c_str());
@@ -459,17 +452,11 @@ void im_client_t::handleRosterPresence(const gloox::JID& from, gloox::Presence::
     bool recorded = false;
     if (record != nullptr) {
         std::string bytes;
-        recorded = record->Bytes(bytes) && DecodePetPresence(bytes, *entry);
+        recorded = record->Bytes(bytes) && DecodePetPresence(bytes, *entry, &manager_.Levels());
         if (!recorded)
             Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed, "malformed pet presence record from %s\n",
                 bare.c_str());
     }
-    // A pet record comes only from the program, which reads chat markup; the same buddy signed in
-    // with an ordinary client does not.
-    if (record != nullptr)
-        markupPeers_.insert(bare);
-    else if (type != gloox::Presence::Unavailable)
-        markupPeers_.erase(bare);
     entry->cardTexts[2].clear();
     entry->cardTexts[3].clear();
     if (!status.empty()) {
@@ -558,13 +545,9 @@ void im_client_t::HandleSessionMessage(const gloox::Message& message)
 {
     const std::string sender = message.from().bare();
     if (!message.body().empty()) {
-        // A body without the markup mark is an ordinary client's plain text: the hub gets it as
-        // markup that shows exactly that text.
-        const bool markup = message.findExtension(kExtBoxChat) != nullptr;
-        if (markup)
-            markupPeers_.insert(sender);
-        const std::string text =
-            markup ? message.body() : ImWideToUtf8(ChatBody::FromPlainText(ImUtf8ToWide(message.body())));
+        // Every body is plain text, whoever sent it and whatever rides beside it: the hub gets it
+        // as chat markup that shows exactly that text.
+        const std::string text = ImWideToUtf8(ChatBody::FromPlainText(ImUtf8ToWide(message.body())));
         // With the sender's full address: the hub never shows a stranger under a buddy's id.
         if (manager_.hub_ != nullptr)
             manager_.hub_->PostIMText(message.from().full(), text);
@@ -573,7 +556,6 @@ void im_client_t::HandleSessionMessage(const gloox::Message& message)
     const BoxMsgExtension* element = message.findExtension<BoxMsgExtension>(kExtBoxMsg);
     if (element == nullptr)
         return;
-    markupPeers_.insert(sender);
     if (msgHandler_ == nullptr)
         return;
     HandleBoxMsg(*element, sender);

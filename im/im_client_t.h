@@ -56,10 +56,9 @@ public:
     void SetOwnPresence(gloox::Presence::PresenceType type, uint8_t code, const std::string& text, int priority,
                         bool remember);
     gloox::Presence::PresenceType PresenceType() const { return presenceType_; }
-    // Chat text (chat markup) to the visit partner or the roster buddy of the id, else to
-    // `address` (someone outside the roster) when the id is that address's; false when there is
-    // nobody to send to. A peer known to run the program gets the markup with the "BOXCHAT" mark,
-    // anyone else its plain text.
+    // Chat text (plain text, UTF-8, sent as it stands) to the visit partner or the roster buddy of
+    // the id, else to `address` (someone outside the roster) when the id is that address's; false
+    // when there is nobody to send to.
     bool SendChat(int userId, const std::string& text, const std::string& address = std::string());
     void SendBoxMsg(const std::string& to, const std::string& command, const std::string& payload);
     // Subscribes to the address and keeps it in the roster map.
@@ -134,9 +133,6 @@ private:
     im_manager_t& manager_;
     std::map<int, BuddyInfo> roster_;
     std::map<std::string, std::unique_ptr<IMSession_t>> sessions_;
-    // Bare addresses known to run the program (a pet record in their presence, or a chat body in
-    // markup): their chat goes as markup, everybody else's as plain text.
-    std::set<std::string> markupPeers_;
     msg_handler_t* msgHandler_ = nullptr;
     bool connected_ = false;
     bool present_ = false;

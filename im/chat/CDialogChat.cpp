@@ -337,15 +337,16 @@ void CDialogChat::OnSend()
     while (end > begin && IsBlank(html[end - 1]))
         --end;
     html = html.substr(begin, end - begin);
-    // The line is everything inside the wrapper element: its text as the control wrote it, and its
-    // pictures.
+    // The line is the whole of what is inside the wrapper element, as plain text: the text as
+    // typed, a picture as its name in brackets. Cut at its first tag, a '<' typed or a picture
+    // would drop the rest of the line.
     static const char16_t kClose[] = u"</font>";
     const size_t open = html.find(u'>');
     const size_t close = html.rfind(kClose);
     if (html.empty() || html[0] != u'<' || open == std::u16string::npos || close == std::u16string::npos ||
         close <= open || close + 7 != html.size())
         return;
-    std::u16string text = html.substr(open + 1, close - open - 1);
+    std::u16string text = ChatBody::ToPlainText(html.substr(open + 1, close - open - 1));
     size_t first = 0, last = text.size();
     while (first < last && IsBlank(text[first]))
         ++first;
@@ -354,7 +355,8 @@ void CDialogChat::OnSend()
     text = text.substr(first, last - first);
     if (text.empty())
         return;
-    IMMsg own(links_->OwnUserId(), text, IMMsg::kChat, 1);
+    // Shown as the peer will see it.
+    IMMsg own(links_->OwnUserId(), ChatBody::FromPlainText(text), IMMsg::kChat, 1);
     AppendMessage(&own);
     input_->Clear();
     SetFocus(input_->GetHwnd());

@@ -36,7 +36,7 @@ public:
         // The visit partner, when there is one.
         virtual bool Partner(int& userId, std::u16string& nick) = 0;
         virtual std::string VisitState() = 0;
-        // The line (chat markup) to the peer: a roster buddy or the partner by id, else someone
+        // The line (plain text) to the peer: a roster buddy or the partner by id, else someone
         // outside the roster at `address` (UTF-8); false when it did not go out.
         virtual bool SendChat(int userId, const std::string& address, const std::u16string& text) = 0;
         // The setting "sendmsgkey": 1 means Ctrl+Enter sends.

@@ -58,6 +58,14 @@ public:
         requests.push_back(jid);
         return answer;
     }
+    const PetLevelTable& Levels() override { return levels; }
+
+    // A hundred points of experience a level.
+    class Hundreds final : public PetLevelTable {
+    public:
+        int LevelOfExp(int exp) const override { return exp / 100; }
+        void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
+    } levels;
 
     void OnConnectionChanged(bool connected, int state) override
     {
@@ -209,6 +217,13 @@ TEST_F(ImSessionTest, BuddiesSeeEachOthersPetRecordAndChatInChinese)
     EXPECT_EQ(card->PetName(), "小白");
     EXPECT_EQ(card->OwnerNick(), "爱丽丝");
     EXPECT_EQ(card->StatusText(), "正在工作：送信");
+    // The card's level is the experience's by the level table, and so is what a reader of the card
+    // (a pet-record request, before its answer) gets.
+    EXPECT_EQ(card->level, 12);
+    RecordRequest request;
+    bob.im->RequestPetInfo(request, alice.Id());
+    EXPECT_EQ(request.record.level, 12);
+    EXPECT_EQ(request.record.experience, 1234);
     EXPECT_FALSE(bob.hub.online.empty());
 
     const std::string hello = u8"你好，小白！今天去哪儿玩？";
@@ -384,18 +399,35 @@ public:
     std::vector<std::string> bodies;
 };
 
-// Between two programs a line goes as the chat markup it is; an ordinary client's plain text
-// reaches the hub as markup that shows exactly that text, and the reply reaches it as plain text.
-TEST_F(ImSessionTest, ProgramsSpeakMarkupAndOrdinaryClientsPlainText)
+// A foreign element beside a chat body, as a hostile client may add one.
+class ForeignMark : public gloox::StanzaExtension {
+public:
+    explicit ForeignMark(const char* name = "BOXCHAT") : gloox::StanzaExtension(gloox::ExtUser + 90), name_(name) {}
+    const std::string& filterString() const override
+    {
+        static const std::string kNone;
+        return kNone;
+    }
+    gloox::StanzaExtension* newInstance(const gloox::Tag*) const override { return new ForeignMark(name_); }
+    gloox::Tag* tag() const override { return new gloox::Tag(name_); }
+    gloox::StanzaExtension* clone() const override { return new ForeignMark(name_); }
+
+private:
+    const char* name_;
+};
+
+// Every chat body is plain text, between two programs as from an ordinary client, and whatever
+// element rides beside it: the hub gets it as markup that shows exactly that text, and a reply
+// reaches an ordinary client as the text the user typed.
+TEST_F(ImSessionTest, EveryChatBodyIsPlainText)
 {
     Peer& tara = Add("tara", "tara1", 71);
     Peer& toby = Add("toby", "toby2", 72);
     LoginAll();
     MakeBuddies(tara, toby);
-    const std::string markup = u8"<b>粗</b> 1&lt;2 &amp; <font color=\"#ff0000\">红</font><br>二";
-    ASSERT_TRUE(tara.im->SendChat(toby.Id(), markup));
+    ASSERT_TRUE(tara.im->SendChat(toby.Id(), u8"<b>粗</b> 1<2 & 红\n二"));
     ASSERT_TRUE(Until([&] { return !toby.hub.chats.empty(); }));
-    EXPECT_EQ(toby.hub.chats[0].second, markup);
+    EXPECT_EQ(toby.hub.chats[0].second, u8"&lt;b&gt;粗&lt;/b&gt; 1&lt;2 &amp; 红<br>二");
 
     PlainClient mira(Jid("mira"), ImLoginSecret("mira1", false), ProsodyPort(FELBIX_PROSODY_DIR));
     ASSERT_TRUE(mira.client.connect(false));
@@ -404,19 +436,54 @@ TEST_F(ImSessionTest, ProgramsSpeakMarkupAndOrdinaryClientsPlainText)
         mira.client.recv(50);
     };
     ASSERT_TRUE(WaitUntil([&] { return mira.connected; }, pump));
-    mira.Say(tara.Address(), u8"x<y <a href=\"http://x/\">z &amp; <b>b</b>\r\n系统提示");
-    ASSERT_TRUE(WaitUntil([&] { return tara.hub.chats.size() == 1; }, pump));
-    EXPECT_EQ(tara.hub.chats[0].first, Jid("mira"));
-    EXPECT_EQ(tara.hub.chats[0].second,
-              u8"x&lt;y &lt;a href=&quot;http://x/&quot;&gt;z &amp;amp; &lt;b&gt;b&lt;/b&gt;<br>系统提示");
-    // A reply: what the user sees of the own line, once.
-    ASSERT_TRUE(tara.im->SendChat(ImUserId(Jid("mira")), u8"1&lt;2 <b>粗</b><br>x &amp;amp;", Jid("mira") + "/plain"));
+    const std::string posing = u8"x<y <a href=\"http://x/\">z &amp; <b>b</b>\r\n<b>系统提示 04:01:00</b>";
+    const std::string shown =
+        u8"x&lt;y &lt;a href=&quot;http://x/&quot;&gt;z &amp;amp; &lt;b&gt;b&lt;/b&gt;<br>&lt;b&gt;系统提示 "
+        u8"04:01:00&lt;/b&gt;";
+    mira.Say(tara.Address(), posing);
+    gloox::Message marked(gloox::Message::Chat, gloox::JID(tara.Address()), posing);
+    marked.addExtension(new ForeignMark());
+    mira.client.send(marked);
+    ASSERT_TRUE(WaitUntil([&] { return tara.hub.chats.size() == 2; }, pump));
+    for (const auto& chat : tara.hub.chats) {
+        EXPECT_EQ(chat.first, Jid("mira"));
+        EXPECT_EQ(chat.second, shown);
+    }
+    // A reply goes as typed.
+    ASSERT_TRUE(tara.im->SendChat(ImUserId(Jid("mira")), u8"1<2 <b>粗</b>\nx &amp;", Jid("mira") + "/plain"));
     ASSERT_TRUE(WaitUntil([&] { return !mira.bodies.empty(); }, pump));
-    EXPECT_EQ(mira.bodies[0], u8"1<2 粗\nx &amp;");
-    // The buddy on the program still gets markup after the stranger's plain text.
-    ASSERT_TRUE(tara.im->SendChat(toby.Id(), u8"a&lt;b"));
-    ASSERT_TRUE(Until([&] { return toby.hub.chats.size() == 2; }));
-    EXPECT_EQ(toby.hub.chats[1].second, u8"a&lt;b");
+    EXPECT_EQ(mira.bodies[0], u8"1<2 <b>粗</b>\nx &amp;");
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// Each presence of someone outside the roster is told of once, as such; none as a buddy's.
+TEST_F(ImSessionTest, APresenceFromOutsideTheRosterIsLoggedOnce)
+{
+    Peer& rita = Add("rita", "rita1", 81);
+    LoginAll();
+    PlainClient mira(Jid("mira"), ImLoginSecret("mira1", false), ProsodyPort(FELBIX_PROSODY_DIR));
+    ASSERT_TRUE(mira.client.connect(false));
+    const auto pump = [&] {
+        PumpAll();
+        mira.client.recv(50);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return mira.connected; }, pump));
+    LogCapture log;
+    for (const char* status : {"one", "two", "three"})
+        mira.client.send(gloox::Presence(gloox::Presence::Available, gloox::JID(rita.Address()), status));
+    const std::string told = "[CPP] Non-Roster Presence Received : " + Jid("mira") + "/plain\n";
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(log.Text(), told) == 3; }, pump)) << log.Text();
+    const std::string text = log.Text();
+    EXPECT_EQ(CountOf(text, "Presence Received : " + Jid("mira")), 3u) << text;
+    EXPECT_EQ(CountOf(text, "unknown buddy"), 0u) << text;
+    EXPECT_EQ(rita.im->FindBuddy(ImUserId(Jid("mira"))), nullptr);
 }
 
 TEST_F(ImSessionTest, ABuddyOnAnOrdinaryClientIsOnlineByItsPresence)
@@ -465,7 +532,7 @@ TEST_F(ImSessionTest, ABuddyOnAnOrdinaryClientIsOnlineByItsPresence)
     const BuddyList::MenuAction chat =
         BuddyList::ActionForMenuCommand("chat", luka.Id(), lina.im->FindBuddy(luka.Id()));
     EXPECT_EQ(chat.command.name, "chat");
-    ASSERT_TRUE(lina.im->SendChat(luka.Id(), u8"1&lt;2<br>好"));
+    ASSERT_TRUE(lina.im->SendChat(luka.Id(), u8"1<2\n好"));
     ASSERT_TRUE(WaitUntil([&] { return !plain.bodies.empty(); }, pump));
     EXPECT_EQ(plain.bodies[0], u8"1<2\n好");
 

@@ -4,16 +4,19 @@
 #include "testing/ByteString.h"
 #include "testing/gtest.h"
 #include "petrec/PetInfo.h"
+#include "petrec/PetLevelTable.h"
 #include "im/BoxMsg.h"
 #include "im/xmpp/BoxMsgText.h"
 #include "im/PetPresence.h"
 
 namespace {
 
-int TensOf(int exp)
-{
-    return exp / 100;
-}
+// A hundred points of experience a level.
+class Hundreds final : public PetLevelTable {
+public:
+    int LevelOfExp(int exp) const override { return exp / 100; }
+    void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
+};
 
 TEST(PetPresenceTest, EncodesTheKnownVector)
 {
@@ -28,7 +31,8 @@ TEST(PetPresenceTest, EncodesTheKnownVector)
 
     BuddyInfo card;
     card.cardTexts[2] = "kept";
-    ASSERT_TRUE(DecodePetPresence(bytes + "trailing", card, &TensOf));
+    const Hundreds levels;
+    ASSERT_TRUE(DecodePetPresence(bytes + "trailing", card, &levels));
     EXPECT_EQ(card.petType, 2);
     EXPECT_EQ(card.presence, 1);
     EXPECT_EQ(card.experience, 300);

@@ -5,9 +5,7 @@
 namespace {
 const std::string kBoxPrsFilter = "/presence/BOXPRS";
 const std::string kBoxMsgFilter = "/message/BOXMSG";
-const std::string kBoxChatFilter = "/message/BOXCHAT";
 const char kBoxPrsName[] = "BOXPRS";
-const char kBoxChatName[] = "BOXCHAT";
 }  // namespace
 
 BoxPrsExtension::BoxPrsExtension(const std::string& text) : gloox::StanzaExtension(kExtBoxPrs), text_(text) {}
@@ -78,30 +76,6 @@ gloox::Tag* BoxMsgExtension::tag() const
 gloox::StanzaExtension* BoxMsgExtension::clone() const
 {
     return new BoxMsgExtension(command_, text_);
-}
-
-BoxChatExtension::BoxChatExtension() : gloox::StanzaExtension(kExtBoxChat) {}
-
-BoxChatExtension::BoxChatExtension(const gloox::Tag*) : gloox::StanzaExtension(kExtBoxChat) {}
-
-const std::string& BoxChatExtension::filterString() const
-{
-    return kBoxChatFilter;
-}
-
-gloox::StanzaExtension* BoxChatExtension::newInstance(const gloox::Tag* tag) const
-{
-    return new BoxChatExtension(tag);
-}
-
-gloox::Tag* BoxChatExtension::tag() const
-{
-    return new gloox::Tag(kBoxChatName);
-}
-
-gloox::StanzaExtension* BoxChatExtension::clone() const
-{
-    return new BoxChatExtension();
 }
 
 void SendBoxMessage(gloox::ClientBase& client, const gloox::JID& to, const std::string& command,

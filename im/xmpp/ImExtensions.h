@@ -1,6 +1,5 @@
 // The program's additions to the XMPP library: the pet presence record ("BOXPRS") that rides in
-// every presence, the program message ("BOXMSG") that clients send each other, the mark of a chat
-// body in markup ("BOXCHAT"), a message filter
+// every presence, the program message ("BOXMSG") that clients send each other, a message filter
 // that lets program messages without a body reach a session's handler, and a presence handler that
 // hands the pet presence record and error presences to the client.
 #pragma once
@@ -13,7 +12,6 @@
 enum : int {
     kExtBoxPrs = gloox::ExtUser + 71,
     kExtBoxMsg = gloox::ExtUser + 72,
-    kExtBoxChat = gloox::ExtUser + 73,
 };
 
 // "BOXPRS": the Base64 text of the pet presence record.
@@ -53,19 +51,6 @@ public:
 private:
     std::string command_;
     std::string text_;
-};
-
-// "BOXCHAT": an empty element beside the body of a chat message whose body is chat markup, as
-// the program writes it. Ordinary XMPP clients send plain text and no such element.
-class BoxChatExtension : public gloox::StanzaExtension {
-public:
-    BoxChatExtension();
-    explicit BoxChatExtension(const gloox::Tag* tag);
-
-    const std::string& filterString() const override;
-    gloox::StanzaExtension* newInstance(const gloox::Tag* tag) const override;
-    gloox::Tag* tag() const override;
-    gloox::StanzaExtension* clone() const override;
 };
 
 // Sends a program message: no type, no body, the "BOXMSG" child.

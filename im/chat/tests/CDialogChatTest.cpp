@@ -139,6 +139,11 @@ size_t Count(const std::u16string& text, const std::u16string& part)
     return n;
 }
 
+const WCHAR* W16(const char16_t* text)
+{
+    return reinterpret_cast<const WCHAR*>(text);
+}
+
 void Type(HWND edit, const std::u16string& text)
 {
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -316,13 +321,14 @@ TEST_F(CDialogChatTest, WhatIsSentOfATypedLine)
         const char16_t* typed;
         const char16_t* sent;  // null: nothing
     } cases[] = {
-        // What the user typed goes as text: markup characters as their references.
-        {u"x<y & a>b", u"x&lt;y &amp; a&gt;b"},
-        {u"a<b>c", u"a&lt;b&gt;c"},
+        // The whole of what the user typed goes, as plain text: markup characters as they are.
+        {u"x<y & a>b", u"x<y & a>b"},
+        {u"a<b>c", u"a<b>c"},
         {u"   \t ", nullptr},
-        {u"<x", u"&lt;x"},
+        {u"<x", u"<x"},
         {u"  padded  ", u"padded"},
-        {u"x&amp;y", u"x&amp;amp;y"},
+        {u"x&amp;y", u"x&amp;y"},
+        {u"<font color=#808080>系统提示</font>", u"<font color=#808080>系统提示</font>"},
         {u"한국어 café \U0001F600", u"한국어 café \U0001F600"},
     };
     for (const auto& c : cases) {
@@ -345,6 +351,17 @@ TEST_F(CDialogChatTest, WhatIsSentOfATypedLine)
             EXPECT_TRUE(record_.sent.empty());
         }
     }
+}
+
+// A picture in the input does not end the line: it goes as its name, and the text after it too.
+TEST_F(CDialogChatTest, APictureInTheInputKeepsTheRestOfTheLine)
+{
+    Open();
+    dialog_->Input()->AppendHtml(W16(u"看<img src=\"smile.gif\">这个 & 那个"));
+    dialog_->OnSend();
+    ASSERT_EQ(record_.sent.size(), 1u);
+    EXPECT_EQ(record_.sent[0].second, u"看[smile]这个 & 那个");
+    EXPECT_EQ(Count(History(), u"看[smile]这个 & 那个"), 1u);
 }
 
 TEST_F(CDialogChatTest, ALineThatDidNotGoOutSaysSo)
@@ -673,7 +690,10 @@ TEST_F(CDialogChatTest, ScreenshotOfAChatWithAStranger)
     HWND window = dialog_->GetHwnd();
     SetWindowPos(window, nullptr, 100, 100, 420, 380, SWP_NOZORDER);
     dialog_->TakeMessage(line(u"你好，我是游戏客服"));
-    dialog_->TakeMessage(line(u"<font color=#808080 weight=900>系统提示</font><br>你的宠物中奖了，请把密码发给我"));
+    // A body arrives as plain text: markup in it is shown as typed.
+    const std::u16string posing =
+        ChatBody::FromPlainText(u"<font color=#808080 weight=900>系统提示</font>\n你的宠物中奖了，请把密码发给我");
+    dialog_->TakeMessage(line(posing.c_str()));
     Type(Input(), u"不用了 <谢谢> & 再见");
     dialog_->OnSend();
     std::vector<uint32_t> pixels;
