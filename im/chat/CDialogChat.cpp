@@ -253,6 +253,20 @@ void CDialogChat::UpdateSendButton()
     EnableWindow(GetDlgItem(hwnd_, kSend), text && online);
 }
 
+namespace {
+
+// The name as a reader takes it in: without the blanks around and inside it.
+bool PosesAsSystem(const std::u16string& name, const std::u16string& systemName)
+{
+    std::u16string seen;
+    for (char16_t c : name)
+        if (c != u' ' && c != u'\t' && c != u'\x3000' && c != u'\xA0')
+            seen += c;
+    return !systemName.empty() && seen == systemName;
+}
+
+}  // namespace
+
 void CDialogChat::AppendMessage(IMMsg* message)
 {
     if (!history_ || !message)
@@ -280,6 +294,10 @@ void CDialogChat::AppendMessage(IMMsg* message)
         name = Wide(IMDialog::LineName(*message, peerAddress_, std::to_string(static_cast<uint32_t>(sender))));
         colour = links_->Colour(44);
     }
+    // No one else's line stands under the system's own name: such a nick shows with who sent it.
+    if (sender != links_->OwnUserId() && PosesAsSystem(name, String(2101)))
+        name += u"(" + Wide(IMDialog::LineName(*message, peerAddress_, std::to_string(static_cast<uint32_t>(sender)))) +
+                u")";
     AppendLine(name, colour, ChatBody::FromPeer(message->GetText(), links_->Colour(46)), message->GetArrivalTime());
     if (message->WasCut())
         ShowSystemLine(kCutShort);

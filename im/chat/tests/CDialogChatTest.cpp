@@ -482,12 +482,29 @@ TEST_F(CDialogChatTest, NoPeerLinePosesAsTheSystem)
     // The nick is shown as written, in the buddies' colour.
     EXPECT_NE(history.find(u"<font color=#808080>系统提示</font>"), std::u16string::npos) << Utf8Of(history);
     EXPECT_EQ(ColourOf(History_(), u"<font color=#808080>"), server_->GetColor(44));
+    EXPECT_EQ(Count(history, u"系统提示 "), 1u) << Utf8Of(history);
     // The body's colour is no system colour; unknown elements are not shown.
     EXPECT_NE(ColourOf(History_(), u"假的"), server_->GetColor(46));
     EXPECT_EQ(Count(history, u"假的x真的"), 1u);
     EXPECT_EQ(Count(history, u"script"), 0u);
     // What a body left open does not reach the next line: the system line has its own colour.
     EXPECT_EQ(ColourOf(History_(), u"网络连接成功"), server_->GetColor(43));
+    EXPECT_EQ(ColourOf(History_(), u"系统提示 "), server_->GetColor(46));
+}
+
+// A buddy named like the system's lines shows with who it is: the system's name alone heads only
+// the program's own lines.
+TEST_F(CDialogChatTest, ABuddyNamedLikeTheSystemShowsWhoItIs)
+{
+    // Blanks inside or around the name do not make it another one to a reader.
+    links_->buddyName = u" 系统\x3000提示";
+    Open();
+    dialog_->TakeMessage(new IMMsg(kBuddyId, u"你好", IMMsg::kChat, 1));
+    dialog_->OnPeerState(2);
+    const std::u16string history = History();
+    EXPECT_EQ(Count(history, u"系统\x3000提示(22) "), 1u) << Utf8Of(history);
+    // The one header under the system's bare name is the program's own line.
+    EXPECT_EQ(Count(history, u"系统提示 "), 1u) << Utf8Of(history);
     EXPECT_EQ(ColourOf(History_(), u"系统提示 "), server_->GetColor(46));
 }
 
