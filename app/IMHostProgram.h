@@ -24,5 +24,6 @@ public:
     multicat_t* NewTwoPetSession(im_manager_t& session) override;
 
 private:
-    CBusinessInterface& client_;
+    // The window-free build has no two-pet sessions.
+    [[maybe_unused]] CBusinessInterface& client_;
 };

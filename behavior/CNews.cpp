@@ -35,7 +35,8 @@ bool IsDecimal(const std::string& piece)
 
 }  // namespace
 
-class CNews::ClientHost : public CNews::Host {
+// Final: the news deletes it as this class, and Host has no virtual destructor.
+class CNews::ClientHost final : public CNews::Host {
 public:
     explicit ClientHost(CBusinessInterface& client) : client_(client) {}
     bool GetNews(void* receiver, NewsCallback callback) override { return client_.GetNews(receiver, callback); }

@@ -5,8 +5,9 @@
 
 class CBusinessInterface;
 
-// The game-server client's learned words.
-class GameClientWords : public LearnedWords {
+// The game-server client's learned words. Final: the behaviour program deletes it as this class,
+// and its base has no virtual destructor.
+class GameClientWords final : public LearnedWords {
 public:
     explicit GameClientWords(CBusinessInterface& client) : client_(client) {}
 

@@ -6,7 +6,7 @@
 #include "foundation/core/WindowTypes.h"
 
 class TalkScriptDb;
-class TlkScriptEntry;
+struct TlkScriptEntry;
 
 class CDialogTest {
 public:
@@ -28,5 +28,6 @@ public:
     INT_PTR DoModal(HWND parent);
 
 private:
-    Host& links_;
+    // The window-free build's dialog never opens, so never asks.
+    [[maybe_unused]] Host& links_;
 };

@@ -24,6 +24,7 @@ public:
     int32_t countryCode = 0;
     int32_t provinceCode = 0;
     int32_t cityCode = 0;
+    // The birth text's date; all three 0 when it is no calendar date.
     int32_t birthYear = 0;
     int32_t birthMonth = 0;
     int32_t birthDay = 0;

@@ -29,5 +29,6 @@ public:
     ConsoleColor& operator=(const ConsoleColor&) = delete;
 
 private:
-    void* handle_;
+    // The console's handle; the window-free build has no console.
+    [[maybe_unused]] void* handle_;
 };

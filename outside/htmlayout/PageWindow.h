@@ -18,6 +18,7 @@
 #include "outside/htmlayout/WebFetch.h"
 #include "outside/htmlayout/core/Layout.h"
 #include "outside/htmlayout/core/Page.h"
+#include "outside/htmlayout/core/RemotePictures.h"
 
 namespace htmlayout {
 
@@ -261,14 +262,14 @@ private:
     HWND tipWnd_ = nullptr;
     // The remote page shown (its address, empty for the host's), the one on its way (address,
     // bytes, how many rounds of style sheets were fetched for it), what was fetched for either
-    // (an empty text when a fetch failed), and the fetches running.
+    // (an empty text when a fetch failed), the fetches running and the pictures asked for.
     std::string remoteUrl_;
     std::string arrivedUrl_;
     std::string arrivedBytes_;
     int styleRounds_ = 0;
     std::map<std::string, std::string> fetched_;
     std::map<uint32_t, FetchRequest> fetches_;
-    std::map<std::string, std::vector<std::string>> pictureRefs_;  // absolute -> as the page wrote it
+    hl::RemotePictures pictures_;
     size_t fetchedBytes_ = 0;
     uint32_t nextFetch_ = 1;
     std::unique_ptr<WebFetcher> fetcher_;

@@ -2,7 +2,6 @@
 // to its address, within bounds, and what such a page may do. A remote page is outside input: it
 // gets only the engine's own behaviours (never the host's, which run the program's commands),
 // asks nothing of the host, and reaches no file or scheme other than http and https.
-#include <algorithm>
 #include <set>
 
 #include "foundation/core/HtmlEscape.h"
@@ -18,9 +17,8 @@ namespace {
 constexpr size_t kMaxDocument = 2u << 20;
 constexpr size_t kMaxStyle = 512u << 10;
 constexpr size_t kMaxPicture = 2u << 20;
-// All that one page may bring in besides its document, and how many pictures.
+// All that one page may bring in besides its document (how many pictures: hl::RemotePictures).
 constexpr size_t kMaxPageBytes = 16u << 20;
-constexpr size_t kMaxPictures = 64;
 // Rounds of style sheets: the linked ones, then what they import, and so on.
 constexpr int kMaxStyleRounds = 4;
 // How long a page may take to arrive with its style sheets (each fetch has the same bound, which
@@ -114,7 +112,7 @@ void PageWindow::CancelRemote()
     if (fetcher_)
         fetcher_->CancelAll();
     fetches_.clear();
-    pictureRefs_.clear();
+    pictures_.Clear();
     arrivedUrl_.clear();
     arrivedBytes_.clear();
 }
@@ -152,6 +150,7 @@ void PageWindow::OnFetched()
             arrivedUrl_ = outcome.finalUrl;
             arrivedBytes_ = std::move(outcome.bytes);
             fetched_.clear();
+            pictures_.Clear();
             fetchedBytes_ = 0;
             styleRounds_ = 0;
             ContinueArrived();
@@ -163,13 +162,11 @@ void PageWindow::OnFetched()
         case FetchKind::kImage: {
             fetchedBytes_ += outcome.bytes.size();
             fetched_[request.url] = outcome.ok ? std::move(outcome.bytes) : std::string();
-            auto refs = pictureRefs_.find(request.url);
-            if (outcome.ok && refs != pictureRefs_.end()) {
-                for (const std::string& ref : refs->second)
+            const std::vector<std::string> refs = pictures_.Ended(request.url);
+            if (outcome.ok) {
+                for (const std::string& ref : refs)
                     pictures = page_.ImageArrived(ref) || pictures;
             }
-            if (refs != pictureRefs_.end())
-                pictureRefs_.erase(refs);
             break;
         }
         }
@@ -241,18 +238,8 @@ bool PageWindow::RemoteData(const std::string& url, hl::DataType type, std::stri
         bytes = it->second;
         return !bytes.empty();
     }
-    if (type != hl::DATA_IMAGE)
-        return false;
-    auto& refs = pictureRefs_[absolute];
-    if (std::find(refs.begin(), refs.end(), url) == refs.end())
-        refs.push_back(url);
-    if (refs.size() == 1) {
-        size_t pictures = 0;
-        for (const auto& [id, request] : fetches_)
-            pictures += request.kind == FetchKind::kImage;
-        if (pictures + fetched_.size() < kMaxPictures && fetchedBytes_ < kMaxPageBytes)
-            StartFetch(absolute, FetchKind::kImage);
-    }
+    if (type == hl::DATA_IMAGE && pictures_.Ask(absolute, url, fetchedBytes_ < kMaxPageBytes))
+        StartFetch(absolute, FetchKind::kImage);
     return false;
 }
 

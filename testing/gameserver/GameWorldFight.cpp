@@ -16,7 +16,6 @@ namespace gameserver {
 
 namespace {
 
-constexpr int32_t kHitPoints = 100;
 constexpr int32_t kGuard = 999001;
 constexpr int32_t kGiveUp = 999002;
 constexpr int32_t kWinnerExperience = 20, kLoserExperience = 5, kWinnerCopper = 30;

@@ -192,7 +192,8 @@ std::string GameWorld::GiftRequest(Account& a, uint16_t type, const std::vector<
     if (!receiving)
         receiving = &taker->roles.front();
     size_t newEntries = 0;
-    for (const auto& [key, itemId] : itemOfKey) {
+    for (const auto& keyed : itemOfKey) {
+        const int32_t itemId = keyed.second;
         const bool held = std::any_of(receiving->package.begin(), receiving->package.end(), [&](const std::string& e) {
             const std::vector<std::string> p = SplitReplyKeepEmpty(e, ';');
             return p.size() == 6 && std::atoi(p[1].c_str()) == itemId && p[2] != "1";

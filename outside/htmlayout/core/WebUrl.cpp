@@ -24,6 +24,20 @@ bool HasSchemePrefix(std::string_view text, size_t& colon)
     return false;
 }
 
+// What stands between the brackets of an IPv6 literal: hexadecimal groups, ':' and the dots of a
+// trailing IPv4 form; at least two ':'.
+bool IsIpv6Literal(std::string_view inside)
+{
+    size_t colons = 0;
+    for (char c : inside) {
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!hex && c != ':' && c != '.')
+            return false;
+        colons += c == ':';
+    }
+    return colons >= 2;
+}
+
 // Drops "." and ".." steps of an absolute path (the query stays as it is).
 std::string RemoveDotSteps(const std::string& pathAndQuery)
 {
@@ -87,10 +101,29 @@ bool ParseWebUrl(std::string_view text, WebUrl& out)
     if (authority.find('@') != std::string_view::npos || authority.empty())
         return false;
     url.port = url.scheme == "https" ? 443 : 80;
-    const size_t portColon = authority.rfind(':');
-    if (portColon != std::string_view::npos && authority.find(']') == std::string_view::npos) {
+    // A host holds no ':' (an IPv6 literal only inside its brackets): with a second one the port
+    // would go into the host, and whatever fetches the address reach another port than the
+    // same-site check saw.
+    std::string_view host = authority;
+    size_t portColon = std::string_view::npos;
+    if (authority[0] == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos || !IsIpv6Literal(authority.substr(1, close - 1)))
+            return false;
+        host = authority.substr(0, close + 1);
+        if (close + 1 < authority.size()) {
+            if (authority[close + 1] != ':')
+                return false;
+            portColon = close + 1;
+        }
+    } else {
+        portColon = authority.find(':');
+        host = authority.substr(0, portColon);
+        if (host.find_first_of("[]") != std::string_view::npos)
+            return false;
+    }
+    if (portColon != std::string_view::npos) {
         const std::string_view digits = authority.substr(portColon + 1);
-        authority = authority.substr(0, portColon);
         if (!digits.empty()) {
             if (digits.size() > 5)
                 return false;
@@ -105,9 +138,9 @@ bool ParseWebUrl(std::string_view text, WebUrl& out)
             url.port = port;
         }
     }
-    if (authority.empty())
+    if (host.empty())
         return false;
-    url.host = AsciiLower(authority);
+    url.host = AsciiLower(host);
     url.path = RemoveDotSteps(path);
     out = std::move(url);
     return true;

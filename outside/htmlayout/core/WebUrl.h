@@ -9,13 +9,13 @@ namespace hl {
 
 struct WebUrl {
     std::string scheme;  // "http" or "https", lower case
-    std::string host;    // lower case
+    std::string host;    // lower case; an IPv6 literal with its brackets ("[::1]")
     int port = 0;        // the scheme's own when the address names none
     std::string path;    // from the first '/', query included, fragment dropped; "/" at least
 };
 
 // Parses an absolute http or https address; false for anything else (other schemes, no host, a
-// bad port, control characters, blanks).
+// bad port, a ':' in the host outside an IPv6 literal's brackets, control characters, blanks).
 bool ParseWebUrl(std::string_view text, WebUrl& out);
 // The address in its full form: "scheme://host[:port]path" (the port only when not the scheme's).
 std::string WebUrlText(const WebUrl& url);

@@ -14,6 +14,7 @@
 #include "outside/htmlayout/core/Page.h"
 #include "outside/htmlayout/core/PageContainer.h"
 #include "outside/htmlayout/core/Picture.h"
+#include "outside/htmlayout/core/RemotePictures.h"
 #include "outside/htmlayout/core/Selector.h"
 #include "outside/htmlayout/core/StyleSheet.h"
 #include "outside/htmlayout/core/Utf.h"
@@ -114,6 +115,83 @@ TEST(WebUrl, ReferencesOfARemotePageResolveAgainstItsAddressAndOnlyToHttpOrHttps
     EXPECT_TRUE(SameWebSite(a, b));
     EXPECT_FALSE(SameWebSite(a, c));
     EXPECT_EQ(b.path, "/y?z");
+}
+
+TEST(RemotePictures, APictureAskedAgainOnItsWayIsFetchedOnceAndCountedOnce)
+{
+    const std::string a = "http://127.0.0.1:8080/pictures/a.png", b = "http://127.0.0.1:8080/b.png";
+    RemotePictures pictures(2);
+    EXPECT_TRUE(pictures.Ask(a, "pictures/a.png", true));
+    // Asked again, under the same reference or another, while the fetch is on its way.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(pictures.Ask(a, "pictures/a.png", true));
+    EXPECT_FALSE(pictures.Ask(a, "./pictures/a.png", true));
+    // a took one place of two.
+    EXPECT_TRUE(pictures.Ask(b, "/b.png", true));
+    EXPECT_FALSE(pictures.Ask("http://127.0.0.1:8080/c.png", "c.png", true));
+    EXPECT_EQ(pictures.Ended(a), (std::vector<std::string>{"pictures/a.png", "./pictures/a.png"}));
+    // Arrived: the page takes it from what was fetched; it is not fetched again, nor counted.
+    EXPECT_TRUE(pictures.Ended(a).empty());
+    EXPECT_FALSE(pictures.Ask(a, "pictures/a.png", true));
+    EXPECT_TRUE(pictures.Ended("http://127.0.0.1:8080/c.png").empty());
+    EXPECT_EQ(pictures.Ended(b), std::vector<std::string>{"/b.png"});
+
+    // Without room for more bytes nothing starts, and what was refused stays so for the page.
+    pictures.Clear();
+    EXPECT_FALSE(pictures.Ask(a, "a.png", false));
+    EXPECT_FALSE(pictures.Ask(a, "a.png", true));
+    EXPECT_TRUE(pictures.Ended(a).empty());
+    EXPECT_TRUE(pictures.Ask(b, "b.png", true));
+    // The next page starts afresh.
+    pictures.Clear();
+    EXPECT_TRUE(pictures.Ask(a, "a.png", true));
+}
+
+TEST(WebUrl, TheHostEndsAtItsPortAndAnIpv6LiteralKeepsItsBrackets)
+{
+    const struct Case {
+        const char* address;
+        const char* host;  // null: refused
+        int port;
+        const char* text;
+    } cases[] = {
+        {"http://site:1:80/", nullptr, 0, ""},
+        {"http://site:80:/", nullptr, 0, ""},
+        {"http://site::80/", nullptr, 0, ""},
+        {"http://127.0.0.1:8080/x", "127.0.0.1", 8080, "http://127.0.0.1:8080/x"},
+        {"http://Site.Example:/", "site.example", 80, "http://site.example/"},
+        {"http://[::1]:8080/x", "[::1]", 8080, "http://[::1]:8080/x"},
+        {"https://[::1]/", "[::1]", 443, "https://[::1]/"},
+        {"http://[FE80::1:2]", "[fe80::1:2]", 80, "http://[fe80::1:2]/"},
+        {"http://[::ffff:127.0.0.1]:81/", "[::ffff:127.0.0.1]", 81, "http://[::ffff:127.0.0.1]:81/"},
+        {"http://[::1]:8080:80/", nullptr, 0, ""},
+        {"http://[::1]8080/", nullptr, 0, ""},
+        {"http://[::1/", nullptr, 0, ""},
+        {"http://[]/", nullptr, 0, ""},
+        {"http://[127.0.0.1]/", nullptr, 0, ""},
+        {"http://[::1%25eth0]/", nullptr, 0, ""},
+        {"http://[v1.x]/", nullptr, 0, ""},
+        {"http://a[::1]/", nullptr, 0, ""},
+        {"http://a]b/", nullptr, 0, ""},
+        {"http://:80/", nullptr, 0, ""},
+    };
+    for (const Case& c : cases) {
+        WebUrl url;
+        const bool parsed = ParseWebUrl(c.address, url);
+        EXPECT_EQ(parsed, c.host != nullptr) << c.address;
+        if (!parsed || !c.host)
+            continue;
+        EXPECT_EQ(url.host, c.host) << c.address;
+        EXPECT_EQ(url.port, c.port) << c.address;
+        EXPECT_EQ(WebUrlText(url), c.text) << c.address;
+    }
+    // Every reference of a page at an IPv6 literal with a port stays on that host and port.
+    const char base[] = "http://[::1]:8080/club/news.htm";
+    EXPECT_EQ(ResolveWebUrl(base, "a.png"), "http://[::1]:8080/club/a.png");
+    EXPECT_EQ(ResolveWebUrl(base, "/top.htm"), "http://[::1]:8080/top.htm");
+    EXPECT_EQ(ResolveWebUrl(base, "?week=4"), "http://[::1]:8080/club/news.htm?week=4");
+    EXPECT_EQ(ResolveWebUrl(base, "//[::2]:90/x"), "http://[::2]:90/x");
+    EXPECT_EQ(ResolveWebUrl(base, "//[::2]:90:91/x"), "");
 }
 
 TEST(Utf, RoundTripsChineseAndReplacesBrokenBytes)
