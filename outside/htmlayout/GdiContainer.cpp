@@ -233,7 +233,7 @@ void GdiContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list
     HDC dc = reinterpret_cast<HDC>(hdc);
     const litehtml::position& p = marker.pos;
     if (!marker.image.empty()) {
-        DrawPicture(dc, marker.image, p.x, p.y, p.width, p.height);
+        DrawPicture(dc, PictureAddress(marker.image.c_str(), marker.baseurl), p.x, p.y, p.width, p.height);
         return;
     }
     const COLORREF c = Rgb(marker.color);
@@ -309,8 +309,10 @@ void GdiContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::backg
         FillBox(dc, c.x, c.y, c.width, c.height, Rgb(bg.color));
     if (bg.image.empty())
         return;
+    // A sheet's picture leads from the sheet's address, not the page's.
+    const std::string address = PictureAddress(bg.image.c_str(), bg.baseurl.c_str());
     const hl::Picture* pic = nullptr;
-    if (!BitmapOf(bg.image, &pic))
+    if (!BitmapOf(address, &pic))
         return;
     const int w = bg.image_size.width > 0 ? bg.image_size.width : pic->width;
     const int h = bg.image_size.height > 0 ? bg.image_size.height : pic->height;
@@ -338,7 +340,7 @@ void GdiContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::backg
     long tiles = 0;
     for (int y = y0; y < y1 && tiles < 100000; y += h) {
         for (int x = x0; x < x1 && tiles < 100000; x += w, ++tiles)
-            DrawPicture(dc, bg.image, x, y, w, h);
+            DrawPicture(dc, address, x, y, w, h);
     }
     RestoreDC(dc, saved);
 }

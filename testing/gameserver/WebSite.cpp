@@ -124,6 +124,31 @@ WebSite::Response WebSite::Answer(const std::string& rawPath) const
     } else if (path == "/pictures/logo.bmp") {
         r.type = "image/bmp";
         r.body = Picture(64, 32, 0x60D060, 0x205020);
+    } else if (path == "/probe/a/page.htm") {
+        // Pictures named by a sheet in another folder, by the sheet it imports, by the page's own
+        // style block and by a style attribute: each a square of its own colour.
+        r.body =
+            "<html><head><link rel=\"stylesheet\" href=\"../css/site.css\">"
+            "<style>#block { background-image: url(block.bmp) }</style></head><body style=\"margin:0\">"
+            "<div id=\"sheet\" class=\"square\"></div><div id=\"imported\" class=\"square\"></div>"
+            "<div id=\"block\" class=\"square\"></div>"
+            "<div id=\"attr\" class=\"square\" style=\"background-image: url(attr.bmp)\"></div></body></html>";
+    } else if (path == "/probe/css/site.css") {
+        r.type = "text/css";
+        r.body =
+            "@import url(more.css);\n.square { width: 40px; height: 40px; margin: 4px }\n"
+            "#sheet { background-image: url(pic.bmp) }\n";
+    } else if (path == "/probe/css/more.css") {
+        r.type = "text/css";
+        r.body = "#imported { background: url(img/more.bmp) no-repeat }\n";
+    } else if (path == "/probe/css/pic.bmp" || path == "/probe/css/img/more.bmp" || path == "/probe/a/block.bmp" ||
+               path == "/probe/a/attr.bmp") {
+        const uint32_t colour = path == "/probe/css/pic.bmp"        ? 0x1040C0
+                                : path == "/probe/css/img/more.bmp" ? 0xC01080
+                                : path == "/probe/a/block.bmp"      ? 0x10A040
+                                                                    : 0x806010;
+        r.type = "image/bmp";
+        r.body = Picture(40, 40, colour, colour);
     } else if (path == "/probe/redirect") {
         r.status = 302;
         r.location = "/club.htm";

@@ -101,9 +101,11 @@ void Page::CollectStyles()
         int depth;
     };
     std::vector<Pending> imports;
-    auto addSheet = [&](std::string_view css, const std::string& media, int origin, int depth) {
+    // `address`: the sheet's own, which its imports lead from (empty for a style block).
+    auto addSheet = [&](std::string_view css, const std::string& address, const std::string& media, int origin,
+                        int depth) {
         for (auto& url : sheet_.Add(css, media, origin))
-            imports.push_back({url, media, depth + 1});
+            imports.push_back({SheetReference(address, url), media, depth + 1});
     };
     auto loadImports = [&]() {
         // Imports are read in the order found; each one may bring more, up to a fixed depth.
@@ -113,7 +115,7 @@ void Page::CollectStyles()
                 continue;
             std::string bytes;
             if (host_->LoadData(p.url, DATA_STYLE, bytes) && !bytes.empty()) {
-                addSheet(bytes, p.media, 1, p.depth);
+                addSheet(bytes, p.url, p.media, 1, p.depth);
                 styleTexts_[p.url] = bytes;
             }
         }
@@ -125,16 +127,17 @@ void Page::CollectStyles()
         const std::u16string* media = n->GetAttribute("media");
         const std::string mediaText = media ? Utf16ToUtf8(*media) : std::string();
         if (n->tag() == "style") {
-            addSheet(Utf16ToUtf8(n->InnerText()), mediaText, 1, 0);
+            addSheet(Utf16ToUtf8(n->InnerText()), std::string(), mediaText, 1, 0);
             loadImports();
         } else if (n->tag() == "link") {
             const std::u16string* rel = n->GetAttribute("rel");
             const std::u16string* href = n->GetAttribute("href");
             if (rel && href && !href->empty() && AsciiLower(Utf16ToUtf8(*rel)) == "stylesheet" && host_) {
                 std::string bytes;
-                if (host_->LoadData(Utf16ToUtf8(*href), DATA_STYLE, bytes) && !bytes.empty()) {
-                    addSheet(bytes, mediaText, 1, 0);
-                    styleTexts_[Utf16ToUtf8(*href)] = bytes;
+                const std::string address = Utf16ToUtf8(*href);
+                if (host_->LoadData(address, DATA_STYLE, bytes) && !bytes.empty()) {
+                    addSheet(bytes, address, mediaText, 1, 0);
+                    styleTexts_[address] = bytes;
                     loadImports();
                 }
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "foundation/core/TextSplit.h"
@@ -21,8 +22,9 @@ constexpr char kStandIn[] = "tv";  // a medium no page names
 // imports below one sheet as it follows.
 constexpr size_t kMaxImportDepth = 4;
 constexpr int kMaxImports = 64;
-// litehtml passes a sheet's base address on to the imports found in it; the container keeps the
-// chain of sheets that led there in it, one address a line.
+// litehtml passes a sheet's base address on to the imports found in it and to the pictures its
+// rules name; the container keeps the chain of sheets that led there in it, one address a line,
+// each as the page loader knows the sheet.
 constexpr char kChainSeparator[] = "\n";
 
 // A character is half the font size wide, a Chinese character (or any other beyond ASCII) the
@@ -160,17 +162,31 @@ const litehtml::tchar_t* PageContainer::get_default_font_name() const
     return "SimSun";
 }
 
-void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool)
+std::string PageContainer::PictureAddress(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl)
 {
-    if (!src || !*src)
-        return;
-    if (!page || !page->Image(src))
-        missing_.insert(src);
+    if (!src)
+        return std::string();
+    if (!baseurl || !*baseurl)
+        return src;  // the page's own markup and style
+    // The last of the chain is the sheet that names the picture.
+    const std::string_view chain(baseurl);
+    const size_t line = chain.rfind(kChainSeparator);
+    return SheetReference(line == std::string_view::npos ? chain : chain.substr(line + 1), src);
 }
 
-void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*, litehtml::size& sz)
+void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool)
 {
-    const Picture* p = src ? PictureOf(src) : nullptr;
+    const std::string address = PictureAddress(src, baseurl);
+    if (address.empty())
+        return;
+    if (!page || !page->Image(address))
+        missing_.insert(address);
+}
+
+void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz)
+{
+    const std::string address = PictureAddress(src, baseurl);
+    const Picture* p = address.empty() ? nullptr : PictureOf(address);
     sz.width = p ? p->width : 0;
     sz.height = p ? p->height : 0;
 }
@@ -193,12 +209,14 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     std::vector<std::string> chain;
     if (!baseurl.empty())
         SplitByDelimiters(chain, baseurl, kChainSeparator);
+    // An import leads from the sheet that names it; the page loader knows it by that address.
+    const std::string address = chain.empty() ? url : SheetReference(chain.back(), url);
     if (chain.empty()) {
         // A linked sheet, or one a style block imports: it starts a chain of its own.
-        importRoot_ = url;
+        importRoot_ = address;
         importsLeft_ = kMaxImports;
     } else {
-        if (chain.size() > kMaxImportDepth || std::find(chain.begin(), chain.end(), url) != chain.end())
+        if (chain.size() > kMaxImportDepth || std::find(chain.begin(), chain.end(), address) != chain.end())
             return;
         // litehtml follows one sheet's imports before the next sheet's, so a new root means a new count.
         if (chain.front() != importRoot_) {
@@ -209,7 +227,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
             return;
     }
     // Sheets were fetched once when the page loaded; layout never asks the host again.
-    const std::string* css = page ? page->StyleText(url) : nullptr;
+    const std::string* css = page ? page->StyleText(address) : nullptr;
     if (!css || css->empty())
         return;
     if (!chain.empty())
@@ -220,7 +238,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     DropUnclosedStyleComment(text);
     if (contrast)
         RenameContrastMedium(text);
-    baseurl = baseurl.empty() ? url : baseurl + kChainSeparator + url;
+    baseurl = baseurl.empty() ? address : baseurl + kChainSeparator + address;
 }
 
 void PageContainer::get_client_rect(litehtml::position& client) const

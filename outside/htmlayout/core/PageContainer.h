@@ -30,6 +30,10 @@ public:
     // The decoded picture of an image the page holds bytes for; null when it has none or they
     // are no picture. Decoded once per page load.
     const Picture* PictureOf(const std::string& url);
+    // The address by which the page holds a picture litehtml names with the base it was given: a
+    // sheet's pictures lead from that sheet (the last of the import chain), the page's own from
+    // the page.
+    static std::string PictureAddress(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl);
     // Forgets decoded pictures (a new page was loaded).
     virtual void ForgetPictures() { pictures_.clear(); }
 

@@ -1,6 +1,7 @@
 #include "outside/htmlayout/core/StyleSheet.h"
 
 #include <cctype>
+#include <vector>
 
 #include "outside/htmlayout/core/Utf.h"
 
@@ -99,7 +100,106 @@ std::string ImportUrl(std::string_view rule)
     return std::string(rule.substr(0, e));
 }
 
+// "http:", "data:": a scheme before any '/', '?' or '#'.
+bool StartsWithScheme(std::string_view s, size_t& colon)
+{
+    if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0])))
+        return false;
+    for (size_t i = 1; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == ':') {
+            colon = i;
+            return true;
+        }
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return false;
+}
+
+// How much of an address a reference from the root keeps: "scheme://authority" or "//authority".
+size_t SiteLength(std::string_view s)
+{
+    size_t at = 0, colon = 0;
+    if (StartsWithScheme(s, colon))
+        at = colon + 1;
+    if (s.substr(at, 2) != "//")
+        return at;
+    const size_t end = s.find('/', at + 2);
+    return end == std::string_view::npos ? s.size() : end;
+}
+
+// "a/./b/../c" is "a/c". Above a root a ".." goes nowhere; above a relative path it stays.
+std::string WithoutDotSteps(std::string_view path)
+{
+    const bool rooted = !path.empty() && path[0] == '/';
+    std::vector<std::string_view> steps;
+    bool trailing = false;  // ends in "." or "..": a folder
+    for (size_t start = rooted ? 1 : 0;;) {
+        const size_t slash = path.find('/', start);
+        const std::string_view step = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        trailing = step == "." || step == "..";
+        if (step == "..") {
+            if (!steps.empty() && steps.back() != "..")
+                steps.pop_back();
+            else if (!rooted)
+                steps.push_back(step);
+        } else if (step != ".") {
+            steps.push_back(step);
+        }
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    std::string out = rooted ? "/" : "";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0)
+            out += '/';
+        out.append(steps[i].data(), steps[i].size());
+    }
+    if (trailing && !steps.empty())
+        out += '/';
+    return out.empty() ? "./" : out;
+}
+
 }  // namespace
+
+std::string SheetReference(std::string_view sheet, std::string_view reference)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    while (!reference.empty() && blank(reference.front()))
+        reference.remove_prefix(1);
+    while (!reference.empty() && blank(reference.back()))
+        reference.remove_suffix(1);
+    size_t colon = 0;
+    if (reference.empty() || StartsWithScheme(reference, colon))
+        return std::string(reference);
+    sheet = sheet.substr(0, sheet.find_first_of("?#"));
+    const size_t site = SiteLength(sheet);
+    std::string joined;
+    if (reference.substr(0, 2) == "//") {
+        if (StartsWithScheme(sheet, colon))
+            joined.assign(sheet.substr(0, colon + 1));
+        return joined.append(reference.data(), reference.size());
+    }
+    if (reference[0] == '/')
+        return std::string(sheet.substr(0, site)).append(reference.data(), reference.size());
+    if (reference[0] == '?' || reference[0] == '#')
+        return std::string(sheet).append(reference.data(), reference.size());
+    const size_t folder = sheet.rfind('/');
+    if (folder == std::string_view::npos || folder < site) {
+        if (site == 0)
+            return std::string(reference);
+        joined = "/";  // "http://site" is its root
+    } else {
+        joined.assign(sheet.substr(site, folder + 1 - site));
+    }
+    joined.append(reference.data(), reference.size());
+    const size_t rest = joined.find_first_of("?#");
+    const std::string path = WithoutDotSteps(std::string_view(joined).substr(0, rest));
+    return std::string(sheet.substr(0, site)) + path +
+           (rest == std::string::npos ? std::string() : joined.substr(rest));
+}
 
 void DropUnclosedStyleComment(std::string& css)
 {

@@ -26,6 +26,13 @@ void DropUnclosedStyleComments(std::string& markup);
 // Whether a media list ("screen, contrast-screen"; empty = all) applies to a media type.
 bool MediaMatches(std::string_view mediaList, std::string_view mediaType);
 
+// A reference written in a sheet (a picture, an import) as the page must name it: a sheet's
+// references lead from the sheet's own address, and the page knows that sheet by the reference
+// it was loaded by (`sheet`). So "img/x.png" in "../css/site.css" is "../css/img/x.png". A
+// reference with a scheme stays as it is, one from the root keeps only the sheet's site, and in a
+// sheet beside the page (or with no sheet) every reference stays as written.
+std::string SheetReference(std::string_view sheet, std::string_view reference);
+
 class StyleSheet {
 public:
     struct Rule {

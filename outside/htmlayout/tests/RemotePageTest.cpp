@@ -201,6 +201,40 @@ TEST_F(RemotePage, LinksOfTheSiteAndRedirectsOpenInTheSameWindow)
     EXPECT_TRUE(Arrived("news"));
 }
 
+// A sheet's pictures and imports lead from the sheet's own address; the page's own styles name
+// pictures from the page's.
+TEST_F(RemotePage, ASheetsPicturesComeFromTheSheetsFolder)
+{
+    ASSERT_TRUE(Fetch(Site("/probe/a/page.htm")));
+    ASSERT_TRUE(Arrived("attr"));
+    const struct {
+        const char* what;
+        uint32_t rgb;
+    } pictures[] = {
+        {"/probe/css/pic.bmp from the linked sheet", 0x1040C0},
+        {"/probe/css/img/more.bmp from the sheet it imports", 0xC01080},
+        {"/probe/a/block.bmp from the page's style block", 0x10A040},
+        {"/probe/a/attr.bmp from a style attribute", 0x806010},
+    };
+    std::vector<uint32_t> px;
+    WaitUntil(
+        [&] {
+            px = Screen();
+            for (const auto& p : pictures) {
+                if (!Shows(px, p.rgb))
+                    return false;
+            }
+            return true;
+        },
+        Pump);
+    for (const auto& p : pictures)
+        EXPECT_TRUE(Shows(px, p.rgb)) << p.what;
+    RECT rc{};
+    GetWindowRect(page, &rc);
+    std::vector<uint32_t> saved;
+    EXPECT_TRUE(felbix_test::SaveScreen(rc, FELBIX_SHOT_DIR "/htmlayout-remote-sheet-pictures.png", &saved));
+}
+
 TEST_F(RemotePage, ARemotePageGetsOnlyTheEnginesBehavioursAndLeavesOtherSitesAlone)
 {
     g_recorder.attaches = 0;

@@ -779,6 +779,13 @@ TEST(Layout, StyleImportsStopAtCyclesAndAtTheDepthLimit)
          "<link rel=stylesheet href=a.css>",
          {{"a.css", 1}, {"b.css", 1}, {"c.css", 1}, {"d.css", 2}},
          {{"d", 14}}},
+        // Imports lead from the sheet that names them; "./a.css" in css/b.css is css/a.css again.
+        {"a cycle through a folder",
+         {{"css/a.css", "@import url(b.css); #a { width: 11px }"},
+          {"css/b.css", "@import url(./a.css); #b { width: 12px }"}},
+         "<link rel=stylesheet href=css/a.css>",
+         {{"css/a.css", 1}, {"b.css", 1}, {"./a.css", 0}},
+         {{"a", 11}, {"b", 12}}},
         // c5.css is held (linked on its own) but five imports below c0.css is too deep.
         {"a chain deeper than four imports",
          {{"c0.css", "@import url(c1.css);"},
@@ -1268,6 +1275,59 @@ TEST(Layout, StyleBackgroundsAreAskedForOnceAndSizeImages)
     ASSERT_TRUE(layout.BoxesOf(ById(page, "i"), box));
     EXPECT_EQ(box.content.width, 2);  // an image without a size takes its picture's
     EXPECT_EQ(box.content.height, 1);
+}
+
+TEST(Styles, ReferencesOfASheetLeadFromTheSheet)
+{
+    const struct Case {
+        const char* sheet;
+        const char* reference;
+        const char* page;  // as the page names it
+    } cases[] = {
+        {"", "pic.png", "pic.png"},
+        {"site.css", "img/pic.png", "img/pic.png"},
+        {"/css/site.css", "pic.png", "/css/pic.png"},
+        {"css/site.css", " img/pic.png ", "css/img/pic.png"},
+        {"../css/site.css", "pic.png", "../css/pic.png"},
+        {"css/site.css", "../img/./pic.png", "img/pic.png"},
+        {"css/site.css", "../../pic.png", "../pic.png"},
+        {"/css/site.css", "../../pic.png", "/pic.png"},
+        {"css/site.css?v=2#top", "pic.png?x=1", "css/pic.png?x=1"},
+        {"css/site.css", "/root.png", "/root.png"},
+        {"css/site.css", "data:image/png;base64,AAAA", "data:image/png;base64,AAAA"},
+        {"css/site.css", "http://other/pic.png", "http://other/pic.png"},
+        {"http://site:8080/css/site.css", "../pic.png", "http://site:8080/pic.png"},
+        {"http://site:8080/css/site.css", "/pic.png", "http://site:8080/pic.png"},
+        {"http://site/css/site.css", "//cdn/pic.png", "http://cdn/pic.png"},
+        {"//site:81/css/site.css", "//cdn/pic.png", "//cdn/pic.png"},
+        {"//site:81/css/site.css", "/pic.png", "//site:81/pic.png"},
+        {"http://site", "pic.png", "http://site/pic.png"},
+        {"css/a/site.css", "..", "css/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SheetReference(c.sheet, c.reference), c.page) << c.sheet << " + " << c.reference;
+}
+
+TEST(Layout, ASheetsPicturesLeadFromTheSheetAndThePagesFromThePage)
+{
+    FakeHost host;
+    host.files["../css/site.css"] =
+        "@import url(more.css); #a { background-image: url(pic.png); height: 4px } #l { list-style-image: url(dot.png) "
+        "}";
+    host.files["../css/more.css"] = "#b { background: url(img/b.png) no-repeat; height: 4px }";
+    Page page(&host);
+    page.Load(
+        "<head><link rel=stylesheet href=../css/site.css><style>#c { background-image: url(c.png) }</style></head>"
+        "<body><div id=a></div><div id=b></div><div id=c>c</div>"
+        "<div id=d style='background-image: url(d.png)'>d</div><ul><li id=l>x</li></ul></body>");
+    Layout layout;
+    layout.Update(page, 300);
+    const std::set<std::string>& missing = layout.container().missing_images();
+    EXPECT_EQ(missing,
+              (std::set<std::string>{"../css/pic.png", "../css/img/b.png", "../css/dot.png", "c.png", "d.png"}));
+    EXPECT_EQ(std::count(host.requested.begin(), host.requested.end(), "../css/more.css"), 1);
+    EXPECT_EQ(PageContainer::PictureAddress("pic.png", "../css/site.css\n../css/more.css"), "../css/pic.png");
+    EXPECT_EQ(PageContainer::PictureAddress("pic.png", nullptr), "pic.png");
 }
 
 // A 3x2 picture written by the decoder's library itself: top row red, green, blue, bottom row
