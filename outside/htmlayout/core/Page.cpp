@@ -105,7 +105,7 @@ void Page::CollectStyles()
     auto addSheet = [&](std::string_view css, const std::string& address, const std::string& media, int origin,
                         int depth) {
         for (auto& url : sheet_.Add(css, media, origin))
-            imports.push_back({SheetReference(address, url), media, depth + 1});
+            imports.push_back({address.empty() ? url : SheetReference(address, url), media, depth + 1});
     };
     auto loadImports = [&]() {
         // Imports are read in the order found; each one may bring more, up to a fixed depth.
