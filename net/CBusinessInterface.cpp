@@ -224,7 +224,6 @@ CBusinessInterface::SentRequest CBusinessInterface::TakeSendToken(uint16_t reque
     sent.requestId = requestId;
     sent.hasToken = sendHasToken_;
     sent.token = sendToken_;
-    sent.refusals = refusals_;
     sent.resendable = sendResendable_;
     sent.afterToken = std::move(sendAfterToken_);
     sendHasToken_ = false;
@@ -249,8 +248,7 @@ bool CBusinessInterface::ReportFailure(const SentRequest& sent, int code)
         return false;
     Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault, "request %u: %s\n", unsigned(sent.requestId),
         ResultCodeText(code));
-    if (sent.hasToken)
-        SettleToken(sent.token, code);
+    Settle(&sent, code);
     Tell(ListenerId(sent.requestId), code);
     return true;
 }
@@ -317,20 +315,19 @@ bool CBusinessInterface::Dispatch(uint16_t replyId, const std::string& body, con
     if (!listener)
         return false;
     int result = ReplyResult(body);
+    // A token made while an earlier request was on its way to a refusal carried a number the
+    // server could not take: that request goes again with a fresh token, unheard.
+    if (sent && sent->hasToken && sent->doomed && result == kResultTokenError && sent->resendable) {
+        Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault,
+            "request %u sent again: its token followed a refused one\n", unsigned(sent->requestId));
+        const std::string afterToken = sent->afterToken;
+        if (SendWithToken(sent->requestId, [&afterToken](const std::string& token) { return token + afterToken; }))
+            return true;
+    }
     // Settled before anything hears of the reply: a listener may show a box whose message loop
     // polls again, or send the next request at once, and either must see the right number.
-    if (sent && sent->hasToken) {
-        // A token made while an earlier request was on its way to a refusal carried a number the
-        // server could not take: that request goes again with a fresh token, unheard.
-        if (result == kResultTokenError && sent->refusals != refusals_ && sent->resendable) {
-            Log(LogLevel::kInfo, LogTag::kNet, ConsoleColor::kDefault,
-                "request %u sent again: its token followed a refused one\n", unsigned(sent->requestId));
-            const std::string afterToken = sent->afterToken;
-            if (SendWithToken(sent->requestId, [&afterToken](const std::string& token) { return token + afterToken; }))
-                return true;
-        }
-        SettleToken(sent->token, result);
-    }
+    if (replyId != kRepLogin)
+        Settle(sent, result);
     if (const ReplyEntry* entry = FindReply(replyId)) {
         LogResult(entry->label, replyId, body);
         if (entry->handler)
@@ -357,6 +354,43 @@ bool Later(uint32_t a, uint32_t b)
 
 }  // namespace
 
+void CBusinessInterface::ForEachPending(const std::function<void(SentRequest&)>& visit)
+{
+    for (SentRequest& sent : mapPending_)
+        visit(sent);
+    for (AccountLink& link : accountLinks_) {
+        if (link.pending >= 0)
+            visit(link.sent);
+    }
+}
+
+CBusinessInterface::SentRequest* CBusinessInterface::FindOpenToken(uint32_t token)
+{
+    SentRequest* found = nullptr;
+    ForEachPending([&](SentRequest& sent) {
+        if (sent.hasToken && !sent.doomed && !sent.settled && sent.token == token)
+            found = &sent;
+    });
+    return found;
+}
+
+void CBusinessInterface::Settle(const SentRequest* sent, int result)
+{
+    if (sent) {
+        // A doomed token's refusal was the refused one's; its success, where a server gives one,
+        // is a number taken all the same.
+        if (sent->hasToken && !sent->settled && (!sent->doomed || result == kResultOk))
+            SettleToken(sent->token, result);
+        return;
+    }
+    // Nothing is open while the last token made was answered (or given back).
+    if (ackedSequence == sequence)
+        return;
+    if (SentRequest* latest = FindOpenToken(sequence))
+        latest->settled = true;
+    SettleToken(sequence, result);
+}
+
 void CBusinessInterface::SettleToken(uint32_t token, int result)
 {
     if (result == kResultOk) {
@@ -373,14 +407,17 @@ void CBusinessInterface::SettleToken(uint32_t token, int result)
     if (!Later(token, acceptedSequence_))
         return;
     // The server took nothing from a refused request and refuses every token numbered after it:
-    // the next token carries the refused number again. Refusals of tokens sent after it (their
-    // numbers are later) change nothing more.
+    // the next token carries the refused number again. The open tokens numbered after it are
+    // doomed: their refusals change nothing more, whatever was numbered and taken since.
     const uint32_t before = token - 1;
-    if (Later(sequence, before)) {
-        sequence = before;
-        ackedSequence = before;
-        ++refusals_;
-    }
+    if (!Later(sequence, before))
+        return;
+    sequence = before;
+    ackedSequence = before;
+    ForEachPending([before](SentRequest& sent) {
+        if (sent.hasToken && !sent.settled && Later(sent.token, before))
+            sent.doomed = true;
+    });
 }
 
 void CBusinessInterface::LogResult(const char* label, uint16_t replyId, const std::string& body)

@@ -49,7 +49,7 @@ public:
     void Reset(int keep);
     bool Poll() override;
     // One reply as the poll hands it over, matched to the oldest unanswered map request of its
-    // kind (whose token settles the sequence first): parsed into the caches, the listener told. Returns
+    // kind (the sequence is settled first): parsed into the caches, the listener told. Returns
     // what the poll returns for it: false when nothing listens (nothing is parsed then) and for the
     // account login's reply, whose map login is still to come.
     bool HandleReply(uint16_t replyId, const std::string& body);
@@ -291,24 +291,37 @@ private:
     void ReplaceLearnedWords(std::vector<LearnedWord>& words);
     void RebuildWordIndex();
 
-    // A request sent and not yet answered, with the number of the token it carries, the count
-    // of refusals settled when it was sent and, for a map body that begins with its token, what
-    // follows the token (so that it can go again with a fresh one).
+    // A request sent and not yet answered, with the number of the token it carries and, for a
+    // map body that begins with its token, what follows the token (so that it can go again with
+    // a fresh one). Its own answer settles nothing once its number is spoken for: doomed, when a
+    // refusal of an earlier number took the count back behind it (the server refuses it for its
+    // number); settled, when an answer nobody asked for was taken as the answer to it.
     struct SentRequest {
         uint16_t requestId = 0;
         bool hasToken = false;
         uint32_t token = 0;
-        uint32_t refusals = 0;
+        bool doomed = false;
+        bool settled = false;
         bool resendable = false;
         std::string afterToken;
     };
     // The parse and the listener for one reply to `sent` (null: a reply to nothing pending).
     bool Dispatch(uint16_t replyId, const std::string& body, const SentRequest* sent);
     void Tell(int replyId, int result);
-    // Settles the numbers by the answer to one token: requests can overlap (a heartbeat sent
-    // while a refused gift is still on its way, or while its refusal is shown), so the answer
-    // is matched to the number its own token carried, not to the last token made.
+    // The sequence bookkeeping that every answer but the account login's runs, before anyone
+    // hears of it. Requests can overlap (a heartbeat sent while a refused gift is still on its
+    // way, or while its refusal is shown), so an answer to a request settles the number its own
+    // token carried, and a request without a token has no number to settle. An answer nobody
+    // asked for settles the last token made while that one is open, as the count's own rule has it.
+    void Settle(const SentRequest* sent, int result);
+    // Settles the numbers by the answer to one token number. A refusal takes the count back to
+    // the number before it, never behind a number the server took, and dooms the open tokens
+    // numbered after it.
     void SettleToken(uint32_t token, int result);
+    // The open request (neither doomed nor settled) that carries this token number; null when none.
+    SentRequest* FindOpenToken(uint32_t token);
+    // Calls visit for every request still waiting for its answer, on both servers.
+    void ForEachPending(const std::function<void(SentRequest&)>& visit);
     bool ReportFailure(const SentRequest& sent, int code);
     // The token number the next send carries (set by the senders that make a token).
     SentRequest TakeSendToken(uint16_t requestId);
@@ -388,8 +401,6 @@ private:
     uint32_t sendToken_ = 0;
     bool sendResendable_ = false;
     std::string sendAfterToken_;
-    // Refusals that took the sequence back; a token made before the latest one was doomed.
-    uint32_t refusals_ = 0;
     // The number of the latest token the server took (the seed after the map login).
     uint32_t acceptedSequence_ = 0;
     std::string tokenWord_ = kDefaultTokenWord;

@@ -4,13 +4,22 @@
 // first byte of each picks the reply id among those the client knows, the rest is the body. After
 // each reply the listener has heard of it once, under its id, and the caches still hold together:
 // the selected pet is one of the listed roles, the gains fit their room, the facts count the roles.
+//
+// An input that starts with 0xFE drives a session with a server instead (SessionWithServer): each
+// further byte sends a request or hands the client the next reply, and whenever every reply was
+// handed over, the client's token count is the server's, and a token is refused for its number only
+// while a reply that gave a number back was still on its way.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "foundation/core/CBase64.h"
+#include "foundation/core/CBlowFish.h"
 #include "net/CBusinessInterface.h"
 #include "net/NetFrame.h"
 #include "net/ProtocolIds.h"
@@ -100,6 +109,155 @@ void CheckCaches(CBusinessInterface& client)
         std::abort();
 }
 
+constexpr uint8_t kSessionMode = 0xFE;
+
+std::string Unb64(const std::string& text)
+{
+    std::string out;
+    PublicLib::CBase64().Decode(out, text);
+    return out;
+}
+
+// A server that answers each request as it arrives, in order, and keeps its count by the rule the
+// client follows: a token with the next number is taken, every reply that goes out settles it (a
+// success acknowledges it, a failure while it is open gives it back), any other number is refused
+// with 14. In front of an answer it may put a reply nobody asked for (369), while nothing else is
+// on its way; the client then sends nothing until it was handed over. A token is refused for its
+// number only while a reply that gave a number back is still on its way to the client.
+class Server {
+public:
+    struct Reply {
+        uint16_t id;
+        std::string body;
+        bool givesBack = false;
+    };
+    // What the next request that arrives is answered with.
+    void Plan(const std::string& result, bool glue, const std::string& glued)
+    {
+        result_ = result;
+        glue_ = glue;
+        glued_ = glued;
+    }
+    bool Arrive(uint16_t requestId, const std::string& body)
+    {
+        arrived.push_back(requestId);
+        std::vector<Reply> out;
+        bool taken = true;
+        if (requestId != kReqGetShopItems) {
+            // The token: uid "," Base64 of the enciphered "uid,number,word"; the search's whole
+            // body is Base64.
+            const std::string text = requestId == kReqSearchUser ? Unb64(body) : body;
+            const std::string token = text.substr(0, text.find(';'));
+            std::string plain;
+            PublicLib::CBlowFish cipher;
+            cipher.SetKey("");
+            cipher.Decrypt(plain, Unb64(token.substr(token.find(',') + 1)));
+            ReplyFieldList parts = SplitReplyKeepEmpty(plain, ',');
+            felbix_fuzz::Check(parts.size() == 3);
+            const uint32_t number = static_cast<uint32_t>(std::strtoul(parts[1].c_str(), nullptr, 10));
+            taken = number == sequence + 1;
+            felbix_fuzz::Check(taken ||
+                               std::any_of(queue.begin(), queue.end(), [](const Reply& r) { return r.givesBack; }));
+            if (taken) {
+                acked = sequence;
+                sequence = number;
+            }
+        }
+        if (taken && glue_ && queue.empty() && !held) {
+            out.push_back({369, glued_});
+            held = true;
+        }
+        out.push_back({static_cast<uint16_t>(requestId + 256), taken ? result_ : "14"});
+        for (Reply& reply : out) {
+            reply.givesBack = Settle(reply.body);
+            queue.push_back(std::move(reply));
+        }
+        glue_ = false;
+        return true;
+    }
+
+    std::deque<Reply> queue;
+    std::vector<uint16_t> arrived;
+    uint32_t sequence = 0;
+    uint32_t acked = 0;
+    bool held = false;  // a reply nobody asked for is on its way: the client waits
+
+private:
+    // Whether the reply gave the number back.
+    bool Settle(const std::string& body)
+    {
+        if (ReplyResult(body) == kResultOk) {
+            acked = sequence;
+        } else if (acked != sequence) {
+            sequence -= 1;
+            acked = sequence;
+            return true;
+        }
+        return false;
+    }
+
+    std::string result_ = "0";
+    bool glue_ = false;
+    std::string glued_;
+};
+
+// Each byte: the low three bits send a heartbeat, a role list, a search (Base64 form), a gift or a
+// shop list (no token), or (5 to 7) hand over the next reply; bits 3 to 5 pick the answer's result
+// (also of a request that goes again while its refusal is handed over), bit 6 puts a reply nobody
+// asked for in front of it, bit 7 makes that one a success.
+void SessionWithServer(const uint8_t* data, size_t size)
+{
+    static const char* const kResults[8] = {"0", "0", "0", "1", "16", "21", "14", ""};
+    Listener listener;
+    Server server;
+    CBusinessInterface client;
+    client.SetListener(&listener);
+    client.SetTickSource([] { return 0u; });
+    client.SetRequestTap([&server](uint16_t id, const std::string& body) { return server.Arrive(id, body); });
+    auto handOver = [&](const char* resentResult) {
+        Server::Reply reply = server.queue.front();
+        server.queue.pop_front();
+        if (server.queue.empty())
+            server.held = false;
+        listener.heard.clear();
+        const size_t arrived = server.arrived.size();
+        server.Plan(resentResult, false, "");
+        felbix_fuzz::Check(client.HandleReply(reply.id, reply.body));
+        // Heard once, unless nobody asked for it or its request went again with a fresh token.
+        const bool resent = server.arrived.size() == arrived + 1 && server.arrived.back() + 256 == reply.id;
+        felbix_fuzz::Check(server.arrived.size() == arrived || resent);
+        const int heardAs = reply.id == 369 || resent ? 0 : HeardAs(reply.id);
+        felbix_fuzz::Check(listener.heard == (heardAs ? std::vector<int>{heardAs} : std::vector<int>{}));
+        CheckCaches(client);
+    };
+    auto inStep = [&] {
+        if (server.queue.empty())
+            felbix_fuzz::Check(client.Sequence() == server.sequence && client.AckedSequence() == client.Sequence());
+    };
+    for (size_t at = 1; at < size && at <= 64; ++at) {
+        const uint8_t byte = data[at];
+        const int op = byte & 7;
+        const char* result = kResults[(byte >> 3) & 7];
+        if (op >= 5) {
+            if (!server.queue.empty())
+                handOver(result);
+        } else if (!server.held) {
+            server.Plan(result, (byte & 0x40) != 0, (byte & 0x80) ? "0" : "1");
+            switch (op) {
+            case 0: client.HeartBeat(); break;
+            case 1: client.GetRoles(); break;
+            case 2: client.SearchUser("a", "", ""); break;
+            case 3: client.PresentItem("b", {{1, 1, 1}}); break;
+            default: client.GetShopItems(1, 0, 0); break;
+            }
+        }
+        inStep();
+    }
+    while (!server.queue.empty())
+        handOver("0");
+    inStep();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -111,6 +269,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size > 0 && data[0] == kSessionMode) {
+        SessionWithServer(data, size);
+        return 0;
+    }
     Listener listener;
     CBusinessInterface client;
     client.SetListener(&listener);

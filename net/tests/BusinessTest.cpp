@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -113,6 +114,44 @@ TEST_F(Client, NoHeartbeatWhileTheRoleListIsEmpty)
     EXPECT_TRUE(PollKeepsHolding([&] { return listener.calls.size() == 1u; }, std::chrono::milliseconds(100)));
     EXPECT_EQ(listener.calls.size(), 1u);
     EXPECT_EQ(client.Sequence(), sequence);  // no token was made
+}
+
+// The account "stray" gets a failure reply nobody asked for in front of its pet's selection: it
+// gives back the selection's number, as it does on the server, and the session goes on.
+TEST_F(Client, AFailureNobodyAskedForBetweenTwoTokensKeepsTheCountInStep)
+{
+    LogIn("stray", "stray123");
+    ASSERT_TRUE(client.GetRoles());
+    EXPECT_EQ(Next(), Call(kRepGetRoles, 0));
+    const uint32_t listed = client.Sequence();
+    ASSERT_TRUE(client.SelectRole(851));
+    EXPECT_EQ(Next(), Call(kRepSelectRole, 0));
+    EXPECT_EQ(client.Sequence(), listed);
+    ASSERT_TRUE(client.HeartBeat());
+    EXPECT_EQ(Next(), Call(kRepHeartBeat, 0));
+    ASSERT_TRUE(client.Logout());
+    EXPECT_EQ(Next(), Call(kRepLogout, 0));
+}
+
+// A refused gift takes the count back behind the search sent after it; the search's refusal (a
+// Base64 body, never sent again) then says nothing more, though numbers were made since.
+TEST_F(Client, TheRefusalOfASearchBehindARefusedGiftTakesNothingBack)
+{
+    LogIn();
+    ASSERT_TRUE(client.PresentItem("nobody", {{6201, 10, 1}}));
+    ASSERT_TRUE(client.SearchUser("lili", "", ""));
+    const Call gift = Next();
+    EXPECT_EQ(gift.first, kRepPresentItem);
+    EXPECT_NE(gift.second, 0);
+    EXPECT_NE(gift.second, 14);
+    ASSERT_TRUE(client.GetRoles());
+    ASSERT_TRUE(client.GetRoles());
+    EXPECT_EQ(Next(), Call(kRepSearchUser, 14));
+    ASSERT_TRUE(client.GetRoles());
+    ASSERT_TRUE(PollUntil(6));
+    EXPECT_TRUE(PollKeepsHolding([&] { return listener.calls.size() == 6u; }, std::chrono::milliseconds(100)));
+    EXPECT_EQ(std::vector<Call>(listener.calls.begin() + 3, listener.calls.end()),
+              (std::vector<Call>{{kRepGetRoles, 0}, {kRepGetRoles, 0}, {kRepGetRoles, 0}}));
 }
 
 TEST_F(Client, LogoutChainReportsOnlyTheAccountLogout)
@@ -331,4 +370,73 @@ TEST(TokenSequence, ALateRefusalOfAnEarlierTokenLeavesTheTakenOne)
     EXPECT_EQ(client.Sequence(), withdrawn);
     EXPECT_EQ(client.sent.size(), 2u) << "nothing was sent again";
     EXPECT_EQ(client.listener.calls, (std::vector<Call>{{kRepWithdrawItem, 0}, {kRepPresentItem, 14}}));
+}
+
+// Each answer settles the count before anyone hears of it. Tokens count from 1 on a fresh client;
+// each case ends with the number the next token carries.
+TEST(TokenSequence, EveryAnswerSettlesTheCount)
+{
+    const std::vector<GiftLine> fish = {{6201, 10, 1}};
+    struct Case {
+        const char* what;
+        std::function<void(probe::ClientProbe&)> steps;
+        uint32_t next;
+    } cases[] = {
+        {"a failure nobody asked for gives the open number back; its own success takes nothing",
+         [](probe::ClientProbe& c) {
+             c.GetRoles();
+             c.Reply(369, "1");
+             c.Reply(kRepGetRoles, "0;500;20;3000;0");
+         },
+         1},
+        {"a success nobody asked for takes the open number; its own refusal gives nothing back",
+         [](probe::ClientProbe& c) {
+             c.HeartBeat();
+             c.Reply(369, "0");
+             c.Reply(kRepHeartBeat, "16");
+         },
+         2},
+        {"an answer nobody asked for while nothing is open changes nothing",
+         [](probe::ClientProbe& c) {
+             c.HeartBeat();
+             c.Reply(kRepHeartBeat, "0");
+             c.Reply(369, "1");
+         },
+         2},
+        {"an answer to a request without a token settles no one's number",
+         [](probe::ClientProbe& c) {
+             c.HeartBeat();
+             c.GetShopItems(1, 0, 0);
+             c.Reply(kRepGetShopItems, "1");
+             c.Reply(kRepHeartBeat, "0");
+         },
+         2},
+        {"a refused gift dooms the search after it; its refusal takes nothing back behind newer numbers",
+         [&fish](probe::ClientProbe& c) {
+             c.PresentItem("nobody", fish);
+             c.SearchUser("lili", "", "");
+             c.Reply(kRepPresentItem, "21");
+             c.HeartBeat();
+             c.GetRoleAttrib();
+             c.Reply(kRepSearchUser, "14");
+             c.Reply(kRepHeartBeat, "0");
+         },
+         3},
+        {"a doomed request's success is a number taken all the same",
+         [&fish](probe::ClientProbe& c) {
+             c.PresentItem("nobody", fish);
+             c.GetRoleAttrib();
+             c.Reply(kRepPresentItem, "21");
+             c.Reply(kRepGetRoleAttrib, "0");
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        probe::ClientProbe client;
+        c.steps(client);
+        const size_t sent = client.sent.size();
+        ASSERT_TRUE(client.GetRoleAttrib()) << c.what;
+        EXPECT_EQ(client.sent.size(), sent + 1) << c.what << ": nothing was sent again";
+        EXPECT_EQ(client.Sequence(), c.next) << c.what;
+    }
 }

@@ -54,8 +54,12 @@ public:
     Side(GameWorld& world, bool map) : world_(world), map_(map) {}
     void OnRequest(Connection& connection, uint16_t type, const std::string& body) override
     {
-        std::string reply = map_ ? world_.Map(type, body) : world_.Account_(type, body);
-        connection.WriteReply(ReplyIdOf(type), reply);
+        if (!map_) {
+            connection.WriteReply(ReplyIdOf(type), world_.Account_(type, body));
+            return;
+        }
+        for (const GameWorld::Reply& reply : world_.Map(type, body))
+            connection.WriteReply(reply.id, reply.body);
     }
 
 private:
@@ -123,6 +127,9 @@ GameWorld::GameWorld(std::string tokenWord) : tokenWord_(std::move(tokenWord))
     AddSettingsAccounts();
     AddCraftingAccounts();
     AddSearchAccounts();
+    // An account whose pet's selection comes after a failure reply nobody asked for.
+    Account& stray = AddAccount("stray", "stray123", {u8"迷路", "0", "1999-9-9", "1", "", "5-501", "", "", "", ""});
+    stray.roles.push_back({RoleFields(851, 0, u8"迷迷", 100), {}, {}});
 }
 
 std::vector<Standing> GameWorld::Standings()
@@ -249,11 +256,23 @@ bool GameWorld::CheckToken(const std::string& token, Session*& session)
     if (parts.size() != 3 || parts[0] != uid || parts[2] != tokenWord_)
         return false;
     uint32_t sequence = static_cast<uint32_t>(std::strtoul(parts[1].c_str(), nullptr, 10));
-    if (sequence != it->second.lastSequence + 1)
+    Session& s = it->second;
+    if (sequence != s.sequence + 1)
         return false;
-    it->second.offeredSequence = sequence;
-    session = &it->second;
+    s.acked = s.sequence;
+    s.sequence = sequence;
+    session = &s;
     return true;
+}
+
+void GameWorld::Settle(Session& s, const std::string& reply)
+{
+    if (!reply.empty() && std::atoi(reply.c_str()) == 0) {
+        s.acked = s.sequence;
+    } else if (s.acked != s.sequence) {
+        s.sequence -= 1;
+        s.acked = s.sequence;
+    }
 }
 
 std::string GameWorld::Account_(uint16_t type, const std::string& body)
@@ -324,11 +343,13 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         if (f.size() < 5 || !CheckToken(f[2], s))
             return "14";
         Account* a = ByUid(f[0]);
+        std::string reply = "0";
         if (!a || a->password != f[3])
-            return "13";
-        a->password = f[4];
-        s->lastSequence = s->offeredSequence;
-        return "0";
+            reply = "13";
+        else
+            a->password = f[4];
+        Settle(*s, reply);
+        return reply;
     }
     case kReqGetPassword: {  // password recovery: name;ticket;code
         if (f.size() < 3)
@@ -342,22 +363,37 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
     }
 }
 
-std::string GameWorld::Map(uint16_t type, const std::string& body)
+std::vector<GameWorld::Reply> GameWorld::Map(uint16_t type, const std::string& body)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    Session* s = nullptr;
+    std::vector<Reply> replies;
+    std::string answer = MapAnswer(type, body, s, replies);
+    replies.push_back({ReplyIdOf(type), answer});
+    // Every reply that goes out settles the token the request carried, in the order they go.
+    if (s) {
+        for (const Reply& reply : replies)
+            Settle(*s, reply.body);
+    }
+    return replies;
+}
+
+std::string GameWorld::MapAnswer(uint16_t type, const std::string& body, Session*& s, std::vector<Reply>& before)
+{
     std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
     if (type == kReqLoginMapServer) {  // map login: uid;1;key;name
-        Session* s = f.size() >= 4 ? CheckUser(f[0], f[2]) : nullptr;
-        Account* a = s ? ByUid(f[0]) : nullptr;
+        Session* user = f.size() >= 4 ? CheckUser(f[0], f[2]) : nullptr;
+        Account* a = user ? ByUid(f[0]) : nullptr;
         if (!a || a->name != f[3])
             return "14";
-        s->onMap = true;
+        user->onMap = true;
         LeaveActivity(*a);
-        s->lastSequence = 1000 + Random() % 50000u;
+        user->sequence = 1000 + Random() % 50000u;
+        user->acked = user->sequence;
         PublicLib::CBlowFish cipher;
-        cipher.SetKey(s->key);
+        cipher.SetKey(user->key);
         std::string seed;
-        cipher.Encrypt(seed, a->uid + "," + std::to_string(s->lastSequence) + "," + std::to_string(Random() % 1000u));
+        cipher.Encrypt(seed, a->uid + "," + std::to_string(user->sequence) + "," + std::to_string(Random() % 1000u));
         return "0;" + B64(seed) + ";" + std::to_string(a->gold) + ";" + std::to_string(a->badges) + ";" +
                std::to_string(a->copper) + ";5;0;0;3;8";
     }
@@ -374,17 +410,15 @@ std::string GameWorld::Map(uint16_t type, const std::string& body)
     // Two requests send the Base64 text of their whole body, token included.
     if (type == kReqSearchUser || type == kReqAdoptRole)
         f = SplitReplyKeepEmpty(Unb64(body), ';');
-    Session* s = nullptr;
     if (f.empty() || !CheckToken(f[0], s) || !s->onMap)
         return "14";
     Account* a = ByUid(f[0].substr(0, f[0].find(',')));
     if (!a)
         return "14";
-    // A request counts only when it succeeds: the client sends the number of a refused one again.
-    std::string reply = MapRequest(*a, *s, type, f, body);
-    if (std::atoi(reply.c_str()) == 0 && !reply.empty())
-        s->lastSequence = s->offeredSequence;
-    return reply;
+    // The reply to 113, a request no client sends.
+    if (type == kReqSelectRole && a->name == "stray")
+        before.push_back({ReplyIdOf(113), "1"});
+    return MapRequest(*a, *s, type, f, body);
 }
 
 std::string GameWorld::MapRequest(Account& a, Session& s, uint16_t type, const std::vector<std::string>& f,

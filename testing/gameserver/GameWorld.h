@@ -86,18 +86,31 @@ public:
     // Every pet of the world with its owner and experience, for the web site's ranking page.
     std::vector<Standing> Standings();
 
-    // Answers to one request; an empty result means no reply.
+    // A reply frame's id and body.
+    struct Reply {
+        uint16_t id;
+        std::string body;
+    };
+    // The answer to one account request (its reply id is the request's plus 256).
     std::string Account_(uint16_t type, const std::string& body);
-    std::string Map(uint16_t type, const std::string& body);
+    // The replies to one map request, in the order they go out: the answer, after a reply nobody
+    // asked for where an account's answers carry one.
+    std::vector<Reply> Map(uint16_t type, const std::string& body);
 
 private:
+    // The count as the client keeps it: the number of its last token, and the number the replies
+    // acknowledged. A token is taken when it carries the next number; every reply that goes out
+    // afterwards settles it as the client does, so the count stays where the client's is: a
+    // success acknowledges the number, a failure while it is open gives it back.
     struct Session {
         std::string key;
-        uint32_t lastSequence = 0;     // of the last request that succeeded
-        uint32_t offeredSequence = 0;  // of the token being checked
+        uint32_t sequence = 0;
+        uint32_t acked = 0;
         bool onMap = false;
     };
     bool CheckToken(const std::string& token, Session*& session);
+    static void Settle(Session& s, const std::string& reply);
+    std::string MapAnswer(uint16_t type, const std::string& body, Session*& session, std::vector<Reply>& before);
     Account* ByName(const std::string& name);
     Account* ByUid(const std::string& uid);
     // The account that has a role of that id; null when none.
