@@ -154,10 +154,17 @@ bool CBusinessInterface::ChangePwd(const std::string& oldPassword, const std::st
     inputError_.clear();
     if (!RefuseSeparators(oldPassword, ";") || !RefuseSeparators(newPassword, ";"))
         return false;
+    const uint32_t savedSequence = sequence;
+    const uint32_t savedAcked = ackedSequence;
     const std::string token = MakeToken();
     sendHasToken_ = true;
     sendToken_ = sequence;
-    return SendAccount(kReqChangePwd, uid + ";1;" + token + ";" + oldPassword + ";" + newPassword);
+    if (SendAccount(kReqChangePwd, uid + ";1;" + token + ";" + oldPassword + ";" + newPassword))
+        return true;
+    // The server never saw the number: the next token takes it.
+    sequence = savedSequence;
+    ackedSequence = savedAcked;
+    return false;
 }
 
 bool CBusinessInterface::GetPassword(const std::string& name, const std::string& typedCode)

@@ -104,6 +104,20 @@ TEST_F(Client, TokensWithoutRepliesAndAFailureTakeTheSequenceBackByOne)
     EXPECT_EQ(client.AckedSequence(), seed + 2);
 }
 
+// A password change that cannot go out leaves the count where it was: the next token is the one
+// the server expects.
+TEST_F(Client, APasswordChangeThatIsNotSentTakesNoNumber)
+{
+    LogIn();
+    const uint32_t seed = client.Sequence();
+    EXPECT_FALSE(client.ChangePwd("demo123", std::string(70000, 'x')));
+    EXPECT_EQ(client.Sequence(), seed);
+    EXPECT_EQ(client.AckedSequence(), seed);
+    ASSERT_TRUE(client.HeartBeat());
+    ASSERT_TRUE(PollUntil(2));
+    EXPECT_EQ(listener.calls[1], Call(kRepHeartBeat, 0));
+}
+
 TEST_F(Client, NoHeartbeatWhileTheRoleListIsEmpty)
 {
     uint32_t now = 0xFFFFF000u;  // the tick count wraps during the test
