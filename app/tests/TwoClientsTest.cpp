@@ -487,7 +487,7 @@ void FirstUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool& 
              visitor.agreed = GetTickCount();
              return true;
          }},
-        // Pal's pet comes onto demo's desktop at once, beside demo's own.
+        // Pal's pet comes onto demo's desktop beside demo's own as it answers the greeting.
         {"visitor-shown", [&] { return visitor.Shown(t); }},
         {"visiting",
          [&] {
