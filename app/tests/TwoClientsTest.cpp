@@ -5,11 +5,13 @@
 // for the other's marks before it goes on, and the screenshots of the steps go there too.
 // After both are in the game, demo finds pal with the search window and asks to be buddies, pal
 // agrees in the box its buddy list shows, both lists show the other online, and demo sends a
-// chat line that pal reads in its chat window. Then demo visits pal, and demo's pet comes onto
-// pal's desktop beside pal's own; demo challenges pal, pal takes the challenge in the prompt, and
+// chat line that pal reads in its chat window. Then demo visits pal: as soon as pal agrees, the
+// two pets greet each other: demo's pet comes onto pal's desktop beside pal's own within 5 s, and
+// pal's onto demo's as it answers; demo challenges pal, pal takes the challenge in the prompt, and
 // both fight through the action bar and its skill picker until the fight ends. Last, pal takes an
 // animated GIF and a photo of the two pets and opens the photo folder.
 #include "app/tests/RoadDriver.h"
+#include "app/tests/WalkDriver.h"
 
 #include <richedit.h>
 
@@ -30,6 +32,7 @@
 #include "im/IMServer.h"
 #include "im/chat/CDialogChat.h"
 #include "im/im_manager_t.h"
+#include "im/multicat_t.h"
 #include "world/WorldFace.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
@@ -188,6 +191,47 @@ void MovePetsBy(int dx, int dy)
     }
 }
 
+// The row the visiting pet plays in on either desktop.
+constexpr int kVisitorRow = 2;
+// How long after the visit was agreed the other pet may take to show. The guest greets at once,
+// its pet first and the host's answering, and the host plays the greeting as it arrives: demo's
+// pet comes onto pal's desktop at once. On demo's desktop pal's pet answers only after demo's
+// line (3 s), and demo's pet may first have to turn or stand up into the greeting's posture (a
+// transition that lasts the 6 s of a say without text).
+constexpr DWORD kVisitorOnHostWithinMs = 5000;
+constexpr DWORD kVisitorOnGuestWithinMs = 5000 + 3000 + 6000;
+
+// Whether this client's two-pet session runs: on the guest once the host agreed, on the host once
+// it took the request.
+bool VisitAgreed()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    multicat_t* session = im ? im->GetTwoPetSession() : nullptr;
+    return Neighbours::IM().IsInVisitState("st_dropining") && session && session->IsActive();
+}
+
+// Whether the visiting pet stands on this desktop as a user sees it: its row's 3D viewer shows a
+// rendered frame, and the screen (as the X server shows it) holds a picture there.
+bool VisitorOnScreen(const std::string& unixFolder, char own)
+{
+    GfxServer* gfx = GfxServer::Instance();
+    const GfxServer::PetRow* pets = gfx && gfx->GetRowCount() > kVisitorRow ? gfx->GetRow(kVisitorRow) : nullptr;
+    if (!pets)
+        return false;
+    for (const GfxServer::ViewerEntry& entry : pets->viewers) {
+        if (entry.kind != GfxServer::kKind3D || !entry.viewer || !entry.viewer->IsVisible())
+            continue;
+        const RECT drawn = entry.viewer->GetOpaqueBounds();
+        if (drawn.right <= drawn.left || drawn.bottom == drawn.top)
+            return false;
+        walk::Shot shot;
+        if (!walk::TakeShot(unixFolder + "/two-clients-visitor-" + own + ".png", shot))
+            return false;
+        return walk::LookAt(shot, entry.viewer->GetPictureRect()).colours >= 16;
+    }
+    return false;
+}
+
 // One fight seen from one side: every round's action bar is answered through its skill picker
 // (the first skill the pet has); the fight is over once the visit is back from the fight.
 struct FightSide {
@@ -328,13 +372,34 @@ struct Together {
     }
 };
 
+// The visitor once the visit was agreed (at `agreed`): a step that waits for it fails the side when
+// it does not show in time.
+struct VisitorWatch {
+    DWORD agreed = 0;
+    // True once shown; the failure is set once the time is up.
+    bool Shown(Together& t)
+    {
+        if (VisitorOnScreen(t.unixFolder, t.marks.own)) {
+            t.Shot((std::string("two-clients-6-visitor-") + t.marks.own + ".png").c_str());
+            return true;
+        }
+        const bool guest = t.marks.own == 'a';
+        if (GetTickCount() - agreed > (guest ? kVisitorOnGuestWithinMs : kVisitorOnHostWithinMs)) {
+            t.Shot((std::string("two-clients-6-visitor-late-") + t.marks.own + ".png").c_str());
+            t.Fail(guest ? "pal's pet was not drawn on demo's desktop in time after the visit's acceptance"
+                         : "demo's visiting pet was not drawn on pal's desktop within 5 s of the visit's acceptance");
+        }
+        return false;
+    }
+};
+
 // The account of the other user and the chat line the first one sends: markup characters in it
 // are text on both sides.
 const char16_t kChatLine[] = u"你好，pal！1<2 & <b>我来串门啦";
 
 // Demo's steps: the search finds pal and sends the buddy request; once both rosters show each
 // other demo opens the chat and sends a line.
-void FirstUserSteps(Together& t, FightSide& fight, bool& sawOther, std::string& failure)
+void FirstUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool& sawOther, std::string& failure)
 {
     t.steps = {
         {"ingame", [] { return true; }},
@@ -415,6 +480,15 @@ void FirstUserSteps(Together& t, FightSide& fight, bool& sawOther, std::string& 
              PostUICommand("dropin", UserIdFromJid(OnlineBuddy("pal")->jid));
              return true;
          }},
+        {"accepted",
+         [&] {
+             if (!VisitAgreed())
+                 return false;
+             visitor.agreed = GetTickCount();
+             return true;
+         }},
+        // Pal's pet comes onto demo's desktop beside demo's own as it answers the greeting.
+        {"visitor-shown", [&] { return visitor.Shown(t); }},
         {"visiting",
          [&] {
              if (!Neighbours::IM().IsInVisitState("st_dropining") || road::RowsShowing(GfxServer::kKind3D) < 2 ||
@@ -437,7 +511,7 @@ void FirstUserSteps(Together& t, FightSide& fight, bool& sawOther, std::string& 
 
 // Pal's steps: the buddy list asks about demo's request and pal agrees; the line demo sent waits
 // behind the tray icon until pal opens it.
-void SecondUserSteps(Together& t, FightSide& fight, bool& sawOther)
+void SecondUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool& sawOther)
 {
     t.steps = {
         {"ingame", [] { return true; }},
@@ -487,6 +561,15 @@ void SecondUserSteps(Together& t, FightSide& fight, bool& sawOther)
              return dialog && EditText(GetDlgItem(dialog, kChatHistory)).find(kChatLine) != std::u16string::npos &&
                     t.Settled(3);
          }},
+        {"hosting",
+         [&] {
+             if (!VisitAgreed())
+                 return false;
+             visitor.agreed = GetTickCount();
+             return true;
+         }},
+        // Demo's pet comes onto pal's desktop at once.
+        {"visitor-shown", [&] { return visitor.Shown(t); }},
         {"visited",
          [&] {
              if (!t.marks.OtherReached("visiting") || road::RowsShowing(GfxServer::kKind3D) < 2 || !t.Settled(6))
@@ -589,6 +672,7 @@ TEST(TwoClients, TwoUsersBecomeBuddiesChatVisitFightAndTakePhotos)
     bool sawOther = false;
     std::string stepFailure;
     FightSide fight;
+    VisitorWatch visitor;
     fight.shot = [&](const char* what) {
         together.Shot((std::string("two-clients-8-") + what + "-" + together.marks.own + ".png").c_str());
     };
@@ -597,9 +681,9 @@ TEST(TwoClients, TwoUsersBecomeBuddiesChatVisitFightAndTakePhotos)
     TempFolder photoDir;
     road::FolderPhotos photos(photoDir);
     if (first)
-        FirstUserSteps(together, fight, sawOther, stepFailure);
+        FirstUserSteps(together, fight, visitor, sawOther, stepFailure);
     else
-        SecondUserSteps(together, fight, sawOther);
+        SecondUserSteps(together, fight, visitor, sawOther);
     // The road ends the program unless something follows its arrival.
     driver.onArrived = [&] { together.Begin(); };
     // Both programs read the servers' addresses from the one file beside them: the first user

@@ -421,3 +421,55 @@ TEST_F(ActionModelTest, TheSampleDataAnswersAUsedItemAndLeavesTheRestToIdleScrip
         ASSERT_EQ(server->GetQueueSize(), 0);
     }
 }
+
+// A visit starts: the visit client raises "twopet" (priority 3, mode 1 in the sample event table)
+// right after the forced refresh of the board, which may have queued a skill event (priority 2)
+// that holds, such as "night". The event takes the skill event's place and the sample model
+// greets with both pets at once; outside a visit (fewer than two pets on the board) the greeting
+// is not picked, and idle scripts are not picked for the visit's event.
+TEST_F(ActionModelTest, TheSampleDataGreetsAVisitorAtOnce)
+{
+    std::vector<TlkFileSpec> files;
+    for (const char* name : {"idle.tlk", "twopet.tlk", "pknew.tlk"}) {
+        const std::string text = ReadSource((std::string("data/tlk/") + name).c_str());
+        files.push_back(TlkImgWriter::IndexTalkText(name, text));
+        for (TlkScriptSpec& script : files.back().scripts)
+            script.text = text.substr(script.offset, script.length);
+    }
+    AddTalkFiles(files);
+    ASSERT_NO_FATAL_FAILURE(StartSampleServer());
+    LogCapture capturedLog;
+    ASSERT_TRUE(server->RunScriptFile("ActionModel.bin", "main"));
+    const auto post = [&](const char* name, int priority, int addType) {
+        auto* event = new ScriptVal;
+        event->SetString("evtstring", name);
+        event->SetInt("evtprio", priority);
+        event->SetInt("evtaddtype", addType);
+        return server->GetBoardObject()->SetEvt(event);
+    };
+    const auto greetings = [&] { return server->GetCtxVar()->GetInt("twopet.tlkhello", 0); };
+
+    struct Case {
+        int pets;  // the board's "buddy": player pets on the desktop
+        int at;
+        int greeted;  // greetings picked so far
+    };
+    for (const Case& c : {Case{2, 5, 1}, Case{1, 70, 1}}) {
+        SCOPED_TRACE(c.pets);
+        server->GetDashboard()->GetVars().SetInt("buddy", c.pets);
+        ASSERT_TRUE(post("skevent", 2, 0));
+        ASSERT_TRUE(post("twopet", 3, 1)) << "the visit's event is not refused behind the skill event";
+        now = c.at;
+        Tick();
+        const std::string out = capturedLog.Take();
+        EXPECT_EQ(greetings(), c.greeted) << out;
+        EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkhello", 0) + server->GetCtxVar()->GetInt("idle.tlkyawn", 0) +
+                      server->GetCtxVar()->GetInt("idle.tlknight", 0) +
+                      server->GetCtxVar()->GetInt("idle.tlkstroll", 0) + server->GetCtxVar()->GetInt("idle.tlkplay", 0),
+                  0)
+            << out;
+        server->DropBehaviors(10, 0);
+        while (server->GetBoardObject()->GetEvtCount() > 0)
+            delete server->GetBoardObject()->GetEvt();
+    }
+}

@@ -96,11 +96,22 @@ public:
     int answers = 0;
 };
 
-// One account's controller over data of its own, with a recording hub and two-pet session.
+// A controller whose clock can be moved on, so that a test sees what comes after minutes of silence.
+class ClockedManager : public im_manager_t {
+public:
+    using im_manager_t::im_manager_t;
+    uint32_t Now() override { return im_manager_t::Now() + ahead; }
+    uint32_t ahead = 0;
+};
+
+// One account's controller over data of its own (or the process's, whose account alone shows the
+// visit's tips), with a recording hub and two-pet session.
 struct Peer {
-    Peer(const char* user, const char* password, int roleId) : user(user), password(password), roleId(roleId)
+    Peer(const char* user, const char* password, int roleId, ImProcessData* shared = nullptr)
+        : user(user), password(password), roleId(roleId)
     {
-        im.reset(new im_manager_t(data));
+        clocked = new ClockedManager(shared != nullptr ? *shared : data);
+        im.reset(clocked);
         im->SetServer("127.0.0.1", ProsodyPort(FELBIX_PROSODY_DIR));
         im->SetSessionHost(&hub);
         session = new RecordingSession;
@@ -130,6 +141,7 @@ struct Peer {
     ImProcessData data;
     RecordingHub hub;
     RecordingSession* session;
+    ClockedManager* clocked;
     std::unique_ptr<im_manager_t> im;
 };
 
@@ -137,9 +149,9 @@ class ImSessionTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(ProsodyPort(FELBIX_PROSODY_DIR), 0) << "the XMPP server fixture did not start"; }
 
-    Peer& Add(const char* user, const char* password, int roleId)
+    Peer& Add(const char* user, const char* password, int roleId, ImProcessData* shared = nullptr)
     {
-        peers_.emplace_back(new Peer(user, password, roleId));
+        peers_.emplace_back(new Peer(user, password, roleId, shared));
         return *peers_.back();
     }
     void PumpAll()
@@ -576,6 +588,45 @@ TEST_F(ImSessionTest, AVisitFromRequestToLeaveCarriesBehaviours)
     EXPECT_EQ(vick.im->GetVisitState(), "st_idle");
     EXPECT_EQ(vera.im->GetVisitState(), "st_idle");
     EXPECT_EQ(vick.im->GetPartner(), nullptr);
+}
+
+// A guest that stops pinging while it stays signed in (a program that hangs) ends the visit on
+// the host's side after 75 s with a tip; the host's roster keeps the guest online, as the server
+// has it, and the host's leave reaches the guest.
+TEST_F(ImSessionTest, AGuestThatFallsSilentEndsTheVisitAndStaysOnline)
+{
+    Peer& gina = Add("gina", "gina1", 51, &ImProcessData::Process());
+    Peer& gus = Add("gus", "gus2", 52);
+    gina.hub.tipKey = "IDS_TIP_VISITSILENT";
+    gina.hub.tipText = "%s 很久没有消息了";
+    LoginAll();
+    MakeBuddies(gus, gina);
+    ASSERT_TRUE(Until([&] { return gina.im->GetVisitState() == "st_idle" && gus.im->GetVisitState() == "st_idle"; }));
+    gus.im->SetPartnerJid(gina.Address());
+    gus.im->FireVisitEvent("dropin");
+    ASSERT_TRUE(Until([&] { return gina.session->active && gus.session->active; }));
+
+    // From now on only the host runs, a second of its clock per round, whatever the guest's first
+    // PING still brings; the guest stays connected and says nothing.
+    ASSERT_TRUE(WaitUntil([&] { return gina.im->GetVisitState() == "st_idle"; },
+                          [&] {
+                              gina.clocked->ahead += 1000;
+                              gina.Pump();
+                          }));
+    EXPECT_GT(gina.clocked->ahead, 75000u) << "the host waited the 75 s of silence";
+    EXPECT_FALSE(gina.session->active);
+    EXPECT_EQ(gina.im->GetPartner(), nullptr);
+    EXPECT_EQ(gina.hub.tips, (std::vector<std::string>{"gus 很久没有消息了"}));
+    EXPECT_TRUE(felbix_test::KeepsHolding(
+        [&] {
+            const BuddyInfo* card = gina.im->FindBuddy(gus.Id());
+            return card != nullptr && card->presence != 0;
+        },
+        felbix_test::milliseconds(1000), [&] { gina.Pump(); }))
+        << "the guest is still signed in: its buddy stays online";
+    // The guest, back again, hears that the host left.
+    ASSERT_TRUE(Until([&] { return gus.im->GetVisitState() == "st_idle"; }));
+    EXPECT_FALSE(gus.session->active);
 }
 
 TEST_F(ImSessionTest, OnlyANewNameNickSignatureOrLevelIsPublished)

@@ -193,6 +193,9 @@ TEST_F(VisitTest, TheHandshakeStartsBothSessionsAndTheGuestKeepsTheVisitAlive)
     EXPECT_EQ(bob.State(), "st_dropining");
 }
 
+// After 75 s without a word from the other side either side gives the visit up. The guest marks
+// the host offline; the host tells its user and leaves the guest's presence to the server (a
+// guest that stopped pinging may still be signed in), and its leave ends a guest that comes back.
 TEST_F(VisitTest, EitherSideGivesUpAfter75SecondsOfSilence)
 {
     StartVisit();
@@ -218,7 +221,10 @@ TEST_F(VisitTest, EitherSideGivesUpAfter75SecondsOfSilence)
         EXPECT_EQ(side->presences.back(), "0 1 心情不错");
     }
     EXPECT_EQ(alice.offline, (std::vector<std::string>{"bob@box"}));
-    EXPECT_EQ(bob.offline, (std::vector<std::string>{"alice@box"}));
+    EXPECT_TRUE(alice.tips.empty());
+    EXPECT_TRUE(bob.offline.empty()) << "the guest's presence stays as the server gives it";
+    EXPECT_EQ(bob.tips, (std::vector<std::string>{"IDS_TIP_VISITSILENT alice@box"}));
+    EXPECT_EQ(bob.sent.back(), "DROPIN.LEAVE alice@box");
 }
 
 TEST_F(VisitTest, AGuestWithoutAnAnswerPingsAfter25SecondsAndLeavesAfter100)

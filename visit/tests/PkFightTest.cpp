@@ -630,7 +630,7 @@ TEST(SampleTalkScripts, EveryScriptCompiles)
     DataMgrFixture f;
     TalkScriptDb db;
     ASSERT_NO_FATAL_FAILURE(StartSampleTalk(f, db));
-    for (const char* file : {"idle.tlk", "useitem.tlk", "pknew.tlk", "uicontrol.tlk"})
+    for (const char* file : {"idle.tlk", "useitem.tlk", "pknew.tlk", "uicontrol.tlk", "twopet.tlk"})
         ExpectEveryScriptCompiles(db, file);
 }
 
