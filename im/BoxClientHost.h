@@ -17,8 +17,6 @@ public:
     virtual void SendBoxMsg(const std::string& to, const char* command, const std::string& payload) = 0;
     // Publishes the presence with the pet's status code and status text.
     virtual void SetPresence(PresenceType type, uint8_t code, const std::string& text) = 0;
-    // Marks the visit partner offline in the roster (the partner fell silent).
-    virtual void MarkPartnerOffline(const std::string& jid) = 0;
     // Shows the user the tip of that key ("%s": the buddy's account of that address).
     virtual void ShowVisitTip(const char* key, const std::string& jid) = 0;
     // Whether the bare IM address belongs to a buddy in the roster.

@@ -386,16 +386,11 @@ void box_client_t::KeepAlive()
             Fire("dropin.noanswer");
             return;
         }
-        // A guest that stopped pinging may still be signed in (a program that hangs, an ordinary
+        // A partner that fell silent may still be signed in (a program that hangs, an ordinary
         // client): the visit ends with a tip and a leave, and the buddy's presence stays as the
-        // server gives it.
-        if (!guest_) {
-            links_.ShowVisitTip("IDS_TIP_VISITSILENT", partner_.jid);
-            Fire("dropin.leave");
-            return;
-        }
-        links_.MarkPartnerOffline(partner_.jid);
-        Fire("dropin.left");
+        // server gives it (the server itself says when the buddy is gone).
+        links_.ShowVisitTip("IDS_TIP_VISITSILENT", partner_.jid);
+        Fire("dropin.leave");
         return;
     }
     if (Before(lastPingSent_, now, elapsed) && elapsed >= kPingEveryMs) {

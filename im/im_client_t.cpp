@@ -242,13 +242,6 @@ void im_client_t::DeleteBuddy(int userId)
     RosterChanged();
 }
 
-void im_client_t::MarkPartnerOffline(const std::string& jid)
-{
-    if (BuddyInfo* entry = EntryOf(gloox::JID(jid).bare()))
-        entry->presence = 0;
-    RosterChanged();
-}
-
 void im_client_t::AnswerSubscription(const std::string& jid, bool accept)
 {
     const std::string bare = gloox::JID(jid).bare();

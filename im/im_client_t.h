@@ -64,7 +64,6 @@ public:
     // Subscribes to the address and keeps it in the roster map.
     void AddBuddy(const std::string& jid);
     void DeleteBuddy(int userId);
-    void MarkPartnerOffline(const std::string& jid);
     // The user's answer to a subscription request that waited for it.
     void AnswerSubscription(const std::string& jid, bool accept);
     // A buddy request the user accepted: tells the asker and shows the tip.

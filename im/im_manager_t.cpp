@@ -478,12 +478,6 @@ void im_manager_t::SetPresence(PresenceType type, uint8_t code, const std::strin
                             code, text, 1, true);
 }
 
-void im_manager_t::MarkPartnerOffline(const std::string& jid)
-{
-    if (client_)
-        client_->MarkPartnerOffline(jid);
-}
-
 void im_manager_t::ShowVisitTip(const char* key, const std::string& jid)
 {
     if (hub_ == nullptr || !IsProcessAccount())

@@ -149,7 +149,6 @@ public:
     // Sends a program message (a command such as "DROPIN.TBU" and a raw payload) to the IM address.
     void SendBoxMsg(const std::string& to, const char* command, const std::string& payload) override;
     void SetPresence(PresenceType type, uint8_t code, const std::string& text) override;
-    void MarkPartnerOffline(const std::string& jid) override;
     void ShowVisitTip(const char* key, const std::string& jid) override;
     bool IsBuddy(const std::string& jid) override;
     void RefreshOwnRecord(PetInfo& own) override;

@@ -51,7 +51,6 @@ public:
         presences.push_back(std::to_string(type == PresenceType::Available ? 0 : 1) + " " + std::to_string(code) + " " +
                             text);
     }
-    void MarkPartnerOffline(const std::string& jid) override { offline.push_back(jid); }
     void ShowVisitTip(const char* key, const std::string& jid) override
     {
         tips.push_back(std::string(key) + " " + jid);
@@ -86,7 +85,7 @@ public:
     std::set<std::string> buddies;
     uint8_t ownType = 1;
     int ownExperience = 0;
-    std::vector<std::string> sent, presences, events, offline, partnerInfos, tips;
+    std::vector<std::string> sent, presences, events, partnerInfos, tips;
 
 private:
     // A level for every hundred points of experience.
@@ -193,9 +192,9 @@ TEST_F(VisitTest, TheHandshakeStartsBothSessionsAndTheGuestKeepsTheVisitAlive)
     EXPECT_EQ(bob.State(), "st_dropining");
 }
 
-// After 75 s without a word from the other side either side gives the visit up. The guest marks
-// the host offline; the host tells its user and leaves the guest's presence to the server (a
-// guest that stopped pinging may still be signed in), and its leave ends a guest that comes back.
+// After 75 s without a word from the other side either side gives the visit up: it tells its user
+// and leaves the partner's presence to the server (a partner that fell silent may still be signed
+// in), and its leave ends a partner that comes back.
 TEST_F(VisitTest, EitherSideGivesUpAfter75SecondsOfSilence)
 {
     StartVisit();
@@ -220,9 +219,10 @@ TEST_F(VisitTest, EitherSideGivesUpAfter75SecondsOfSilence)
         EXPECT_EQ(side->events.back(), "twopet travelend");
         EXPECT_EQ(side->presences.back(), "0 1 心情不错");
     }
-    EXPECT_EQ(alice.offline, (std::vector<std::string>{"bob@box"}));
-    EXPECT_TRUE(alice.tips.empty());
-    EXPECT_TRUE(bob.offline.empty()) << "the guest's presence stays as the server gives it";
+    // Each side is told and says it leaves; neither buddy is marked offline: the server says
+    // when one is gone.
+    EXPECT_EQ(alice.tips, (std::vector<std::string>{"IDS_TIP_VISITSILENT bob@box"}));
+    EXPECT_EQ(alice.sent.back(), "DROPIN.LEAVE bob@box");
     EXPECT_EQ(bob.tips, (std::vector<std::string>{"IDS_TIP_VISITSILENT alice@box"}));
     EXPECT_EQ(bob.sent.back(), "DROPIN.LEAVE alice@box");
 }
@@ -245,7 +245,6 @@ TEST_F(VisitTest, AGuestWithoutAnAnswerPingsAfter25SecondsAndLeavesAfter100)
     EXPECT_EQ(alice.State(), "st_idle");
     // Told, and Bob keeps the presence the server gave him; a late answer ends his side.
     EXPECT_EQ(alice.tips, (std::vector<std::string>{"IDS_TIP_VISITNOANSWER bob@box"}));
-    EXPECT_TRUE(alice.offline.empty());
     EXPECT_EQ(alice.sent.back(), "DROPIN.LEAVE bob@box");
     EXPECT_EQ(alice.presences.back(), "0 1 心情不错");
     EXPECT_TRUE(alice.events.empty()) << "the visit never started";
