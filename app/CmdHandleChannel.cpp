@@ -14,14 +14,8 @@ bool CmdHandleChannel::PKEventFilter::Check(const ScriptVal& event)
     return priority >= 100;
 }
 
-bool CmdHandleChannel::OnCmd(CmdObject* cmd)
+bool CmdHandleChannel::OnCmd(CmdObject*)
 {
-    // The notices that the visit partner's pet came and went: nothing acts on them.
-    if (cmd && cmd->GetType() == kCmdChannel) {
-        const std::string name = cmd->GetName();
-        if (name == "buddyconn" || name == "buddydisconn")
-            cmd->MarkActedOn();
-    }
     return false;
 }
 

@@ -31,10 +31,6 @@ constexpr Notice kNotices[] = {
     {"mywallet", "本功能暂不开放。", "抱歉！"},
 };
 
-// Pages of the pet centre with no window behind them: the centre shows itself and answers that
-// it opened nothing, and the word goes on unhandled.
-const char* const kCentreOnlyPages[] = {"petcentre", "quest", "hotsell"};
-
 constexpr int32_t kKeyUserId = 10;
 
 int UserIdParam(CmdObject* cmd)
@@ -94,9 +90,6 @@ bool CmdHandleDialog::OnCmd(CmdObject* cmd)
     } else if (SameWord(name, "addfriend")) {
         AddPartnerAsBuddy();
     } else {
-        for (const char* page : kCentreOnlyPages)
-            if (name == page)
-                cmd->MarkActedOn();
         return false;
     }
     return true;

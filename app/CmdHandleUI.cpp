@@ -134,20 +134,17 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
     for (const char* word : kShotWords) {
         if (SameWord(name, word)) {
             Reopen(shot_, "CHtmlShot", word, SW_SHOWNORMAL);
-            cmd->MarkActedOn();
             return false;
         }
     }
     const HWND mainWindow = CommandParent();
     if (SameWord(name, "changeprofile")) {
         Reopen(settings_, "CHtmlsetting", std::string(), SW_SHOWNORMAL);
-        cmd->MarkActedOn();
         return false;
     }
     if (SameWord(name, "search")) {
         // The search window puts the focus on its account field itself when shown.
         Reopen(search_, "CHtmlSearch", std::string(), SW_SHOW);
-        cmd->MarkActedOn();
         return false;
     }
     if (SameWord(name, "buddylist")) {
@@ -213,8 +210,6 @@ bool CmdHandleUI::OnCmd(CmdObject* cmd)
     for (const Word& row : kWords) {
         if (SameWord(name, row.word)) {
             (this->*row.run)(cmd, row.word);
-            if (!row.handled)
-                cmd->MarkActedOn();
             return row.handled;
         }
     }

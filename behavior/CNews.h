@@ -41,8 +41,9 @@ public:
     };
 
     static constexpr uint32_t kRefreshMs = 600000;
-    // An entry this long past its time is dropped unplayed; the same span as the refresh period.
-    static constexpr int64_t kExpirySeconds = kRefreshMs / 1000;
+    // An entry more than this many seconds past its time is dropped unplayed (seconds, unlike the
+    // refresh period's milliseconds: about a week).
+    static constexpr int64_t kExpirySeconds = 600000;
     static constexpr int kNewsPriority = 40;
 
     // Over the game-server client and the steady clock's tick count.

@@ -9,10 +9,12 @@
 // towards the default camera (which looks along +y, so that a plain scene shows it three-quarters
 // on) and flipped onto the scenes' -z up. The drawable builder scales every pet about the origin by
 // the model scale of its age group in the pet tables (0.2 for a kitten to 0.32, the grown cat 0.3),
-// so the files hold the cat at 1 / kTableScale of the size it shows at: scaled by 0.3 its paws stand
-// at z = 5.2 and its ear tips near z = 0.8, around the default camera's target, and it fills about
-// half the height of a pet window. Mesh names are the mesh list's ("body.cmf", "paw_fl.cmf", ...),
-// so the pet's colour set colours them.
+// so the files hold the cat at 1 / kTableScale of the size it shows at. Its paws stand on the origin
+// (z = 0), so a pet of any age keeps its paws where the others have them: scaled by 0.3 its ear tips
+// are near z = -4.4. The sample scene settings (config.txt) aim the camera so that the paws stand in
+// the shadow at the foot of the pet window and a young pet's head stays below the fight's health
+// bar. Mesh names are the mesh list's ("body.cmf", "paw_fl.cmf", ...), so the pet's colour set
+// colours them.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -55,9 +57,9 @@ V3 Cross(V3 a, V3 b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-constexpr float kTableScale = 0.3f;            // the grown cat's model scale in the pet tables
-constexpr float kGround = 5.2f / kTableScale;  // the floor, before the tables' scale
-constexpr float kSize = 1.25f / kTableScale;   // built at 1, shown a quarter larger
+constexpr float kTableScale = 0.3f;           // the grown cat's model scale in the pet tables
+constexpr float kGround = 0.0f;               // the floor: the origin, which the tables' scale keeps in place
+constexpr float kSize = 1.25f / kTableScale;  // built at 1, shown a quarter larger
 
 // A direction of the built cat in the scenes: turned about z, then z flipped.
 V3 Turn(V3 v)

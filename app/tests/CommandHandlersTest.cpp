@@ -14,8 +14,10 @@
 #include "app/chann_mgr_t.h"
 #include "app/UserIdFromJid.h"
 #include "app/tests/ShellFakes.h"
+#include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/script/ScriptVal.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -105,41 +107,44 @@ TEST(CmdHandleChannelTest, HandlesNothing)
     EXPECT_TRUE(fakes.log.lines.empty());
 }
 
-// Words a handler acts on while answering false, so that the dispatcher goes on: they are marked,
-// and the dispatcher does not log them as unhandled; a word nobody knows stays unmarked.
-TEST(ActedOnTest, WordsAnsweredFalseAfterTheirEffectAreMarked)
+// Words a handler acts on while answering false, so that the dispatcher goes on: after their
+// effect the dispatcher logs them as unhandled, as it does a word nobody knows.
+TEST(AnsweredFalseTest, WordsActedOnButAnsweredFalseAreLoggedAsUnhandled)
 {
     ShellFakes fakes;
+    fakes.world.ownAvatar = true;
     CmdHandleUI ui;
     CmdHandleDialog dialog;
     CmdHandleChannel channel;
+    CmdDispatcher commands;
+    commands.AddHandler(&channel);
+    commands.AddHandler(&ui);
+    commands.AddHandler(&dialog);
     struct Case {
-        CmdDispatcher::CmdHandle* handler;
         const char* word;
         int32_t type;
-        bool marked;
+        const char* effect;
     } cases[] = {
-        {&ui, "shot", 1, true},
-        {&ui, "shotani2", 1, true},
-        {&ui, "changeprofile", 1, true},
-        {&ui, "search", 1, true},
-        {&ui, "shotcb", 1, true},
-        {&ui, "nosuchword", 1, false},
-        {&dialog, "petcentre", 8, true},
-        {&dialog, "quest", 8, true},
-        {&dialog, "hotsell", 8, true},
-        {&dialog, "nosuchpage", 8, false},
-        {&channel, "buddyconn", 4, true},
-        {&channel, "buddydisconn", 4, true},
-        {&channel, "buddyconn", 1, false},
+        {"changeprofile", 1, "Kept CHtmlsetting"},
+        {"search", 1, "Kept CHtmlSearch"},
+        {"shot", 1, "Kept CHtmlShot shot"},
+        {"nosuchword", 1, nullptr},
+        {"petcentre", 8, nullptr},
+        {"buddyconn", 4, nullptr},
     };
     for (const Case& c : cases) {
-        CmdObject cmd(c.word, c.type);
-        EXPECT_FALSE(c.handler->OnCmd(&cmd)) << c.word;
-        EXPECT_EQ(cmd.ActedOn(), c.marked) << c.word;
+        fakes.log.lines.clear();
+        LogCapture capturedLog;
+        EXPECT_FALSE(commands.OnCmd(new CmdObject(c.word, c.type))) << c.word;
+        EXPECT_EQ(capturedLog.Take(), "[CPP] CmdDispatcher::OnCmd unhandled CMD : " + std::string(c.word) + ", " +
+                                          std::to_string(c.type) + "\n")
+            << c.word;
+        if (c.effect != nullptr) {
+            ASSERT_FALSE(fakes.log.lines.empty()) << c.word;
+            EXPECT_EQ(fakes.log.lines[0].rfind(c.effect, 0), 0u) << c.word << ": " << fakes.log.lines[0];
+        }
     }
-    ui.CloseAll();
-    dialog.CloseAll();
+    commands.Clear();
 }
 
 TEST(PKEventFilterTest, PassesPriorityHundredAndUp)

@@ -26,20 +26,22 @@ public:
     uint32_t now = 5000;
 };
 
-const char* const kNoon = "2026-03-01 12:00:00";
+const char* const kNoon = "2026-01-20 12:00:00";
 
 int64_t Noon()
 {
-    return PublicLib::CDealTime(2026, 3, 1, 12, 0, 0).GetTime();
+    return PublicLib::CDealTime(2026, 1, 20, 12, 0, 0).GetTime();
 }
 
-// A time text `offset` seconds from noon.
+// A time text `offset` seconds from noon, up to a fortnight either way (January, so no daylight
+// saving change lies between).
 std::string At(int offset)
 {
-    const int64_t seconds = 12 * 3600 + offset;
+    const int64_t seconds = 20 * 86400 + 12 * 3600 + offset;
     char text[64];
-    std::snprintf(text, sizeof text, "2026-03-01 %d:%d:%d", static_cast<int>(seconds / 3600),
-                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    std::snprintf(text, sizeof text, "2026-01-%d %d:%d:%d", static_cast<int>(seconds / 86400),
+                  static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
+                  static_cast<int>(seconds % 60));
     return text;
 }
 
@@ -131,17 +133,24 @@ TEST_F(NewsTest, AnEntryPlaysOnceWhenItsTimeComesOnTheServersClock)
     EXPECT_EQ(server->GetQueueSize(), 1);
 }
 
-// Entries expire 600 s (the refresh period) past their time; a news time of noon drops anything due
-// before 11:50 without playing it and plays what is due since then at once.
-TEST_F(NewsTest, EntriesPastTheirTimeExpireAfterTenMinutes)
+// Entries expire 600000 seconds (about a week, not the refresh period's ten minutes) past their
+// time: a news time of noon drops anything due longer ago without playing it and plays what is due
+// since then at once, an entry an hour old too.
+TEST_F(NewsTest, EntriesPastTheirTimeExpireAfter600000Seconds)
 {
     struct Case {
         const char* name;
         int offset;
         bool plays;
     } cases[] = {
-        {"long-gone", -3600, false}, {"just-gone", -601, false}, {"at-the-limit", -600, true},
-        {"recent", -599, true},      {"now", 0, true},           {"later", 60, false},
+        {"long-gone", -700000, false},
+        {"just-gone", -600001, false},
+        {"at-the-limit", -600000, true},
+        {"recent", -599999, true},
+        {"an-hour-ago", -3600, true},
+        {"ten-minutes-ago", -601, true},
+        {"now", 0, true},
+        {"later", 60, false},
     };
     std::vector<NewsItem> items;
     for (const Case& c : cases)
@@ -150,13 +159,13 @@ TEST_F(NewsTest, EntriesPastTheirTimeExpireAfterTenMinutes)
     news.Tick();
     for (const Case& c : cases) {
         EXPECT_EQ(Queued(c.name) != nullptr, c.plays) << c.name;
-        EXPECT_EQ(Entry(c.name) != nullptr, c.offset >= -600) << c.name;
+        EXPECT_EQ(Entry(c.name) != nullptr, c.offset >= -600000) << c.name;
     }
-    // Played entries leave the list once they are more than 600 s old.
+    // Played entries leave the list once they are more than 600000 s old.
     TickAfter(1000);
     EXPECT_EQ(Entry("at-the-limit"), nullptr);
     EXPECT_NE(Entry("recent"), nullptr);
-    EXPECT_EQ(server->GetQueueSize(), 3);
+    EXPECT_EQ(server->GetQueueSize(), 5);
 }
 
 TEST_F(NewsTest, ANameThatArrivesAgainKeepsItsFirstEntry)

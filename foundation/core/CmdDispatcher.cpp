@@ -34,9 +34,8 @@ bool CmdDispatcher::OnCmd(CmdObject* raw)
         if (handlers_[i]->OnCmd(cmd.get()))
             return true;
     }
-    if (!cmd->ActedOn())
-        Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "CmdDispatcher::OnCmd unhandled CMD : %s, %i\n",
-            cmd->GetName().c_str(), cmd->GetType());
+    Log(LogLevel::kError, LogTag::kCpp, ConsoleColor::kBrightRed, "CmdDispatcher::OnCmd unhandled CMD : %s, %i\n",
+        cmd->GetName().c_str(), cmd->GetType());
     return false;
 }
 

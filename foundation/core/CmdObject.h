@@ -31,14 +31,6 @@ public:
     // The type, 0 when key 1 is missing.
     int32_t GetType() const;
     void SetType(int32_t type);
-
-    // A handler that acted on the command but answers false, so that the later handlers see it
-    // too, marks it: the dispatcher then does not log it as unhandled. Not part of the record.
-    void MarkActedOn() { actedOn_ = true; }
-    bool ActedOn() const { return actedOn_; }
-
-private:
-    bool actedOn_ = false;
 };
 
 // The type a route word names, compared without case against the whole word; 2 for an empty,

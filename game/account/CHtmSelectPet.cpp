@@ -180,8 +180,10 @@ void CHtmSelectPet::ShowSelectedRole()
             record->colours[i] = role->values[kColourValues + i];
         for (int i = 0; i < 16; ++i)
             record->equippedItems[i] = role->values[kItemValues + i];
-        if (doll_ && preview_)
-            doll_->SetPet(*record, 0, 0, false);
+        if (doll_ && preview_ && GetPageWindow()) {
+            const PageSkin& skin = GetPageWindow()->Skin();
+            doll_->SetPet(*record, skin.avatar.x, skin.avatar.y, false);
+        }
     }
     shell_.FireEvent("selectpet");
 }

@@ -36,10 +36,7 @@ LRESULT CPaperDoll::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& h
 
 POINT CPaperDoll::ModelOrigin(const RECT& client, SIZE model, int x, int bottomMargin)
 {
-    // The scene's picture is the desktop pet's, larger than most avatar areas, with the pet in its
-    // middle: placed by its corner the pet would hang off the area's right and top.
-    return POINT{client.left + (client.right - client.left - model.cx) / 2 + x,
-                 client.top + (client.bottom - client.top - model.cy) / 2 - bottomMargin};
+    return POINT{client.left + x, client.bottom - bottomMargin - model.cy};
 }
 
 bool CPaperDoll::SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepView)

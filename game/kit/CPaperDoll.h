@@ -48,12 +48,12 @@ public:
         return preview;
     }
 
-    // Shows the pet with its species' background; x and bottomMargin move the model right and up
-    // from the middle of the client area; keepView keeps the turn and the point of the animation of
-    // the pet shown so far. False, with nothing changed, when the species has no preview row or no
-    // preview could be made.
+    // Shows the pet with its species' background; the model's picture stands x pixels from the
+    // client area's left and bottomMargin pixels above its bottom; keepView keeps the turn and the
+    // point of the animation of the pet shown so far. False, with nothing changed, when the species
+    // has no preview row or no preview could be made.
     bool SetPet(const PetInfo& pet, int x, int bottomMargin, bool keepView);
-    // Where the model's picture goes in the client area: centred on it, then moved as above.
+    // Where the model's picture goes in the client area: its top-left corner, as above.
     static POINT ModelOrigin(const RECT& client, SIZE model, int x, int bottomMargin);
 
     // Plays another background under the pet (an entry of the archive) and shows it at once: a

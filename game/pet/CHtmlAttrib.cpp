@@ -367,8 +367,10 @@ void CHtmlAttrib::FillEquipmentTab()
     if (doll_ && !preview_ && mainPage) {
         preview_ = doll_->CreateOverSkin(*this, mainPage);
     }
-    if (doll_ && preview_) {
-        doll_->SetPet(r, 0, 0, true);
+    if (doll_ && preview_ && GetPageWindow()) {
+        // The model stands where the skin's avatar part places it, as in the other windows.
+        const PageSkin& skin = GetPageWindow()->Skin();
+        doll_->SetPet(r, skin.avatar.x, skin.avatar.y, true);
         ShowPreview(IsWindowVisible());
     }
 }

@@ -33,6 +33,7 @@
 #include "outside/htmlayout/DomElement.h"
 #include "petrec/PetInfo.h"
 #include "testing/FixturePorts.h"
+#include "testing/LogCapture.h"
 #include "testing/ScreenShot.h"
 #include "testing/WaitFor.h"
 #include "testing/gtest.h"
@@ -333,13 +334,18 @@ TEST_F(ActivityWindowsTest, StopEndsTheSeriesAndARefusedStartLeavesThePetHome)
     EXPECT_EQ(VisitState(), "st_idle");
     ASSERT_TRUE(Until([&] { return !IsWindow(job.m_hWnd); })) << "the window closes at the end";
 
-    // The world has a class of this pet running (started elsewhere): it refuses the work.
+    // The world has a class of this pet running (started elsewhere): it refuses the work, with
+    // the code of an activity in progress.
     shell.client->StartActivity(activity::kSchool, 1);
     ASSERT_EQ(AwaitReply(kRepStartActivity), 0);
     ASSERT_NE(job.CreateSubWindow(nullptr), nullptr);
+    LogCapture capturedLog;
     job.OnHtmlCommand("101");
     ASSERT_TRUE(Until([&] { return job.CurrentJob() == nullptr; }));
     EXPECT_EQ(shell.boxes.back(), "请再试一次，网络连接可能有问题也可能是宠物属性不够");
+    EXPECT_NE(capturedLog.Text().find("任务进行中 ------ reply " + std::to_string(kRepStartActivity) + ", result 33"),
+              std::string::npos)
+        << capturedLog.Text();
     EXPECT_EQ(job.Timer(), nullptr);
     EXPECT_EQ(VisitState(), "st_idle");
     shell.client->EndActivity(activity::kSchool, 0, 0);

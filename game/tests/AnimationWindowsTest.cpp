@@ -346,9 +346,9 @@ protected:
     CPaperDoll doll{&source};
 };
 
-// The desktop pet's scene picture, with the pet in its middle, is larger than the avatar areas of
-// the pages: placed by its corner it would hang off their right and top.
-TEST(PaperDollPlacement, TheModelIsCentredOnTheAreaThenMovedRightAndUp)
+// The model's picture stands x pixels from the area's left and bottomMargin pixels above its
+// bottom, whatever the sizes of both.
+TEST(PaperDollPlacement, TheModelStandsAtXAndTheBottomMargin)
 {
     const struct {
         RECT client;
@@ -356,9 +356,10 @@ TEST(PaperDollPlacement, TheModelIsCentredOnTheAreaThenMovedRightAndUp)
         int x, bottomMargin;
         POINT at;
     } cases[] = {
-        {{0, 0, 170, 212}, {256, 256}, 0, 0, {-43, -22}},   // the pet information's equipment tab
-        {{0, 0, 196, 222}, {256, 256}, 10, 4, {-20, -21}},  // the mirror's offsets
-        {{0, 0, 300, 300}, {256, 256}, 0, 0, {22, 22}},     // a larger area
+        {{0, 0, 256, 256}, {256, 256}, 0, 0, {0, 0}},        // the photo window's area
+        {{0, 0, 196, 222}, {256, 256}, -30, 4, {-30, -38}},  // the mirror's offsets
+        {{0, 0, 170, 212}, {256, 256}, -43, 0, {-43, -44}},  // the pet information's equipment tab
+        {{0, 0, 300, 300}, {256, 256}, 10, 20, {10, 24}},    // a larger area
         {{5, 7, 105, 107}, {100, 100}, -3, -2, {2, 9}},
     };
     for (const auto& c : cases) {

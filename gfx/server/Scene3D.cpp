@@ -451,22 +451,9 @@ void Scene3D::DrawShadow(uint32_t* pixels, int width, int height, const uint8_t*
 {
     if (!pixels || !alphas || width <= 0 || height <= 0 || shadowWidth <= 0 || shadowHeight <= 0)
         return;
-    // A picture that already has its shadow (the same frame again) keeps it where it is.
-    int feet = -1;
-    for (int y = 0; y < height && feet < 0; ++y) {
-        const uint32_t* row = pixels + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
-            if ((row[x] >> 24) != 0 && row[x] != kShadowDot) {
-                feet = y;
-                break;
-            }
-        }
-    }
-    if (feet < 0)
-        return;
     // An ordered 4 × 4 threshold pattern turns each alpha into a share of dots.
     static const uint8_t kThresholds[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    const int bottom = std::max(kShadowRow, feet - shadowHeight / 2);
+    const int bottom = kShadowRow;
     const int left = (width - shadowWidth) / 2;
     for (int sy = 0; sy < shadowHeight; ++sy) {
         const int y = bottom + sy;

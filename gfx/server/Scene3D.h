@@ -83,11 +83,11 @@ public:
     bool HoldsRenderer() const { return renderer_ != nullptr; }
 
     // Drawing on a bottom-up BGRA picture; both stay inside it, whatever its size.
-    // The shadow: alphas of shadowWidth × shadowHeight, centred under the pet's feet (the lowest
-    // row with a pixel of the pet), its lowest row never below kShadowRow; nothing on an empty
-    // picture. It is drawn as opaque dots whose density follows the alphas, behind the pet's own
-    // pixels: a display that shows every pixel with some alpha as opaque (Wine without a
-    // compositing manager) shows the same soft shadow as one that blends.
+    // The shadow: alphas of shadowWidth × shadowHeight, centred horizontally, its lowest row at
+    // kShadowRow, on any picture (an empty one too). It is drawn as opaque dots whose density
+    // follows the alphas, behind the pet's own pixels: a display that shows every pixel with some
+    // alpha as opaque (Wine without a compositing manager) shows the same soft shadow as one that
+    // blends.
     static constexpr uint32_t kShadowDot = 0xFF303030u;
     static void DrawShadow(uint32_t* pixels, int width, int height, const uint8_t* alphas, int shadowWidth,
                            int shadowHeight);

@@ -45,9 +45,11 @@ const Skill kSkills[] = {
     {993001, 3, 500, 0, 0, 120, 80, 3, 2},
 };
 
-// Result codes of refusals: a field missing, the pet busy, not fit for it, short of copper.
+// Result codes of refusals: a field missing, the pet busy (an activity in progress), nothing to
+// end, not fit for it, short of copper.
 constexpr const char* kBadRequest = "8";
-constexpr const char* kBusy = "30";
+constexpr const char* kBusy = "33";
+constexpr const char* kNothingRunning = "36";
 constexpr const char* kUnfit = "31";
 constexpr const char* kPoor = "32";
 
@@ -187,7 +189,7 @@ std::string GameWorld::ActivityRequest(Account& a, uint16_t type, const std::vec
     // values and what the activity produced go back.
     const int32_t kind = a.activityType, id = a.activityId;
     if (kind == 0)
-        return std::string(kBusy) + ";0";
+        return std::string(kNothingRunning) + ";0";
     LeaveActivity(a);
     int32_t experience = std::atoi(role->fields[6].c_str());
     std::string extra;

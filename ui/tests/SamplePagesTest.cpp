@@ -96,6 +96,36 @@ TEST(SamplePages, MessageBoxPagesHoldTheirSkinAndElements)
     }
 }
 
+// The pages with a turning pet place the scene's picture (256 × 256 in the sample settings, the pet
+// standing in its middle with its paws near the foot) by the avatar part's client x and y: x from
+// the part's left, y above its bottom. Each puts the pet in the middle of its part and the
+// picture's foot near the part's bottom, so the whole pet shows.
+TEST(SamplePages, PetPreviewPartsShowTheWholePet)
+{
+    DataMgrFixture f;
+    ASSERT_TRUE(f.CopySample(FELBIX_SAMPLE_DATA_DIR, "ui.zip")) << "ui.zip is not in " << FELBIX_SAMPLE_DATA_DIR;
+    f.Start();
+    const int kScene = 256;
+    for (const char* name :
+         {"mirror.htm", "PetInfo.htm", "SelectPet.htm", "selectBackground.htm", "RegPet1.htm", "RegPet2.htm"}) {
+        SCOPED_TRACE(name);
+        std::string text;
+        ASSERT_NO_THROW({
+            CTextRes res("ui.zip", name);
+            text = res.GetText();
+            res.Release();
+        });
+        PageSkin skin;
+        skin.Parse(text, UrlTable());
+        ASSERT_TRUE(skin.avatar.IsComplete());
+        const int middle = skin.avatar.x + kScene / 2;
+        EXPECT_NEAR(middle, skin.avatar.width / 2, 1) << "the pet's middle in the part";
+        const int foot = skin.avatar.height - skin.avatar.y;
+        EXPECT_LE(foot, skin.avatar.height) << "the picture's foot inside the part";
+        EXPECT_GE(foot, skin.avatar.height - 30) << "the picture's foot near the part's bottom";
+    }
+}
+
 TEST(SamplePages, MenuPagesHoldTheirSkinAndItems)
 {
     DataMgrFixture f;

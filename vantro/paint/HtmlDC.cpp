@@ -12,7 +12,7 @@ HPALETTE g_halftone = nullptr;
 // Colours of the cache are palette-relative, so they map onto a realised palette.
 constexpr COLORREF kPaletteRelative = 0x02000000;
 
-void MeasureWidths(HDC hdc, HtmlFontMetrics& m, const TEXTMETRICA& tm)
+void MeasureByteWidths(HDC hdc, HtmlFontMetrics& m, const TEXTMETRICA& tm)
 {
     ABC abc[256];
     if (GetCharABCWidthsA(hdc, 0, 255, abc)) {
@@ -34,6 +34,36 @@ void MeasureWidths(HDC hdc, HtmlFontMetrics& m, const TEXTMETRICA& tm)
         GetTextExtentPoint32A(hdc, &c, 1, &size);
         m.widths[i] = size.cx;
     }
+}
+
+// A double-byte character is measured as its two bytes. Wine gives each byte of 0x80 and up the
+// advance of a whole character, which made Chinese text twice as wide as it is drawn: in a
+// double-byte code page those bytes take half the advance of a double-byte character instead
+// (rounded up, so a text is never measured narrower than it is drawn).
+void MeasureDoubleByteHalves(HDC hdc, HtmlFontMetrics& m)
+{
+    CPINFO info;
+    if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize != 2)
+        return;
+    // A common character of the code page's main block ("啊" in GBK).
+    const unsigned char lead = 0xB0, trail = 0xA1;
+    if (!IsDBCSLeadByte(lead))
+        return;
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    SIZE size = {0, 0};
+    if (!GetTextExtentPoint32A(hdc, pair, 2, &size) || size.cx <= 0)
+        return;
+    if (m.widths[lead] + m.widths[trail] == size.cx)
+        return;
+    const int half = (size.cx + 1) / 2;
+    for (int i = 0x80; i < 256; ++i)
+        m.widths[i] = half;
+}
+
+void MeasureWidths(HDC hdc, HtmlFontMetrics& m, const TEXTMETRICA& tm)
+{
+    MeasureByteWidths(hdc, m, tm);
+    MeasureDoubleByteHalves(hdc, m);
 }
 
 std::unique_ptr<HtmlFontMetrics> CreateFontMetrics(HDC hdc, const HtmlFontRecord& record)

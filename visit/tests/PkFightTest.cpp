@@ -15,6 +15,7 @@
 #include "foundation/data/tests/DataMgrFixture.h"
 #include "petrec/ByteReader.h"
 #include "petrec/ByteWriter.h"
+#include "testing/LogCapture.h"
 #include "testing/gtest.h"
 #include "visit/PkFight.h"
 #include "world/WorldMgr.h"
@@ -607,11 +608,14 @@ TEST(SampleFightScripts, PickOnePerValueAndCompile)
         {-1, "hostwin"},   {-2, "guestwin"},  {-5, "draw"},      {101, "move"},       {202, "move"}};
     for (const auto& pick : picks) {
         picker.SetVar("skill", pick.first);
-        // Only the scripts of the fight's own side are ever picked, filtered or not.
+        // Only the scripts of the fight's own side are ever picked, filtered or not; every
+        // condition of the file reads without an error line.
         for (char excluded : {'F', '\0'}) {
+            LogCapture capturedLog;
             const TlkScriptEntry* entry = picker.Pick(excluded);
             ASSERT_NE(entry, nullptr) << pick.first;
             EXPECT_EQ(entry->name, pick.second) << pick.first;
+            EXPECT_EQ(capturedLog.Text().find("failed"), std::string::npos) << pick.first << capturedLog.Text();
         }
         EXPECT_NE(picker.GetFile()->FindScript((std::string(pick.second) + "F").c_str()), nullptr) << pick.second;
     }

@@ -147,16 +147,20 @@ TEST_F(Dispatcher, UnhandledCommandIsLoggedOnceAndDeleted)
     EXPECT_TRUE(dispatcher.OnCmd(nullptr));
 }
 
-// A handler that acted on a command but lets the others see it marks it: no line, still false.
-TEST_F(Dispatcher, CommandActedOnButAnsweredFalseIsNotLogged)
+// Only the answer counts: a command that a handler acted on but answered false for goes on to the
+// later handlers and, taken by none, is logged as unhandled like any other.
+TEST_F(Dispatcher, CommandActedOnButAnsweredFalseIsLoggedAsUnhandled)
 {
-    Recorder marker("A", &trace);
-    marker.action = [](CmdObject* cmd) { cmd->MarkActedOn(); };
+    Recorder actor("A", &trace);
+    int acted = 0;
+    actor.action = [&](CmdObject*) { ++acted; };
     Recorder later("B", &trace);
-    dispatcher.AddHandler(&marker);
+    dispatcher.AddHandler(&actor);
     dispatcher.AddHandler(&later);
     bool result = true;
-    EXPECT_EQ(Printed([&] { result = dispatcher.OnCmd(Cmd("shot")); }), "");
+    EXPECT_EQ(Printed([&] { result = dispatcher.OnCmd(Cmd("shot")); }),
+              "[CPP] CmdDispatcher::OnCmd unhandled CMD : shot, 1\n");
+    EXPECT_EQ(acted, 1);
     EXPECT_FALSE(result);
     EXPECT_EQ(trace, (std::vector<std::string>{"A:shot", "B:shot"})) << "the later handler still sees it";
     EXPECT_EQ(deleted, 1);

@@ -129,11 +129,11 @@ std::vector<uint8_t> Frame(ModelCalInst& inst, float dt, const std::vector<Model
     return pixels;
 }
 
-// A square frame of the grown cat seen by the default camera.
+// A square frame of the grown cat seen by the sample configuration's camera.
 std::vector<uint8_t> Frame(ModelCalInst& inst, float dt, const std::vector<ModelMeshInfo>& list, int size)
 {
     SceneSettings settings;
-    ApplySceneKeys({}, settings);
+    ReadSceneSettings(SampleText("config/config.txt"), settings);
     settings.width = settings.height = size;
     return Frame(inst, dt, list, settings, TableScale(kAdult));
 }

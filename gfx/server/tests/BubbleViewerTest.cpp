@@ -278,3 +278,22 @@ TEST(BubbleScene, ABubbleInRowOneShowsBesideTheMainViewerAndAnswersWithTheLink)
 }
 
 }  // namespace
+
+// A short saying in the sample talk template's table stays on one line: the bubble is as high as
+// one line of it and as wide as the shape rule makes it.
+TEST_F(BubbleViewer, AShortChineseSayingStaysOnOneLine)
+{
+    for (const char* say : {"陪我玩一会儿吧。", "该睡觉了。"}) {
+        const std::string text = std::string(
+                                     "<html>\n<body bgcolor=#FFFFF0 style=\"margin: 4px; background-color: "
+                                     "#FFFFF0; font-size: 12px;\">\n<table width=\"100%\" cellspacing=\"0\" "
+                                     "cellpadding=\"2\">\n\n<tr><td>") +
+                                 say + "</td></tr>\n</table>\n</body>\n</html>\n";
+        HDC dc = GetDC(bubble.GetHtmlWindow());
+        int oneLine = 1;
+        ASSERT_TRUE(VantroHost::Measure(dc, text.c_str(), 12288, &oneLine));
+        ReleaseDC(bubble.GetHtmlWindow(), dc);
+        bubble.MeasureHtml(nullptr, text, 5.0f);
+        EXPECT_EQ(bubble.GetHeight(), oneLine + 1) << say << " in a bubble " << bubble.GetWidth() << " wide";
+    }
+}

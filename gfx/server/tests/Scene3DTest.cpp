@@ -444,9 +444,10 @@ TEST(Scene3DDrawing, TheHealthBarIsDrawnInsideThePictureOnly)
     EXPECT_EQ(0xFF404040u, picture[170 * 192 + x0 + 20]);
 }
 
-// The shadow: dots under the pet's feet whose share follows the shadow's alphas, behind the pet,
-// never below its row, drawn again on the same picture without moving, cut to the picture.
-TEST(Scene3DDrawing, TheShadowLiesUnderThePetsFeetAndInsideThePicture)
+// The shadow: dots whose share follows the shadow's alphas, behind the pet, its lowest row at its
+// fixed row wherever the pet stands (on an empty picture too), drawn again on the same picture
+// without moving, cut to the picture.
+TEST(Scene3DDrawing, TheShadowLiesOnItsRowAndInsideThePicture)
 {
     const int w = 64, h = 64, sw = 32, sh = 8;
     std::vector<uint8_t> alphas(size_t(sw) * sh, 0);
@@ -464,9 +465,9 @@ TEST(Scene3DDrawing, TheShadowLiesUnderThePetsFeetAndInsideThePicture)
         int feet;     // the pet's lowest row, -1 for none
         int dotsRow;  // where the shadow's dots must be
     } cases[] = {
-        {"feet high up: the shadow's middle at the feet", 40, 40 - sh / 2 + sh / 2},
-        {"feet low down: the shadow keeps its row", 5, Scene3D::kShadowRow + sh / 2},
-        {"an empty picture casts no shadow", -1, -1},
+        {"feet high up", 40, Scene3D::kShadowRow + sh / 2},
+        {"feet low down", 5, Scene3D::kShadowRow + sh / 2},
+        {"an empty picture", -1, Scene3D::kShadowRow + sh / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -475,10 +476,6 @@ TEST(Scene3DDrawing, TheShadowLiesUnderThePetsFeetAndInsideThePicture)
             for (int y = c.feet; y < c.feet + 10; ++y)
                 picture[size_t(y) * w + w / 2] = 0x80102030u;  // a thin pet down the middle
         Scene3D::DrawShadow(picture.data(), w, h, alphas.data(), sw, sh);
-        if (c.dotsRow < 0) {
-            EXPECT_EQ(dotsIn(picture, 0, h), 0);
-            continue;
-        }
         const int dots = dotsIn(picture, c.dotsRow, c.dotsRow + 1);
         EXPECT_EQ(dotsIn(picture, 0, h), dots) << "dots only on the shadow's one row";
         // Full alpha gives a dot at every pixel of the left half; 30 gives a few on the right.

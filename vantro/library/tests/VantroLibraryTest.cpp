@@ -691,14 +691,16 @@ TEST_F(VantroLibrary, ABubbleShowsTheSameMeasuresAndPixelsAsItAlwaysDid)
     ShowWindow(host, SW_SHOWNOACTIVATE);
 
     // Measured and painted by the renderer as it stood before its paint kept a back buffer and its
-    // measures the screen's fonts; the pictures are in the test's folder when they differ.
+    // measures the screen's fonts, with Chinese text measured as wide as it is drawn (the first
+    // bubble's first line holds sixteen characters); the pictures are in the test's folder when
+    // they differ.
     struct Expected {
         const char* text;
         int measured[3];
         int width, height;
         uint64_t hash;
     };
-    const Expected twoLineBubble = {twoLines, {38, 378, 52}, 269, 53, 0xda5c93a7b510d5e1ull};
+    const Expected twoLineBubble = {twoLines, {38, 222, 52}, 207, 53, 0x2233b5909c746789ull};
     const Expected largerBubble = {larger, {71, 185, 71}, 258, 72, 0x30fecc49646650adull};
     const Expected shows[] = {twoLineBubble, largerBubble, twoLineBubble, twoLineBubble};
     for (size_t i = 0; i < sizeof shows / sizeof shows[0]; ++i) {

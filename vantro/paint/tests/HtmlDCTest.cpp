@@ -225,6 +225,30 @@ TEST_F(HtmlDCTest, FontsAreMeasuredOncePerDescription)
     EXPECT_EQ(result[1], font->lineHeight);
 }
 
+// Chinese text measures as wide as it is drawn, so a line of it fits where it is laid out.
+TEST_F(HtmlDCTest, DoubleByteTextMeasuresAsItIsDrawn)
+{
+    Canvas canvas(4, 4);
+    HtmlDC dc(nullptr, canvas.dc(), false);
+    for (int height : {-12, -16}) {
+        HtmlFontMetrics* font = GetFontMetrics(dc, Record("宋体", height));
+        ASSERT_NE(font, nullptr);
+        dc.SelectFont(font);
+        dc.UseFont();
+        for (const char* text : {"陪我玩一会儿吧。", "该睡觉了。", "小猫 cat 喵"}) {
+            const int length = static_cast<int>(std::strlen(text));
+            SIZE drawn;
+            GetTextExtentPoint32A(canvas.dc(), text, length, &drawn);
+            const int measured = TextWidth(dc, text, length);
+            EXPECT_GE(measured, drawn.cx) << text << " " << height;
+            EXPECT_LE(measured, drawn.cx + length / 2) << text << " " << height;
+            const char* cursor = text;
+            int result[2];
+            EXPECT_TRUE(FitText(dc, drawn.cx + length / 2, cursor, result, false)) << text << " " << height;
+        }
+    }
+}
+
 TEST_F(HtmlDCTest, VerticalGradientPaintsOneRowPerStep)
 {
     Canvas canvas(6, 14, 0x123456);
