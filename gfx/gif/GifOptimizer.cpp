@@ -22,7 +22,7 @@ struct Rect {
 
 struct Record {
     Rect rect;
-    int32_t kind = 1;            // 1 normal, 2 cleared after display
+    int32_t kind = 1;            // 1 normal, 2 cleared after display, 3 restored after display
     std::vector<uint8_t> marks;  // per combined colour: 0 not needed, 1 present unchanged, 2 needed
     int32_t needed = 0;
     int64_t tablePenalty = 1;
@@ -220,6 +220,10 @@ private:
             if (rec.rect.width == 0 || rec.rect.height == 0)
                 rec.rect = {0, 0, 1, 1};
 
+            // Restoring brings back what stood before, transparency included, which a kept frame
+            // could not give back to the next one: a restored frame stays restored.
+            if (im.disposal == 3)
+                rec.kind = 3;
             if (im.disposal == 2 && background_ == 0 && i + 1 < count) {
                 scratch_ = after_;
                 Fill(scratch_, input, background_);
@@ -227,21 +231,29 @@ private:
                 UncompressImage(next);
                 if (next.pixels.size() != static_cast<size_t>(next.width) * next.height)
                     next.pixels.assign(static_cast<size_t>(next.width) * next.height, 0);
-                Draw(next, InputTable(i + 1), scratch_);
                 // The stored rectangle grows to what is shown now and must be gone next.
                 int32_t l = rec.rect.left, t = rec.rect.top;
                 int32_t r = rec.rect.left + rec.rect.width - 1, b = rec.rect.top + rec.rect.height - 1;
-                for (int32_t y = input.top; y < input.top + input.height; ++y) {
-                    const uint16_t* a = At(after_, 0, y);
-                    const uint16_t* c = At(scratch_, 0, y);
-                    for (int32_t x = input.left; x < input.left + input.width; ++x)
-                        if (a[x] != 0 && c[x] == 0) {
-                            l = std::min(l, x);
-                            r = std::max(r, x);
-                            t = std::min(t, y);
-                            b = std::max(b, y);
-                        }
-                }
+                const auto markVanishing = [&] {
+                    for (int32_t y = input.top; y < input.top + input.height; ++y) {
+                        const uint16_t* a = At(after_, 0, y);
+                        const uint16_t* c = At(scratch_, 0, y);
+                        for (int32_t x = input.left; x < input.left + input.width; ++x)
+                            if (a[x] != 0 && c[x] == 0) {
+                                l = std::min(l, x);
+                                r = std::max(r, x);
+                                t = std::min(t, y);
+                                b = std::max(b, y);
+                            }
+                    }
+                };
+                // A next frame that restores gives back the cleared screen after it: what it
+                // covers vanishes then too.
+                if (next.disposal == 3)
+                    markVanishing();
+                Draw(next, InputTable(i + 1), scratch_);
+                if (next.disposal != 3)
+                    markVanishing();
                 rec.rect = {l, t, r - l + 1, b - t + 1};
                 rec.kind = 2;
             }

@@ -1,8 +1,6 @@
 // GIF bytes from anywhere: read, every image decoded, written back and read again. A small
 // animation whose images lie on the screen and name only colours of the global table is then
-// optimised at both levels: it shows the same frames as before, unless a frame restores the
-// screen under it over a transparent screen (written as a kept frame, which cannot make pixels
-// transparent again).
+// optimised at both levels: it shows the same frames as before.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -54,14 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (out.empty() || !PlainAnimation(*stream))
         return 0;
-    bool restores = false;
-    for (const auto& im : stream->images)
-        restores = restores || im->disposal == 3;
-    // The screen is transparent when the first image has a transparent index or the background
-    // index lies outside the global table.
-    const bool transparentScreen =
-        stream->images.front()->transparent >= 0 || stream->background >= stream->globalColormap->colors.size();
-    const bool sameFrames = !(restores && transparentScreen);
     const auto shown = giftest::RenderFrames(*stream);
     for (int32_t level : {1, 2}) {
         auto copy = ReadGifBytes(out.data(), out.size());
@@ -69,11 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<uint8_t> optimised;
         felbix_fuzz::Check(WriteGifBytes(*copy, optimised));
         auto reread = ReadGifBytes(optimised.data(), optimised.size());
-        felbix_fuzz::Check(reread != nullptr);
-        for (const auto& im : reread->images)
-            felbix_fuzz::Check(im->disposal <= 2);
-        if (sameFrames)
-            felbix_fuzz::Check(giftest::RenderFrames(*reread) == shown);
+        felbix_fuzz::Check(reread && giftest::RenderFrames(*reread) == shown);
     }
     return 0;
 }

@@ -364,10 +364,10 @@ std::shared_ptr<GifStream> SmallAnimation(bool transparentFirst, const std::vect
 
 }  // namespace
 
-// Frames are written kept (1) or cleared after display (2) only: a frame cleared on input is
-// cleared whenever the screen is transparent and another frame follows, even when the next one
-// covers all of it; over an opaque screen it is kept and the next frame draws what changed. A frame
-// restored on input is kept; over an opaque screen the frames shown stay the same.
+// A frame cleared on input is cleared whenever the screen is transparent and another frame
+// follows, even when the next one covers all of it; over an opaque screen it is kept and the next
+// frame draws what changed. A frame restored on input stays restored: kept, it could not give the
+// transparency under it back. Every case shows the same frames as its input.
 TEST(GifOptimizer, FramesAreWrittenKeptOrCleared)
 {
     struct Case {
@@ -375,24 +375,18 @@ TEST(GifOptimizer, FramesAreWrittenKeptOrCleared)
         bool transparent;
         std::vector<SmallImage> images;
         std::vector<uint8_t> written;
-        bool sameFrames;
     } cases[] = {
-        {"a cleared frame the next covers", true, {{0, {0, 1}, 2}, {0, {1, 0, 1, 1}, 1}}, {2, 1}, true},
-        {"a cleared frame that vanishes", true, {{0, {0, 1}, 2}, {3, {1}, 2}, {2, {0}, 2}}, {2, 2, 1}, true},
-        {"cleared over an opaque screen", false, {{0, {0, 1}, 2}, {3, {1}, 2}}, {1, 1}, true},
-        {"a restore over transparency", true, {{0, {0, 2, 2, 0}, 1}, {1, {1}, 3}, {3, {1}, 1}}, {1, 1, 1}, false},
-        {"two restores in a row", true, {{0, {2, 2, 2, 2}, 3}, {1, {0, 1}, 3}, {2, {0}, 1}}, {1, 1, 1}, false},
-        {"a cleared frame under a restore",
-         true,
-         {{0, {0, 0, 2, 2}, 2}, {0, {1, 1}, 3}, {2, {1}, 1}},
-         {2, 1, 1},
-         false},
-        {"opaque restores", false, {{0, {0, 1, 1, 0}, 1}, {1, {2}, 3}, {3, {2}, 1}}, {1, 1, 1}, true},
+        {"a cleared frame the next covers", true, {{0, {0, 1}, 2}, {0, {1, 0, 1, 1}, 1}}, {2, 1}},
+        {"a cleared frame that vanishes", true, {{0, {0, 1}, 2}, {3, {1}, 2}, {2, {0}, 2}}, {2, 2, 1}},
+        {"cleared over an opaque screen", false, {{0, {0, 1}, 2}, {3, {1}, 2}}, {1, 1}},
+        {"a restore over transparency", true, {{0, {0, 2, 2, 0}, 1}, {1, {1}, 3}, {3, {1}, 1}}, {1, 3, 1}},
+        {"two restores in a row", true, {{0, {2, 2, 2, 2}, 3}, {1, {0, 1}, 3}, {2, {0}, 1}}, {3, 3, 1}},
+        {"a cleared frame under a restore", true, {{0, {0, 0, 2, 2}, 2}, {0, {1, 1}, 3}, {2, {1}, 1}}, {2, 3, 1}},
+        {"opaque restores", false, {{0, {0, 1, 1, 0}, 1}, {1, {2}, 3}, {3, {2}, 1}}, {1, 3, 1}},
         {"an opaque cleared frame under a restore",
          false,
          {{0, {0, 0, 1, 1}, 2}, {0, {1, 1}, 3}, {2, {1}, 1}},
-         {1, 1, 1},
-         true},
+         {1, 3, 1}},
     };
     for (const Case& c : cases) {
         for (int32_t level : {1, 2}) {
@@ -408,9 +402,7 @@ TEST(GifOptimizer, FramesAreWrittenKeptOrCleared)
             for (const auto& im : written->images)
                 disposals.push_back(im->disposal);
             EXPECT_EQ(c.written, disposals);
-            if (c.sameFrames) {
-                EXPECT_EQ(RenderFrames(*expected), RenderFrames(*written));
-            }
+            EXPECT_EQ(RenderFrames(*expected), RenderFrames(*written));
         }
     }
 }
