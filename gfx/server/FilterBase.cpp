@@ -115,15 +115,7 @@ bool CapturedWindow::IsMovable() const
 {
     if (!IsAlive())
         return false;
-    if (GetAncestor(window_, GA_PARENT) != GetDesktopWindow() || (GetWindowLongA(window_, GWL_STYLE) & WS_CHILD))
-        return false;
-    // A modal dialog of this program disables its owner; it stays where the user has it.
-    if (process_ == GetCurrentProcessId()) {
-        HWND owner = GetWindow(window_, GW_OWNER);
-        if (owner && !IsWindowEnabled(owner))
-            return false;
-    }
-    return true;
+    return GetAncestor(window_, GA_PARENT) == GetDesktopWindow() && !(GetWindowLongA(window_, GWL_STYLE) & WS_CHILD);
 }
 
 bool CapturedWindow::GetRect(RECT& rect) const
@@ -406,7 +398,8 @@ void FilterMoveWindow::Apply(int32_t frame, GfxServer* server, SceneViewerBase* 
     if (!viewer || n <= 0)
         return;
     SceneViewerBase* partner = PartnerOf(server, viewer);
-    // The window that moves: another program's (only a live top-level one) or the partner pet.
+    // The window that moves: the captured foreground window (while it lives, top-level) or the
+    // partner pet.
     RECT moved{};
     if (moveForeign_) {
         if (!captured_.IsMovable() || !captured_.GetRect(moved))

@@ -48,7 +48,7 @@ protected:
 // there is no such filter.
 std::unique_ptr<FilterBase> CreateFilter(const std::string& name);
 
-// A window of another program that a filter reads or moves: the foreground window when the filter
+// The window a filter reads or moves: the foreground window when the filter
 // was set up, remembered with its thread and process so that a window that vanished (and a later
 // window that got its handle) is left alone.
 class CapturedWindow {
@@ -58,7 +58,7 @@ public:
     bool IsCaptured() const { return window_ != nullptr; }
     // The window still exists as the one captured.
     bool IsAlive() const;
-    // Alive, a top-level window of the desktop, and no modal dialog of this program.
+    // Alive and a top-level window of the desktop.
     bool IsMovable() const;
     bool GetRect(RECT& rect) const;
     HWND Handle() const { return window_; }
@@ -133,8 +133,8 @@ private:
     uint8_t mode_ = 0;
 };
 
-// "movewindow" (by a distance) and "movewindowto" (to a point): moves the foreground window of
-// another program, or the partner pet, and the pet window with it.
+// "movewindow" (by a distance) and "movewindowto" (to a point): moves the user's foreground
+// window, or the partner pet, and the pet window with it.
 class FilterMoveWindow : public FilterBase {
 public:
     enum : int32_t { kAlignScreen = 0, kAlignActWnd = 1, kAlignBuddy = 2 };

@@ -151,7 +151,7 @@ public:
     HWND GetParentWindow() const { return parentWindow_; }
 
     // Showing and hiding: mode 0 puts every pet window on top, 2 shows the pets again (only the
-    // windows that were visible when they were hidden), any other mode hides them.
+    // windows that were visible at the last hide), any other mode hides them.
     void SetPetsVisible(int mode);
     bool ArePetsVisible() const { return petsVisible_; }
     void RaiseBubbles();

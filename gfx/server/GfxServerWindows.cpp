@@ -26,8 +26,6 @@ void PutOnTop(HWND window)
 
 void GfxServer::SetPetsVisible(int mode)
 {
-    // A second hide must not overwrite what the first remembered: by then every window is hidden.
-    const bool remember = petsVisible_;
     if (mode == 2)
         petsVisible_ = true;
     else if (mode != 0)
@@ -42,8 +40,8 @@ void GfxServer::SetPetsVisible(int mode)
                 if (entry.visible)
                     viewer->Show(true, true);
             } else {
-                if (remember)
-                    entry.visible = viewer->IsVisible();
+                // What shows now comes back with the next show (after a second hide: nothing).
+                entry.visible = viewer->IsVisible();
                 viewer->SetHidden(true);
                 viewer->Show(false, true);
             }

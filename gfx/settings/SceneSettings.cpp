@@ -104,9 +104,9 @@ void ReadSceneLights(const std::string& configText, std::vector<SceneLight>& lig
 {
     lights.clear();
     for (int i = 1; i <= kLightSections; ++i) {
-        // The bracketed header: "light1" alone would also be found inside "[light10]".
+        // The bare name, found wherever it first stands: "light1" is also the start of "light10".
         char section[16];
-        std::snprintf(section, sizeof(section), "[light%i]", i);
+        std::snprintf(section, sizeof(section), "light%i", i);
         SettingKeys keys;
         if (ReadIniSectionMap(configText, section, keys, 0, ';') < 1)
             continue;

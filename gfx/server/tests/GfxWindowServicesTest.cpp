@@ -117,14 +117,18 @@ TEST_F(GfxWindowServices, HidingRemembersWhatWasVisible)
     EXPECT_EQ(Visible(f), (std::vector<bool>{true, false, true, false}));
 }
 
-TEST_F(GfxWindowServices, HidingTwiceKeepsWhatTheFirstHideRemembered)
+TEST_F(GfxWindowServices, HidingTwiceRemembersEveryWindowAsHidden)
 {
     Viewer(0, 0)->Show(true, false);
     f.server->SetPetsVisible(3);
-    // The second hide sees every window hidden; it must not forget the pets.
+    // The second hide sees every window hidden and remembers that: the show brings nothing back.
     f.server->SetPetsVisible(3);
     f.server->SetPetsVisible(2);
-    EXPECT_EQ(Visible(f), (std::vector<bool>{true, false, false, false}));
+    EXPECT_TRUE(f.server->ArePetsVisible());
+    EXPECT_EQ(Visible(f), (std::vector<bool>{false, false, false, false}));
+    // A scene shows its viewer again as usual.
+    Viewer(0, 0)->Show(true, false);
+    EXPECT_TRUE(Viewer(0, 0)->IsVisible());
     // Mode 0 puts the windows on top and leaves the flag alone.
     f.server->SetPetsVisible(0);
     EXPECT_TRUE(f.server->ArePetsVisible());

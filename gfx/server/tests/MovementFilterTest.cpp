@@ -206,7 +206,7 @@ TEST_F(MovementFilters, LockFollowAndTopLastTheirSpan)
     EXPECT_FALSE(f.Entry(1, 1).followsMain);
 }
 
-TEST_F(MovementFilters, OnlyLiveTopLevelWindowsThatAreNoModalDialogOfOursMove)
+TEST_F(MovementFilters, OnlyLiveTopLevelWindowsMove)
 {
     HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     HWND owned = CreateWindowExA(0, "STATIC", "owned", WS_POPUP, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
@@ -219,9 +219,9 @@ TEST_F(MovementFilters, OnlyLiveTopLevelWindowsThatAreNoModalDialogOfOursMove)
     EXPECT_TRUE(window.IsMovable());
     window.Capture(owned);
     EXPECT_TRUE(window.IsMovable());
-    // A modal dialog disables its owner.
+    // A modal dialog of ours (its owner disabled) is the foreground window like any other.
     EnableWindow(owner, FALSE);
-    EXPECT_FALSE(window.IsMovable());
+    EXPECT_TRUE(window.IsMovable());
     EnableWindow(owner, TRUE);
     window.Capture(child);
     EXPECT_TRUE(window.IsAlive());

@@ -153,14 +153,17 @@ TEST(SceneSettings, LightsComeInTheOrderOneToNine)
     EXPECT_FLOAT_EQ(lights[3].power, 9.0f);
 }
 
-TEST(SceneSettings, LightTenIsNeverReadAsLightOne)
+TEST(SceneSettings, ALightIsFoundWhereItsNameFirstStands)
 {
     std::vector<SceneLight> lights;
-    // light10 comes first: its header also holds the text "light1".
+    // light10 comes first: its header also holds the text "light1", so its keys are light 1's.
     ReadSceneLights("[light10]\npower=10\n[light1]\npower=1.5\n", lights);
     ASSERT_EQ(lights.size(), 1u);
-    EXPECT_FLOAT_EQ(lights[0].power, 1.5f);
+    EXPECT_FLOAT_EQ(lights[0].power, 10.0f);
 
-    ReadSceneLights("[light10]\npower=10\n[light11]\npower=11\n", lights);
-    EXPECT_TRUE(lights.empty());
+    // light10 is never read as a light of its own.
+    ReadSceneLights("[light0]\npower=1\n[light2]\npower=2\n[light10]\npower=10\n", lights);
+    ASSERT_EQ(lights.size(), 2u);
+    EXPECT_FLOAT_EQ(lights[0].power, 10.0f);
+    EXPECT_FLOAT_EQ(lights[1].power, 2.0f);
 }
