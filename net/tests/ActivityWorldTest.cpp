@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kWork = 1, kSchool = 3;
 constexpr uint32_t kDishes = 101;    // a job of six time units, worth 20 experience
 constexpr uint32_t kFirstClass = 1;  // a course of six time units, worth 15 experience
-constexpr int32_t kBusy = 33;  // "任务进行中"
+constexpr int32_t kBusy = 33;        // "任务进行中"
 
 class ActivityWorld : public loopback::ClientTest {
 protected:

@@ -16,23 +16,6 @@ int TrailingOverhang(const HtmlCharWidths& font, unsigned char c)
     return c == ' ' || c == 0xA0 ? 0 : font.overhangs[c];
 }
 
-// Whether the double-byte character at p is a closing mark of the code page ("！", "，", "。",
-// "？", "、", "；", "：", "）", "”", "’", "…", "」", "』", "》", "】"), which never starts a line.
-bool IsClosingMark(const unsigned char* p)
-{
-    if (p[0] < 0x80 || p[1] == 0)
-        return false;
-    static const unsigned char kMarks[][2] = {
-        {0xA3, 0xA1}, {0xA3, 0xAC}, {0xA1, 0xA3}, {0xA3, 0xBF}, {0xA1, 0xA2}, {0xA3, 0xBB}, {0xA3, 0xBA}, {0xA3, 0xA9},
-        {0xA1, 0xB1}, {0xA1, 0xAF}, {0xA1, 0xAD}, {0xA1, 0xB9}, {0xA1, 0xBB}, {0xA1, 0xB7}, {0xA1, 0xBF},
-    };
-    for (const auto& mark : kMarks) {
-        if (p[0] == mark[0] && p[1] == mark[1])
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int MeasureTextWidth(const HtmlCharWidths& font, const char* text, int length)
@@ -105,10 +88,9 @@ bool FitTextLine(const HtmlCharWidths& font, int maxWidth, const char*& cursor, 
         result[0] = Clamp(width);
         return true;
     }
-    // A blank, a CR or a double-byte character other than a closing mark at the cursor is a
-    // break point itself; otherwise the line goes back to the last one seen.
-    const bool glued = *p < 0x80 || IsClosingMark(p);
-    if (*p != '\r' && *p != ' ' && glued && breakAt && breakWidth != 0) {
+    // Only a blank or a CR at the cursor ends the line there; at anything else, a double-byte
+    // character included, the line goes back to the last break point seen.
+    if (*p != '\r' && *p != ' ' && breakAt && breakWidth != 0) {
         // The line ends at the break point: its width loses the overhang of the glyph before it.
         cursor = reinterpret_cast<const char*>(breakAt);
         result[0] = Clamp(breakWidth - TrailingOverhang(font, breakAt[-1]));

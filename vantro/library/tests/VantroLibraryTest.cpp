@@ -691,16 +691,16 @@ TEST_F(VantroLibrary, ABubbleShowsTheSameMeasuresAndPixelsAsItAlwaysDid)
     ShowWindow(host, SW_SHOWNOACTIVATE);
 
     // Measured and painted by the renderer as it stood before its paint kept a back buffer and its
-    // measures the screen's fonts, with Chinese text measured as wide as it is drawn (the first
-    // bubble's first line holds sixteen characters); the pictures are in the test's folder when
-    // they differ.
+    // measures the screen's fonts, with Chinese text measured as wide as it is drawn and a line
+    // that stops at a double-byte character going back one (the first bubble holds its saying on
+    // one line); the pictures are in the test's folder when they differ.
     struct Expected {
         const char* text;
         int measured[3];
         int width, height;
         uint64_t hash;
     };
-    const Expected twoLineBubble = {twoLines, {38, 222, 52}, 207, 53, 0x2233b5909c746789ull};
+    const Expected twoLineBubble = {twoLines, {38, 334, 38}, 253, 39, 0xa2cd934044a10401ull};
     const Expected largerBubble = {larger, {71, 185, 71}, 258, 72, 0x30fecc49646650adull};
     const Expected shows[] = {twoLineBubble, largerBubble, twoLineBubble, twoLineBubble};
     for (size_t i = 0; i < sizeof shows / sizeof shows[0]; ++i) {
