@@ -34,9 +34,6 @@ void PetStatusProgram::GetPetStatus(PetStatusFacts& facts)
         facts.healthMax = role->values[kLimits + kHealth];
         facts.staminaMax = role->values[kLimits + kStamina];
     }
-    // The species' name as the tables give it (Chinese), like the pet's other windows show it.
-    if (!Neighbours::World().GetModelTexts(facts.species, 0, &facts.speciesName, nullptr))
-        facts.speciesName.clear();
     facts.level = Neighbours::World().OwnAvatarLevel();
     Neighbours::World().Levels().GetLevelExpSpan(facts.experience, facts.expStillNeeded, facts.expSpan);
     PetInfo own;

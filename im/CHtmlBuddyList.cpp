@@ -65,25 +65,14 @@ LRESULT CHtmlBuddyList::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     const LRESULT result = Base::OnCreate(nullptr);
     if (result == -1)
         return result;
+    // Without a stored placement the window stays where the template made it.
     RegUtil::registry_binary<WINDOWPLACEMENT> stored(kPlacementValue, HKEY_LOCAL_MACHINE);
-    bool placed = false;
     if (stored.Exists()) {
         WINDOWPLACEMENT placement = stored.Read();
         if (placement.length == sizeof placement) {
             placement.showCmd = SW_HIDE;
-            placed = SetWindowPlacement(&placement) != FALSE;
+            SetWindowPlacement(&placement);
         }
-    }
-    if (!placed) {
-        // The first opening: beside the right edge of the work area, half-way down, away from the
-        // top-left corner and clear of the tray's corner.
-        RECT work{};
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-        RECT rc{};
-        GetWindowRect(&rc);
-        const int x = std::max<int>(work.left, work.right - (rc.right - rc.left) - 40);
-        const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - (rc.bottom - rc.top)) / 2);
-        SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     HWND page = PageHandle();
     element root = element::root_element(page);

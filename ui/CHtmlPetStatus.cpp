@@ -70,8 +70,7 @@ void CHtmlPetStatus::Refresh()
     htmlayout::dom::element levelType = root.find_by_attribute("id", L"leveltype");
     if (levelType.is_valid()) {
         ReplaceNumberInLeafTexts(levelType, "$level", pet.level);
-        ReplaceInLeafTexts(levelType, "$petype",
-                           pet.speciesName.empty() ? PetTypeName(pet.species) : pet.speciesName.c_str());
+        ReplaceInLeafTexts(levelType, "$petype", PetTypeName(pet.species));
     }
     const std::string status = PetStatusLine(pet.statusText);
     ReplaceInTextById(page, "petstat", "$petstatus", status.c_str());

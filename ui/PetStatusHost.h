@@ -6,8 +6,6 @@
 
 struct PetStatusFacts {
     int species = 0;  // 0 to 5
-    // The species' name in the model table (program code page); empty: the index's built-in name.
-    std::string speciesName;
     std::string nickname;
     int level = 0;  // of the own avatar; 0 without one
     int experience = 0;

@@ -243,45 +243,20 @@ void CHtmSelectPet::EnterGame()
         shell_.ShowMessage(m_hWnd, "请选择宠物", "提示", 0);
         return;
     }
-    // The IM sign-in holds this thread for up to five seconds: say so, and keep the line moving.
-    ShowWait("正在连接聊天服务器，请稍候");
-    const int state = LoginImForRole(shell_, role->roleId, [this](int pass) {
-        static const char* const kDots[] = {"", "…", "……", "………"};
-        ShowWait((std::string("正在连接聊天服务器，请稍候") + kDots[pass % 4]).c_str());
-    });
+    const int state = LoginImForRole(shell_, role->roleId);
     if (state != 0) {
-        ShowWait(nullptr);
         // The cause by name: the password, the server's certificate, the server out of reach.
         const std::u16string text = ImConnectFailureText(state);
         shell_.ShowMessageW(m_hWnd, text, u"提示");
         return;
     }
-    ShowWait("正在进入游戏，请稍候……");
     shell_.GameClient().SelectRole(role->roleId);
-}
-
-void CHtmSelectPet::ShowWait(const char* text)
-{
-    HWND page = GetPageWindow() ? GetPageWindow()->m_hWnd : nullptr;
-    if (!page)
-        return;
-    if (hint_.empty()) {
-        const std::u16string first = dom::element::root_element(page).find_by_attribute("id", W(u"hint")).text();
-        WideToAnsi(first.c_str(), hint_);
-    }
-    SetTextById(page, "hint", text ? text : hint_.c_str());
-    ::SetCursor(::LoadCursor(nullptr, text ? IDC_WAIT : IDC_ARROW));
-    // The wait runs on this thread: paint now, the message loop is not turning.
-    UpdateRootElement(page);
-    ::UpdateWindow(page);
 }
 
 void CHtmSelectPet::OnRoleSelected(int result)
 {
-    if (result != 0) {
-        ShowWait(nullptr);
+    if (result != 0)
         return;
-    }
     shell_.RemoveActor(0);
     shell_.RemoveAllNpcs();
     shell_.SwitchUser(shell_.GameClient().LoginName());
@@ -338,7 +313,7 @@ void CHtmSelectPet::OnFinalMessage(HWND window)
     DeleteOnFinalMessage(window);
 }
 
-int LoginImForRole(GameShell& shell, int roleId, const std::function<void(int)>& onWait)
+int LoginImForRole(GameShell& shell, int roleId)
 {
     std::string realm;
     int maxBuddyCnt = 0;
@@ -362,8 +337,6 @@ int LoginImForRole(GameShell& shell, int roleId, const std::function<void(int)>&
             shell.ReplaceImSession();
             return state;
         }
-        if (onWait)
-            onWait(pass);
         Sleep(100);
     }
     if (im->IsLoggedIn())

@@ -6,8 +6,6 @@
 // window back (a partner platform's start ends the program instead).
 #pragma once
 
-#include <functional>
-
 #include <windows.h>
 
 #include <list>
@@ -65,8 +63,6 @@ private:
     void OnRoleSelected(int result);
     void OnRowChosen(const std::string& id);
     void ShowSelectedRole();
-    // The hint line under the title tells what the window waits for; null restores the page's own.
-    void ShowWait(const char* text);
     const RoleRecord* RoleAt(int index) const;
     int RoleCount() const;
 
@@ -84,11 +80,9 @@ private:
     bool rolesLoaded_ = false;
     std::string logoutMode_;
     int selected_ = -1;
-    std::string hint_;
 };
 
 // Signs the process's IM session in for the role and waits (on this thread, up to 50 polls of
 // 100 ms) until it is logged in. 0 when it is, else the connection state; a failed session is
-// replaced by a fresh one so the next try starts clean. onWait, when given, runs before each
-// 100 ms pause with the pass number, so the caller can show that the wait goes on.
-int LoginImForRole(GameShell& shell, int roleId, const std::function<void(int)>& onWait = {});
+// replaced by a fresh one so the next try starts clean.
+int LoginImForRole(GameShell& shell, int roleId);

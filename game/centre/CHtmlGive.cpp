@@ -6,7 +6,6 @@
 #include "game/centre/GiftHost.h"
 #include "game/kit/GameWindowSupport.h"
 #include "net/ProtocolIds.h"
-#include "net/ResultCodes.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/PageHelpers.h"
 
@@ -87,31 +86,6 @@ void CHtmlGive::FillBuddyList()
     select.update();
 }
 
-std::string CHtmlGive::RefusalText(int result)
-{
-    // The server's reasons as the giver reads them.
-    static const struct {
-        int code;
-        const char* reason;
-    } kReasons[] = {
-        {1, "对方的背包放不下了。"},
-        {8, "赠送的内容不对。"},
-        {14, "和服务器的连接出了问题，请稍后再试。"},
-        {16, "钱不够。"},
-        {21, "对方还没有游戏帐号。"},
-        {25, "对方不在线。"},
-        {26, "不能送给自己，或者没有选择宠物。"},
-        {27, "道具不够，或者正穿在身上。"},
-        {51, "有的道具不可以赠送。"},
-    };
-    std::string text = "赠送失败！";
-    for (const auto& entry : kReasons) {
-        if (entry.code == result)
-            return text + entry.reason;
-    }
-    return text + ResultCodeText(result) + "（" + std::to_string(result) + "）";
-}
-
 void CHtmlGive::Send()
 {
     std::string account;
@@ -161,7 +135,7 @@ void CHtmlGive::OnGiveReply(int result)
         shell_.SetBoardInt("result", result);
     }
     if (result != 0) {
-        Tell(RefusalText(result).c_str());
+        Tell("赠送失败！");
         return;
     }
     ClearChosen();

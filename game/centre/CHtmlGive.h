@@ -37,8 +37,6 @@ private:
     void Send() override;
     void FillPage() override { FillBuddyList(); }
     void FillBuddyList();
-    // "赠送失败！" with the server's reason for a refused gift.
-    static std::string RefusalText(int result);
     void OnGiveReply(int result);
 
     GiftHost* gifts_;

@@ -1,7 +1,6 @@
 #include "game/centre/CHtmlTravel.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "foundation/core/TextConv.h"
 #include "game/kit/CenterOnOwner.h"
@@ -121,31 +120,13 @@ TravelFilter CHtmlTravel::ReadFilter() const
 
 void CHtmlTravel::SendTravel()
 {
-    if (shell_.GameClient().Travel(ReadFilter(), kMatches))
-        ShowStatus("正在寻找可以去旅游的人家……");
-    else
-        ShowStatus("现在连不上服务器，请稍后再试。");
+    shell_.GameClient().Travel(ReadFilter(), kMatches);
 }
 
-bool CHtmlTravel::OnProtocol(int replyId, int result)
+bool CHtmlTravel::OnProtocol(int replyId, int)
 {
-    if (replyId != kRepTravel)
-        return false;
-    const size_t found = result == 0 ? shell_.GameClient().TravelResults().size() : 0;
-    if (found > 0) {
-        char text[96];
-        std::snprintf(text, sizeof text, "找到 %u 户可以去旅游的人家。", static_cast<unsigned>(found));
-        ShowStatus(text);
-    } else {
-        ShowStatus("没有找到合适的人家，换个条件试试吧。");
-    }
-    return true;
-}
-
-void CHtmlTravel::ShowStatus(const char* text)
-{
-    if (HWND page = m_hWnd && ::IsWindow(m_hWnd) ? Page() : nullptr)
-        SetTextById(page, "status", text);
+    // The client keeps the matches; the form shows nothing of them.
+    return replyId == kRepTravel;
 }
 
 std::string CHtmlTravel::GetCityOptions(const std::string& province) const

@@ -63,7 +63,6 @@ private:
     LRESULT OnPageElement(UINT, WPARAM, LPARAM, BOOL&) { return 0; }
     HWND Page() const;
     std::string SelectValue(const char* id) const;
-    void ShowStatus(const char* text);
 
     GameShell& shell_;
 };

@@ -152,9 +152,6 @@ void CHtmlPkSpell::FillTable()
                                        TablePageText(entry.info->icon)));
         }
     }
-    // An empty page says so.
-    SetTextById(PageWindow(), "empty",
-                !cells.empty() ? "" : (page_ == kSkills ? "没有可以用的技能。" : "没有可以用的道具。"));
     std::string html;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i % kCellsPerRow == 0)

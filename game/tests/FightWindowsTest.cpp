@@ -397,9 +397,10 @@ TEST_F(FightWindowsTest, TheBarsCommandsAndAChoiceThroughThePicker)
         for (const char* button : {"cmd1", "cmd2", "cmd3"})
             EXPECT_EQ(AttributeOf(FirstById(bar->Page(), button), "class"), button == marked ? "cmd on" : "cmd")
                 << c.id << " " << button;
-        // No toys in the package: the page says so.
-        EXPECT_EQ(Text(picker->PageWindow(), "empty"), c.page == CHtmlPkSpell::kToys ? "没有可以用的道具。" : "")
-            << c.id;
+        // No toys in the package: the table stays empty and the page adds no words of its own.
+        std::string shown;
+        WideToAnsi(dom::element::root_element(picker->PageWindow()).text().c_str(), shown);
+        EXPECT_EQ(shown.find("没有可以用的"), std::string::npos) << c.id;
     }
     // A page turned without preselection offers nothing to use until a cell is chosen.
     EXPECT_EQ(picker->Selected(), 0);

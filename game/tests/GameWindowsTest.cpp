@@ -612,10 +612,10 @@ TEST_F(GameWindowsTest, PetSelectionSignsInToImAndSwitchesTheUser)
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(felbix_test::SaveScreen(rc, FELBIX_SHOT_DIR "/selectpet-window.png", &pixels));
 
-    // The IM sign-in waits on this thread; then the hint line says what the window waits for
-    // until the map server answers.
+    // The IM sign-in waits on this thread; the page says nothing of the wait, before or after it.
+    const std::string pageHint = Text(ById(page, "hint"));
     Click(page, ById(page, "OK"));
-    EXPECT_EQ(Text(ById(page, "hint")), "正在进入游戏，请稍候……");
+    EXPECT_EQ(Text(ById(page, "hint")), pageHint);
     ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
     ASSERT_NE(shell.ImSession(), nullptr);
     EXPECT_TRUE(shell.ImSession()->IsLoggedIn());

@@ -403,11 +403,12 @@ TEST_F(TradeWindowsTest, GiftsAreRefusedWithTheirText)
     EXPECT_EQ(Ids(give, "packagetable", "packageitem"), (std::vector<std::string>{"packageitem6205"}));
     EXPECT_EQ(Pieces(give.GiftRows()), (std::vector<std::string>{"6201x1"}));
 
-    // The server knows no such buddy: the gift fails and its list stays for another try.
+    // The server knows no such buddy: the gift fails with the one refusal text, whatever the
+    // server's code, and its list stays for another try.
     shell.boxes.clear();
     Send(give.m_hWnd, "give");
     ASSERT_TRUE(Until([&] { return !shell.boxes.empty(); }));
-    EXPECT_EQ(shell.boxes, (std::vector<std::string>{"赠送失败！对方还没有游戏帐号。"}));
+    EXPECT_EQ(shell.boxes, (std::vector<std::string>{"赠送失败！"}));
     EXPECT_EQ(shell.board["result"], "21");
     EXPECT_EQ(Pieces(give.GiftRows()), (std::vector<std::string>{"6201x1"}));
     EXPECT_FALSE(give.IsRefreshPending());

@@ -494,6 +494,7 @@ TEST_F(PetCentreFormsTest, EveryClickOnGoSendsATravelRequestAndCancelCloses)
     const HWND page = PageOf(travel);
     HELEMENT go = dom::element::root_element(page).find_first("button[name='ok']");
     ASSERT_NE(go, nullptr);
+    const std::u16string before = dom::element::root_element(page).text();
     Click(page, go);
     Click(page, go);
     ASSERT_TRUE(Until([&] { return replies.Count(kRepTravel) == 2; }));
@@ -501,7 +502,7 @@ TEST_F(PetCentreFormsTest, EveryClickOnGoSendsATravelRequestAndCancelCloses)
     EXPECT_TRUE(IsWindow(window)) << "sending leaves the form open";
     const size_t found = shell.client->TravelResults().size();
     EXPECT_GT(found, 0u);
-    EXPECT_EQ(Text(page, "status"), "找到 " + std::to_string(found) + " 户可以去旅游的人家。");
+    EXPECT_EQ(dom::element::root_element(page).text(), before) << "the form shows nothing of the answer";
     Shot(window, page, FELBIX_SHOT_DIR "/travel.png");
     Click(page, dom::element::root_element(page).find_first("button[name='cancel']"));
     ASSERT_TRUE(Until([&] { return !IsWindow(window); }));

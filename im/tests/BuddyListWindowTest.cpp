@@ -384,20 +384,19 @@ TEST_F(BuddyListWindowTest, ClosingKeepsThePlacementForTheNextOpening)
     EXPECT_EQ(Tree().size(), 4u) << "the reopened list is built again";
 }
 
-TEST_F(BuddyListWindowTest, FirstOpeningIsBesideTheRightEdgeNotInTheCorner)
+TEST_F(BuddyListWindowTest, FirstOpeningKeepsTheTemplatesPlace)
 {
-    // No stored placement (a value goes the same way whatever its type).
+    // No stored placement (a value goes the same way whatever its type): the list is not moved
+    // from where the window template made it, the screen's top-left corner.
     RegUtil::registry_string<std::string>("Software\\felbix\\main", HKEY_LOCAL_MACHINE).Remove();
     ASSERT_NE(list.Create(nullptr), nullptr);
     RECT work{}, rc{}, page{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     list.GetWindowRect(&rc);
     ::GetWindowRect(list.GetPageWindow()->m_hWnd, &page);
-    EXPECT_GT(rc.left, (work.left + work.right) / 2);
-    EXPECT_LE(rc.right, work.right);
-    EXPECT_GT(rc.top, work.top);
-    EXPECT_LE(rc.bottom, work.bottom);
-    EXPECT_TRUE(page.left > rc.left && page.right <= rc.right) << "the page went along";
+    EXPECT_LT(rc.left, (work.left + work.right) / 2);
+    EXPECT_LT(rc.top, (work.top + work.bottom) / 2);
+    EXPECT_TRUE(page.left > rc.left && page.right <= rc.right) << "the page is on its skin";
 }
 
 TEST_F(BuddyListWindowTest, Screenshot)

@@ -152,16 +152,14 @@ TEST_F(PetStatus, SecondRefreshUpdatesOnlyWhatHasNoPlaceholder)
     EXPECT_EQ(Text("percent"), "50%");
 }
 
-TEST_F(PetStatus, SpeciesIsTheTablesNameAndTheBuiltInOneOnlyWithoutIt)
+TEST_F(PetStatus, SpeciesIsThePanelsOwnNameOfTheIndex)
 {
     const struct {
         int species;
-        const char* tableName;
         std::string shown;
-    } cases[] = {{0, "小猫", std::string("Lv 7 小猫")}, {3, "", std::string("Lv 7 嘟贝")}, {9, "", "Lv 7 不存在"}};
+    } cases[] = {{0, "Lv 7 Tiboo"}, {1, "Lv 7 Tibee"}, {3, "Lv 7 嘟贝"}, {5, "Lv 7 牛妞"}, {9, "Lv 7 不存在"}};
     for (const auto& c : cases) {
         source.pet.species = c.species;
-        source.pet.speciesName = c.tableName;
         ASSERT_NE(panel.Create(nullptr), nullptr);
         EXPECT_EQ(Text("leveltype"), c.shown) << c.species;
         panel.DestroyWindow();
