@@ -175,23 +175,7 @@ void CHtmlLogin::FillSavedAccounts()
         first.set_state(STATE_CHECKED | STATE_CURRENT, 0, false);
         SetCaptionText(accounts.front());
     }
-    // The account the launcher started the program for comes before the last one used here, with
-    // the launcher's password when none is remembered for it.
-    const std::string launched = shell_.LaunchUser();
-    if (!launched.empty())
-        SetCaptionText(launched);
     ShowRememberedPassword();
-    std::string shownPassword;
-    GetValueTextById(Page(), "passwd", shownPassword);
-    const std::string launchPassword = shell_.LaunchPassword();
-    if (!launched.empty() && shownPassword.empty() && !launchPassword.empty()) {
-        dom::element field = ById(Page(), "passwd");
-        if (field.is_valid()) {
-            const std::u16string wide = Wide(launchPassword);
-            field.set_value(json::value(reinterpret_cast<const wchar_t*>(wide.c_str())));
-            field.update();
-        }
-    }
     username.update();
 }
 

@@ -283,9 +283,9 @@ TEST_F(GameWindowsTest, TypedLoginRemembersTheAccountAndHandsOverToPetSelection)
     EXPECT_TRUE(felbix_test::SaveScreen(rc, FELBIX_SHOT_DIR "/login-window.png", &pixels));
 }
 
-// The launcher's account (-usr) fills the field before the last account used here, with the
-// launcher's password (-pwd) when none is remembered for it; a remembered one stays.
-TEST_F(GameWindowsTest, TheLaunchersAccountFillsTheForm)
+// The typed login's form shows the last account used here with its remembered password; the
+// launcher's account and password (-usr, -pwd) serve only its own login type, not this form.
+TEST_F(GameWindowsTest, TheFormShowsTheLastAccountWhateverTheLauncherNames)
 {
     RecentAccounts(Places()).AddRecentAccount("older");
     AccountProfile(Places()).WriteAccountProfile("older", "older-pw");
@@ -293,13 +293,7 @@ TEST_F(GameWindowsTest, TheLaunchersAccountFillsTheForm)
     const struct {
         const char* user;
         const char* password;
-        const char* shownName;
-        const char* shownPassword;
-    } cases[] = {
-        {"", "", "older", "older-pw"},
-        {"launched", "launched-pw", "launched", "launched-pw"},
-        {"kept", "launched-pw", "kept", "kept-pw"},
-    };
+    } cases[] = {{"", ""}, {"launched", "launched-pw"}, {"kept", "launched-pw"}};
     for (const auto& c : cases) {
         shell.user = c.user;
         shell.password = c.password;
@@ -308,10 +302,10 @@ TEST_F(GameWindowsTest, TheLaunchersAccountFillsTheForm)
         HWND page = login->GetPageWindow()->m_hWnd;
         std::string name;
         GetValueTextById(page, "username", name);
-        EXPECT_EQ(name, c.shownName) << c.user;
+        EXPECT_EQ(name, "older") << c.user;
         std::string password;
         GetValueTextById(page, "passwd", password);
-        EXPECT_EQ(password, c.shownPassword) << c.user;
+        EXPECT_EQ(password, "older-pw") << c.user;
         login->DestroyWindow();
         Pump();
     }
@@ -321,7 +315,7 @@ TEST_F(GameWindowsTest, TheLaunchersAccountFillsTheForm)
 // there, End goes to the text's end and BackSpace takes a letter, with the list left closed.
 TEST_F(GameWindowsTest, TheAccountFieldEditsWhereItIsClicked)
 {
-    shell.user = "abcdefgh";
+    RecentAccounts(Places()).AddRecentAccount("abcdefgh");
     CHtmlLogin* login = CHtmlLogin::Open(shell, nullptr);
     ASSERT_NE(login, nullptr);
     HWND page = login->GetPageWindow()->m_hWnd;
