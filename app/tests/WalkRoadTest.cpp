@@ -161,22 +161,6 @@ std::vector<RECT> DrawnParts(const char* id)
     return parts;
 }
 
-// Under a window manager with managed windows one picture is not right every time: the clothes
-// shop's page now and then stays under its skin as the try-on mirror opens beside it. There it is
-// written down ("gated off"), not failed, until it is mended; everywhere else, and on a bare
-// display always, it fails.
-bool StrictAt(const std::string& shotName)
-{
-    const char* tag = std::getenv("FELBIX_SHOT_TAG");
-    if (!tag || std::string(tag) != "openbox")
-        return true;
-    const auto endsWith = [&](const char* tail) {
-        const std::string t(tail);
-        return shotName.size() >= t.size() && shotName.compare(shotName.size() - t.size(), t.size(), t) == 0;
-    };
-    return !endsWith("-toggery");
-}
-
 // How many ticks the walk looks for the pet on the desktop after a window of the desktop closed.
 constexpr int kPetLooks = 100;
 
@@ -194,7 +178,6 @@ void CheckDrawn(walk::Walk& walk, const std::string& what, const RECT& part)
                                 std::to_string(int(looks.detail * 1000)) + " per mille";
     std::printf("%s: %s %s\n", walk.ShotName().c_str(), what.c_str(), figures.c_str());
     walk.Check(looks.colours >= kDrawnColours && looks.commonest <= kDrawnCommonest && looks.detail >= kDrawnDetail,
-               StrictAt(walk.ShotName()),
                walk.ShotName() + ": " + what + " " + walk::Describe(part) + " is not drawn (" + figures + ")");
 }
 
@@ -227,7 +210,7 @@ void AddShown(walk::Walk& walk, const Window& w, std::shared_ptr<walk::Shot> own
         }
         if (!settled && *seen < 30)
             return false;
-        walk.Check(skin.left >= 0 && skin.top >= 0 && skin.right <= shot.width && skin.bottom <= shot.height, true,
+        walk.Check(skin.left >= 0 && skin.top >= 0 && skin.right <= shot.width && skin.bottom <= shot.height,
                    walk.ShotName() + ": the window " + walk::Describe(skin) + " is not inside the screen");
         CheckDrawn(walk, "the page", DrawnParts(w.id).front());
         if (w.ownerId) {
@@ -237,9 +220,9 @@ void AddShown(walk::Walk& walk, const Window& w, std::shared_ptr<walk::Shot> own
                 if (!IntersectRect(&overlap, &part, &skin))
                     continue;
                 const double same = walk::SameShare(*ownerShot, shot, overlap);
-                walk.Check(same < 0.5, true,
-                           walk.ShotName() + ": the window is not above its owner: " + std::to_string(int(same * 100)) +
-                               "% of " + walk::Describe(overlap) + " still shows the owner");
+                walk.Check(same < 0.5, walk.ShotName() +
+                                           ": the window is not above its owner: " + std::to_string(int(same * 100)) +
+                                           "% of " + walk::Describe(overlap) + " still shows the owner");
             }
         }
         return true;
@@ -287,12 +270,11 @@ void Visit(walk::Walk& walk, const Window& w, std::function<void()> open, std::f
                 CheckDrawn(walk, "the owner's part", part);
             if (HWND page = PageWith(last.ownerId)) {
                 const double same = walk::SameShare(*ownerShot, walk.Last(), RectOf(page));
-                walk.Check(same >= 0.9, true,
-                           walk.ShotName() + ": the owner's page changed: only " + std::to_string(int(same * 100)) +
-                               "% as before");
+                walk.Check(same >= 0.9, walk.ShotName() + ": the owner's page changed: only " +
+                                            std::to_string(int(same * 100)) + "% as before");
             }
         } else {
-            walk.Check(road::OwnPetShows(), StrictAt(walk.ShotName()), walk.ShotName() + ": the pet left the desktop");
+            walk.Check(road::OwnPetShows(), walk.ShotName() + ": the pet left the desktop");
         }
         return true;
     });
@@ -718,8 +700,6 @@ TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
     EXPECT_EQ(road::LiveWindowsOfThisThread(), "");
     for (const std::string& failure : walk.Failures())
         ADD_FAILURE() << failure;
-    for (const std::string& gated : walk.Gated())
-        std::printf("gated off: %s\n", gated.c_str());
 }
 
 }  // namespace
