@@ -194,9 +194,11 @@ bool CHtmPetCentre::OpenShop(int shopType)
     }
     shop.SetShopType(shopType);
     AlignToParentCorner(shop.m_hWnd);
-    shop.OpenShop(shopType);
-    // The centre keeps the activation: the town stays in front of the user's other windows.
+    // The centre keeps the activation: the town stays in front of the user's other windows. Shown
+    // before the shop opens: the clothes shop's try-on mirror, which the shop owns, then comes up
+    // after its owner, and a window manager stacks it over the shop and the town.
     shop.ShowWindow(SW_SHOWNOACTIVATE);
+    shop.OpenShop(shopType);
     return true;
 }
 
@@ -210,9 +212,10 @@ bool CHtmPetCentre::OpenPackage(int category)
             return true;
         }
     }
-    package.SelectTab(category, 0);
     AlignToParentCorner(package.m_hWnd);
+    // Shown before its tab is chosen, for the wardrobe's mirror as for the clothes shop's.
     package.ShowWindow(SW_SHOWNOACTIVATE);
+    package.SelectTab(category, 0);
     return true;
 }
 

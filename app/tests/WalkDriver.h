@@ -219,21 +219,14 @@ public:
     const std::string& ShotName() const { return shotName_; }
 
     void Fail(const std::string& what) { failures_.push_back(what); }
-    // A check that fails for a reason someone else is mending: written down, not failed.
-    void Gate(const std::string& what) { gated_.push_back(what); }
-    // Records the failure, or only notes it while the gate is off.
-    void Check(bool holds, bool gateOn, const std::string& what)
+    // Records the failure unless the check holds.
+    void Check(bool holds, const std::string& what)
     {
-        if (holds)
-            return;
-        if (gateOn)
+        if (!holds)
             Fail(what);
-        else
-            Gate(what);
     }
 
     const std::vector<std::string>& Failures() const { return failures_; }
-    const std::vector<std::string>& Gated() const { return gated_; }
     bool Finished() const { return done_ && at_ >= steps_.size(); }
     std::string StepName() const { return at_ < steps_.size() ? steps_[at_].first : "the end"; }
 
@@ -255,7 +248,7 @@ private:
     int shots_ = 0;
     Shot shot_, before_;
     std::string shotName_;
-    std::vector<std::string> failures_, gated_;
+    std::vector<std::string> failures_;
 };
 
 }  // namespace walk

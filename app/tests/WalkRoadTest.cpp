@@ -11,10 +11,17 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/PageBehaviorProgram.h"
 #include "app/tests/WalkDriver.h"
+#include "data/ZipBuilder.h"
+#include "foundation/data/ArchiveZip.h"
+#include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
+#include "foundation/sys/SysFiles.h"
 #include "foundation/sys/SysUtil.h"
 #include "game/CHtmPetCentre.h"
 #include "outside/atlwtl/CAppModule.h"
@@ -154,22 +161,8 @@ std::vector<RECT> DrawnParts(const char* id)
     return parts;
 }
 
-// Under a window manager with managed windows two pictures are not right every time: the
-// clothes shop's page now and then stays under its skin as the try-on mirror opens beside it, and
-// the pet is now and then not on the screen just after the photo window closed. There they are
-// written down ("gated off"), not failed, until they are mended; everywhere else, and on a bare
-// display always, they fail.
-bool StrictAt(const std::string& shotName)
-{
-    const char* tag = std::getenv("FELBIX_SHOT_TAG");
-    if (!tag || std::string(tag) != "openbox")
-        return true;
-    const auto endsWith = [&](const char* tail) {
-        const std::string t(tail);
-        return shotName.size() >= t.size() && shotName.compare(shotName.size() - t.size(), t.size(), t) == 0;
-    };
-    return !endsWith("-toggery") && !endsWith("-photo-closed");
-}
+// How many ticks the walk looks for the pet on the desktop after a window of the desktop closed.
+constexpr int kPetLooks = 100;
 
 bool LooksDrawn(const walk::Shot& shot, const RECT& part)
 {
@@ -185,7 +178,6 @@ void CheckDrawn(walk::Walk& walk, const std::string& what, const RECT& part)
                                 std::to_string(int(looks.detail * 1000)) + " per mille";
     std::printf("%s: %s %s\n", walk.ShotName().c_str(), what.c_str(), figures.c_str());
     walk.Check(looks.colours >= kDrawnColours && looks.commonest <= kDrawnCommonest && looks.detail >= kDrawnDetail,
-               StrictAt(walk.ShotName()),
                walk.ShotName() + ": " + what + " " + walk::Describe(part) + " is not drawn (" + figures + ")");
 }
 
@@ -218,7 +210,7 @@ void AddShown(walk::Walk& walk, const Window& w, std::shared_ptr<walk::Shot> own
         }
         if (!settled && *seen < 30)
             return false;
-        walk.Check(skin.left >= 0 && skin.top >= 0 && skin.right <= shot.width && skin.bottom <= shot.height, true,
+        walk.Check(skin.left >= 0 && skin.top >= 0 && skin.right <= shot.width && skin.bottom <= shot.height,
                    walk.ShotName() + ": the window " + walk::Describe(skin) + " is not inside the screen");
         CheckDrawn(walk, "the page", DrawnParts(w.id).front());
         if (w.ownerId) {
@@ -228,9 +220,9 @@ void AddShown(walk::Walk& walk, const Window& w, std::shared_ptr<walk::Shot> own
                 if (!IntersectRect(&overlap, &part, &skin))
                     continue;
                 const double same = walk::SameShare(*ownerShot, shot, overlap);
-                walk.Check(same < 0.5, true,
-                           walk.ShotName() + ": the window is not above its owner: " + std::to_string(int(same * 100)) +
-                               "% of " + walk::Describe(overlap) + " still shows the owner");
+                walk.Check(same < 0.5, walk.ShotName() +
+                                           ": the window is not above its owner: " + std::to_string(int(same * 100)) +
+                                           "% of " + walk::Describe(overlap) + " still shows the owner");
             }
         }
         return true;
@@ -262,9 +254,15 @@ void Visit(walk::Walk& walk, const Window& w, std::function<void()> open, std::f
             walk::PostClick(SkinOf(page), CloseButtonOf(last.pageFile));
     });
     auto gone = std::make_shared<int>(0);
-    walk.Add(last.name + ": closed", [&walk, last, ownerShot, gone] {
+    auto petLooked = std::make_shared<int>(0);
+    walk.Add(last.name + ": closed", [&walk, last, ownerShot, gone, petLooked] {
         *gone = PageWith(last.id) ? 0 : *gone + 1;
         if (*gone < 4)
+            return false;
+        // Each new move of the pet starts from an empty picture that its next frame fills, and
+        // meanwhile the pet's window shows the frame before: on a busy program that frame can be
+        // some ticks away, so a picture not yet drawn is looked at again for a while.
+        if (!last.ownerId && !road::OwnPetShows() && ++*petLooked < kPetLooks)
             return false;
         walk.Shoot(last.name + "-closed");
         if (last.ownerId) {
@@ -272,12 +270,11 @@ void Visit(walk::Walk& walk, const Window& w, std::function<void()> open, std::f
                 CheckDrawn(walk, "the owner's part", part);
             if (HWND page = PageWith(last.ownerId)) {
                 const double same = walk::SameShare(*ownerShot, walk.Last(), RectOf(page));
-                walk.Check(same >= 0.9, true,
-                           walk.ShotName() + ": the owner's page changed: only " + std::to_string(int(same * 100)) +
-                               "% as before");
+                walk.Check(same >= 0.9, walk.ShotName() + ": the owner's page changed: only " +
+                                            std::to_string(int(same * 100)) + "% as before");
             }
         } else {
-            walk.Check(road::OwnPetShows(), StrictAt(walk.ShotName()), walk.ShotName() + ": the pet left the desktop");
+            walk.Check(road::OwnPetShows(), walk.ShotName() + ": the pet left the desktop");
         }
         return true;
     });
@@ -553,6 +550,93 @@ namespace {
 // What the program's entry point links before it runs the client: the page behaviours and the
 // shell behind them, the module's loops. Kept
 // until the process ends, as the program keeps them: the program's own objects made later go first.
+// The web site's addresses where the program reads them: "[weburl]" and "[url]" of "config.txt"
+// in the data folder's "config.zip", which name the port scripts/run serves its site on. For the
+// run they name the port of the walk's own world; the sample archive waits beside ("*.sample",
+// which the data folder's index leaves out) and goes back afterwards. An archive in place that
+// names no sample address is one a run left that ended before putting the sample back.
+class WebSiteConfig {
+public:
+    explicit WebSiteConfig(int webPort)
+        : archive_(road::ProgramFolder() + "data\\config.zip"), sample_(archive_ + ".sample")
+    {
+        std::vector<Entry> entries;
+        if (!Read(archive_, entries))
+            return;
+        if (NamePort(entries, 0) == 0) {
+            if (!Read(sample_, entries))
+                return;
+        } else if (!CopyFileA(archive_.c_str(), sample_.c_str(), FALSE)) {
+            return;
+        }
+        addresses_ = NamePort(entries, webPort);
+        ZipBuilder out;
+        for (const Entry& e : entries)
+            out.Add(e.name, e.data, ZipBuilder::kDeflated, e.encrypted ? DataMgrServer::kDefaultArchivePassword : "");
+        written_ = out.Save(NativeFilePath(archive_));
+    }
+    ~WebSiteConfig()
+    {
+        if (GetFileAttributesA(sample_.c_str()) != INVALID_FILE_ATTRIBUTES)
+            MoveFileExA(sample_.c_str(), archive_.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    WebSiteConfig(const WebSiteConfig&) = delete;
+    WebSiteConfig& operator=(const WebSiteConfig&) = delete;
+
+    // How many of the site's addresses name the world's port; 0 when the archive was not written.
+    int Addresses() const { return written_ ? addresses_ : 0; }
+
+private:
+    struct Entry {
+        std::string name;
+        std::string data;
+        bool encrypted = false;
+    };
+
+    static bool Read(const std::string& path, std::vector<Entry>& entries)
+    {
+        entries.clear();
+        ArchiveZip in;
+        if (!in.Open(path.c_str(), true, 0))
+            return false;
+        std::vector<ZipEntryInfo> infos;
+        for (bool more = in.FirstEntry(); more; more = in.NextEntry()) {
+            infos.emplace_back();
+            in.GetEntryInfo(&infos.back());
+        }
+        for (const ZipEntryInfo& info : infos) {
+            Entry e{info.name, std::string(info.uncompressedSize, '\0'), (info.flag & 1) != 0};
+            if (!in.OpenEntry(info.name, DataMgrServer::kDefaultArchivePassword) ||
+                (!e.data.empty() && !in.Read(&e.data[0], int(e.data.size()))))
+                return false;
+            entries.push_back(std::move(e));
+        }
+        return !entries.empty();
+    }
+
+    // The sample site's addresses in "config.txt", moved to the port (0: only counted).
+    static int NamePort(std::vector<Entry>& entries, int port)
+    {
+        const std::string sample = "//127.0.0.1:18480/", own = "//127.0.0.1:" + std::to_string(port) + "/";
+        int count = 0;
+        for (Entry& e : entries) {
+            if (e.name != "config.txt")
+                continue;
+            for (size_t at = e.data.find(sample); at != std::string::npos; at = e.data.find(sample, at + 1)) {
+                if (port != 0)
+                    e.data.replace(at, sample.size(), own);
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    std::string archive_;
+    std::string sample_;
+    int addresses_ = 0;
+    bool written_ = false;
+};
+
 void LinkAsTheProgramDoes()
 {
     static PageBehaviorProgram behaviors;
@@ -570,11 +654,14 @@ TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
     const int imPort = ProsodyPort(FELBIX_WALK_PROSODY_DIR);
     ASSERT_NE(accountPort, 0);
     ASSERT_NE(imPort, 0);
-    // The sample data's web addresses name this port: a server of another run holding it would
-    // answer the ranking and club pages instead of this world.
-    ASSERT_EQ(FixturePort(world.c_str(), "world-web"), 18480)
-        << "port 18480 is taken by another program: stop it (a scripts/run still running?)";
+    const int webPort = FixturePort(world.c_str(), "world-web");
+    ASSERT_NE(webPort, 0);
     road::ServerConfig config(accountPort, imPort);
+    // The ranking and the club pages come from this world's site, not from one that another run
+    // serves on the sample port.
+    WebSiteConfig site(webPort);
+    ASSERT_GT(site.Addresses(), 0)
+        << "the sample data's config.zip could not be written or names no address of the site";
     road::KeptFile recentAccounts(GetSpecialFolder(kFolderAppData) + "felbix\\accounts.dat");
     LinkAsTheProgramDoes();
 
@@ -613,8 +700,6 @@ TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
     EXPECT_EQ(road::LiveWindowsOfThisThread(), "");
     for (const std::string& failure : walk.Failures())
         ADD_FAILURE() << failure;
-    for (const std::string& gated : walk.Gated())
-        std::printf("gated off: %s\n", gated.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // lets them.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,7 @@
 #include "game/centre/CHtmlUrl.h"
 #include "game/kit/ActivityKinds.h"
 #include "game/kit/PackageHost.h"
+#include "game/kit/PaperDollHost.h"
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "im/im_manager_t.h"
@@ -86,6 +88,14 @@ public:
     void ShowGains(int, const std::string&) override {}
     uint32_t Now() override { return 0; }
     std::string TipText(const char*) override { return std::string(); }
+};
+
+// The paper dolls' source of a program without the pet's previews: the windows with a doll (the
+// mirror) still make its window over their page.
+class NoDolls : public PaperDollHost {
+public:
+    bool FindSpecies(int, SpeciesPreview&) override { return false; }
+    AvatarPreview* CreatePreview(const PetInfo&, const std::string&, const std::string&) override { return nullptr; }
 };
 
 bool Live(HWND window)
@@ -183,12 +193,14 @@ protected:
     GameShellFake shell;
     CommandLog commands;
     QuietActivities activities;
+    NoDolls dolls;
     // The movie's commands go to the package source; the activity windows take their host.
     GameHosts Hosts()
     {
         GameHosts hosts;
         hosts.packages = &commands;
         hosts.activities = &activities;
+        hosts.dolls = &dolls;
         return hosts;
     }
     std::unique_ptr<GameWindowsProgram> program = std::make_unique<GameWindowsProgram>(shell, Hosts());
@@ -197,7 +209,9 @@ protected:
 
 // The windows of the buildings come above the town's movie, page and skin, in every mode of the
 // windows (the test also runs under a window manager with managed windows), and the movie stays
-// drawn beside them. Screenshots of each over the centre land in the build folder.
+// drawn beside them; the mirror, which covers the movie's corner, comes up beside the clothes
+// shop and the package's wardrobe, over the town too. Screenshots of each over the centre land in the build
+// folder.
 TEST_F(PetCentreTest, TheBuildingsWindowsShowOverTheTown)
 {
     const char* tag = std::getenv("FELBIX_SHOT_TAG");
@@ -213,7 +227,12 @@ TEST_F(PetCentreTest, TheBuildingsWindowsShowOverTheTown)
     const struct {
         const char* page;
         std::function<std::pair<HWND, HWND>()> windows;  // skin and page
-    } cases[] = {{"grocery", of(w.Shop())}, {"wishpool", of(w.WishPool())}, {"collection", of(w.Collection())}};
+        std::function<std::pair<HWND, HWND>()> beside;   // the window it opens beside itself
+    } cases[] = {{"grocery", of(w.Shop()), nullptr},
+                 {"toggery", of(w.Shop()), of(w.Mirror())},
+                 {"yigui", of(w.Package()), of(w.Mirror())},
+                 {"wishpool", of(w.WishPool()), nullptr},
+                 {"collection", of(w.Collection()), nullptr}};
     // Each over a centre of its own: the first window the centre shows.
     for (const auto& c : cases) {
         ASSERT_TRUE(Centre().OpenPage(c.page)) << c.page;
@@ -229,9 +248,24 @@ TEST_F(PetCentreTest, TheBuildingsWindowsShowOverTheTown)
         EXPECT_TRUE(
             felbix_test::WaitUntil([&] { return ui_test::ScreenShowsPage(skin, page, shot + "-page.png"); }, Pump))
             << c.page;
-        EXPECT_TRUE(felbix_test::WaitUntil(
-            [&] { return ui_test::ScreenShowsOwnPixels(movie, movieCorner, shot + "-movie.png"); }, Pump))
-            << c.page << ": the movie beside the window";
+        // On a bare display the town's movie still covers what of the mirror lies over it.
+        if (c.beside && mode == "managed") {
+            const auto [besideSkin, besidePage] = c.beside();
+            ASSERT_TRUE(Shown(besideSkin) && Shown(besidePage)) << c.page << ": the window beside";
+            // Its page below the pet's preview, which stands over the page's upper part.
+            RECT p{}, preview{};
+            GetWindowRect(besidePage, &p);
+            GetWindowRect(w.Mirror().Preview(), &preview);
+            const RECT below{p.left + 8, std::max(p.top, preview.bottom) + 8, p.right - 8, p.bottom - 8};
+            ASSERT_GT(below.bottom - below.top, 16) << c.page << ": the page below the preview";
+            EXPECT_TRUE(felbix_test::WaitUntil(
+                [&] { return ui_test::ScreenShowsOwnPixels(besidePage, below, shot + "-beside.png"); }, Pump))
+                << c.page << ": the window beside";
+        } else if (!c.beside) {
+            EXPECT_TRUE(felbix_test::WaitUntil(
+                [&] { return ui_test::ScreenShowsOwnPixels(movie, movieCorner, shot + "-movie.png"); }, Pump))
+                << c.page << ": the movie beside the window";
+        }
         RECT centre{};
         GetWindowRect(Centre().m_hWnd, &centre);
         std::vector<uint32_t> shown;
