@@ -82,25 +82,7 @@ void RunTheWalk(walk::Walk& walk, const char* prosodyDir)
     LinkAsTheProgramDoes();
 
     road::Road driver;
-    driver.onArrived = [&] { walk.Begin(); };
-    // The walk's last step quits the program; only a walk that stopped short ends it from here.
-    walk.onDone = [&] {
-        if (walk.StepName() != "the end")
-            driver.Finish();
-    };
-    DWORD quitAt = 0;
-    road::RunDriven("-usr demo -pwd demo123 -clientType 1 -run", 100, [&] {
-        driver.Tick();
-        walk.Tick();
-        if (walk.StepName() != "the end" || driver.step != road::Road::kDone)
-            return;
-        if (quitAt == 0) {
-            quitAt = GetTickCount();
-        } else if (GetTickCount() - quitAt > 30000 && driver.failure.empty()) {
-            driver.failure = "the program did not end after the user quit";
-            driver.Finish();
-        }
-    });
+    town::DriveTheWalk(walk, driver);
     EXPECT_EQ(driver.failure, "");
     EXPECT_EQ(walk.StepName(), "the end") << "the walk stopped short";
     for (const std::string& failure : walk.Failures())

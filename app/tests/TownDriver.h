@@ -70,19 +70,29 @@ inline HWND TownMovie()
     return find.found;
 }
 
+// The middle of the town's building of that label, in the movie's own coordinates.
+inline bool BuildingAt(const char* label, POINT& at)
+{
+    FrameSequence town;
+    if (!FrameSequence::Parse(ArchiveText("ui.zip", CHtmPetCentre::kMovie), town))
+        return false;
+    for (const FrameSequence::Area& area : town.areas)
+        if (area.label == label) {
+            at = POINT{area.x + area.width / 2, area.y + area.height / 2};
+            return true;
+        }
+    return false;
+}
+
 // Clicks the middle of the town's building of that label; false while the movie is not there.
 inline bool ClickBuilding(const char* label)
 {
     HWND movie = TownMovie();
-    FrameSequence town;
-    if (!movie || !FrameSequence::Parse(ArchiveText("ui.zip", CHtmPetCentre::kMovie), town))
+    POINT at{};
+    if (!movie || !BuildingAt(label, at))
         return false;
-    for (const FrameSequence::Area& area : town.areas)
-        if (area.label == label) {
-            walk::PostClick(movie, POINT{area.x + area.width / 2, area.y + area.height / 2});
-            return true;
-        }
-    return false;
+    walk::PostClick(movie, at);
+    return true;
 }
 
 // The first element below e whose id is a number: an activity list's first start button.
@@ -196,6 +206,31 @@ inline void Quit(walk::Walk& walk)
         walk.Shoot("exit-box");
         walk::PostClick(box, FindOnPage(box, "OK"));
         return true;
+    });
+}
+
+// Runs the program from the launcher's command line for the walk. The walk's last step quits it
+// as the user does; only a walk that stopped short ends it from here. What went wrong on the way
+// is the driver's failure.
+inline void DriveTheWalk(walk::Walk& walk, road::Road& driver)
+{
+    driver.onArrived = [&] { walk.Begin(); };
+    walk.onDone = [&] {
+        if (walk.StepName() != "the end")
+            driver.Finish();
+    };
+    DWORD quitAt = 0;
+    road::RunDriven("-usr demo -pwd demo123 -clientType 1 -run", 100, [&] {
+        driver.Tick();
+        walk.Tick();
+        if (walk.StepName() != "the end" || driver.step != road::Road::kDone)
+            return;
+        if (quitAt == 0) {
+            quitAt = GetTickCount();
+        } else if (GetTickCount() - quitAt > 30000 && driver.failure.empty()) {
+            driver.failure = "the program did not end after the user quit";
+            driver.Finish();
+        }
     });
 }
 

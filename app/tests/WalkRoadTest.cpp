@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/PageBehaviorProgram.h"
+#include "app/tests/TownDriver.h"
 #include "app/tests/WalkDriver.h"
 #include "data/ZipBuilder.h"
 #include "foundation/data/ArchiveZip.h"
@@ -40,6 +41,10 @@ namespace {
 
 using road::FindOnPage;
 using road::PageWith;
+using town::ArchiveText;
+using town::BuildingAt;
+using town::RectOf;
+using town::TownMovie;
 
 // How much of a page must show for it to count as drawn: an empty panel is a few colours, or a
 // gradient without detail.
@@ -52,68 +57,12 @@ HWND SkinOf(HWND page)
     return page ? GetWindow(page, GW_OWNER) : nullptr;
 }
 
-RECT RectOf(HWND window)
-{
-    RECT r{};
-    if (window)
-        GetWindowRect(window, &r);
-    return r;
-}
-
-std::string ArchiveText(const char* archive, const char* entry)
-{
-    int size = 0;
-    unsigned char* bytes = ReadArchiveEntry(archive, entry, &size);
-    std::string text(bytes ? reinterpret_cast<char*>(bytes) : "", bytes ? size_t(size) : 0);
-    delete[] bytes;
-    return text;
-}
-
 // The middle of the page's close button on its skin window.
 POINT CloseButtonOf(const char* pageFile)
 {
     PageSkin skin;
     skin.Parse(ArchiveText("ui.zip", pageFile));
     return POINT{skin.closeButton.x + skin.closeButton.width / 2, skin.closeButton.y + skin.closeButton.height / 2};
-}
-
-// The town's movie window: the centre's skin owns it, and it has the movie's size.
-struct MovieFind {
-    HWND skin;
-    HWND found = nullptr;
-};
-BOOL CALLBACK FindMovie(HWND w, LPARAM data)
-{
-    auto* find = reinterpret_cast<MovieFind*>(data);
-    const RECT r = RectOf(w);
-    if (GetWindow(w, GW_OWNER) == find->skin && r.right - r.left == CHtmPetCentre::kMovieWidth &&
-        r.bottom - r.top == CHtmPetCentre::kMovieHeight) {
-        find->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-HWND TownMovie()
-{
-    MovieFind find{SkinOf(PageWith("gowish"))};
-    if (!find.skin)
-        return nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), &FindMovie, reinterpret_cast<LPARAM>(&find));
-    return find.found;
-}
-
-// The middle of the town's building of that label, in the movie's own coordinates.
-bool BuildingAt(const char* label, POINT& at)
-{
-    FrameSequence town;
-    if (!FrameSequence::Parse(ArchiveText("ui.zip", CHtmPetCentre::kMovie), town))
-        return false;
-    for (const FrameSequence::Area& area : town.areas)
-        if (area.label == label) {
-            at = POINT{area.x + area.width / 2, area.y + area.height / 2};
-            return true;
-        }
-    return false;
 }
 
 HWND MainWindow()
@@ -670,27 +619,8 @@ TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
     walk::PlanTheWalk(walk);
 
     road::Road driver;
-    driver.onArrived = [&] { walk.Begin(); };
-    // The walk's last step quits the program as the user does; only a walk that stopped short
-    // ends it from here.
-    walk.onDone = [&] {
-        if (walk.StepName() != "the end")
-            driver.Finish();
-    };
     const DWORD start = GetTickCount();
-    DWORD quitAt = 0;
-    road::RunDriven("-usr demo -pwd demo123 -clientType 1 -run", 100, [&] {
-        driver.Tick();
-        walk.Tick();
-        if (walk.StepName() != "the end" || driver.step != road::Road::kDone)
-            return;
-        if (quitAt == 0) {
-            quitAt = GetTickCount();
-        } else if (GetTickCount() - quitAt > 30000 && driver.failure.empty()) {
-            driver.failure = "the program did not end after the user quit";
-            driver.Finish();
-        }
-    });
+    town::DriveTheWalk(walk, driver);
     std::printf("the walk took %.1f s\n", (GetTickCount() - start) / 1000.0);
 
     EXPECT_EQ(driver.failure, "");
