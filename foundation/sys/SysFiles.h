@@ -33,6 +33,7 @@ struct SysDirItem {
     uint32_t attributes = 0;  // FILE_ATTRIBUTE_* bits
     uint64_t size = 0;        // the whole size, all 64 bits
     int64_t accessTime = 0;   // last access, 100-ns units; only the order matters
+    int64_t writeTime = 0;    // last change, 100-ns units; only the order matters
 };
 
 // The items of `folder` (which ends with '\') that match the wildcard `pattern` ("*.*", "*.dat"),

@@ -92,6 +92,7 @@ bool ListFolder(const std::string& folder, const std::string& pattern, std::vect
             item.size = static_cast<uint64_t>(st.st_size);
         }
         item.accessTime = int64_t(st.st_atim.tv_sec) * 10000000 + st.st_atim.tv_nsec / 100;
+        item.writeTime = int64_t(st.st_mtim.tv_sec) * 10000000 + st.st_mtim.tv_nsec / 100;
         out.push_back(item);
     }
     closedir(dir);

@@ -34,6 +34,8 @@ bool ListFolder(const std::string& folder, const std::string& pattern, std::vect
         item.size = (uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
         item.accessTime = static_cast<int64_t>((uint64_t(found.ftLastAccessTime.dwHighDateTime) << 32) |
                                                found.ftLastAccessTime.dwLowDateTime);
+        item.writeTime = static_cast<int64_t>((uint64_t(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                                              found.ftLastWriteTime.dwLowDateTime);
         out.push_back(item);
     } while (FindNextFileA(search, &found));
     FindClose(search);

@@ -6,11 +6,13 @@
 
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
+#include "foundation/data/ArchiveCRC32.h"
 #include "foundation/data/CTextRes.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/script/ScriptServer.h"
 #include "foundation/sys/FundLock.h"
+#include "foundation/sys/SysFiles.h"
 #include "foundation/sys/SysLibCache.h"
 #include "foundation/sys/SysUtil.h"
 #include "gfx/cache/GfxBuffer.h"
@@ -167,7 +169,47 @@ bool GfxServer::LoadSettings()
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     config_.workWidth = area.right - area.left;
     config_.workHeight = area.bottom - area.top;
+    renderIdentity_ = RenderIdentityOf(config_, data_ != nullptr ? data_->GetDataFolder() : std::string());
     return true;
+}
+
+namespace {
+
+template <typename T>
+void AddToCrc(ArchiveCRC32& crc, const T& value)
+{
+    crc.Write(&value, static_cast<int>(sizeof value));
+}
+
+}  // namespace
+
+uint32_t GfxServer::RenderIdentityOf(const SceneSettings& config, const std::string& dataFolder)
+{
+    ArchiveCRC32 crc;
+    crc.Open(nullptr, false, 0);
+    AddToCrc(crc, config.fps);
+    AddToCrc(crc, config.view);
+    AddToCrc(crc, config.mode);
+    AddToCrc(crc, config.width);
+    AddToCrc(crc, config.height);
+    AddToCrc(crc, config.smooth);
+    for (const SceneLight& light : config.lights) {
+        AddToCrc(crc, light.position);
+        AddToCrc(crc, light.lookAt);
+        AddToCrc(crc, light.diffuse);
+        AddToCrc(crc, light.power);
+    }
+    std::vector<SysDirItem> archives;
+    if (!dataFolder.empty() && ListFolder(dataFolder, "*.zip", archives)) {
+        std::sort(archives.begin(), archives.end(),
+                  [](const SysDirItem& a, const SysDirItem& b) { return a.name < b.name; });
+        for (const SysDirItem& archive : archives) {
+            crc.Write(archive.name.c_str(), static_cast<int>(archive.name.size() + 1));
+            AddToCrc(crc, archive.size);
+            AddToCrc(crc, archive.writeTime);
+        }
+    }
+    return crc.GetCRC();
 }
 
 bool GfxServer::CreateRenderer()

@@ -112,6 +112,14 @@ public:
     // The share of its time a 3D pre-render sleeps; each scene copies it when it starts one.
     virtual void SetPrerenderSleepRatio(float ratio) { config_.sleepRatio = ratio; }
     float GetPrerenderSleepRatio() const { return config_.sleepRatio; }
+    // What a rendered frame depends on besides its scene's own description: the scene settings
+    // (camera, lights, size, mode) and the data archives the models come from, as they stood when
+    // the settings were read. Every frame cache carries it, so frames made before a data update
+    // are never shown again.
+    uint32_t RenderIdentity() const { return renderIdentity_; }
+    // That identity for these settings and the "*.zip" archives of that folder (ending with '\'):
+    // the settings a frame is rendered with, and every archive by name, size and last change.
+    static uint32_t RenderIdentityOf(const SceneSettings& config, const std::string& dataFolder);
 
     // Timelines and scenes.
     bool PlayClip(GfxClip* clip, int row);
@@ -233,6 +241,7 @@ private:
     VantroHost* vantro_;
     bool vantroReady_ = false;
     SceneSettings config_;
+    uint32_t renderIdentity_ = 0;
     std::vector<PetRow> rows_;
     std::vector<ViewerEntry> global_;
     std::unique_ptr<GfxClip> globalClip_;

@@ -85,6 +85,11 @@ uint32_t Scene3D::ContentCrc()
     ArchiveCRC32 crc;
     crc.Open(nullptr, false, 0);
     Serialize(crc);
+    // Frames depend on the settings and the models too, which the description does not hold.
+    if (GfxServer* server = GfxServer::Instance()) {
+        const uint32_t identity = server->RenderIdentity();
+        crc.Write(&identity, static_cast<int>(sizeof identity));
+    }
     return crc.GetCRC();
 }
 

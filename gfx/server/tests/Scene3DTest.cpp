@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/data/ArchiveCRC32.h"
 #include "foundation/data/SystemValues.h"
 #include "foundation/sys/SysFiles.h"
 #include "gfx/draw/Animator.h"
@@ -512,3 +513,42 @@ TEST(Scene3DDrawing, TheShadowLiesOnItsRowAndInsideThePicture)
 }
 
 }  // namespace
+
+// Frames depend on what the scene's description does not hold: the settings they are rendered
+// with and the archives the models come from. A change to either gives caches another identity,
+// so frames made before a data update are rendered again, not shown.
+TEST(RenderIdentity, FollowsTheSettingsAndTheDataArchives)
+{
+    TempFolder folder;
+    folder.WriteFile("a.zip", "first");
+    folder.WriteFile("notes.txt", "not an archive");
+    SceneSettings settings;
+    const uint32_t first = GfxServer::RenderIdentityOf(settings, folder.Path());
+    EXPECT_EQ(GfxServer::RenderIdentityOf(settings, folder.Path()), first) << "the same inputs, the same identity";
+
+    SceneSettings moved = settings;
+    moved.view[13] += 1.0f;  // the camera moved
+    EXPECT_NE(GfxServer::RenderIdentityOf(moved, folder.Path()), first);
+    SceneSettings lit = settings;
+    lit.lights.push_back(SceneLight{});
+    EXPECT_NE(GfxServer::RenderIdentityOf(lit, folder.Path()), first);
+
+    folder.WriteFile("notes.txt", "other text");
+    EXPECT_EQ(GfxServer::RenderIdentityOf(settings, folder.Path()), first) << "only archives count";
+    folder.WriteFile("a.zip", "an updated archive");
+    const uint32_t updated = GfxServer::RenderIdentityOf(settings, folder.Path());
+    EXPECT_NE(updated, first);
+    folder.WriteFile("b.zip", "x");
+    EXPECT_NE(GfxServer::RenderIdentityOf(settings, folder.Path()), updated);
+}
+
+TEST_F(Scenes3D, TheCacheCarriesTheServersRenderIdentity)
+{
+    std::unique_ptr<Scene3D> scene(NewScene());
+    const uint32_t crc = scene->ContentCrc();
+    ArchiveCRC32 plain;
+    plain.Open(nullptr, false, 0);
+    scene->Serialize(plain);
+    EXPECT_NE(plain.GetCRC(), crc) << "the description alone does not name the cache";
+    EXPECT_NE(f.server->RenderIdentity(), 0u);
+}
