@@ -161,21 +161,25 @@ inline void OpenTrayMenu()
     PostMessageA(MainWindow(), RegisterWindowMessageA("WM_TRAYICON"), 203, WM_RBUTTONUP);
 }
 
-// Opens the menu and clicks its item once it is drawn; a menu asked for while the pet was still
-// coming onto the desktop may not come, and a user clicks again.
+// Opens the menu, shoots it once it is drawn and clicks the item; `check` looks at the menu
+// first. A menu asked for while the pet was still coming onto the desktop may not come: a user
+// clicks again.
 inline void FromMenu(walk::Walk& walk, const std::string& name, std::function<void()> openMenu, const char* menuId,
-                     const char* item)
+                     const char* item, std::function<void(HWND menu)> check = nullptr)
 {
     walk.Do(name + ": menu", openMenu);
     auto seen = std::make_shared<int>(0);
-    walk.Add(name + ": menu shown", [&walk, name, menuId, item, seen, openMenu] {
+    auto waited = std::make_shared<int>(0);
+    walk.Add(name + ": menu shown", [&walk, name, menuId, item, seen, waited, openMenu, check] {
         HWND menu = PageWith(menuId);
         *seen = menu ? *seen + 1 : 0;
-        if (!menu && walk.Ticks() % 30 == 0)
+        if (!menu && ++*waited % 30 == 0)
             openMenu();
         if (*seen < 3)
             return false;
         walk.Shoot(name + "-menu");
+        if (check)
+            check(menu);
         walk::PostClick(menu, FindOnPage(menu, item));
         return true;
     });
@@ -193,17 +197,19 @@ inline void OpenCentre(walk::Walk& walk)
     });
 }
 
-// Quits from the tray menu and says yes to the question.
-inline void Quit(walk::Walk& walk)
+// Quits from the tray menu and says yes to the question; `check` looks at the question's box first.
+inline void Quit(walk::Walk& walk, std::function<void(HWND)> check = nullptr)
 {
-    FromMenu(walk, "exit", OpenTrayMenu, "setup", "exit");
+    FromMenu(walk, "exit", OpenTrayMenu, "setup", "exit", check);
     auto seen = std::make_shared<int>(0);
-    walk.Add("exit: asked", [&walk, seen] {
+    walk.Add("exit: asked", [&walk, seen, check] {
         HWND box = PageWith(kBoxId);
         *seen = box ? *seen + 1 : 0;
         if (*seen < 4)
             return false;
         walk.Shoot("exit-box");
+        if (check)
+            check(box);
         walk::PostClick(box, FindOnPage(box, "OK"));
         return true;
     });

@@ -376,6 +376,14 @@ struct Together {
 // it does not show in time.
 struct VisitorWatch {
     DWORD agreed = 0;
+    // True once the visit was agreed, whose time it notes.
+    bool Agreed()
+    {
+        if (!VisitAgreed())
+            return false;
+        agreed = GetTickCount();
+        return true;
+    }
     // True once shown; the failure is set once the time is up.
     bool Shown(Together& t)
     {
@@ -480,13 +488,7 @@ void FirstUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool& 
              PostUICommand("dropin", UserIdFromJid(OnlineBuddy("pal")->jid));
              return true;
          }},
-        {"accepted",
-         [&] {
-             if (!VisitAgreed())
-                 return false;
-             visitor.agreed = GetTickCount();
-             return true;
-         }},
+        {"accepted", [&] { return visitor.Agreed(); }},
         // Pal's pet comes onto demo's desktop beside demo's own as it answers the greeting.
         {"visitor-shown", [&] { return visitor.Shown(t); }},
         {"visiting",
@@ -561,13 +563,7 @@ void SecondUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool&
              return dialog && EditText(GetDlgItem(dialog, kChatHistory)).find(kChatLine) != std::u16string::npos &&
                     t.Settled(3);
          }},
-        {"hosting",
-         [&] {
-             if (!VisitAgreed())
-                 return false;
-             visitor.agreed = GetTickCount();
-             return true;
-         }},
+        {"hosting", [&] { return visitor.Agreed(); }},
         // Demo's pet comes onto pal's desktop at once.
         {"visitor-shown", [&] { return visitor.Shown(t); }},
         {"visited",

@@ -43,6 +43,8 @@ using road::FindOnPage;
 using road::PageWith;
 using town::ArchiveText;
 using town::BuildingAt;
+using town::OpenPetMenu;
+using town::OpenTrayMenu;
 using town::RectOf;
 using town::TownMovie;
 
@@ -63,12 +65,6 @@ POINT CloseButtonOf(const char* pageFile)
     PageSkin skin;
     skin.Parse(ArchiveText("ui.zip", pageFile));
     return POINT{skin.closeButton.x + skin.closeButton.width / 2, skin.closeButton.y + skin.closeButton.height / 2};
-}
-
-HWND MainWindow()
-{
-    MainServer* server = MainServer::Instance();
-    return server ? server->GetMainWindow() : nullptr;
 }
 
 // A window of the walk: the element its page alone holds, the page file (its close button), and
@@ -312,37 +308,12 @@ void AnswerBox(walk::Walk& walk, const std::string& name, const char* button)
     walk.Add(name + ": box gone", [] { return PageWith(kBoxId) == nullptr; });
 }
 
-// The pet menu (right click on the pet) and the tray icon's menu, open.
-void OpenPetMenu()
-{
-    PostMessageA(MainWindow(), RegisterWindowMessageA("RIGHTMENU"), 1, 0);
-}
-void OpenTrayMenu()
-{
-    PostMessageA(MainWindow(), RegisterWindowMessageA("WM_TRAYICON"), 203, WM_RBUTTONUP);
-}
-
-// Opens the menu, shoots it once it is drawn and clicks the item.
+// Opens the menu, shoots it once it is drawn and checks it, and clicks the item.
 void FromMenu(walk::Walk& walk, const std::string& name, std::function<void()> openMenu, const char* menuId,
               const char* item)
 {
-    walk.Do(name + ": menu", openMenu);
-    auto seen = std::make_shared<int>(0);
-    auto waited = std::make_shared<int>(0);
-    walk.Add(name + ": menu shown", [&walk, name, menuId, item, seen, waited, openMenu] {
-        HWND menu = PageWith(menuId);
-        *seen = menu ? *seen + 1 : 0;
-        // A menu asked for while the pet was still coming onto the desktop may not come: a user
-        // clicks again.
-        if (!menu && ++*waited % 30 == 0)
-            openMenu();
-        if (*seen < 3)
-            return false;
-        walk.Shoot(name + "-menu");
-        CheckDrawn(walk, "the menu", RectOf(menu));
-        walk::PostClick(menu, FindOnPage(menu, item));
-        return true;
-    });
+    town::FromMenu(walk, name, std::move(openMenu), menuId, item,
+                   [&walk](HWND menu) { CheckDrawn(walk, "the menu", RectOf(menu)); });
 }
 
 }  // namespace
@@ -478,18 +449,7 @@ void PlanTheWalk(Walk& walk)
             w.Do("work again: start", [] { ClickFirstStart("jobs"); });
             w.Add("work again: set off", [] { return !PageWith("jobs") && !PageWith(kBoxId); });
         });
-    FromMenu(walk, "exit", OpenTrayMenu, "setup", "exit");
-    auto seen = std::make_shared<int>(0);
-    walk.Add("exit: asked", [&walk, seen] {
-        HWND box = PageWith(kBoxId);
-        *seen = box ? *seen + 1 : 0;
-        if (*seen < 4)
-            return false;
-        walk.Shoot("exit-box");
-        CheckDrawn(walk, "the exit box's page", RectOf(box));
-        walk::PostClick(box, FindOnPage(box, "OK"));
-        return true;
-    });
+    town::Quit(walk, [&walk](HWND box) { CheckDrawn(walk, "the exit box's page", RectOf(box)); });
 }
 
 }  // namespace walk

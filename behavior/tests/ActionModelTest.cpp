@@ -2,6 +2,7 @@
 // generating a behaviour whose talk script the database picks, the play counters, and the
 // sample data's start-up script proposing behaviours by itself.
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -90,6 +91,20 @@ protected:
         data.Start();
         ASSERT_TRUE(script.Init());
         StartServer();
+    }
+
+    // The sample talk files of those names, in the talk database; their scripts with their text.
+    std::vector<TlkFileSpec> SampleTalkFiles(std::initializer_list<const char*> names)
+    {
+        std::vector<TlkFileSpec> files;
+        for (const char* name : names) {
+            const std::string text = ReadSource((std::string("data/tlk/") + name).c_str());
+            files.push_back(TlkImgWriter::IndexTalkText(name, text));
+            for (TlkScriptSpec& script : files.back().scripts)
+                script.text = text.substr(script.offset, script.length);
+        }
+        AddTalkFiles(files);
+        return files;
     }
 
     // The sample start-up script and fuzzy rules in "config.zip", a behaviour server over them
@@ -370,14 +385,7 @@ TEST_F(ActionModelTest, TheSampleModelTakesAnEventOnTheBoardAtOnce)
 // from the play counters, which count it before the behaviour loads.)
 TEST_F(ActionModelTest, TheSampleDataAnswersAUsedItemAndLeavesTheRestToIdleScripts)
 {
-    std::vector<TlkFileSpec> files;
-    for (const char* name : {"idle.tlk", "useitem.tlk", "uicontrol.tlk"}) {
-        const std::string text = ReadSource((std::string("data/tlk/") + name).c_str());
-        files.push_back(TlkImgWriter::IndexTalkText(name, text));
-        for (TlkScriptSpec& script : files.back().scripts)
-            script.text = text.substr(script.offset, script.length);
-    }
-    AddTalkFiles(files);
+    const std::vector<TlkFileSpec> files = SampleTalkFiles({"idle.tlk", "useitem.tlk", "uicontrol.tlk"});
     ASSERT_NO_FATAL_FAILURE(StartSampleServer());
     LogCapture capturedLog;
     ASSERT_TRUE(server->RunScriptFile("ActionModel.bin", "main"));
@@ -429,14 +437,7 @@ TEST_F(ActionModelTest, TheSampleDataAnswersAUsedItemAndLeavesTheRestToIdleScrip
 // is not picked, and idle scripts are not picked for the visit's event.
 TEST_F(ActionModelTest, TheSampleDataGreetsAVisitorAtOnce)
 {
-    std::vector<TlkFileSpec> files;
-    for (const char* name : {"idle.tlk", "twopet.tlk", "pknew.tlk"}) {
-        const std::string text = ReadSource((std::string("data/tlk/") + name).c_str());
-        files.push_back(TlkImgWriter::IndexTalkText(name, text));
-        for (TlkScriptSpec& script : files.back().scripts)
-            script.text = text.substr(script.offset, script.length);
-    }
-    AddTalkFiles(files);
+    const std::vector<TlkFileSpec> files = SampleTalkFiles({"idle.tlk", "twopet.tlk", "pknew.tlk"});
     ASSERT_NO_FATAL_FAILURE(StartSampleServer());
     LogCapture capturedLog;
     ASSERT_TRUE(server->RunScriptFile("ActionModel.bin", "main"));
