@@ -14,6 +14,7 @@
 #include "im/BuddyListProgram.h"
 #include "im/ImSessionHost.h"
 #include "im/tests/AcceptingHub.h"
+#include "im/tests/HundredsLevels.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
 #include "net/CBusinessInterface.h"
@@ -83,12 +84,7 @@ public:
     }
     const PetLevelTable& Levels() override { return levels; }
 
-    // A level for every hundred points of experience.
-    class Hundreds final : public PetLevelTable {
-    public:
-        int LevelOfExp(int exp) const override { return exp / 100; }
-        void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
-    } levels;
+    HundredsLevels levels;
     std::map<int, BuddyInfo> roster;
     PetInfo own;
     std::string nick = "我的昵称";
@@ -464,11 +460,7 @@ class HundredsHub : public AcceptingHub {
 public:
     const PetLevelTable& Levels() override { return levels; }
 
-    class Hundreds final : public PetLevelTable {
-    public:
-        int LevelOfExp(int exp) const override { return exp / 100; }
-        void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
-    } levels;
+    HundredsLevels levels;
 };
 
 TEST(BuddyListProgram, TheRowsLevelsAreTheSessionHubs)

@@ -24,6 +24,7 @@
 #include "im/roster_handler_t.h"
 #include "im/xmpp/LoginSecret.h"
 #include "testing/WaitFor.h"
+#include "im/tests/HundredsLevels.h"
 #include "im/tests/RecordingSession.h"
 #include "im/multicat_t.h"
 
@@ -60,12 +61,7 @@ public:
     }
     const PetLevelTable& Levels() override { return levels; }
 
-    // A hundred points of experience a level.
-    class Hundreds final : public PetLevelTable {
-    public:
-        int LevelOfExp(int exp) const override { return exp / 100; }
-        void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
-    } levels;
+    HundredsLevels levels;
 
     void OnConnectionChanged(bool connected, int state) override
     {

@@ -8,15 +8,9 @@
 #include "im/BoxMsg.h"
 #include "im/xmpp/BoxMsgText.h"
 #include "im/PetPresence.h"
+#include "im/tests/HundredsLevels.h"
 
 namespace {
-
-// A hundred points of experience a level.
-class Hundreds final : public PetLevelTable {
-public:
-    int LevelOfExp(int exp) const override { return exp / 100; }
-    void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
-};
 
 TEST(PetPresenceTest, EncodesTheKnownVector)
 {
@@ -31,7 +25,7 @@ TEST(PetPresenceTest, EncodesTheKnownVector)
 
     BuddyInfo card;
     card.cardTexts[2] = "kept";
-    const Hundreds levels;
+    const HundredsLevels levels;
     ASSERT_TRUE(DecodePetPresence(bytes + "trailing", card, &levels));
     EXPECT_EQ(card.petType, 2);
     EXPECT_EQ(card.presence, 1);

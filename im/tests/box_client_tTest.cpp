@@ -10,6 +10,7 @@
 #include "testing/gtest.h"
 #include "petrec/PetInfo.h"
 #include "im/BoxClientHost.h"
+#include "im/tests/HundredsLevels.h"
 #include "im/BoxMsg.h"
 #include "im/xmpp/BoxMsgText.h"
 #include "im/box_client_t.h"
@@ -88,16 +89,9 @@ public:
     std::vector<std::string> sent, presences, events, partnerInfos, tips;
 
 private:
-    // A level for every hundred points of experience.
-    class Hundreds final : public PetLevelTable {
-    public:
-        int LevelOfExp(int exp) const override { return exp / 100; }
-        void GetLevelExpSpan(int, int& stillNeeded, int& span) const override { stillNeeded = span = 100; }
-    };
-
     Net& net_;
     std::string jid_;
-    const Hundreds levels_;
+    const HundredsLevels levels_;
 };
 
 class VisitTest : public ::testing::Test {
