@@ -98,9 +98,13 @@ void PageWindow::OnFetchTimeout()
         ShowFailure(document, u8"网站没有及时回答。");
         return;
     }
-    // The page shows without the style sheets that did not come.
-    for (const auto& [id, request] : fetches_)
+    // The page shows without the style sheets that did not come; the pictures on their way went
+    // with the fetcher too.
+    for (const auto& [id, request] : fetches_) {
         fetched_[request.url];
+        if (request.kind == FetchKind::kImage)
+            pictures_.Ended(request.url);
+    }
     fetches_.clear();
     styleRounds_ = kMaxStyleRounds;
     ContinueArrived();
