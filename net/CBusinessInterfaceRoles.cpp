@@ -107,7 +107,9 @@ void CBusinessInterface::OnGetRoles(uint16_t, const std::string& body)
     int result = ReplyResult(fields);
     bool complete = false;
     int32_t gold = 0, badges = 0, copper = 0;
-    if (result == kResultOk) {
+    // The result alone, or with one more field: no balances and no roles announced, nothing read.
+    const bool bare = result == kResultOk && fields.size() <= 2;
+    if (result == kResultOk && !bare) {
         FieldReader reader(fields, 1);
         size_t count = 0;
         complete = reader.Int(gold) && reader.Int(badges) && reader.Int(copper) &&
@@ -126,7 +128,7 @@ void CBusinessInterface::OnGetRoles(uint16_t, const std::string& body)
         profile.copper = copper;
     }
     RebuildRoleList(parsed);
-    Tell(kRepGetRoles, CheckedResult(result, complete));
+    Tell(kRepGetRoles, bare ? result : CheckedResult(result, complete));
 }
 
 void CBusinessInterface::OnSelectRole(uint16_t, const std::string& body)

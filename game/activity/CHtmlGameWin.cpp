@@ -1,7 +1,5 @@
 #include "game/activity/CHtmlGameWin.h"
 
-#include <cstdlib>
-
 #include "foundation/core/Log.h"
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/core/TextConv.h"
@@ -9,6 +7,7 @@
 #include "game/activity/CHtmlGame.h"
 #include "game/kit/CenterOnOwner.h"
 #include "im/IMMsg.h"
+#include "ui/TravelOptions.h"
 
 namespace {
 
@@ -24,19 +23,6 @@ int IntKey(const IMMsg& message, int key)
     int32_t value = 0;
     message.Record().GetInt(key, value);
     return value;
-}
-
-// The decimal score of "lastscore": digits with an optional sign, nothing else.
-bool ReadScore(const std::string& text, int32_t& score)
-{
-    if (text.empty() || text.size() > 11)
-        return false;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (end == nullptr || *end != '\0' || value < INT32_MIN || value > INT32_MAX)
-        return false;
-    score = static_cast<int32_t>(value);
-    return true;
 }
 
 }  // namespace
@@ -160,10 +146,11 @@ bool CHtmlGameWin::OnGameCommand(const std::string& command, const std::vector<s
         return true;
     }
     if (command == "lastscore") {
-        int32_t score = 0;
-        if (started && arguments.size() == 1 && ReadScore(arguments[0], score)) {
+        // The score as decimal numbers are read elsewhere (its leading number, held within 32
+        // bits, 0 when there is none): whatever the movie sends, the round ends.
+        if (started && arguments.size() == 1) {
             started = 0;
-            client.EndActivity(CHtmlGame::kActivityKind, GameCrc(), score);
+            client.EndActivity(CHtmlGame::kActivityKind, GameCrc(), ParseIntOr(arguments[0].c_str(), 0));
         }
         return true;
     }

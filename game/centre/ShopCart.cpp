@@ -82,14 +82,19 @@ ShopCart::AddResult ShopCart::Add(int32_t itemId, int32_t shopType)
         goods_.erase(row);
     if (line != cart_.end()) {
         ++line->count;
-        ++line->fromShownList;
+        auto from = std::find_if(line->fromShownList.begin(), line->fromShownList.end(),
+                                 [&](const CartItem::Taken& t) { return t.listRow == taken.listRow; });
+        if (from == line->fromShownList.end())
+            line->fromShownList.push_back({taken.listRow, 1});
+        else
+            ++from->count;
         return AddResult::kAdded;
     }
     CartItem added;
     added.shopType = shopType;
     added.itemId = itemId;
     added.count = 1;
-    added.fromShownList = 1;
+    added.fromShownList.push_back({taken.listRow, 1});
     added.item = taken.item;
     added.gold = taken.entry.goldPrice;
     added.copper = taken.entry.copperPrice;
@@ -105,22 +110,25 @@ bool ShopCart::Remove(int32_t itemId, int32_t openShopType, bool& shopChanged)
     if (line == cart_.end())
         return false;
     const CartItem removed = *line;
-    const bool fromShownList = removed.fromShownList > 0;
-    if (fromShownList)
-        --line->fromShownList;
+    const bool fromShownList = !removed.fromShownList.empty();
+    size_t listRow = 0;
+    if (fromShownList) {
+        CartItem::Taken& last = line->fromShownList.back();
+        listRow = last.listRow;
+        if (--last.count <= 0)
+            line->fromShownList.pop_back();
+    }
     if (--line->count <= 0)
         cart_.erase(line);
     if (!fromShownList || openShopType < 1 || openShopType > 6 || openShopType != removed.shopType)
         return true;
-    auto row =
-        std::find_if(goods_.begin(), goods_.end(), [&](const ShopItemInfo& g) { return g.entry.itemId == itemId; });
+    shopChanged = true;
+    auto row = std::find_if(goods_.begin(), goods_.end(), [&](const ShopItemInfo& g) { return g.listRow == listRow; });
     if (row != goods_.end()) {
         // The piece was taken from this row, so its stock was above this before.
         ++row->entry.stock;
-        shopChanged = true;
         return true;
     }
-    shopChanged = true;
     ShopItemInfo back;
     back.entry.itemId = itemId;
     back.entry.stock = 1;
@@ -128,6 +136,7 @@ bool ShopCart::Remove(int32_t itemId, int32_t openShopType, bool& shopChanged)
     back.entry.copperPrice = removed.copper;
     back.entry.badgePrice = removed.badges;
     back.item = removed.item;
+    back.listRow = listRow;
     goods_.push_back(std::move(back));
     return true;
 }
@@ -135,8 +144,10 @@ bool ShopCart::Remove(int32_t itemId, int32_t openShopType, bool& shopChanged)
 void ShopCart::SetGoods(std::vector<ShopItemInfo> goods)
 {
     goods_ = std::move(goods);
+    for (size_t i = 0; i < goods_.size(); ++i)
+        goods_[i].listRow = i;
     for (CartItem& line : cart_)
-        line.fromShownList = 0;
+        line.fromShownList.clear();
 }
 
 ShopTotals ShopCart::Totals() const

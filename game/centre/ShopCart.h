@@ -4,6 +4,7 @@
 // that goes into a row is escaped, so an item's texts show as text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +17,9 @@
 struct ShopItemInfo {
     ShopItem entry;
     ItemInfo item;
+    // The row's place in the list as it came (set by `ShopCart::SetGoods`): one item may have
+    // several rows, and a piece goes back to the row it was taken from.
+    size_t listRow = 0;
 };
 
 // One cart line: the shop it was taken from, the item, how many pieces, and the prices per piece.
@@ -23,8 +27,13 @@ struct CartItem {
     int32_t shopType = 0;
     int32_t itemId = 0;
     int32_t count = 0;
-    // How many of the pieces came from the shop list shown now: only those go back to it.
-    int32_t fromShownList = 0;
+    // The pieces that came from the shop list shown now, by the row they were taken from: only
+    // those go back to it, each to its own row.
+    struct Taken {
+        size_t listRow;
+        int32_t count;
+    };
+    std::vector<Taken> fromShownList;
     ItemInfo item;
     int32_t gold = 0;
     int32_t copper = 0;
@@ -81,8 +90,9 @@ public:
     // most INT32_MAX pieces (kNoStock beyond).
     AddResult Add(int32_t itemId, int32_t shopType);
     // One piece of the cart's item out of the cart. When the piece came from the shop list shown
-    // now (the open shop's, not an earlier list's) it goes back into its stock (the row comes back
-    // with stock 1 when it had run out); a stock never climbs above what the list offered.
+    // now (the open shop's, not an earlier list's) it goes back into the stock of the row it was
+    // taken from (the row comes back with stock 1 when it had run out), whatever order the list
+    // was sorted into meanwhile; a stock never climbs above what its row offered.
     // False when there was no such line; `shopChanged` tells whether the shop list changed.
     bool Remove(int32_t itemId, int32_t openShopType, bool& shopChanged);
 

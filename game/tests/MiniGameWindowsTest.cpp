@@ -408,18 +408,44 @@ TEST_F(MiniGameWindowsTest, TheMoviesCommandsAndTheirEdges)
     EXPECT_EQ(shell.events.back(), "msgtip gamelevelup");
     ASSERT_NO_FATAL_FAILURE(StartRound(window));
 
-    // Scores that are not one decimal number leave the game started.
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{}, {"1", "2"}, {"12x"}, {""}, {"99999999999999"}}) {
+    // Without exactly one argument the game stays started.
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{}, {"1", "2"}}) {
         EXPECT_TRUE(window->OnGameCommand("lastscore", bad));
         EXPECT_TRUE(window->IsStarted());
     }
     Pump();
     EXPECT_EQ(replies.Count(kRepEndActivity), 0);
 
+    // One argument ends the round, read as a decimal number: its leading number, held within 32
+    // bits, 0 without one. The loopback world pays the score within 0 to 100000 in copper.
+    const struct {
+        const char* score;
+        int paid;
+    } scores[] = {
+        {"12x", 12},
+        {"abc", 0},
+        {"4294967396", 100000},  // held at INT32_MAX, not wrapped to 100
+        {"-4294967196", 0},      // held at INT32_MIN, not wrapped to 100
+    };
+    int ended = 0;
+    for (const auto& c : scores) {
+        SCOPED_TRACE(c.score);
+        if (!window->IsStarted()) {
+            ASSERT_NO_FATAL_FAILURE(StartRound(window));
+        }
+        EXPECT_TRUE(window->OnGameCommand("lastscore", {c.score}));
+        EXPECT_FALSE(window->IsStarted());
+        ++ended;
+        ASSERT_TRUE(Until([&] { return replies.Count(kRepEndActivity) == ended; }));
+        EXPECT_EQ(replies.seen.back().second, 0);
+        EXPECT_EQ(GainedCopper(), c.paid);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(StartRound(window));
     ASSERT_TRUE(window->OnGameCommand("lastscore", {"120"}));
     EXPECT_FALSE(window->IsStarted());
-    ASSERT_TRUE(Until([&] { return replies.Count(kRepEndActivity) == 1; }));
+    ++ended;
+    ASSERT_TRUE(Until([&] { return replies.Count(kRepEndActivity) == ended; }));
     EXPECT_EQ(replies.seen.back().second, 0);
     EXPECT_EQ(GainedCopper(), 120);
     EXPECT_NE(shell.board["actresult"].find("经验：+12\n"), std::string::npos) << shell.board["actresult"];
@@ -429,7 +455,7 @@ TEST_F(MiniGameWindowsTest, TheMoviesCommandsAndTheirEdges)
     EXPECT_TRUE(window->OnGameCommand("quitgame", {}));
     EXPECT_TRUE(window->closed);
     HubTick();
-    EXPECT_EQ(replies.Count(kRepEndActivity), 1);
+    EXPECT_EQ(replies.Count(kRepEndActivity), ended);
 }
 
 // A movie's numbers: in range they are taken, anything else (beyond int too, which must not wrap

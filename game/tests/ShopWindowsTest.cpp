@@ -4,6 +4,7 @@
 // the result box's way to the package, the clothes shop's try-on in the item preview beside it,
 // each shop's title, and the panel's offer and purchase. Every test uses an
 // account of its own; windows show without taking the foreground.
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -389,6 +390,52 @@ TEST(ShopCartTest, APieceGoesBackOnlyToTheListItCameFrom)
     EXPECT_TRUE(cart.Remove(7, 1, changed));
     EXPECT_FALSE(changed);
     EXPECT_TRUE(cart.Goods().empty());
+}
+
+// One item in two rows, one of them at the largest stock: a sort between taking a piece and putting
+// it back reorders the rows, and the piece still goes back to the row it came from (brought back
+// with stock 1 when it ran out), so no row climbs above what it offered or wraps.
+TEST(ShopCartTest, APieceGoesBackToTheRowItCameFromWhateverTheSort)
+{
+    const auto row = [](int32_t stock, int32_t copper) {
+        ShopItemInfo info;
+        info.entry.itemId = 7;
+        info.entry.stock = stock;
+        info.entry.copperPrice = copper;
+        return info;
+    };
+    struct Case {
+        const char* what;
+        int32_t smallStock;  // the first row's, priced 1; the second row holds INT32_MAX, priced 9
+        int32_t sortMode;    // applied after taking
+        int taken;
+    } cases[] = {
+        {"by stock, the full row sorts first", 5, ShopCart::kByStock, 1},
+        {"by stock, two pieces", 5, ShopCart::kByStock, 2},
+        {"the small row ran out", 1, ShopCart::kByStock, 1},
+        {"the small row ran out, by price", 1, ShopCart::kByPrice, 1},
+        {"both rows give pieces", 2, ShopCart::kByStock, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShopCart cart;
+        cart.SetGoods({row(c.smallStock, 1), row(INT32_MAX, 9)});
+        for (int i = 0; i < c.taken; ++i)
+            ASSERT_EQ(cart.Add(7, 1), ShopCart::AddResult::kAdded);
+        cart.SetSortMode(c.sortMode);
+        cart.ShopTableHtml("%5%;");
+        bool changed = false;
+        for (int i = 0; i < c.taken; ++i) {
+            ASSERT_TRUE(cart.Remove(7, 1, changed));
+            EXPECT_TRUE(changed);
+        }
+        EXPECT_EQ(cart.FindLine(7), nullptr);
+        std::vector<std::pair<int32_t, int32_t>> stocks;  // (copper price, stock)
+        for (const ShopItemInfo& g : cart.Goods())
+            stocks.emplace_back(g.entry.copperPrice, g.entry.stock);
+        std::sort(stocks.begin(), stocks.end());
+        EXPECT_EQ(stocks, (std::vector<std::pair<int32_t, int32_t>>{{1, c.smallStock}, {9, INT32_MAX}}));
+    }
 }
 
 TEST_F(ShopWindowsTest, BuyingChecksBalancesSendsOnceAndFillsThePackage)

@@ -186,8 +186,13 @@ TEST_F(RoleReplies, RoleListFillsBalancesAndRecordsOrFailsWhole)
         {"two roles", RoleListBody({501, 502}), 0, {501, 502}, 10},
         {"no role", "0;7;8;9;0", 0, {}, 7},
         {"empty body", "", 100, {}, -1},
-        {"result alone", "0", 1, {}, -1},
-        {"result and one field", "0;5", 1, {}, -1},
+        // Nothing announced: the list is emptied, nothing else is read, and that is a success.
+        {"result alone", "0", 0, {}, -1},
+        {"result alone with its ';'", "0;", 0, {}, -1},
+        {"result and one field", "0;5", 0, {}, -1},
+        {"result and one empty field", "0;;", 0, {}, -1},
+        // Balances or a count announced and cut short.
+        {"balances cut", "0;7;8", 1, {}, -1},
         {"no count", "0;7;8;9", 1, {}, -1},
         {"refused", "13;7;8;9;1;" + RoleWire(501, "x"), 13, {}, -1},
         {"fewer roles than counted", "0;7;8;9;2;" + RoleWire(501, "x"), 1, {}, -1},

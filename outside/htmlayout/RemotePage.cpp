@@ -98,9 +98,13 @@ void PageWindow::OnFetchTimeout()
         ShowFailure(document, u8"网站没有及时回答。");
         return;
     }
-    // The page shows without the style sheets that did not come.
-    for (const auto& [id, request] : fetches_)
+    // The page shows without the style sheets that did not come; the pictures on their way went
+    // with the fetcher too.
+    for (const auto& [id, request] : fetches_) {
         fetched_[request.url];
+        if (request.kind == FetchKind::kImage)
+            pictures_.Ended(request.url);
+    }
     fetches_.clear();
     styleRounds_ = kMaxStyleRounds;
     ContinueArrived();
@@ -150,7 +154,6 @@ void PageWindow::OnFetched()
             arrivedUrl_ = outcome.finalUrl;
             arrivedBytes_ = std::move(outcome.bytes);
             fetched_.clear();
-            pictures_.Clear();
             fetchedBytes_ = 0;
             styleRounds_ = 0;
             ContinueArrived();
@@ -160,9 +163,12 @@ void PageWindow::OnFetched()
             fetched_[request.url] = outcome.ok ? std::move(outcome.bytes) : std::string();
             break;
         case FetchKind::kImage: {
+            const std::vector<std::string> refs = pictures_.Ended(request.url);
+            // A picture only the page before asked for: nothing of this page's, nor in its bounds.
+            if (refs.empty())
+                break;
             fetchedBytes_ += outcome.bytes.size();
             fetched_[request.url] = outcome.ok ? std::move(outcome.bytes) : std::string();
-            const std::vector<std::string> refs = pictures_.Ended(request.url);
             if (outcome.ok) {
                 for (const std::string& ref : refs)
                     pictures = page_.ImageArrived(ref) || pictures;
@@ -212,6 +218,9 @@ void PageWindow::ContinueArrived()
     arrivedUrl_.clear();
     arrivedBytes_.clear();
     remoteUrl_ = url;
+    // The pictures the page shown until now asked for go on arriving: the new page waits for
+    // those it names rather than fetching them again.
+    pictures_.NewPage();
     Show(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
 }
 

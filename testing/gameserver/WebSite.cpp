@@ -162,6 +162,17 @@ WebSite::Response WebSite::Answer(const std::string& rawPath) const
         r.body = "<html><body><p>big</p>";
         r.body.resize(kOversized, ' ');
         r.withLength = false;
+    } else if (path == "/probe/hover.htm") {
+        // A link whose picture comes only when the mouse rests on it, to a page that shows the
+        // same picture.
+        r.body = Head("probe") +
+                 "<style>a:hover { background-image: url(shared.bmp) }</style>"
+                 "<p><a id=\"next\" href=\"next.htm\">next</a></p></body></html>";
+    } else if (path == "/probe/next.htm") {
+        r.body = "<html><body><p id=\"shared\"><img src=\"shared.bmp\"></p></body></html>";
+    } else if (path == "/probe/shared.bmp") {
+        r.type = "image/bmp";
+        r.body = Picture(40, 40, 0x7030A0, 0x7030A0);
     } else if (path == "/probe/behaviors.htm") {
         // A page that names a behaviour of the program's and one of the page engine's.
         r.body = Head("probe") +
@@ -250,7 +261,19 @@ void WebSite::ServeConnection(int fd)
         r.type = "text/plain";
         r.body = "bad request";
     } else {
-        r = Answer(line.substr(sp1 + 1, sp2 - sp1 - 1));
+        const std::string target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+        const size_t query = target.find('?');
+        const std::string path = target.substr(0, query);
+        std::unique_lock<std::mutex> lock(hitsMutex_);
+        if (path == "/probe/hits") {
+            const auto it = hits_.find(query == std::string::npos ? std::string() : target.substr(query + 1));
+            r.type = "text/plain";
+            r.body = std::to_string(it == hits_.end() ? 0 : it->second);
+        } else {
+            ++hits_[path];
+            lock.unlock();
+            r = Answer(target);
+        }
     }
     const char* reason = r.status == 200 ? "OK" : r.status == 302 ? "Found" : r.status == 404 ? "Not Found" : "Bad";
     std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + reason + "\r\nConnection: close\r\n";

@@ -1,13 +1,15 @@
 // The game's small web site in the loopback world, over HTTP on 127.0.0.1: the ranking page
 // "topuser.htm" built from the world's own pets, the club page, the help page of the fight, a
 // style sheet and pictures; and a few pages for the client's tests under "/probe/" (a redirect,
-// a redirect loop, one to a file, an oversized page). GET only, one request per connection.
+// a redirect loop, one to a file, an oversized page, two pages that share a picture, and
+// "/probe/hits?<path>", how many GETs of the path were served). GET only, one request per connection.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -54,6 +56,8 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::vector<std::thread> connections_;
+    std::mutex hitsMutex_;
+    std::map<std::string, int> hits_;  // GETs served, by path without query
 };
 
 }  // namespace gameserver

@@ -2,10 +2,12 @@
 // ctest fixture "page_gameserver"): shown when they arrive with their style sheet and pictures
 // resolved against their address, links of the site followed in the same window, and a short
 // message in the page for whatever cannot be fetched.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "outside/htmlayout/AnsiText.h"
+#include "outside/htmlayout/WebFetch.h"
 #include "outside/htmlayout/htmlayout.h"
 #include "outside/htmlayout/core/Utf.h"
 #include "outside/htmlayout/tests/TestHook.h"
@@ -86,6 +88,12 @@ public:
         SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(page, WM_LBUTTONUP, 0, at);
         return true;
+    }
+    // How many times the site has served the path.
+    int Hits(const std::string& path) const
+    {
+        const htmlayout::FetchOutcome outcome = htmlayout::FetchWebAddress(Site("/probe/hits?" + path), {});
+        return outcome.ok ? std::atoi(outcome.bytes.c_str()) : -1;
     }
     bool Arrived(const char* id)
     {
@@ -282,6 +290,21 @@ TEST_F(RemotePage, WhatCannotBeFetchedShowsWhyInThePage)
     // Only http and https are fetched.
     for (const char* other : {"ftp://127.0.0.1/", "gopher://127.0.0.1/", "http://user:pw@127.0.0.1/"})
         EXPECT_FALSE(Fetch(other)) << other;
+}
+
+// The mouse on a link asks for its picture while the page it leads to is on its way, and that page
+// names the same picture: it waits for the fetch on its way rather than fetching it again.
+TEST_F(RemotePage, APictureOnItsWayWhenTheNextPageArrivesIsFetchedOnce)
+{
+    const int before = Hits("/probe/shared.bmp");
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(Fetch(Site("/probe/hover.htm")));
+    ASSERT_TRUE(Arrived("next"));
+    ASSERT_TRUE(Click("next"));
+    ASSERT_TRUE(Arrived("shared"));
+    EXPECT_TRUE(WaitUntil([&] { return Shows(Screen(), 0x7030A0); }, Pump));
+    EXPECT_TRUE(WaitUntil([&] { return Hits("/probe/shared.bmp") > before; }, Pump));
+    EXPECT_TRUE(KeepsHolding([&] { return Hits("/probe/shared.bmp") == before + 1; }, milliseconds(500), Pump));
 }
 
 TEST_F(RemotePage, APageLoadedMeanwhileWins)

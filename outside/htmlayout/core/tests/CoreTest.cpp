@@ -147,6 +147,47 @@ TEST(RemotePictures, APictureAskedAgainOnItsWayIsFetchedOnceAndCountedOnce)
     EXPECT_TRUE(pictures.Ask(a, "a.png", true));
 }
 
+// A new page arrives while pictures the page before asked for are on their way: one it names
+// is not fetched a second time but waited for, and counts once, toward its own bound; one it does
+// not name neither counts nor reaches it.
+TEST(RemotePictures, ThePageAfterWaitsForAPictureOnItsWayRatherThanFetchingItAgain)
+{
+    const std::string a = "http://127.0.0.1:8080/a.png", b = "http://127.0.0.1:8080/b.png",
+                      c = "http://127.0.0.1:8080/c.png", d = "http://127.0.0.1:8080/d.png";
+    RemotePictures pictures(2);
+    EXPECT_TRUE(pictures.Ask(a, "a.png", true));
+    EXPECT_TRUE(pictures.Ask(b, "b.png", true));
+    pictures.NewPage();
+    // a is named again, under another reference: on its way already, it takes a place of the new
+    // page's two.
+    EXPECT_FALSE(pictures.Ask(a, "/a.png", true));
+    EXPECT_FALSE(pictures.Ask(a, "./a.png", true));
+    EXPECT_TRUE(pictures.Ask(c, "c.png", true));
+    EXPECT_FALSE(pictures.Ask(d, "d.png", true));  // the bound: b is not counted, a and c are
+    EXPECT_EQ(pictures.Ended(a), (std::vector<std::string>{"/a.png", "./a.png"}));
+    // b ends for nobody; asked after that it would be the page's own fetch, but no place is left.
+    EXPECT_TRUE(pictures.Ended(b).empty());
+    EXPECT_FALSE(pictures.Ask(b, "b.png", true));
+
+    // A page after a page after: what is still on its way is still not started twice.
+    pictures.NewPage();
+    pictures.NewPage();
+    EXPECT_FALSE(pictures.Ask(c, "c.png", true));
+    EXPECT_EQ(pictures.Ended(c), std::vector<std::string>{"c.png"});
+    // One on its way that the page may not take (no room) is refused for it, and its end, which
+    // still comes, reaches nobody; the next page may fetch it again once it has ended.
+    EXPECT_TRUE(pictures.Ask(d, "d.png", true));
+    pictures.NewPage();
+    EXPECT_FALSE(pictures.Ask(d, "d.png", false));
+    EXPECT_FALSE(pictures.Ask(d, "d.png", true));
+    EXPECT_TRUE(pictures.Ended(d).empty());
+    pictures.NewPage();
+    EXPECT_TRUE(pictures.Ask(d, "d.png", true));
+    // Cancelled fetches are forgotten: the page after Clear fetches anew.
+    pictures.Clear();
+    EXPECT_TRUE(pictures.Ask(d, "d.png", true));
+}
+
 TEST(WebUrl, TheHostEndsAtItsPortAndAnIpv6LiteralKeepsItsBrackets)
 {
     const struct Case {
