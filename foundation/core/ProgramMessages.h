@@ -1,9 +1,10 @@
 // The program's own window messages, declared once for every folder that posts or handles them:
 // the fixed numbers and the names of the registered ones. The numbers are the system's own; one
 // number may mean different things to windows that never receive each other's (0x1401 to the main
-// dialog and to an HTML window, 0x464 to a page's holder and to a speech bubble). Messages of a
-// module's own interface stay with that module (Vantro's HTMLM_*, the animation player's movie
-// command, the window templates' WM_MOUSEENTER, the page engine's own posts).
+// dialog and to an HTML window, 0x464 to a page's holder and to a speech bubble, 0x568 to the
+// fight's action bar and, as the animation player's movie command, to a movie window). Messages
+// of a module's own interface stay with that module (Vantro's HTMLM_*, the animation player's
+// movie command, the window templates' WM_MOUSEENTER, the page engine's own posts).
 #pragma once
 
 #include "foundation/core/WindowTypes.h"
