@@ -6,7 +6,7 @@ namespace {
 
 UINT RegisterDialogMsg()
 {
-    return RegisterAppMessage("DIALOGMSG");
+    return RegisterAppMessage(kDialogMsgName);
 }
 
 }  // namespace
@@ -19,12 +19,12 @@ const AppMessages& GetAppMessages()
     (void)launchReady;
     static const AppMessages messages = {
         dialogMsg,
-        RegisterAppMessage("PRECLOSE"),
-        RegisterAppMessage("RIGHTMENU"),
-        RegisterAppMessage("SYSTEMMENU"),
-        RegisterAppMessage("SWITCHUSER"),
-        RegisterAppMessage("WM_TRAYICONIM"),
-        RegisterAppMessage("WM_TRAYICONCUSTOM"),
+        RegisterAppMessage(kPreCloseName),
+        RegisterAppMessage(kRightMenuName),
+        RegisterAppMessage(kSystemMenuName),
+        RegisterAppMessage(kSwitchUserName),
+        RegisterAppMessage(kTrayIconImName),
+        RegisterAppMessage(kTrayIconCustomName),
     };
     return messages;
 }

@@ -9,13 +9,15 @@
 #include <cstring>
 
 #include "app/AppMessages.h"
+#include "foundation/core/ProgramMessages.h"
 #include "outside/atlwtl/CMessageMap.h"
 
 template <class T>
 class CTrayIconImpl {
 public:
     CTrayIconImpl()
-        : WM_TRAYICON(RegisterWindowMessageA("WM_TRAYICON")),
+        : WM_TRAYICON(RegisterWindowMessageA(kTrayIconName)),
+          // The shell's own, broadcast when it restarts.
           WM_TASKBARCREATED(RegisterWindowMessageA("TaskbarCreated"))
     {
         std::memset(&nid_, 0, sizeof nid_);

@@ -125,7 +125,7 @@ void CHtmlBuddyList::Refresh()
     }
     UpdateRootElement(PageHandle());
     if (!source_.PendingBuddyRequests().empty())
-        PostMessage(kAskBuddyRequests);
+        PostMessage(kBuddyListAskRequestsMessage);
 }
 
 void CHtmlBuddyList::FillRow(element& row, const BuddyInfo& buddy)
@@ -247,7 +247,7 @@ BOOL CHtmlBuddyList::RowMouse::handle_mouse(HELEMENT, MOUSE_PARAMS& params)
     const UINT row = owner_.RowOf(params.target);
     if (row == 0)
         return FALSE;
-    owner_.PostMessage(kRowMenu, row);
+    owner_.PostMessage(kBuddyListRowMenuMessage, row);
     return TRUE;
 }
 

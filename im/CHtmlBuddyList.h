@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/ProgramMessages.h"
 #include "petrec/PetInfo.h"
 #include "im/BuddyListHost.h"
 #include "im/roster_handler_t.h"
@@ -25,11 +26,6 @@
 class CHtmlBuddyList : public CWinHtmlT<CHtmlBuddyList>, public roster_handler_t {
 public:
     using Base = CWinHtmlT<CHtmlBuddyList>;
-    // Posted to itself: ask the user about the waiting buddy requests (outside the IM poll).
-    static constexpr UINT kAskBuddyRequests = WM_APP + 0x2A1;
-    // Posted to itself by a right click on a row (wParam: the row's UID): the menu runs after the
-    // page's mouse handling, since a command may rebuild the rows.
-    static constexpr UINT kRowMenu = WM_APP + 0x2A2;
 
     explicit CHtmlBuddyList(BuddyListHost& source);
     ~CHtmlBuddyList() override;
@@ -38,8 +34,8 @@ public:
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
         MESSAGE_HANDLER(kPageElementMessage, OnHtmlCommand)
-        MESSAGE_HANDLER(kAskBuddyRequests, OnAskBuddyRequests)
-        MESSAGE_HANDLER(kRowMenu, OnRowMenu)
+        MESSAGE_HANDLER(kBuddyListAskRequestsMessage, OnAskBuddyRequests)
+        MESSAGE_HANDLER(kBuddyListRowMenuMessage, OnRowMenu)
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
 

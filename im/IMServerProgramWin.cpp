@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "foundation/core/ProgramMessages.h"
 #include "foundation/sys/SysLibCache.h"
 #include "foundation/sys/WndObject.h"
 
@@ -48,7 +49,7 @@ public:
 
     void PostNotify(HWND window, int wParam) override
     {
-        static const UINT notify = RegisterWindowMessageA("WMIMNOTIFY");
+        static const UINT notify = RegisterWindowMessageA(kImNotifyName);
         if (window != nullptr)
             PostMessageRetry(window, notify, static_cast<WPARAM>(wParam), 0);
     }

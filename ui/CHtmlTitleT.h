@@ -7,6 +7,7 @@
 
 #include "outside/atlwtl/CWindowImpl.h"
 #include "ui/HtmlWindowSupport.h"
+#include "ui/MemorySurface.h"
 #include "ui/SkinButton.h"
 #include "ui/SkinPart.h"
 
@@ -57,7 +58,7 @@ public:
     // Pushes the title picture to the screen at its place on the owner.
     void UpdateLayered()
     {
-        if (!memoryDC_ || !this->m_hWnd)
+        if (!picture_.dc() || !this->m_hWnd)
             return;
         const POINT origin = OwnerOrigin();
         POINT position{origin.x + part_.x, origin.y + part_.y};
@@ -65,7 +66,7 @@ public:
         POINT source{0, 0};
         BLENDFUNCTION blend = SkinBlend();
         HDC dc = GetDC(this->m_hWnd);
-        CallUpdateLayeredWindow(this->m_hWnd, dc, &position, &size, memoryDC_, &source, 0, &blend, ULW_ALPHA);
+        CallUpdateLayeredWindow(this->m_hWnd, dc, &position, &size, picture_.dc(), &source, 0, &blend, ULW_ALPHA);
         ReleaseDC(this->m_hWnd, dc);
     }
 
@@ -88,10 +89,7 @@ private:
         part_ = part;
         part_.width = info.bmWidth;
         part_.height = info.bmHeight;
-        memoryDC_ = CreateCompatibleDC(owner_->SkinDC());
-        oldBitmap_ = SelectObject(memoryDC_, bitmap);
-        bitmap_ = bitmap;
-        return true;
+        return picture_.Adopt(owner_->SkinDC(), bitmap);
     }
 
     // Owners that follow their drags (the window template's) hear of this one too.
@@ -118,19 +116,7 @@ private:
         return POINT{rc.left, rc.top};
     }
 
-    void FreeSkin()
-    {
-        if (memoryDC_) {
-            SelectObject(memoryDC_, oldBitmap_);
-            DeleteDC(memoryDC_);
-            memoryDC_ = nullptr;
-        }
-        if (bitmap_) {
-            DeleteObject(bitmap_);
-            bitmap_ = nullptr;
-        }
-        oldBitmap_ = nullptr;
-    }
+    void FreeSkin() { picture_.Release(); }
 
     // Every mouse message ends here.
     LRESULT OnMouse(UINT uMsg, WPARAM, LPARAM lParam, BOOL&)
@@ -169,9 +155,7 @@ private:
         return 0;
     }
 
-    HDC memoryDC_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
+    MemorySurface picture_;
     SkinPart part_;
     TOwner* owner_ = nullptr;
     int32_t dragging_ = 0;

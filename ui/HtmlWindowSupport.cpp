@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/ProgramMessages.h"
 #include "foundation/sys/SysLibCache.h"
 #include "outside/atlwtl/CAppModule.h"
 
@@ -153,7 +154,7 @@ void RaiseOwnerPageAfterBox(HWND owner)
 
 UINT RaisePageMessage()
 {
-    static const UINT message = RegisterWindowMessageA("FelbixRaisePage");
+    static const UINT message = RegisterWindowMessageA(kRaisePageName);
     return message;
 }
 

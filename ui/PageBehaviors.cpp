@@ -20,6 +20,7 @@
 #include "outside/htmlayout/DomElement.h"
 #include "outside/htmlayout/ElementNotify.h"
 #include "outside/htmlayout/EventHandler.h"
+#include "ui/MemorySurface.h"
 
 // The engine kit's list behaviours send the same record; windows read both alike.
 static_assert(sizeof(PageElementNotify) == sizeof(htmlayout::element_notify) &&
@@ -368,16 +369,10 @@ void DrawVerificationCode(HDC target, const RECT& area, const wchar_t* code)
     const int h = area.bottom - area.top;
     if (w <= 0 || h <= 0 || !target)
         return;
-    HDC memory = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
-    if (!memory || !bitmap) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        if (memory)
-            DeleteDC(memory);
+    MemorySurface surface;
+    if (!surface.MakeCompatible(target, w, h))
         return;
-    }
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HDC memory = surface.dc();
     RECT all{0, 0, w, h};
     FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HFONT font = nullptr;
@@ -409,9 +404,6 @@ void DrawVerificationCode(HDC target, const RECT& area, const wchar_t* code)
             SelectObject(memory, oldFont);
     }
     BitBlt(target, area.left, area.top, w, h, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     if (font)
         DeleteObject(font);
 }

@@ -1,16 +1,16 @@
-// The records a page's own behaviours send to the window that holds the page, with WM_USER+100
-// (kPageElementMessage): the clicked element's page window, control id, kind of click and "id".
-// Every HTML window, dialog and menu of the program receives them in its message map
-// (conventionally as OnHtmlCommand).
+// The records a page's own behaviours send to the window that holds the page, with
+// kPageElementMessage (foundation/core/ProgramMessages.h): the clicked element's page window,
+// control id, kind of click and "id". Every HTML window, dialog and menu of the program receives
+// them in its message map (conventionally as OnHtmlCommand).
 #pragma once
 
 #include <windows.h>
 
+#include "foundation/core/ProgramMessages.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
 
-// Sent (SendMessage, synchronous) to the parent or owner of the page window; lParam is the
-// record's address, valid only during the send. The result is not used.
-constexpr UINT kPageElementMessage = WM_USER + 100;
+// kPageElementMessage is sent (SendMessage, synchronous) to the parent or owner of the page
+// window; lParam is the record's address, valid only during the send. The result is not used.
 
 // wParam of kPageElementMessage and the record's code.
 enum PageElementCode : int {

@@ -140,14 +140,9 @@ bool SkinButton::Create(SkinButtonHost* owner, SkinPart* part)
     part->height = size.bmHeight;
 
     HDC skin = owner->SkinDC();
-    imageDC_ = CreateCompatibleDC(skin);
-    imageBitmap_ = bitmap;
-    imageOld_ = SelectObject(imageDC_, imageBitmap_);
-
-    backgroundDC_ = CreateCompatibleDC(skin);
-    backgroundBitmap_ = CreateCompatibleBitmap(skin, part->width + 1, part->height + 1);
-    backgroundOld_ = SelectObject(backgroundDC_, backgroundBitmap_);
-    BitBlt(backgroundDC_, 0, 0, part->width + 1, part->height + 1, skin, part->x, part->y, SRCCOPY);
+    image_.Adopt(skin, bitmap);
+    background_.MakeCompatible(skin, part->width + 1, part->height + 1);
+    BitBlt(background_.dc(), 0, 0, part->width + 1, part->height + 1, skin, part->x, part->y, SRCCOPY);
 
     part_ = part;
     Draw(skin, part->x, part->y);
@@ -157,10 +152,10 @@ bool SkinButton::Create(SkinButtonHost* owner, SkinPart* part)
 
 void SkinButton::Draw(HDC dc, int x, int y)
 {
-    if (imageDC_ == nullptr || part_ == nullptr)
+    if (image_.dc() == nullptr || part_ == nullptr)
         return;
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, x, y, part_->width, part_->height, imageDC_, 0, 0, part_->width, part_->height, blend);
+    AlphaBlend(dc, x, y, part_->width, part_->height, image_.dc(), 0, 0, part_->width, part_->height, blend);
 }
 
 bool SkinButton::HitTest(int x, int y) const
@@ -172,7 +167,7 @@ bool SkinButton::HitTest(int x, int y) const
 void SkinButton::Redraw(int offset)
 {
     HDC skin = owner_->SkinDC();
-    BitBlt(skin, part_->x, part_->y, part_->width + 1, part_->height + 1, backgroundDC_, 0, 0, SRCCOPY);
+    BitBlt(skin, part_->x, part_->y, part_->width + 1, part_->height + 1, background_.dc(), 0, 0, SRCCOPY);
     Draw(skin, part_->x + offset, part_->y + offset);
     owner_->UpdateLayered();
 }
@@ -212,21 +207,8 @@ BOOL SkinButton::OnMouse(UINT msg, WPARAM, LPARAM lParam)
 
 void SkinButton::Release()
 {
-    if (backgroundDC_ != nullptr) {
-        SelectObject(backgroundDC_, backgroundOld_);
-        DeleteDC(backgroundDC_);
-    }
-    if (backgroundBitmap_ != nullptr)
-        DeleteObject(backgroundBitmap_);
-    if (imageDC_ != nullptr) {
-        SelectObject(imageDC_, imageOld_);
-        DeleteDC(imageDC_);
-    }
-    if (imageBitmap_ != nullptr)
-        DeleteObject(imageBitmap_);
-    backgroundDC_ = imageDC_ = nullptr;
-    backgroundBitmap_ = imageBitmap_ = nullptr;
-    backgroundOld_ = imageOld_ = nullptr;
+    background_.Release();
+    image_.Release();
     owner_ = nullptr;
     part_ = nullptr;
     pressed_ = 0;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ui/MemorySurface.h"
 #include "ui/SkinPart.h"
 
 // The picture of that "ui.zip" entry, decoded by the animation player, as a bottom-up 32-bit DIB
@@ -63,11 +64,8 @@ private:
 
     SkinButtonHost* owner_ = nullptr;
     SkinPart* part_ = nullptr;
-    HDC imageDC_ = nullptr;
-    HBITMAP imageBitmap_ = nullptr;
-    HGDIOBJ imageOld_ = nullptr;
-    HDC backgroundDC_ = nullptr;
-    HBITMAP backgroundBitmap_ = nullptr;
-    HGDIOBJ backgroundOld_ = nullptr;
+    // The button's picture, and the skin under it as it was before the button was drawn.
+    MemorySurface image_;
+    MemorySurface background_;
     int32_t pressed_ = 0;
 };

@@ -1,7 +1,8 @@
 // A small native window that plays a movie or picture of the animation player into an off-screen
 // 32-bit bitmap and shows it: mouse input goes to the player, a new frame repaints the window, and
-// the commands the movie raises (0x568) go on to the window's owner. The bitmap is made at the
-// first successful load with the client size of that moment and kept for the window's life.
+// the commands the movie raises (kMovieCommandMessage) go on to the window's owner. The bitmap is
+// made at the first successful load with the client size of that moment and kept for the window's
+// life.
 // UI thread only.
 #pragma once
 
@@ -13,9 +14,6 @@
 #include "outside/atlwtl/CWindowImpl.h"
 #include "outside/pelto/PeltoPlayer.h"
 #include "ui/MemorySurface.h"
-
-// A command of a movie: wParam the command text, lParam its argument (narrow texts).
-constexpr UINT kMovieCommandMessage = WM_USER + 360;
 
 using CWinFlashTraits = ATL::CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0>;
 

@@ -7,6 +7,7 @@
 #include "foundation/core/CBase64.h"
 #include "foundation/core/HtmlEscape.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/ProgramMessages.h"
 #include "foundation/core/TextConv.h"
 #include "foundation/core/TipFormat.h"
 #include "game/kit/ActivityKinds.h"
@@ -82,7 +83,7 @@ int SexOfRadio(int index)
 
 UINT CHtmlSearch::FocusAccountMessage()
 {
-    static const UINT message = RegisterWindowMessageA("FelbixSearchFocusAccount");
+    static const UINT message = RegisterWindowMessageA(kSearchFocusAccountName);
     return message;
 }
 

@@ -71,7 +71,7 @@ void GfxClip::PrepareNext()
 
 bool GfxClip::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (msg == kPrepareNextMessage)
+    if (msg == kClipPrepareNextMessage)
         PrepareNext();
     return WndObject::OnMessage(msg, wParam, lParam, result);
 }

@@ -2,7 +2,8 @@
 // the graphics server starts it. The timeline owns its scenes. While it plays, the keys not yet
 // plugged stay pending; Evaluate plugs every pending scene whose time has come.
 // Before it plays, Start prepares its scenes; a 3D scene that renders its frame cache first reports
-// completion by the message 0x501 to the timeline's hidden window, which prepares the next ones.
+// completion by kClipPrepareNextMessage (0x501) to the timeline's hidden window, which prepares
+// the next ones.
 // States: 0 waiting, 1 preparing, 2 ready, 3 playing, 4 finished.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "foundation/core/ObjBase.h"
+#include "foundation/core/ProgramMessages.h"
 #include "foundation/sys/WndObject.h"
 
 class Scene;
@@ -20,9 +22,6 @@ class Scene;
 class GfxClip : public ObjBase, public WndObject {
 public:
     enum : int32_t { kWaiting = 0, kPreparing = 1, kReady = 2, kPlaying = 3, kFinished = 4 };
-
-    // A scene whose preparation finished asks for the next ones with this message.
-    enum : UINT { kPrepareNextMessage = WM_USER + 257 };
 
     struct Key {
         float time;

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The timeline's completion message.
-const UINT kPreparedMessage = WM_USER + 257;
-
 // The shadow picture of "images/shadow.img" in "ui.zip": u32 width, u32 height, then one alpha
 // byte per pixel. Read once per process; a damaged entry gives no shadow.
 struct Shadow {
@@ -196,7 +193,7 @@ void Scene3D::ReleaseRenderer()
 void Scene3D::Complete(bool prepared)
 {
     if (waiting_)
-        PostMessageRetry(waiting_, kPreparedMessage, prepared ? 1 : 0, reinterpret_cast<LPARAM>(this));
+        PostMessageRetry(waiting_, kClipPrepareNextMessage, prepared ? 1 : 0, reinterpret_cast<LPARAM>(this));
     waiting_ = nullptr;
 }
 
@@ -227,7 +224,7 @@ void Scene3D::OnTimer(int id)
 unsigned Scene3D::ThreadMain()
 {
     const bool complete = job_.Run(*this, renderer_, settings_, renderWidth_, renderHeight_, stop, this);
-    PostMessageRetry(GetHwnd(), kRenderedMessage, complete ? 1 : 0, 0);
+    PostMessageRetry(GetHwnd(), kSceneRenderedMessage, complete ? 1 : 0, 0);
     return 0;
 }
 
@@ -250,7 +247,7 @@ void Scene3D::OnFirstFrame(const void* pixels, int width, int height)
 bool Scene3D::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     // A late message of a render that Reset already stopped finds nothing to finish.
-    if (msg == kRenderedMessage && HasThread()) {
+    if (msg == kSceneRenderedMessage && HasThread()) {
         CThreadImpl<Scene3D>::Stop();
         ReleaseRenderer();
         prepared_ = wParam != 0;

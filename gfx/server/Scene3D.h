@@ -8,9 +8,10 @@
 // by several rows, inflates each frame once.
 //
 // Threads: the pre-render thread alone uses the borrowed renderer, the drawables and the cache
-// being written while it runs; it ends by posting kRenderedMessage (0x500) to the scene's hidden
-// window, where the UI thread joins it, returns the renderer and posts 0x501 to the waiting
-// timeline (wParam 1 prepared, 0 failed). The cache's identity is guarded by the job's own lock.
+// being written while it runs; it ends by posting kSceneRenderedMessage (0x500) to the scene's
+// hidden window, where the UI thread joins it, returns the renderer and posts
+// kClipPrepareNextMessage (0x501) to the waiting timeline (wParam 1 prepared, 0 failed). The
+// cache's identity is guarded by the job's own lock.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/ProgramMessages.h"
 #include "foundation/sys/CThreadImpl.h"
 #include "foundation/sys/WndObject.h"
 #include "gfx/server/FilterUser.h"
@@ -37,8 +39,6 @@ class Scene3D : public Scene,
                 private PreRenderJob::Drawing,
                 private PreRenderJob::FirstFrameHost {
 public:
-    // Posted by the pre-render thread to the scene's window: wParam 1 when the cache is complete.
-    enum : UINT { kRenderedMessage = WM_USER + 256 };
     // While the renderer is lent elsewhere the scene asks again on this timer, at most
     // kRendererTries times, then fails its preparation.
     enum : UINT { kRetryTimer = 3, kRetryMilliseconds = 200 };

@@ -194,7 +194,7 @@ void SceneViewerUI::OnSubmitted(WPARAM wParam)
 bool SceneViewerUI::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (msg) {
-    case kSubmittedMessage: OnSubmitted(wParam); break;
+    case kBubbleSubmittedMessage: OnSubmitted(wParam); break;
     case WM_NOTIFYFORMAT:
         // The control's notices come with narrow (GBK) texts.
         *result = NFR_ANSI;
@@ -233,7 +233,7 @@ int WINAPI SceneViewerUI::BubbleFormSubmitted(HWND control, const HtmlSubmitReco
         }
     }
     PendingTexts().insert(text);
-    if (!PostMessageRetry(GetParent(control), kSubmittedMessage, reinterpret_cast<WPARAM>(text), 0)) {
+    if (!PostMessageRetry(GetParent(control), kBubbleSubmittedMessage, reinterpret_cast<WPARAM>(text), 0)) {
         PendingTexts().erase(text);
         delete[] text;
         return 0;

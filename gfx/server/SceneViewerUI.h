@@ -13,6 +13,7 @@
 
 #include "gfx/server/GfxWndSkin.h"
 #include "gfx/server/SceneViewerBase.h"
+#include "foundation/core/ProgramMessages.h"
 #include "foundation/core/SkinInfo.h"
 
 struct HtmlSubmitRecord;
@@ -21,8 +22,6 @@ class SceneViewerUI : public SceneViewerBase {
 public:
     // The display-time timer and the time a bubble shows without one.
     enum : UINT { kDisplayTimer = 2, kDefaultDisplayMilliseconds = 30000 };
-    // The message that hands a submitted form value to the bubble (wParam: the text).
-    static constexpr UINT kSubmittedMessage = WM_USER + 100;
     // The longest answer a form gives, in bytes.
     static constexpr size_t kMaxSubmitted = 1023;
 
@@ -65,7 +64,7 @@ public:
     // the bubble open a local file or start a program.
     static bool IsOpenableLink(const char* href);
     // The HTML control's form-submit callback: the first pair's value that has one (at most 1023
-    // bytes) goes to the bubble as kSubmittedMessage.
+    // bytes) goes to the bubble as kBubbleSubmittedMessage.
     static int WINAPI BubbleFormSubmitted(HWND control, const HtmlSubmitRecord* record, int userValue);
 
 protected:

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include "ui/MemorySurface.h"
+
 namespace {
 
 LONG Area(const RECT& r)
@@ -128,9 +130,10 @@ void CLightElementCtrl::Paint(HDC target)
     RECT client{};
     GetClientRect(hwnd_, &client);
     // Off screen, then copied: no flicker while items change.
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    MemorySurface surface;
+    if (!surface.MakeCompatible(target, client.right, client.bottom))
+        return;
+    HDC dc = surface.dc();
     HBRUSH brush = CreateSolidBrush(background_);
     FillRect(dc, &client, brush);
     DeleteObject(brush);
@@ -149,9 +152,6 @@ void CLightElementCtrl::Paint(HDC target)
         }
     }
     BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
 }
 
 LRESULT CLightElementCtrl::OnMessage(UINT msg, WPARAM wp, LPARAM lp, bool& handled)

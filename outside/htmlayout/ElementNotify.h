@@ -1,6 +1,8 @@
-// The record that list behaviours send with WM_USER+100 to the window holding the page; its
-// layout is the program's page-element notification record.
+// The record that list behaviours send with the program's page-element message
+// (kPageElementMessage) to the window holding the page; its layout is the program's page-element
+// notification record.
 #pragma once
+#include "foundation/core/ProgramMessages.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
 
 namespace htmlayout {
@@ -12,8 +14,6 @@ struct element_notify {
     WCHAR id[2048];  // the element's "id", cut to 2047 characters
     HELEMENT element;
 };
-
-constexpr UINT kElementNotifyMessage = WM_USER + 100;
 
 // Sends the record for `he` with wParam and code `code` to the parent (or owner) of its page
 // window; nothing when the element is in no window.

@@ -24,7 +24,7 @@ void SendElementNotify(HELEMENT he, int code)
     if (const wchar_t* id = e.get_attribute("id"))
         lstrcpynW(n.id, id, 2048);
     n.element = he;
-    SendMessageW(GetParent(host), kElementNotifyMessage, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(&n));
+    SendMessageW(GetParent(host), kPageElementMessage, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(&n));
 }
 
 namespace {
@@ -89,7 +89,7 @@ public:
 
 // "expandable-list": the children of the element are its items; pressing on one makes it the
 // current, expanded item and collapses the one before. The page's window hears of it through
-// WM_USER+100: code 1 with the new item, then code 2 with the item expanded before.
+// kPageElementMessage: code 1 with the new item, then code 2 with the item expanded before.
 // "collapsible-list" also collapses the current item when it is pressed again.
 class expandable_list : public behavior {
 public:

@@ -21,7 +21,7 @@ uint64_t Now()
 // A movie's command goes to the player's window at once: its texts live only during the call.
 void SendCommand(void* window, const char* command, const char* argument)
 {
-    SendMessageA(static_cast<HWND>(window), WM_USER + 360, reinterpret_cast<WPARAM>(command),
+    SendMessageA(static_cast<HWND>(window), kMovieCommandMessage, reinterpret_cast<WPARAM>(command),
                  reinterpret_cast<LPARAM>(argument));
 }
 

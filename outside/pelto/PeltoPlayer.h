@@ -24,6 +24,10 @@ struct PeltoInfo {
     int32_t frameCount;
 };
 
+// A command of a movie, sent to the player's window (SetWindow): wParam the command text, lParam
+// its argument text (narrow texts).
+constexpr uint32_t kMovieCommandMessage = 0x568;  // WM_USER + 360
+
 class PeltoPlayer {
 public:
     virtual void Unused0() = 0;  // 0
@@ -50,7 +54,7 @@ public:
     // left button and the mouse leaving, at target pixels.
     virtual void MouseEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
     virtual int32_t CurrentFrame() = 0;  // 12: the index of the frame in the target
-    // 13: the window that receives the movie's commands as message 0x568 (WM_USER+360), wParam the
+    // 13: the window that receives the movie's commands as kMovieCommandMessage, wParam the
     // command text and lParam its argument text, sent while the player handles a mouse message: a
     // click on a clickable area of a movie raises "fscommand" with the area's label. The window
     // must not release the player while it handles the command.

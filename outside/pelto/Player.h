@@ -11,7 +11,7 @@ namespace pelto {
 // Milliseconds from any fixed start; never called from two threads at once by one player.
 using Clock = uint64_t (*)();
 // Hands a command of the movie to the window the player was given (the library sends it as
-// message 0x568); the texts live until the call returns.
+// kMovieCommandMessage); the texts live until the call returns.
 using CommandSink = void (*)(void* window, const char* command, const char* argument);
 
 class Player final : public PeltoPlayer {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/sys/WndObject.h"
+#include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
 namespace {
@@ -47,37 +48,43 @@ private:
     int style_;
 };
 
-// Dispatches this thread's messages until `done` holds or the time runs out.
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 3000)
+// Dispatches this thread's messages until `done` holds or the time runs out. A step dispatches a
+// few messages only, so that a window that never validates itself cannot keep it busy with
+// WM_PAINT for ever.
+bool PumpUntil(const std::function<bool()>& done)
 {
-    DWORD start = GetTickCount();
-    for (;;) {
+    return felbix_test::WaitUntil(done, [] {
         MSG msg;
-        // Checks the time after every message: a window that never validates itself would
-        // otherwise keep this loop busy with WM_PAINT for ever.
-        bool any = false;
-        while (!done() && GetTickCount() - start < milliseconds && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        for (int i = 0; i < 16 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
-            any = true;
         }
-        if (done())
-            return true;
-        if (GetTickCount() - start >= milliseconds)
-            return false;
-        if (!any)
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    });
 }
+
+// True when no message, paint or timer waits for this thread.
+bool NothingWaits()
+{
+    MSG msg;
+    return !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+// A second object window that sees a timer and a post set after the first's went: once both
+// reached it, the first's would have reached a live first window too.
+struct Witness {
+    Witness()
+    {
+        window.Create(nullptr);
+        window.SetTimer(1, 10);
+        window.PostMessage(kPing, 1, 0);
+    }
+    bool Heard() const { return window.timers.size() >= 2 && !window.pings.empty(); }
+    Recorder window;
+};
 
 DWORD WINAPI PostPingFromThread(LPVOID target)
 {
     return PostMessageRetry(static_cast<HWND>(target), kPing, 9, 0) ? 1 : 0;
-}
-
-void PumpFor(DWORD milliseconds)
-{
-    PumpUntil([] { return false; }, milliseconds);
 }
 
 }  // namespace
@@ -172,7 +179,8 @@ TEST(WndObject, DestroyStopsTimersAndQueuedMessages)
     object.Destroy();
     EXPECT_EQ(object.GetHwnd(), nullptr);
     EXPECT_FALSE(IsWindow(window));
-    PumpFor(200);
+    Witness witness;
+    ASSERT_TRUE(PumpUntil([&] { return witness.Heard(); }));
     EXPECT_TRUE(object.timers.empty());
     EXPECT_TRUE(object.pings.empty());
     // The teardown messages reached the default procedure only.
@@ -199,7 +207,9 @@ TEST(WndObject, DestructorDestroysTheWindow)
         object.SetTimer(1, 10);
     }
     EXPECT_FALSE(IsWindow(window));
-    PumpFor(50);  // nothing may reach the dead object
+    // Nothing may reach the dead object.
+    Witness witness;
+    ASSERT_TRUE(PumpUntil([&] { return witness.Heard(); }));
 }
 
 TEST(WndObject, PostMessageRetryGivesUpOnADestroyedWindow)
@@ -221,14 +231,14 @@ TEST(WndObject, PaintReachesOnPaintAndTheDefaultProcedure)
     // Shown without activation: taking the focus back from a window costs seconds without a
     // window manager.
     ShowWindow(window, SW_SHOWNOACTIVATE);
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntil(NothingWaits));
     object.paints = 0;
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
     EXPECT_EQ(object.paints, 1);
     // The default procedure validated the window: no second WM_PAINT is due.
     ASSERT_FALSE(GetUpdateRect(window, nullptr, FALSE));
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntil(NothingWaits));
     EXPECT_EQ(object.paints, 1);
 }
 

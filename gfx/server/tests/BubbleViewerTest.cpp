@@ -217,8 +217,8 @@ TEST_F(BubbleViewer, ASubmitMessageFromAnywhereElseIsIgnored)
     // The message carries an address: one the form callback did not hand out is never read.
     static char forged[] = "forged answer";
     bubble.MeasureHtml(nullptr, "<p>hi</p>", 5.0f);
-    PostMessageA(bubble.GetHwnd(), SceneViewerUI::kSubmittedMessage, reinterpret_cast<WPARAM>(forged), 0);
-    PostMessageA(bubble.GetHwnd(), SceneViewerUI::kSubmittedMessage, 0x1234, 0);
+    PostMessageA(bubble.GetHwnd(), kBubbleSubmittedMessage, reinterpret_cast<WPARAM>(forged), 0);
+    PostMessageA(bubble.GetHwnd(), kBubbleSubmittedMessage, 0x1234, 0);
     EXPECT_TRUE(felbix_test::KeepsHolding([&] { return !bubble.IsDone(); }, std::chrono::milliseconds(200), Pump));
     EXPECT_STREQ("forged answer", forged);
 }

@@ -254,7 +254,7 @@ TEST(GfxClip, PreparationWaitsForTheCompletionMessage)
     PumpMessages();
     EXPECT_EQ(clip.GetState(), GfxClip::kPreparing);
     rendering->prepared = true;
-    PostMessageA(window, 0x501, 0, 0);
+    PostMessageA(window, kClipPrepareNextMessage, 0, 0);
     EXPECT_TRUE(felbix_test::WaitUntil([&] { return clip.GetState() == GfxClip::kReady; }, PumpMessages));
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(clip.GetHwnd(), nullptr);
@@ -279,7 +279,7 @@ TEST(GfxClip, ARefusedPreparationWaitsAndStopsThePass)
 
     // Each completion advances the preparation; the refusing scene still refuses.
     rendering->prepared = true;
-    PostMessageA(window, 0x501, 0, 0);
+    PostMessageA(window, kClipPrepareNextMessage, 0, 0);
     EXPECT_TRUE(felbix_test::WaitUntil([&] { return refused->windows.size() == 2; }, PumpMessages));
     EXPECT_EQ(clip.GetState(), GfxClip::kWaiting);
     EXPECT_EQ(rendering->windows.size(), 1u);
@@ -297,7 +297,7 @@ TEST(GfxClip, DestroyingAPreparingTimelineTakesItsWindow)
         clip.Start();
         window = clip.GetHwnd();
         ASSERT_TRUE(IsWindow(window));
-        PostMessageA(window, 0x501, 0, 0);  // still queued when the timeline goes
+        PostMessageA(window, kClipPrepareNextMessage, 0, 0);  // still queued when the timeline goes
     }
     EXPECT_FALSE(IsWindow(window));
     PumpMessages();

@@ -66,7 +66,7 @@ public:
     std::vector<WPARAM> prepared;
     bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
-        if (msg == GfxClip::kPrepareNextMessage)
+        if (msg == kClipPrepareNextMessage)
             prepared.push_back(wParam);
         return WndObject::OnMessage(msg, wParam, lParam, result);
     }
@@ -140,8 +140,7 @@ TEST_F(Scenes3D, ASceneRendersSeventeenFramesAt192OnItsThreadAndASecondPrepareFi
     EXPECT_FALSE(again->IsRendering());
     EXPECT_FALSE(f.server->IsRendererLent());
     MSG msg;
-    ASSERT_TRUE(
-        PeekMessageA(&msg, waiter.GetHwnd(), GfxClip::kPrepareNextMessage, GfxClip::kPrepareNextMessage, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, waiter.GetHwnd(), kClipPrepareNextMessage, kClipPrepareNextMessage, PM_NOREMOVE));
     EXPECT_EQ(1u, msg.wParam);
     EXPECT_EQ(reinterpret_cast<LPARAM>(again.get()), msg.lParam);
     EXPECT_EQ(0, second->draws.load());

@@ -96,7 +96,7 @@ public:
 private:
     static LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
-        if (msg == htmlayout::kElementNotifyMessage && parentLog) {
+        if (msg == kPageElementMessage && parentLog) {
             const auto* n = reinterpret_cast<const htmlayout::element_notify*>(lParam);
             parentLog->push_back({msg, wParam, n->code, htmlayout::U16(n->id)});
             return 0;
