@@ -341,9 +341,11 @@ bool CHtmlsetting::OnProtocol(int replyId, int result)
         pending = &pendingShortcut_;
     else
         return false;
-    // Only the answer to a request of this window is its own.
+    // Nobody else asks for these: the window takes each one. One it did not ask for changes
+    // nothing, so it neither closes the form the user is filling in nor stores shortcuts the
+    // server was never sent.
     if (!*pending)
-        return false;
+        return true;
     *pending = false;
     if (result != 0) {
         // A refused change is said, not passed over as done.

@@ -57,8 +57,9 @@ public:
         CHAIN_MSG_MAP(Base)
     END_MSG_MAP()
 
-    // Replies 265, 260 and 374 to this window's requests clear their pending flag (claimed
-    // whatever the result; a refusal is shown); the window closes when none is left.
+    // Replies 265, 260 and 374 are claimed whatever the result. One to this window's request
+    // clears its pending flag (a refusal is shown) and the window closes when none is left; one
+    // it did not ask for changes nothing.
     bool OnProtocol(int replyId, int result) override;
     // The switches: a check box by its id, a radio group by its name.
     BOOL OnBehaviorEvent(HELEMENT source, HELEMENT target, UINT cmd, UINT reason);

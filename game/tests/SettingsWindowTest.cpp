@@ -168,31 +168,34 @@ protected:
     }
     void TearDown() override
     {
-        for (CHtmlsetting* window : made_)
-            if (window->m_hWnd && IsWindow(window->m_hWnd))
-                window->DestroyWindow();
-        Pump();
-        made_.clear();
-        objects_.clear();
+        Forget();
         shell.EndIm();
         shell.ResetClient();
         DestroyWindow(shell.mainWindow);
     }
 
+    // The object made by Open and its window, gone.
+    void Forget()
+    {
+        if (object_ && object_->m_hWnd && IsWindow(object_->m_hWnd))
+            object_->DestroyWindow();
+        Pump();
+        object_.reset();
+    }
+
+    // Read from the reply log, which hears every reply before the windows (they take theirs).
     int AwaitReply(int replyId)
     {
-        struct Watch : ProtocolDispatcher::ProtocolHandle {
-            int id, result = -1000;
-            explicit Watch(int i) : id(i) {}
-            bool OnProtocol(int reply, int r) override
-            {
-                if (reply == id)
-                    result = r;
-                return false;
+        const size_t from = replies.heard.size();
+        int result = -1000;
+        Until([&] {
+            for (size_t i = from; i < replies.heard.size() && result == -1000; ++i) {
+                if (replies.heard[i].first == replyId)
+                    result = replies.heard[i].second;
             }
-        } watch(replyId);
-        Until([&] { return watch.result != -1000; });
-        return watch.result;
+            return result != -1000;
+        });
+        return result;
     }
 
     // The account logged in with its pet selected and its profile read, as after pet selection.
@@ -227,12 +230,13 @@ protected:
     }
 
     // A settings object made now (its records filled from what the client holds) with its window
-    // shown without the activation.
+    // shown without the activation. It replaces the one made before, as the opener keeps one: the
+    // earlier one would take the answers meant for this one.
     CHtmlsetting& Open()
     {
-        objects_.push_back(std::make_unique<CHtmlsetting>(shell));
-        CHtmlsetting& window = *objects_.back();
-        made_.push_back(&window);
+        Forget();
+        object_ = std::make_unique<CHtmlsetting>(shell);
+        CHtmlsetting& window = *object_;
         EXPECT_TRUE(window.Create(shell.mainWindow, 0));
         window.ShowWindow(SW_SHOWNOACTIVATE);
         Pump();
@@ -255,8 +259,7 @@ protected:
     ReplyLog replies;
     SavedValue autoLoginValue{UserRegistry::kAutoLoginPath};
     SavedValue autoRunValue{UserRegistry::kAutoRunPath};
-    std::vector<std::unique_ptr<CHtmlsetting>> objects_;
-    std::vector<CHtmlsetting*> made_;
+    std::unique_ptr<CHtmlsetting> object_;
 };
 
 // The form shows the account's profile, the signature, the settings file's values and the
@@ -437,6 +440,46 @@ TEST_F(SettingsWindowTest, ApplySendsWhatChangedAndClosesWhenAnswered)
     const std::string ini = ReadFile(AccountFile("uisetting.ini"));
     EXPECT_NE(ini.find("action0=3"), std::string::npos) << ini;
     EXPECT_NE(ini.find("action3=7"), std::string::npos) << ini;
+}
+
+// The window takes every password, profile and shortcut answer, whatever its result, so no
+// receiver after it hears one. One it did not ask for changes nothing: the form stays open with
+// its request still waiting, nothing is said and the settings file is not written.
+TEST_F(SettingsWindowTest, AnswersItDidNotAskForAreTakenAndChangeNothing)
+{
+    LogIn("setter1");
+    MakeAccountFolder();
+    CHtmlsetting& window = Open();
+    HWND skin = window.m_hWnd;
+    HWND page = window.Page();
+    ReplyLog later;
+    const std::string ini = ReadFile(AccountFile("uisetting.ini"));
+    auto unasked = [&] {
+        for (int id : {kRepChangePwd, kRepChangeProfile, kRepChgShortCut}) {
+            for (int result : {0, 13})
+                dispatcher.OnProtocol(id, result);
+        }
+        for (int i = 0; i < 5; ++i)
+            ui_test::Pump();
+    };
+    unasked();
+    EXPECT_TRUE(later.heard.empty());
+    EXPECT_TRUE(IsWindow(skin));
+    EXPECT_TRUE(shell.resultCodes.empty());
+    EXPECT_EQ(ReadFile(AccountFile("uisetting.ini")), ini);
+
+    // With its own profile change on the way, the others' answers leave it waiting.
+    SetValue(page, "qq", "1234567");
+    Click(page, FirstById(page, "idok"));
+    ASSERT_TRUE(window.ProfilePending());
+    for (int id : {kRepChangePwd, kRepChgShortCut})
+        dispatcher.OnProtocol(id, 0);
+    ui_test::Pump();
+    EXPECT_TRUE(window.ProfilePending());
+    EXPECT_TRUE(IsWindow(skin));
+    ASSERT_TRUE(Until([&] { return !IsWindow(skin); }));
+    EXPECT_TRUE(later.heard.empty());
+    EXPECT_TRUE(shell.resultCodes.empty());
 }
 
 // A password change with two different new passwords asks first: "yes" leaves the form for

@@ -6,15 +6,18 @@
 // the selected pet is one of the listed roles, the gains fit their room, the facts count the roles.
 //
 // An input that starts with 0xFE drives a session with a server instead (SessionWithServer): each
-// further byte sends a request or hands the client the next reply, and whenever every reply was
-// handed over, the client's token count is the server's, and a token is refused for its number only
-// while a reply that gave a number back was still on its way.
+// further byte sends a request or hands the client the next reply (the listener may send one while
+// it hears it), and whenever every reply was handed over, the client's token count is the server's;
+// a token is refused for its number only while a reply that gave a number back was still on its
+// way, and such a refusal of a request whose body begins with its token is never heard.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,8 +53,18 @@ constexpr size_t kKnownCount = sizeof kKnownReplies / sizeof kKnownReplies[0];
 
 class Listener : public CBusCallback {
 public:
-    void OnProtocol(int replyId, int) override { heard.push_back(replyId); }
+    void OnProtocol(int replyId, int) override
+    {
+        heard.push_back(replyId);
+        if (whileHearing) {
+            auto send = std::move(whileHearing);
+            whileHearing = nullptr;
+            send();
+        }
+    }
     std::vector<int> heard;
+    // Run once, from inside the next reply heard: a window that asks again while it shows a reply.
+    std::function<void()> whileHearing;
 };
 
 // The id under which the listener hears a reply (ProtocolIds.h); 0 for the replies it never hears
@@ -110,6 +123,8 @@ void CheckCaches(CBusinessInterface& client)
 }
 
 constexpr uint8_t kSessionMode = 0xFE;
+// The rename's text, sent directly after the token.
+constexpr const char* kNewName = "Mimi";
 
 std::string Unb64(const std::string& text)
 {
@@ -130,6 +145,7 @@ public:
         uint16_t id;
         std::string body;
         bool givesBack = false;
+        bool refusedForNumber = false;  // the 14 of a token the server could not take
     };
     // What the next request that arrives is answered with.
     void Plan(const std::string& result, bool glue, const std::string& glued)
@@ -146,7 +162,12 @@ public:
         if (requestId != kReqGetShopItems) {
             // The token: uid "," Base64 of the enciphered "uid,number,word"; the search's whole
             // body is Base64.
-            const std::string text = requestId == kReqSearchUser ? Unb64(body) : body;
+            std::string text = requestId == kReqSearchUser ? Unb64(body) : body;
+            if (requestId == kReqChgRoleNick) {
+                const size_t name = std::strlen(kNewName);
+                felbix_fuzz::Check(text.size() > name && text.compare(text.size() - name, name, kNewName) == 0);
+                text.resize(text.size() - name);
+            }
             const std::string token = text.substr(0, text.find(';'));
             std::string plain;
             PublicLib::CBlowFish cipher;
@@ -167,7 +188,7 @@ public:
             out.push_back({369, glued_});
             held = true;
         }
-        out.push_back({static_cast<uint16_t>(requestId + 256), taken ? result_ : "14"});
+        out.push_back({static_cast<uint16_t>(requestId + 256), taken ? result_ : "14", false, !taken});
         for (Reply& reply : out) {
             reply.givesBack = Settle(reply.body);
             queue.push_back(std::move(reply));
@@ -201,10 +222,12 @@ private:
     std::string glued_;
 };
 
-// Each byte: the low three bits send a heartbeat, a role list, a search (Base64 form), a gift or a
-// shop list (no token), or (5 to 7) hand over the next reply; bits 3 to 5 pick the answer's result
-// (also of a request that goes again while its refusal is handed over), bit 6 puts a reply nobody
-// asked for in front of it, bit 7 makes that one a success.
+// Each byte: the low three bits send a heartbeat, a role list, a search (Base64 form), a gift, a
+// shop list (no token) or (7) a rename (the token followed directly by the name); 5 hands over
+// the next reply, and 6 too, with the listener sending, while it hears that reply, the request the
+// next byte names (as a window that asks again while it shows an answer). Bits 3 to 5 pick the
+// answer's result (for a hand-over, the result of a request that goes again while its refusal is
+// handed over), bit 6 puts a reply nobody asked for in front of it, bit 7 makes that one a success.
 void SessionWithServer(const uint8_t* data, size_t size)
 {
     static const char* const kResults[8] = {"0", "0", "0", "1", "16", "21", "14", ""};
@@ -214,20 +237,48 @@ void SessionWithServer(const uint8_t* data, size_t size)
     client.SetListener(&listener);
     client.SetTickSource([] { return 0u; });
     client.SetRequestTap([&server](uint16_t id, const std::string& body) { return server.Arrive(id, body); });
-    auto handOver = [&](const char* resentResult) {
+    auto send = [&](uint8_t byte) {
+        const int op = byte & 7;
+        if (op == 5 || op == 6 || server.held)
+            return;
+        server.Plan(kResults[(byte >> 3) & 7], (byte & 0x40) != 0, (byte & 0x80) ? "0" : "1");
+        switch (op) {
+        case 0: client.HeartBeat(); break;
+        case 1: client.GetRoles(); break;
+        case 2: client.SearchUser("a", "", ""); break;
+        case 3: client.PresentItem("b", {{1, 1, 1}}); break;
+        case 4: client.GetShopItems(1, 0, 0); break;
+        default: client.ChgRoleNick(kNewName); break;
+        }
+    };
+    auto handOver = [&](const char* resentResult, int askedWhileHearing) {
         Server::Reply reply = server.queue.front();
         server.queue.pop_front();
         if (server.queue.empty())
             server.held = false;
         listener.heard.clear();
         const size_t arrived = server.arrived.size();
+        size_t askedByListener = 0;
+        if (askedWhileHearing >= 0) {
+            listener.whileHearing = [&, askedWhileHearing] {
+                const size_t before = server.arrived.size();
+                send(static_cast<uint8_t>(askedWhileHearing));
+                askedByListener = server.arrived.size() - before;
+            };
+        }
         server.Plan(resentResult, false, "");
         felbix_fuzz::Check(client.HandleReply(reply.id, reply.body));
+        listener.whileHearing = nullptr;
         // Heard once, unless nobody asked for it or its request went again with a fresh token.
-        const bool resent = server.arrived.size() == arrived + 1 && server.arrived.back() + 256 == reply.id;
-        felbix_fuzz::Check(server.arrived.size() == arrived || resent);
+        const size_t own = server.arrived.size() - arrived - askedByListener;
+        const bool resent = own == 1 && server.arrived[arrived] + 256 == reply.id;
+        felbix_fuzz::Check(own == 0 || resent);
         const int heardAs = reply.id == 369 || resent ? 0 : HeardAs(reply.id);
         felbix_fuzz::Check(listener.heard == (heardAs ? std::vector<int>{heardAs} : std::vector<int>{}));
+        // A token refused for its number alone never reaches a window when its body begins with
+        // it: the request goes again, whatever was sent meanwhile.
+        const bool beginsWithToken = reply.id != kRepSearchUser && reply.id != kRepGetShopItems;
+        felbix_fuzz::Check(!reply.refusedForNumber || !beginsWithToken || resent);
         CheckCaches(client);
     };
     auto inStep = [&] {
@@ -237,24 +288,18 @@ void SessionWithServer(const uint8_t* data, size_t size)
     for (size_t at = 1; at < size && at <= 64; ++at) {
         const uint8_t byte = data[at];
         const int op = byte & 7;
-        const char* result = kResults[(byte >> 3) & 7];
-        if (op >= 5) {
+        if (op == 5 || op == 6) {
+            // The byte after a 6 is the listener's request.
+            const int asked = op == 6 && at + 1 < size ? data[++at] : -1;
             if (!server.queue.empty())
-                handOver(result);
-        } else if (!server.held) {
-            server.Plan(result, (byte & 0x40) != 0, (byte & 0x80) ? "0" : "1");
-            switch (op) {
-            case 0: client.HeartBeat(); break;
-            case 1: client.GetRoles(); break;
-            case 2: client.SearchUser("a", "", ""); break;
-            case 3: client.PresentItem("b", {{1, 1, 1}}); break;
-            default: client.GetShopItems(1, 0, 0); break;
-            }
+                handOver(kResults[(byte >> 3) & 7], asked);
+        } else {
+            send(byte);
         }
         inStep();
     }
     while (!server.queue.empty())
-        handOver("0");
+        handOver("0", -1);
     inStep();
 }
 

@@ -454,3 +454,81 @@ TEST(TokenSequence, EveryAnswerSettlesTheCount)
         EXPECT_EQ(client.Sequence(), c.next) << c.what;
     }
 }
+
+namespace {
+
+// The token a fresh client puts in its request with that number.
+std::string TokenNumbered(uint32_t number)
+{
+    CBusinessInterface twin;
+    std::string token;
+    for (uint32_t i = 0; i < number; ++i)
+        token = twin.MakeToken();
+    return token;
+}
+
+// Hears every reply and, while it hears the first refusal, sends the next request at once, as a
+// window that asks again while it shows the refusal.
+class AsksWhileHearingARefusal : public CBusCallback {
+public:
+    explicit AsksWhileHearingARefusal(std::function<bool()> send) : send_(std::move(send)) {}
+    void OnProtocol(int replyId, int result) override
+    {
+        calls.push_back({replyId, result});
+        if (result != 0 && send_) {
+            auto send = std::move(send_);
+            send_ = nullptr;
+            EXPECT_TRUE(send());
+        }
+    }
+    std::vector<Call> calls;
+
+private:
+    std::function<bool()> send_;
+};
+
+}  // namespace
+
+// Tokens 1 (own goods), 2 and 3 are on their way; 1 is refused, so the server refuses 2 and 3
+// for their numbers. While the refusal is heard, a heartbeat goes out with number 1 again and is
+// taken. The two refusals that follow are never heard: each request goes again with the next
+// number, its body as it was after the token, and the count ends where the server's is.
+TEST(TokenSequence, RequestsBehindARefusalGoAgainWhateverWasSentMeanwhile)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(probe::ClientProbe&)> request;
+        uint16_t replyId;
+        std::string afterToken;
+    } cases[] = {
+        {"a rename", [](probe::ClientProbe& c) { return c.ChgRoleNick("Mimi"); }, kRepChgRoleNick, "Mimi"},
+        {"the heartbeat", [](probe::ClientProbe& c) { return c.HeartBeat(); }, kRepHeartBeat, ""},
+        {"the role list", [](probe::ClientProbe& c) { return c.GetRoles(); }, kRepGetRoles, ""},
+        {"the icons", [](probe::ClientProbe& c) { return c.GetIcons(); }, kRepGetIcons, ""},
+        {"the skill points", [](probe::ClientProbe& c) { return c.ResetSkillPoint(); }, kRepResetSkillPoint, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe::ClientProbe client;
+        AsksWhileHearingARefusal window([&client] { return client.HeartBeat(); });
+        client.SetListener(&window);
+        ASSERT_TRUE(client.GetSelfOnSaleItems());
+        ASSERT_TRUE(c.request(client));
+        ASSERT_TRUE(c.request(client));
+        EXPECT_TRUE(client.Reply(kRepGetSelfOnSaleItems, "2"));
+        ASSERT_EQ(client.sent.size(), 4u);
+        EXPECT_EQ(client.sent[3].body, TokenNumbered(1)) << "the heartbeat takes the refused number";
+        EXPECT_TRUE(client.Reply(c.replyId, "14"));
+        EXPECT_TRUE(client.Reply(c.replyId, "14"));
+        EXPECT_EQ(window.calls, (std::vector<Call>{{kRepGetSelfOnSaleItems, 2}})) << "no refusal of a number is heard";
+        ASSERT_EQ(client.sent.size(), 6u);
+        for (size_t i = 4; i < 6; ++i) {
+            EXPECT_EQ(client.sent[i].requestId, client.sent[1].requestId);
+            EXPECT_EQ(client.sent[i].body, TokenNumbered(static_cast<uint32_t>(i - 2)) + c.afterToken);
+        }
+        EXPECT_TRUE(client.Reply(kRepHeartBeat, "0"));
+        EXPECT_EQ(client.Sequence(), 3u);
+        ASSERT_TRUE(client.GetRoleAttrib());
+        EXPECT_EQ(client.sent.back().body, TokenNumbered(4)) << "the next token carries the server's next number";
+    }
+}
