@@ -9,10 +9,11 @@ using probe::Call;
 
 namespace {
 
-constexpr int32_t kWork = 1, kSchool = 3;
-constexpr uint32_t kDishes = 101;    // a job of six time units, worth 20 experience
-constexpr uint32_t kFirstClass = 1;  // a course of six time units, worth 15 experience
-constexpr int32_t kBusy = 33;        // "任务进行中"
+constexpr int32_t kWork = 1, kSchool = 3, kTraining = 4;
+constexpr uint32_t kDishes = 101;      // a job of six time units, worth 20 experience
+constexpr uint32_t kFirstClass = 1;    // a course of six time units, worth 15 experience
+constexpr uint32_t kFirstSkill = 101;  // learned by the pet; twelve units of training
+constexpr int32_t kBusy = 33;          // "任务进行中"
 
 class ActivityWorld : public loopback::ClientTest {
 protected:
@@ -114,4 +115,50 @@ TEST_F(ActivityWorld, AnActivityKeepsThePetBusyUntilItsTimeRunsOut)
     EXPECT_EQ(Start(kWork, kDishes), 0) << "the class's time has run out";
     EXPECT_EQ(End(), kWork) << "the work took the class's place";
     EXPECT_EQ(End(), -1) << "nothing runs any more";
+}
+
+// "不干了" warns that the wage is lost: an activity ended while time units are left pays nothing
+// and costs nothing (no experience, copper, attribute, class or proficiency changes), and the pet
+// is free for the next one.
+TEST_F(ActivityWorld, AnActivityStoppedBeforeItsTimeRanOutPaysNothing)
+{
+    client.SetTickSource([this] { return now; });
+    const struct {
+        const char* name;
+        int32_t kind;
+        uint32_t id;
+        int units;  // of the activity's time, before the stop
+    } cases[] = {
+        {"work stopped at once", kWork, kDishes, 0},
+        {"work stopped with one unit left", kWork, kDishes, 5},
+        {"a class stopped halfway", kSchool, kFirstClass, 3},
+        {"training stopped", kTraining, kFirstSkill, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoleRecord* pet = LogInWorker();
+        ASSERT_NE(pet, nullptr);
+        ASSERT_EQ(Start(c.kind, c.id), 0);
+        Beat(c.units);
+        UserProfile* profile = nullptr;
+        ASSERT_TRUE(client.GetProfileData(profile));
+        const RoleRecord before = *pet;
+        const int32_t copper = profile->copper, gold = profile->gold;
+
+        EXPECT_EQ(End(), c.kind);
+        EXPECT_EQ(pet->experience, before.experience);
+        EXPECT_EQ(profile->copper, copper);
+        EXPECT_EQ(profile->gold, gold);
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ(pet->values[i], before.values[i]) << "value " << i;
+        for (int i = 45; i < 55; ++i)
+            EXPECT_EQ(pet->values[i], before.values[i]) << "course value " << i;
+        const std::vector<int32_t>* gained = nullptr;
+        ASSERT_TRUE(client.GetGainedItems(gained));
+        ASSERT_NE(gained, nullptr);
+        EXPECT_EQ(*gained, std::vector<int32_t>(gained->size(), 0)) << "nothing to report to the user";
+        ASSERT_EQ(Start(kWork, kDishes), 0) << "the pet is free again";
+        Beat(6);
+        EXPECT_EQ(End(), kWork);
+    }
 }
