@@ -87,8 +87,8 @@ TEST_F(Registration, RefusesANameTheFormWouldNotTake)
         made.emplace_back(name, secret);
         return true;
     });
-    for (const char* name : {"abc", "seventeen_letters", "9lives", "Newbie", "_under", "new-bie", "-config",
-                             "new bie", "new;bie", "../../x", "new\nbie", ""}) {
+    for (const char* name : {"abc", "seventeen_letters", "9lives", "Newbie", "_under", "new-bie", "-config", "new bie",
+                             "new;bie", "../../x", "new\nbie", ""}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Register(name, "secret12"), "15");
         EXPECT_NE(LogIn(name, "secret12"), 0);
@@ -128,18 +128,20 @@ TEST(ChatAccountsTest, MakesTheAccountOnTheThrowAwayServer)
 {
     TempFolder folder;
     const std::string dir = folder.Native();
-    folder.WriteFile("prosody.cfg.lua", "run_as_root = true\n"
-                                        "data_path = \"" +
-                                            dir + "data\"\n"
-                                                  "pidfile = \"" +
-                                            dir +
-                                            "prosody.pid\"\n"
-                                            "log = { { levels = { min = \"error\" }, to = \"file\", filename = \"" +
-                                            dir +
-                                            "prosody.log\" } }\n"
-                                            "authentication = \"internal_plain\"\n"
-                                            "storage = \"internal\"\n"
-                                            "VirtualHost \"localhost\"\n");
+    folder.WriteFile("prosody.cfg.lua",
+                     "run_as_root = true\n"
+                     "data_path = \"" +
+                         dir +
+                         "data\"\n"
+                         "pidfile = \"" +
+                         dir +
+                         "prosody.pid\"\n"
+                         "log = { { levels = { min = \"error\" }, to = \"file\", filename = \"" +
+                         dir +
+                         "prosody.log\" } }\n"
+                         "authentication = \"internal_plain\"\n"
+                         "storage = \"internal\"\n"
+                         "VirtualHost \"localhost\"\n");
     const gameserver::ChatAccounts chat(dir + "prosody.cfg.lua", "localhost");
     ASSERT_TRUE(chat.Register("newbie", "iy/uSM0lX93ummYrVdpP1A=="));
     const std::string stored = ReadFile(dir + "data/localhost/accounts/newbie.dat");
@@ -232,7 +234,8 @@ TEST(SampleShops, EveryPieceOfClothingSoldIsDrawnOnEveryPet)
         for (const auto& [model, rows] : meshes) {
             auto row = rows.find(item);
             if (row == rows.end()) {
-                ADD_FAILURE() << "item " << item << " (" << items.at(item)[1] << ") has no mesh for pet model " << model;
+                ADD_FAILURE() << "item " << item << " (" << items.at(item)[1] << ") has no mesh for pet model "
+                              << model;
                 continue;
             }
             for (const std::string& mesh : row->second) {
