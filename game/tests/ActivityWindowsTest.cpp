@@ -215,7 +215,7 @@ TEST_F(ActivityWindowsTest, WorkPageListsTheReachedJobOfEachType)
     std::vector<int> ids;
     for (const auto& [id, row] : job.Rows())
         ids.push_back(id);
-    EXPECT_EQ(ids, (std::vector<int>{102, 201, 301, 401, 501}));
+    EXPECT_EQ(ids, (std::vector<int>{102, 201, 401, 501}));
     EXPECT_EQ(Text(ById(page, "cnt_102")), "1");
     dom::element bar(ById(page, "lfLevel102"));
     ASSERT_TRUE(bar.is_valid());
@@ -378,14 +378,14 @@ TEST_F(ActivityWindowsTest, PresenceNamesTheWorkWhileThePetWorks)
     }));
     CHtmlJob job(shell, host);
     ASSERT_NE(job.CreateSubWindow(nullptr), nullptr);
-    job.OnHtmlCommand("301");
+    job.OnHtmlCommand("201");
     ASSERT_TRUE(Until([&] { return job.Timer() != nullptr; }));
     EXPECT_EQ(im->GetMyInfo()->presence, 2);
-    EXPECT_EQ(im->GetMyInfo()->StatusText(), "正在工作：看花园");
+    EXPECT_EQ(im->GetMyInfo()->StatusText(), "正在工作：洗盘子");
     job.OnTimer(ActivityTimer::kDone);
     ASSERT_TRUE(Until([&] { return job.CurrentJob() == nullptr; }));
     EXPECT_EQ(im->GetMyInfo()->presence, 1);
-    EXPECT_NE(im->GetMyInfo()->StatusText(), "正在工作：看花园");
+    EXPECT_NE(im->GetMyInfo()->StatusText(), "正在工作：洗盘子");
 }
 
 // Every start check refuses with its own box and sends nothing.
