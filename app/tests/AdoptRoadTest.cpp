@@ -8,9 +8,8 @@
 
 #include <cstdlib>
 
-#include "im/im_manager_t.h
-
 #include "foundation/sys/SysUtil.h"
+#include "im/im_manager_t.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
@@ -142,7 +141,7 @@ struct Adoption {
                 return;
             std::string code;
             if (const wchar_t* shown = FindOnPage(page, "vercode").get_attribute("vcode"))
-                WideToAnsi(shown, code);
+                WideToAnsi(reinterpret_cast<const char16_t*>(shown), code);
             if (code.empty())
                 return;
             const std::pair<const char*, const char*> fields[] = {
@@ -157,10 +156,14 @@ struct Adoption {
             return;
         }
         case kRegistered:
-            if (HWND page = PageWith("reguseracc"))
-                registered = registered || TextOn(page, "username_error") == "注册成功,转到登陆页面";
-            else if (registered && PageWith("action_login"))
+            if (HWND page = PageWith("reguseracc")) {
+                if (!registered && TextOn(page, "username_error") == "注册成功,转到登陆页面") {
+                    registered = true;
+                    std::system("import -window root " FELBIX_SHOT_DIR "/adopt-registered.png");
+                }
+            } else if (registered && PageWith("action_login")) {
                 step = kLogin;
+            }
             return;
         case kLogin:
             if (road::LogIn(kNewUser, kNewPassword))
