@@ -174,14 +174,17 @@ std::map<int, std::vector<std::string>> ReadTable(const std::string& text)
     return rows;
 }
 
-// The item-mesh table: for each pet model, the meshes of each item.
+// The item-mesh table: for each pet model, the meshes of each item. Its lines end in CR LF, where
+// the program splits them: a line that ends otherwise runs into the next one.
 std::map<int, std::map<int, std::vector<std::string>>> ReadItemMeshes(const std::string& text)
 {
     std::map<int, std::map<int, std::vector<std::string>>> models;
-    std::istringstream lines(text);
-    std::string line;
     int model = -1;
-    while (std::getline(lines, line)) {
+    for (size_t at = 0, end = 0; at < text.size(); at = end + 2) {
+        end = text.find("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
         std::istringstream in(line);
         std::vector<std::string> pieces;
         std::string piece;
