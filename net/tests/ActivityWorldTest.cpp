@@ -117,9 +117,10 @@ TEST_F(ActivityWorld, AnActivityKeepsThePetBusyUntilItsTimeRunsOut)
     EXPECT_EQ(End(), -1) << "nothing runs any more";
 }
 
-// "不干了" warns that the wage is lost: an activity ended while time units are left pays nothing
-// and costs nothing (no experience, copper, attribute, class or proficiency changes), and the pet
-// is free for the next one.
+// "不干了" warns that the wage is lost: an activity ended with more than its last time unit left
+// pays nothing and costs nothing (no experience, copper, attribute, class or proficiency changes),
+// and the pet is free for the next one. (In the last unit the end counts as on time: the client's
+// heartbeats run a little behind its activity timer.)
 TEST_F(ActivityWorld, AnActivityStoppedBeforeItsTimeRanOutPaysNothing)
 {
     client.SetTickSource([this] { return now; });
@@ -130,7 +131,7 @@ TEST_F(ActivityWorld, AnActivityStoppedBeforeItsTimeRanOutPaysNothing)
         int units;  // of the activity's time, before the stop
     } cases[] = {
         {"work stopped at once", kWork, kDishes, 0},
-        {"work stopped with one unit left", kWork, kDishes, 5},
+        {"work stopped with two units left", kWork, kDishes, 4},
         {"a class stopped halfway", kSchool, kFirstClass, 3},
         {"training stopped", kTraining, kFirstSkill, 4},
     };
@@ -161,4 +162,18 @@ TEST_F(ActivityWorld, AnActivityStoppedBeforeItsTimeRanOutPaysNothing)
         Beat(6);
         EXPECT_EQ(End(), kWork);
     }
+}
+
+// A run whose heartbeats fell one short of its time units (the client's timer ended it first) is
+// paid in full.
+TEST_F(ActivityWorld, ARunEndedInItsLastUnitIsPaid)
+{
+    client.SetTickSource([this] { return now; });
+    RoleRecord* pet = LogInWorker();
+    ASSERT_NE(pet, nullptr);
+    ASSERT_EQ(Start(kWork, kDishes), 0);
+    Beat(5);
+    const int32_t experience = pet->experience;
+    EXPECT_EQ(End(), kWork);
+    EXPECT_EQ(pet->experience, experience + 20);
 }

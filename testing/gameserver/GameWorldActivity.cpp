@@ -5,8 +5,10 @@
 //
 // The world's clock is the heartbeat, which a session sends once per time unit. An activity keeps
 // the pet busy for its time units; once they have run out a new start takes its place, and its end
-// is still paid. An end while units are left (the user stopped early) pays and costs nothing, as
-// the work window's question warns. A logout, or a new login of the account, ends it unpaid: no
+// is still paid. An end with more than its last unit left (the user stopped early) pays and costs
+// nothing, as the work window's question warns; in the last unit it counts as on time, since the
+// client's heartbeats drift later than its activity timer and a full run may be counted a unit
+// short. A logout, or a new login of the account, ends it unpaid: no
 // reply at login tells the client of a running activity, so the client could never end it.
 // Between heartbeats the pets at home rest and win back stamina up to its limit.
 #include "testing/gameserver/GameWorld.h"
@@ -191,7 +193,7 @@ std::string GameWorld::ActivityRequest(Account& a, uint16_t type, const std::vec
     const int32_t kind = a.activityType, id = a.activityId;
     if (kind == 0)
         return std::string(kNothingRunning) + ";0";
-    const bool stoppedEarly = a.activityTimeLeft > 0;
+    const bool stoppedEarly = a.activityTimeLeft > 1;
     LeaveActivity(a);
     int32_t experience = std::atoi(role->fields[6].c_str());
     std::string extra;
