@@ -10,7 +10,7 @@ using probe::Call;
 namespace {
 
 constexpr int32_t kWork = 1, kSchool = 3, kTraining = 4;
-constexpr uint32_t kDishes = 101;      // a job of six time units, worth 20 experience
+constexpr uint32_t kPaperRound = 101;  // a job of six time units, worth 20 experience
 constexpr uint32_t kFirstClass = 1;    // a course of six time units, worth 15 experience
 constexpr uint32_t kFirstSkill = 101;  // learned by the pet; twelve units of training
 constexpr int32_t kBusy = 33;          // "任务进行中"
@@ -68,16 +68,16 @@ TEST_F(ActivityWorld, AnActivityLeftAtLogoutOrByAVanishedClientLetsThePetStartAg
         int32_t kind;
         uint32_t id;
     } cases[] = {
-        {"logged out, then work", true, kWork, kDishes},
+        {"logged out, then work", true, kWork, kPaperRound},
         {"logged out, then school", true, kSchool, kFirstClass},
-        {"vanished, then work", false, kWork, kDishes},
+        {"vanished, then work", false, kWork, kPaperRound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RoleRecord* pet = LogInWorker();
         ASSERT_NE(pet, nullptr);
         const int32_t experience = pet->experience;
-        ASSERT_EQ(Start(kWork, kDishes), 0);
+        ASSERT_EQ(Start(kWork, kPaperRound), 0);
         ASSERT_EQ(Start(kSchool, kFirstClass), kBusy) << "one activity at a time";
         if (c.logsOut) {
             ASSERT_TRUE(client.Logout());
@@ -100,7 +100,7 @@ TEST_F(ActivityWorld, AnActivityKeepsThePetBusyUntilItsTimeRunsOut)
     RoleRecord* pet = LogInWorker();
     ASSERT_NE(pet, nullptr);
     const int32_t experience = pet->experience;
-    ASSERT_EQ(Start(kWork, kDishes), 0);
+    ASSERT_EQ(Start(kWork, kPaperRound), 0);
     int32_t timeLeft = 0;
     client.GetActivityTimeLeft(timeLeft);
     ASSERT_EQ(timeLeft, 6);
@@ -112,7 +112,7 @@ TEST_F(ActivityWorld, AnActivityKeepsThePetBusyUntilItsTimeRunsOut)
 
     ASSERT_EQ(Start(kSchool, kFirstClass), 0);
     Beat(6);
-    EXPECT_EQ(Start(kWork, kDishes), 0) << "the class's time has run out";
+    EXPECT_EQ(Start(kWork, kPaperRound), 0) << "the class's time has run out";
     EXPECT_EQ(End(), kWork) << "the work took the class's place";
     EXPECT_EQ(End(), -1) << "nothing runs any more";
 }
@@ -130,8 +130,8 @@ TEST_F(ActivityWorld, AnActivityStoppedBeforeItsTimeRanOutPaysNothing)
         uint32_t id;
         int units;  // of the activity's time, before the stop
     } cases[] = {
-        {"work stopped at once", kWork, kDishes, 0},
-        {"work stopped with two units left", kWork, kDishes, 4},
+        {"work stopped at once", kWork, kPaperRound, 0},
+        {"work stopped with two units left", kWork, kPaperRound, 4},
         {"a class stopped halfway", kSchool, kFirstClass, 3},
         {"training stopped", kTraining, kFirstSkill, 4},
     };
@@ -158,7 +158,7 @@ TEST_F(ActivityWorld, AnActivityStoppedBeforeItsTimeRanOutPaysNothing)
         ASSERT_TRUE(client.GetGainedItems(gained));
         ASSERT_NE(gained, nullptr);
         EXPECT_EQ(*gained, std::vector<int32_t>(gained->size(), 0)) << "nothing to report to the user";
-        ASSERT_EQ(Start(kWork, kDishes), 0) << "the pet is free again";
+        ASSERT_EQ(Start(kWork, kPaperRound), 0) << "the pet is free again";
         Beat(6);
         EXPECT_EQ(End(), kWork);
     }
@@ -171,7 +171,7 @@ TEST_F(ActivityWorld, ARunEndedInItsLastUnitIsPaid)
     client.SetTickSource([this] { return now; });
     RoleRecord* pet = LogInWorker();
     ASSERT_NE(pet, nullptr);
-    ASSERT_EQ(Start(kWork, kDishes), 0);
+    ASSERT_EQ(Start(kWork, kPaperRound), 0);
     Beat(5);
     const int32_t experience = pet->experience;
     EXPECT_EQ(End(), kWork);
