@@ -16,6 +16,7 @@
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
+#include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/DomElement.h"
 #include "testing/FixturePorts.h"
 #include "testing/WaitFor.h"
@@ -468,11 +469,13 @@ TEST_F(RegistrationTest, LeavingTheNameFieldChecksTheName)
         const char16_t* name;
         const char* shown;
         bool asked;  // the server was asked
+        bool red;    // shown as an error
     };
+    // A free name after a refused one: the label loses the error's red.
     const Case cases[] = {
-        {u"9lives", "用户名必须用英文字母开头", false},
-        {u"freshname", "可用的用户名", true},
-        {u"demo", "非法用户名称", true},
+        {u"9lives", "用户名必须用英文字母开头", false, true},
+        {u"freshname", "可用的用户名", true, false},
+        {u"demo", "非法用户名称", true, true},
     };
     CHtmlRegAccount* window = OpenOn("world-account");
     ASSERT_NE(window, nullptr);
@@ -499,6 +502,9 @@ TEST_F(RegistrationTest, LeavingTheNameFieldChecksTheName)
             EXPECT_TRUE(NothingComes(mark, kRepCheckAccount));
         }
         EXPECT_EQ(Text(page, "username_error"), U16(c.shown));
+        const wchar_t* colour = htmlayout::dom::element(Element(page, "username_error")).get_style_attribute("color");
+        ASSERT_NE(colour, nullptr);
+        EXPECT_EQ(htmlayout::U16ToAnsi(reinterpret_cast<const char16_t*>(colour)) == "#FF0000", c.red);
     }
 }
 
