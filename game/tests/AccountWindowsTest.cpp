@@ -628,6 +628,62 @@ TEST_F(ProfileTest, NoNicknameSendsNothingAndCancelStillLeadsToPetSelection)
     ASSERT_TRUE(Until([&] { return Count("selectpet") == 1; }));
 }
 
+// On the screen: the sex buttons are round, and the hint breaks between its sentences instead of
+// leaving its last characters alone on a line.
+TEST_F(ProfileTest, TheSexButtonsAreRoundAndTheHintLeavesNoWordAlone)
+{
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    windows.push_back(window->m_hWnd);
+    const HWND page = PageOf(window);
+    for (const char* id : {"GG", "MM"}) {
+        RECT box{};
+        ASSERT_EQ(HTMLayoutGetElementLocation(Element(page, id), &box, VIEW_RELATIVE | BORDER_BOX), HLDOM_OK);
+        EXPECT_EQ(box.right - box.left, box.bottom - box.top) << id;
+    }
+    Pump();
+    RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT hint{};
+    ASSERT_EQ(HTMLayoutGetElementLocation(Element(page, "hint"), &hint, VIEW_RELATIVE | CONTENT_BOX), HLDOM_OK);
+    POINT origin{0, 0};
+    ClientToScreen(page, &origin);
+    OffsetRect(&hint, origin.x, origin.y);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(felbix_test::SaveScreen(hint, FELBIX_SHOT_DIR "/profile-hint.png", &pixels));
+    const int width = hint.right - hint.left, height = hint.bottom - hint.top;
+    // Ink: pixels much darker than the page's pale background. The lines of text are the bands of
+    // rows with ink; the last one spans more than half the width, as a sentence does.
+    const auto ink = [&](int x, int y) {
+        const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+        return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 160;
+    };
+    // A gap of a few rows inside a line of glyphs is no line break.
+    constexpr int kLineGap = 3;
+    int lines = 0, left = width, right = -1, blank = kLineGap;
+    for (int y = 0; y < height; ++y) {
+        int rowLeft = width, rowRight = -1;
+        for (int x = 0; x < width; ++x)
+            if (ink(x, y)) {
+                rowLeft = std::min(rowLeft, x);
+                rowRight = std::max(rowRight, x);
+            }
+        if (rowRight < 0) {
+            ++blank;
+            continue;
+        }
+        if (blank >= kLineGap) {
+            ++lines;
+            left = width;
+            right = -1;
+        }
+        blank = 0;
+        left = std::min(left, rowLeft);
+        right = std::max(right, rowRight);
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_GT(right - left, width / 2) << "the last line of the hint";
+}
+
 TEST_F(ProfileTest, ARefusedProfileShowsItsCodeAndClosesAllTheSame)
 {
     Connect("profile14");
