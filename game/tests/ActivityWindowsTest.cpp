@@ -217,6 +217,9 @@ TEST_F(ActivityWindowsTest, WorkPageListsTheReachedJobOfEachType)
         ids.push_back(id);
     EXPECT_EQ(ids, (std::vector<int>{102, 201, 401, 501}));
     EXPECT_EQ(Text(ById(page, "cnt_102")), "1");
+    // The hint says what the user will see: the pet stays on the desktop while it works.
+    EXPECT_EQ(Text(ById(page, "hint")),
+              "选一份工作和次数，再按“开始”。工作的时候宠物还在桌面上，做完会告诉你挣到了什么。");
     dom::element bar(ById(page, "lfLevel102"));
     ASSERT_TRUE(bar.is_valid());
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(bar.get_attribute("value"))), u"100");
