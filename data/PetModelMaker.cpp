@@ -201,8 +201,9 @@ std::vector<Part> MakeParts()
     return parts;
 }
 
-// The meshes of the clothes of the item-mesh table, worn on the head and neck: they follow the
-// head bone (the scarf the body), and the table's colour paints them.
+// The meshes of the clothes of the item-mesh table: hats, glasses and the bow follow the head
+// bone, the scarf, vest, dress and cape the body, the shoes each its leg; the table's colour
+// paints them.
 std::vector<Part> MakeItemParts()
 {
     std::vector<Part> parts;
@@ -229,6 +230,29 @@ std::vector<Part> MakeItemParts()
     // A band round the neck and its knot at the front.
     Ellipsoid(part("scarf.cmf"), {1.12f, 0.0f, 2.1f}, {0.32f, 0.6f, 0.3f}, kBody, 8, 16);
     Ellipsoid(part("scarf_knot.cmf"), {1.42f, 0.0f, 1.85f}, {0.12f, 0.16f, 0.28f}, kBody, 6, 10);
+    // Two round lenses just before the eyes, and the bridge between them.
+    Part& glasses = part("glasses.cmf");
+    for (float side : {-1.0f, 1.0f})
+        Ellipsoid(glasses, {2.24f, 0.3f * side, 2.62f}, {0.05f, 0.19f, 0.17f}, kHead, 6, 12);
+    Tube(glasses, {{2.25f, -0.13f, 2.66f}, {2.27f, 0.0f, 2.68f}, {2.25f, 0.13f, 2.66f}}, {0.03f, 0.03f, 0.03f},
+         {kHead, kHead, kHead}, 6);
+    // A short coat round the front of the body.
+    Ellipsoid(part("vest.cmf"), {0.45f, 0.0f, 1.65f}, {0.85f, 0.78f, 0.74f}, kBody, 10, 16);
+    // A wide skirt round the lower body.
+    Ellipsoid(part("dress.cmf"), {0.0f, 0.0f, 1.3f}, {1.3f, 0.82f, 0.5f}, kBody, 10, 18);
+    // A shoe over each paw.
+    Part& shoes = part("sneakers.cmf");
+    for (int leg : {kLegFL, kLegFR, kLegBL, kLegBR}) {
+        const V3 hip = kBones[leg].at;
+        Ellipsoid(shoes, {hip.x + 0.1f, hip.y, 0.15f}, {0.31f, 0.24f, 0.17f}, leg, 6, 10);
+    }
+    // A bow at the foot of the left ear: two loops and the knot.
+    Part& bow = part("bow.cmf");
+    Ellipsoid(bow, {1.62f, 0.32f, 3.02f}, {0.09f, 0.15f, 0.11f}, kHead, 6, 10);
+    Ellipsoid(bow, {1.62f, 0.68f, 3.02f}, {0.09f, 0.15f, 0.11f}, kHead, 6, 10);
+    Ellipsoid(bow, {1.64f, 0.5f, 3.02f}, {0.08f, 0.08f, 0.08f}, kHead, 6, 8);
+    // A cape over the back, from the neck to the tail.
+    Ellipsoid(part("cape.cmf"), {-0.25f, 0.0f, 2.0f}, {1.15f, 0.8f, 0.36f}, kBody, 10, 18);
     return parts;
 }
 

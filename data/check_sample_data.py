@@ -3,7 +3,7 @@
 entries hold the GBK form of their UTF-8 source, the loose .ini files are copied as GBK, the chat's
 emoticons of data/face/ and the mini-games' movies of data/games/ are copied as loose files to
 <out>/face/ and <out>/games/, and every file a model description
-names and every mesh the item-mesh table names are in model.zip."""
+names and every mesh the item-mesh table names are in model.zip; and that the sample's names and tips agree with what the windows show."""
 import pathlib
 import re
 import struct
@@ -139,6 +139,38 @@ def check_attribute_names(src):
     return failures
 
 
+# The work types the pet window's skills tab lists; the work list shows every type that has jobs.
+SKILL_TAB_TYPES = {1, 3, 4, 5}
+
+
+def check_job_names(src):
+    """A work type is one life skill: its jobs (the ranks the pet reaches with experience) carry
+    one name, so the work list and the pet window's skills tab, which pick different rows of a
+    type, name it alike; and only types the skills tab lists have jobs."""
+    rows = [line.split(",") for line in (src / "config" / "job.txt").read_text(encoding="utf-8").splitlines()]
+    header, rows = rows[0], [row for row in rows[1:] if row and row[0]]
+    kind, name = header.index("work_type"), header.index("name")
+    names = {}
+    for row in rows:
+        names.setdefault(int(row[kind]), set()).add(row[name])
+    failures = []
+    for work_type, found in sorted(names.items()):
+        if len(found) != 1:
+            failures.append(f"job.txt: work type {work_type} goes by {sorted(found)}")
+        if work_type not in SKILL_TAB_TYPES:
+            failures.append(f"job.txt: work type {work_type} ({sorted(found)}) is not on the skills tab")
+    return failures
+
+
+def check_close_game_tip(src):
+    """The tip of the mini-game window's close button tells the user the way out: the game's own
+    "退出游戏" button."""
+    for line in (src / "ERRORMSG.ini").read_text(encoding="utf-8").splitlines():
+        if line.startswith("IDS_TIP_CLOSEGAME="):
+            return [] if "“退出游戏”" in line else [f"ERRORMSG.ini: {line} does not say how to leave"]
+    return ["ERRORMSG.ini: no IDS_TIP_CLOSEGAME"]
+
+
 def main(src, out, password_file):
     src, out = pathlib.Path(src), pathlib.Path(out)
     password = pathlib.Path(password_file).read_bytes().rstrip(b"\r\n")
@@ -166,6 +198,8 @@ def main(src, out, password_file):
     failures += check_model_parts(src, out)
     failures += check_item_meshes(src, out)
     failures += check_attribute_names(src)
+    failures += check_job_names(src)
+    failures += check_close_game_tip(src)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

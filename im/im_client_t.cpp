@@ -272,12 +272,47 @@ void im_client_t::onConnect()
     manager_.FireVisitEvent("login");
 }
 
+namespace {
+
+// The server's reason for refusing a sign-in, as its SASL failure or stream error names it.
+std::string RefusalReason(const gloox::Client& client, gloox::ConnectionError e)
+{
+    if (e == gloox::ConnStreamError) {
+        const std::string& text = client.streamErrorText();
+        return "stream error " + std::to_string(client.streamError()) + (text.empty() ? "" : " (" + text + ")");
+    }
+    if (e == gloox::ConnNoSupportedAuth)
+        return "no sign-in mechanism both sides support";
+    switch (client.authError()) {
+    case gloox::SaslAborted: return "aborted";
+    case gloox::SaslIncorrectEncoding: return "incorrect-encoding";
+    case gloox::SaslInvalidAuthzid: return "invalid-authzid";
+    case gloox::SaslInvalidMechanism: return "invalid-mechanism";
+    case gloox::SaslMalformedRequest: return "malformed-request";
+    case gloox::SaslMechanismTooWeak: return "mechanism-too-weak";
+    case gloox::SaslNotAuthorized: return "not-authorized";
+    case gloox::SaslTemporaryAuthFailure: return "temporary-auth-failure";
+    case gloox::NonSaslConflict: return "conflict";
+    case gloox::NonSaslNotAcceptable: return "not-acceptable";
+    case gloox::NonSaslNotAuthorized: return "not-authorized (non-SASL)";
+    default: return "no reason given";
+    }
+}
+
+}  // namespace
+
 void im_client_t::onDisconnect(gloox::ConnectionError e)
 {
     connectState_ = static_cast<int>(e);
     present_ = false;
-    if (!connected_)
+    if (!connected_) {
+        // Never signed in: a refusal is the user's to hear (a box) and the log's to explain.
+        if (e == gloox::ConnAuthenticationFailed || e == gloox::ConnNoSupportedAuth || e == gloox::ConnStreamError)
+            Log(LogLevel::kError, LogTag::kIm, ConsoleColor::kBrightRed,
+                "the chat server refused the sign-in of %s: %s\n", jid().bare().c_str(),
+                RefusalReason(*this, e).c_str());
         return;
+    }
     connected_ = false;
     manager_.FireVisitEvent("disconnect");
     for (auto& entry : roster_)

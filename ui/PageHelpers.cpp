@@ -289,6 +289,16 @@ void SetErrorTextById(HWND page, const char* id, const char* text)
     e.update(static_cast<UINT>(MEASURE_INPLACE | REDRAW_NOW));
 }
 
+void SetPlainTextById(HWND page, const char* id, const char* text)
+{
+    element e = FindOn(page, id);
+    if (!e.is_valid())
+        return;
+    SetText(e, text);
+    e.set_style_attribute("color", nullptr);
+    e.update(static_cast<UINT>(MEASURE_INPLACE | REDRAW_NOW));
+}
+
 void ReplaceInTextById(HWND page, const char* id, const char* placeholder, const char* replacement)
 {
     ReplaceInText(FindOn(page, id), placeholder, replacement);

@@ -42,6 +42,9 @@ void SetCheckedById(HWND page, const char* id, bool checked);
 void SetStateById(HWND page, const char* id, UINT bitsToSet, UINT bitsToClear);
 // The text in red beside a form field.
 void SetErrorTextById(HWND page, const char* id, const char* text);
+// A text beside a form field that is no error: in the page's own colour, also where an error was
+// shown before.
+void SetPlainTextById(HWND page, const char* id, const char* text);
 // Every placeholder in the element's content replaced and the result set as its text (markup
 // becomes text). Nothing is written when the placeholder is not there.
 void ReplaceInTextById(HWND page, const char* id, const char* placeholder, const char* replacement);

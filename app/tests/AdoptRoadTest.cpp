@@ -1,12 +1,15 @@
-// The road of an account without a pet, end to end in the program: login, the empty row of pet
-// selection, the species window with the pet turning in 3D, the colour window, the adoption, the
-// profile form, pet selection again with the new pet, and the pet on the desktop. The loopback
-// world keeps the adopted pet; a throw-away XMPP server signs it in.
+// The road of a new user, end to end in the program: registration from the login window, login
+// with the new account, the empty row of pet selection, the species window with the pet turning
+// in 3D, the colour window, the adoption, the profile form, pet selection again with the new pet,
+// and the pet on the desktop, signed in to the chat server. The loopback world keeps the account
+// and the adopted pet and, as a deployment does, makes the chat account on the throw-away XMPP
+// server beside it.
 #include "app/tests/RoadDriver.h"
 
 #include <cstdlib>
 
 #include "foundation/sys/SysUtil.h"
+#include "im/im_manager_t.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
@@ -75,13 +78,38 @@ std::string ShotPath(const char* what)
     return std::string(FELBIX_SHOT_DIR "/adopt-") + (tag && *tag ? tag : "bare") + "-" + what + ".png";
 }
 
+// The account the user registers.
+constexpr const char* kNewUser = "roadnew";
+constexpr const char* kNewPassword = "roadnew123";
+
+// The text of an element of the page, in the program's narrow text.
+std::string TextOn(HWND page, const char* id)
+{
+    std::string text;
+    WideToAnsi(FindOnPage(page, id).text().c_str(), text);
+    return text;
+}
+
 // One step per timer tick on the program's thread.
 struct Adoption {
-    enum Step { kLogin, kEmptyRow, kSpecies, kColours, kProfile, kSelect, kPet, kDone } step = kLogin;
+    enum Step {
+        kRegister,
+        kForm,
+        kRegistered,
+        kLogin,
+        kEmptyRow,
+        kSpecies,
+        kColours,
+        kProfile,
+        kSelect,
+        kPet,
+        kDone
+    } step = kRegister;
     DWORD start = GetTickCount();
     std::string failure;
     int speciesPetPixels = 0, colourPetPixels = 0;
-    bool previewTurned = false, sawProfile = false, sawNewPet = false, selectionShown = false, sawPet = false;
+    bool registered = false, previewTurned = false, sawProfile = false, sawNewPet = false, selectionShown = false,
+         sawPet = false;
     std::vector<uint32_t> firstPicture;
 
     void Finish()
@@ -91,7 +119,7 @@ struct Adoption {
     }
     void Tick()
     {
-        if (step != kDone && GetTickCount() - start > 90000) {
+        if (step != kDone && GetTickCount() - start > 120000) {
             failure = "gave up at step " + std::to_string(step) + " (pet pixels " + std::to_string(speciesPetPixels) +
                       ", " + std::to_string(colourPetPixels) + ")";
             std::system("import -window root " FELBIX_SHOT_DIR "/adopt-gave-up.png");
@@ -99,8 +127,46 @@ struct Adoption {
             return;
         }
         switch (step) {
+        case kRegister:
+            // "注册新帐号" on the login window.
+            if (HWND page = PageWith("action_login")) {
+                Click(page, FindOnPage(page, "regaccount"));
+                step = kForm;
+            }
+            return;
+        case kForm: {
+            // The form, once the server's code is drawn: the user types what the picture shows.
+            HWND page = PageWith("reguseracc");
+            if (!page)
+                return;
+            std::string code;
+            if (const wchar_t* shown = FindOnPage(page, "vercode").get_attribute("vcode"))
+                WideToAnsi(reinterpret_cast<const char16_t*>(shown), code);
+            if (code.empty())
+                return;
+            const std::pair<const char*, const char*> fields[] = {
+                {"username", kNewUser},        {"passwd1", kNewPassword},       {"passwd2", kNewPassword},
+                {"realname", "张小明"},        {"prcid", "110101198001011234"}, {"email", "roadnew@example.com"},
+                {"regvericode", code.c_str()},
+            };
+            for (const auto& [id, value] : fields)
+                SetValue(FindOnPage(page, id), value);
+            Click(page, FindOnPage(page, "reguseracc"));
+            step = kRegistered;
+            return;
+        }
+        case kRegistered:
+            if (HWND page = PageWith("reguseracc")) {
+                if (!registered && TextOn(page, "username_error") == "注册成功,转到登陆页面") {
+                    registered = true;
+                    std::system("import -window root " FELBIX_SHOT_DIR "/adopt-registered.png");
+                }
+            } else if (registered && PageWith("action_login")) {
+                step = kLogin;
+            }
+            return;
         case kLogin:
-            if (road::LogIn("petroad", "petroad123"))
+            if (road::LogIn(kNewUser, kNewPassword))
                 step = kEmptyRow;
             return;
         case kEmptyRow: {
@@ -193,7 +259,9 @@ struct Adoption {
             return;
         }
         case kPet: {
-            if (!road::OwnPetShows())
+            // On the desktop with its chat account: the sign-in the new account's login secret passed.
+            im_manager_t* im = im_manager_t::Instance();
+            if (!road::OwnPetShows() || !im || !im->IsLoggedIn())
                 return;
             sawPet = true;
             std::system("import -window root " FELBIX_SHOT_DIR "/adopt-pet-on-desktop.png");
@@ -205,7 +273,7 @@ struct Adoption {
     }
 };
 
-TEST(AdoptRoad, ANewAccountAdoptsAPetAndEntersTheGameWithIt)
+TEST(AdoptRoad, ANewUserRegistersAdoptsAPetAndEntersTheGameWithIt)
 {
     // A second run (under a window manager) has servers of its own, named with this suffix: the
     // world keeps the pet the first run adopted.
@@ -221,15 +289,16 @@ TEST(AdoptRoad, ANewAccountAdoptsAPetAndEntersTheGameWithIt)
     road::KeptFile recentAccounts(GetSpecialFolder(kFolderAppData) + "felbix\\accounts.dat");
 
     Adoption driver;
-    road::RunDriven("-usr petroad -pwd petroad123 -clientType 1 -run", 250, [&] { driver.Tick(); });
+    road::RunDriven("-usr roadnew -pwd roadnew123 -clientType 1 -run", 250, [&] { driver.Tick(); });
 
     EXPECT_EQ(driver.failure, "");
+    EXPECT_TRUE(driver.registered) << "the registration went through";
     EXPECT_GE(driver.speciesPetPixels, 2000) << "the species window shows the pet in 3D";
     EXPECT_TRUE(driver.previewTurned) << "the colour window's pet moves";
     EXPECT_TRUE(driver.sawProfile) << "a first pet leads to the profile form";
     EXPECT_TRUE(driver.sawNewPet) << "pet selection shows the adopted pet";
     EXPECT_TRUE(driver.selectionShown) << "pet selection's page shows over its skin";
-    EXPECT_TRUE(driver.sawPet) << "the adopted pet came onto the desktop";
+    EXPECT_TRUE(driver.sawPet) << "the adopted pet came onto the desktop, signed in to the chat server";
 }
 
 }  // namespace

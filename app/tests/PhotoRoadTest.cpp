@@ -1,11 +1,13 @@
-// Photos in the program, end to end: the account "snapper1" enters the game with its pet; the
-// photo commands open the photo window over the pet, "next" chooses one of the pet's backgrounds,
+// Photos in the program, end to end: the account "snapper1" enters the game with its pet and puts
+// on the straw hat of its wardrobe in place of the yellow one; the photo commands open the photo
+// window over the pet, which wears the straw hat alone, "next" chooses one of the pet's backgrounds,
 // "savepic" saves an animated GIF and then a still picture through the graphics server, and the
 // result window's "opendir" opens the photo folder. The photos go to a temp folder of the test's
 // own: its photo source is the program's with that folder as the program folder, and it records
 // the folder it is asked to open instead of calling the shell.
 #include "app/tests/RoadDriver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,7 +18,11 @@
 #include "foundation/core/CmdObject.h"
 #include "foundation/sys/SysFiles.h"
 #include "foundation/sys/SysUtil.h"
+#include "game/photo/CHtmlShot.h"
+#include "game/photo/OpenPhotoWindows.h"
 #include "game/photo/PhotoHost.h"
+#include "gfx/draw/DrawAvatar.h"
+#include "gfx/server/AvatarPreview.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/TempFolder.h"
@@ -28,8 +34,18 @@ WTL::CAppModule _Module;
 namespace {
 
 using road::Click;
+namespace dom = htmlayout::dom;
 using road::FindOnPage;
 using road::PageWith;
+
+void DoubleClick(HWND page, const dom::element& e)
+{
+    RECT box{};
+    HTMLayoutGetElementLocation(e, &box, VIEW_RELATIVE | BORDER_BOX);
+    const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    SendMessageA(page, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageA(page, WM_LBUTTONUP, 0, at);
+}
 
 std::string Bytes(const std::string& path)
 {
@@ -37,22 +53,40 @@ std::string Bytes(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void PostUICommand(const char* word)
+void PostCommand(const char* word, int kind = kCmdUI)
 {
     FrameworkServer* framework = FrameworkServer::Instance();
     if (CmdDispatcher* dispatcher = framework ? framework->GetCmdDispatcher() : nullptr)
-        dispatcher->PostCmd(new CmdObject(word, kCmdUI));
+        dispatcher->PostCmd(new CmdObject(word, kind));
+}
+
+// The meshes the photo window's preview of the pet wears; empty without one.
+std::vector<std::string> PreviewMeshes()
+{
+    std::vector<std::string> names;
+    CHtmlShot* shot = KeptPhotoWindow();
+    AvatarPreview* preview = shot && shot->Doll() ? shot->Doll()->GetPreview() : nullptr;
+    if (DrawAvatar* avatar = preview ? preview->GetAvatar() : nullptr)
+        for (const DrawAvatar::ModelMeshInfo& mesh : avatar->GetMeshInfos())
+            names.push_back(mesh.name);
+    return names;
+}
+
+bool Wears(const std::vector<std::string>& meshes, const char* name)
+{
+    return std::find(meshes.begin(), meshes.end(), name) != meshes.end();
 }
 
 // One step per timer tick on the program's thread.
 struct PhotoRoad {
-    enum Step { kLogin, kSelect, kPet, kWindow, kSaved, kStill, kStillSaved, kDone } step = kLogin;
+    enum Step { kLogin, kSelect, kPet, kWardrobe, kWorn, kWindow, kSaved, kStill, kStillSaved, kDone } step = kLogin;
     explicit PhotoRoad(road::FolderPhotos& photos) : photos(photos) {}
     road::FolderPhotos& photos;
     DWORD start = GetTickCount();
     int waited = 0;
     std::string failure;
     bool sawWindow = false;
+    std::vector<std::string> previewMeshes;
     std::vector<std::string> resultTexts;
 
     void Finish()
@@ -88,9 +122,27 @@ struct PhotoRoad {
         case kPet:
             if (!road::OwnPetShows())
                 return;
-            PostUICommand("shotani");
+            // The pet centre's wardrobe; a double click on the straw hat puts it on.
+            PostCommand("yigui", kCmdDialog);
+            step = kWardrobe;
+            return;
+        case kWardrobe:
+            if (HWND page = PageWith("useitem8206")) {
+                const dom::element hat = FindOnPage(page, "useitem8206");
+                Click(page, hat);
+                DoubleClick(page, hat);
+                step = kWorn;
+            }
+            return;
+        case kWorn: {
+            HWND box = PageWith("msg");
+            if (!box || !FindOnPage(box, "OK").is_valid())
+                return;
+            Click(box, FindOnPage(box, "OK"));
+            PostCommand("shotani");
             step = kWindow;
             return;
+        }
         case kWindow: {
             HWND page = PageWith("savepic");
             if (!page)
@@ -100,6 +152,7 @@ struct PhotoRoad {
             if (++waited < 8)
                 return;
             if (waited == 8) {
+                previewMeshes = PreviewMeshes();
                 Click(page, FindOnPage(page, "next"));
                 return;
             }
@@ -117,7 +170,7 @@ struct PhotoRoad {
             resultTexts.push_back(Text(page, "path"));
             std::system("import -window root " FELBIX_SHOT_DIR "/photo-road-saved.png");
             Click(page, FindOnPage(page, "opendir"));
-            PostUICommand("shot");
+            PostCommand("shot");
             waited = 0;
             step = kStill;
             return;
@@ -163,6 +216,9 @@ TEST(PhotoRoad, APhotoAndAnAnimatedGifOfThePetGoToTheAccountsPhotoFolder)
 
     EXPECT_EQ(driver.failure, "");
     EXPECT_TRUE(driver.sawWindow);
+    // The preview wears the hat put on, and nothing of the one taken off.
+    EXPECT_TRUE(Wears(driver.previewMeshes, "hat_straw.cmf")) << ::testing::PrintToString(driver.previewMeshes);
+    EXPECT_FALSE(Wears(driver.previewMeshes, "hat_red.cmf")) << ::testing::PrintToString(driver.previewMeshes);
     const std::string folder = dir.Path() + "screensave\\snapper1";
     EXPECT_EQ(driver.resultTexts, (std::vector<std::string>{folder, folder}));
     EXPECT_EQ(photos.opened, (std::vector<std::string>{folder}));

@@ -68,6 +68,37 @@ TEST(ChatDialogProgramTest, SendKeyComesFromTheAccountsSettingsFile)
     EXPECT_EQ(ChatDialogProgram(nullptr).SendMsgKey(), 0);
 }
 
+// The chat dialog's title names the buddy by its nick, by its account where the nick would say
+// nothing; the chat lines name it by its nick or its address.
+TEST(ChatDialogProgramTest, ABuddyIsNamedByItsNickOrItsAccount)
+{
+    struct Case {
+        const char* what;
+        const char* nick;
+        const char* petName;
+        const char16_t* title;
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {"a pet's owner", "阿朋", "豆豆", u"阿朋", u"阿朋"},
+        {"without a pet", "", "", u"pal", u"pal@localhost"},
+        {"a plain chat client: the pet named after the account, no nick", "", "pal", u"pal", u"pal@localhost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellLog log;
+        Installed<FakeIM> im{log};
+        PetInfo buddy = MakeRecord("pal@localhost", 1);
+        buddy.cardTexts[0] = c.petName;
+        buddy.cardTexts[1] = c.nick;
+        im.roster[7] = buddy;
+        std::u16string line, title;
+        ASSERT_TRUE(ChatDialogProgram(nullptr).Buddy(7, line, title));
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(line, c.line);
+    }
+}
+
 TEST(ProgramDesktopTest, StringTableTextsByIdNeverWrapPastSixteenBits)
 {
     ProgramDesktop program;

@@ -191,14 +191,14 @@ bool CHtmlRegAccount::OnProtocol(int replyId, int result)
     case kRepCheckAccount:
         // Other receivers may want the answer as well.
         if (result == 0)
-            SetTextById(page, "username_error", "可用的用户名");
+            SetPlainTextById(page, "username_error", "可用的用户名");
         else
             SetErrorTextById(page, "username_error", "非法用户名称");
         return false;
     case kRepRegUser:
         switch (result) {
         case 0:
-            SetTextById(page, "username_error", "注册成功,转到登陆页面");
+            SetPlainTextById(page, "username_error", "注册成功,转到登陆页面");
             SetTimer(kBackToLoginTimer, kBackToLoginMs);
             break;
         case 12: SetErrorTextById(page, "username_error", "用户已经注册"); break;

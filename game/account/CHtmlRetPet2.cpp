@@ -24,6 +24,8 @@ namespace {
 
 // Where the eight colours sit among a role's values.
 constexpr int kColourValues = 32;
+// Where the role's values hold the sixteen worn items.
+constexpr int kItemValues = 16;
 
 bool Same(const std::string& id, const char* word)
 {
@@ -78,6 +80,14 @@ void CHtmlRetPet2::InitChangeColor()
     chosenType = role->petType;
     for (int i = 0; i < kColours; ++i)
         chosenColors[i] = static_cast<uint32_t>(role->values[kColourValues + i]);
+    // The preview shows the pet as it is now: avatar 0 holds the copy pet selection made, with the
+    // clothes and the age of then.
+    if (PetInfo* pet = shell_.AvatarRecord(0)) {
+        pet->experience = role->experience;
+        pet->level = static_cast<uint8_t>(shell_.LevelOfExp(role->experience));
+        for (int i = 0; i < 16; ++i)
+            pet->equippedItems[i] = role->values[kItemValues + i];
+    }
 }
 
 HWND CHtmlRetPet2::Page() const

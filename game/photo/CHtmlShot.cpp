@@ -77,7 +77,12 @@ LRESULT CHtmlShot::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         doll_ = std::make_unique<CPaperDoll>(dolls_);
         preview_ = doll_->Create(page, area, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         if (preview_) {
-            if (const PetInfo* pet = shell_.AvatarRecord(0))
+            // The pet as it is now: avatar 0 holds the copy pet selection made, which keeps the
+            // clothes worn then; the own record follows every change of clothes since.
+            PetInfo own;
+            const PetInfo* pet =
+                packages_ && packages_->OwnPetRecord(own) ? &own : static_cast<const PetInfo*>(shell_.AvatarRecord(0));
+            if (pet)
                 doll_->SetPet(*pet, skin.avatar.x, skin.avatar.y, false);
             // The background the photo will have: the watermark until one is chosen, then the one
             // chosen, also at a later opening.

@@ -36,8 +36,8 @@ public:
     static constexpr const char* kBackgroundArchive = "SkinSWFS.zip";
 
     // Lists the own pet's backgrounds, in package order (none without an own pet). Photos go through
-    // the photo host given, backgrounds come from the package source, the pet's preview from the
-    // paper dolls' source (null: none).
+    // the photo host given, backgrounds and the own pet's record come from the package source, the
+    // pet's preview from the paper dolls' source (null: none).
     CHtmlShot(GameShell& shell, PhotoHost* photos, PackageHost* packages, PaperDollHost* dolls);
 
     BEGIN_MSG_MAP(CHtmlShot)

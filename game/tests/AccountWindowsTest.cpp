@@ -16,6 +16,7 @@
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
+#include "outside/htmlayout/AnsiText.h"
 #include "outside/htmlayout/DomElement.h"
 #include "testing/FixturePorts.h"
 #include "testing/WaitFor.h"
@@ -468,11 +469,13 @@ TEST_F(RegistrationTest, LeavingTheNameFieldChecksTheName)
         const char16_t* name;
         const char* shown;
         bool asked;  // the server was asked
+        bool red;    // shown as an error
     };
+    // A free name after a refused one: the label loses the error's red.
     const Case cases[] = {
-        {u"9lives", "用户名必须用英文字母开头", false},
-        {u"freshname", "可用的用户名", true},
-        {u"demo", "非法用户名称", true},
+        {u"9lives", "用户名必须用英文字母开头", false, true},
+        {u"freshname", "可用的用户名", true, false},
+        {u"demo", "非法用户名称", true, true},
     };
     CHtmlRegAccount* window = OpenOn("world-account");
     ASSERT_NE(window, nullptr);
@@ -499,6 +502,9 @@ TEST_F(RegistrationTest, LeavingTheNameFieldChecksTheName)
             EXPECT_TRUE(NothingComes(mark, kRepCheckAccount));
         }
         EXPECT_EQ(Text(page, "username_error"), U16(c.shown));
+        const wchar_t* colour = htmlayout::dom::element(Element(page, "username_error")).get_style_attribute("color");
+        ASSERT_NE(colour, nullptr);
+        EXPECT_EQ(htmlayout::U16ToAnsi(reinterpret_cast<const char16_t*>(colour)) == "#FF0000", c.red);
     }
 }
 
@@ -620,6 +626,62 @@ TEST_F(ProfileTest, NoNicknameSendsNothingAndCancelStillLeadsToPetSelection)
     Click(handle, "Cancel");
     ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
     ASSERT_TRUE(Until([&] { return Count("selectpet") == 1; }));
+}
+
+// On the screen: the sex buttons are round, and the hint breaks between its sentences instead of
+// leaving its last characters alone on a line.
+TEST_F(ProfileTest, TheSexButtonsAreRoundAndTheHintLeavesNoWordAlone)
+{
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    windows.push_back(window->m_hWnd);
+    const HWND page = PageOf(window);
+    for (const char* id : {"GG", "MM"}) {
+        RECT box{};
+        ASSERT_EQ(HTMLayoutGetElementLocation(Element(page, id), &box, VIEW_RELATIVE | BORDER_BOX), HLDOM_OK);
+        EXPECT_EQ(box.right - box.left, box.bottom - box.top) << id;
+    }
+    Pump();
+    RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT hint{};
+    ASSERT_EQ(HTMLayoutGetElementLocation(Element(page, "hint"), &hint, VIEW_RELATIVE | CONTENT_BOX), HLDOM_OK);
+    POINT origin{0, 0};
+    ClientToScreen(page, &origin);
+    OffsetRect(&hint, origin.x, origin.y);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(felbix_test::SaveScreen(hint, FELBIX_SHOT_DIR "/profile-hint.png", &pixels));
+    const int width = hint.right - hint.left, height = hint.bottom - hint.top;
+    // Ink: pixels much darker than the page's pale background. The lines of text are the bands of
+    // rows with ink; the last one spans more than half the width, as a sentence does.
+    const auto ink = [&](int x, int y) {
+        const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+        return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 160;
+    };
+    // A gap of a few rows inside a line of glyphs is no line break.
+    constexpr int kLineGap = 3;
+    int lines = 0, left = width, right = -1, blank = kLineGap;
+    for (int y = 0; y < height; ++y) {
+        int rowLeft = width, rowRight = -1;
+        for (int x = 0; x < width; ++x)
+            if (ink(x, y)) {
+                rowLeft = std::min(rowLeft, x);
+                rowRight = std::max(rowRight, x);
+            }
+        if (rowRight < 0) {
+            ++blank;
+            continue;
+        }
+        if (blank >= kLineGap) {
+            ++lines;
+            left = width;
+            right = -1;
+        }
+        blank = 0;
+        left = std::min(left, rowLeft);
+        right = std::max(right, rowRight);
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_GT(right - left, width / 2) << "the last line of the hint";
 }
 
 TEST_F(ProfileTest, ARefusedProfileShowsItsCodeAndClosesAllTheSame)

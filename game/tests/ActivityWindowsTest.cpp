@@ -169,6 +169,16 @@ protected:
         return watch.result;
     }
 
+    // The world's clock runs by heartbeats, one per time unit: lets that many pass there, so that
+    // an activity's time has run out in the world too when the window's timer says so.
+    void PassUnits(int units)
+    {
+        for (int i = 0; i < units; ++i) {
+            ASSERT_TRUE(shell.client->HeartBeat());
+            ASSERT_EQ(AwaitReply(kRepHeartBeat), 0);
+        }
+    }
+
     // The account "worker" logged in with its pet selected: the role record is the client's.
     void LogInWorker()
     {
@@ -205,8 +215,11 @@ TEST_F(ActivityWindowsTest, WorkPageListsTheReachedJobOfEachType)
     std::vector<int> ids;
     for (const auto& [id, row] : job.Rows())
         ids.push_back(id);
-    EXPECT_EQ(ids, (std::vector<int>{102, 201, 301, 401, 501}));
+    EXPECT_EQ(ids, (std::vector<int>{102, 201, 401, 501}));
     EXPECT_EQ(Text(ById(page, "cnt_102")), "1");
+    // The hint says what the user will see: the pet stays on the desktop while it works.
+    EXPECT_EQ(Text(ById(page, "hint")),
+              "选一份工作和次数，再按“开始”。工作的时候宠物还在桌面上，做完会告诉你挣到了什么。");
     dom::element bar(ById(page, "lfLevel102"));
     ASSERT_TRUE(bar.is_valid());
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(bar.get_attribute("value"))), u"100");
@@ -292,6 +305,7 @@ TEST_F(ActivityWindowsTest, WorkSeriesOfThreeRepetitionsShowsTheGainsOfEachRun)
     const std::string gains = "经验：+20\n铜：+40\n";
     for (int run = 1; run <= 3; ++run) {
         host.now += 30 * 60 * 1000;
+        PassUnits(6);
         job.OnTimer(ActivityTimer::kDone);
         ASSERT_TRUE(Until([&] { return static_cast<int>(host.gains.size()) == run; })) << "run " << run;
         EXPECT_EQ(host.gains.back(), std::make_pair(4, gains)) << "run " << run;
@@ -307,7 +321,7 @@ TEST_F(ActivityWindowsTest, WorkSeriesOfThreeRepetitionsShowsTheGainsOfEachRun)
     EXPECT_EQ(VisitState(), "st_idle");
     EXPECT_EQ(shell.board.count("jobid"), 0u);
     EXPECT_EQ(shell.board["presence"], "2") << "presence keeps its value";
-    EXPECT_EQ(Role().experience, experience + 3 * 20);
+    EXPECT_EQ(Role().experience, experience + 3 * 20 + 3 * 6 * 10) << "three wages and a heartbeat's 10 a unit";
     EXPECT_EQ(Role().values[3], stamina - 3 * 5) << "each run costs half the job's power";
     EXPECT_EQ(host.events.size(), 3u) << "one start tip per run";
 }
@@ -331,6 +345,7 @@ TEST_F(ActivityWindowsTest, StopEndsTheSeriesAndARefusedStartLeavesThePetHome)
     EXPECT_EQ(job.Repetitions(), 0);
     ASSERT_TRUE(Until([&] { return host.gains.size() == 1u && job.CurrentJob() == nullptr; }));
     EXPECT_EQ(host.gains.back().first, 4);
+    EXPECT_EQ(host.gains.back().second, "") << "stopped early: the wage is lost, as the question said";
     EXPECT_EQ(VisitState(), "st_idle");
     ASSERT_TRUE(Until([&] { return !IsWindow(job.m_hWnd); })) << "the window closes at the end";
 
@@ -366,14 +381,14 @@ TEST_F(ActivityWindowsTest, PresenceNamesTheWorkWhileThePetWorks)
     }));
     CHtmlJob job(shell, host);
     ASSERT_NE(job.CreateSubWindow(nullptr), nullptr);
-    job.OnHtmlCommand("301");
+    job.OnHtmlCommand("201");
     ASSERT_TRUE(Until([&] { return job.Timer() != nullptr; }));
     EXPECT_EQ(im->GetMyInfo()->presence, 2);
-    EXPECT_EQ(im->GetMyInfo()->StatusText(), "正在工作：看花园");
+    EXPECT_EQ(im->GetMyInfo()->StatusText(), "正在工作：洗盘子");
     job.OnTimer(ActivityTimer::kDone);
     ASSERT_TRUE(Until([&] { return job.CurrentJob() == nullptr; }));
     EXPECT_EQ(im->GetMyInfo()->presence, 1);
-    EXPECT_NE(im->GetMyInfo()->StatusText(), "正在工作：看花园");
+    EXPECT_NE(im->GetMyInfo()->StatusText(), "正在工作：洗盘子");
 }
 
 // Every start check refuses with its own box and sends nothing.
@@ -464,6 +479,7 @@ TEST_F(ActivityWindowsTest, CourseWithAndWithoutEnoughCopper)
     EXPECT_EQ(host.events.back(), "msgtip learnbeg");
     EXPECT_EQ(host.statesAtEvents.back(), "st_learning");
     for (int run = 1; run <= 2; ++run) {
+        PassUnits(6);
         school.OnTimer(ActivityTimer::kDone);
         ASSERT_TRUE(Until([&] { return static_cast<int>(host.gains.size()) == run; })) << "run " << run;
         EXPECT_EQ(host.gains.back(), std::make_pair(11, std::string("经验：+15\n智力：+2\n")));
@@ -602,6 +618,7 @@ TEST_F(ActivityWindowsTest, TrainingSeriesCountsDownAndReportsTheGains)
     pk.DestroyWindow();
 
     for (int run = 1; run <= 2; ++run) {
+        PassUnits(60);
         pk.OnTimer(ActivityTimer::kDone);
         ASSERT_TRUE(Until([&] { return static_cast<int>(host.gains.size()) == run; })) << "run " << run;
         EXPECT_EQ(host.gains.back(), std::make_pair(12, std::string("经验：+10\n力量：+1\n")));

@@ -416,10 +416,16 @@ TEST_F(PetWindowsTest, ChangeColourRecoloursTheSelectedPet)
     }
     SelectRole(731);
     shell.boxes.clear();
+    // Pet selection's copy wears the yellow hat; the straw hat was put on since.
+    shell.avatar0.equippedItems[0] = 31;
+    shell.client->selectedRole->values[16] = 3003;
     CHtmlRetPet2* colours = CHtmlRetPet2::OpenChangeColor(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
     ASSERT_NE(colours, nullptr);
     HWND page = Page(*colours);
     EXPECT_TRUE(colours->ChangeColorMode());
+    ASSERT_FALSE(dolls.shown.empty());
+    EXPECT_EQ(dolls.shown.back().equippedItems[0], 3003) << "the preview wears what the pet wears now";
+    EXPECT_EQ(dolls.shown.back().experience, shell.client->selectedRole->experience);
     EXPECT_EQ(Text(ById(page, "nickname")), "petpaint") << "the account's login name";
     EXPECT_EQ(CRegdata::chosenName, "petpaint");
     EXPECT_EQ(CRegdata::chosenType, 2);

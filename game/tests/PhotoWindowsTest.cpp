@@ -51,9 +51,16 @@ class FakePackage : public PackageHost {
 public:
     bool hasPet = true;
     std::vector<int> itemIds;
+    // The own pet as the IM session has it now.
+    PetInfo own;
 
     bool HasOwnPet() override { return hasPet; }
-    bool OwnPetRecord(PetInfo&) override { return hasPet; }
+    bool OwnPetRecord(PetInfo& out) override
+    {
+        if (hasPet)
+            out = own;
+        return hasPet;
+    }
     int OwnPetLevel() override { return 10; }
     std::vector<PackageItem> PackageEntries(int category, int subType) override
     {
@@ -105,16 +112,23 @@ public:
     void OpenFolder(const std::string& folder) override { opened.push_back(folder); }
 };
 
-// The preview shows the background without a pet.
+// The preview shows the background without a pet; the items each pet asked for wears are kept.
 class EmptyDoll : public PaperDollHost {
 public:
+    std::vector<std::vector<int>> worn;
+
     bool FindSpecies(int, SpeciesPreview& out) override
     {
         out = SpeciesPreview{"skin/win_bg.png", "idle", "cat.cfg"};
         return true;
     }
-    AvatarPreview* CreatePreview(const PetInfo&, const std::string&, const std::string&) override
+    AvatarPreview* CreatePreview(const PetInfo& pet, const std::string&, const std::string&) override
     {
+        std::vector<int> items;
+        for (int32_t item : pet.equippedItems)
+            if (item != 0)
+                items.push_back(item);
+        worn.push_back(items);
         return new AvatarPreview(nullptr, nullptr);
     }
 };
@@ -259,6 +273,23 @@ TEST_F(PhotoWindowsTest, BackgroundsAreThePetsOwnAndPageBothWays)
     ForgetPhotoWindow();
     package.hasPet = false;
     EXPECT_TRUE(Open("shot").Backgrounds().empty());
+}
+
+TEST_F(PhotoWindowsTest, ThePreviewWearsWhatThePetWearsNow)
+{
+    // Pet selection left its copy in avatar 0 with the yellow hat; the straw hat was put on since.
+    shell.avatar0.equippedItems[0] = 31;
+    shell.avatar0.equippedItems[9] = 9513;
+    package.own = shell.avatar0;
+    package.own.equippedItems[0] = 3003;
+    Open("shot");
+    EXPECT_EQ(doll.worn, (std::vector<std::vector<int>>{{3003, 9513}}));
+
+    // Taken off again: the next opening shows the pet without it.
+    package.own.equippedItems[0] = 0;
+    Open("shotani");
+    ASSERT_EQ(doll.worn.size(), 2u);
+    EXPECT_EQ(doll.worn[1], (std::vector<int>{9513}));
 }
 
 TEST_F(PhotoWindowsTest, TheChoiceIsKeptAcrossOpeningsAndTheListForTheRun)

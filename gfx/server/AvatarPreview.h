@@ -43,6 +43,7 @@ public:
     float GetTime() const { return currentTime_; }
     float GetDuration() const { return duration_; }
     float GetRotation() const { return angle_; }
+    DrawAvatar* GetAvatar() const { return avatar_; }
 
 private:
     SceneHost* server_;

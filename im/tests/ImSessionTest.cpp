@@ -23,6 +23,7 @@
 #include "im/im_manager_t.h"
 #include "im/roster_handler_t.h"
 #include "im/xmpp/LoginSecret.h"
+#include "im/xmpp/LoginSecret.h"
 #include "testing/WaitFor.h"
 #include "im/tests/HundredsLevels.h"
 #include "im/tests/RecordingSession.h"
@@ -190,6 +191,7 @@ protected:
 TEST_F(ImSessionTest, AWrongPasswordDoesNotSignIn)
 {
     Peer& alice = Add("alice", "not-her-password", 11);
+    LogCapture log;
     ASSERT_TRUE(alice.Login());
     ASSERT_TRUE(Until([&] { return alice.im->GetConnectState() != 19; }));
     EXPECT_FALSE(alice.im->IsLoggedIn());
@@ -199,6 +201,11 @@ TEST_F(ImSessionTest, AWrongPasswordDoesNotSignIn)
         << alice.im->GetConnectState();
     // Never signed in: nothing was lost.
     EXPECT_TRUE(alice.hub.connection.empty());
+    // The log says who was refused and the server's reason, and never the secret.
+    const std::string logged = log.Text();
+    EXPECT_NE(logged.find("the chat server refused the sign-in of alice@localhost: not-authorized"), std::string::npos)
+        << logged;
+    EXPECT_EQ(logged.find(ImLoginSecret("not-her-password", false)), std::string::npos);
 }
 
 TEST_F(ImSessionTest, BuddiesSeeEachOthersPetRecordAndChatInChinese)

@@ -9,10 +9,11 @@ using probe::Call;
 
 namespace {
 
-constexpr int32_t kWork = 1, kSchool = 3;
-constexpr uint32_t kDishes = 101;    // a job of six time units, worth 20 experience
-constexpr uint32_t kFirstClass = 1;  // a course of six time units, worth 15 experience
-constexpr int32_t kBusy = 33;        // "任务进行中"
+constexpr int32_t kWork = 1, kSchool = 3, kTraining = 4;
+constexpr uint32_t kPaperRound = 101;  // a job of six time units, worth 20 experience
+constexpr uint32_t kFirstClass = 1;    // a course of six time units, worth 15 experience
+constexpr uint32_t kFirstSkill = 101;  // learned by the pet; twelve units of training
+constexpr int32_t kBusy = 33;          // "任务进行中"
 
 class ActivityWorld : public loopback::ClientTest {
 protected:
@@ -67,16 +68,16 @@ TEST_F(ActivityWorld, AnActivityLeftAtLogoutOrByAVanishedClientLetsThePetStartAg
         int32_t kind;
         uint32_t id;
     } cases[] = {
-        {"logged out, then work", true, kWork, kDishes},
+        {"logged out, then work", true, kWork, kPaperRound},
         {"logged out, then school", true, kSchool, kFirstClass},
-        {"vanished, then work", false, kWork, kDishes},
+        {"vanished, then work", false, kWork, kPaperRound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RoleRecord* pet = LogInWorker();
         ASSERT_NE(pet, nullptr);
         const int32_t experience = pet->experience;
-        ASSERT_EQ(Start(kWork, kDishes), 0);
+        ASSERT_EQ(Start(kWork, kPaperRound), 0);
         ASSERT_EQ(Start(kSchool, kFirstClass), kBusy) << "one activity at a time";
         if (c.logsOut) {
             ASSERT_TRUE(client.Logout());
@@ -99,7 +100,7 @@ TEST_F(ActivityWorld, AnActivityKeepsThePetBusyUntilItsTimeRunsOut)
     RoleRecord* pet = LogInWorker();
     ASSERT_NE(pet, nullptr);
     const int32_t experience = pet->experience;
-    ASSERT_EQ(Start(kWork, kDishes), 0);
+    ASSERT_EQ(Start(kWork, kPaperRound), 0);
     int32_t timeLeft = 0;
     client.GetActivityTimeLeft(timeLeft);
     ASSERT_EQ(timeLeft, 6);
@@ -111,7 +112,68 @@ TEST_F(ActivityWorld, AnActivityKeepsThePetBusyUntilItsTimeRunsOut)
 
     ASSERT_EQ(Start(kSchool, kFirstClass), 0);
     Beat(6);
-    EXPECT_EQ(Start(kWork, kDishes), 0) << "the class's time has run out";
+    EXPECT_EQ(Start(kWork, kPaperRound), 0) << "the class's time has run out";
     EXPECT_EQ(End(), kWork) << "the work took the class's place";
     EXPECT_EQ(End(), -1) << "nothing runs any more";
+}
+
+// "不干了" warns that the wage is lost: an activity ended with more than its last time unit left
+// pays nothing and costs nothing (no experience, copper, attribute, class or proficiency changes),
+// and the pet is free for the next one. (In the last unit the end counts as on time: the client's
+// heartbeats run a little behind its activity timer.)
+TEST_F(ActivityWorld, AnActivityStoppedBeforeItsTimeRanOutPaysNothing)
+{
+    client.SetTickSource([this] { return now; });
+    const struct {
+        const char* name;
+        int32_t kind;
+        uint32_t id;
+        int units;  // of the activity's time, before the stop
+    } cases[] = {
+        {"work stopped at once", kWork, kPaperRound, 0},
+        {"work stopped with two units left", kWork, kPaperRound, 4},
+        {"a class stopped halfway", kSchool, kFirstClass, 3},
+        {"training stopped", kTraining, kFirstSkill, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoleRecord* pet = LogInWorker();
+        ASSERT_NE(pet, nullptr);
+        ASSERT_EQ(Start(c.kind, c.id), 0);
+        Beat(c.units);
+        UserProfile* profile = nullptr;
+        ASSERT_TRUE(client.GetProfileData(profile));
+        const RoleRecord before = *pet;
+        const int32_t copper = profile->copper, gold = profile->gold;
+
+        EXPECT_EQ(End(), c.kind);
+        EXPECT_EQ(pet->experience, before.experience);
+        EXPECT_EQ(profile->copper, copper);
+        EXPECT_EQ(profile->gold, gold);
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ(pet->values[i], before.values[i]) << "value " << i;
+        for (int i = 45; i < 55; ++i)
+            EXPECT_EQ(pet->values[i], before.values[i]) << "course value " << i;
+        const std::vector<int32_t>* gained = nullptr;
+        ASSERT_TRUE(client.GetGainedItems(gained));
+        ASSERT_NE(gained, nullptr);
+        EXPECT_EQ(*gained, std::vector<int32_t>(gained->size(), 0)) << "nothing to report to the user";
+        ASSERT_EQ(Start(kWork, kPaperRound), 0) << "the pet is free again";
+        Beat(6);
+        EXPECT_EQ(End(), kWork);
+    }
+}
+
+// A run whose heartbeats fell one short of its time units (the client's timer ended it first) is
+// paid in full.
+TEST_F(ActivityWorld, ARunEndedInItsLastUnitIsPaid)
+{
+    client.SetTickSource([this] { return now; });
+    RoleRecord* pet = LogInWorker();
+    ASSERT_NE(pet, nullptr);
+    ASSERT_EQ(Start(kWork, kPaperRound), 0);
+    Beat(5);
+    const int32_t experience = pet->experience;
+    EXPECT_EQ(End(), kWork);
+    EXPECT_EQ(pet->experience, experience + 20);
 }

@@ -3,6 +3,12 @@
 #include "net/tests/LoopbackClient.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <tuple>
 
 using probe::Call;
@@ -28,6 +34,30 @@ protected:
                 return &item;
         }
         return nullptr;
+    }
+    // A fresh account with one adopted pet, selected, so that purchases stay out of the bags.
+    RoleRecord* FreshPet(const std::string& prefix)
+    {
+        ConnectTo("world-account");
+        std::string code;
+        if (HasFatalFailure() || !client.AskVerifyCode() || Next() != Call(kRepAskVerifyCode, 0))
+            return nullptr;
+        client.GetVerifyCode(code);
+        RegistrationData data = {};
+        const std::string name =
+            prefix + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 100000000);
+        std::strcpy(data.userName, name.c_str());
+        std::strcpy(data.password, "secret1");
+        if (!client.RegUser(code, data) || Next() != Call(kRepRegUser, 0))
+            return nullptr;
+        LogIn(name.c_str(), "secret1");
+        RoleList* roles = nullptr;
+        const RoleColours colours = {1, 2, 3, 4, 5, 6, 7, 8};
+        if (HasFatalFailure() || !client.AdoptRole(1, "pet", colours) || Next() != Call(kRepAdoptRole, 0) ||
+            !client.GetRoles() || Next() != Call(kRepGetRoles, 0) || !client.GetRoleList(roles) || roles->empty() ||
+            !client.SelectRole(roles->front().roleId) || Next() != Call(kRepSelectRole, 0))
+            return nullptr;
+        return client.selectedRole;
     }
     // The package as the server holds it, read back into the client.
     std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> ServerPackage(RoleRecord& pet)
@@ -120,4 +150,70 @@ TEST_F(PackageWorld, ASecondItemForAnOccupiedSlotTakesTheFirstOff)
     EXPECT_EQ(pet->values[kSlotValues + 9], 9513) << "the other slots keep their items";
     const auto held = ServerPackage(*pet);
     EXPECT_NE(std::find(held.begin(), held.end(), std::make_tuple(6111, 9511, 0, 1)), held.end());
+}
+
+namespace {
+
+// The clothes of the sample item table: the ids of the rows of type 5 (its sixth column).
+std::set<int32_t> SampleClothes()
+{
+    std::ifstream in(FELBIX_SAMPLE_SOURCE_DIR "/config/Items.txt", std::ios::binary);
+    std::set<int32_t> clothes;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream cells(line);
+        std::string cell;
+        std::vector<std::string> row;
+        while (row.size() < 6 && std::getline(cells, cell, ','))
+            row.push_back(cell);
+        if (row.size() == 6 && std::atoi(row[5].c_str()) == 5)
+            clothes.insert(std::atoi(row[0].c_str()));
+    }
+    return clothes;
+}
+
+}  // namespace
+
+// Whatever piece of clothing a shop sells can be worn once bought: the world puts it into its
+// slot and marks the entry worn (a refusal would leave the user's purchase useless).
+TEST_F(PackageWorld, EveryPieceOfClothingTheShopsSellCanBeWorn)
+{
+    const std::set<int32_t> clothes = SampleClothes();
+    ASSERT_FALSE(clothes.empty());
+    RoleRecord* pet = FreshPet("wearer");
+    ASSERT_NE(pet, nullptr);
+    std::vector<PurchaseLine> lines;
+    for (int32_t shop = 1; shop <= 6; ++shop) {
+        ASSERT_TRUE(client.GetShopItems(shop, 0, 0));
+        ASSERT_EQ(Next(), Call(kRepGetShopItems, 0)) << "shop " << shop;
+        std::vector<ShopItem> goods;
+        ASSERT_TRUE(client.GetShopItemList(goods));
+        for (const ShopItem& g : goods) {
+            if (clothes.count(g.itemId))
+                lines.push_back({shop, g.itemId, 1});
+        }
+    }
+    ASSERT_GE(lines.size(), 8u);
+    ASSERT_TRUE(client.BuyItem(lines));
+    ASSERT_EQ(Next(), Call(kRepBuyItem, 0));
+
+    std::set<int32_t> worn;
+    const std::vector<PackageItem> bought = pet->package;
+    for (const PackageItem& entry : bought) {
+        if (!clothes.count(entry.itemId))
+            continue;
+        SCOPED_TRACE("item " + std::to_string(entry.itemId));
+        ASSERT_TRUE(client.TakeAvatar({entry.entryId}));
+        EXPECT_EQ(Next(), Call(kRepTakeAvatar, 0));
+        EXPECT_NE(std::find(pet->values + kSlotValues, pet->values + 2 * kSlotValues, entry.itemId),
+                  pet->values + 2 * kSlotValues)
+            << "in a slot";
+        ASSERT_NE(Entry(*pet, entry.entryId), nullptr);
+        EXPECT_EQ(Entry(*pet, entry.entryId)->equipped, 1);
+        worn.insert(entry.itemId);
+    }
+    std::set<int32_t> sold;
+    for (const PurchaseLine& line : lines)
+        sold.insert(line.itemId);
+    EXPECT_EQ(worn, sold);
 }

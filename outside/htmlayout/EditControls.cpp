@@ -1,6 +1,7 @@
 #include "outside/htmlayout/EditControls.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -27,6 +28,27 @@ std::map<HWND, BaseProc>& Bases()
 {
     static auto* m = new std::map<HWND, BaseProc>;
     return *m;
+}
+
+// The last double click in one of our controls: a press soon after it, near it, is a triple click.
+struct LastDoubleClick {
+    HWND hwnd = nullptr;
+    DWORD at = 0;
+    POINT where{};
+};
+LastDoubleClick& DoubleClicked()
+{
+    static LastDoubleClick last;
+    return last;
+}
+
+bool IsTripleClick(HWND hwnd, LPARAM lParam)
+{
+    const LastDoubleClick& last = DoubleClicked();
+    const int dx = static_cast<short>(LOWORD(lParam)) - last.where.x;
+    const int dy = static_cast<short>(HIWORD(lParam)) - last.where.y;
+    return last.hwnd == hwnd && GetTickCount() - last.at <= GetDoubleClickTime() &&
+           std::abs(dx) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 && std::abs(dy) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
 }  // namespace
@@ -218,6 +240,28 @@ LRESULT CALLBACK EditControls::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
         // Enter and others).
         if (w && w->OnEditKey(hwnd, msg, wParam))
             return 0;
+        // Ctrl+A selects the whole text, as in every other text field; its character is no input.
+        if (msg == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+            CallWindowProcW(base, hwnd, EM_SETSEL, 0, -1);
+            return 0;
+        }
+        if (msg == WM_CHAR && wParam == 0x01)
+            return 0;
+        break;
+    case WM_LBUTTONDBLCLK:
+        DoubleClicked() = LastDoubleClick{
+            hwnd, GetTickCount(), {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}};
+        break;
+    case WM_LBUTTONDOWN:
+        // A triple click selects the whole text; the control's own press would start a drag
+        // selection from the caret instead.
+        if (IsTripleClick(hwnd, lParam)) {
+            DoubleClicked() = LastDoubleClick{};
+            if (GetFocus() != hwnd)
+                SetFocus(hwnd);
+            CallWindowProcW(base, hwnd, EM_SETSEL, 0, -1);
+            return 0;
+        }
         break;
     case WM_GETDLGCODE:
         // In a dialog, Tab still moves through the page's own order.

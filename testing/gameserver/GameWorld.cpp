@@ -275,8 +275,65 @@ void GameWorld::Settle(Session& s, const std::string& reply)
     }
 }
 
+bool GameWorld::IsValidUserName(const std::string& name)
+{
+    if (name.size() < 4 || name.size() > 16 || name[0] < 'a' || name[0] > 'z')
+        return false;
+    for (char c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    }
+    return true;
+}
+
+std::string GameWorld::LoginSecret(const std::string& password)
+{
+    std::string digest;
+    PublicLib::CMD5().Digest(digest, password);
+    return B64(digest);
+}
+
+std::string GameWorld::Register(const std::string& body)  // Base64 form
+{
+    std::string name, secret, uid;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::string> f = SplitReplyKeepEmpty(Unb64(body), ';');
+        if (f.size() < 9)
+            return "8";
+        auto ticket = tickets_.find(f[1]);
+        if (ticket == tickets_.end() || ticket->second != f[0])
+            return "8";
+        // The name also names the chat account: only a name the form allows goes further.
+        if (!IsValidUserName(f[3]))
+            return "15";
+        if (ByName(f[3]))
+            return "12";
+        Account& a = AddAccount(f[3], f[4], std::vector<std::string>(10));
+        name = a.name;
+        uid = a.uid;
+        secret = LoginSecret(f[4]);
+    }
+    // The chat account is made outside the lock (it takes a while); the game account, already
+    // listed, keeps a second registration of the name away meanwhile.
+    const bool chatMade = !chatRegistrar_ || chatRegistrar_(name, secret);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!chatMade) {
+        // A user with a game account and no chat account could never sign in: neither stays.
+        accounts_.erase(std::remove_if(accounts_.begin(), accounts_.end(),
+                                       [&](const std::unique_ptr<Account>& a) { return a->uid == uid; }),
+                        accounts_.end());
+        return "5";
+    }
+    Session& s = sessions_[uid];
+    s.key = "r" + std::to_string(Random() % 100000000u);
+    return "0;" + uid + ";" + s.key;
+}
+
 std::string GameWorld::Account_(uint16_t type, const std::string& body)
 {
+    if (type == kReqRegUser)
+        return Register(body);
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
     switch (type) {
@@ -292,21 +349,6 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         s.key = "k" + std::to_string(Random() % 100000000u) + "x" + std::to_string(Random() % 100000u);
         s.onMap = false;
         return "0;" + a->uid + ";127.0.0.1;" + std::to_string(mapPort_) + ";map;" + s.key + ";1";
-    }
-    case kReqRegUser: {  // registration, Base64 form
-        f = SplitReplyKeepEmpty(Unb64(body), ';');
-        if (f.size() < 9)
-            return "8";
-        auto ticket = tickets_.find(f[1]);
-        if (ticket == tickets_.end() || ticket->second != f[0])
-            return "8";
-        if (ByName(f[3]))
-            return "12";
-        Account& a = AddAccount(f[3], f[4], std::vector<std::string>(10));
-        Session& s = sessions_[a.uid];
-        s.key = "r" + std::to_string(Random() % 100000000u);
-        std::string reply = "0;" + a.uid + ";" + s.key;
-        return reply;
     }
     case kReqLogout: {  // account logout
         if (f.size() < 3 || !CheckUser(f[0], f[2]))

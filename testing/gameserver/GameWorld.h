@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,17 @@ public:
 
     explicit GameWorld(std::string tokenWord);
 
+    // Makes the chat account of a user who has just registered, with the login secret the chat
+    // server checks; false when it could not. Without one, registration makes the game account
+    // only. It is called without the world's lock held.
+    using ChatRegistrar = std::function<bool(const std::string& name, const std::string& secret)>;
+    void SetChatRegistrar(ChatRegistrar registrar) { chatRegistrar_ = std::move(registrar); }
+    // Whether the world takes the name for an account: as the registration form checks it, 4 to
+    // 16 letters, digits or '_', a small letter first.
+    static bool IsValidUserName(const std::string& name);
+    // The login secret of a password: the Base64 text of its MD5.
+    static std::string LoginSecret(const std::string& password);
+
     // Opens both listeners on the server.
     bool Listen(GameServer& server);
 
@@ -111,6 +123,8 @@ private:
     bool CheckToken(const std::string& token, Session*& session);
     static void Settle(Session& s, const std::string& reply);
     std::string MapAnswer(uint16_t type, const std::string& body, Session*& session, std::vector<Reply>& before);
+    // Registration (account request 1): the game account, then the chat account.
+    std::string Register(const std::string& body);
     Account* ByName(const std::string& name);
     Account* ByUid(const std::string& uid);
     // The account that has a role of that id; null when none.
@@ -192,6 +206,7 @@ private:
     Account& AddAccount(std::string name, std::string password, std::vector<std::string> profile);
 
     std::mutex mutex_;
+    ChatRegistrar chatRegistrar_;
     std::string tokenWord_;
     int mapPort_ = 0;
     int nextUid_ = 10001;

@@ -5,9 +5,12 @@
 //
 // The world's clock is the heartbeat, which a session sends once per time unit. An activity keeps
 // the pet busy for its time units; once they have run out a new start takes its place, and its end
-// is still paid. A logout, or a new login of the account, ends it unpaid: no reply at login tells
-// the client of a running activity, so the client could never end it. Between heartbeats the
-// pets at home rest and win back stamina up to its limit.
+// is still paid. An end with more than its last unit left (the user stopped early) pays and costs
+// nothing, as the work window's question warns; in the last unit it counts as on time, since the
+// client's heartbeats drift later than its activity timer and a full run may be counted a unit
+// short. A logout, or a new login of the account, ends it unpaid: no
+// reply at login tells the client of a running activity, so the client could never end it.
+// Between heartbeats the pets at home rest and win back stamina up to its limit.
 #include "testing/gameserver/GameWorld.h"
 
 #include "net/ProtocolIds.h"
@@ -30,8 +33,8 @@ struct Skill {
 };
 
 const Job kJobs[] = {
-    {101, 1, 1, 10, 30, 6}, {102, 1, 10, 20, 40, 12}, {201, 2, 1, 10, 20, 6},   {202, 2, 15, 30, 50, 12},
-    {301, 3, 5, 15, 30, 9}, {401, 4, 8, 20, 40, 12},  {501, 5, 20, 40, 60, 24},
+    {101, 1, 1, 10, 30, 6},   {102, 1, 10, 20, 40, 12}, {201, 3, 1, 10, 20, 6},
+    {202, 3, 15, 30, 50, 12}, {401, 4, 8, 20, 40, 12},  {501, 5, 20, 40, 60, 24},
 };
 const Course kCourses[] = {{1, 1, 20, 10, 100, 6}, {2, 5, 30, 20, 300, 12}, {3, 10, 40, 30, 800, 24}};
 const Skill kSkills[] = {
@@ -190,10 +193,22 @@ std::string GameWorld::ActivityRequest(Account& a, uint16_t type, const std::vec
     const int32_t kind = a.activityType, id = a.activityId;
     if (kind == 0)
         return std::string(kNothingRunning) + ";0";
+    const bool stoppedEarly = a.activityTimeLeft > 1;
     LeaveActivity(a);
     int32_t experience = std::atoi(role->fields[6].c_str());
     std::string extra;
-    if (kind == 1) {
+    if (stoppedEarly) {
+        // The figures as they were, and what the activity's end carries unchanged.
+        if (kind == 1) {
+            extra = ";0";
+        } else if (kind == 3) {
+            for (int i = 0; i < 10; ++i)
+                extra += ";" + std::to_string(Value(*role, 45 + i));
+        } else if (kind == 4) {
+            const std::string* learned = LearnedSkill(a.skills[a.selected], id);
+            extra = learned ? ";" + *learned : ";0;" + std::to_string(id) + ";0;0;0";
+        }
+    } else if (kind == 1) {
         const Job* job = Find(kJobs, id);
         experience += 20;
         a.copper += 40;

@@ -14,11 +14,14 @@ namespace gameserver {
 namespace {
 
 // What the world knows of the items it answers for: the slot of clothes, the effect of goods.
+// The clothes its shops sell sit in the slot of their row of the sample item table (its
+// sub-type column).
 struct Wearable {
     int32_t itemId, slot;
 };
-constexpr Wearable kWearables[] = {{9511, 1},  {9518, 2},  {9512, 3}, {9513, 10}, {9514, 11}, {9515, 12},
-                                   {9516, 13}, {9517, 15}, {9519, 1}, {3001, 1},  {3002, 2},  {3003, 1}};
+constexpr Wearable kWearables[] = {{9511, 1},  {9518, 2}, {9512, 3}, {9513, 10}, {9514, 11}, {9515, 12}, {9516, 13},
+                                   {9517, 15}, {9519, 1}, {3001, 1}, {3002, 2},  {3003, 1},  {31, 1},    {40, 10},
+                                   {41, 11},   {42, 12},  {43, 3},   {44, 13},   {45, 1},    {46, 9},    {50, 1}};
 struct Effect {
     int32_t itemId, attribute, amount;
 };

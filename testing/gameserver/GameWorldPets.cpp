@@ -31,9 +31,8 @@ std::string Colour(const std::string& field)
 
 void GameWorld::AddPetAccounts()
 {
-    // "petnew" and "petroad" have no pet yet; "petpaint" has one to recolour.
-    for (const char* name : {"petnew", "petroad"})
-        AddAccount(name, std::string(name) + "123", {u8"新手", "0", "2000-1-1", "1", "", "1-101", "", "", "", ""});
+    // "petnew" has no pet yet; "petpaint" has one to recolour.
+    AddAccount("petnew", "petnew123", {u8"新手", "0", "2000-1-1", "1", "", "1-101", "", "", "", ""});
 
     Account& painter =
         AddAccount("petpaint", "petpaint123", {u8"画家", "1", "1998-3-3", "2", "", "2-1", "", "", "", ""});

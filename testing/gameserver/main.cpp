@@ -1,18 +1,23 @@
 // The loopback game server as a program, for the tests of either build and the demo.
 //
 //   gameserver [--world] [--script FILE] [--port-file FILE] [--lifetime SECONDS] [--token-word WORD]
-//              [--web-port PORT]
+//              [--web-port PORT] [--chat-config FILE [--chat-domain DOMAIN]]
 //
 // It listens on 127.0.0.1 only, on ports the system picks, and reports them as "name port" lines
 // on standard output and in the port file (written whole, then renamed into place, so a reader
-// never sees half of it). It ends by itself when its lifetime (default 300 s) has run out. The
-// world's web site ("world-web") listens on the port given (the one the sample data's addresses
-// name), else on one the system picks, also when the given one is taken.
+// never sees half of it). It ends by itself when its lifetime (1 to 3600 s, default 300 s) has run
+// out. The world's web site ("world-web") listens on the port given (the one the sample data's
+// addresses name), else on one the system picks, also when the given one is taken. With a chat
+// configuration (the throw-away XMPP server's, started beside it) a user who registers with the
+// world also gets the chat account of the same name and login secret, in the domain given
+// (default "localhost"), as in a deployment.
+#include "testing/gameserver/ChatAccounts.h"
 #include "testing/gameserver/GameServer.h"
 #include "testing/gameserver/GameWorld.h"
 #include "testing/gameserver/ReplyScript.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +31,20 @@ namespace {
 
 gameserver::GameServer* g_server = nullptr;
 
+constexpr long kLongestLifetime = 3600;
+
+// A whole number of seconds within the server's longest lifetime; false for anything else.
+bool ParseLifetime(const char* text, long& seconds)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value <= 0 || value > kLongestLifetime)
+        return false;
+    seconds = value;
+    return true;
+}
+
 void OnSignal(int)
 {
     if (g_server)
@@ -37,7 +56,7 @@ void OnSignal(int)
 int main(int argc, char** argv)
 {
     bool world = false;
-    std::string script, portFile, tokenWord = "felbix";
+    std::string script, portFile, tokenWord = "felbix", chatConfig, chatDomain = "localhost";
     long lifetime = 300;
     long webPortWanted = 0;
     for (int i = 1; i < argc; ++i) {
@@ -49,8 +68,16 @@ int main(int argc, char** argv)
             script = argv[++i];
         else if (arg == "--port-file" && hasValue)
             portFile = argv[++i];
-        else if (arg == "--lifetime" && hasValue)
-            lifetime = std::strtol(argv[++i], nullptr, 10);
+        else if (arg == "--lifetime" && hasValue) {
+            if (!ParseLifetime(argv[++i], lifetime)) {
+                std::fprintf(stderr, "gameserver: --lifetime takes 1 to %ld seconds, not \"%s\"\n", kLongestLifetime,
+                             argv[i]);
+                return 2;
+            }
+        } else if (arg == "--chat-config" && hasValue)
+            chatConfig = argv[++i];
+        else if (arg == "--chat-domain" && hasValue)
+            chatDomain = argv[++i];
         else if (arg == "--token-word" && hasValue)
             tokenWord = argv[++i];
         else if (arg == "--web-port" && hasValue)
@@ -58,15 +85,19 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: gameserver [--world] [--script FILE] [--port-file FILE] "
-                         "[--lifetime SECONDS] [--token-word WORD] [--web-port PORT]\n");
+                         "[--lifetime SECONDS] [--token-word WORD] [--web-port PORT] "
+                         "[--chat-config FILE [--chat-domain DOMAIN]]\n");
             return 2;
         }
     }
-    if (lifetime <= 0 || lifetime > 3600)
-        lifetime = 300;
 
     gameserver::GameServer server;
     gameserver::GameWorld gameWorld(tokenWord);
+    if (!chatConfig.empty()) {
+        gameserver::ChatAccounts chat(chatConfig, chatDomain);
+        gameWorld.SetChatRegistrar(
+            [chat](const std::string& name, const std::string& secret) { return chat.Register(name, secret); });
+    }
     if (world && !gameWorld.Listen(server)) {
         std::fprintf(stderr, "gameserver: cannot listen\n");
         return 1;

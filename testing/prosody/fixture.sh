@@ -6,7 +6,10 @@
 # Everything lives in <folder>, which this script empties and owns (it must lie inside a build
 # folder): the configuration, the server's data, "port" (the port it listens on, on 127.0.0.1
 # only), "pid" and "prosody.log". The domain is "localhost". An account's password is stored as the
-# client derives its login secret from it: the Base64 text of the MD5 of the password.
+# client derives its login secret from it: the Base64 text of the MD5 of the password. The secret
+# goes to the registering program on its input (it asks for it twice), never on a command line,
+# which every user of the machine can read. "prosody.cfg.lua" is the configuration a loopback game
+# server is given to make the accounts of users who register with it.
 # The server never runs without its own configuration (the default one listens on every interface),
 # and never longer than PROSODY_LIFETIME seconds (default 3600).
 set -eu
@@ -21,8 +24,10 @@ free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
 }
 
+# The password on the helper's input too, not among its arguments.
 secret_of() {
-  python3 -c 'import base64, hashlib, sys; print(base64.b64encode(hashlib.md5(sys.argv[1].encode()).digest()).decode())' "$1"
+  printf '%s' "$1" |
+    python3 -c 'import base64, hashlib, sys; print(base64.b64encode(hashlib.md5(sys.stdin.buffer.read()).digest()).decode())'
 }
 
 write_config() {
@@ -105,7 +110,8 @@ start)
   write_config "$dir" "$port"
   for account in "$@"; do
     user=${account%%:*} password=${account#*:}
-    prosodyctl --config "$dir/prosody.cfg.lua" register "$user" localhost "$(secret_of "$password")" \
+    secret=$(secret_of "$password")
+    printf '%s\n%s\n' "$secret" "$secret" | prosodyctl --config "$dir/prosody.cfg.lua" register "$user" localhost \
       >>"$dir/prosody.out" 2>&1 || die "cannot register $user"
   done
   launch "$dir"

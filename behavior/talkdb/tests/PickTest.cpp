@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -265,3 +267,43 @@ TEST_F(PkPicker, UnattachedOrMissingFilePicksNothing)
 }
 
 }  // namespace
+
+namespace {
+
+std::string SampleTalkFile(const char* name)
+{
+    std::ifstream in(std::string(FELBIX_SAMPLE_SOURCE_DIR "/tlk/") + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The sample pet thanks its owner for an item only when the server took the use (or the wear):
+// after a refusal it says nothing, as the package window shows nothing for it.
+TEST(Pick, TheSamplePetThanksOnlyForAnItemTheServerTook)
+{
+    TlkImgWriter w;
+    for (const char* name : {"useitem.tlk", "idle.tlk"}) {
+        const std::string text = SampleTalkFile(name);
+        ASSERT_FALSE(text.empty()) << name;
+        w.Add(TlkImgWriter::IndexTalkText(name, text));
+    }
+    TalkScriptDb db;
+    Load(db, w);
+    for (const int result : {0, 8, 18}) {
+        SCOPED_TRACE(result);
+        ScriptVal board;
+        board.SetInt("useitem", 1);
+        board.SetInt("twopet", 0);
+        board.SetInt("result", result);
+        ScriptValOP context;
+        context.SetBoardValues(&board);
+        TlkScriptEntry* picked = db.Pick(&context);
+        if (result != 0) {
+            EXPECT_EQ(picked, nullptr) << db.GetFile(picked->fileIndex)->name << "/" << picked->name;
+            continue;
+        }
+        ASSERT_NE(picked, nullptr);
+        EXPECT_EQ(db.GetFile(picked->fileIndex)->name, "useitem.tlk");
+    }
+}

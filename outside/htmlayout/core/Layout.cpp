@@ -22,6 +22,7 @@ constexpr char kUidAttribute[] = "data-hl-uid";
 constexpr char kBaseCss[] =
     "html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6, "
     "noframes, ol, p, ul, center, dir, hr, menu, pre, panel, widget { display: block } popup { display: none }"
+    "br { display: block }"
     "li { display: list-item } head, script, style, link, meta, title { display: none }"
     "table { display: table; border-spacing: 2px } tr { display: table-row } thead { display: table-header-group }"
     "tbody { display: table-row-group } tfoot { display: table-footer-group } td, th { display: table-cell; padding: "

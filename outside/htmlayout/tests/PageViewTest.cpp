@@ -657,6 +657,59 @@ TEST_F(PageView, TypingChangesTheValueAndTabMovesThroughTheControls)
     EXPECT_EQ(ValueOf("remember"), u"true");
 }
 
+TEST_F(PageView, CtrlAAndATripleClickSelectAnInputsWholeText)
+{
+    Load(kShopPage);
+    const auto selection = [](HWND edit) {
+        DWORD from = 0, to = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        return std::make_pair(static_cast<int>(from), static_cast<int>(to));
+    };
+    const auto holdControl = [](bool down) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
+    };
+    for (const char* id : {"user", "pass", "note"}) {
+        SCOPED_TRACE(id);
+        HWND own = nullptr;
+        HTMLayoutGetElementHwnd(ById(id), &own, FALSE);
+        ASSERT_TRUE(own && IsEditClass(own));
+        SetWindowTextW(own, L"小猫 cat dog");
+        const int length = GetWindowTextLengthW(own);
+        SetFocus(own);
+
+        SendMessageW(own, EM_SETSEL, 3, 3);
+        holdControl(true);
+        SendMessageW(own, WM_KEYDOWN, 'A', 0);
+        SendMessageW(own, WM_CHAR, 0x01, 0);
+        SendMessageW(own, WM_KEYUP, 'A', 0);
+        holdControl(false);
+        EXPECT_EQ(selection(own), std::make_pair(0, length)) << "Ctrl+A";
+        EXPECT_EQ(GetWindowTextLengthW(own), length) << "nothing typed";
+
+        // Inside "cat": the double click takes the word, the third click the whole text.
+        SendMessageW(own, EM_SETSEL, 0, 0);
+        RECT box{};
+        GetClientRect(own, &box);
+        const LPARAM at = MAKELPARAM(box.right / 2, 8);
+        SendMessageW(own, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(own, WM_LBUTTONUP, 0, at);
+        SendMessageW(own, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessageW(own, WM_LBUTTONUP, 0, at);
+        EXPECT_NE(selection(own), std::make_pair(0, length)) << "a double click";
+        SendMessageW(own, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(own, WM_MOUSEMOVE, MK_LBUTTON, at);
+        SendMessageW(own, WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(selection(own), std::make_pair(0, length)) << "a triple click";
+        // The next press is a click of its own again.
+        SendMessageW(own, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(own, WM_LBUTTONUP, 0, at);
+        EXPECT_NE(selection(own), std::make_pair(0, length)) << "a fourth click";
+    }
+}
+
 TEST_F(PageView, OverflowingPagesScroll)
 {
     std::string html = "<body style='margin:0'><input id=top>";

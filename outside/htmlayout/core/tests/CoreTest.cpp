@@ -1552,4 +1552,22 @@ TEST(Picture, OnlyTheProgramsKindsWithinTheSizeLimitReachTheDecoder)
 }
 
 }  // namespace
+TEST(Layout, ALineBreakStartsANewLine)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(
+        u8"<body style='margin:0'><div id=one>恭喜您留下您</div><div id=two>恭喜您<br>留下您</div>"
+        u8"<div id=three>恭喜<br>您<br>留下您</div></body>");
+    Layout layout;
+    layout.Update(page, 400);
+    ElementBoxes one, two, three;
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "one"), one));
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "two"), two));
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "three"), three));
+    ASSERT_GT(one.content.height, 0);
+    EXPECT_EQ(two.content.height, 2 * one.content.height);
+    EXPECT_EQ(three.content.height, 3 * one.content.height);
+}
+
 }  // namespace hl
