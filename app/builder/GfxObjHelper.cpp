@@ -20,12 +20,14 @@
 
 namespace {
 
+// A mesh of the emotion or item-mesh tables: the tables give only its name and colour, and that
+// colour always paints it.
 GfxObjHelper::MeshPick PickOf(const ModelMeshInfo& mesh, int kind)
 {
     GfxObjHelper::MeshPick pick;
     pick.name = mesh.name;
     pick.colour = mesh.colour;
-    pick.colourValid = mesh.useColour != 0;
+    pick.colourValid = true;
     pick.kind = kind;
     return pick;
 }

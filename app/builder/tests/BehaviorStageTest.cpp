@@ -1,10 +1,12 @@
 // Behaviours on the pet windows: a behaviour queued on the behaviour server, built by the drawable
 // builder over the sample data, becomes a timeline on the own pet's row of the real graphics
 // server, its 3D clip renders and plays, its bubble shows beside the main viewer, and it ends. Also
-// the drawable the builder makes for an action, and the stage's effects and global viewers.
+// the drawable the builder makes for an action, the paper doll's cat in its clothes, and the
+// stage's effects and global viewers.
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -25,7 +27,9 @@
 #include "foundation/sys/SysFiles.h"
 #include "gfx/draw/Animator.h"
 #include "gfx/draw/DrawAvatar.h"
+#include "gfx/server/AvatarPreview.h"
 #include "gfx/models/ModelCal.h"
+#include "petrec/PetInfo.h"
 #include "gfx/server/Scene.h"
 #include "gfx/server/Scene2D.h"
 #include "gfx/server/SceneUI.h"
@@ -324,6 +328,71 @@ TEST_F(Stage, TheActorsDrawableWearsTheColouredCatAndTurnsTheShortWay)
     EXPECT_GT(bone->GetTotal(), 0.0f);
     EXPECT_NE(turn, nullptr);
     EXPECT_GT(scene->GetDuration(), 0.0f);
+}
+
+// The paper doll's cat in its clothes: each piece is painted in the colour "itemmesh.txt" gives it
+// (red, green, blue), not in the fur material its mesh was made with.
+TEST_F(Stage, ThePaperDollsCatWearsItsClothesInTheItemTablesColours)
+{
+    struct Case {
+        int item;
+        const char* shot;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {3001, "paper-doll-red-hat.png", 220, 40, 40},
+        {3002, "paper-doll-blue-scarf.png", 40, 80, 220},
+    };
+    for (const Case& c : cases) {
+        PetInfo pet;
+        pet.petType = 0;
+        for (int32_t& colour : pet.colours)
+            colour = 0x3080E0;
+        pet.equippedItems[0] = c.item;
+        std::unique_ptr<AvatarPreview, void (*)(AvatarPreview*)> preview(
+            world->Builder().CreateAvatarPreview(pet, "idle", ""), [](AvatarPreview* p) {
+                if (p)
+                    p->Release();
+            });
+        ASSERT_NE(preview, nullptr) << c.item;
+        const int width = preview->GetWidth(), height = preview->GetHeight();
+        ASSERT_GT(width, 0);
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
+        preview->SetTarget(pixels.data());
+        ASSERT_EQ(preview->RenderIfDue(), 1) << c.item;
+
+        // Kept to look at: the picture on white, top row first.
+        std::vector<uint32_t> argb;
+        for (int y = height - 1; y >= 0; --y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+                const auto over = [&](int v) { return uint32_t(v + (255 - p[3])); };
+                argb.push_back(0xFF000000u | over(p[2]) << 16 | over(p[1]) << 8 | over(p[0]));
+            }
+        std::ofstream(std::string(FELBIX_SHOT_DIR) + "/" + c.shot, std::ios::binary)
+            << felbix_test::EncodePng(width, height, argb, false);
+
+        // Opaque pixels whose hue is the item's, and those whose hue is the fur's (224, 128, 48):
+        // each channel against the brightest, lit or shaded alike.
+        const auto alike = [](const uint8_t* p, int r, int g, int b) {
+            const double top = std::max({p[2], p[1], p[0]});
+            const double want = std::max({r, g, b});
+            return top > 40 && std::abs(p[2] / top - r / want) < 0.15 && std::abs(p[1] / top - g / want) < 0.15 &&
+                   std::abs(p[0] / top - b / want) < 0.15;
+        };
+        size_t opaque = 0, item = 0, fur = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            const uint8_t* p = &pixels[i];
+            if (p[3] != 255)
+                continue;
+            ++opaque;
+            item += alike(p, c.r, c.g, c.b) ? 1 : 0;
+            fur += alike(p, 224, 128, 48) ? 1 : 0;
+        }
+        ASSERT_GT(opaque, 500u) << c.item;
+        EXPECT_GT(item, opaque / 40) << c.item << ": " << item << " of " << opaque;
+        EXPECT_GT(fur, opaque / 2) << c.item << ": " << fur << " of " << opaque;
+    }
 }
 
 TEST_F(Stage, ALaterBehaviourBuildsThePetFromTheModelStillLoadedAndPlaysTheSame)

@@ -14,6 +14,7 @@
 #include "testing/gtest.h"
 #include "world/MBehControl.h"
 #include "world/WorldMgr.h"
+#include "world/tables/EmotionTables.h"
 #include "world/tests/FakeAvatarHost.h"
 
 namespace {
@@ -21,12 +22,12 @@ namespace {
 constexpr int kOwnPet = 0x1234567;
 constexpr int kCat = 2;
 
-ModelMeshInfo Mesh(const std::string& name, uint32_t colour = 0, bool valid = false)
+// A mesh of the emotion table as its loader fills it: only the name and the colour.
+ModelMeshInfo Mesh(const std::string& name, uint32_t colour)
 {
     ModelMeshInfo mesh;
     mesh.SetName(name);
     mesh.colour = colour;
-    mesh.useColour = valid ? 1 : 0;
     return mesh;
 }
 
@@ -68,8 +69,8 @@ protected:
             ear.meshes[0] = "ear";
             world.meshParts[group][kCat] = {body, ear};
         }
-        world.emotions.push_back(EmotionRow("smile", kCat, 1, {Mesh("mouth_smile", 0x112233, true)}, "sparkle", 4, -6));
-        world.emotions.push_back(EmotionRow("blink", kCat, 7, {Mesh("eyes_shut")}));
+        world.emotions.push_back(EmotionRow("smile", kCat, 1, {Mesh("mouth_smile", 0x112233)}, "sparkle", 4, -6));
+        world.emotions.push_back(EmotionRow("blink", kCat, 7, {Mesh("eyes_shut", 0x0A0B0C)}));
         world.emotions.push_back(EmotionRow("sad", kCat, 0, {}));
         EmotionClip clip;
         clip.name = "sad";
@@ -79,8 +80,8 @@ protected:
         world.emotionClips.push_back(clip);
         sources.AddItem(501, 1, false);
         sources.AddItem(502, 1, false);
-        MeshSetRow hat = EmotionRow("", kCat, 501, {Mesh("hat", 0xABCDEF, true), Mesh("feather")});
-        world.itemMeshes.push_back(hat);
+        // The hat's row as "itemmesh.txt" gives it: red, green and blue per mesh.
+        ParseItemMeshes("model 2\r\n501 hat 239 205 171 feather 32 64 96\r\n", world.itemMeshes);
 
         sources.own.petType = kCat;
         sources.own.jid = "owner@im.example";
@@ -236,7 +237,7 @@ TEST_F(Builder, ThePetsDrawableWearsItsColouredPartsItsFaceAndItsItems)
     };
     const Expected expected[] = {
         {"body", 0x0000FF, true, 0},        {"ear", 0x00FF00, true, 0}, {"tail", 0, false, 0},
-        {"mouth_smile", 0x112233, true, 2}, {"hat", 0xABCDEF, true, 1}, {"feather", 0, false, 1},
+        {"mouth_smile", 0x112233, true, 2}, {"hat", 0xABCDEF, true, 1}, {"feather", 0x604020, true, 1},
     };
     ASSERT_EQ(plan.meshes.size(), std::size(expected));
     for (size_t i = 0; i < plan.meshes.size(); ++i) {
@@ -266,6 +267,8 @@ TEST_F(Builder, AnEmotionWithoutMeshesPlaysItsClipAsFaceKeys)
     ASSERT_EQ(plan.faceKeys[0].meshes.size(), 1u);
     EXPECT_EQ(plan.faceKeys[0].meshes[0].name, "eyes_shut");
     EXPECT_EQ(plan.faceKeys[0].meshes[0].kind, 2);
+    EXPECT_EQ(plan.faceKeys[0].meshes[0].colour, 0x0A0B0Cu);
+    EXPECT_TRUE(plan.faceKeys[0].meshes[0].colourValid);
 }
 
 TEST_F(Builder, FaceAnimationsKeepTheItemsWithMeshesAndAPositiveFrame)
