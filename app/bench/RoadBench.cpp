@@ -224,6 +224,8 @@ void EchoBehaviours(road::Visit& visit)
             visit.pal->SendBoxMsg(visit.OwnAddress(), "DROPIN.BEH", calls[gEchoed].substr(4));
 }
 
+bool gVisitMeasured = false;
+
 void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD)
 {
     if (gRoad)
@@ -231,8 +233,10 @@ void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD)
     if (gVisit) {
         gVisit->Tick();
         EchoBehaviours(*gVisit);
-        // The second visit lasts until its visiting pet is drawn (or a minute without).
-        if (gVisit->visitsMade == 2 && (gVisit->drawn || GetTickCount() - gVisit->agreedAt > 60000))
+        // A visit lasts until its visiting pet is drawn (or a minute without), the first also
+        // until its minute was measured.
+        const bool measured = gVisit->visitsMade == 2 || gVisitMeasured;
+        if (measured && (gVisit->drawn || GetTickCount() - gVisit->agreedAt > 60000))
             gVisit->Leave();
     }
 }
@@ -276,7 +280,7 @@ void CALLBACK OnBenchTick(HWND, UINT, UINT_PTR, DWORD)
     PrintResidentParts("during the visit");
     DumpHeapSites("visit");
     gPhase = nullptr;
-    gVisit->Leave();
+    gVisitMeasured = true;
 }
 
 // The floor of memory: one bare window shown and its messages handled.
