@@ -3,7 +3,9 @@
 entries hold the GBK form of their UTF-8 source, the loose .ini files are copied as GBK, the chat's
 emoticons of data/face/ and the mini-games' movies of data/games/ are copied as loose files to
 <out>/face/ and <out>/games/, and every file a model description
-names and every mesh the item-mesh table names are in model.zip; and that the sample's names and tips agree with what the windows show."""
+names and every mesh the item-mesh table names are in model.zip; that the sample's names and tips
+agree with what the windows show; and that the scenes are rendered at the rate their frames are
+shown."""
 import pathlib
 import re
 import struct
@@ -171,6 +173,26 @@ def check_close_game_tip(src):
     return ["ERRORMSG.ini: no IDS_TIP_CLOSEGAME"]
 
 
+# The program shows one pre-rendered frame of a 3D scene per 100 ms tick.
+FRAMES_SHOWN_PER_SECOND = 10
+
+
+def check_scene_frame_rate(src):
+    """The scenes are rendered at the rate their frames are shown, so an action plays as long as its
+    animation lasts (rendered at 25 frames a second, a two-second turn before a greeting took five)."""
+    section = None
+    for line in (src / "config" / "config.txt").read_text(encoding="utf-8").splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            section = line
+        elif section == "[scene]" and line.startswith("fps="):
+            fps = int(line.split("=", 1)[1])
+            if fps != FRAMES_SHOWN_PER_SECOND:
+                return [f"config.txt: [scene] fps={fps}, but {FRAMES_SHOWN_PER_SECOND} frames a second are shown"]
+            return []
+    return ["config.txt: [scene] has no fps"]
+
+
 def main(src, out, password_file):
     src, out = pathlib.Path(src), pathlib.Path(out)
     password = pathlib.Path(password_file).read_bytes().rstrip(b"\r\n")
@@ -200,6 +222,7 @@ def main(src, out, password_file):
     failures += check_attribute_names(src)
     failures += check_job_names(src)
     failures += check_close_game_tip(src)
+    failures += check_scene_frame_rate(src)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

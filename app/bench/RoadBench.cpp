@@ -1,10 +1,12 @@
 // The program with the pet on the desktop: the time from start to the login window (Wine's own
-// start and the floors below excluded), the CPU time of the framework's 100 ms tick over a minute
-// (median and 99th percentile, thread CPU time) and the resident memory then, with its largest
-// parts; then a buddy visits (a second IM controller in this process signs in as "pal", becomes
-// the program's buddy and drops in) and the same figures are taken over a minute of the visit. It
-// runs the program in its own process from the launcher's command line against the servers whose
-// ports it is given, and drives the road to the pet as the end-to-end test does.
+// start and the floors below excluded), the time from 进入游戏 to the pet drawn on the desktop, the
+// CPU time of the framework's 100 ms tick over a minute (median and 99th percentile, thread CPU
+// time) and the resident memory then, with its largest parts; then a buddy visits (a second IM
+// controller in this process signs in as "pal", becomes the program's buddy and drops in) and the
+// same figures are taken over a minute of the visit; then the buddy leaves and drops in once more.
+// Each visit's time from its start to the visiting pet drawn is taken too. It runs the program in
+// its own process from the launcher's command line against the servers whose ports it is given,
+// and drives the road to the pet as the end-to-end test does.
 //   road_bench <game-server account port> <XMPP port>
 // The XMPP server knows the accounts demo/demo123 and pal/pal123.
 #include "app/tests/RoadDriver.h"
@@ -222,6 +224,8 @@ void EchoBehaviours(road::Visit& visit)
             visit.pal->SendBoxMsg(visit.OwnAddress(), "DROPIN.BEH", calls[gEchoed].substr(4));
 }
 
+bool gVisitMeasured = false;
+
 void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD)
 {
     if (gRoad)
@@ -229,7 +233,25 @@ void CALLBACK OnDriverTimer(HWND, UINT, UINT_PTR, DWORD)
     if (gVisit) {
         gVisit->Tick();
         EchoBehaviours(*gVisit);
+        // A visit lasts until its visiting pet is drawn (or a minute without), the first also
+        // until its minute was measured.
+        const bool measured = gVisit->visitsMade == 2 || gVisitMeasured;
+        if (measured && (gVisit->drawn || GetTickCount() - gVisit->agreedAt > 60000))
+            gVisit->Leave();
     }
+}
+
+// From 进入游戏 to the own pet drawn, watched more finely than the driver's tick.
+double gEnterAt = 0, gEnterToPetMs = -1;
+UINT_PTR gPetWatch = 0;
+
+void CALLBACK OnPetWatch(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!road::OwnPetShows())
+        return;
+    gEnterToPetMs = BenchWallMs() - gEnterAt;
+    KillTimer(nullptr, gPetWatch);
+    gPetWatch = 0;
 }
 
 void CALLBACK OnBenchTick(HWND, UINT, UINT_PTR, DWORD)
@@ -258,7 +280,7 @@ void CALLBACK OnBenchTick(HWND, UINT, UINT_PTR, DWORD)
     PrintResidentParts("during the visit");
     DumpHeapSites("visit");
     gPhase = nullptr;
-    gVisit->Leave();
+    gVisitMeasured = true;
 }
 
 // The floor of memory: one bare window shown and its messages handled.
@@ -332,11 +354,16 @@ int main(int argc, char** argv)
     visit.imPort = std::atoi(argv[2]);
     gPet.name = "with the pet on the desktop";
     gVisiting.name = "during a buddy's visit";
+    double loginMs = 0;
     driver.onLoginShown = [&] {
-        std::printf("start to login window: %.0f ms; resident memory then %.1f MB\n", BenchWallMs() - start,
-                    ResidentMb());
+        loginMs = BenchWallMs() - start;
+        std::printf("start to login window: %.0f ms; resident memory then %.1f MB\n", loginMs, ResidentMb());
         std::fflush(stdout);
         DumpHeapSites("login");
+    };
+    driver.onEnter = [&] {
+        gEnterAt = BenchWallMs();
+        gPetWatch = SetTimer(nullptr, 0, 10, &OnPetWatch);
     };
     driver.onArrived = [&] {
         std::printf("resident memory when the pet spoke: %.1f MB\n", ResidentMb());
@@ -347,7 +374,13 @@ int main(int argc, char** argv)
         gPhase = &gPet;
         gTickTimer = SetTimer(nullptr, 0, kTickMilliseconds, &OnBenchTick);
     };
-    visit.onStaying = [&] { gPhase = &gVisiting; };
+    // The first visit is measured for a minute; the second only until its visiting pet is drawn.
+    visit.visits = 2;
+    visit.greets = true;
+    visit.onStaying = [&] {
+        if (visit.visitsMade == 1)
+            gPhase = &gVisiting;
+    };
     visit.onDone = [&] { driver.Finish(); };
     gRoad = &driver;
     gVisit = &visit;
@@ -356,12 +389,21 @@ int main(int argc, char** argv)
     KillTimer(nullptr, timer);
     if (gTickTimer)
         KillTimer(nullptr, gTickTimer);
+    if (gPetWatch)
+        KillTimer(nullptr, gPetWatch);
     gRoad = nullptr;
     gVisit = nullptr;
     if (!driver.failure.empty() || !driver.sawBubble) {
         std::fprintf(stderr, "the road did not reach the pet: %s\n", driver.failure.c_str());
         return 1;
     }
+    if (gEnterToPetMs < 0) {
+        std::fprintf(stderr, "%s", u8"the pet was not seen drawn after 进入游戏\n");
+        return 1;
+    }
+    // Both stages show a window the program builds from its data: the login window at start,
+    // the pet's first clip after 进入游戏.
+    PrintFigure(u8"进入游戏 to the pet drawn", gEnterToPetMs, "ms", "start to login window, the same run", loginMs);
     gPet.Print();
     // A Winelib process that shows one window is what any program here costs at least.
     PrintFigure("resident memory with the pet on the desktop", gPetMb, "MB",
@@ -373,5 +415,12 @@ int main(int argc, char** argv)
     gVisiting.Print();
     PrintFigure("resident memory during a buddy's visit", gVisitMb, "MB",
                 "this process with one bare window shown, before the program", gFloorMb);
+    if (visit.drawnMs.size() != 2) {
+        std::fprintf(stderr, "the visiting pet was not drawn on both visits (%zu)\n", visit.drawnMs.size());
+        return 1;
+    }
+    // Every visit of a session alike: the second beside the first.
+    PrintFigure("a buddy's second visit: its start to the visiting pet drawn", visit.drawnMs[1], "ms",
+                "the first visit: its start to the visiting pet drawn", visit.drawnMs[0]);
     return 0;
 }

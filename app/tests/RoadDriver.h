@@ -204,9 +204,10 @@ struct Road {
     DWORD start = GetTickCount();
     DWORD petSince = 0;
     std::string failure;
-    // Called once the login window shows, and once the pet spoke; without the latter the program
-    // is asked to end at once.
+    // Called once the login window shows, as 进入游戏 is pressed, and once the pet spoke;
+    // without the last the program is asked to end at once.
     std::function<void()> onLoginShown;
+    std::function<void()> onEnter;
     std::function<void()> onArrived;
 
     void Tick()
@@ -244,6 +245,8 @@ struct Road {
             if (!page)
                 return;
             sawSelection = true;
+            if (onEnter)
+                onEnter();
             Click(page, FindOnPage(page, "OK"));
             step = kPet;
             return;

@@ -1,13 +1,20 @@
 // A buddy's visit on the road, shared by the end-to-end test and the benchmark: once the pet is on
 // the desktop, the buddy "pal" signs in from a second IM controller in the same process, becomes
-// the program's buddy and drops in; one step per timer tick on the program's thread.
+// the program's buddy and drops in, as many times as asked, one visit after the other; one step
+// per timer tick on the program's thread.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Neighbours.h"
+#include "behavior/BehaviorServer.h"
+#include "behavior/board/DashBoardNet.h"
+#include "foundation/data/ArchiveMem.h"
+#include "gfx/server/GfxServer.h"
+#include "gfx/server/SceneViewerBase.h"
 #include "im/ImSessionHost.h"
 #include "im/im_client_t.h"
 #include "im/im_manager_t.h"
@@ -18,7 +25,27 @@
 
 namespace road {
 
+// Whether the row shows a 3D viewer with a rendered frame: a pet drawn on the desktop.
+inline bool RowDrawsPet(int row)
+{
+    GfxServer* gfx = GfxServer::Instance();
+    const GfxServer::PetRow* pets = gfx && row < gfx->GetRowCount() ? gfx->GetRow(row) : nullptr;
+    if (!pets)
+        return false;
+    for (const GfxServer::ViewerEntry& entry : pets->viewers) {
+        if (entry.kind != GfxServer::kKind3D || !entry.viewer || !entry.viewer->IsVisible())
+            continue;
+        // The bounds count rows from the bottom: top and bottom may come swapped.
+        const RECT drawn = entry.viewer->GetOpaqueBounds();
+        if (drawn.right > drawn.left && drawn.bottom != drawn.top)
+            return true;
+    }
+    return false;
+}
+
 struct Visit {
+    // The row of the visiting pet.
+    static constexpr int kBuddyRow = 2;
     enum Step { kWaiting, kSignIn, kBuddies, kVisiting, kStaying, kLeaving, kDone } step = kWaiting;
     int imPort = 0;
     ImProcessData palData;
@@ -34,6 +61,17 @@ struct Visit {
     // Called once the program's two-pet session started; the buddy then stays until Leave. Unset,
     // the buddy leaves at once.
     std::function<void()> onStaying;
+    // Whether the buddy's client greets as the program does when it sets off: it sends the
+    // greeting of the sample talk scripts, its own pet first, as soon as the visit was agreed.
+    bool greets = false;
+    // How many times the buddy drops in; the visits made so far.
+    int visits = 1;
+    int visitsMade = 0;
+    // Per visit, the milliseconds from the program's session start to the buddy's pet drawn on the
+    // desktop (its row, 2), while the buddy stays.
+    DWORD agreedAt = 0;
+    bool drawn = false;
+    std::vector<DWORD> drawnMs;
 
     std::string OwnAddress() { return im_manager_t::Instance()->GetMyInfo()->jid; }
 
@@ -56,6 +94,27 @@ struct Visit {
             return;
         }
         step = kSignIn;
+    }
+
+    // The guest's greeting as its client sends it: the talk script's names, the guest's board
+    // (actor 1 its own pet, actor 2 the host's), priority and add type of the "twopet" event.
+    void Greet()
+    {
+        BehaviorServer* server = BehaviorServer::Instance();
+        if (server == nullptr)
+            return;
+        DashBoardNet board(server);
+        board.SetActorId(1, server->GetDashboard()->GetActorId(2));
+        board.SetActorId(2, server->GetDashboard()->GetActorId(1));
+        ArchiveMem archive;
+        archive.Open(nullptr, false, 0);
+        WriteString(archive, "twopet.tlk");
+        WriteString(archive, "hello");
+        board.Serialize(archive);
+        WriteU32(archive, 10);
+        WriteU32(archive, 1);
+        pal->SendBoxMsg(OwnAddress(), "DROPIN.BEH",
+                        std::string(reinterpret_cast<const char*>(archive.Data()), archive.Length()));
     }
 
     void Leave()
@@ -116,18 +175,35 @@ struct Visit {
         case kVisiting:
             if (session->IsActive()) {
                 sessionStarted = true;
+                agreedAt = GetTickCount();
+                drawn = false;
+                ++visitsMade;
                 auto* world = dynamic_cast<WorldProgram*>(&Neighbours::World());
                 worldHeldIt = world != nullptr && world->GetTwoPetSession() == session;
                 step = kStaying;
+                if (greets)
+                    Greet();
                 if (onStaying)
                     onStaying();
                 else
                     Leave();
             }
             return;
+        case kStaying:
+            if (!drawn && RowDrawsPet(kBuddyRow)) {
+                drawn = true;
+                drawnMs.push_back(GetTickCount() - agreedAt);
+            }
+            return;
         case kLeaving:
             if (!session->IsActive()) {
                 sessionStopped = true;
+                // The next visit starts as the first did, once both are idle again.
+                if (visitsMade < visits) {
+                    start = GetTickCount();
+                    step = kBuddies;
+                    return;
+                }
                 End("");
             }
             return;

@@ -6,15 +6,17 @@
 // After both are in the game, demo finds pal with the search window and asks to be buddies, pal
 // agrees in the box its buddy list shows, both lists show the other online, and demo sends a
 // chat line that pal reads in its chat window. Then demo visits pal: as soon as pal agrees, the
-// two pets greet each other: demo's pet comes onto pal's desktop beside pal's own within 5 s, and
-// pal's onto demo's as it answers; demo challenges pal, pal takes the challenge in the prompt, and
-// both fight through the action bar and its skill picker until the fight ends. Last, pal takes an
-// animated GIF and a photo of the two pets and opens the photo folder.
+// two pets greet each other: demo's pet comes onto pal's desktop beside pal's own, and pal's onto
+// demo's while demo's still greets; demo challenges pal, pal takes the challenge in the prompt, and
+// both fight through the action bar and its skill picker until the fight ends. Pal takes an
+// animated GIF and a photo of the two pets and opens the photo folder. Last, demo goes home and
+// pal visits demo: the visiting pet comes onto each desktop as on the first visit.
 #include "app/tests/RoadDriver.h"
 #include "app/tests/WalkDriver.h"
 
 #include <richedit.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -33,6 +35,7 @@
 #include "im/chat/CDialogChat.h"
 #include "im/im_manager_t.h"
 #include "im/multicat_t.h"
+#include "petrec/PetInfo.h"
 #include "world/WorldFace.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
@@ -119,6 +122,23 @@ const BuddyInfo* OnlineBuddy(const std::string& account)
     return nullptr;
 }
 
+// Whether the buddy's record says it is free for a visit (the visit command asks that of it).
+bool BuddyFree(const std::string& account)
+{
+    const BuddyInfo* buddy = OnlineBuddy(account);
+    PetInfo record;
+    return buddy && Neighbours::IM().FindBuddyRecord(UserIdFromJid(buddy->jid), &record) && record.presence == 1;
+}
+
+// Whether this client is back from a visit: no visit, no session, only the own pet drawn.
+bool HomeAgain()
+{
+    im_manager_t* im = im_manager_t::Instance();
+    multicat_t* session = im ? im->GetTwoPetSession() : nullptr;
+    return Neighbours::IM().IsInVisitState("st_idle") && session && !session->IsActive() &&
+           road::RowsShowing(GfxServer::kKind3D) == 1;
+}
+
 // The chat dialog's input and history (rich edits 10002 and 10001 beside its send button).
 struct ChatFind {
     HWND dialog = nullptr;
@@ -191,15 +211,13 @@ void MovePetsBy(int dx, int dy)
     }
 }
 
-// The row the visiting pet plays in on either desktop.
+// The rows the own pet and the visiting pet play in on either desktop.
+constexpr int kOwnRow = 1;
 constexpr int kVisitorRow = 2;
-// How long after the visit was agreed the other pet may take to show. The guest greets at once,
-// its pet first and the host's answering, and the host plays the greeting as it arrives: demo's
-// pet comes onto pal's desktop at once. On demo's desktop pal's pet answers only after demo's
-// line (3 s), and demo's pet may first have to turn or stand up into the greeting's posture (a
-// transition that lasts the 6 s of a say without text).
-constexpr DWORD kVisitorOnHostWithinMs = 5000;
-constexpr DWORD kVisitorOnGuestWithinMs = 5000 + 3000 + 6000;
+// How long the other pet may take to show once the visit was agreed, on either desktop: far more
+// than the few seconds it takes (the visit benchmark's figure), so that only a pet that never
+// comes fails.
+constexpr DWORD kVisitorWithinMs = 60000;
 
 // Whether this client's two-pet session runs: on the guest once the host agreed, on the host once
 // it took the request.
@@ -372,30 +390,54 @@ struct Together {
     }
 };
 
-// The visitor once the visit was agreed (at `agreed`): a step that waits for it fails the side when
-// it does not show in time.
+// Whether the row's speech bubble is on the screen.
+bool RowSaysSomething(int row)
+{
+    GfxServer* gfx = GfxServer::Instance();
+    const GfxServer::PetRow* pets = gfx && gfx->GetRowCount() > row ? gfx->GetRow(row) : nullptr;
+    if (!pets)
+        return false;
+    for (const GfxServer::ViewerEntry& entry : pets->viewers)
+        if (entry.kind == GfxServer::kKindBubble && entry.viewer && entry.viewer->IsVisible())
+            return true;
+    return false;
+}
+
+// The visitor once the visit was agreed (at `agreed`), on every visit: a step that waits for it
+// fails the side when it does not show within a generous limit (how long it took is the
+// benchmark's to measure; the run prints it). On the guest's desktop the own pet greets first:
+// the visitor comes while that greeting is still said, not after it (nor after the own pet has
+// turned to it).
 struct VisitorWatch {
     DWORD agreed = 0;
+    int visits = 0;
     // True once the visit was agreed, whose time it notes.
     bool Agreed()
     {
         if (!VisitAgreed())
             return false;
         agreed = GetTickCount();
+        ++visits;
         return true;
     }
     // True once shown; the failure is set once the time is up.
-    bool Shown(Together& t)
+    bool Shown(Together& t, bool guest)
     {
+        const std::string tag = std::to_string(visits) + "-" + t.marks.own;
+        const bool greeting = RowSaysSomething(kOwnRow);
         if (VisitorOnScreen(t.unixFolder, t.marks.own)) {
-            t.Shot((std::string("two-clients-6-visitor-") + t.marks.own + ".png").c_str());
+            if (guest && !greeting)
+                t.Fail("visit " + std::to_string(visits) + ": the visiting pet came only after the own pet's greeting");
+            std::printf("visit %d: the visiting pet drawn %lu ms after the visit was agreed\n", visits,
+                        static_cast<unsigned long>(GetTickCount() - agreed));
+            std::fflush(stdout);
+            t.Shot(("two-clients-6-visitor-" + tag + ".png").c_str());
             return true;
         }
-        const bool guest = t.marks.own == 'a';
-        if (GetTickCount() - agreed > (guest ? kVisitorOnGuestWithinMs : kVisitorOnHostWithinMs)) {
-            t.Shot((std::string("two-clients-6-visitor-late-") + t.marks.own + ".png").c_str());
-            t.Fail(guest ? "pal's pet was not drawn on demo's desktop in time after the visit's acceptance"
-                         : "demo's visiting pet was not drawn on pal's desktop within 5 s of the visit's acceptance");
+        if (GetTickCount() - agreed > kVisitorWithinMs) {
+            t.Shot(("two-clients-6-visitor-late-" + tag + ".png").c_str());
+            t.Fail("visit " + std::to_string(visits) + ": the visiting pet was not drawn on " +
+                   (t.marks.own == 'a' ? "demo's" : "pal's") + " desktop after the visit's acceptance");
         }
         return false;
     }
@@ -490,7 +532,7 @@ void FirstUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool& 
          }},
         {"accepted", [&] { return visitor.Agreed(); }},
         // Pal's pet comes onto demo's desktop beside demo's own as it answers the greeting.
-        {"visitor-shown", [&] { return visitor.Shown(t); }},
+        {"visitor-shown", [&] { return visitor.Shown(t, true); }},
         {"visiting",
          [&] {
              if (!Neighbours::IM().IsInVisitState("st_dropining") || road::RowsShowing(GfxServer::kKind3D) < 2 ||
@@ -507,6 +549,18 @@ void FirstUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool& 
              return true;
          }},
         {"fought", [&] { return fight.Tick(); }},
+        // Pal took the photos: demo goes home, and pal drops in on demo in turn. The visiting pet
+        // comes as on the first visit of the session.
+        {"left",
+         [&] {
+             if (!t.marks.OtherReached("photo-saved") || !t.Settled(2))
+                 return false;
+             PostUICommand("dropinleft");
+             return true;
+         }},
+        {"home", [&] { return HomeAgain() && BuddyFree("pal"); }},
+        {"hosting-2", [&] { return visitor.Agreed(); }},
+        {"visitor-shown-2", [&] { return visitor.Shown(t, false); }},
         {"through", [&] { return t.marks.OtherReached("through"); }},
     };
 }
@@ -565,7 +619,7 @@ void SecondUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool&
          }},
         {"hosting", [&] { return visitor.Agreed(); }},
         // Demo's pet comes onto pal's desktop at once.
-        {"visitor-shown", [&] { return visitor.Shown(t); }},
+        {"visitor-shown", [&] { return visitor.Shown(t, false); }},
         {"visited",
          [&] {
              if (!t.marks.OtherReached("visiting") || road::RowsShowing(GfxServer::kKind3D) < 2 || !t.Settled(6))
@@ -641,7 +695,17 @@ void SecondUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool&
              Click(page, FindOnPage(page, "ok"));
              return true;
          }},
-        {"through", [&] { return true; }},
+        {"home", [&] { return t.marks.OtherReached("home") && HomeAgain() && BuddyFree("demo"); }},
+        {"visit-2",
+         [&] {
+             if (!t.Settled(2))
+                 return false;
+             PostUICommand("dropin", UserIdFromJid(OnlineBuddy("demo")->jid));
+             return true;
+         }},
+        {"accepted-2", [&] { return visitor.Agreed(); }},
+        {"visitor-shown-2", [&] { return visitor.Shown(t, true); }},
+        {"through", [&] { return t.marks.OtherReached("visitor-shown-2"); }},
     };
 }
 

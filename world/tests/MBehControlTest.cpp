@@ -101,7 +101,10 @@ public:
     ScriptVal* ContextVars() override { return nullptr; }
     LearnedWords& Words() override { return words_; }
     int CountBehaviorsAbove(int) override { return 0; }
-    void DropBehaviors(int, int) override {}
+    void DropBehaviors(int prio, int addType) override
+    {
+        calls.push_back("drop " + std::to_string(prio) + " " + std::to_string(addType));
+    }
     void AddBeh(Behavior* behavior, bool atFront) override
     {
         queue.insert(atFront ? queue.begin() : queue.end(), behavior);
@@ -342,6 +345,9 @@ TEST_F(MBehControlTest, ABuddysPetComesAndGoes)
     host.OnBuddyConnect(kBuddy);
     EXPECT_EQ(links.calls, (std::vector<std::string>{"watch " + std::to_string(kBuddy) + " 0", "command buddyconn"}));
     EXPECT_EQ(host.GetActorRow(2), 2);
+    // What the own pet queued by itself and has not started goes: the greeting comes next.
+    EXPECT_EQ(server.calls, std::vector<std::string>{"drop 10 0"});
+    server.calls.clear();
 
     links.calls.clear();
     host.OnBuddyDisconnect(0);
