@@ -224,6 +224,9 @@ int main(int argc, char** argv)
         items.push_back(item.path());
     std::sort(items.begin(), items.end());
     for (const fs::path& item : items) {
+        // Python leaves its byte-code caches beside the picture scripts; they are no data.
+        if (item.filename() == "__pycache__")
+            continue;
         if (fs::is_directory(item) && (item.filename() == "face" || item.filename() == "games")) {
             if (!CopyLoose(item, out / item.filename()))
                 return 1;

@@ -197,7 +197,7 @@ def main(src, out, password_file):
     src, out = pathlib.Path(src), pathlib.Path(out)
     password = pathlib.Path(password_file).read_bytes().rstrip(b"\r\n")
     failures = []
-    for folder in sorted(p for p in src.iterdir() if p.is_dir()):
+    for folder in sorted(p for p in src.iterdir() if p.is_dir() and p.name != "__pycache__"):
         if folder.name in ("face", "games"):
             for path in sorted(p for p in folder.iterdir() if p.is_file()):
                 copy = out / folder.name / path.name
