@@ -1,13 +1,14 @@
-// The road of an account without a pet, end to end in the program: login, the empty row of pet
-// selection, the species window with the pet turning in 3D, the colour window, the adoption, the
-// profile form, pet selection again with the new pet, and the pet on the desktop. The loopback
-// world keeps the adopted pet; a throw-away XMPP server signs it in.
+// The road of an account without a pet, end to end in the program: login, "进入游戏" without a pet
+// and its box, the empty row of pet selection, the species window with the pet turning in 3D, the colour window, the
+// adoption, the profile form, pet selection again with the new pet, and the pet on the desktop. The loopback world
+// keeps the adopted pet; a throw-away XMPP server signs it in.
 #include "app/tests/RoadDriver.h"
 
 #include <cstdlib>
 
 #include "foundation/sys/SysUtil.h"
 #include "outside/atlwtl/CAppModule.h"
+#include "testing/DisplayStacking.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
 #include "ui/tests/ScreenChecks.h"
@@ -75,13 +76,54 @@ std::string ShotPath(const char* what)
     return std::string(FELBIX_SHOT_DIR "/adopt-") + (tag && *tag ? tag : "bare") + "-" + what + ".png";
 }
 
+void PostClick(HWND page, const road::dom::element& e)
+{
+    RECT box{};
+    HTMLayoutGetElementLocation(e, &box, VIEW_RELATIVE | BORDER_BOX);
+    const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    PostMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(page, WM_LBUTTONUP, 0, at);
+}
+
+// What the user does not see of the pet selection: the screen does not show the page's own pixels
+// of the pet's row or of "进入游戏", or the display lists the page under its skin. Empty when all shows.
+std::string SelectionNotShown(HWND page)
+{
+    std::string missing;
+    for (const char* id : {"_ch0", "OK"}) {
+        RECT box{};
+        HTMLayoutGetElementLocation(FindOnPage(page, id), &box, VIEW_RELATIVE | BORDER_BOX);
+        MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&box), 2);
+        if (!ui_test::ScreenShowsOwnPixels(page, box, ShotPath((std::string("after-box-") + id).c_str())))
+            missing += std::string(missing.empty() ? "" : ", ") + id + " not on the screen";
+    }
+    HWND skin = GetWindow(page, GW_OWNER);
+    if (!felbix_test::DisplayStacking().Above(page, skin))
+        missing += std::string(missing.empty() ? "" : ", ") + "the page under the skin on the display";
+    return missing;
+}
+
 // One step per timer tick on the program's thread.
 struct Adoption {
-    enum Step { kLogin, kEmptyRow, kSpecies, kColours, kProfile, kSelect, kPet, kDone } step = kLogin;
+    enum Step {
+        kLogin,
+        kNoPetAsked,
+        kNoPetAnswered,
+        kEmptyRow,
+        kSpecies,
+        kColours,
+        kProfile,
+        kSelect,
+        kPet,
+        kDone
+    } step = kLogin;
     DWORD start = GetTickCount();
     std::string failure;
     int speciesPetPixels = 0, colourPetPixels = 0;
     bool previewTurned = false, sawProfile = false, sawNewPet = false, selectionShown = false, sawPet = false;
+    bool sawNoPetBox = false, selectionAfterBox = false;
+    std::string afterBox;
+    int ticks = 0;
     std::vector<uint32_t> firstPicture;
 
     void Finish()
@@ -101,8 +143,39 @@ struct Adoption {
         switch (step) {
         case kLogin:
             if (road::LogIn("petroad", "petroad123"))
-                step = kEmptyRow;
+                step = kNoPetAsked;
             return;
+        case kNoPetAsked: {
+            // "进入游戏" without a pet asks for one; pressed until the box comes (a press before
+            // the pets arrived is not heard). Posted: the box runs its loop from the program's.
+            if (HWND box = PageWith("msg")) {
+                std::string text;
+                WideToAnsi(FindOnPage(box, "msg").text().c_str(), text);
+                sawNoPetBox = text == "请选择宠物";
+                std::system(("import -window root " + ShotPath("no-pet-box")).c_str());
+                PostClick(box, FindOnPage(box, "OK"));
+                step = kNoPetAnswered;
+                ticks = 0;
+            } else if (HWND page = PageWith("_ch0"); page && ++ticks % 4 == 1) {
+                PostClick(page, FindOnPage(page, "OK"));
+            }
+            return;
+        }
+        case kNoPetAnswered: {
+            // Once the box is answered, the user sees the selection's row and button again, and the
+            // display lists the page above its skin; a picture not yet right is looked at again
+            // for a while.
+            HWND page = PageWith("_ch0");
+            if (PageWith("msg") || !page)
+                return;
+            afterBox = SelectionNotShown(page);
+            if (!afterBox.empty() && ++ticks < 20)
+                return;
+            selectionAfterBox = afterBox.empty();
+            std::system(("import -window root " + ShotPath("after-no-pet-box")).c_str());
+            step = kEmptyRow;
+            return;
+        }
         case kEmptyRow: {
             // The row of an account without a pet, pressed until the species window opens: a press
             // before the pets arrived is not heard, and the list tells only of a row that becomes
@@ -225,6 +298,8 @@ TEST(AdoptRoad, ANewAccountAdoptsAPetAndEntersTheGameWithIt)
 
     EXPECT_EQ(driver.failure, "");
     EXPECT_GE(driver.speciesPetPixels, 2000) << "the species window shows the pet in 3D";
+    EXPECT_TRUE(driver.sawNoPetBox) << "进入游戏 without a pet asks for one with \"请选择宠物\"";
+    EXPECT_TRUE(driver.selectionAfterBox) << "after the box: " << driver.afterBox;
     EXPECT_TRUE(driver.previewTurned) << "the colour window's pet moves";
     EXPECT_TRUE(driver.sawProfile) << "a first pet leads to the profile form";
     EXPECT_TRUE(driver.sawNewPet) << "pet selection shows the adopted pet";

@@ -5,6 +5,7 @@
 // in the build folder, named after FELBIX_SHOT_TAG ("bare" without it).
 #include "ui/tests/HtmlWindowFixture.h"
 #include "ui/tests/ScreenChecks.h"
+#include "testing/DisplayStacking.h"
 #include "testing/ScreenShot.h"
 
 #include <cstdlib>
@@ -325,6 +326,84 @@ TEST(SkinStacking, BoxesOverTheSamplePages)
         g_check = nullptr;
         EXPECT_TRUE(check.done) << page;
     }
+}
+
+// Closes the box that is on the screen from inside its loop, noting whether the owner's page took
+// clicks under it.
+struct BoxCloser {
+    HWND ownerPage = nullptr;
+    HWND box = nullptr;
+    bool pageEnabled = true;
+};
+BoxCloser* g_closer = nullptr;
+
+void CALLBACK CloseShownBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || !g_closer || g_closer->box)
+        return;
+    g_closer->box = box;
+    g_closer->pageEnabled = IsWindowEnabled(g_closer->ownerPage) != FALSE;
+    // As its "确定" does.
+    PostMessageA(box, WM_CLOSE, IDOK, 0);
+}
+
+// A modal box over a skinned window whose page owns a popup (as pet selection's page owns the pet's
+// preview), with the desktop pets up (topmost), as a shop's purchase box or pet selection's
+// "请选择宠物" comes: the page takes no clicks under the box, and once the box is answered the
+// owner, taken up again, shows its page and title over its skin and the popup over the page, on
+// the screen and in X's order.
+TEST(SkinStacking, AnOwnerAfterItsBoxIsAnswered)
+{
+    HtmlWindowFixture fixture;
+    HWND pet = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 900, 700, 60, 60, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(pet, nullptr);
+    ShowWindow(pet, SW_SHOWNOACTIVATE);
+    TestWindow owner("test.htm", 300, 200);
+    ASSERT_NE(owner.Create(nullptr, 0), nullptr);
+    owner.ShowWindow(SW_SHOW);
+    HWND page = owner.GetPageWindow()->m_hWnd;
+    HWND title = owner.TitleHandle();
+    ExpectPageOnTop(owner.m_hWnd, page, "box-owner", false);
+    // In the page's top left corner, outside the middle that ScreenShowsPage reads.
+    const RECT pageRect = WindowRect(page);
+    HWND popup = MakeOwnedPopup(page, RECT{pageRect.left, pageRect.top, pageRect.left + 40, pageRect.top + 24});
+    ASSERT_NE(popup, nullptr);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    const RECT popupMiddle{pageRect.left + 10, pageRect.top + 6, pageRect.left + 30, pageRect.top + 18};
+    for (int round = 0; round < 2; ++round) {
+        BoxCloser closer{page};
+        g_closer = &closer;
+        CDlgHtml box("test.htm", reinterpret_cast<const WCHAR*>(u"提示"),
+                     reinterpret_cast<const WCHAR*>(u"购买完成！"));
+        const UINT_PTR timer = SetTimer(nullptr, 0, 200, CloseShownBox);
+        box.DoModal(owner.m_hWnd);
+        KillTimer(nullptr, timer);
+        g_closer = nullptr;
+        ASSERT_NE(closer.box, nullptr);
+        const std::string what = "box-owner-after-" + std::to_string(round);
+        EXPECT_FALSE(closer.pageEnabled) << what << ": the page took clicks under the box";
+        EXPECT_TRUE(IsWindowEnabled(page)) << what;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const felbix_test::DisplayStacking display;
+                return display.Above(page, owner.m_hWnd) && display.Above(title, owner.m_hWnd) &&
+                       display.Above(popup, page);
+            },
+            Pump))
+            << what;
+        EXPECT_TRUE(WaitUntil([&] { return ScreenShowsPage(owner.m_hWnd, page, ShotPath(what.c_str())); }, Pump))
+            << what;
+        EXPECT_TRUE(WaitUntil(
+            [&] { return ScreenShowsColour(popupMiddle, 0x14C828, ShotPath((what + "-popup").c_str())); }, Pump))
+            << what;
+    }
+    DestroyWindow(popup);
+    owner.DestroyWindow();
+    DestroyWindow(pet);
+    Pump();
 }
 
 }  // namespace
