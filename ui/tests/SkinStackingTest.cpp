@@ -406,5 +406,41 @@ TEST(SkinStacking, AnOwnerAfterItsBoxIsAnswered)
     Pump();
 }
 
+// A window the owner does not own (a fight's prompt over the buddy list) takes the activation and
+// closes: the window that is taken up again in its place shows its page over its skin, on the
+// screen and in X's order, though nothing told it that a window went.
+TEST(SkinStacking, AWindowTakenUpAgainAfterAnotherCloses)
+{
+    // With managed windows the manager activates and raises in its own time, after the program's
+    // own raise as often as before it.
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    if (tag && std::string(tag) == "managed")
+        GTEST_SKIP() << "the window manager raises the window taken up in its own time";
+    HtmlWindowFixture fixture;
+    HWND pet = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 900, 700, 60, 60, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(pet, nullptr);
+    ShowWindow(pet, SW_SHOWNOACTIVATE);
+    TestWindow list("test.htm", 300, 200);
+    ASSERT_NE(list.Create(nullptr, 0), nullptr);
+    list.ShowWindow(SW_SHOW);
+    HWND page = list.GetPageWindow()->m_hWnd;
+    ExpectPageOnTop(list.m_hWnd, page, "taken-up", false);
+    TestWindow prompt("test.htm", 360, 240);
+    ASSERT_NE(prompt.Create(nullptr, 0), nullptr);
+    prompt.ShowWindow(SW_SHOW);
+    ExpectPageOnTop(prompt.m_hWnd, prompt.GetPageWindow()->m_hWnd, "taken-up-prompt", false);
+    prompt.PostMessage(WM_CLOSE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(prompt.m_hWnd); }, Pump));
+    // As the program gives the activation back to the window a user was in.
+    SetForegroundWindow(list.m_hWnd);
+    EXPECT_EQ(GetActiveWindow(), list.m_hWnd);
+    EXPECT_TRUE(WaitUntil([&] { return felbix_test::DisplayStacking().Above(page, list.m_hWnd); }, Pump));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenShowsPage(list.m_hWnd, page, ShotPath("taken-up-again")); }, Pump));
+    list.DestroyWindow();
+    DestroyWindow(pet);
+    Pump();
+}
+
 }  // namespace
 }  // namespace ui_test
