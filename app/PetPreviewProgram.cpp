@@ -7,6 +7,7 @@
 #include "app/builder/GfxObjHelper.h"
 #include "petrec/PetInfo.h"
 #include "petrec/PetRules.h"
+#include "ui/HtmlWindowSupport.h"
 #include "world/WorldFace.h"
 #include "world/WorldMgr.h"
 
@@ -75,7 +76,7 @@ bool PetPreviewProgram::ChooseColour(HWND owner, uint32_t& colour)
     dialog.rgbResult = colour & 0xFFFFFF;
     dialog.lpCustColors = custom;
     dialog.Flags = CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT;
-    if (!ChooseColorA(&dialog))
+    if (!ModalBoxOver(owner, [&dialog] { return static_cast<INT_PTR>(ChooseColorA(&dialog)); }))
         return false;
     colour = dialog.rgbResult & 0xFFFFFF;
     return true;

@@ -6,6 +6,7 @@
 
 #include "ui/CLightButtonCtrl.h"
 #include "ui/CLightDialogImpl.h"
+#include "ui/HtmlWindowSupport.h"
 
 namespace {
 
@@ -94,6 +95,9 @@ INT_PTR CDialogMsg::DoModal(HWND parent)
 {
     MessageBoxWindow window;
     window.box = this;
-    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), parent ? parent : GetActiveWindow(),
-                           MessageBoxProc, reinterpret_cast<LPARAM>(&window));
+    HWND owner = parent ? parent : GetActiveWindow();
+    return ModalBoxOver(owner, [&] {
+        return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), owner, MessageBoxProc,
+                               reinterpret_cast<LPARAM>(&window));
+    });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "behavior/talkdb/TalkScriptDb.h"
+#include "ui/HtmlWindowSupport.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void RunSelected(HWND dialog, CDialogTest::Host& links)
     if (entry == nullptr || script >= static_cast<int>(entry->scripts.size()))
         return;
     if (!links.Run(entry->scripts[static_cast<size_t>(script)]))
-        MessageBoxA(nullptr, "Can not compile this tlk", "", MB_OK);
+        ModalBoxOver(dialog, [dialog] { return MessageBoxA(dialog, "Can not compile this tlk", "", MB_OK); });
 }
 
 INT_PTR CALLBACK TestProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
@@ -120,6 +121,9 @@ INT_PTR CDialogTest::DoModal(HWND parent)
 {
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&classes);
-    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), parent ? parent : GetActiveWindow(),
-                           TestProc, reinterpret_cast<LPARAM>(&links_));
+    HWND owner = parent ? parent : GetActiveWindow();
+    return ModalBoxOver(owner, [&] {
+        return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogId), owner, TestProc,
+                               reinterpret_cast<LPARAM>(&links_));
+    });
 }

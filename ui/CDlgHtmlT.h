@@ -74,6 +74,12 @@ public:
         COMMAND_ID_HANDLER(IDCANCEL, OnDialogKey)
     END_MSG_MAP()
 
+    // The box over the owner, run as every box of the program is (ModalBoxOver).
+    INT_PTR DoModal(HWND owner)
+    {
+        return ModalBoxOver(owner, [this, owner] { return ATL::CDialogImpl<T, TBase>::DoModal(owner); });
+    }
+
     // The close button: Cancel, once the page has completed loading.
     void OnCloseButton() override
     {

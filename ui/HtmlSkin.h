@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "ui/HtmlWindowSupport.h"
 #include "ui/MemorySurface.h"
 
 class HtmlSkin {
@@ -48,16 +49,20 @@ private:
 };
 
 // The message handlers both templates map: Window is the template, which gives KeepZOrder()
-// (page over title over skin) and Companions(page, title).
+// (page over title over skin), Companions(page, title) and SkinWindow().
 template <class Window>
 class HtmlSkinHandlers {
 public:
-    // The skin taken up (activated, or clicked, which a window manager answers by raising it).
+    // The skin taken up (activated, or clicked, which a window manager answers by raising it). An
+    // activation raises the skin on the display once it is done (a box over the window ends, a
+    // fight's window goes): the page is raised again after that, by the message posted here.
     LRESULT OnSkinActivate(UINT uMsg, WPARAM wParam, LPARAM, BOOL& handled)
     {
         handled = FALSE;
         if (uMsg == WM_MOUSEACTIVATE || LOWORD(wParam) != WA_INACTIVE)
             static_cast<Window*>(this)->KeepZOrder();
+        if (uMsg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
+            PostMessageA(static_cast<Window*>(this)->SkinWindow(), RaisePageMessage(), 0, 0);
         return 0;
     }
 

@@ -54,6 +54,13 @@ void RaiseOnDisplay(HWND window, HWND below)
     if (!window || !IsWindowVisible(window))
         return;
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    // Wine keeps the windows a window owns above it in its list, so a window with a shown popup of
+    // its own (a page with the pet's preview) never becomes first and stays where the display had
+    // it, under its skin: its popups have no owner while it is raised, and come back over it after.
+    OwnedWindows owned{window, {}};
+    EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &CollectOwned, reinterpret_cast<LPARAM>(&owned));
+    for (HWND w : owned.found)
+        SetWindowLongPtrA(w, GWLP_HWNDPARENT, 0);
     // The display follows a change of order: first just under the window it must cover (already
     // first, the second move alone would change nothing), then first of its band.
     if (below)
@@ -74,10 +81,10 @@ void RaiseOnDisplay(HWND window, HWND below)
         }
     }
     // The windows it owns (a preview over a page) stay over it.
-    OwnedWindows owned{window, {}};
-    EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &CollectOwned, reinterpret_cast<LPARAM>(&owned));
-    for (HWND w : owned.found)
+    for (HWND w : owned.found) {
+        SetWindowLongPtrA(w, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window));
         RaiseOnDisplay(w, window);
+    }
 }
 
 void LeaveButtonsToSkin(HWND page, const SkinPart& background, std::initializer_list<const SkinPart*> buttons)

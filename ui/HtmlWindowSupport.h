@@ -82,6 +82,20 @@ private:
 // goes, comes above its own page on the display; a skinned owner puts its page back on top once
 // that is done.
 void RaiseOwnerPageAfterBox(HWND owner);
+// Every modal box of the program runs here (the HTML boxes through their DoModal): `run` shows the
+// box over the owner and returns its answer, with the owner's family disabled for the box's life
+// and the owner's page raised again after it.
+template <class Run>
+INT_PTR ModalBoxOver(HWND owner, Run&& run)
+{
+    INT_PTR result = 0;
+    {
+        OwnerFamilyDisabled family(owner);
+        result = run();
+    }
+    RaiseOwnerPageAfterBox(owner);
+    return result;
+}
 // Puts a shown window first of its band, in Windows' order and on the display; below, when given, is
 // the window it must cover.
 void RaiseOnDisplay(HWND window, HWND below = nullptr);

@@ -16,7 +16,6 @@
 #include "foundation/data/CTextRes.h"
 #include "outside/htmlayout/DomElement.h"
 #include "ui/CDlgHtml.h"
-#include "ui/HtmlWindowSupport.h"
 
 namespace {
 
@@ -463,13 +462,7 @@ INT_PTR ShowMessageDlg(HWND parent, const char* text, const char* title, unsigne
 INT_PTR ShowMessageDlgW(HWND parent, const WCHAR* text, const WCHAR* title, unsigned flags)
 {
     CDlgHtml box(MessageBoxPage(flags), title, text);
-    INT_PTR result = 0;
-    {
-        OwnerFamilyDisabled family(parent);
-        result = box.DoModal(parent);
-    }
-    RaiseOwnerPageAfterBox(parent);
-    return result;
+    return box.DoModal(parent);
 }
 
 std::string FormatTimeLeft(uint32_t start, uint32_t duration)

@@ -7,7 +7,6 @@
 #include "ui/CHtmlAbout.h"
 #include "ui/CHtmlMenu.h"
 #include "ui/CHtmlPetStatus.h"
-#include "ui/HtmlWindowSupport.h"
 #include "ui/OpenWindowSet.h"
 #include "ui/PageHelpers.h"
 
@@ -19,12 +18,7 @@ INT_PTR UIProgram::ShowHtmlBox(const char* page, const char* title, const char* 
     AnsiToWide(text ? text : "", wideText);
     CDlgHtml box(page, reinterpret_cast<const WCHAR*>(wideTitle.c_str()),
                  reinterpret_cast<const WCHAR*>(wideText.c_str()));
-    INT_PTR result = 0;
-    {
-        OwnerFamilyDisabled family(parent);
-        result = box.DoModal(parent);
-    }
-    RaiseOwnerPageAfterBox(parent);
+    const INT_PTR result = box.DoModal(parent);
     // A box that could not be made counts as not shown.
     return result < 0 ? 0 : result;
 }

@@ -1,9 +1,8 @@
 // The road of a new user, end to end in the program: registration from the login window, login
-// with the new account, the empty row of pet selection, the species window with the pet turning
-// in 3D, the colour window, the adoption, the profile form, pet selection again with the new pet,
-// and the pet on the desktop, signed in to the chat server. The loopback world keeps the account
-// and the adopted pet and, as a deployment does, makes the chat account on the throw-away XMPP
-// server beside it.
+// with the new account, "进入游戏" without a pet and its box, the empty row of pet selection, the species window with
+// the pet turning in 3D, the colour window, the adoption, the profile form, pet selection again with the new pet, and
+// the pet on the desktop, signed in to the chat server. The loopback world keeps the account and the adopted pet and,
+// as a deployment does, makes the chat account on the throw-away XMPP server beside it.
 #include "app/tests/RoadDriver.h"
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "foundation/sys/SysUtil.h"
 #include "im/im_manager_t.h"
 #include "outside/atlwtl/CAppModule.h"
+#include "testing/DisplayStacking.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
 #include "ui/tests/ScreenChecks.h"
@@ -82,6 +82,33 @@ std::string ShotPath(const char* what)
 constexpr const char* kNewUser = "roadnew";
 constexpr const char* kNewPassword = "roadnew123";
 
+void PostClick(HWND page, const road::dom::element& e)
+{
+    RECT box{};
+    HTMLayoutGetElementLocation(e, &box, VIEW_RELATIVE | BORDER_BOX);
+    const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    PostMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(page, WM_LBUTTONUP, 0, at);
+}
+
+// What the user does not see of the pet selection: the screen does not show the page's own pixels
+// of the pet's row or of "进入游戏", or the display lists the page under its skin. Empty when all shows.
+std::string SelectionNotShown(HWND page)
+{
+    std::string missing;
+    for (const char* id : {"_ch0", "OK"}) {
+        RECT box{};
+        HTMLayoutGetElementLocation(FindOnPage(page, id), &box, VIEW_RELATIVE | BORDER_BOX);
+        MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&box), 2);
+        if (!ui_test::ScreenShowsOwnPixels(page, box, ShotPath((std::string("after-box-") + id).c_str())))
+            missing += std::string(missing.empty() ? "" : ", ") + id + " not on the screen";
+    }
+    HWND skin = GetWindow(page, GW_OWNER);
+    if (!felbix_test::DisplayStacking().Above(page, skin))
+        missing += std::string(missing.empty() ? "" : ", ") + "the page under the skin on the display";
+    return missing;
+}
+
 // The text of an element of the page, in the program's narrow text.
 std::string TextOn(HWND page, const char* id)
 {
@@ -97,6 +124,8 @@ struct Adoption {
         kForm,
         kRegistered,
         kLogin,
+        kNoPetAsked,
+        kNoPetAnswered,
         kEmptyRow,
         kSpecies,
         kColours,
@@ -110,6 +139,9 @@ struct Adoption {
     int speciesPetPixels = 0, colourPetPixels = 0;
     bool registered = false, previewTurned = false, sawProfile = false, sawNewPet = false, selectionShown = false,
          sawPet = false;
+    bool sawNoPetBox = false, selectionAfterBox = false;
+    std::string afterBox;
+    int ticks = 0;
     std::vector<uint32_t> firstPicture;
 
     void Finish()
@@ -167,8 +199,39 @@ struct Adoption {
             return;
         case kLogin:
             if (road::LogIn(kNewUser, kNewPassword))
-                step = kEmptyRow;
+                step = kNoPetAsked;
             return;
+        case kNoPetAsked: {
+            // "进入游戏" without a pet asks for one; pressed until the box comes (a press before
+            // the pets arrived is not heard). Posted: the box runs its loop from the program's.
+            if (HWND box = PageWith("msg")) {
+                std::string text;
+                WideToAnsi(FindOnPage(box, "msg").text().c_str(), text);
+                sawNoPetBox = text == "请选择宠物";
+                std::system(("import -window root " + ShotPath("no-pet-box")).c_str());
+                PostClick(box, FindOnPage(box, "OK"));
+                step = kNoPetAnswered;
+                ticks = 0;
+            } else if (HWND page = PageWith("_ch0"); page && ++ticks % 4 == 1) {
+                PostClick(page, FindOnPage(page, "OK"));
+            }
+            return;
+        }
+        case kNoPetAnswered: {
+            // Once the box is answered, the user sees the selection's row and button again, and the
+            // display lists the page above its skin; a picture not yet right is looked at again
+            // for a while.
+            HWND page = PageWith("_ch0");
+            if (PageWith("msg") || !page)
+                return;
+            afterBox = SelectionNotShown(page);
+            if (!afterBox.empty() && ++ticks < 20)
+                return;
+            selectionAfterBox = afterBox.empty();
+            std::system(("import -window root " + ShotPath("after-no-pet-box")).c_str());
+            step = kEmptyRow;
+            return;
+        }
         case kEmptyRow: {
             // The row of an account without a pet, pressed until the species window opens: a press
             // before the pets arrived is not heard, and the list tells only of a row that becomes
@@ -294,6 +357,8 @@ TEST(AdoptRoad, ANewUserRegistersAdoptsAPetAndEntersTheGameWithIt)
     EXPECT_EQ(driver.failure, "");
     EXPECT_TRUE(driver.registered) << "the registration went through";
     EXPECT_GE(driver.speciesPetPixels, 2000) << "the species window shows the pet in 3D";
+    EXPECT_TRUE(driver.sawNoPetBox) << "进入游戏 without a pet asks for one with \"请选择宠物\"";
+    EXPECT_TRUE(driver.selectionAfterBox) << "after the box: " << driver.afterBox;
     EXPECT_TRUE(driver.previewTurned) << "the colour window's pet moves";
     EXPECT_TRUE(driver.sawProfile) << "a first pet leads to the profile form";
     EXPECT_TRUE(driver.sawNewPet) << "pet selection shows the adopted pet";

@@ -10,6 +10,7 @@
 #include "app/tests/RoadDriver.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,12 +28,14 @@
 #include "game/CHtmPetCentre.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/pelto/FrameSequence.h"
+#include "testing/DisplayStacking.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
 #include "ui/CHtmlPetStatus.h"
 #include "ui/HtmlWindowSupport.h"
 #include "ui/PageBehaviors.h"
 #include "ui/SkinPart.h"
+#include "ui/tests/ScreenChecks.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
@@ -308,6 +311,99 @@ void AnswerBox(walk::Walk& walk, const std::string& name, const char* button)
     walk.Add(name + ": box gone", [] { return PageWith(kBoxId) == nullptr; });
 }
 
+// The shop's first good double-clicked into the cart, and "购 买".
+void BuyFirstGood(walk::Walk& w)
+{
+    w.Do("grocery: into the cart", [] { DoubleClickFirst("shoptable", "clickshopitem"); });
+    w.Add("grocery: in the cart", [&w] {
+        HWND page = PageWith("shoptable");
+        if (!page || w.Ticks() < 3)
+            return false;
+        if (!FirstWithIdPrefix(road::dom::element::root_element(page), "clickbuyitem").is_valid()) {
+            w.Fail("grocery: a double click left the cart empty");
+            return true;
+        }
+        walk::PostClick(page, FindOnPage(page, "buy"));
+        return true;
+    });
+}
+
+// The share of the rectangle where the screenshot shows what the window itself draws there.
+double ShareShownOf(const walk::Shot& shot, HWND window, const RECT& area)
+{
+    const RECT r = shot.Clip(area);
+    if (r.right <= r.left || r.bottom <= r.top)
+        return 0;
+    const std::vector<uint32_t> own = ui_test::WindowPixels(window, r);
+    long same = 0;
+    const int width = r.right - r.left;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            same += (own[size_t(y - r.top) * width + (x - r.left)] & 0xFFFFFFu) == shot.At(x, y);
+    return double(same) / own.size();
+}
+
+struct UnderSkin {
+    HWND skin;
+    felbix_test::DisplayStacking display;
+    std::string under;
+};
+
+BOOL CALLBACK NoteOwnedUnderSkin(HWND w, LPARAM data)
+{
+    auto* s = reinterpret_cast<UnderSkin*>(data);
+    if (GetWindow(w, GW_OWNER) == s->skin && IsWindowVisible(w) && !s->display.Above(w, s->skin)) {
+        char name[64] = {};
+        GetClassNameA(w, name, sizeof name);
+        s->under += std::string(s->under.empty() ? "" : ", ") + name + " at " + std::to_string(s->display.PlaceOf(w)) +
+                    " (the skin at " + std::to_string(s->display.PlaceOf(s->skin)) + ")";
+    }
+    return TRUE;
+}
+
+// The shown windows the skin owns (its page, its title) that the display does not show above it.
+std::string OwnedUnderTheSkin(HWND skin)
+{
+    UnderSkin search{skin, {}, {}};
+    EnumThreadWindows(GetCurrentThreadId(), &NoteOwnedUnderSkin, reinterpret_cast<LPARAM>(&search));
+    return search.under;
+}
+
+// Once a box over the window is gone, the screen shows its page's elements as the page draws them
+// (not the skin's empty panel), and the display lists its page and title above its skin. The fault
+// lasts until the user clicks: a picture not yet right is taken again for a while.
+void CheckShownAfterBox(walk::Walk& walk, const std::string& name, const char* pageId,
+                        std::initializer_list<const char*> parts)
+{
+    const std::vector<std::string> ids(parts.begin(), parts.end());
+    auto seen = std::make_shared<int>(0);
+    walk.Add(name + ": shown", [&walk, name, pageId, ids, seen] {
+        HWND page = PageWith(pageId);
+        *seen = page ? *seen + 1 : 0;
+        if (*seen < 4)
+            return false;
+        if (*seen == 4)
+            walk.Shoot(name);
+        else
+            walk.Retake();
+        bool settled = OwnedUnderTheSkin(SkinOf(page)).empty();
+        for (const std::string& id : ids)
+            settled = settled && ShareShownOf(walk.Last(), page, ElementOnScreen(page, id.c_str())) >= 0.95;
+        if (!settled && *seen < 30)
+            return false;
+        for (const std::string& id : ids) {
+            const RECT at = ElementOnScreen(page, id.c_str());
+            CheckDrawn(walk, "\"" + id + "\"", at);
+            const double shown = ShareShownOf(walk.Last(), page, at);
+            walk.Check(shown >= 0.95, walk.ShotName() + ": the screen shows only " + std::to_string(int(shown * 100)) +
+                                          "% of the page's \"" + id + "\" " + walk::Describe(at));
+        }
+        const std::string under = OwnedUnderTheSkin(SkinOf(page));
+        walk.Check(under.empty(), walk.ShotName() + ": the display lists under the skin: " + under);
+        return true;
+    });
+}
+
 // Opens the menu, shoots it once it is drawn and checks it, and clicks the item.
 void FromMenu(walk::Walk& walk, const std::string& name, std::function<void()> openMenu, const char* menuId,
               const char* item)
@@ -362,23 +458,20 @@ void PlanTheWalk(Walk& walk)
     // The windows after whose main action the centre went blank.
     const Window grocery{"grocery", "shoptable", "buy.htm", "gowish"};
     Visit(walk, grocery, [] { ClickBuilding("grocer"); });
+    // "确定" on the purchase's box leaves the shop as it was, drawn over its skin.
     Visit(
         walk, {"grocery-buy", "shoptable", "buy.htm", "gowish"}, [] { ClickBuilding("grocer"); },
         [](walk::Walk& w) {
-            w.Do("grocery: into the cart", [] { DoubleClickFirst("shoptable", "clickshopitem"); });
-            w.Add("grocery: in the cart", [&w] {
-                HWND page = PageWith("shoptable");
-                if (!page || w.Ticks() < 3)
-                    return false;
-                if (!FirstWithIdPrefix(road::dom::element::root_element(page), "clickbuyitem").is_valid()) {
-                    w.Fail("grocery: a double click left the cart empty");
-                    return true;
-                }
-                walk::PostClick(page, FindOnPage(page, "buy"));
-                return true;
-            });
-            // "看看背包" opens the package in the shop's place.
-            AnswerBox(w, "grocery-bought", "Cancel");
+            BuyFirstGood(w);
+            AnswerBox(w, "grocery-bought", "OK");
+            CheckShownAfterBox(w, "grocery-after-box", "shoptable", {"shopname", "goods", "buy"});
+        });
+    // "看看背包" opens the package in the shop's place.
+    Visit(
+        walk, {"grocery-buy-again", "shoptable", "buy.htm", "gowish"}, [] { ClickBuilding("grocer"); },
+        [](walk::Walk& w) {
+            BuyFirstGood(w);
+            AnswerBox(w, "grocery-bought-again", "Cancel");
         },
         {"package-after-buy", "tou", "StoreArk.htm"});
     Visit(

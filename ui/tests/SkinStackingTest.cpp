@@ -5,6 +5,7 @@
 // in the build folder, named after FELBIX_SHOT_TAG ("bare" without it).
 #include "ui/tests/HtmlWindowFixture.h"
 #include "ui/tests/ScreenChecks.h"
+#include "testing/DisplayStacking.h"
 #include "testing/ScreenShot.h"
 
 #include <cstdlib>
@@ -325,6 +326,120 @@ TEST(SkinStacking, BoxesOverTheSamplePages)
         g_check = nullptr;
         EXPECT_TRUE(check.done) << page;
     }
+}
+
+// Closes the box that is on the screen from inside its loop, noting whether the owner's page took
+// clicks under it.
+struct BoxCloser {
+    HWND ownerPage = nullptr;
+    HWND box = nullptr;
+    bool pageEnabled = true;
+};
+BoxCloser* g_closer = nullptr;
+
+void CALLBACK CloseShownBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || !g_closer || g_closer->box)
+        return;
+    g_closer->box = box;
+    g_closer->pageEnabled = IsWindowEnabled(g_closer->ownerPage) != FALSE;
+    // As its "确定" does.
+    PostMessageA(box, WM_CLOSE, IDOK, 0);
+}
+
+// A modal box over a skinned window whose page owns a popup (as pet selection's page owns the pet's
+// preview), with the desktop pets up (topmost), as a shop's purchase box or pet selection's
+// "请选择宠物" comes: the page takes no clicks under the box, and once the box is answered the
+// owner, taken up again, shows its page and title over its skin and the popup over the page, on
+// the screen and in X's order.
+TEST(SkinStacking, AnOwnerAfterItsBoxIsAnswered)
+{
+    HtmlWindowFixture fixture;
+    HWND pet = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 900, 700, 60, 60, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(pet, nullptr);
+    ShowWindow(pet, SW_SHOWNOACTIVATE);
+    TestWindow owner("test.htm", 300, 200);
+    ASSERT_NE(owner.Create(nullptr, 0), nullptr);
+    owner.ShowWindow(SW_SHOW);
+    HWND page = owner.GetPageWindow()->m_hWnd;
+    HWND title = owner.TitleHandle();
+    ExpectPageOnTop(owner.m_hWnd, page, "box-owner", false);
+    // In the page's top left corner, outside the middle that ScreenShowsPage reads.
+    const RECT pageRect = WindowRect(page);
+    HWND popup = MakeOwnedPopup(page, RECT{pageRect.left, pageRect.top, pageRect.left + 40, pageRect.top + 24});
+    ASSERT_NE(popup, nullptr);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    const RECT popupMiddle{pageRect.left + 10, pageRect.top + 6, pageRect.left + 30, pageRect.top + 18};
+    for (int round = 0; round < 2; ++round) {
+        BoxCloser closer{page};
+        g_closer = &closer;
+        CDlgHtml box("test.htm", reinterpret_cast<const WCHAR*>(u"提示"),
+                     reinterpret_cast<const WCHAR*>(u"购买完成！"));
+        const UINT_PTR timer = SetTimer(nullptr, 0, 200, CloseShownBox);
+        box.DoModal(owner.m_hWnd);
+        KillTimer(nullptr, timer);
+        g_closer = nullptr;
+        ASSERT_NE(closer.box, nullptr);
+        const std::string what = "box-owner-after-" + std::to_string(round);
+        EXPECT_FALSE(closer.pageEnabled) << what << ": the page took clicks under the box";
+        EXPECT_TRUE(IsWindowEnabled(page)) << what;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const felbix_test::DisplayStacking display;
+                return display.Above(page, owner.m_hWnd) && display.Above(title, owner.m_hWnd) &&
+                       display.Above(popup, page);
+            },
+            Pump))
+            << what;
+        EXPECT_TRUE(WaitUntil([&] { return ScreenShowsPage(owner.m_hWnd, page, ShotPath(what.c_str())); }, Pump))
+            << what;
+        EXPECT_TRUE(WaitUntil(
+            [&] { return ScreenShowsColour(popupMiddle, 0x14C828, ShotPath((what + "-popup").c_str())); }, Pump))
+            << what;
+    }
+    DestroyWindow(popup);
+    owner.DestroyWindow();
+    DestroyWindow(pet);
+    Pump();
+}
+
+// A window the owner does not own (a fight's prompt over the buddy list) takes the activation and
+// closes: the window that is taken up again in its place shows its page over its skin, on the
+// screen and in X's order, though nothing told it that a window went.
+TEST(SkinStacking, AWindowTakenUpAgainAfterAnotherCloses)
+{
+    // With managed windows the manager activates and raises in its own time, after the program's
+    // own raise as often as before it.
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    if (tag && std::string(tag) == "managed")
+        GTEST_SKIP() << "the window manager raises the window taken up in its own time";
+    HtmlWindowFixture fixture;
+    HWND pet = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 900, 700, 60, 60, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(pet, nullptr);
+    ShowWindow(pet, SW_SHOWNOACTIVATE);
+    TestWindow list("test.htm", 300, 200);
+    ASSERT_NE(list.Create(nullptr, 0), nullptr);
+    list.ShowWindow(SW_SHOW);
+    HWND page = list.GetPageWindow()->m_hWnd;
+    ExpectPageOnTop(list.m_hWnd, page, "taken-up", false);
+    TestWindow prompt("test.htm", 360, 240);
+    ASSERT_NE(prompt.Create(nullptr, 0), nullptr);
+    prompt.ShowWindow(SW_SHOW);
+    ExpectPageOnTop(prompt.m_hWnd, prompt.GetPageWindow()->m_hWnd, "taken-up-prompt", false);
+    prompt.PostMessage(WM_CLOSE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(prompt.m_hWnd); }, Pump));
+    // As the program gives the activation back to the window a user was in.
+    SetForegroundWindow(list.m_hWnd);
+    EXPECT_EQ(GetActiveWindow(), list.m_hWnd);
+    EXPECT_TRUE(WaitUntil([&] { return felbix_test::DisplayStacking().Above(page, list.m_hWnd); }, Pump));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenShowsPage(list.m_hWnd, page, ShotPath("taken-up-again")); }, Pump));
+    list.DestroyWindow();
+    DestroyWindow(pet);
+    Pump();
 }
 
 }  // namespace
