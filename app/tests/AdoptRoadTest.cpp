@@ -1,8 +1,9 @@
 // The road of a new user, end to end in the program: registration from the login window, login
-// with the new account, "进入游戏" without a pet and its box, the empty row of pet selection, the species window with
-// the pet turning in 3D, the colour window, the adoption, the profile form, pet selection again with the new pet, and
-// the pet on the desktop, signed in to the chat server. The loopback world keeps the account and the adopted pet and,
-// as a deployment does, makes the chat account on the throw-away XMPP server beside it.
+// with the new account, "进入游戏" without a pet and its box, the empty row of pet selection, the
+// species window with the pet turning in 3D, the colour window, the adoption, the profile form, pet
+// selection again with the new pet, and the pet on the desktop, signed in to the chat server. The
+// loopback world keeps the account and the adopted pet and, as a deployment does, makes the chat
+// account on the throw-away XMPP server beside it.
 #include "app/tests/RoadDriver.h"
 
 #include <cstdlib>
