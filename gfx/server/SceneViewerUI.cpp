@@ -43,7 +43,7 @@ SceneViewerUI::SceneViewerUI()
 
 SceneViewerUI::~SceneViewerUI()
 {
-    // The skin window is owned by the bubble's: it goes first, while both objects are whole.
+    // The skin window goes first, while both objects are whole.
     skin_.Destroy();
     Destroy();
 }
@@ -52,10 +52,33 @@ void SceneViewerUI::Show(bool show, bool fromVisibility)
 {
     if (fromVisibility && show && done_)
         return;
+    // The skin's first picture makes the display give its window a new one, which comes up on top
+    // of all: that happens before the two are put in their order.
+    if (show)
+        skin_.PushLayeredFrame(255);
     skin_.Show(show, fromVisibility);
     GfxWnd::Show(show, fromVisibility);
+    // Shown where it was in the window list, the bubble may lie under windows raised since.
+    if (show && IsVisible())
+        PutOnTop();
     if (!fromVisibility && !show)
         KillTimer(kDisplayTimer);
+}
+
+void SceneViewerUI::PutOnTop()
+{
+    HWND bubble = GetHwnd();
+    if (!bubble)
+        return;
+    // Wine restacks a window on the display only when it becomes the first of all windows: the
+    // skin becomes first (after the bubble, so that its move changes the order), then the bubble
+    // over it.
+    const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+    SetWindowPos(bubble, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    if (HWND skin = skin_.GetHwnd()) {
+        SetWindowPos(skin, HWND_TOPMOST, 0, 0, 0, 0, flags);
+        SetWindowPos(bubble, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    }
 }
 
 void SceneViewerUI::SetPos(int x, int y)
@@ -79,8 +102,10 @@ bool SceneViewerUI::Create(HWND parent)
     LONG style = GetWindowLongA(GetHwnd(), GWL_STYLE) & ~kStrippedStyle;
     SetWindowLongA(GetHwnd(), GWL_STYLE, style | static_cast<LONG>(WS_POPUP));
     SetWindowPos(GetHwnd(), nullptr, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOZORDER);
-    // The skin window, owned by the bubble, with the bubble's style.
-    if (skin_.Create(GetHwnd()))
+    // The skin window, with the bubble's style and owner: a skin the bubble owned would always
+    // come before it in the window list, and the display would raise the skin and never the
+    // bubble, leaving the text under whatever window lies there.
+    if (skin_.Create(parent))
         SetWindowLongA(skin_.GetHwnd(), GWL_STYLE, style | static_cast<LONG>(WS_POPUP));
     html_ = CreateWindowExA(0, kHtmlWindowClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, GetHwnd(), nullptr,
                             GetModuleHandleA(nullptr), this);

@@ -1,12 +1,12 @@
 // The window of a pet row's speech bubble: a constant-alpha window (faded in and out) holding
 // Vantro's HTML control, shaped about five times as wide as high around its text, with the skin
-// window around it. The shape comes from three measures of the page on the control's window DC:
-// 12288 pixels wide, as wide as that height, and as wide as the square root of five times the
-// product of the two heights. It closes itself after its display time and collects the user's
-// answer: a clicked link's address, a submitted form value, or nothing (a click on the bubble
-// itself or the time running out); the bubble scene reads the answer once the viewer is done. A submitted value
-// arrives as a posted pointer and is taken only when the bubble's own form callback posted it, so
-// a stray message from another window never becomes an answer or is freed.
+// window around it and just under it (both owned by the bubble's owner). The shape comes from three measures of the
+// page on the control's window DC: 12288 pixels wide, as wide as that height, and as wide as the square root of five
+// times the product of the two heights. It closes itself after its display time and collects the user's answer: a
+// clicked link's address, a submitted form value, or nothing (a click on the bubble itself or the time running out);
+// the bubble scene reads the answer once the viewer is done. A submitted value arrives as a posted pointer and is taken
+// only when the bubble's own form callback posted it, so a stray message from another window never becomes an answer or
+// is freed.
 #pragma once
 
 #include <string>
@@ -33,8 +33,11 @@ public:
     void OnPaint(WPARAM wParam) override;
     bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // With fromVisibility (the user's show/hide of all pets) a done bubble is not shown again;
-    // otherwise hiding also stops the display time.
+    // otherwise hiding also stops the display time. A shown bubble is put on top.
     void Show(bool show, bool fromVisibility) override;
+    // The bubble first of all windows and its skin just under it, in the window list and on the
+    // display.
+    void PutOnTop() override;
     // Stores, moves the window and fits the skin around it again.
     void SetPos(int x, int y) override;
     void SetHidden(bool hidden) override;
