@@ -540,7 +540,7 @@ void PlanTheWalk(Walk& walk)
             AnswerBox(w, "grocery-bought", "OK");
             CheckShownAfterBox(w, "grocery-after-box", "shoptable", {"shopname", "goods", "buy"});
         });
-    // "看看背包" opens the package in the shop's place.
+    // "看看背包" opens the package in the shop's place, and the pet speaks of the items.
     Visit(
         walk, {"grocery-buy-again", "shoptable", "buy.htm", "gowish"}, [] { ClickBuilding("grocer"); },
         [](walk::Walk& w) {

@@ -11,6 +11,8 @@ public:
     GfxWndSkin();
     ~GfxWndSkin() override;
 
+    // A popup from the start, as the bubble.
+    int GetStyle(int which) override;
     // A new size renders the skin again.
     bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // A per-pixel layered window owned by parent (the bubble's owner).

@@ -48,6 +48,11 @@ SceneViewerUI::~SceneViewerUI()
     Destroy();
 }
 
+int SceneViewerUI::GetStyle(int which)
+{
+    return which == 0 ? static_cast<int>(WS_POPUP) : 0;
+}
+
 void SceneViewerUI::Show(bool show, bool fromVisibility)
 {
     if (fromVisibility && show && done_)
@@ -56,16 +61,26 @@ void SceneViewerUI::Show(bool show, bool fromVisibility)
     // of all: that happens before the two are put in their order.
     if (show)
         skin_.PushLayeredFrame(255);
+    // Shown where it was in the window list, the bubble would lie under the windows raised since:
+    // first in the list before it shows, it comes onto the display on top as it is shown. It stays
+    // in its band: a topmost bubble would send every page raised after it through the topmost
+    // band, which a window manager takes as a change of layer and stacks anew.
+    if (show && !IsVisible() && !hidden_) {
+        const bool topmost = (GetWindowLongA(GetHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        Raise(topmost ? HWND_TOPMOST : HWND_TOP);
+    }
     skin_.Show(show, fromVisibility);
     GfxWnd::Show(show, fromVisibility);
-    // Shown where it was in the window list, the bubble may lie under windows raised since.
-    if (show && IsVisible())
-        PutOnTop();
     if (!fromVisibility && !show)
         KillTimer(kDisplayTimer);
 }
 
 void SceneViewerUI::PutOnTop()
+{
+    Raise(HWND_TOPMOST);
+}
+
+void SceneViewerUI::Raise(HWND band)
 {
     HWND bubble = GetHwnd();
     if (!bubble)
@@ -74,10 +89,10 @@ void SceneViewerUI::PutOnTop()
     // skin becomes first (after the bubble, so that its move changes the order), then the bubble
     // over it.
     const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
-    SetWindowPos(bubble, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    SetWindowPos(bubble, band, 0, 0, 0, 0, flags);
     if (HWND skin = skin_.GetHwnd()) {
-        SetWindowPos(skin, HWND_TOPMOST, 0, 0, 0, 0, flags);
-        SetWindowPos(bubble, HWND_TOPMOST, 0, 0, 0, 0, flags);
+        SetWindowPos(skin, band, 0, 0, 0, 0, flags);
+        SetWindowPos(bubble, band, 0, 0, 0, 0, flags);
     }
 }
 

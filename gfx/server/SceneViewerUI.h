@@ -28,15 +28,19 @@ public:
     SceneViewerUI();
     ~SceneViewerUI() override;
 
+    // A popup from the start: a window made overlapped (with a caption) goes to a window manager
+    // for good, which restacks it with every window of its owner's when it is raised.
+    int GetStyle(int which) override;
     void OnTimer(int id) override;
     // Refreshes the layered pictures.
     void OnPaint(WPARAM wParam) override;
     bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // With fromVisibility (the user's show/hide of all pets) a done bubble is not shown again;
-    // otherwise hiding also stops the display time. A shown bubble is put on top.
+    // otherwise hiding also stops the display time. A bubble that shows comes first of its band
+    // (topmost or not), its skin just under it.
     void Show(bool show, bool fromVisibility) override;
-    // The bubble first of all windows and its skin just under it, in the window list and on the
-    // display.
+    // The bubble topmost and first of all windows and its skin just under it, in the window list
+    // and on the display.
     void PutOnTop() override;
     // Stores, moves the window and fits the skin around it again.
     void SetPos(int x, int y) override;
@@ -80,6 +84,8 @@ protected:
     GfxWndSkin skin_;
 
 private:
+    // The bubble first of the band (HWND_TOP or HWND_TOPMOST) and its skin just under it.
+    void Raise(HWND band);
     void OnNotify(const NMHDR* header);
     void OnSubmitted(WPARAM text);
 };
