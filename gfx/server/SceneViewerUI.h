@@ -1,12 +1,13 @@
 // The window of a pet row's speech bubble: a constant-alpha window (faded in and out) holding
 // Vantro's HTML control, shaped about five times as wide as high around its text, with the skin
-// window around it and just under it (both owned by the bubble's owner). The shape comes from three measures of the
-// page on the control's window DC: 12288 pixels wide, as wide as that height, and as wide as the square root of five
-// times the product of the two heights. It closes itself after its display time and collects the user's answer: a
-// clicked link's address, a submitted form value, or nothing (a click on the bubble itself or the time running out);
-// the bubble scene reads the answer once the viewer is done. A submitted value arrives as a posted pointer and is taken
-// only when the bubble's own form callback posted it, so a stray message from another window never becomes an answer or
-// is freed.
+// window around it and just under it (both owned by the bubble's owner). The shape comes from
+// three measures of the page on the control's window DC: 12288 pixels wide, as wide as that
+// height, and as wide as the square root of five times the product of the two heights. It closes
+// itself after its display time and collects the user's answer: a clicked link's address, a
+// submitted form value, or nothing (a click on the bubble itself or the time running out); the
+// bubble scene reads the answer once the viewer is done. A submitted value arrives as a posted
+// pointer and is taken only when the bubble's own form callback posted it, so a stray message
+// from another window never becomes an answer or is freed.
 #pragma once
 
 #include <string>
