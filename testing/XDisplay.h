@@ -1,15 +1,12 @@
-// What the X server shows, for tests of what reaches the display: a screenshot of the whole display
-// taken through the X server (reading the screen back through GDI leaves the layered windows out),
-// the X window Wine made for a window, and the stacking of the root's children. Wine's window list
-// and the display can disagree: Wine restacks a window on the display only when it becomes the
-// first of all windows.
+// The whole display as the X server shows it, for tests of what reaches the display: reading the
+// screen back through GDI leaves the layered windows out. The order of the windows on the display
+// is testing/DisplayStacking.h's.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -62,64 +59,5 @@ inline bool TakeShot(const std::string& path, Shot& shot)
     ilDeleteImages(1, &id);
     return ok;
 }
-
-// The X window Wine keeps for a top-level window; 0 for none.
-inline unsigned long XWindowOf(HWND window)
-{
-    return window ? static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(GetPropA(window, "__wine_x11_whole_window")))
-                  : 0;
-}
-
-// The stacking of the display: for every X window, the place of the root's child it lies in (a
-// window manager's frame holds the program's window), 0 for the topmost.
-class XStacking {
-public:
-    // Read from xwininfo, which lists the root's children from the top down; empty when it could
-    // not be read.
-    static XStacking Read()
-    {
-        XStacking stacking;
-        FILE* out = popen("xwininfo -root -tree 2>/dev/null", "r");
-        if (!out)
-            return stacking;
-        // The root's children are the least indented window lines; their own children come below
-        // each, further indented.
-        std::vector<std::pair<size_t, unsigned long>> lines;
-        size_t least = std::string::npos;
-        char buffer[1024];
-        while (std::fgets(buffer, sizeof buffer, out)) {
-            const std::string line(buffer);
-            const size_t at = line.find_first_not_of(' ');
-            if (at == std::string::npos || line.compare(at, 2, "0x") != 0)
-                continue;
-            lines.emplace_back(at, std::strtoul(line.c_str() + at, nullptr, 16));
-            least = at < least ? at : least;
-        }
-        pclose(out);
-        int place = -1;
-        for (const auto& line : lines) {
-            place += line.first == least;
-            stacking.places_[line.second] = place;
-        }
-        return stacking;
-    }
-
-    bool Empty() const { return places_.empty(); }
-    // The place of the window's X window; -1 when it has none on the display.
-    int PlaceOf(HWND window) const
-    {
-        const auto found = places_.find(XWindowOf(window));
-        return found == places_.end() ? -1 : found->second;
-    }
-    // Whether the display shows a above b: both are there, a in a root's child nearer the top.
-    bool Above(HWND a, HWND b) const
-    {
-        const int pa = PlaceOf(a), pb = PlaceOf(b);
-        return pa >= 0 && pb >= 0 && pa < pb;
-    }
-
-private:
-    std::map<unsigned long, int> places_;
-};
 
 }  // namespace felbix_test

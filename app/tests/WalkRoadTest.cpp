@@ -450,7 +450,7 @@ void CheckPetSays(walk::Walk& walk, const std::string& name, std::vector<std::st
         if (GetTickCount() - *since < 500)
             return false;
         const walk::Shot& shot = walk.Shoot(name + "-bubble");
-        const felbix_test::XStacking stacking = felbix_test::XStacking::Read();
+        const felbix_test::DisplayStacking stacking;
         const RECT area = shot.Clip(RectOf(bubble->GetHwnd()));
         long ivory = 0, dark = 0, all = 0;
         for (int y = area.top; y < area.bottom; ++y)

@@ -15,6 +15,7 @@
 #include "gfx/server/SceneViewerUI.h"
 #include "gfx/server/VantroHost.h"
 #include "gfx/server/tests/GfxServerFixture.h"
+#include "testing/DisplayStacking.h"
 #include "testing/PngFixture.h"
 #include "testing/WaitFor.h"
 #include "testing/XDisplay.h"
@@ -385,12 +386,12 @@ TEST(BubbleScene, ABubbleShowsItsWordsOverAPageRaisedAfterThePets)
     const char* tag = std::getenv("FELBIX_SHOT_TAG");
     const std::string shotPath = std::string(FELBIX_SHOT_DIR "/bubble-") + (tag && *tag ? tag : "bare");
     felbix_test::Shot shot;
-    felbix_test::XStacking stacking;
+    felbix_test::DisplayStacking stacking;
     BubbleLooks looks;
     const auto shows = [&](const char* what) {
         if (!felbix_test::TakeShot(shotPath + "-" + what + ".png", shot))
             return false;
-        stacking = felbix_test::XStacking::Read();
+        stacking = felbix_test::DisplayStacking();
         looks = LookAtBubble(shot, bubble->GetHwnd());
         return stacking.Above(bubble->GetHwnd(), frame) && stacking.Above(frame, page.Hwnd()) && looks.dark > 20 &&
                looks.page == 0;
