@@ -80,6 +80,32 @@ void SceneViewerUI::PutOnTop()
     Raise(HWND_TOPMOST);
 }
 
+void SceneViewerUI::KeepOnTop()
+{
+    HWND bubble = GetHwnd();
+    HWND skin = skin_.GetHwnd();
+    if (!bubble || !IsVisible())
+        return;
+    RECT mine = {}, skinRect = {};
+    GetWindowRect(bubble, &mine);
+    if (skin && GetWindowRect(skin, &skinRect))
+        UnionRect(&mine, &mine, &skinRect);
+    const bool topmost = (GetWindowLongA(bubble, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    // A window of its band raised since (a page taken up again) covers the bubble: it comes over
+    // that window again. Windows of the topmost band above a bubble that is not (menus) stay.
+    for (HWND w = GetWindow(bubble, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (w == skin || !IsWindowVisible(w))
+            continue;
+        if (!topmost && (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0)
+            return;
+        RECT theirs = {}, overlap = {};
+        if (GetWindowRect(w, &theirs) && IntersectRect(&overlap, &mine, &theirs)) {
+            Raise(topmost ? HWND_TOPMOST : HWND_TOP);
+            return;
+        }
+    }
+}
+
 void SceneViewerUI::Raise(HWND band)
 {
     HWND bubble = GetHwnd();

@@ -59,6 +59,9 @@ public:
     void MeasureHtml(void* scene, const std::string& text, float seconds);
     // Pushes the layered pictures of the bubble and its skin.
     void Refresh();
+    // A shown bubble that a window of its band raised since overlaps comes first again, its skin
+    // just under it.
+    void KeepOnTop();
 
     // The skin window's; false when the description has no name or no picture.
     bool SetSkin(const SkinInfo& skin);

@@ -352,7 +352,8 @@ BubbleLooks LookAtBubble(const felbix_test::Shot& shot, HWND bubble)
 
 // A bubble shown beside a pet whose row lies under a page on the display comes onto the display
 // over that page, with its skin just under it: its words show, and nothing of the page shows
-// inside it. The same when the pets' bubbles are raised again.
+// inside it. The same when the pets' bubbles are raised again, and when a page raised later
+// covers a shown bubble.
 TEST(BubbleScene, ABubbleShowsItsWordsOverAPageRaisedAfterThePets)
 {
     GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(), {{"images/frame.png", FramePng()}});
@@ -414,6 +415,15 @@ TEST(BubbleScene, ABubbleShowsItsWordsOverAPageRaisedAfterThePets)
     SetWindowPos(page.Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     f.server->RaiseBubbles();
     EXPECT_TRUE(WaitUntil([&] { return shows("raised"); }, Pump)) << report();
+
+    // Pets that are not topmost (as the program's): a page raised over a shown bubble has it come
+    // over the page again on the next update.
+    for (HWND w : {bubble->GetHwnd(), frame})
+        SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(page.Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return felbix_test::DisplayStacking().Above(page.Hwnd(), bubble->GetHwnd()); }, Pump));
+    f.server->Update();
+    EXPECT_TRUE(WaitUntil([&] { return shows("covered"); }, Pump)) << report();
     f.server->StopRow(1);
 }
 
