@@ -9,7 +9,8 @@
                                       page's background) with a warm frame and a tail down to the
                                       pet at the lower left; the bubble's text lies under its content
                                       rectangle (12, 9)-(228, 63), which the bubble page names with
-                                      it, and shows through a clear hole two pixels inside it
+                                      it; the bubble's window lies over it there, above a clear hole
+                                      two pixels inside it
 
     python3 data/make_pet_pictures.py data
 """
@@ -117,8 +118,8 @@ def bubble(width=240, height=96):
         for x in range(width):
             px, py = x + 0.5, y + 0.5
             if 14 <= x < 226 and 11 <= y < 61:
-                # The skin window lies over the bubble's own: its text shows through this hole, the
-                # panel overlapping the text's margin by two pixels.
+                # The bubble's window lies over this hole, which the panel rims by two pixels under
+                # the text's margin.
                 row.append((0, 0, 0, 0))
                 continue
             inside = max(rounded_distance(px, py, left, top, right, bottom, 14), in_tail(px, py))

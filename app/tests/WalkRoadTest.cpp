@@ -26,6 +26,8 @@
 #include "foundation/sys/SysFiles.h"
 #include "foundation/sys/SysUtil.h"
 #include "game/CHtmPetCentre.h"
+#include "gfx/server/SceneUI.h"
+#include "gfx/server/SceneViewerUI.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "outside/pelto/FrameSequence.h"
 #include "testing/DisplayStacking.h"
@@ -404,6 +406,78 @@ void CheckShownAfterBox(walk::Walk& walk, const std::string& name, const char* p
     });
 }
 
+// The own pet's bubble, shown, while it says one of the words (the talk's GBK text); null
+// before.
+SceneViewerUI* BubbleSaying(const std::vector<std::string>& words)
+{
+    GfxServer* gfx = GfxServer::Instance();
+    FrameworkServer* framework = FrameworkServer::Instance();
+    if (!gfx || !framework || !framework->HasOwnAvatar())
+        return nullptr;
+    for (int row = 0; row < gfx->GetRowCount(); ++row) {
+        const GfxServer::PetRow* pets = gfx->GetRow(row);
+        for (const GfxServer::ViewerEntry& entry : pets ? pets->viewers : std::vector<GfxServer::ViewerEntry>{}) {
+            auto* bubble = dynamic_cast<SceneViewerUI*>(entry.viewer);
+            auto* scene = dynamic_cast<SceneUI*>(entry.scene);
+            if (!bubble || !scene || !bubble->IsVisible())
+                continue;
+            for (const std::string& word : words)
+                if (scene->GetContent().find(word) != std::string::npos)
+                    return bubble;
+        }
+    }
+    return nullptr;
+}
+
+// The bubble's page background, as the sample talk page has it.
+constexpr uint32_t kBubbleIvory = 0xFFFFF0u;
+
+// The pet says one of the words: half a second after its bubble came, the display shows them (the
+// bubble's rectangle is its ivory page with dark text in it, not the window behind or the skin's
+// empty middle), and X stacks the bubble over its skin and both over the windows of those pages.
+void CheckPetSays(walk::Walk& walk, const std::string& name, std::vector<std::string> words,
+                  std::vector<const char*> under)
+{
+    auto since = std::make_shared<DWORD>(0);
+    walk.Add(name + ": the pet says it", [&walk, name, words, under, since] {
+        SceneViewerUI* bubble = BubbleSaying(words);
+        if (!bubble) {
+            *since = 0;
+            return false;
+        }
+        if (*since == 0)
+            *since = GetTickCount();
+        if (GetTickCount() - *since < 500)
+            return false;
+        const walk::Shot& shot = walk.Shoot(name + "-bubble");
+        const felbix_test::DisplayStacking stacking;
+        const RECT area = shot.Clip(RectOf(bubble->GetHwnd()));
+        long ivory = 0, dark = 0, all = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x, ++all) {
+                const uint32_t c = shot.At(x, y);
+                ivory += c == kBubbleIvory;
+                dark += ((c >> 16) & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && (c & 0xFF) < 100;
+            }
+        std::printf("%s: the bubble %s: %ld pixels, %ld ivory, %ld dark\n", walk.ShotName().c_str(),
+                    walk::Describe(area).c_str(), all, ivory, dark);
+        walk.Check(all > 0 && ivory * 2 >= all && dark >= 20, walk.ShotName() + ": the bubble " + walk::Describe(area) +
+                                                                  " does not show its words (" + std::to_string(ivory) +
+                                                                  " of " + std::to_string(all) + " pixels ivory, " +
+                                                                  std::to_string(dark) + " dark)");
+        HWND skin = bubble->GetSkinWnd().GetHwnd();
+        walk.Check(stacking.Above(bubble->GetHwnd(), skin), walk.ShotName() + ": X has the bubble's skin over it");
+        for (const char* id : under) {
+            HWND page = PageWith(id);
+            for (HWND w : {page, SkinOf(page), std::string(id) == "gowish" ? TownMovie() : nullptr})
+                if (w && IsWindowVisible(w))
+                    walk.Check(stacking.Above(skin, w), walk.ShotName() + ": X has a window of the page \"" +
+                                                            std::string(id) + "\" over the bubble");
+        }
+        return true;
+    });
+}
+
 // Opens the menu, shoots it once it is drawn and checks it, and clicks the item.
 void FromMenu(walk::Walk& walk, const std::string& name, std::function<void()> openMenu, const char* menuId,
               const char* item)
@@ -466,12 +540,14 @@ void PlanTheWalk(Walk& walk)
             AnswerBox(w, "grocery-bought", "OK");
             CheckShownAfterBox(w, "grocery-after-box", "shoptable", {"shopname", "goods", "buy"});
         });
-    // "看看背包" opens the package in the shop's place.
+    // "看看背包" opens the package in the shop's place, and the pet speaks of the items.
     Visit(
         walk, {"grocery-buy-again", "shoptable", "buy.htm", "gowish"}, [] { ClickBuilding("grocer"); },
         [](walk::Walk& w) {
             BuyFirstGood(w);
             AnswerBox(w, "grocery-bought-again", "Cancel");
+            CheckPetSays(w, "grocery-bought", {"谢谢主人！", "真好，我好喜欢！", "用了以后舒服多了。"},
+                         {"gowish", "shoptable", "tou"});
         },
         {"package-after-buy", "tou", "StoreArk.htm"});
     Visit(
@@ -532,6 +608,7 @@ void PlanTheWalk(Walk& walk)
         [](walk::Walk& w) {
             w.Do("work: stop", [] { ClickOn("jobs", "stop"); });
             AnswerBox(w, "work-stop-asked", "OK");
+            CheckPetSays(w, "work-stop", {"打工回来啦！"}, {"gowish", "jobs"});
             w.Add("work: home", [&w] { return road::OwnPetShows() && w.Ticks() >= 10; });
         });
     // Off to work again, and the user quits from the tray menu with the pet still away: the

@@ -467,8 +467,7 @@ void FilterLayer::Apply(int32_t, GfxServer* server, SceneViewerBase* viewer, DIB
     if (!firstCall_ || !viewer)
         return;
     firstCall_ = 0;
-    if (viewer->GetHwnd())
-        SetWindowPos(viewer->GetHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    viewer->PutOnTop();
     if (server)
         server->RaiseBubbles();
 }

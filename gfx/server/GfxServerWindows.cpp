@@ -15,15 +15,6 @@
 #include "outside/pelto/PeltoLibrary.h"
 #include "outside/pelto/PeltoPlayer.h"
 
-namespace {
-
-void PutOnTop(HWND window)
-{
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-}
-
-}  // namespace
-
 void GfxServer::SetPetsVisible(int mode)
 {
     if (mode == 2)
@@ -34,7 +25,7 @@ void GfxServer::SetPetsVisible(int mode)
         for (ViewerEntry& entry : row.viewers) {
             SceneViewerBase* viewer = entry.viewer;
             if (mode == 0) {
-                PutOnTop(viewer->GetHwnd());
+                viewer->PutOnTop();
             } else if (mode == 2) {
                 viewer->SetHidden(false);
                 if (entry.visible)
@@ -54,7 +45,7 @@ void GfxServer::RaiseBubbles()
     for (PetRow& row : rows_)
         for (ViewerEntry& entry : row.viewers)
             if (entry.kind == kKindBubble)
-                PutOnTop(entry.viewer->GetHwnd());
+                entry.viewer->PutOnTop();
 }
 
 void GfxServer::SetFollowMain(SceneViewerBase* viewer, bool follow)

@@ -11,6 +11,11 @@ GfxWndSkin::~GfxWndSkin()
     Destroy();
 }
 
+int GfxWndSkin::GetStyle(int which)
+{
+    return which == 0 ? static_cast<int>(WS_POPUP) : 0;
+}
+
 bool GfxWndSkin::Create(HWND parent)
 {
     if (!Attach(parent, kLayeredPerPixel))

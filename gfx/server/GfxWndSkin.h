@@ -11,9 +11,11 @@ public:
     GfxWndSkin();
     ~GfxWndSkin() override;
 
+    // A popup from the start, as the bubble.
+    int GetStyle(int which) override;
     // A new size renders the skin again.
     bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    // A per-pixel layered window owned by parent (the bubble).
+    // A per-pixel layered window owned by parent (the bubble's owner).
     bool Create(HWND parent) override;
 
     // Takes the description and renders its picture at the window's size; false for a

@@ -46,6 +46,7 @@ int SceneUI::Update(SceneViewerBase* viewer, float)
     if (!bubble)
         return 0;
     bubble->Refresh();
+    bubble->KeepOnTop();
     if (!bubble->IsDone())
         return 2;
     answer_ = bubble->GetAnswer();

@@ -29,6 +29,12 @@ void* SceneViewerBase::GetPixels()
     return picture_.Pixels();
 }
 
+void SceneViewerBase::PutOnTop()
+{
+    if (GetHwnd())
+        SetWindowPos(GetHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
 bool SceneViewerBase::Attach(HWND parent, int mode)
 {
     // A new window has been shown nothing, whatever handle it gets.

@@ -18,6 +18,8 @@ public:
     virtual bool Create(HWND parent) = 0;
     // The picture's pixels, which scenes draw into; null without a picture.
     virtual void* GetPixels();
+    // Makes the window topmost and first of all windows, without activating it.
+    virtual void PutOnTop();
 
     // Creates the window owned by parent (the desktop when null) and makes it layered in the
     // given mode where the system has layered windows; false without a window.

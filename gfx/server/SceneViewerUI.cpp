@@ -43,19 +43,83 @@ SceneViewerUI::SceneViewerUI()
 
 SceneViewerUI::~SceneViewerUI()
 {
-    // The skin window is owned by the bubble's: it goes first, while both objects are whole.
+    // The skin window goes first, while both objects are whole.
     skin_.Destroy();
     Destroy();
+}
+
+int SceneViewerUI::GetStyle(int which)
+{
+    return which == 0 ? static_cast<int>(WS_POPUP) : 0;
 }
 
 void SceneViewerUI::Show(bool show, bool fromVisibility)
 {
     if (fromVisibility && show && done_)
         return;
+    // The skin's first picture makes the display give its window a new one, which comes up on top
+    // of all: that happens before the two are put in their order.
+    if (show)
+        skin_.PushLayeredFrame(255);
+    // Shown where it was in the window list, the bubble would lie under the windows raised since:
+    // first in the list before it shows, it comes onto the display on top as it is shown. It stays
+    // in its band: a topmost bubble would send every page raised after it through the topmost
+    // band, which a window manager takes as a change of layer and stacks anew.
+    if (show && !IsVisible() && !hidden_) {
+        const bool topmost = (GetWindowLongA(GetHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        Raise(topmost ? HWND_TOPMOST : HWND_TOP);
+    }
     skin_.Show(show, fromVisibility);
     GfxWnd::Show(show, fromVisibility);
     if (!fromVisibility && !show)
         KillTimer(kDisplayTimer);
+}
+
+void SceneViewerUI::PutOnTop()
+{
+    Raise(HWND_TOPMOST);
+}
+
+void SceneViewerUI::KeepOnTop()
+{
+    HWND bubble = GetHwnd();
+    HWND skin = skin_.GetHwnd();
+    if (!bubble || !IsVisible())
+        return;
+    RECT mine = {}, skinRect = {};
+    GetWindowRect(bubble, &mine);
+    if (skin && GetWindowRect(skin, &skinRect))
+        UnionRect(&mine, &mine, &skinRect);
+    const bool topmost = (GetWindowLongA(bubble, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    // A window of its band raised since (a page taken up again) covers the bubble: it comes over
+    // that window again. Windows of the topmost band above a bubble that is not (menus) stay.
+    for (HWND w = GetWindow(bubble, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (w == skin || !IsWindowVisible(w))
+            continue;
+        if (!topmost && (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0)
+            return;
+        RECT theirs = {}, overlap = {};
+        if (GetWindowRect(w, &theirs) && IntersectRect(&overlap, &mine, &theirs)) {
+            Raise(topmost ? HWND_TOPMOST : HWND_TOP);
+            return;
+        }
+    }
+}
+
+void SceneViewerUI::Raise(HWND band)
+{
+    HWND bubble = GetHwnd();
+    if (!bubble)
+        return;
+    // Wine restacks a window on the display only when it becomes the first of all windows: the
+    // skin becomes first (after the bubble, so that its move changes the order), then the bubble
+    // over it.
+    const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+    SetWindowPos(bubble, band, 0, 0, 0, 0, flags);
+    if (HWND skin = skin_.GetHwnd()) {
+        SetWindowPos(skin, band, 0, 0, 0, 0, flags);
+        SetWindowPos(bubble, band, 0, 0, 0, 0, flags);
+    }
 }
 
 void SceneViewerUI::SetPos(int x, int y)
@@ -79,8 +143,10 @@ bool SceneViewerUI::Create(HWND parent)
     LONG style = GetWindowLongA(GetHwnd(), GWL_STYLE) & ~kStrippedStyle;
     SetWindowLongA(GetHwnd(), GWL_STYLE, style | static_cast<LONG>(WS_POPUP));
     SetWindowPos(GetHwnd(), nullptr, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOZORDER);
-    // The skin window, owned by the bubble, with the bubble's style.
-    if (skin_.Create(GetHwnd()))
+    // The skin window, with the bubble's style and owner: a skin the bubble owned would always
+    // come before it in the window list, and the display would raise the skin and never the
+    // bubble, leaving the text under whatever window lies there.
+    if (skin_.Create(parent))
         SetWindowLongA(skin_.GetHwnd(), GWL_STYLE, style | static_cast<LONG>(WS_POPUP));
     html_ = CreateWindowExA(0, kHtmlWindowClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, GetHwnd(), nullptr,
                             GetModuleHandleA(nullptr), this);

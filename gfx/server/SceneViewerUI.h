@@ -1,12 +1,13 @@
 // The window of a pet row's speech bubble: a constant-alpha window (faded in and out) holding
 // Vantro's HTML control, shaped about five times as wide as high around its text, with the skin
-// window around it. The shape comes from three measures of the page on the control's window DC:
-// 12288 pixels wide, as wide as that height, and as wide as the square root of five times the
-// product of the two heights. It closes itself after its display time and collects the user's
-// answer: a clicked link's address, a submitted form value, or nothing (a click on the bubble
-// itself or the time running out); the bubble scene reads the answer once the viewer is done. A submitted value
-// arrives as a posted pointer and is taken only when the bubble's own form callback posted it, so
-// a stray message from another window never becomes an answer or is freed.
+// window around it and just under it (both owned by the bubble's owner). The shape comes from
+// three measures of the page on the control's window DC: 12288 pixels wide, as wide as that
+// height, and as wide as the square root of five times the product of the two heights. It closes
+// itself after its display time and collects the user's answer: a clicked link's address, a
+// submitted form value, or nothing (a click on the bubble itself or the time running out); the
+// bubble scene reads the answer once the viewer is done. A submitted value arrives as a posted
+// pointer and is taken only when the bubble's own form callback posted it, so a stray message
+// from another window never becomes an answer or is freed.
 #pragma once
 
 #include <string>
@@ -28,13 +29,20 @@ public:
     SceneViewerUI();
     ~SceneViewerUI() override;
 
+    // A popup from the start: a window made overlapped (with a caption) goes to a window manager
+    // for good, which restacks it with every window of its owner's when it is raised.
+    int GetStyle(int which) override;
     void OnTimer(int id) override;
     // Refreshes the layered pictures.
     void OnPaint(WPARAM wParam) override;
     bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // With fromVisibility (the user's show/hide of all pets) a done bubble is not shown again;
-    // otherwise hiding also stops the display time.
+    // otherwise hiding also stops the display time. A bubble that shows comes first of its band
+    // (topmost or not), its skin just under it.
     void Show(bool show, bool fromVisibility) override;
+    // The bubble topmost and first of all windows and its skin just under it, in the window list
+    // and on the display.
+    void PutOnTop() override;
     // Stores, moves the window and fits the skin around it again.
     void SetPos(int x, int y) override;
     void SetHidden(bool hidden) override;
@@ -51,6 +59,9 @@ public:
     void MeasureHtml(void* scene, const std::string& text, float seconds);
     // Pushes the layered pictures of the bubble and its skin.
     void Refresh();
+    // A shown bubble that a window of its band raised since overlaps comes first again, its skin
+    // just under it.
+    void KeepOnTop();
 
     // The skin window's; false when the description has no name or no picture.
     bool SetSkin(const SkinInfo& skin);
@@ -77,6 +88,8 @@ protected:
     GfxWndSkin skin_;
 
 private:
+    // The bubble first of the band (HWND_TOP or HWND_TOPMOST) and its skin just under it.
+    void Raise(HWND band);
     void OnNotify(const NMHDR* header);
     void OnSubmitted(WPARAM text);
 };

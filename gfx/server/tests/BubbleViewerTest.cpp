@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,7 +15,10 @@
 #include "gfx/server/SceneViewerUI.h"
 #include "gfx/server/VantroHost.h"
 #include "gfx/server/tests/GfxServerFixture.h"
+#include "testing/DisplayStacking.h"
+#include "testing/PngFixture.h"
 #include "testing/WaitFor.h"
+#include "testing/XDisplay.h"
 #include "testing/gtest.h"
 #include "vantro/document/HtmlFormSubmit.h"
 #include "vantro/document/HtmlSection.h"
@@ -274,6 +278,152 @@ TEST(BubbleScene, ABubbleInRowOneShowsBesideTheMainViewerAndAnswersWithTheLink)
     EXPECT_EQ(nullptr, f.Entry(1, 2).scene);
     EXPECT_EQ("play", scene->GetAnswer());
     EXPECT_FALSE(IsWindowVisible(bubble->GetHwnd())) << "the bubble fades out when its scene ends";
+    f.server->StopRow(1);
+}
+
+// A page of the program raised after the pets came onto the display: Wine lists it under the
+// topmost pets, the display shows it over them (it went through the topmost band and back).
+class RaisedPage {
+public:
+    static constexpr uint32_t kColour = 0x2080FFu;  // as the screen shows it, 0x00RRGGBB
+
+    explicit RaisedPage(const RECT& r)
+    {
+        brush_ = CreateSolidBrush(RGB(0x20, 0x80, 0xFF));
+        WNDCLASSA pageClass = {};
+        pageClass.lpfnWndProc = DefWindowProcA;
+        pageClass.hInstance = GetModuleHandleA(nullptr);
+        pageClass.hbrBackground = brush_;
+        pageClass.lpszClassName = kClass;
+        RegisterClassA(&pageClass);
+        hwnd_ = CreateWindowExA(0, kClass, "page", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+        SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, flags);
+        SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    }
+    ~RaisedPage()
+    {
+        DestroyWindow(hwnd_);
+        UnregisterClassA(kClass, GetModuleHandleA(nullptr));
+        DeleteObject(brush_);
+    }
+    HWND Hwnd() const { return hwnd_; }
+
+private:
+    static constexpr const char* kClass = "FelbixRaisedPage";
+    HBRUSH brush_ = nullptr;
+    HWND hwnd_ = nullptr;
+};
+
+// A skin like the sample's: an opaque frame in an orange no text has, with a clear hole where the
+// bubble lies.
+constexpr uint32_t kFrameColour = 0xE08020u;
+std::string FramePng()
+{
+    std::vector<uint32_t> argb(24 * 16, 0xFF000000u | kFrameColour);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 20; ++x)
+            argb[size_t(y) * 24 + x] = 0;
+    return felbix_test::EncodePng(24, 16, argb);
+}
+
+// What the display shows of a bubble: how many of its pixels are dark (text), and how many are
+// the page's under it.
+struct BubbleLooks {
+    long dark = 0, page = 0, all = 0;
+};
+BubbleLooks LookAtBubble(const felbix_test::Shot& shot, HWND bubble)
+{
+    BubbleLooks looks;
+    RECT r = {};
+    GetWindowRect(bubble, &r);
+    r = shot.Clip(r);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t c = shot.At(x, y);
+            ++looks.all;
+            looks.page += c == RaisedPage::kColour;
+            looks.dark += ((c >> 16) & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && (c & 0xFF) < 100;
+        }
+    return looks;
+}
+
+// A bubble shown beside a pet whose row lies under a page on the display comes onto the display
+// over that page, with its skin just under it: its words show, and nothing of the page shows
+// inside it. The same when the pets' bubbles are raised again, and when a page raised later
+// covers a shown bubble.
+TEST(BubbleScene, ABubbleShowsItsWordsOverAPageRaisedAfterThePets)
+{
+    GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(), {{"images/frame.png", FramePng()}});
+    ASSERT_TRUE(f.server->Init());
+    SkinInfo skin;
+    skin.name = "frame";
+    skin.path = "images/frame.png";
+    skin.width = 24;
+    skin.height = 16;
+    skin.left = 4;
+    skin.top = 4;
+    skin.right = 20;
+    skin.bottom = 12;
+    f.server->GetConfig().skin = skin;
+    auto* main = f.Entry(1, 0).viewer;
+    main->StoreRect(400, 300, 160, 120);
+    main->ApplyRect();
+    RaisedPage page(RECT{100, 50, 900, 700});
+
+    auto* scene = static_cast<SceneUI*>(Scene::CreateScene("words.ui"));
+    ASSERT_NE(nullptr, scene);
+    scene->SetContent("<body bgcolor=#FFFFF0><p><b>打工回来啦！今天赚了好多钱。</b></p></body>", 20.0f, 1);
+    std::unique_ptr<GfxClip> clip(GfxServerFixture::Clip({{0.0f, scene}}));
+    ASSERT_TRUE(f.server->PlayClip(clip.get(), 1));
+    f.server->Update();
+    auto* bubble = dynamic_cast<SceneViewerUI*>(f.Entry(1, 2).viewer);
+    ASSERT_NE(nullptr, bubble);
+    HWND frame = bubble->GetSkinWnd().GetHwnd();
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(bubble->GetHwnd()) && IsWindowVisible(frame); }, Pump));
+
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    const std::string shotPath = std::string(FELBIX_SHOT_DIR "/bubble-") + (tag && *tag ? tag : "bare");
+    felbix_test::Shot shot;
+    felbix_test::DisplayStacking stacking;
+    BubbleLooks looks;
+    const auto shows = [&](const char* what) {
+        if (!felbix_test::TakeShot(shotPath + "-" + what + ".png", shot))
+            return false;
+        stacking = felbix_test::DisplayStacking();
+        looks = LookAtBubble(shot, bubble->GetHwnd());
+        return stacking.Above(bubble->GetHwnd(), frame) && stacking.Above(frame, page.Hwnd()) && looks.dark > 20 &&
+               looks.page == 0;
+    };
+    const auto report = [&] {
+        return "X places: bubble " + std::to_string(stacking.PlaceOf(bubble->GetHwnd())) + ", skin " +
+               std::to_string(stacking.PlaceOf(frame)) + ", page " + std::to_string(stacking.PlaceOf(page.Hwnd())) +
+               "; of " + std::to_string(looks.all) + " pixels " + std::to_string(looks.dark) + " dark, " +
+               std::to_string(looks.page) + " the page's";
+    };
+    EXPECT_TRUE(WaitUntil([&] { return shows("shown"); }, Pump)) << report();
+    RECT around = {}, inside = {};
+    GetWindowRect(frame, &around);
+    GetWindowRect(bubble->GetHwnd(), &inside);
+    EXPECT_EQ(shot.At((around.left + around.right) / 2, (around.top + inside.top) / 2), kFrameColour)
+        << "the skin's frame shows above the bubble";
+
+    // The page comes up over them again, and the bubbles are raised above it.
+    SetWindowPos(page.Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(page.Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    f.server->RaiseBubbles();
+    EXPECT_TRUE(WaitUntil([&] { return shows("raised"); }, Pump)) << report();
+
+    // Pets that are not topmost (as the program's): a page raised over a shown bubble has it come
+    // over the page again on the next update.
+    for (HWND w : {bubble->GetHwnd(), frame})
+        SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(page.Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return felbix_test::DisplayStacking().Above(page.Hwnd(), bubble->GetHwnd()); }, Pump));
+    f.server->Update();
+    EXPECT_TRUE(WaitUntil([&] { return shows("covered"); }, Pump)) << report();
     f.server->StopRow(1);
 }
 
