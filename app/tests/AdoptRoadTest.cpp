@@ -5,6 +5,7 @@
 // loopback world keeps the account and the adopted pet and, as a deployment does, makes the chat
 // account on the throw-away XMPP server beside it.
 #include "app/tests/RoadDriver.h"
+#include "app/tests/WalkDriver.h"
 
 #include <cstdlib>
 
@@ -82,15 +83,6 @@ std::string ShotPath(const char* what)
 // The account the user registers.
 constexpr const char* kNewUser = "roadnew";
 constexpr const char* kNewPassword = "roadnew123";
-
-void PostClick(HWND page, const road::dom::element& e)
-{
-    RECT box{};
-    HTMLayoutGetElementLocation(e, &box, VIEW_RELATIVE | BORDER_BOX);
-    const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    PostMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageA(page, WM_LBUTTONUP, 0, at);
-}
 
 // What the user does not see of the pet selection: the screen does not show the page's own pixels
 // of the pet's row or of "进入游戏", or the display lists the page under its skin. Empty when all shows.
@@ -210,11 +202,11 @@ struct Adoption {
                 WideToAnsi(FindOnPage(box, "msg").text().c_str(), text);
                 sawNoPetBox = text == "请选择宠物";
                 std::system(("import -window root " + ShotPath("no-pet-box")).c_str());
-                PostClick(box, FindOnPage(box, "OK"));
+                walk::PostClick(box, FindOnPage(box, "OK"));
                 step = kNoPetAnswered;
                 ticks = 0;
             } else if (HWND page = PageWith("_ch0"); page && ++ticks % 4 == 1) {
-                PostClick(page, FindOnPage(page, "OK"));
+                walk::PostClick(page, FindOnPage(page, "OK"));
             }
             return;
         }

@@ -108,6 +108,25 @@ inline int RowsShowing(int kind)
     return rows;
 }
 
+// The visible 3D viewer of a pet row once it shows a rendered frame: the pet drawn on the desktop;
+// null before.
+inline SceneViewerBase* DrawnPetViewer(int row)
+{
+    GfxServer* gfx = GfxServer::Instance();
+    const GfxServer::PetRow* pets = gfx && row >= 0 && row < gfx->GetRowCount() ? gfx->GetRow(row) : nullptr;
+    if (!pets)
+        return nullptr;
+    for (const GfxServer::ViewerEntry& entry : pets->viewers) {
+        if (entry.kind != GfxServer::kKind3D || !entry.viewer || !entry.viewer->IsVisible())
+            continue;
+        // The bounds count rows from the bottom: top and bottom may come swapped.
+        const RECT drawn = entry.viewer->GetOpaqueBounds();
+        if (drawn.right > drawn.left && drawn.bottom != drawn.top)
+            return entry.viewer;
+    }
+    return nullptr;
+}
+
 // Whether a pet row shows a visible viewer of the kind.
 inline bool RowShows(int kind)
 {

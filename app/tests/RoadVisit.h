@@ -28,19 +28,7 @@ namespace road {
 // Whether the row shows a 3D viewer with a rendered frame: a pet drawn on the desktop.
 inline bool RowDrawsPet(int row)
 {
-    GfxServer* gfx = GfxServer::Instance();
-    const GfxServer::PetRow* pets = gfx && row < gfx->GetRowCount() ? gfx->GetRow(row) : nullptr;
-    if (!pets)
-        return false;
-    for (const GfxServer::ViewerEntry& entry : pets->viewers) {
-        if (entry.kind != GfxServer::kKind3D || !entry.viewer || !entry.viewer->IsVisible())
-            continue;
-        // The bounds count rows from the bottom: top and bottom may come swapped.
-        const RECT drawn = entry.viewer->GetOpaqueBounds();
-        if (drawn.right > drawn.left && drawn.bottom != drawn.top)
-            return true;
-    }
-    return false;
+    return DrawnPetViewer(row) != nullptr;
 }
 
 struct Visit {

@@ -232,22 +232,13 @@ bool VisitAgreed()
 // rendered frame, and the screen (as the X server shows it) holds a picture there.
 bool VisitorOnScreen(const std::string& unixFolder, char own)
 {
-    GfxServer* gfx = GfxServer::Instance();
-    const GfxServer::PetRow* pets = gfx && gfx->GetRowCount() > kVisitorRow ? gfx->GetRow(kVisitorRow) : nullptr;
-    if (!pets)
+    SceneViewerBase* viewer = road::DrawnPetViewer(kVisitorRow);
+    if (!viewer)
         return false;
-    for (const GfxServer::ViewerEntry& entry : pets->viewers) {
-        if (entry.kind != GfxServer::kKind3D || !entry.viewer || !entry.viewer->IsVisible())
-            continue;
-        const RECT drawn = entry.viewer->GetOpaqueBounds();
-        if (drawn.right <= drawn.left || drawn.bottom == drawn.top)
-            return false;
-        walk::Shot shot;
-        if (!walk::TakeShot(unixFolder + "/two-clients-visitor-" + own + ".png", shot))
-            return false;
-        return walk::LookAt(shot, entry.viewer->GetPictureRect()).colours >= 16;
-    }
-    return false;
+    walk::Shot shot;
+    if (!walk::TakeShot(unixFolder + "/two-clients-visitor-" + own + ".png", shot))
+        return false;
+    return walk::LookAt(shot, viewer->GetPictureRect()).colours >= 16;
 }
 
 // One fight seen from one side: every round's action bar is answered through its skill picker
