@@ -80,8 +80,13 @@ std::string ShotPath(const char* what)
     return std::string(FELBIX_SHOT_DIR "/adopt-") + (tag && *tag ? tag : "bare") + "-" + what + ".png";
 }
 
-// The account the user registers.
-constexpr const char* kNewUser = "roadnew";
+// The account the user registers, new on each run: a second run against the same world (the
+// tests' servers live for a whole ctest run) registers an account of its own.
+const std::string& NewUser()
+{
+    static const std::string name = "roadnew" + std::to_string(GetTickCount() % 1000000);
+    return name;
+}
 constexpr const char* kNewPassword = "roadnew123";
 
 // What the user does not see of the pet selection: the screen does not show the page's own pixels
@@ -170,8 +175,8 @@ struct Adoption {
             if (code.empty())
                 return;
             const std::pair<const char*, const char*> fields[] = {
-                {"username", kNewUser},        {"passwd1", kNewPassword},       {"passwd2", kNewPassword},
-                {"realname", "张小明"},        {"prcid", "110101198001011234"}, {"email", "roadnew@example.com"},
+                {"username", NewUser().c_str()}, {"passwd1", kNewPassword},       {"passwd2", kNewPassword},
+                {"realname", "张小明"},          {"prcid", "110101198001011234"}, {"email", "roadnew@example.com"},
                 {"regvericode", code.c_str()},
             };
             for (const auto& [id, value] : fields)
@@ -191,7 +196,7 @@ struct Adoption {
             }
             return;
         case kLogin:
-            if (road::LogIn(kNewUser, kNewPassword))
+            if (road::LogIn(NewUser().c_str(), kNewPassword))
                 step = kNoPetAsked;
             return;
         case kNoPetAsked: {
@@ -345,7 +350,8 @@ TEST(AdoptRoad, ANewUserRegistersAdoptsAPetAndEntersTheGameWithIt)
     road::KeptFile recentAccounts(GetSpecialFolder(kFolderAppData) + "felbix\\accounts.dat");
 
     Adoption driver;
-    road::RunDriven("-usr roadnew -pwd roadnew123 -clientType 1 -run", 250, [&] { driver.Tick(); });
+    road::RunDriven(("-usr " + NewUser() + " -pwd " + kNewPassword + " -clientType 1 -run").c_str(), 250,
+                    [&] { driver.Tick(); });
 
     EXPECT_EQ(driver.failure, "");
     EXPECT_TRUE(driver.registered) << "the registration went through";
