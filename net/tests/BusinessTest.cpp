@@ -532,3 +532,89 @@ TEST(TokenSequence, RequestsBehindARefusalGoAgainWhateverWasSentMeanwhile)
         EXPECT_EQ(client.sent.back().body, TokenNumbered(4)) << "the next token carries the server's next number";
     }
 }
+
+// The same three tokens, but the refusal of 1 is shown in a box whose message loop polls, so the
+// refusals of 2 and 3 are handed over while the refusal's listener is still running, before,
+// between or after whatever it sends. Each refused rename goes again unheard with the next number
+// in the order of sending, and once every request was answered the count is the server's.
+TEST(TokenSequence, RefusalsHandedOverInsideTheRefusalsBoxGoAgainInTheOrderOfSending)
+{
+    const std::string renamed = "Mimi";
+    struct Case {
+        const char* what;
+        std::function<void(probe::ClientProbe&)> whileShown;
+        // The requests sent from the refusal on, by id; each carries the next number but the shop list.
+        std::vector<uint16_t> sent;
+    } cases[] = {
+        {"a rename sent, then both refusals polled",
+         [](probe::ClientProbe& c) {
+             c.ChgRoleNick("Mimi");
+             c.Reply(kRepChgRoleNick, "14");
+             c.Reply(kRepChgRoleNick, "14");
+         },
+         {kReqChgRoleNick, kReqChgRoleNick, kReqChgRoleNick}},
+        {"both refusals polled, then a heartbeat",
+         [](probe::ClientProbe& c) {
+             c.Reply(kRepChgRoleNick, "14");
+             c.Reply(kRepChgRoleNick, "14");
+             c.HeartBeat();
+         },
+         {kReqChgRoleNick, kReqChgRoleNick, kReqHeartBeat}},
+        {"one refusal polled, a heartbeat, then the other",
+         [](probe::ClientProbe& c) {
+             c.Reply(kRepChgRoleNick, "14");
+             c.HeartBeat();
+             c.Reply(kRepChgRoleNick, "14");
+         },
+         {kReqChgRoleNick, kReqHeartBeat, kReqChgRoleNick}},
+        {"a shop list without a token, then both refusals polled",
+         [](probe::ClientProbe& c) {
+             c.GetShopItems(1, 0, 0);
+             c.Reply(kRepChgRoleNick, "14");
+             c.Reply(kRepChgRoleNick, "14");
+         },
+         {kReqGetShopItems, kReqChgRoleNick, kReqChgRoleNick}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe::ClientProbe client;
+        probe::Listener& heard = client.listener;
+        bool shown = false;
+        struct Box : CBusCallback {
+            std::function<void(int, int)> hear;
+            void OnProtocol(int replyId, int result) override { hear(replyId, result); }
+        } box;
+        box.hear = [&](int replyId, int result) {
+            heard.calls.push_back({replyId, result});
+            if (result != 0 && !shown) {
+                shown = true;
+                c.whileShown(client);
+            }
+        };
+        client.SetListener(&box);
+        ASSERT_TRUE(client.GetSelfOnSaleItems());
+        ASSERT_TRUE(client.ChgRoleNick(renamed));
+        ASSERT_TRUE(client.ChgRoleNick(renamed));
+        EXPECT_TRUE(client.Reply(kRepGetSelfOnSaleItems, "2"));
+        EXPECT_EQ(heard.calls, (std::vector<Call>{{kRepGetSelfOnSaleItems, 2}})) << "no refusal of a number is heard";
+        ASSERT_EQ(client.sent.size(), 3 + c.sent.size());
+        uint32_t number = 0;
+        for (size_t i = 0; i < c.sent.size(); ++i) {
+            const probe::Sent& sent = client.sent[3 + i];
+            EXPECT_EQ(sent.requestId, c.sent[i]) << "request " << i;
+            if (sent.requestId == kReqGetShopItems)
+                continue;
+            const std::string after = sent.requestId == kReqChgRoleNick ? renamed : "";
+            EXPECT_EQ(sent.body, TokenNumbered(++number) + after) << "request " << i;
+        }
+        // The server takes them all, in the order they went.
+        for (size_t i = 0; i < c.sent.size(); ++i)
+            EXPECT_TRUE(client.Reply(ReplyIdOf(c.sent[i]), c.sent[i] == kReqGetShopItems ? "1" : "0"));
+        EXPECT_EQ(heard.calls.size(), 1 + c.sent.size()) << "each answer is heard once, a rename sent again by its own";
+        EXPECT_EQ(client.Sequence(), number);
+        EXPECT_EQ(client.AckedSequence(), number);
+        ASSERT_TRUE(client.GetRoleAttrib());
+        EXPECT_EQ(client.sent.back().body, TokenNumbered(number + 1))
+            << "the next token carries the server's next number";
+    }
+}
