@@ -190,23 +190,27 @@ bool ScreenShowsPage(HWND page, const char* id, COLORREF colour)
     return shown == colour;
 }
 
-// Both programs share one screen here, and each desktop's pets start where the other's do: demo's
-// move down, so that the picture shows pal's desktop (pal's pet and demo's visiting one) above
-// and demo's (its own pet and pal's) below.
-void MovePetsBy(int dx, int dy)
+// Both programs share one screen here, and each desktop's pets start where the other's do (the
+// viewers' places come from the same random numbers): two layered windows at one place show
+// through each other, and the visitor on one desktop would seem to wear the hat of the visitor
+// beneath it. Demo's pets move a window's height and more away, up while that stays on the screen
+// (down else), before the first visit: the visiting pet comes where its row's viewer stands.
+void MoveOffTheOtherDesktop()
 {
     GfxServer* gfx = GfxServer::Instance();
     if (!gfx)
         return;
+    constexpr int kShift = 300;
     for (int row = 0; row < gfx->GetRowCount(); ++row) {
         const GfxServer::PetRow* pets = gfx->GetRow(row);
         if (!pets)
             continue;
         for (const GfxServer::ViewerEntry& entry : pets->viewers) {
-            if (entry.kind == GfxServer::kKind3D && entry.viewer && entry.viewer->IsVisible()) {
-                entry.viewer->SetPos(entry.viewer->GetX() + dx, entry.viewer->GetY() + dy);
-                entry.viewer->ApplyRect();
-            }
+            if (entry.kind != GfxServer::kKind3D || !entry.viewer)
+                continue;
+            const int y = entry.viewer->GetY();
+            entry.viewer->SetPos(entry.viewer->GetX(), y >= kShift ? y - kShift : y + kShift);
+            entry.viewer->ApplyRect();
         }
     }
 }
@@ -229,16 +233,57 @@ bool VisitAgreed()
 }
 
 // Whether the visiting pet stands on this desktop as a user sees it: its row's 3D viewer shows a
-// rendered frame, and the screen (as the X server shows it) holds a picture there.
-bool VisitorOnScreen(const std::string& unixFolder, char own)
+// rendered frame, and the screen (as the X server shows it, into `shot`) holds a picture there.
+bool VisitorOnScreen(const std::string& unixFolder, char own, walk::Shot& shot)
 {
     SceneViewerBase* viewer = road::DrawnPetViewer(kVisitorRow);
     if (!viewer)
         return false;
-    walk::Shot shot;
     if (!walk::TakeShot(unixFolder + "/two-clients-visitor-" + own + ".png", shot))
         return false;
     return walk::LookAt(shot, viewer->GetPictureRect()).colours >= 16;
+}
+
+// The yellow of demo's worn hat (its mesh is 250, 210, 40) however the light shades it: green
+// near the red, hardly any blue. The orange fur has half as much green as red, the bubbles'
+// cream much blue, the steel-blue fur little red.
+bool HatYellow(uint32_t rgb)
+{
+    const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+    return r >= 96 && g * 10 >= r * 7 && b * 10 <= r * 3;
+}
+
+// The hat-yellow pixels of the row's drawn pet on the screen; -1 when the row shows none.
+int HatPixels(const walk::Shot& shot, int row)
+{
+    SceneViewerBase* viewer = road::DrawnPetViewer(row);
+    if (!viewer || shot.Empty())
+        return -1;
+    const RECT r = shot.Clip(viewer->GetPictureRect());
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            count += HatYellow(shot.At(x, y));
+    return count;
+}
+
+// Far fewer than the hat shows at the pets' size, far more than a stray pixel.
+constexpr int kHatShown = 50;
+
+// Each pet on this desktop wears what its own record says: demo's 咪咪 its yellow hat (item 31 of
+// the loopback world), pal's 豆豆 nothing, whichever of them is the visitor. Empty when so.
+std::string WornAsRecorded(const walk::Shot& shot, char own)
+{
+    const int ownHat = HatPixels(shot, kOwnRow);
+    const int visitorHat = HatPixels(shot, kVisitorRow);
+    const bool ownWearsHat = own == 'a';
+    const int hatted = ownWearsHat ? ownHat : visitorHat;
+    const int bare = ownWearsHat ? visitorHat : ownHat;
+    if (hatted >= kHatShown && bare == 0)
+        return std::string();
+    return std::string("on ") + (own == 'a' ? "demo's" : "pal's") + " desktop demo's pet shows " +
+           std::to_string(hatted) + " hat pixels and pal's " + std::to_string(bare) + " (own pet " +
+           std::to_string(ownHat) + ", visitor " + std::to_string(visitorHat) + ")";
 }
 
 // One fight seen from one side: every round's action bar is answered through its skill picker
@@ -416,9 +461,13 @@ struct VisitorWatch {
     {
         const std::string tag = std::to_string(visits) + "-" + t.marks.own;
         const bool greeting = RowSaysSomething(kOwnRow);
-        if (VisitorOnScreen(t.unixFolder, t.marks.own)) {
+        walk::Shot shot;
+        if (VisitorOnScreen(t.unixFolder, t.marks.own, shot)) {
             if (guest && !greeting)
                 t.Fail("visit " + std::to_string(visits) + ": the visiting pet came only after the own pet's greeting");
+            const std::string worn = WornAsRecorded(shot, t.marks.own);
+            if (!worn.empty())
+                t.Fail("visit " + std::to_string(visits) + ": " + worn);
             std::printf("visit %d: the visiting pet drawn %lu ms after the visit was agreed\n", visits,
                         static_cast<unsigned long>(GetTickCount() - agreed));
             std::fflush(stdout);
@@ -449,6 +498,7 @@ void FirstUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool& 
              if (!t.marks.OtherReached("ingame"))
                  return false;
              sawOther = true;
+             MoveOffTheOtherDesktop();
              t.Shot("two-clients-1-both-in-game.png");
              PostUICommand("buddylist");
              PostUICommand("search");
@@ -529,7 +579,6 @@ void FirstUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool& 
              if (!Neighbours::IM().IsInVisitState("st_dropining") || road::RowsShowing(GfxServer::kKind3D) < 2 ||
                  !t.Settled(2))
                  return false;
-             MovePetsBy(0, 300);
              return true;
          }},
         {"challenge",
@@ -605,8 +654,13 @@ void SecondUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool&
         {"heard",
          [&] {
              HWND dialog = ChatDialog();
-             return dialog && EditText(GetDlgItem(dialog, kChatHistory)).find(kChatLine) != std::u16string::npos &&
-                    t.Settled(3);
+             if (!dialog || EditText(GetDlgItem(dialog, kChatHistory)).find(kChatLine) == std::u16string::npos ||
+                 !t.Settled(3))
+                 return false;
+             // Pal has read the line and closes the chat window, as a user does: demo's pets, above
+             // pal's, stand where it stood.
+             PostMessageW(dialog, WM_CLOSE, 0, 0);
+             return true;
          }},
         {"hosting", [&] { return visitor.Agreed(); }},
         // Demo's pet comes onto pal's desktop at once.
@@ -615,10 +669,7 @@ void SecondUserSteps(Together& t, FightSide& fight, VisitorWatch& visitor, bool&
          [&] {
              if (!t.marks.OtherReached("visiting") || road::RowsShowing(GfxServer::kKind3D) < 2 || !t.Settled(6))
                  return false;
-             // Pal has read the line: the chat window and the buddy list go, as a user closes them
-             // (the fight bar will stand where the list stood).
-             if (HWND dialog = ChatDialog())
-                 PostMessageW(dialog, WM_CLOSE, 0, 0);
+             // The buddy list goes, as a user closes it (the fight bar will stand where it stood).
              if (HWND list = PageWith("treeview")) {
                  HWND frame = GetWindow(list, GW_OWNER);
                  PostMessageW(frame ? frame : list, WM_CLOSE, 0, 0);

@@ -254,6 +254,45 @@ TEST_F(Builder, ThePetsDrawableWearsItsColouredPartsItsFaceAndItsItems)
     EXPECT_FALSE(helper.PlanAvatar(0x7654321, 0, "smile", plan, petType)) << "no such pet on the desktop";
 }
 
+// A visiting buddy's pet is drawn from the partner's record: its colours and what it wears, never
+// the own pet's hat; and a buddy's hat shows while the own pet wears nothing.
+TEST_F(Builder, AVisitingPetWearsItsOwnRecordsItemsNotTheOwnPets)
+{
+    constexpr int kBuddyPet = 0x2345678;
+    sources.partner.petType = kCat;
+    sources.partner.jid = "pal@im.example";
+    sources.partner.colours[0] = 0x4080C0;
+    host.OnBuddyConnect(kBuddyPet);
+    struct Case {
+        int ownItem, buddyItem;
+        bool ownHat, buddyHat;
+    };
+    const Case cases[] = {{501, 0, true, false}, {0, 501, false, true}, {501, 501, true, true}, {0, 0, false, false}};
+    for (const Case& c : cases) {
+        sources.own.equippedItems[0] = c.ownItem;
+        sources.partner.equippedItems[0] = c.buddyItem;
+        for (const int pet : {kOwnPet, kBuddyPet}) {
+            GfxObjHelper::AvatarPlan plan;
+            int petType = -1;
+            ASSERT_TRUE(helper.PlanAvatar(pet, 0, "blink", plan, petType));
+            std::vector<std::string> items;
+            uint32_t body = 0;
+            for (const GfxObjHelper::MeshPick& pick : plan.meshes) {
+                if (pick.kind == 1)
+                    items.push_back(pick.name);
+                if (pick.name == "body")
+                    body = pick.colour;
+            }
+            const bool hat = pet == kOwnPet ? c.ownHat : c.buddyHat;
+            const std::vector<std::string> worn =
+                hat ? std::vector<std::string>{"hat", "feather"} : std::vector<std::string>();
+            EXPECT_EQ(items, worn) << (pet == kOwnPet ? "own" : "buddy") << " pet, own item " << c.ownItem
+                                   << ", buddy item " << c.buddyItem;
+            EXPECT_EQ(body, pet == kOwnPet ? 0x0000FFu : 0x4080C0u);
+        }
+    }
+}
+
 TEST_F(Builder, AnEmotionWithoutMeshesPlaysItsClipAsFaceKeys)
 {
     GfxObjHelper::AvatarPlan plan;
