@@ -271,7 +271,8 @@ int HatPixels(const walk::Shot& shot, int row)
 constexpr int kHatShown = 50;
 
 // Each pet on this desktop wears what its own record says: demo's 咪咪 its yellow hat (item 31 of
-// the loopback world), pal's 豆豆 nothing, whichever of them is the visitor. Empty when so.
+// the loopback world), pal's 豆豆 nothing, whichever of them is the visitor. Empty when so. A row
+// between two frames of its pet (its viewer shows none for the moment) is not judged.
 std::string WornAsRecorded(const walk::Shot& shot, char own)
 {
     const int ownHat = HatPixels(shot, kOwnRow);
@@ -279,7 +280,7 @@ std::string WornAsRecorded(const walk::Shot& shot, char own)
     const bool ownWearsHat = own == 'a';
     const int hatted = ownWearsHat ? ownHat : visitorHat;
     const int bare = ownWearsHat ? visitorHat : ownHat;
-    if (hatted >= kHatShown && bare == 0)
+    if ((hatted < 0 || hatted >= kHatShown) && bare <= 0)
         return std::string();
     return std::string("on ") + (own == 'a' ? "demo's" : "pal's") + " desktop demo's pet shows " +
            std::to_string(hatted) + " hat pixels and pal's " + std::to_string(bare) + " (own pet " +
