@@ -278,24 +278,29 @@ void SetStateById(HWND page, const char* id, UINT bitsToSet, UINT bitsToClear)
         e.set_state(bitsToSet, bitsToClear, true);
 }
 
-void SetErrorTextById(HWND page, const char* id, const char* text)
+namespace {
+
+// The text of a form field's note in the colour given (null: the page's own).
+void SetNoteById(HWND page, const char* id, const char* text, const wchar_t* colour)
 {
     element e = FindOn(page, id);
     if (!e.is_valid())
         return;
     SetText(e, text);
-    e.set_style_attribute("color", L"#FF0000");
+    e.set_style_attribute("color", colour);
     e.update(static_cast<UINT>(MEASURE_INPLACE | REDRAW_NOW));
+}
+
+}  // namespace
+
+void SetErrorTextById(HWND page, const char* id, const char* text)
+{
+    SetNoteById(page, id, text, L"#FF0000");
 }
 
 void SetPlainTextById(HWND page, const char* id, const char* text)
 {
-    element e = FindOn(page, id);
-    if (!e.is_valid())
-        return;
-    SetText(e, text);
-    e.set_style_attribute("color", nullptr);
-    e.update(static_cast<UINT>(MEASURE_INPLACE | REDRAW_NOW));
+    SetNoteById(page, id, text, nullptr);
 }
 
 void ReplaceInTextById(HWND page, const char* id, const char* placeholder, const char* replacement)

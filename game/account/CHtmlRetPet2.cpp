@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <strings.h>
 
@@ -85,7 +86,7 @@ void CHtmlRetPet2::InitChangeColor()
     if (PetInfo* pet = shell_.AvatarRecord(0)) {
         pet->experience = role->experience;
         pet->level = static_cast<uint8_t>(shell_.LevelOfExp(role->experience));
-        for (int i = 0; i < 16; ++i)
+        for (size_t i = 0; i < std::size(pet->equippedItems); ++i)
             pet->equippedItems[i] = role->values[kItemValues + i];
     }
 }
