@@ -2,6 +2,10 @@
 # display. Source it; functions only, no work at load time.
 
 FELBIX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Two checkouts of the tree share the compiler cache: paths below the root are hashed relative to
+# it, and the working folder of a compilation with debug information does not count.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$FELBIX_ROOT}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 FELBIX_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config locales python3
