@@ -1,5 +1,7 @@
 #include "testing/gameserver/ChatAccounts.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -91,6 +93,29 @@ bool ChatAccounts::Register(const std::string& name, const std::string& secret) 
         return false;
     }
     return true;
+}
+
+bool ChatAccounts::RegisterAll(const std::vector<std::pair<std::string, std::string>>& accounts) const
+{
+    if (accounts.empty())
+        return true;
+    // The first alone: it makes the server's data folders, which the others then only use.
+    bool all = Register(accounts[0].first, accounts[0].second);
+    std::atomic<size_t> next{1};
+    std::atomic<bool> failed{false};
+    const size_t workers = std::min<size_t>({8, std::max(1u, std::thread::hardware_concurrency()), accounts.size()});
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < workers; ++i) {
+        threads.emplace_back([&] {
+            for (size_t at = next++; at < accounts.size(); at = next++) {
+                if (!Register(accounts[at].first, accounts[at].second))
+                    failed = true;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    return all && !failed;
 }
 
 }  // namespace gameserver

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gameserver {
 
@@ -18,6 +20,10 @@ public:
     // Makes (or renews) the account; false, with a line on standard error, when the program could
     // not be started, failed, or did not end within half a minute.
     bool Register(const std::string& name, const std::string& secret) const;
+    // Makes (or renews) every account of the list, names with their secrets, several at a time
+    // (each run of the control program starts an interpreter of its own); false when any one
+    // could not be made, each with its line.
+    bool RegisterAll(const std::vector<std::pair<std::string, std::string>>& accounts) const;
 
 private:
     std::string config_, domain_, program_;

@@ -222,6 +222,24 @@ GameWorld::Account* GameWorld::ByName(const std::string& name)
     return nullptr;
 }
 
+GameWorld::Account* GameWorld::ByNameInAnyCase(const std::string& name)
+{
+    const auto folded = [](const std::string& text) {
+        std::string out = text;
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    };
+    const std::string wanted = folded(name);
+    for (auto& a : accounts_) {
+        if (folded(a->name) == wanted)
+            return a.get();
+    }
+    return nullptr;
+}
+
 GameWorld::Account* GameWorld::ByUid(const std::string& uid)
 {
     for (auto& a : accounts_) {
@@ -293,6 +311,15 @@ std::string GameWorld::LoginSecret(const std::string& password)
     return B64(digest);
 }
 
+std::vector<std::pair<std::string, std::string>> GameWorld::ChatLogins()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::pair<std::string, std::string>> logins;
+    for (const auto& a : accounts_)
+        logins.emplace_back(a->name, LoginSecret(a->password));
+    return logins;
+}
+
 std::string GameWorld::Register(const std::string& body)  // Base64 form
 {
     std::string name, secret, uid;
@@ -307,7 +334,7 @@ std::string GameWorld::Register(const std::string& body)  // Base64 form
         // The name also names the chat account: only a name the form allows goes further.
         if (!IsValidUserName(f[3]))
             return "15";
-        if (ByName(f[3]))
+        if (ByNameInAnyCase(f[3]))
             return "12";
         Account& a = AddAccount(f[3], f[4], std::vector<std::string>(10));
         name = a.name;
@@ -374,7 +401,7 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         return std::string("0;") + kVerifyCode + ";" + ticket;
     }
     case kReqCheckAccount:  // account check
-        return ByName(body) ? "12" : "0";
+        return ByNameInAnyCase(body) ? "12" : "0";
     case kReqGetProfile: {  // profile
         if (f.size() < 3 || !CheckUser(f[0], f[2]))
             return "14";

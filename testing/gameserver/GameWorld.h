@@ -77,6 +77,9 @@ public:
     // Whether the world takes the name for an account: as the registration form checks it, 4 to
     // 16 letters, digits or '_', a small letter first.
     static bool IsValidUserName(const std::string& name);
+    // The name and login secret of every account of the world, in the order they were made: the
+    // chat accounts the server makes when it starts beside a chat server.
+    std::vector<std::pair<std::string, std::string>> ChatLogins();
     // The login secret of a password: the Base64 text of its MD5.
     static std::string LoginSecret(const std::string& password);
 
@@ -126,6 +129,9 @@ private:
     // Registration (account request 1): the game account, then the chat account.
     std::string Register(const std::string& body);
     Account* ByName(const std::string& name);
+    // The account whose name is this one in any case of its letters: the chat server folds the
+    // case of a name, so such names are one name, and one of them is taken when the other is.
+    Account* ByNameInAnyCase(const std::string& name);
     Account* ByUid(const std::string& uid);
     // The account that has a role of that id; null when none.
     Account* ByRoleId(int32_t roleId);

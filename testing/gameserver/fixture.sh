@@ -12,12 +12,14 @@ start)
   rm -f "$ports"
   "$program" --port-file "$ports" --lifetime 3600 "$@" >/dev/null 2>"$pidfile.log" </dev/null &
   echo $! >"$pidfile"
-  # The server renames its port file into place once every listener is open.
+  # The server renames its port file into place once every listener is open (beside a chat
+  # server, once its accounts' chat accounts are made: about a second).
   i=0
   while [ ! -s "$ports" ]; do
     i=$((i + 1))
-    if [ $i -gt 100 ]; then
+    if [ $i -gt 600 ] || ! kill -0 "$(cat "$pidfile")" 2>/dev/null; then
       echo "the game server did not start" >&2
+      cat "$pidfile.log" >&2
       exit 1
     fi
     sleep 0.05

@@ -8,9 +8,10 @@
 // never sees half of it). It ends by itself when its lifetime (1 to 3600 s, default 300 s) has run
 // out. The world's web site ("world-web") listens on the port given (the one the sample data's
 // addresses name), else on one the system picks, also when the given one is taken. With a chat
-// configuration (the throw-away XMPP server's, started beside it) a user who registers with the
-// world also gets the chat account of the same name and login secret, in the domain given
-// (default "localhost"), as in a deployment.
+// configuration (the throw-away XMPP server's, started before it) every account of the world gets
+// the chat account of the same name and login secret, in the domain given (default "localhost"),
+// before the ports are reported, and a user who registers with the world gets one too, as in a
+// deployment. A name is taken in any case of its letters (the chat server folds case).
 #include "testing/gameserver/ChatAccounts.h"
 #include "testing/gameserver/GameServer.h"
 #include "testing/gameserver/GameWorld.h"
@@ -95,6 +96,12 @@ int main(int argc, char** argv)
     gameserver::GameWorld gameWorld(tokenWord);
     if (!chatConfig.empty()) {
         gameserver::ChatAccounts chat(chatConfig, chatDomain);
+        // Every account of the world reaches the desktop: its chat account is there before the
+        // ports are reported, which is when clients may come.
+        if (!chat.RegisterAll(gameWorld.ChatLogins())) {
+            std::fprintf(stderr, "gameserver: cannot make the chat accounts of the world's accounts\n");
+            return 1;
+        }
         gameWorld.SetChatRegistrar(
             [chat](const std::string& name, const std::string& secret) { return chat.Register(name, secret); });
     }

@@ -1,24 +1,37 @@
 // The loopback world in the test's process: registration with the chat account beside the game
 // account, the chat accounts made on a throw-away XMPP server, and the shops' clothes against the
-// sample data's item and item-mesh tables.
+// sample data's item and item-mesh tables; and the server program beside a chat server's files,
+// which makes every account's chat account at start and a registered one's afterwards.
 #include "testing/gameserver/ChatAccounts.h"
 #include "testing/gameserver/GameWorld.h"
 
 #include "foundation/core/CBase64.h"
+#include "net/NetFrame.h"
 #include "net/ProtocolIds.h"
 #include "net/ReplyFields.h"
 #include "testing/TempFolder.h"
+#include "testing/WaitFor.h"
 #include "testing/gtest.h"
 
+#include <arpa/inet.h>
 #include <cctype>
+#include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <netinet/in.h>
 #include <set>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
+
+extern char** environ;
 
 using gameserver::GameWorld;
 
@@ -59,6 +72,39 @@ protected:
     GameWorld world{"felbix"};
     std::vector<std::pair<std::string, std::string>> made;  // the chat accounts asked for
 };
+
+// A configuration of the chat server whose control program makes accounts in the folder; the
+// server itself need not run for that.
+std::string WriteChatConfig(const TempFolder& folder)
+{
+    const std::string dir = folder.Native();
+    folder.WriteFile("prosody.cfg.lua",
+                     "run_as_root = true\n"
+                     "data_path = \"" +
+                         dir +
+                         "data\"\n"
+                         "pidfile = \"" +
+                         dir +
+                         "prosody.pid\"\n"
+                         "log = { { levels = { min = \"error\" }, to = \"file\", filename = \"" +
+                         dir +
+                         "prosody.log\" } }\n"
+                         "authentication = \"internal_plain\"\n"
+                         "storage = \"internal\"\n"
+                         "VirtualHost \"localhost\"\n");
+    return dir + "prosody.cfg.lua";
+}
+
+// The stored chat account of the name in the folder of WriteChatConfig; empty when there is none.
+std::string StoredChatAccount(const TempFolder& folder, const std::string& name)
+{
+    return ReadFile(folder.Native() + "data/localhost/accounts/" + name + ".dat");
+}
+
+bool HoldsSecret(const std::string& stored, const std::string& secret)
+{
+    return stored.find("\"" + secret + "\"") != std::string::npos;
+}
 
 }  // namespace
 
@@ -122,33 +168,222 @@ TEST_F(Registration, WithoutAChatServerMakesTheGameAccountOnly)
     EXPECT_EQ(LogIn("solo", "secret12"), 0);
 }
 
+// Names that differ only in the case of their letters are one name, as they are one chat account
+// on the chat server: whichever case came first owns it, a registration in another case is refused
+// as taken and asks for no chat account (it would renew the owner's with another secret), and the
+// account check calls it taken. Login keeps to the exact name.
+TEST_F(Registration, RefusesANameTakenInAnotherCase)
+{
+    world.SetChatRegistrar([this](const std::string& name, const std::string& secret) {
+        made.emplace_back(name, secret);
+        return true;
+    });
+    ASSERT_EQ(Register("caseuser", "secret12").compare(0, 2, "0;"), 0);
+    for (const char* name : {"caseUser", "casEUSER", "caseuseR", "caseuser", "dEMO", "fighTER1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Register(name, "other123"), "12");
+        EXPECT_EQ(world.Account_(kReqCheckAccount, name), "12");
+    }
+    EXPECT_EQ(made,
+              (std::vector<std::pair<std::string, std::string>>{{"caseuser", GameWorld::LoginSecret("secret12")}}));
+    EXPECT_EQ(LogIn("caseuser", "secret12"), 0);
+    EXPECT_EQ(LogIn("caseUser", "other123"), 21) << "no account of that exact name";
+    EXPECT_EQ(LogIn("caseUser", "secret12"), 21);
+    EXPECT_EQ(world.Account_(kReqCheckAccount, "caseusers"), "0");
+
+    // The other way round: a name with capitals keeps the all-small one away.
+    ASSERT_EQ(Register("mixedCase", "secret34").compare(0, 2, "0;"), 0);
+    EXPECT_EQ(Register("mixedcase", "secret56"), "12");
+    EXPECT_EQ(made.size(), 2u);
+    EXPECT_EQ(LogIn("mixedCase", "secret34"), 0);
+}
+
+// The world lists every account with its login secret for the chat accounts it makes at start:
+// the accounts the README names among them, each logging in with its password, and no two names
+// that the chat server would take for one.
+TEST(WorldChatLogins, ListEveryAccountWithItsLoginSecret)
+{
+    GameWorld world("felbix");
+    const std::vector<std::pair<std::string, std::string>> logins = world.ChatLogins();
+    std::map<std::string, std::string> byName;
+    for (const auto& [name, secret] : logins) {
+        std::string folded = name;
+        for (char& c : folded)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(byName.emplace(folded, secret).second) << name << " twice";
+        EXPECT_EQ(world.Account_(kReqCheckAccount, name), "12") << name;
+    }
+    const std::pair<const char*, const char*> named[] = {
+        {"demo", "demo123"},     {"pal", "pal123"},         {"fighter1", "fighter123"}, {"fighter2", "fighter123"},
+        {"bag1", "bag123"},      {"setter1", "setter123"},  {"wisher2", "wisher123"},   {"giver1", "giver123"},
+        {"taker4", "taker123"},  {"collector1", "card123"}, {"crafter3", "craft123"},   {"snapper1", "snap123"},
+        {"worker", "worker123"}, {"gamer", "gamer123"},     {"petnew", "petnew123"},    {"seeker1", "seeker123"},
+        {"stray", "stray123"},   {"lili", "lili123"},
+    };
+    for (const auto& [name, password] : named) {
+        SCOPED_TRACE(name);
+        auto found = byName.find(name);
+        ASSERT_NE(found, byName.end());
+        EXPECT_EQ(found->second, GameWorld::LoginSecret(password));
+        EXPECT_EQ(std::atoi(world.Account_(kReqLogin, std::string(name) + ";" + B64(password) + ";0;test").c_str()), 0);
+    }
+}
+
 // The chat account is made on the server's own files by its control program, with the secret
 // given on the program's input; a program that fails is reported as a failure.
 TEST(ChatAccountsTest, MakesTheAccountOnTheThrowAwayServer)
 {
     TempFolder folder;
-    const std::string dir = folder.Native();
-    folder.WriteFile("prosody.cfg.lua",
-                     "run_as_root = true\n"
-                     "data_path = \"" +
-                         dir +
-                         "data\"\n"
-                         "pidfile = \"" +
-                         dir +
-                         "prosody.pid\"\n"
-                         "log = { { levels = { min = \"error\" }, to = \"file\", filename = \"" +
-                         dir +
-                         "prosody.log\" } }\n"
-                         "authentication = \"internal_plain\"\n"
-                         "storage = \"internal\"\n"
-                         "VirtualHost \"localhost\"\n");
-    const gameserver::ChatAccounts chat(dir + "prosody.cfg.lua", "localhost");
+    const std::string config = WriteChatConfig(folder);
+    const gameserver::ChatAccounts chat(config, "localhost");
     ASSERT_TRUE(chat.Register("newbie", "iy/uSM0lX93ummYrVdpP1A=="));
-    const std::string stored = ReadFile(dir + "data/localhost/accounts/newbie.dat");
-    EXPECT_NE(stored.find("\"iy/uSM0lX93ummYrVdpP1A==\""), std::string::npos) << stored;
+    const std::string stored = StoredChatAccount(folder, "newbie");
+    EXPECT_TRUE(HoldsSecret(stored, "iy/uSM0lX93ummYrVdpP1A==")) << stored;
 
-    EXPECT_FALSE(gameserver::ChatAccounts(dir + "prosody.cfg.lua", "localhost", "false").Register("x1234", "s"));
-    EXPECT_FALSE(gameserver::ChatAccounts(dir + "prosody.cfg.lua", "localhost", dir + "none").Register("x1234", "s"));
+    const std::string dir = folder.Native();
+    EXPECT_FALSE(gameserver::ChatAccounts(config, "localhost", "false").Register("x1234", "s"));
+    EXPECT_FALSE(gameserver::ChatAccounts(config, "localhost", dir + "none").Register("x1234", "s"));
+}
+
+// A list of accounts is made whole, several at a time, each with its own secret; one that fails
+// makes the whole list fail.
+TEST(ChatAccountsTest, MakesAListOfAccounts)
+{
+    TempFolder folder;
+    const std::string config = WriteChatConfig(folder);
+    std::vector<std::pair<std::string, std::string>> accounts;
+    for (int i = 0; i < 20; ++i)
+        accounts.emplace_back("user" + std::to_string(i), GameWorld::LoginSecret("word" + std::to_string(i)));
+    ASSERT_TRUE(gameserver::ChatAccounts(config, "localhost").RegisterAll(accounts));
+    for (const auto& [name, secret] : accounts) {
+        const std::string stored = StoredChatAccount(folder, name);
+        EXPECT_TRUE(HoldsSecret(stored, secret)) << name << ": " << stored;
+    }
+    EXPECT_TRUE(gameserver::ChatAccounts(config, "localhost").RegisterAll({}));
+    EXPECT_FALSE(gameserver::ChatAccounts(config, "localhost", "false").RegisterAll(accounts));
+}
+
+namespace {
+
+// The server program, started with a port file and a chat configuration in a folder of the test,
+// and a client that sends it account requests as frames on its own socket.
+class ServerProgram : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        if (socket_ >= 0)
+            ::close(socket_);
+    }
+    // Starts it and waits for its ports; false when it ended or reported none in time.
+    bool Start(const std::string& chatConfig)
+    {
+        portFile_ = folder_.Native("ports");
+        std::vector<std::string> words = {
+            FELBIX_GAMESERVER_PROGRAM, "--world", "--lifetime", "120", "--port-file", portFile_,
+            "--chat-config",           chatConfig};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            pid_ = 0;
+            return false;
+        }
+        int status = 0;
+        return felbix_test::WaitUntil([&] { return AccountPort() != 0 || ::waitpid(pid_, &status, WNOHANG) == pid_; },
+                                      {}, felbix_test::milliseconds(60000)) &&
+               AccountPort() != 0;
+    }
+    int AccountPort() const
+    {
+        std::istringstream lines(ReadFile(portFile_));
+        std::string name;
+        int port = 0;
+        while (lines >> name >> port) {
+            if (name == "world-account")
+                return port;
+        }
+        return 0;
+    }
+    // Sends an account request and returns the body of its reply; "no reply" when none came.
+    std::string Ask(uint16_t type, const std::string& body)
+    {
+        if (socket_ < 0) {
+            socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address = {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<uint16_t>(AccountPort()));
+            if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+                return "no connection";
+        }
+        std::string frame;
+        if (!BuildRequestFrame("/accountDispatcher", type, body, frame) ||
+            ::send(socket_, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()))
+            return "not sent";
+        ReplyFrame reply;
+        char buffer[4096];
+        while (!cutter_.Next(reply)) {
+            const ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return "no reply";
+            cutter_.Append(buffer, static_cast<size_t>(n));
+        }
+        return reply.type == ReplyIdOf(type) ? reply.body : "another reply";
+    }
+    // A registration as any client may send it, with a fresh verification code.
+    std::string Register(const std::string& name, const std::string& password)
+    {
+        const std::vector<std::string> code = SplitReplyKeepEmpty(Ask(kReqAskVerifyCode, ""), ';');
+        if (code.size() < 3)
+            return "no code";
+        return Ask(kReqRegUser, B64(code[1] + ";" + code[2] + ";1;" + name + ";" + password +
+                                    ";张小明;110101198001011234;a@example.com;;"));
+    }
+
+    TempFolder folder_;
+    std::string portFile_;
+    pid_t pid_ = 0;
+    int socket_ = -1;
+    ReplyFrameCutter cutter_;
+};
+
+}  // namespace
+
+// Started beside a chat server, the server program has made the chat account of every account of
+// its world, each with its password's login secret, by the time it reports its ports: the sample
+// accounts reach the desktop.
+TEST_F(ServerProgram, MakesEveryAccountsChatAccountBeforeItReportsItsPorts)
+{
+    ASSERT_TRUE(Start(WriteChatConfig(folder_)));
+    for (const auto& [name, secret] : GameWorld("felbix").ChatLogins()) {
+        const std::string stored = StoredChatAccount(folder_, name);
+        EXPECT_TRUE(HoldsSecret(stored, secret)) << name << ": " << stored;
+    }
+    EXPECT_TRUE(HoldsSecret(StoredChatAccount(folder_, "fighter1"), GameWorld::LoginSecret("fighter123")));
+}
+
+// Registrations in other cases of a taken name leave its chat account to its owner: the chat server
+// keeps one account for all of them, with the first secret.
+TEST_F(ServerProgram, LeavesAChatAccountToTheOwnerOfItsName)
+{
+    ASSERT_TRUE(Start(WriteChatConfig(folder_)));
+    ASSERT_EQ(Register("caseuser", "first123").compare(0, 2, "0;"), 0);
+    EXPECT_EQ(Register("caseUser", "second12"), "12");
+    EXPECT_EQ(Register("casEUSER", "third123"), "12");
+    EXPECT_EQ(Register("fighTER1", "fourth12"), "12");
+    EXPECT_TRUE(HoldsSecret(StoredChatAccount(folder_, "caseuser"), GameWorld::LoginSecret("first123")));
+    EXPECT_TRUE(HoldsSecret(StoredChatAccount(folder_, "fighter1"), GameWorld::LoginSecret("fighter123")));
 }
 
 namespace {
