@@ -415,6 +415,10 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         std::string reply = "0";
         if (!a || a->password != f[3])
             reply = "13";
+        else if (chatRegistrar_ && !chatRegistrar_(a->name, LoginSecret(f[4])))
+            // The chat account signs in with the password's secret too: a game password it does
+            // not follow would keep the user from the desktop at the next login. Neither changes.
+            reply = "5";
         else
             a->password = f[4];
         Settle(*s, reply);

@@ -6,6 +6,7 @@
 #include "testing/gameserver/GameWorld.h"
 
 #include "foundation/core/CBase64.h"
+#include "foundation/core/CBlowFish.h"
 #include "net/NetFrame.h"
 #include "net/ProtocolIds.h"
 #include "net/ReplyFields.h"
@@ -196,6 +197,47 @@ TEST_F(Registration, RefusesANameTakenInAnotherCase)
     EXPECT_EQ(Register("mixedcase", "secret56"), "12");
     EXPECT_EQ(made.size(), 2u);
     EXPECT_EQ(LogIn("mixedCase", "secret34"), 0);
+}
+
+// A password change renews the chat account's secret with the game password, so the next login
+// reaches the desktop; when the chat account cannot be renewed the password stays as it was.
+TEST_F(Registration, APasswordChangeRenewsTheChatSecret)
+{
+    bool works = true;
+    world.SetChatRegistrar([&](const std::string& name, const std::string& secret) {
+        made.emplace_back(name, secret);
+        return works;
+    });
+    ASSERT_EQ(Register("changer", "secret12").compare(0, 2, "0;"), 0);
+    // Logged in, the client signs each request with a token under the session's key.
+    const std::vector<std::string> login =
+        SplitReplyKeepEmpty(world.Account_(kReqLogin, "changer;" + B64("secret12") + ";0;test"), ';');
+    ASSERT_GE(login.size(), 6u);
+    const std::string uid = login[1];
+    uint32_t sequence = 0;
+    auto change = [&](const std::string& from, const std::string& to) {
+        PublicLib::CBlowFish cipher;
+        cipher.SetKey(login[5]);
+        std::string sealed;
+        cipher.Encrypt(sealed, uid + "," + std::to_string(++sequence) + ",felbix");
+        const std::string reply =
+            world.Account_(kReqChangePwd, uid + ";1;" + uid + "," + B64(sealed) + ";" + from + ";" + to);
+        if (reply != "0")
+            --sequence;  // a refusal takes the number back
+        return reply;
+    };
+    made.clear();
+    EXPECT_EQ(change("wrong123", "newpass1"), "13");
+    EXPECT_TRUE(made.empty()) << "a refused change touches no chat account";
+    EXPECT_EQ(change("secret12", "newpass1"), "0");
+    EXPECT_EQ(made,
+              (std::vector<std::pair<std::string, std::string>>{{"changer", GameWorld::LoginSecret("newpass1")}}));
+    works = false;
+    EXPECT_EQ(change("newpass1", "newpass2"), "5");
+    // (A login gives the session a new key: it comes after the changes.)
+    EXPECT_EQ(LogIn("changer", "newpass1"), 0) << "the game password stays with the chat account's";
+    EXPECT_NE(LogIn("changer", "newpass2"), 0);
+    EXPECT_NE(LogIn("changer", "secret12"), 0);
 }
 
 // The world lists every account with its login secret for the chat accounts it makes at start:
