@@ -4,8 +4,9 @@ entries hold the GBK form of their UTF-8 source, the loose .ini files are copied
 emoticons of data/face/ and the mini-games' movies of data/games/ are copied as loose files to
 <out>/face/ and <out>/games/, and every file a model description
 names and every mesh the item-mesh table names are in model.zip; that the sample's names and tips
-agree with what the windows show; and that the scenes are rendered at the rate their frames are
-shown."""
+agree with what the windows show; that the scenes are rendered at the rate their frames are
+shown; and that the event table knows every event the program raises with arguments."""
+import os
 import pathlib
 import re
 import struct
@@ -173,6 +174,41 @@ def check_close_game_tip(src):
     return ["ERRORMSG.ini: no IDS_TIP_CLOSEGAME"]
 
 
+# The calls that raise a pet event with arguments: an event of a name the event table does not
+# know still goes out, without a name.
+ARGUMENT_EVENT_CALL = re.compile(r'\b(?:FireEventArgs|FireAttribEvent)\("([^"]*)"')
+
+
+def check_argument_event_names(src):
+    """Every name the program's code raises a pet event with arguments under has a row of eight
+    fields in config/evtdefine.txt, so the event keeps its name and its priority."""
+    rows = {}
+    for line in (src / "config" / "evtdefine.txt").read_text(encoding="utf-8").splitlines():
+        pieces = line.split()
+        if pieces:
+            rows[pieces[0]] = pieces
+    raised = {}
+    root = src.parent
+    for folder, subfolders, files in os.walk(root):
+        # The program's own code: no build trees, tests, fuzz targets or benchmarks.
+        subfolders[:] = sorted(d for d in subfolders if not d.startswith(".") and
+                               d not in {"build", "tests", "fuzz", "bench"})
+        for file in sorted(f for f in files if f.endswith(".cpp")):
+            path = pathlib.Path(folder) / file
+            for name in ARGUMENT_EVENT_CALL.findall(path.read_text(encoding="utf-8", errors="replace")):
+                raised.setdefault(name, path.relative_to(root).as_posix())
+    failures = []
+    if not raised:
+        failures.append("no code raises a pet event with arguments: the search for the calls is out of date")
+    for name, where in sorted(raised.items()):
+        row = rows.get(name)
+        if row is None:
+            failures.append(f"evtdefine.txt: no row for \"{name}\", which {where} raises with arguments")
+        elif len(row) != 8 or not all(re.fullmatch(r"-?\d+", piece) for piece in row[1:]):
+            failures.append(f"evtdefine.txt: the row of \"{name}\" is not a name and seven numbers: {row}")
+    return failures
+
+
 # The program shows one pre-rendered frame of a 3D scene per 100 ms tick.
 FRAMES_SHOWN_PER_SECOND = 10
 
@@ -223,6 +259,7 @@ def main(src, out, password_file):
     failures += check_job_names(src)
     failures += check_close_game_tip(src)
     failures += check_scene_frame_rate(src)
+    failures += check_argument_event_names(src)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -478,6 +478,23 @@ void CheckPetSays(walk::Walk& walk, const std::string& name, std::vector<std::st
     });
 }
 
+// The pet shows none of the words for a while (three seconds: the pet answers an event it took
+// within a second or two).
+void CheckPetSilent(walk::Walk& walk, const std::string& name, std::vector<std::string> words)
+{
+    auto since = std::make_shared<DWORD>(0);
+    walk.Add(name + ": the pet does not say it", [&walk, name, words, since] {
+        if (*since == 0)
+            *since = GetTickCount();
+        if (BubbleSaying(words)) {
+            walk.Shoot(name + "-bubble");
+            walk.Fail(walk.ShotName() + ": the pet says it");
+            return true;
+        }
+        return GetTickCount() - *since >= 3000;
+    });
+}
+
 // Opens the menu, shoots it once it is drawn and checks it, and clicks the item.
 void FromMenu(walk::Walk& walk, const std::string& name, std::function<void()> openMenu, const char* menuId,
               const char* item)
@@ -540,14 +557,18 @@ void PlanTheWalk(Walk& walk)
             AnswerBox(w, "grocery-bought", "OK");
             CheckShownAfterBox(w, "grocery-after-box", "shoptable", {"shopname", "goods", "buy"});
         });
-    // "看看背包" opens the package in the shop's place, and the pet speaks of the items.
+    // "看看背包" opens the package in the shop's place; the pet thanks for nothing bought or opened,
+    // only for the good the user then uses there.
     Visit(
         walk, {"grocery-buy-again", "shoptable", "buy.htm", "gowish"}, [] { ClickBuilding("grocer"); },
         [](walk::Walk& w) {
+            const std::vector<std::string> thanks = {"谢谢主人！", "真好，我好喜欢！", "用了以后舒服多了。"};
             BuyFirstGood(w);
             AnswerBox(w, "grocery-bought-again", "Cancel");
-            CheckPetSays(w, "grocery-bought", {"谢谢主人！", "真好，我好喜欢！", "用了以后舒服多了。"},
-                         {"gowish", "shoptable", "tou"});
+            w.Add("package: open", [&w] { return PageWith("tou") && w.Ticks() >= 4; });
+            CheckPetSilent(w, "package-opened", thanks);
+            w.Do("package: use the good", [] { DoubleClickFirst("tou", "useitem"); });
+            CheckPetSays(w, "package-used", thanks, {"gowish", "shoptable", "tou"});
         },
         {"package-after-buy", "tou", "StoreArk.htm"});
     Visit(

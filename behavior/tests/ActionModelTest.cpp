@@ -378,8 +378,9 @@ TEST_F(ActionModelTest, TheSampleModelTakesAnEventOnTheBoardAtOnce)
     EXPECT_EQ(server->GetCtxVar()->GetInt("idle.tlkhello", 0), 1) << capturedLog.Take();
 }
 
-// The sample talk files with the sample model: a used item picks a script of "useitem.tlk" that
-// speaks, also when the package window's opening raised "useitem" a moment before; any other
+// The sample talk files with the sample model: a used item (its id and the server's result on the
+// board) picks a script of "useitem.tlk" that speaks, also when the package window's opening
+// raised "useitem" a moment before; that opening, with nothing used yet, picks none; any other
 // event and the model's own wish to act pick an idle one, and after the used item the model goes
 // back to idle scripts. (The fakes draw no real actions, so the pick is read
 // from the play counters, which count it before the behaviour loads.)
@@ -394,12 +395,19 @@ TEST_F(ActionModelTest, TheSampleDataAnswersAUsedItemAndLeavesTheRestToIdleScrip
     struct Case {
         const char* event;  // null: none, the model acts by itself
         int priority;       // as the sample event table gives it
+        int usedItem;       // the item id the package window sets for a use taken; 0: none
         int at;
-        const char* file;
+        const char* file;  // null: no script
     };
-    for (const Case& c : {Case{"useitem", 3, 5, "useitem.tlk"}, Case{"useitem", 3, 6, "useitem.tlk"},
-                          Case{"loginok", 2, 7, "idle.tlk"}, Case{nullptr, 0, 100, "idle.tlk"}}) {
-        SCOPED_TRACE(c.event ? c.event : "(none)");
+    for (const Case& c : {Case{"useitem", 3, 0, 5, nullptr}, Case{"useitem", 3, 10, 6, "useitem.tlk"},
+                          Case{"loginok", 2, 0, 7, "idle.tlk"}, Case{nullptr, 0, 0, 100, "idle.tlk"}}) {
+        SCOPED_TRACE(std::string(c.event ? c.event : "(none)") + " at " + std::to_string(c.at));
+        if (c.usedItem != 0) {
+            ScriptVal& board = server->GetDashboard()->GetVars();
+            board.SetInt("item_id", c.usedItem);
+            board.SetInt("itemtype", 1);
+            board.SetInt("result", 0);
+        }
         if (c.event) {
             auto* event = new ScriptVal;
             event->SetString("evtstring", c.event);
@@ -419,11 +427,11 @@ TEST_F(ActionModelTest, TheSampleDataAnswersAUsedItemAndLeavesTheRestToIdleScrip
                     continue;
                 plays[key] = count;
                 picked.push_back(key);
-                EXPECT_EQ(file.name, c.file) << out;
+                EXPECT_EQ(file.name, c.file ? c.file : "(none)") << out;
                 EXPECT_NE(script.text.find("#say"), std::string::npos) << key;
             }
         }
-        EXPECT_EQ(picked.size(), 1u) << out;
+        EXPECT_EQ(picked.size(), c.file ? 1u : 0u) << out;
         // The pet is free again for the next one.
         server->DropBehaviors(10, 0);
         ASSERT_EQ(server->GetQueueSize(), 0);

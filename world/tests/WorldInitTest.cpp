@@ -183,6 +183,12 @@ TEST(WorldInit, TheSampleItemEmotionAndNpcTablesAnswer)
     for (const char* name : {"levelup", "playwithme", "doubleclickme", "skevent", "gesture"})
         EXPECT_EQ(world.GetEventTable().Find(name).name, name);
     EXPECT_GT(world.GetEventTable().Find("levelup").smile, 0);
+    // Events raised with arguments: without a row of its own such an event goes out without a name
+    // (an activity's start tip, a visit).
+    for (const char* name : {"msgtip", "twopet", "gesture"}) {
+        EXPECT_EQ(world.GetEventTable().Find(name).name, name);
+        EXPECT_GT(world.GetEventTable().Find(name).evtprio, 0) << name;
+    }
 
     // Every emotion of the cat has meshes of its model; the clips and item meshes are the cat's.
     const ModelBasicInfo* cat = world.GetModelBasicInfo(0, 6);

@@ -279,7 +279,9 @@ std::string SampleTalkFile(const char* name)
 }  // namespace
 
 // The sample pet thanks its owner for an item only when the server took the use (or the wear):
-// after a refusal it says nothing, as the package window shows nothing for it.
+// after a refusal it says nothing, as the package window shows nothing for it, and neither when
+// the package window's opening raises the same event before anything was used (no "item_id"; a
+// bought piece's "result" may be there).
 TEST(Pick, TheSamplePetThanksOnlyForAnItemTheServerTook)
 {
     TlkImgWriter w;
@@ -290,16 +292,28 @@ TEST(Pick, TheSamplePetThanksOnlyForAnItemTheServerTook)
     }
     TalkScriptDb db;
     Load(db, w);
-    for (const int result : {0, 8, 18}) {
-        SCOPED_TRACE(result);
+    struct Case {
+        const char* what;
+        int itemId;  // 0: not on the board
+        int result;  // -1: not on the board
+        bool thanks;
+    };
+    for (const Case& c :
+         {Case{"used, taken", 10, 0, true}, Case{"worn, taken", 3003, 0, true}, Case{"used, refused", 10, 8, false},
+          Case{"worn, level too low", 3003, 18, false}, Case{"the package opens", 0, -1, false},
+          Case{"the package opens after a purchase", 0, 0, false}}) {
+        SCOPED_TRACE(c.what);
         ScriptVal board;
         board.SetInt("useitem", 1);
         board.SetInt("twopet", 0);
-        board.SetInt("result", result);
+        if (c.itemId != 0)
+            board.SetInt("item_id", c.itemId);
+        if (c.result >= 0)
+            board.SetInt("result", c.result);
         ScriptValOP context;
         context.SetBoardValues(&board);
         TlkScriptEntry* picked = db.Pick(&context);
-        if (result != 0) {
+        if (!c.thanks) {
             EXPECT_EQ(picked, nullptr) << db.GetFile(picked->fileIndex)->name << "/" << picked->name;
             continue;
         }
