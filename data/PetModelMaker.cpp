@@ -240,17 +240,20 @@ std::vector<Part> MakeItemParts()
     Ellipsoid(part("vest.cmf"), {0.45f, 0.0f, 1.65f}, {0.85f, 0.78f, 0.74f}, kBody, 10, 16);
     // A wide skirt round the lower body.
     Ellipsoid(part("dress.cmf"), {0.0f, 0.0f, 1.3f}, {1.3f, 0.82f, 0.5f}, kBody, 10, 18);
-    // A shoe over each paw.
+    // A shoe over each paw, on a sole a little wider than the shoe, which the table colours apart.
     Part& shoes = part("sneakers.cmf");
+    Part& soles = part("sneaker_soles.cmf");
     for (int leg : {kLegFL, kLegFR, kLegBL, kLegBR}) {
         const V3 hip = kBones[leg].at;
         Ellipsoid(shoes, {hip.x + 0.1f, hip.y, 0.15f}, {0.31f, 0.24f, 0.17f}, leg, 6, 10);
+        Ellipsoid(soles, {hip.x + 0.1f, hip.y, 0.05f}, {0.34f, 0.27f, 0.06f}, leg, 4, 12);
     }
-    // A bow at the foot of the left ear: two loops and the knot.
+    // A bow on the crown of the head before the ears, its knot in the middle and a loop to either
+    // side, standing above the head's outline from every side.
     Part& bow = part("bow.cmf");
-    Ellipsoid(bow, {1.62f, 0.32f, 3.02f}, {0.09f, 0.15f, 0.11f}, kHead, 6, 10);
-    Ellipsoid(bow, {1.62f, 0.68f, 3.02f}, {0.09f, 0.15f, 0.11f}, kHead, 6, 10);
-    Ellipsoid(bow, {1.64f, 0.5f, 3.02f}, {0.08f, 0.08f, 0.08f}, kHead, 6, 8);
+    for (float side : {-1.0f, 1.0f})
+        Ellipsoid(bow, {1.76f, 0.27f * side, 3.21f}, {0.17f, 0.27f, 0.2f}, kHead, 8, 12);
+    Ellipsoid(bow, {1.8f, 0.0f, 3.19f}, {0.12f, 0.12f, 0.12f}, kHead, 6, 10);
     // A cape over the back, from the neck to the tail.
     Ellipsoid(part("cape.cmf"), {-0.25f, 0.0f, 2.0f}, {1.15f, 0.8f, 0.36f}, kBody, 10, 18);
     return parts;

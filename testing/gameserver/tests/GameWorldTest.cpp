@@ -1,7 +1,7 @@
 // The loopback world in the test's process: registration with the chat account beside the game
-// account, the chat accounts made on a throw-away XMPP server, and the shops' clothes against the
-// sample data's item and item-mesh tables; and the server program beside a chat server's files,
-// which makes every account's chat account at start and a registered one's afterwards.
+// account, the chat accounts made on a throw-away XMPP server, and the server program beside a
+// chat server's files, which makes every account's chat account at start and a registered one's
+// afterwards. The shops' clothes against the sample data are in SampleShopsTest.cpp.
 #include "testing/gameserver/ChatAccounts.h"
 #include "testing/gameserver/GameWorld.h"
 
@@ -426,102 +426,4 @@ TEST_F(ServerProgram, LeavesAChatAccountToTheOwnerOfItsName)
     EXPECT_EQ(Register("fighTER1", "fourth12"), "12");
     EXPECT_TRUE(HoldsSecret(StoredChatAccount(folder_, "caseuser"), GameWorld::LoginSecret("first123")));
     EXPECT_TRUE(HoldsSecret(StoredChatAccount(folder_, "fighter1"), GameWorld::LoginSecret("fighter123")));
-}
-
-namespace {
-
-// The rows of a comma-separated table whose first cell is a number, by that number; the cells
-// are cut at every comma (the tables' quoted cells come after the ones read here).
-std::map<int, std::vector<std::string>> ReadTable(const std::string& text)
-{
-    std::map<int, std::vector<std::string>> rows;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::vector<std::string> cells;
-        std::istringstream in(line);
-        std::string cell;
-        while (std::getline(in, cell, ','))
-            cells.push_back(cell);
-        if (!cells.empty() && !cells[0].empty() && std::isdigit(static_cast<unsigned char>(cells[0][0])))
-            rows[std::atoi(cells[0].c_str())] = cells;
-    }
-    return rows;
-}
-
-// The item-mesh table: for each pet model, the meshes of each item. Its lines end in CR LF, where
-// the program splits them: a line that ends otherwise runs into the next one.
-std::map<int, std::map<int, std::vector<std::string>>> ReadItemMeshes(const std::string& text)
-{
-    std::map<int, std::map<int, std::vector<std::string>>> models;
-    int model = -1;
-    for (size_t at = 0, end = 0; at < text.size(); at = end + 2) {
-        end = text.find("\r\n", at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(at, end - at);
-        std::istringstream in(line);
-        std::vector<std::string> pieces;
-        std::string piece;
-        while (in >> piece)
-            pieces.push_back(piece);
-        if (pieces.size() == 2 && pieces[0] == "model") {
-            model = std::atoi(pieces[1].c_str());
-        } else if (model >= 0 && pieces.size() >= 5 && std::isdigit(static_cast<unsigned char>(pieces[0][0]))) {
-            for (size_t i = 1; i < pieces.size(); i += 4)
-                models[model][std::atoi(pieces[0].c_str())].push_back(pieces[i]);
-        }
-    }
-    return models;
-}
-
-}  // namespace
-
-// Every piece of clothing the world's shops sell is drawn on every kind of pet: the item-mesh
-// table has its row for each pet model, and each mesh it names is one the sample's model maker
-// writes (the pet of a user who wears it would otherwise show nothing of it).
-TEST(SampleShops, EveryPieceOfClothingSoldIsDrawnOnEveryPet)
-{
-    const auto items = ReadTable(ReadFile(FELBIX_SAMPLE_SOURCE_DIR "/config/Items.txt"));
-    const auto meshes = ReadItemMeshes(ReadFile(FELBIX_SAMPLE_SOURCE_DIR "/config/itemmesh.txt"));
-    ASSERT_FALSE(items.empty());
-    ASSERT_EQ(meshes.size(), 6u) << "one section for each of the six kinds of pet";
-    constexpr int kClothes = 5;  // the item table's type column
-
-    GameWorld world("felbix");
-    std::set<int> clothes;
-    for (int shop = 1; shop <= 6; ++shop) {
-        const std::vector<GameWorld::Reply> replies = world.Map(kReqGetShopItems, std::to_string(shop));
-        ASSERT_FALSE(replies.empty());
-        const std::vector<std::string> f = SplitReplyKeepEmpty(replies.back().body, ';');
-        ASSERT_GE(f.size(), 2u);
-        ASSERT_EQ(f[0], "0");
-        const size_t count = std::atoi(f[1].c_str());
-        ASSERT_EQ(f.size(), 2 + 8 * count) << "shop " << shop;
-        for (size_t i = 0; i < count; ++i) {
-            const int item = std::atoi(f[2 + 8 * i].c_str());
-            auto row = items.find(item);
-            ASSERT_NE(row, items.end()) << "shop " << shop << " sells item " << item << ", which the table lacks";
-            ASSERT_GT(row->second.size(), 5u);
-            if (std::atoi(row->second[5].c_str()) == kClothes)
-                clothes.insert(item);
-        }
-    }
-    EXPECT_GE(clothes.size(), 8u);
-    for (int item : clothes) {
-        for (const auto& [model, rows] : meshes) {
-            auto row = rows.find(item);
-            if (row == rows.end()) {
-                ADD_FAILURE() << "item " << item << " (" << items.at(item)[1] << ") has no mesh for pet model "
-                              << model;
-                continue;
-            }
-            for (const std::string& mesh : row->second) {
-                EXPECT_TRUE(std::ifstream(FELBIX_GENERATED_MODEL_DIR "/" + mesh).good())
-                    << "item " << item << " wears " << mesh << ", which the model maker does not write";
-            }
-        }
-    }
 }
