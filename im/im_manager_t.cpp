@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "foundation/core/ConsoleColor.h"
 #include "foundation/core/Log.h"
@@ -476,6 +477,18 @@ void im_manager_t::SetPresence(PresenceType type, uint8_t code, const std::strin
         return;
     client_->SetOwnPresence(type == PresenceType::DoNotDisturb ? gloox::Presence::DND : gloox::Presence::Available,
                             code, text, 1, true);
+    // A visit, a fight or an activity began or ended: the status line is part of the own record,
+    // so an open request for it (the own pet's information window) shows the new one.
+    const PetInfo& own = data_.own;
+    if (own.jid.empty())
+        return;
+    const std::vector<buddy_callback_t*> requests = client_->PendingRequests();
+    for (buddy_callback_t* request : requests) {
+        if (request->requestedId == ImUserId(own.jid)) {
+            request->record = own;
+            request->OnPetInfo();
+        }
+    }
 }
 
 void im_manager_t::ShowVisitTip(const char* key, const std::string& jid)

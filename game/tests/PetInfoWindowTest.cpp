@@ -313,6 +313,30 @@ protected:
         shell.ImSession()->GetMyInfo()->jid = std::string(name) + "@localhost";
     }
 
+    // "attrib4" in the world and signed in on the XMPP server beside its buddy "attribpal" (pal),
+    // who is online in its roster.
+    void EnterWithPal()
+    {
+        EnterWorld("attrib4", "attrib123");
+        im_manager_t* im = shell.Im();
+        im->SetSessionHost(&hub);
+        im->SetCredentials("attrib4", "attrib123", false);
+        ASSERT_TRUE(im->Login(704, "localhost", 50));
+        pal = std::make_unique<im_manager_t>(palData);
+        pal->SetServer("127.0.0.1", shell.imPort);
+        pal->SetSessionHost(&hub);
+        pal->SetCredentials("attribpal", "attribpal1", false);
+        ASSERT_TRUE(pal->Login(801, "localhost", 50));
+        ASSERT_TRUE(Until([&] { return im->IsPresent() && pal->IsPresent(); }));
+        const int palId = UserIdOfJid("attribpal@localhost");
+        if (!im->FindBuddy(palId))
+            im->RequestAddBuddy("attribpal@localhost");
+        ASSERT_TRUE(Until([&] {
+            const BuddyInfo* buddy = im->FindBuddy(palId);
+            return buddy != nullptr && buddy->presence != 0;
+        }));
+    }
+
     // The window of the user's pet, shown without the foreground.
     CHtmlAttrib* Open(int userId)
     {
@@ -587,25 +611,9 @@ TEST_F(PetInfoWindowTest, TheOwnPetsTabsShowItsItemsSkillsAndProfile)
 
 TEST_F(PetInfoWindowTest, ABuddysWindowIsFilledFromTheImRecordTheBuddySends)
 {
-    EnterWorld("attrib4", "attrib123");
-    im_manager_t* im = shell.Im();
-    im->SetSessionHost(&hub);
-    im->SetCredentials("attrib4", "attrib123", false);
-    ASSERT_TRUE(im->Login(704, "localhost", 50));
-    pal = std::make_unique<im_manager_t>(palData);
-    pal->SetServer("127.0.0.1", shell.imPort);
-    pal->SetSessionHost(&hub);
-    pal->SetCredentials("attribpal", "attribpal1", false);
-    ASSERT_TRUE(pal->Login(801, "localhost", 50));
-    ASSERT_TRUE(Until([&] { return im->IsPresent() && pal->IsPresent(); }));
+    ASSERT_NO_FATAL_FAILURE(EnterWithPal());
     const std::string palJid = "attribpal@localhost";
     const int palId = UserIdOfJid(palJid);
-    if (!im->FindBuddy(palId))
-        im->RequestAddBuddy(palJid);
-    ASSERT_TRUE(Until([&] {
-        const BuddyInfo* buddy = im->FindBuddy(palId);
-        return buddy != nullptr && buddy->presence != 0;
-    }));
 
     // The buddy's own record, with markup in its names and a profile of its own.
     PetInfo& palPet = *pal->GetMyInfo();
@@ -662,6 +670,28 @@ TEST_F(PetInfoWindowTest, ABuddysWindowIsFilledFromTheImRecordTheBuddySends)
 
     Activate(w, "p0");
     Shot(w, FELBIX_SHOT_DIR "/game_petinfo_buddy.png");
+}
+
+// The own pet's status line follows a buddy's visit while the window is open: the host's pet has
+// a visitor, and is at home again when the visit ends.
+TEST_F(PetInfoWindowTest, TheOwnPetsStatusFollowsAVisit)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWithPal());
+    im_manager_t* im = shell.Im();
+    CHtmlAttrib* w = Open(UserIdOfJid("attrib4@localhost"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsOwnPet());
+    EXPECT_EQ(Text(w->TabWindow(), "status"), "成长中");
+
+    pal->SetPartnerJid("attrib4@localhost");
+    pal->FireVisitEvent("dropin");
+    ASSERT_TRUE(Until([&] { return im->IsInState("st_dropining") && pal->IsInState("st_dropining"); }));
+    EXPECT_TRUE(Until([&] { return Text(w->TabWindow(), "status") == "有客来访"; })) << Text(w->TabWindow(), "status");
+
+    pal->FireVisitEvent("dropin.leave");
+    ASSERT_TRUE(Until([&] { return im->IsInState("st_idle"); }));
+    EXPECT_TRUE(Until([&] { return Text(w->TabWindow(), "status") == "成长中"; })) << Text(w->TabWindow(), "status");
+    EXPECT_EQ(w->CurrentTab(), 0);
 }
 
 TEST_F(PetInfoWindowTest, AnOfflineOrUnknownUserGetsTheClearedRecord)

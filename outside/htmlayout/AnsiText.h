@@ -16,6 +16,9 @@ namespace htmlayout {
 // Bytes of a known code page (a page that says it is GBK is GBK whatever the system's code
 // page); embedded zero bytes are converted too.
 std::u16string MultiByteToU16(UINT codePage, std::string_view text);
+// A page's bytes as the engine lays the page out: a GBK page converted to UTF-8, a UTF-8 one
+// without its byte-order mark.
+std::string PageTextUtf8(std::string_view bytes);
 inline std::u16string AnsiToU16(std::string_view t)
 {
     std::u16string out;

@@ -493,17 +493,8 @@ bool PageWindow::Show(const BYTE* bytes, size_t length)
     KillTimer(hwnd_, kRestTimer);
     popup_ = popupOwner_ = restOwner_ = hl::NodeRef();  // they leave with the old page
     popupSaved_.clear();
-    std::string utf8;
-    if (length) {
-        std::string_view raw(reinterpret_cast<const char*>(bytes), length);
-        if (hl::DetectPageCharset(bytes, length) == hl::PageCharset::Gbk) {
-            utf8 = hl::Utf16ToUtf8(MultiByteToU16(936, raw));
-        } else {
-            if (raw.size() >= 3 && raw.substr(0, 3) == "\xEF\xBB\xBF")
-                raw.remove_prefix(3);
-            utf8.assign(raw);
-        }
-    }
+    const std::string utf8 =
+        length ? PageTextUtf8(std::string_view(reinterpret_cast<const char*>(bytes), length)) : std::string();
     hoverChain_.clear();
     activeChain_.clear();
     pressed_ = hl::NodeRef();
