@@ -73,13 +73,11 @@ CHtmlRetPet2* CHtmlRetPet2::OpenChangeColor(GameShell& shell, NewPetHost* pets, 
 void CHtmlRetPet2::InitChangeColor()
 {
     changeColorMode_ = true;
-    // The head of the page names the pet being coloured, as it does in the adoption: the selected
-    // pet's name (none without a selected pet).
-    chosenName.clear();
+    // The head of the page names the owner: the account's login name.
+    chosenName = shell_.GameClient().LoginName();
     const RoleRecord* role = shell_.GameClient().SelectedRole();
     if (!role)
         return;
-    chosenName = role->name;
     chosenType = role->petType;
     for (int i = 0; i < kColours; ++i)
         chosenColors[i] = static_cast<uint32_t>(role->values[kColourValues + i]);

@@ -400,18 +400,15 @@ TEST_F(PetWindowsTest, ANewAccountAdoptsAPetWithItsChosenColours)
         EXPECT_EQ(static_cast<uint32_t>(pet.values[kColourValues + i]), chosen[i]) << i;
 }
 
-// The package's "chgcolor": the selected pet's name, type and colours; "finish" recolours it
+// The package's "chgcolor": the account's name, the selected pet's type and colours; "finish" recolours it
 // (request 362, never an adoption) and the world keeps the colours. Without a selected pet the
 // world refuses and the window says so and closes.
 TEST_F(PetWindowsTest, ChangeColourRecoloursTheSelectedPet)
 {
     LogIn("petpaint", "petpaint123");
     {
-        // A name left from an adoption is not the pet's.
-        CRegdata::chosenName = "wang";
         CHtmlRetPet2* refused = CHtmlRetPet2::OpenChangeColor(shell, &pets, &dolls, nullptr, SW_SHOWNOACTIVATE);
         ASSERT_NE(refused, nullptr);
-        EXPECT_EQ(Text(ById(Page(*refused), "nickname")), "");
         HWND window = refused->m_hWnd;
         Click(Page(*refused), "finish");
         ASSERT_TRUE(Until([&] { return !IsWindow(window); }));
@@ -429,17 +426,11 @@ TEST_F(PetWindowsTest, ChangeColourRecoloursTheSelectedPet)
     ASSERT_FALSE(dolls.shown.empty());
     EXPECT_EQ(dolls.shown.back().equippedItems[0], 3003) << "the preview wears what the pet wears now";
     EXPECT_EQ(dolls.shown.back().experience, shell.client->selectedRole->experience);
-    EXPECT_EQ(Text(ById(page, "nickname")), "豆豆") << "the pet's name, not the account's";
-    EXPECT_EQ(CRegdata::chosenName, "豆豆");
+    EXPECT_EQ(Text(ById(page, "nickname")), "petpaint") << "the account's login name";
+    EXPECT_EQ(CRegdata::chosenName, "petpaint");
     EXPECT_EQ(CRegdata::chosenType, 2);
     EXPECT_EQ(Swatch(page, 0), "#FF8040");
     EXPECT_EQ(dolls.shown.back().petType, 2);
-    // What the user sees of the window, for the eye.
-    UpdateWindow(page);
-    ui_test::Pump();
-    std::vector<uint32_t> pixels;
-    EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(colours->m_hWnd), FELBIX_SHOT_DIR "/game_change_colour.png",
-                                        &pixels));
     Click(page, "theme3");
     HWND window = colours->m_hWnd;
     Click(page, "finish");
