@@ -36,7 +36,7 @@ std::string Suffix(const std::string& name)
 {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos || name.find('/', dot) != std::string::npos ? std::string()
-                                                                                 : Lower(name.substr(dot));
+                                                                                : Lower(name.substr(dot));
 }
 
 bool IsText(const std::string& name)
