@@ -15,6 +15,7 @@
 // the shadow at the foot of the pet window and a young pet's head stays below the fight's health
 // bar. Mesh names are the mesh list's ("body.cmf", "paw_fl.cmf", ...), so the pet's colour set
 // colours them.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -165,6 +166,57 @@ void Tube(Part& part, const std::vector<V3>& points, const std::vector<float>& r
     }
 }
 
+// A band round an ellipsoid whose long axis lies along x: its surface from `from` to `to`, each a
+// part of the radius along x (-1 to 1).
+void Hoop(Part& part, V3 c, V3 r, float from, float to, int bone, int rings = 2, int sides = 18)
+{
+    const int first = int(part.positions.size());
+    for (int i = 0; i <= rings; ++i) {
+        const float u = from + (to - from) * float(i) / float(rings);
+        const float round = std::sqrt(std::max(0.0f, 1.0f - u * u));
+        for (int j = 0; j < sides; ++j) {
+            const float phi = 2 * kPi * float(j) / float(sides);
+            const V3 unit{u, round * std::cos(phi), round * std::sin(phi)};
+            part.Add(c + V3{unit.x * r.x, unit.y * r.y, unit.z * r.z},
+                     Normalised({unit.x / r.x, unit.y / r.y, unit.z / r.z}), bone);
+        }
+    }
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < sides; ++j) {
+            const int a = first + i * sides + j, b = first + i * sides + (j + 1) % sides;
+            part.faces.insert(part.faces.end(), {a, a + sides, b, b, a + sides, b + sides});
+        }
+}
+
+// A flat crescent lying on the floor, its round side away from +x: between the half circle of
+// that radius and a narrower half ellipse, which meet at the horns.
+void FlatCrescent(Part& part, V3 at, float radius, int bone, int steps = 16)
+{
+    const int first = int(part.positions.size());
+    for (int i = 0; i <= steps; ++i) {
+        const float t = kPi * (0.5f + float(i) / float(steps));
+        part.Add(at + V3{radius * std::cos(t), radius * std::sin(t), 0.0f}, {0, 0, 1}, bone);
+        part.Add(at + V3{0.35f * radius * std::cos(t), radius * std::sin(t), 0.0f}, {0, 0, 1}, bone);
+    }
+    for (int i = 0; i < steps; ++i) {
+        const int a = first + 2 * i;
+        part.faces.insert(part.faces.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+}
+
+// A flat five-pointed star lying on the floor at `at`, facing up.
+void FlatStar(Part& part, V3 at, float outer, float turn, int bone)
+{
+    const int centre = part.Add(at, {0, 0, 1}, bone);
+    for (int k = 0; k < 10; ++k) {
+        const float a = turn + kPi * float(k) / 5.0f;
+        const float r = k % 2 == 0 ? outer : outer * 0.42f;
+        part.Add(at + V3{r * std::cos(a), r * std::sin(a), 0.0f}, {0, 0, 1}, bone);
+    }
+    for (int k = 0; k < 10; ++k)
+        part.faces.insert(part.faces.end(), {centre, centre + 1 + k, centre + 1 + (k + 1) % 10});
+}
+
 // A pointed ear: a cone from a round base to its tip.
 void Cone(Part& part, V3 base, V3 tip, float radius, int bone, int sides = 10)
 {
@@ -202,8 +254,8 @@ std::vector<Part> MakeParts()
 }
 
 // The meshes of the clothes of the item-mesh table: hats, glasses and the bow follow the head
-// bone, the scarf, vest, dress and cape the body, the shoes each its leg; the table's colour
-// paints them.
+// bone, the scarf, vest, dress, shorts and cape the body, the shoes and the legs of the shorts each
+// its leg, the starry scene the body, so that the paws stay on it; the table's colour paints them.
 std::vector<Part> MakeItemParts()
 {
     std::vector<Part> parts;
@@ -219,6 +271,13 @@ std::vector<Part> MakeItemParts()
     Part& straw = part("hat_straw.cmf");
     Tube(straw, {{1.55f, 0.0f, 2.9f}, {1.55f, 0.0f, 3.3f}}, {0.4f, 0.36f}, {kHead, kHead}, 16);
     Ellipsoid(straw, {1.55f, 0.0f, 2.95f}, {0.85f, 0.85f, 0.06f}, kHead, 4, 18);
+    // A tall crown with a flat top on a narrow brim, a band round its foot, which the table colours
+    // apart.
+    Part& top = part("tophat.cmf");
+    Tube(top, {{1.55f, 0.0f, 2.92f}, {1.55f, 0.0f, 3.4f}, {1.55f, 0.0f, 3.95f}}, {0.33f, 0.32f, 0.35f},
+         {kHead, kHead, kHead}, 18);
+    Ellipsoid(top, {1.55f, 0.0f, 2.97f}, {0.64f, 0.64f, 0.05f}, kHead, 4, 20);
+    Tube(part("tophat_band.cmf"), {{1.55f, 0.0f, 3.04f}, {1.55f, 0.0f, 3.22f}}, {0.343f, 0.342f}, {kHead, kHead}, 18);
     // A ring of five points.
     Part& crown = part("crown.cmf");
     Tube(crown, {{1.55f, 0.0f, 2.92f}, {1.55f, 0.0f, 3.15f}}, {0.38f, 0.38f}, {kHead, kHead}, 16);
@@ -236,8 +295,19 @@ std::vector<Part> MakeItemParts()
         Ellipsoid(glasses, {2.24f, 0.3f * side, 2.62f}, {0.05f, 0.19f, 0.17f}, kHead, 6, 12);
     Tube(glasses, {{2.25f, -0.13f, 2.66f}, {2.27f, 0.0f, 2.68f}, {2.25f, 0.13f, 2.66f}}, {0.03f, 0.03f, 0.03f},
          {kHead, kHead, kHead}, 6);
-    // A short coat round the front of the body.
-    Ellipsoid(part("vest.cmf"), {0.45f, 0.0f, 1.65f}, {0.85f, 0.78f, 0.74f}, kBody, 10, 16);
+    // A short coat round the front of the body, and stripes just outside it for a striped one.
+    const V3 vestAt{0.45f, 0.0f, 1.65f}, vestSize{0.85f, 0.78f, 0.74f};
+    Ellipsoid(part("vest.cmf"), vestAt, vestSize, kBody, 10, 16);
+    Part& stripes = part("vest_stripes.cmf");
+    for (float at : {-0.55f, -0.2f, 0.15f})
+        Hoop(stripes, vestAt, vestSize * 1.02f, at, at + 0.14f, kBody);
+    // Short trousers round the hind quarters and the top of the hind legs.
+    Part& shorts = part("shorts.cmf");
+    Ellipsoid(shorts, {-0.7f, 0.0f, 1.45f}, {0.88f, 0.78f, 0.6f}, kBody, 10, 16);
+    for (int leg : {kLegBL, kLegBR}) {
+        const V3 hip = kBones[leg].at;
+        Tube(shorts, {{hip.x, hip.y, hip.z + 0.1f}, {hip.x, hip.y, 0.78f}}, {0.26f, 0.25f}, {leg, leg}, 12);
+    }
     // A wide skirt round the lower body.
     Ellipsoid(part("dress.cmf"), {0.0f, 0.0f, 1.3f}, {1.3f, 0.82f, 0.5f}, kBody, 10, 18);
     // A shoe over each paw, on a sole a little wider than the shoe, which the table colours apart.
@@ -256,6 +326,17 @@ std::vector<Part> MakeItemParts()
     Ellipsoid(bow, {1.8f, 0.0f, 3.19f}, {0.12f, 0.12f, 0.12f}, kHead, 6, 10);
     // A cape over the back, from the neck to the tail.
     Ellipsoid(part("cape.cmf"), {-0.25f, 0.0f, 2.0f}, {1.15f, 0.8f, 0.36f}, kBody, 10, 18);
+    // A round of night sky on the floor the pet stands on, wider than the pet, with stars and the
+    // moon on it: it shows round the paws from every side and never in front of the pet.
+    const V3 sky{0.15f, 0.0f, -0.03f};
+    Ellipsoid(part("night_sky.cmf"), sky, {2.9f, 2.9f, 0.012f}, kBody, 6, 48);
+    Part& stars = part("night_stars.cmf");
+    for (int k = 0; k < 16; ++k) {
+        // Spread evenly over the round by the golden angle, from the middle out.
+        const float a = 2.39996f * float(k), out = 2.65f * std::sqrt((float(k) + 0.5f) / 16.0f);
+        FlatStar(stars, {sky.x + out * std::cos(a), out * std::sin(a), 0.0f}, 0.13f + 0.05f * float(k % 3), a, kBody);
+    }
+    FlatCrescent(part("night_moon.cmf"), {sky.x + 0.3f, -2.15f, 0.004f}, 0.5f, kBody);
     return parts;
 }
 

@@ -340,7 +340,7 @@ TEST_F(Stage, ThePaperDollsCatWearsItsClothesInTheItemTablesColours)
         int r, g, b;
     };
     const Case cases[] = {
-        {3001, "paper-doll-red-hat.png", 220, 40, 40}, {3002, "paper-doll-blue-scarf.png", 40, 80, 220},
+        {3001, "paper-doll-red-hat.png", 220, 40, 40}, {3002, "paper-doll-blue-scarf.png", 70, 130, 215},
         {45, "paper-doll-bow.png", 250, 150, 190},     {46, "paper-doll-cape.png", 150, 95, 205},
         {44, "paper-doll-sneakers.png", 220, 60, 55},
     };

@@ -1,7 +1,7 @@
 // The loopback world in the test's process: registration with the chat account beside the game
 // account, the chat accounts made on a throw-away XMPP server, and the server program beside a
 // chat server's files, which makes every account's chat account at start and a registered one's
-// afterwards. The shops' clothes against the sample data are in SampleShopsTest.cpp.
+// afterwards. The sample data's clothes and the shops' goods are in SampleClothesTest.cpp.
 #include "testing/gameserver/ChatAccounts.h"
 #include "testing/gameserver/GameWorld.h"
 

@@ -1,7 +1,7 @@
-// The shops of the loopback world against the sample data: every piece of clothing they sell has
-// its meshes for every kind of pet, and a pet that wears it shows it, in the colour of its icon, from
-// the front and from both sides. The worn pets' pictures are saved under the build folder, to look
-// at.
+// The sample data's clothes: every piece of clothing of the item table, sold in the loopback
+// world's shops or only held by its accounts, has its meshes for every kind of pet, and a pet that
+// wears it shows it where its slot says, in the colour of its icon, from the front and from both
+// sides. The worn pets' pictures are saved under the build folder, to look at.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -94,7 +94,18 @@ std::map<int, std::map<int, std::vector<std::string>>> ReadItemMeshes(const std:
     return models;
 }
 
-constexpr int kClothes = 5;  // the item table's type column
+constexpr int kClothes = 5;     // the item table's type column
+constexpr int kSlotColumn = 7;  // the item table's column of the slot a piece is worn in
+
+// The item table's pieces of clothing.
+std::set<int> ClothesOf(const std::map<int, std::vector<std::string>>& items)
+{
+    std::set<int> clothes;
+    for (const auto& [item, row] : items)
+        if (row.size() > kSlotColumn && std::atoi(row[5].c_str()) == kClothes)
+            clothes.insert(item);
+    return clothes;
+}
 
 // The clothes the world's six shops sell, as their lists reach the client; every item they sell is
 // a row of the item table.
@@ -290,45 +301,85 @@ struct SamplePet {
 
 }  // namespace
 
-// Every piece of clothing the world's shops sell is drawn on every kind of pet: the item-mesh
-// table has its row for each pet model, and each mesh it names is one the sample's model maker
-// writes (the pet of a user who wears it would otherwise show nothing of it).
-TEST(SampleShops, EveryPieceOfClothingSoldIsDrawnOnEveryPet)
+// Every piece of clothing of the sample data, sold in a shop or only held by an account, is worn
+// in one of the pet's sixteen slots and drawn on every kind of pet: the item-mesh table has its row
+// for each pet model, and each mesh it names is one the sample's model maker writes (the pet of a
+// user who wears it would otherwise show nothing of it). The shops sell items of the table only.
+TEST(SampleClothes, EveryPieceOfClothingIsDrawnOnEveryPet)
 {
     const auto items = ReadTable(ReadFile(FELBIX_SAMPLE_SOURCE_DIR "/config/Items.txt"));
     const auto meshes = ReadItemMeshes(ReadFile(FELBIX_SAMPLE_SOURCE_DIR "/config/itemmesh.txt"));
     ASSERT_FALSE(items.empty());
     ASSERT_EQ(meshes.size(), 6u) << "one section for each of the six kinds of pet";
 
-    std::set<int> clothes;
-    ASSERT_NO_FATAL_FAILURE(ReadClothesSold(items, clothes));
-    EXPECT_GE(clothes.size(), 8u);
+    std::set<int> sold;
+    ASSERT_NO_FATAL_FAILURE(ReadClothesSold(items, sold));
+    EXPECT_GE(sold.size(), 8u);
+    const std::set<int> clothes = ClothesOf(items);
+    EXPECT_TRUE(std::includes(clothes.begin(), clothes.end(), sold.begin(), sold.end()));
     for (int item : clothes) {
+        const std::string name = std::to_string(item) + " (" + items.at(item)[1] + ")";
+        const int slot = std::atoi(items.at(item)[kSlotColumn].c_str());
+        EXPECT_TRUE(slot >= 1 && slot <= 16) << "item " << name << " is worn in slot " << slot;
         for (const auto& [model, rows] : meshes) {
             auto row = rows.find(item);
             if (row == rows.end()) {
-                ADD_FAILURE() << "item " << item << " (" << items.at(item)[1] << ") has no mesh for pet model "
-                              << model;
+                ADD_FAILURE() << "item " << name << " has no mesh for pet model " << model;
                 continue;
             }
             for (const std::string& mesh : row->second) {
                 EXPECT_TRUE(std::ifstream(FELBIX_GENERATED_MODEL_DIR "/" + mesh).good())
-                    << "item " << item << " wears " << mesh << ", which the model maker does not write";
+                    << "item " << name << " wears " << mesh << ", which the model maker does not write";
             }
         }
     }
 }
 
-// A pet that wears a piece the shops sell shows it where it is worn: drawn as the program draws
-// it, the grown pet of every kind in each of its colour sets shows a good patch of pixels in the
-// colour of the piece's first mesh where the bare pet shows none, from the front and turned
-// towards the viewer, and turned away too unless the piece is worn on the face; and that colour is
-// the one the piece's icon in the shop is drawn in.
-TEST(SampleShops, EveryPieceOfClothingSoldShowsOnThePetInTheColourOfItsIcon)
+namespace {
+
+// Where the pieces of a slot show on the pet, as parts of the bare pet's drawn height from the top
+// of its ears (0) to the soles of its paws (1), measured at the middle of the piece's pixels: the
+// head's slots (head, crown, face, mouth) high, the body's (neck, back, chest, upper and lower body)
+// about the middle, shoes and the scene at the foot. Other slots are not placed.
+bool SlotHeight(int slot, double& from, double& to)
+{
+    if (slot >= 1 && slot <= 4) {
+        from = -1.0, to = 0.32;
+    } else if (slot == 6 || (slot >= 9 && slot <= 12)) {
+        from = 0.3, to = 0.75;
+    } else if (slot == 13 || slot == 15) {
+        from = 0.8, to = 2.0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The top and bottom rows (bottom row 0) of what a frame shows; false when it shows nothing.
+bool DrawnRows(const Frame& frame, int width, int& top, int& bottom)
+{
+    top = -1, bottom = -1;
+    for (size_t at = 0; at < frame.size(); at += 4) {
+        if (frame[at + 3] == 0)
+            continue;
+        const int y = int(at / 4 / size_t(width));
+        bottom = bottom < 0 ? y : std::min(bottom, y);
+        top = std::max(top, y);
+    }
+    return top > bottom;
+}
+
+}  // namespace
+
+// A pet that wears a piece of the sample data's clothes shows it where it is worn: drawn as the
+// program draws it, the grown pet of every kind in each of its colour sets shows a good patch of
+// pixels in the colour of the piece's first mesh where the bare pet shows none, from the front and
+// turned towards the viewer, and turned away too unless the piece is worn on the face, at the height
+// of the pet that the piece's slot gives; and that colour is the one the piece's icon is drawn in.
+TEST(SampleClothes, EveryPieceOfClothingShowsWhereItIsWornInTheColourOfItsIcon)
 {
     const auto items = ReadTable(ReadFile(FELBIX_SAMPLE_SOURCE_DIR "/config/Items.txt"));
-    std::set<int> clothes;
-    ASSERT_NO_FATAL_FAILURE(ReadClothesSold(items, clothes));
+    const std::set<int> clothes = ClothesOf(items);
     SamplePet pet;
     ASSERT_TRUE(pet.ready) << "the packed sample data is not in " << FELBIX_SAMPLE_DATA_DIR;
     constexpr int kGrown = 5;    // the grown pet's age group
@@ -345,11 +396,15 @@ TEST(SampleShops, EveryPieceOfClothingSoldShowsOnThePetInTheColourOfItsIcon)
         const std::string name = std::to_string(item) + " " + items.at(item)[1];
         ItemInfo info;
         ASSERT_TRUE(pet.world.GetItemInfo(item, info)) << name;
+        double from = 0, to = 0;
+        const bool placed = SlotHeight(info.subKind, from, to);
         for (int type = 0; type < WorldMgr::kSpeciesCount; ++type) {
             SCOPED_TRACE(name + " on pet type " + std::to_string(type));
             const std::vector<ModelMeshInfo>* worn = pet.world.FindItemMesh(type, item);
-            ASSERT_NE(worn, nullptr);
-            ASSERT_FALSE(worn->empty());
+            if (worn == nullptr || worn->empty()) {
+                ADD_FAILURE() << "it has no mesh";
+                continue;
+            }
             const uint32_t colour = worn->front().colour;
             uint32_t drawn = 0;
             ASSERT_TRUE(IconColour(FELBIX_SAMPLE_SOURCE_DIR "/ui/" + info.icon, drawn)) << info.icon;
@@ -380,9 +435,21 @@ TEST(SampleShops, EveryPieceOfClothingSoldShowsOnThePetInTheColourOfItsIcon)
                         without = pet.Draw(character, bare, scale, view.turn);
                     const Frame with = pet.Draw(character, dressed, scale, view.turn);
                     size_t shown = 0;
+                    double rows = 0;
                     for (size_t at = 0; at < with.size(); at += 4)
-                        shown += Shows(with, at, colour) && !Shows(without, at, colour) ? 1 : 0;
+                        if (Shows(with, at, colour) && !Shows(without, at, colour)) {
+                            ++shown;
+                            rows += double(at / 4 / size_t(pet.scene.width));
+                        }
                     EXPECT_GE(shown, kVisible) << "in colour set " << set << " " << view.seen;
+                    int top = 0, bottom = 0;
+                    ASSERT_TRUE(DrawnRows(without, pet.scene.width, top, bottom));
+                    const double height = shown > 0 ? (top - rows / double(shown)) / double(top - bottom) : 0.0;
+                    if (placed && shown > 0) {
+                        EXPECT_TRUE(height >= from && height <= to)
+                            << "slot " << info.subKind << " in colour set " << set << " " << view.seen << " shows at "
+                            << height << " of the pet's height, not between " << from << " and " << to;
+                    }
                     if (type == 0 && set == 0) {
                         const std::string turn = "-turn" + std::to_string(view.turn) + ".png";
                         pet.Save(without, "bare" + turn);
