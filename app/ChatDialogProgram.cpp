@@ -75,9 +75,8 @@ bool ChatDialogProgram::Buddy(int userId, std::u16string& lineName, std::u16stri
     if (!Neighbours::IM().FindBuddyRecord(userId, &buddy))
         return false;
     lineName = Gbk(buddy.OwnerNick().empty() ? buddy.jid : buddy.OwnerNick());
-    // A buddy without a nick (a plain chat client's) is named by its account, as one without a pet.
-    const bool nickNames = !buddy.PetName().empty() && !buddy.OwnerNick().empty();
-    titleName = Gbk(nickNames ? buddy.OwnerNick() : buddy.jid.substr(0, buddy.jid.find('@')));
+    // A buddy without a pet is named by its account; one with a pet by its nick, even an empty one.
+    titleName = Gbk(buddy.PetName().empty() ? buddy.jid.substr(0, buddy.jid.find('@')) : buddy.OwnerNick());
     return true;
 }
 

@@ -192,11 +192,6 @@ void MBehControl::OnBuddyConnect(int petId)
     }
     if (DashBoardBase* board = PetBoard())
         board->SetActorId(2, petId);
-    // What the pet queued by itself while it was alone and has not started would hold the
-    // greeting back (every queued behaviour holds the visit's event), and its turns with it: the
-    // buddy's pet would come seconds late. It goes; what plays now ends as it would.
-    if (queue_ != nullptr)
-        queue_->DropBehaviors(kOwnBehaviorPriority, 0);
     if (Avatar* buddy = FindAvatar(petId)) {
         buddy->SetActor(2);
         buddy->SetRow(2);

@@ -51,8 +51,6 @@ public:
 
     // How many behaviours may wait in the queue: received ones are held to it too.
     static constexpr int kQueueLimit = 10;
-    // The priority of what the pet plays by itself (the action models ask at it).
-    static constexpr int kOwnBehaviorPriority = 10;
 
     // The avatars it makes reach their records, the user's role and package through the sources
     // (null: avatars without records); the caller keeps both alive while the host lives.
@@ -100,8 +98,7 @@ public:
 
     // The user's own pet (actor 1, row 1).
     void SetOwnPet(int petId);
-    // A buddy's pet arrives for a visit (actor 2, row 2), and leaves. On arrival the behaviours
-    // the own pet queued by itself and has not started are dropped.
+    // A buddy's pet arrives for a visit (actor 2, row 2), and leaves.
     void OnBuddyConnect(int petId);
     void OnBuddyDisconnect(int petId);
     // NPCs 100 to 999; other ids do nothing.

@@ -68,8 +68,8 @@ TEST(ChatDialogProgramTest, SendKeyComesFromTheAccountsSettingsFile)
     EXPECT_EQ(ChatDialogProgram(nullptr).SendMsgKey(), 0);
 }
 
-// The chat dialog's title names the buddy by its nick, by its account where the nick would say
-// nothing; the chat lines name it by its nick or its address.
+// The chat dialog's title names a buddy with a pet by its nick, even an empty one, and one
+// without a pet by its account; the chat lines name it by its nick or its address.
 TEST(ChatDialogProgramTest, ABuddyIsNamedByItsNickOrItsAccount)
 {
     struct Case {
@@ -81,8 +81,9 @@ TEST(ChatDialogProgramTest, ABuddyIsNamedByItsNickOrItsAccount)
     };
     const Case cases[] = {
         {"a pet's owner", "阿朋", "豆豆", u"阿朋", u"阿朋"},
-        {"without a pet", "", "", u"pal", u"pal@localhost"},
-        {"a plain chat client: the pet named after the account, no nick", "", "pal", u"pal", u"pal@localhost"},
+        {"a pet's owner without a nick", "", "豆豆", u"", u"pal@localhost"},
+        {"neither pet nor nick", "", "", u"pal", u"pal@localhost"},
+        {"a nick without a pet", "阿朋", "", u"pal", u"阿朋"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

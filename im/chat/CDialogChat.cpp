@@ -178,22 +178,23 @@ void CDialogChat::NotePeerAddress(const IMMsg* message)
     UpdateTitle();
 }
 
-// "聊天-" and the name of the person the dialog talks to; the bare caption when it knows none.
+// "聊天-" and the name of the person the dialog talks to, even an empty one (a buddy or the
+// partner without a nick); the bare caption when it knows nobody.
 void CDialogChat::UpdateTitle()
 {
     if (!hwnd_)
         return;
     std::u16string lineName, titleName, nick;
     int partnerId = 0;
-    std::u16string name;
+    std::u16string title = caption_;
     if (links_->Buddy(peerId, lineName, titleName)) {
-        name = titleName;
+        title += u"-" + titleName;
     } else if (links_->Partner(partnerId, nick) && partnerId == peerId) {
-        name = nick;
+        title += u"-" + nick;
     } else if (!peerAddress_.empty()) {
-        name = Wide(peerAddress_);
+        title += u"-" + Wide(peerAddress_);
     }
-    SetWindowTextW(hwnd_, W(name.empty() ? caption_ : caption_ + u"-" + name));
+    SetWindowTextW(hwnd_, W(title));
 }
 
 void CDialogChat::Activate(IMMsg* message)

@@ -345,9 +345,8 @@ TEST_F(MBehControlTest, ABuddysPetComesAndGoes)
     host.OnBuddyConnect(kBuddy);
     EXPECT_EQ(links.calls, (std::vector<std::string>{"watch " + std::to_string(kBuddy) + " 0", "command buddyconn"}));
     EXPECT_EQ(host.GetActorRow(2), 2);
-    // What the own pet queued by itself and has not started goes: the greeting comes next.
-    EXPECT_EQ(server.calls, std::vector<std::string>{"drop 10 0"});
-    server.calls.clear();
+    // The own pet's queue is left as it is: neither dropped nor cut short.
+    EXPECT_TRUE(server.calls.empty());
 
     links.calls.clear();
     host.OnBuddyDisconnect(0);

@@ -437,6 +437,39 @@ TEST_F(CDialogChatTest, IncomingLinesShowUnderTheirSendersName)
     EXPECT_EQ(Count(History(), u"来访者"), 1u);
 }
 
+// The title is the caption, "-" and the name of whom the dialog talks to, even an empty one; the
+// bare caption only when the dialog knows nobody.
+TEST_F(CDialogChatTest, TheTitleNamesThePeerEvenByAnEmptyName)
+{
+    struct Case {
+        const char* what;
+        int peer;
+        bool partner;
+        const char16_t* buddyName;
+        const char16_t* title;
+    };
+    const Case cases[] = {
+        {"a roster buddy", kBuddyId, false, u"小花", u"聊天-小花"},
+        {"a roster buddy named by an empty nick", kBuddyId, false, u"", u"聊天-"},
+        {"the visit partner", kPartnerId, true, u"小花", u"聊天-来访者"},
+        {"nobody known", kPartnerId, false, u"小花", u"聊天"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto links = std::make_unique<FakeLinks>(record_);
+        links->partner = c.partner;
+        links->buddyName = c.buddyName;
+        CDialogChat dialog(std::move(links));
+        dialog.peerId = c.peer;
+        IMMsg first(c.peer, u"hi", IMMsg::kChat, 1);
+        dialog.Activate(&first);
+        ASSERT_TRUE(dialog.GetHwnd());
+        WCHAR title[64] = {0};
+        GetWindowTextW(dialog.GetHwnd(), title, 64);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(title)), c.title);
+    }
+}
+
 TEST_F(CDialogChatTest, AStrangersLinesShowItsAddressAndTheTitleNamesIt)
 {
     dialog_->peerId = kStrangerId;
