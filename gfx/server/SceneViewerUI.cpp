@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/core/WebAddress.h"
+#include "foundation/sys/TopmostBand.h"
 #include "gfx/server/VantroHost.h"
 #include "vantro/document/HtmlFormSubmit.h"
 #include "vantro/document/HtmlSection.h"
@@ -25,23 +26,6 @@ std::set<char*>& PendingTexts()
 {
     static std::set<char*> texts;
     return texts;
-}
-
-// The shown windows of the program's topmost band, first to last in the window list, but for the
-// bubble and its skin.
-std::vector<HWND> ShownTopmostOfTheProgram(HWND bubble, HWND skin)
-{
-    std::vector<HWND> found;
-    const DWORD program = GetCurrentProcessId();
-    for (HWND w = GetWindow(bubble, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (!(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST))
-            break;
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (w != bubble && w != skin && owner == program && IsWindowVisible(w))
-            found.push_back(w);
-    }
-    return found;
 }
 
 void StripStyle(HWND window)
@@ -133,10 +117,10 @@ void SceneViewerUI::Raise(HWND band)
     // Wine restacks a window on the display only when it becomes the first of all windows. Below
     // shown windows of the topmost band (a modal box over a page) a bubble of the other band never
     // does, and stays under the page on the display: it goes through the topmost band, and the
-    // program's windows that were first come back over it, on the display too.
+    // program's windows that were first come back over it.
     std::vector<HWND> over;
     if (band == HWND_TOP)
-        over = ShownTopmostOfTheProgram(bubble, skin);
+        over = ShownTopmostWindows({bubble, skin});
     const HWND through = over.empty() ? band : HWND_TOPMOST;
     // The skin becomes first (after the bubble, so that its move changes the order), then the
     // bubble over it.
@@ -148,8 +132,7 @@ void SceneViewerUI::Raise(HWND band)
     }
     if (over.empty())
         return;
-    for (auto w = over.rbegin(); w != over.rend(); ++w)
-        SetWindowPos(*w, HWND_TOPMOST, 0, 0, 0, 0, flags | SWP_NOOWNERZORDER);
+    RaiseTopmostAgain(over);
     if (skin)
         SetWindowPos(skin, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
     SetWindowPos(bubble, HWND_NOTOPMOST, 0, 0, 0, 0, flags);

@@ -518,6 +518,71 @@ TEST(SkinStacking, AnOwnerAfterItsBoxIsAnswered)
     Pump();
 }
 
+// Checks from inside the loop of a box over a window that was shown just before it (as the buddy
+// list asks about a buddy request as it opens): once the window's own raises are done, X has the
+// box's page over the box and the box over every window of the owner.
+struct FreshOwnerCheck {
+    TestWindow* owner = nullptr;
+    bool done = false;
+    std::string report;
+};
+FreshOwnerCheck* g_fresh = nullptr;
+
+void CALLBACK CheckBoxOverFreshOwner(HWND, UINT, UINT_PTR, DWORD)
+{
+    FreshOwnerCheck& check = *g_fresh;
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || check.done)
+        return;
+    std::pair<HWND, HWND> search{box, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(&search));
+    if (!search.second)
+        return;
+    check.done = true;
+    HWND boxPage = search.second;
+    HWND ownerPage = check.owner->GetPageWindow()->m_hWnd;
+    HWND ownerTitle = check.owner->TitleHandle();
+    const auto ordered = [&] {
+        const felbix_test::DisplayStacking display;
+        check.report = "X places: box page " + std::to_string(display.PlaceOf(boxPage)) + ", box " +
+                       std::to_string(display.PlaceOf(box)) + ", owner's page " +
+                       std::to_string(display.PlaceOf(ownerPage)) + ", title " +
+                       std::to_string(display.PlaceOf(ownerTitle)) + ", skin " +
+                       std::to_string(display.PlaceOf(check.owner->m_hWnd));
+        return display.Above(boxPage, box) && display.Above(box, ownerPage) && display.Above(box, ownerTitle) &&
+               display.Above(box, check.owner->m_hWnd);
+    };
+    EXPECT_TRUE(WaitUntil(ordered, Pump)) << check.report;
+    EXPECT_TRUE(felbix_test::KeepsHolding(ordered, felbix_test::milliseconds(500), Pump)) << check.report;
+    PostMessageA(box, WM_CLOSE, IDOK, 0);
+}
+
+// A box that comes over a window whose show is not done yet: the window's page is raised over its
+// skin inside the box's loop, and must not come over the box (the box showed without its skin
+// where it lay over the page).
+TEST(SkinStacking, ABoxOverAWindowShownJustBefore)
+{
+    HtmlWindowFixture fixture;
+    for (int round = 0; round < 2; ++round) {
+        TestWindow owner("test.htm", 300, 200);
+        ASSERT_NE(owner.Create(nullptr, 0), nullptr);
+        FreshOwnerCheck check;
+        check.owner = &owner;
+        g_fresh = &check;
+        owner.ShowWindow(SW_SHOW);
+        CDlgHtml box("test.htm", reinterpret_cast<const WCHAR*>(u"好友请求"),
+                     reinterpret_cast<const WCHAR*>(u"demo 想加你为好友，同意吗？"));
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, CheckBoxOverFreshOwner);
+        box.DoModal(owner.m_hWnd);
+        KillTimer(nullptr, timer);
+        g_fresh = nullptr;
+        EXPECT_TRUE(check.done) << round;
+        owner.DestroyWindow();
+        Pump();
+    }
+}
+
 // A window the owner does not own (a fight's prompt over the buddy list) takes the activation and
 // closes: the window that is taken up again in its place shows its page over its skin, on the
 // screen and in X's order, though nothing told it that a window went.
