@@ -1,10 +1,12 @@
 #include "ui/HtmlSkin.h"
 
 #include "ui/HtmlWindowSupport.h"
+#include "ui/SkinButton.h"
 
 void HtmlSkin::Adopt(HWND window, HBITMAP bitmap, SIZE* size)
 {
     Release();
+    MakeSkinPixelsWhole(bitmap);
     HDC screen = GetDC(window);
     surface_.Adopt(screen, bitmap);
     ReleaseDC(window, screen);

@@ -5,6 +5,7 @@
 
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/sys/SysLibCache.h"
+#include "foundation/sys/TopmostBand.h"
 #include "outside/atlwtl/CAppModule.h"
 
 namespace {
@@ -68,15 +69,19 @@ void RaiseOnDisplay(HWND window, HWND below)
     const bool topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, flags);
     // Wine restacks a window on the display (itself, or through the window manager's raise) only
-    // when it becomes the first window of all; the desktop pets stay first in the topmost band.
-    // Behind them, the window goes through the topmost band and back to the top of its own, which
-    // leaves it first on the display.
+    // when it becomes the first window of all, and windows of the topmost band lie before it.
+    // The window goes through the topmost band and back to the top of its own, which brings it up
+    // on the display; the program's own windows of that band (a modal box over the window,
+    // topmost pets) come back over it as the window list has them: raised under a box, a page
+    // came over the box's skin.
     if (!topmost) {
         HWND prev = GetWindow(window, GW_HWNDPREV);
         while (prev && !IsWindowVisible(prev))
             prev = GetWindow(prev, GW_HWNDPREV);
         if (prev) {
+            const std::vector<HWND> over = ShownTopmostWindows({window});
             SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
+            RaiseTopmostAgain(over);
             SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
         }
     }

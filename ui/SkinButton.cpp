@@ -117,6 +117,44 @@ void ForgetDecodedSkins()
     g_skins.clear();
 }
 
+void MakeSkinPixelsWhole(uint32_t* pixels, int width, int height)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    // An ordered 4 x 4 threshold pattern, as the pet's shadow has, turns each alpha into a share
+    // of dots.
+    static const uint8_t kThresholds[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t& pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+            const uint32_t alpha = pixel >> 24;
+            if (alpha == 255)
+                continue;
+            if (alpha <= kThresholds[y & 3][x & 3] * 16u + 8u) {
+                pixel = 0;
+                continue;
+            }
+            // Its straight colour: the premultiplied one would show darker once opaque.
+            uint32_t whole = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t channel = (((pixel >> shift) & 0xFFu) * 255u + alpha / 2u) / alpha;
+                whole |= (channel > 255u ? 255u : channel) << shift;
+            }
+            pixel = whole;
+        }
+}
+
+bool MakeSkinPixelsWhole(HBITMAP bitmap)
+{
+    DIBSECTION dib = {};
+    if (!bitmap || GetObject(bitmap, sizeof(dib), &dib) != int(sizeof(dib)) || dib.dsBm.bmBitsPixel != 32 ||
+        !dib.dsBm.bmBits)
+        return false;
+    GdiFlush();
+    MakeSkinPixelsWhole(static_cast<uint32_t*>(dib.dsBm.bmBits), dib.dsBm.bmWidth, dib.dsBm.bmHeight);
+    return true;
+}
+
 SkinButton::~SkinButton()
 {
     Release();

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "ui/MemorySurface.h"
@@ -15,6 +17,14 @@ HBITMAP LoadSkinBitmap(const std::string& imageName);
 // Lets the decoded pictures kept for windows opened again go (the login and pet-selection skins
 // once the pet is on the desktop); a later load decodes its picture anew, to the same pixels.
 void ForgetDecodedSkins();
+// Makes every pixel of a skin a layered window shows opaque (in its own colour) or clear, as dots
+// whose density follows the pixels' alpha: without a compositing manager the display shows each
+// pixel that has any alpha opaque, in its premultiplied colour, so a skin's soft shadow came out
+// as a solid black band. Opaque pixels stay as they are, clear ones clear. False (the bitmap
+// untouched) when it is not a 32-bit DIB section.
+bool MakeSkinPixelsWhole(HBITMAP bitmap);
+// The same on rows of premultiplied blue-green-red-alpha pixels.
+void MakeSkinPixelsWhole(uint32_t* pixels, int width, int height);
 
 // What a skin button needs of the window whose skin it is drawn into (the HTML window or dialog).
 class SkinButtonHost {

@@ -9,6 +9,7 @@
 // under openbox with managed windows.
 #include "app/tests/RoadDriver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/PageBehaviorProgram.h"
+#include "app/UIHelper.h"
 #include "app/tests/TownDriver.h"
 #include "app/tests/WalkDriver.h"
 #include "data/ZipBuilder.h"
@@ -435,13 +437,16 @@ constexpr uint32_t kBubbleIvory = 0xFFFFF0u;
 // The pet says one of the words: half a second after its bubble came, the display shows them (the
 // bubble's rectangle is its ivory page with dark text in it, not the window behind or the skin's
 // empty middle), and X stacks the bubble over its skin and both over the windows of those pages.
+// With pages over it (a box the pet speaks under), it waits for them, and X stacks those of their
+// windows that overlap the bubble over it, whose words then show where they do not cover it.
 void CheckPetSays(walk::Walk& walk, const std::string& name, std::vector<std::string> words,
-                  std::vector<const char*> under)
+                  std::vector<const char*> under, std::vector<const char*> over = {})
 {
     auto since = std::make_shared<DWORD>(0);
-    walk.Add(name + ": the pet says it", [&walk, name, words, under, since] {
+    walk.Add(name + ": the pet says it", [&walk, name, words, under, over, since] {
         SceneViewerUI* bubble = BubbleSaying(words);
-        if (!bubble) {
+        const bool overUp = std::all_of(over.begin(), over.end(), [](const char* id) { return PageWith(id); });
+        if (!bubble || !overUp) {
             *since = 0;
             return false;
         }
@@ -452,9 +457,21 @@ void CheckPetSays(walk::Walk& walk, const std::string& name, std::vector<std::st
         const walk::Shot& shot = walk.Shoot(name + "-bubble");
         const felbix_test::DisplayStacking stacking;
         const RECT area = shot.Clip(RectOf(bubble->GetHwnd()));
+        std::vector<RECT> covered;
+        for (const char* id : over) {
+            covered.push_back(RectOf(SkinOf(PageWith(id))));
+            covered.push_back(RectOf(PageWith(id)));
+        }
+        const auto coveredAt = [&covered](int x, int y) {
+            const POINT at{x, y};
+            return std::any_of(covered.begin(), covered.end(), [at](const RECT& r) { return PtInRect(&r, at); });
+        };
         long ivory = 0, dark = 0, all = 0;
         for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x, ++all) {
+            for (int x = area.left; x < area.right; ++x) {
+                if (coveredAt(x, y))
+                    continue;
+                ++all;
                 const uint32_t c = shot.At(x, y);
                 ivory += c == kBubbleIvory;
                 dark += ((c >> 16) & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && (c & 0xFF) < 100;
@@ -472,7 +489,21 @@ void CheckPetSays(walk::Walk& walk, const std::string& name, std::vector<std::st
             for (HWND w : {page, SkinOf(page), std::string(id) == "gowish" ? TownMovie() : nullptr})
                 if (w && IsWindowVisible(w))
                     walk.Check(stacking.Above(skin, w), walk.ShotName() + ": X has a window of the page \"" +
-                                                            std::string(id) + "\" over the bubble");
+                                                            std::string(id) + "\" over the bubble (places " +
+                                                            std::to_string(stacking.PlaceOf(w)) + " and " +
+                                                            std::to_string(stacking.PlaceOf(skin)) + ")");
+        }
+        RECT said = RectOf(bubble->GetHwnd()), frame = RectOf(skin);
+        UnionRect(&said, &said, &frame);
+        for (const char* id : over) {
+            HWND page = PageWith(id);
+            for (HWND w : {page, SkinOf(page)}) {
+                RECT theirs = RectOf(w), overlap{};
+                if (IntersectRect(&overlap, &theirs, &said))
+                    walk.Check(
+                        stacking.Above(w, bubble->GetHwnd()) && stacking.Above(w, skin),
+                        walk.ShotName() + ": X has the bubble over a window of the page \"" + std::string(id) + "\"");
+            }
         }
         return true;
     });
@@ -564,6 +595,17 @@ void PlanTheWalk(Walk& walk)
         [](walk::Walk& w) {
             const std::vector<std::string> thanks = {"谢谢主人！", "真好，我好喜欢！", "用了以后舒服多了。"};
             BuyFirstGood(w);
+            // The pet thanks for an item while the box is up, as when the package uses one (the
+            // box of its answer comes at once): its bubble comes over the centre it lies on, and
+            // stays under the box where the two meet.
+            w.Add("grocery-thanks: an item used", [] {
+                if (!PageWith(kBoxId))
+                    return false;
+                UIHelper::FireEvent("useitem");
+                return true;
+            });
+            CheckPetSays(w, "grocery-thanks", {"谢谢主人！", "真好，我好喜欢！", "用了以后舒服多了。"}, {"gowish"},
+                         {kBoxId});
             AnswerBox(w, "grocery-bought-again", "Cancel");
             w.Add("package: open", [&w] { return PageWith("tou") && w.Ticks() >= 4; });
             CheckPetSilent(w, "package-opened", thanks);

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "foundation/core/WebAddress.h"
+#include "foundation/sys/TopmostBand.h"
 #include "gfx/server/VantroHost.h"
 #include "vantro/document/HtmlFormSubmit.h"
 #include "vantro/document/HtmlSection.h"
@@ -111,15 +113,29 @@ void SceneViewerUI::Raise(HWND band)
     HWND bubble = GetHwnd();
     if (!bubble)
         return;
-    // Wine restacks a window on the display only when it becomes the first of all windows: the
-    // skin becomes first (after the bubble, so that its move changes the order), then the bubble
-    // over it.
+    HWND skin = skin_.GetHwnd();
+    // Wine restacks a window on the display only when it becomes the first of all windows. Below
+    // shown windows of the topmost band (a modal box over a page) a bubble of the other band never
+    // does, and stays under the page on the display: it goes through the topmost band, and the
+    // program's windows that were first come back over it.
+    std::vector<HWND> over;
+    if (band == HWND_TOP)
+        over = ShownTopmostWindows({bubble, skin});
+    const HWND through = over.empty() ? band : HWND_TOPMOST;
+    // The skin becomes first (after the bubble, so that its move changes the order), then the
+    // bubble over it.
     const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
-    SetWindowPos(bubble, band, 0, 0, 0, 0, flags);
-    if (HWND skin = skin_.GetHwnd()) {
-        SetWindowPos(skin, band, 0, 0, 0, 0, flags);
-        SetWindowPos(bubble, band, 0, 0, 0, 0, flags);
+    SetWindowPos(bubble, through, 0, 0, 0, 0, flags);
+    if (skin) {
+        SetWindowPos(skin, through, 0, 0, 0, 0, flags);
+        SetWindowPos(bubble, through, 0, 0, 0, 0, flags);
     }
+    if (over.empty())
+        return;
+    RaiseTopmostAgain(over);
+    if (skin)
+        SetWindowPos(skin, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    SetWindowPos(bubble, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
 }
 
 void SceneViewerUI::SetPos(int x, int y)

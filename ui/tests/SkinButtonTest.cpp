@@ -115,6 +115,60 @@ TEST(SkinBitmapTest, APictureLoadedAfterTheKeptOnesWentIsTheSame)
     DeleteObject(decodedAgain);
 }
 
+// A skin's pixels shown by a layered window are opaque or clear: over each 4 x 4 block a partly
+// clear colour becomes as many opaque dots of its straight colour as its alpha says, the others
+// clear; opaque and clear pixels stay.
+TEST(SkinBitmapTest, SkinPixelsBecomeDotsAsDenseAsTheirAlpha)
+{
+    struct Case {
+        const char* what;
+        uint32_t premultiplied, straight;
+        int dots;  // of 16
+    };
+    const Case cases[] = {
+        {"clear", 0x00000000u, 0, 0},
+        {"a colour without alpha", 0x00102030u, 0, 0},
+        {"too faint for one dot", 0x08000000u, 0, 0},
+        {"one dot", 0x09000000u, 0xFF000000u, 1},
+        {"a soft shadow's pixel", 0x3C000000u, 0xFF000000u, 4},
+        {"half green", 0x80008000u, 0xFF00FF00u, 8},
+        {"three quarters, rounded", 0xC0604020u, 0xFF80552Bu, 12},
+        {"all but one dot", 0xF8F8F8F8u, 0xFFFFFFFFu, 15},
+        {"nearly opaque", 0xF9102030u, 0xFF102131u, 16},
+        {"opaque", 0xFF102030u, 0xFF102030u, 16},
+        {"a colour above its alpha", 0x80FF8000u, 0xFFFFFF00u, 8},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> block(16, c.premultiplied);
+        MakeSkinPixelsWhole(block.data(), 4, 4);
+        int dots = 0;
+        for (uint32_t pixel : block) {
+            if (pixel != 0) {
+                ++dots;
+                EXPECT_EQ(pixel, c.straight) << c.what;
+            }
+        }
+        EXPECT_EQ(dots, c.dots) << c.what;
+    }
+
+    // A decoded skin in its section: a faint pixel goes, a half one at the pattern's lowest
+    // threshold stays. Anything but a 32-bit section is left alone.
+    SkinData data({{"skin/bg.png", EncodePng(2, 1, {kHalfGreen, 0x30000000u})}});
+    HBITMAP bitmap = LoadSkinBitmap("skin/bg.png");
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_TRUE(MakeSkinPixelsWhole(bitmap));
+    DIBSECTION dib = {};
+    ASSERT_EQ(GetObject(bitmap, sizeof(dib), &dib), int(sizeof(dib)));
+    const auto* px = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+    EXPECT_EQ(std::vector<uint32_t>(px, px + 2), (std::vector<uint32_t>{0xFF00FF00u, 0u}));
+    DeleteObject(bitmap);
+    const WORD bits[2] = {0x5555, 0xAAAA};
+    HBITMAP mono = CreateBitmap(16, 2, 1, 1, bits);
+    EXPECT_FALSE(MakeSkinPixelsWhole(mono));
+    DeleteObject(mono);
+    EXPECT_FALSE(MakeSkinPixelsWhole(static_cast<HBITMAP>(nullptr)));
+}
+
 // The skin window of the buttons: a 40 x 30 blue skin in a memory DC.
 class FakeOwner : public SkinButtonHost {
 public:

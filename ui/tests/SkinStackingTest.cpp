@@ -7,7 +7,9 @@
 #include "ui/tests/ScreenChecks.h"
 #include "testing/DisplayStacking.h"
 #include "testing/ScreenShot.h"
+#include "testing/XDisplay.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "testing/gtest.h"
 #include "ui/CDlgHtml.h"
 #include "ui/CHtmlMenu.h"
+#include "ui/SkinButton.h"
 
 namespace ui_test {
 using felbix_test::SaveScreen;
@@ -328,6 +331,115 @@ TEST(SkinStacking, BoxesOverTheSamplePages)
     }
 }
 
+// What the display shows of a box over a window of one colour, checked from inside the box's loop:
+// the box's window is as large as its skin (no frame around it), where the skin casts its soft
+// shadow (black, partly clear) the display shows the window under it with black dots about as
+// many as the shadow's alphas add up to, and on a ring around the box the window under it.
+struct ShadowCheck {
+    uint32_t under = 0;  // 0x00RRGGBB
+    HBITMAP skin = nullptr;
+    bool done = false;
+    std::string report;
+};
+ShadowCheck* g_shadow = nullptr;
+
+// The report of what differs; empty when the display shows the box as it should.
+std::string ShadowFaults(HWND box, const ShadowCheck& check, const felbix_test::Shot& shot)
+{
+    DIBSECTION dib{};
+    if (GetObject(check.skin, sizeof dib, &dib) != int(sizeof dib) || !dib.dsBm.bmBits)
+        return "the skin picture cannot be read";
+    const int w = dib.dsBm.bmWidth, h = dib.dsBm.bmHeight;
+    const RECT r = WindowRect(box);
+    if (r.right - r.left != w || r.bottom - r.top != h)
+        return "the box is " + std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top) +
+               ", its skin " + std::to_string(w) + " x " + std::to_string(h);
+    const auto* skin = static_cast<const uint32_t*>(dib.dsBm.bmBits);  // bottom-up
+    long shadow = 0, black = 0, other = 0, ring = 0, ringWrong = 0;
+    double alphas = 0;
+    uint32_t seen = check.under;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = skin[size_t(h - 1 - y) * w + x];
+            if ((p & 0xFFFFFFu) != 0 || (p >> 24) == 0)
+                continue;
+            ++shadow;
+            alphas += (p >> 24) / 255.0;
+            const uint32_t c = shot.At(r.left + x, r.top + y);
+            if (c == 0)
+                ++black;
+            else if (c != check.under) {
+                ++other;
+                seen = c;
+            }
+        }
+    for (int y = r.top - 2; y < r.bottom + 2; ++y)
+        for (int x = r.left - 2; x < r.right + 2; ++x) {
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                continue;
+            ++ring;
+            ringWrong += shot.At(x, y) != check.under;
+        }
+    if (shadow == 0)
+        return "the skin casts no shadow";
+    if (other == 0 && ringWrong == 0 && black >= alphas * 0.8 && black <= alphas * 1.2)
+        return std::string();
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "of %ld shadow pixels (alphas adding up to %.0f) %ld black and %ld neither black nor the "
+                  "window's (one is %06X); %ld of %ld around not the window's",
+                  shadow, alphas, black, other, seen, ringWrong, ring);
+    return text;
+}
+
+void CALLBACK CheckBoxShadow(HWND, UINT, UINT_PTR, DWORD)
+{
+    ShadowCheck& check = *g_shadow;
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || check.done)
+        return;
+    check.done = true;
+    felbix_test::Shot shot;
+    const bool shown = WaitUntil(
+        [&] {
+            if (!felbix_test::TakeShot(ShotPath("box-shadow"), shot))
+                return false;
+            check.report = ShadowFaults(box, check, shot);
+            return check.report.empty();
+        },
+        Pump);
+    EXPECT_TRUE(shown) << check.report;
+    PostMessageA(box, WM_CLOSE, IDOK, 0);
+}
+
+// A box over a window: the sample box's skin casts a soft shadow along its right and bottom
+// edges, which the display (without a compositing manager) shows as the window under the box
+// dotted as the shadow's alphas say, not as a black band; and the box has no frame, whether a
+// window manager runs or not.
+TEST(SkinStacking, ABoxShowsTheWindowUnderItWhereItsSkinCastsItsShadow)
+{
+    HtmlWindowFixture fixture{FELBIX_SAMPLE_DATA_DIR "/ui.zip"};
+    HWND under = MakeOwnedPopup(nullptr, RECT{200, 150, 1000, 800});
+    ASSERT_NE(under, nullptr);
+    ShowWindow(under, SW_SHOWNOACTIVATE);
+    ShadowCheck check;
+    check.under = 0x14C828;  // as the popup paints itself
+    check.skin = LoadSkinBitmap("skin/dlg_bg.png");
+    ASSERT_NE(check.skin, nullptr);
+    g_shadow = &check;
+    CDlgHtml box("DlgOK.htm", reinterpret_cast<const WCHAR*>(u"提示"),
+                 reinterpret_cast<const WCHAR*>(u"对方还不是你的好友。"));
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CheckBoxShadow);
+    box.DoModal(under);
+    KillTimer(nullptr, timer);
+    g_shadow = nullptr;
+    EXPECT_TRUE(check.done);
+    DeleteObject(check.skin);
+    DestroyWindow(under);
+    Pump();
+}
+
 // Closes the box that is on the screen from inside its loop, noting whether the owner's page took
 // clicks under it.
 struct BoxCloser {
@@ -404,6 +516,71 @@ TEST(SkinStacking, AnOwnerAfterItsBoxIsAnswered)
     owner.DestroyWindow();
     DestroyWindow(pet);
     Pump();
+}
+
+// Checks from inside the loop of a box over a window that was shown just before it (as the buddy
+// list asks about a buddy request as it opens): once the window's own raises are done, X has the
+// box's page over the box and the box over every window of the owner.
+struct FreshOwnerCheck {
+    TestWindow* owner = nullptr;
+    bool done = false;
+    std::string report;
+};
+FreshOwnerCheck* g_fresh = nullptr;
+
+void CALLBACK CheckBoxOverFreshOwner(HWND, UINT, UINT_PTR, DWORD)
+{
+    FreshOwnerCheck& check = *g_fresh;
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindVisibleBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || check.done)
+        return;
+    std::pair<HWND, HWND> search{box, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(&search));
+    if (!search.second)
+        return;
+    check.done = true;
+    HWND boxPage = search.second;
+    HWND ownerPage = check.owner->GetPageWindow()->m_hWnd;
+    HWND ownerTitle = check.owner->TitleHandle();
+    const auto ordered = [&] {
+        const felbix_test::DisplayStacking display;
+        check.report = "X places: box page " + std::to_string(display.PlaceOf(boxPage)) + ", box " +
+                       std::to_string(display.PlaceOf(box)) + ", owner's page " +
+                       std::to_string(display.PlaceOf(ownerPage)) + ", title " +
+                       std::to_string(display.PlaceOf(ownerTitle)) + ", skin " +
+                       std::to_string(display.PlaceOf(check.owner->m_hWnd));
+        return display.Above(boxPage, box) && display.Above(box, ownerPage) && display.Above(box, ownerTitle) &&
+               display.Above(box, check.owner->m_hWnd);
+    };
+    EXPECT_TRUE(WaitUntil(ordered, Pump)) << check.report;
+    EXPECT_TRUE(felbix_test::KeepsHolding(ordered, felbix_test::milliseconds(500), Pump)) << check.report;
+    PostMessageA(box, WM_CLOSE, IDOK, 0);
+}
+
+// A box that comes over a window whose show is not done yet: the window's page is raised over its
+// skin inside the box's loop, and must not come over the box (the box showed without its skin
+// where it lay over the page).
+TEST(SkinStacking, ABoxOverAWindowShownJustBefore)
+{
+    HtmlWindowFixture fixture;
+    for (int round = 0; round < 2; ++round) {
+        TestWindow owner("test.htm", 300, 200);
+        ASSERT_NE(owner.Create(nullptr, 0), nullptr);
+        FreshOwnerCheck check;
+        check.owner = &owner;
+        g_fresh = &check;
+        owner.ShowWindow(SW_SHOW);
+        CDlgHtml box("test.htm", reinterpret_cast<const WCHAR*>(u"好友请求"),
+                     reinterpret_cast<const WCHAR*>(u"demo 想加你为好友，同意吗？"));
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, CheckBoxOverFreshOwner);
+        box.DoModal(owner.m_hWnd);
+        KillTimer(nullptr, timer);
+        g_fresh = nullptr;
+        EXPECT_TRUE(check.done) << round;
+        owner.DestroyWindow();
+        Pump();
+    }
 }
 
 // A window the owner does not own (a fight's prompt over the buddy list) takes the activation and

@@ -329,6 +329,20 @@ std::string FramePng()
     return felbix_test::EncodePng(24, 16, argb);
 }
 
+SkinInfo FrameSkin()
+{
+    SkinInfo skin;
+    skin.name = "frame";
+    skin.path = "images/frame.png";
+    skin.width = 24;
+    skin.height = 16;
+    skin.left = 4;
+    skin.top = 4;
+    skin.right = 20;
+    skin.bottom = 12;
+    return skin;
+}
+
 // What the display shows of a bubble: how many of its pixels are dark (text), and how many are
 // the page's under it.
 struct BubbleLooks {
@@ -358,16 +372,7 @@ TEST(BubbleScene, ABubbleShowsItsWordsOverAPageRaisedAfterThePets)
 {
     GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(), {{"images/frame.png", FramePng()}});
     ASSERT_TRUE(f.server->Init());
-    SkinInfo skin;
-    skin.name = "frame";
-    skin.path = "images/frame.png";
-    skin.width = 24;
-    skin.height = 16;
-    skin.left = 4;
-    skin.top = 4;
-    skin.right = 20;
-    skin.bottom = 12;
-    f.server->GetConfig().skin = skin;
+    f.server->GetConfig().skin = FrameSkin();
     auto* main = f.Entry(1, 0).viewer;
     main->StoreRect(400, 300, 160, 120);
     main->ApplyRect();
@@ -424,6 +429,93 @@ TEST(BubbleScene, ABubbleShowsItsWordsOverAPageRaisedAfterThePets)
     ASSERT_TRUE(WaitUntil([&] { return felbix_test::DisplayStacking().Above(page.Hwnd(), bubble->GetHwnd()); }, Pump));
     f.server->Update();
     EXPECT_TRUE(WaitUntil([&] { return shows("covered"); }, Pump)) << report();
+    f.server->StopRow(1);
+}
+
+// A modal box of the program, in the topmost band over a page: one of its own colour, shown
+// without the activation.
+class TopmostBox {
+public:
+    explicit TopmostBox(const RECT& r)
+    {
+        brush_ = CreateSolidBrush(RGB(0x30, 0xC0, 0x40));
+        WNDCLASSA boxClass = {};
+        boxClass.lpfnWndProc = DefWindowProcA;
+        boxClass.hInstance = GetModuleHandleA(nullptr);
+        boxClass.hbrBackground = brush_;
+        boxClass.lpszClassName = kClass;
+        RegisterClassA(&boxClass);
+        hwnd_ = CreateWindowExA(WS_EX_TOPMOST, kClass, "box", WS_POPUP, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    }
+    ~TopmostBox()
+    {
+        DestroyWindow(hwnd_);
+        UnregisterClassA(kClass, GetModuleHandleA(nullptr));
+        DeleteObject(brush_);
+    }
+    HWND Hwnd() const { return hwnd_; }
+
+private:
+    static constexpr const char* kClass = "FelbixTopmostBox";
+    HBRUSH brush_ = nullptr;
+    HWND hwnd_ = nullptr;
+};
+
+// A bubble that comes while a box is up over a page (the pet thanks for an item whose box is
+// still open) comes onto the display over the page, its skin just under it, and under the box,
+// which stays over everything; when a page raised over the bubble covers it again, the same. The
+// pets are not topmost, as the program's are not.
+TEST(BubbleScene, ABubbleShownWhileABoxIsUpComesOverThePageAndUnderTheBox)
+{
+    GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(), {{"images/frame.png", FramePng()}});
+    ASSERT_TRUE(f.server->Init());
+    f.server->GetConfig().skin = FrameSkin();
+    auto* main = f.Entry(1, 0).viewer;
+    main->StoreRect(400, 300, 160, 120);
+    main->ApplyRect();
+    auto* bubble = dynamic_cast<SceneViewerUI*>(f.Entry(1, 2).viewer);
+    ASSERT_NE(nullptr, bubble);
+    HWND frame = bubble->GetSkinWnd().GetHwnd();
+    for (HWND w : {bubble->GetHwnd(), frame})
+        SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RaisedPage page(RECT{100, 50, 900, 700});
+    // Over the page and over the pet, so over part of the bubble too.
+    TopmostBox box(RECT{480, 150, 860, 460});
+    ASSERT_TRUE(WaitUntil([&] { return felbix_test::DisplayStacking().Above(box.Hwnd(), page.Hwnd()); }, Pump));
+
+    auto* scene = static_cast<SceneUI*>(Scene::CreateScene("thanks.ui"));
+    ASSERT_NE(nullptr, scene);
+    scene->SetContent("<body bgcolor=#FFFFF0><p><b>谢谢主人！</b></p></body>", 20.0f, 1);
+    std::unique_ptr<GfxClip> clip(GfxServerFixture::Clip({{0.0f, scene}}));
+    ASSERT_TRUE(f.server->PlayClip(clip.get(), 1));
+    f.server->Update();
+    ASSERT_EQ(bubble, dynamic_cast<SceneViewerUI*>(f.Entry(1, 2).viewer));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(bubble->GetHwnd()) && IsWindowVisible(frame); }, Pump));
+
+    felbix_test::DisplayStacking stacking;
+    const auto ordered = [&] {
+        stacking = felbix_test::DisplayStacking();
+        return stacking.Above(box.Hwnd(), bubble->GetHwnd()) && stacking.Above(bubble->GetHwnd(), frame) &&
+               stacking.Above(frame, page.Hwnd());
+    };
+    const auto report = [&] {
+        return "X places: box " + std::to_string(stacking.PlaceOf(box.Hwnd())) + ", bubble " +
+               std::to_string(stacking.PlaceOf(bubble->GetHwnd())) + ", skin " +
+               std::to_string(stacking.PlaceOf(frame)) + ", page " + std::to_string(stacking.PlaceOf(page.Hwnd()));
+    };
+    EXPECT_TRUE(WaitUntil(ordered, Pump)) << "shown: " << report();
+    EXPECT_EQ(GetWindow(box.Hwnd(), GW_HWNDFIRST), box.Hwnd()) << "the box is first in the window list";
+
+    // The page is raised while the box is up, as the program raises a page (through the topmost
+    // band, which puts it over all on the display); the next update brings the bubble over it and
+    // the box over both again.
+    SetWindowPos(page.Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(page.Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return felbix_test::DisplayStacking().Above(page.Hwnd(), bubble->GetHwnd()); }, Pump));
+    f.server->Update();
+    EXPECT_TRUE(WaitUntil(ordered, Pump)) << "covered: " << report();
     f.server->StopRow(1);
 }
 
