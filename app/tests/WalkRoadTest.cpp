@@ -17,14 +17,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/Neighbours.h"
 #include "app/PageBehaviorProgram.h"
 #include "app/UIHelper.h"
 #include "app/tests/TownDriver.h"
+#include "behavior/BehaviorFace.h"
 #include "app/tests/WalkDriver.h"
 #include "data/ZipBuilder.h"
 #include "foundation/data/ArchiveZip.h"
 #include "foundation/data/DataMgrServer.h"
 #include "foundation/data/ResourceMgr.h"
+#include "foundation/script/ScriptVal.h"
 #include "foundation/sys/SysFiles.h"
 #include "foundation/sys/SysUtil.h"
 #include "game/CHtmPetCentre.h"
@@ -601,11 +604,22 @@ void PlanTheWalk(Walk& walk)
             w.Add("grocery-thanks: an item used", [] {
                 if (!PageWith(kBoxId))
                     return false;
+                // What the package's answer to a use puts on the board beside its event.
                 UIHelper::FireEvent("useitem");
+                if (ScriptVal* board = Neighbours::Behavior().DashboardRecord()) {
+                    board->SetInt("item_id", 9501);
+                    board->SetInt("result", 0);
+                }
                 return true;
             });
             CheckPetSays(w, "grocery-thanks", {"谢谢主人！", "真好，我好喜欢！", "用了以后舒服多了。"}, {"gowish"},
                          {kBoxId});
+            // The stand-in use leaves the board as it was: nothing was used before the package opens.
+            w.Do("grocery-thanks: board as before", [] {
+                if (ScriptVal* board = Neighbours::Behavior().DashboardRecord())
+                    board->Remove("item_id");
+            });
+            w.Add("grocery-thanks: the bubble has gone", [thanks] { return !BubbleSaying(thanks); });
             AnswerBox(w, "grocery-bought-again", "Cancel");
             w.Add("package: open", [&w] { return PageWith("tou") && w.Ticks() >= 4; });
             CheckPetSilent(w, "package-opened", thanks);
