@@ -180,6 +180,7 @@ ensure_display() {
 # are not started by (and do not inherit the output pipes of) the first test.
 start_wineserver() {
   wine_env
+  match_window_manager
   # One may be running for this prefix already (an earlier run that was cut short): reuse it.
   wineserver -p 2>/dev/null || true
   local prefix
@@ -188,7 +189,6 @@ start_wineserver() {
   done
   [ "${prefix:-}" = "$WINEPREFIX" ] || FELBIX_STARTED_WINESERVER+=("$WINEPREFIX")
   wine64 wineboot >/dev/null 2>&1 </dev/null
-  match_window_manager
   # The desktop window's process (explorer.exe) starts with the first program that makes a window:
   # rundll32 makes one, here with no output to hand down.
   wine64 rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null || true
@@ -204,6 +204,11 @@ match_window_manager() {
   if wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$want" /f >/dev/null 2>&1; then
     echo "$want" >"$stamp"
   fi
+  # The write's own session brought up the prefix's desktop process, which reads the setting once,
+  # at its start: that session ends here, so the next one's desktop runs with the new setting. A
+  # managed desktop on a display without a manager waits about two seconds to hide its tray window
+  # when the last tray icon goes, and every program that ends with a tray icon waits with it.
+  wineserver -k 2>/dev/null || true
 }
 
 # Stops what this script started; safe to call more than once.

@@ -157,7 +157,7 @@ public:
     // Takes the next numbered screenshot; the last one stays as Last().
     const Shot& Shoot(const std::string& name)
     {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%02d-", ++shots_);
         before_ = shot_;
         if (!TakeShot(folder_ + "/" + number + name + ".png", shot_))

@@ -94,12 +94,17 @@ void SceneViewerUI::KeepOnTop()
         UnionRect(&mine, &mine, &skinRect);
     const bool topmost = (GetWindowLongA(bubble, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     // A window of its band raised since (a page taken up again) covers the bubble: it comes over
-    // that window again. Windows of the topmost band above a bubble that is not (menus) stay.
+    // that window again. Windows of the topmost band above a bubble that is not (menus) stay. Only
+    // its own band is looked at: every window above the first topmost one is topmost too, so a
+    // bubble first of its band (as a raise leaves it) costs one look a tick, whatever the hidden
+    // menus, tips and other programs' windows above.
     for (HWND w = GetWindow(bubble, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
-        if (w == skin || !IsWindowVisible(w))
+        if (w == skin)
             continue;
         if (!topmost && (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0)
             return;
+        if (!IsWindowVisible(w))
+            continue;
         RECT theirs = {}, overlap = {};
         if (GetWindowRect(w, &theirs) && IntersectRect(&overlap, &mine, &theirs)) {
             Raise(topmost ? HWND_TOPMOST : HWND_TOP);

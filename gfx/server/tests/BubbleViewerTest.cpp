@@ -422,13 +422,22 @@ TEST(BubbleScene, ABubbleShowsItsWordsOverAPageRaisedAfterThePets)
     EXPECT_TRUE(WaitUntil([&] { return shows("raised"); }, Pump)) << report();
 
     // Pets that are not topmost (as the program's): a page raised over a shown bubble has it come
-    // over the page again on the next update.
+    // over the page again on the next update, hidden windows of both bands made since (a menu, a
+    // window not shown yet) above the bubble and between it and the page.
     for (HWND w : {bubble->GetHwnd(), frame})
         SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    std::vector<HWND> hidden;
+    for (HWND band : {HWND_TOP, HWND_TOPMOST}) {
+        hidden.push_back(CreateWindowExA(0, "STATIC", "hidden", WS_POPUP, 400, 250, 300, 200, nullptr, nullptr,
+                                         GetModuleHandleA(nullptr), nullptr));
+        SetWindowPos(hidden.back(), band, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     SetWindowPos(page.Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_TRUE(WaitUntil([&] { return felbix_test::DisplayStacking().Above(page.Hwnd(), bubble->GetHwnd()); }, Pump));
     f.server->Update();
     EXPECT_TRUE(WaitUntil([&] { return shows("covered"); }, Pump)) << report();
+    for (HWND w : hidden)
+        DestroyWindow(w);
     f.server->StopRow(1);
 }
 
