@@ -281,40 +281,51 @@ TEST(BubbleScene, ABubbleInRowOneShowsBesideTheMainViewerAndAnswersWithTheLink)
     f.server->StopRow(1);
 }
 
-// A page of the program raised after the pets came onto the display: Wine lists it under the
-// topmost pets, the display shows it over them (it went through the topmost band and back).
-class RaisedPage {
+// A plain window of one colour, shown without the activation.
+class ColouredPopup {
 public:
-    static constexpr uint32_t kColour = 0x2080FFu;  // as the screen shows it, 0x00RRGGBB
-
-    explicit RaisedPage(const RECT& r)
+    ColouredPopup(const RECT& r, COLORREF colour, const char* windowClass, const char* title, DWORD exStyle)
+        : class_(windowClass)
     {
-        brush_ = CreateSolidBrush(RGB(0x20, 0x80, 0xFF));
-        WNDCLASSA pageClass = {};
-        pageClass.lpfnWndProc = DefWindowProcA;
-        pageClass.hInstance = GetModuleHandleA(nullptr);
-        pageClass.hbrBackground = brush_;
-        pageClass.lpszClassName = kClass;
-        RegisterClassA(&pageClass);
-        hwnd_ = CreateWindowExA(0, kClass, "page", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        brush_ = CreateSolidBrush(colour);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = brush_;
+        wc.lpszClassName = class_;
+        RegisterClassA(&wc);
+        hwnd_ = CreateWindowExA(exStyle, class_, title, WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
-        const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-        SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, flags);
-        SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
     }
-    ~RaisedPage()
+    ~ColouredPopup()
     {
         DestroyWindow(hwnd_);
-        UnregisterClassA(kClass, GetModuleHandleA(nullptr));
+        UnregisterClassA(class_, GetModuleHandleA(nullptr));
         DeleteObject(brush_);
     }
+    ColouredPopup(const ColouredPopup&) = delete;
+    ColouredPopup& operator=(const ColouredPopup&) = delete;
     HWND Hwnd() const { return hwnd_; }
 
 private:
-    static constexpr const char* kClass = "FelbixRaisedPage";
+    const char* class_;
     HBRUSH brush_ = nullptr;
     HWND hwnd_ = nullptr;
+};
+
+// A page of the program raised after the pets came onto the display: Wine lists it under the
+// topmost pets, the display shows it over them (it went through the topmost band and back).
+class RaisedPage : public ColouredPopup {
+public:
+    static constexpr uint32_t kColour = 0x2080FFu;  // as the screen shows it, 0x00RRGGBB
+
+    explicit RaisedPage(const RECT& r) : ColouredPopup(r, RGB(0x20, 0x80, 0xFF), "FelbixRaisedPage", "page", 0)
+    {
+        const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+        SetWindowPos(Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+        SetWindowPos(Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    }
 };
 
 // A skin like the sample's: an opaque frame in an orange no text has, with a clear hole where the
@@ -443,33 +454,12 @@ TEST(BubbleScene, ABubbleShowsItsWordsOverAPageRaisedAfterThePets)
 
 // A modal box of the program, in the topmost band over a page: one of its own colour, shown
 // without the activation.
-class TopmostBox {
+class TopmostBox : public ColouredPopup {
 public:
     explicit TopmostBox(const RECT& r)
+        : ColouredPopup(r, RGB(0x30, 0xC0, 0x40), "FelbixTopmostBox", "box", WS_EX_TOPMOST)
     {
-        brush_ = CreateSolidBrush(RGB(0x30, 0xC0, 0x40));
-        WNDCLASSA boxClass = {};
-        boxClass.lpfnWndProc = DefWindowProcA;
-        boxClass.hInstance = GetModuleHandleA(nullptr);
-        boxClass.hbrBackground = brush_;
-        boxClass.lpszClassName = kClass;
-        RegisterClassA(&boxClass);
-        hwnd_ = CreateWindowExA(WS_EX_TOPMOST, kClass, "box", WS_POPUP, r.left, r.top, r.right - r.left,
-                                r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     }
-    ~TopmostBox()
-    {
-        DestroyWindow(hwnd_);
-        UnregisterClassA(kClass, GetModuleHandleA(nullptr));
-        DeleteObject(brush_);
-    }
-    HWND Hwnd() const { return hwnd_; }
-
-private:
-    static constexpr const char* kClass = "FelbixTopmostBox";
-    HBRUSH brush_ = nullptr;
-    HWND hwnd_ = nullptr;
 };
 
 // A bubble that comes while a box is up over a page (the pet thanks for an item whose box is
