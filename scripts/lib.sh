@@ -75,11 +75,25 @@ configure_build() {
     tsan) args+=(-DCMAKE_BUILD_TYPE=Debug -DFELBIX_SANITIZE=OFF -DFELBIX_TSAN=ON) ;;
   esac
   mkdir -p "$FELBIX_ROOT/build"
+  forget_moved_configuration "$dir"
   [ -f "$dir/CMakeCache.txt" ] || log "configuring build/$kind"
   cmake "${args[@]}" >"$FELBIX_ROOT/build/$kind.configure.log" 2>&1 || {
     cat "$FELBIX_ROOT/build/$kind.configure.log" >&2
     return 1
   }
+}
+
+# A checkout moved or copied elsewhere brings its build folders along, configured for the old
+# place, which CMake refuses to reuse: their configuration is dropped here (the objects stay, and
+# the compiler cache answers for the sources that did not change), so they are configured for
+# this place.
+forget_moved_configuration() {
+  local dir=$1 was
+  [ -f "$dir/CMakeCache.txt" ] || return 0
+  was=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$dir/CMakeCache.txt")
+  [ -n "$was" ] && [ "$(cd "$was" 2>/dev/null && pwd -P)" = "$(cd "$dir" && pwd -P)" ] && return 0
+  log "build/${dir##*/} was configured in ${was:-another place}: configuring it again here"
+  rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
 }
 
 # build <kind> [targets…]: everything of the build, or only the targets named.
@@ -194,13 +208,18 @@ start_wineserver() {
   wine64 rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null || true
 }
 
-# Our own Xvfb has no window manager: Wine then leaves the windows unmanaged, else each hidden
-# top-level window waits about two seconds for a manager that never answers. On a display the
-# user gave (with a manager) the windows are managed, as on a desktop. Written only on a change.
+# Wine leaves its windows unmanaged on a display without a window manager (each hidden top-level
+# window would otherwise wait about two seconds for a manager that never answers) and lets a
+# manager place and raise them where one runs. Our own Xvfb has none; a display the user gave is
+# asked on every start, so a manager started or stopped between two runs is followed. Written only
+# on a change.
 match_window_manager() {
-  local want=Y stamp="$WINEPREFIX/.felbix-managed"
-  [ -n "$FELBIX_STARTED_XVFB" ] || [ -n "${FELBIX_OWN_DISPLAY:-}" ] && want=N
+  local want=N stamp="$WINEPREFIX/.felbix-managed"
+  if [ -z "$FELBIX_STARTED_XVFB" ] && [ -z "${FELBIX_OWN_DISPLAY:-}" ] && display_has_window_manager; then
+    want=Y
+  fi
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return 0
+  log "the display has $([ "$want" = Y ] && echo a || echo no) window manager: Wine's windows are $([ "$want" = Y ] && echo managed || echo unmanaged)"
   if wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$want" /f >/dev/null 2>&1; then
     echo "$want" >"$stamp"
   fi
@@ -209,6 +228,16 @@ match_window_manager() {
   # managed desktop on a display without a manager waits about two seconds to hide its tray window
   # when the last tray icon goes, and every program that ends with a tray icon waits with it.
   wineserver -k 2>/dev/null || true
+}
+
+# A running manager announces itself as the window the root's _NET_SUPPORTING_WM_CHECK names,
+# which names itself in turn; a manager that ended leaves the root's property pointing at nothing.
+display_has_window_manager() {
+  local check self
+  check=$(xprop -root -notype 32x ' $0\n' _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk 'NF == 2 { print $2 }')
+  [ -n "$check" ] || return 1
+  self=$(xprop -id "$check" -notype 32x ' $0\n' _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk 'NF == 2 { print $2 }')
+  [ "$self" = "$check" ]
 }
 
 # Stops what this script started; safe to call more than once.
