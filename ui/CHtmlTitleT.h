@@ -76,15 +76,14 @@ public:
     void OnFinalMessage(HWND) override { FreeSkin(); }
 
 private:
-    // The part's picture into the memory DC, the previous one freed, its pixels opaque or clear
-    // as a skin's are; the part's size is the picture's.
+    // The part's picture (its pixels whole, as a skin's) into the memory DC, the previous one
+    // freed; the part's size is the picture's.
     bool LoadPart(const SkinPart& part)
     {
         HBITMAP bitmap = LoadSkinBitmap(part.image);
         if (!bitmap)
             return false;
         FreeSkin();
-        MakeSkinPixelsWhole(bitmap);
         BITMAP info{};
         GetObjectA(bitmap, sizeof info, &info);
         part_ = part;

@@ -1,12 +1,10 @@
 #include "ui/HtmlSkin.h"
 
 #include "ui/HtmlWindowSupport.h"
-#include "ui/SkinButton.h"
 
 void HtmlSkin::Adopt(HWND window, HBITMAP bitmap, SIZE* size)
 {
     Release();
-    MakeSkinPixelsWhole(bitmap);
     HDC screen = GetDC(window);
     surface_.Adopt(screen, bitmap);
     ReleaseDC(window, screen);

@@ -18,8 +18,8 @@ public:
     HtmlSkin(const HtmlSkin&) = delete;
     HtmlSkin& operator=(const HtmlSkin&) = delete;
 
-    // Takes the bitmap (owned from now on) into a memory DC made for the window's screen, each
-    // pixel made opaque or clear (MakeSkinPixelsWhole); its size goes to `size`.
+    // Takes the bitmap (owned from now on) into a memory DC made for the window's screen; its
+    // size goes to `size`.
     void Adopt(HWND window, HBITMAP bitmap, SIZE* size);
     // The memory DC and the bitmap go.
     void Release();

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "common/picture/WholePixels.h"
 #include "foundation/data/ResourceMgr.h"
 #include "outside/pelto/PeltoLibrary.h"
 #include "outside/pelto/PeltoPlayer.h"
@@ -27,12 +28,14 @@ struct PlayerRelease {
 namespace {
 
 // A picture once decoded, kept with the entry's bytes it came from: a window opened again gets
-// its skin copied instead of decoded anew; an entry whose bytes changed decodes again.
+// its skin copied instead of decoded anew; an entry whose bytes changed decodes again. Its whole
+// pixels are made from the decoded ones the first time they are asked for.
 struct DecodedSkin {
     std::string bytes;
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> pixels;
+    std::vector<uint32_t> whole;
 };
 
 // A few windows' backgrounds, buttons and titles; the oldest goes first.
@@ -63,7 +66,7 @@ bool Decode(const unsigned char* bytes, int size, DecodedSkin& out)
 
 }  // namespace
 
-HBITMAP LoadSkinBitmap(const std::string& imageName)
+HBITMAP LoadSkinBitmap(const std::string& imageName, SkinPixels kind)
 {
     int size = 0;
     std::unique_ptr<unsigned char[]> bytes(ReadArchiveEntry("ui.zip", imageName.c_str(), &size));
@@ -87,7 +90,12 @@ HBITMAP LoadSkinBitmap(const std::string& imageName)
         g_skins.splice(g_skins.begin(), g_skins, it);
         it = g_skins.begin();
     }
-    const DecodedSkin& skin = *it;
+    DecodedSkin& skin = *it;
+    if (kind == SkinPixels::Whole && skin.whole.empty()) {
+        skin.whole = skin.pixels;
+        MakePixelsWhole(skin.whole.data(), skin.width, skin.height);
+    }
+    const std::vector<uint32_t>& pixels = kind == SkinPixels::Whole ? skin.whole : skin.pixels;
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -96,17 +104,17 @@ HBITMAP LoadSkinBitmap(const std::string& imageName)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    const uint32_t byteSize = static_cast<uint32_t>(skin.pixels.size() * 4u);
+    const uint32_t byteSize = static_cast<uint32_t>(pixels.size() * 4u);
     info.bmiHeader.biSizeImage = byteSize;
-    void* pixels = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    if (bitmap == nullptr || pixels == nullptr) {
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr || bits == nullptr) {
         if (bitmap != nullptr)
             DeleteObject(bitmap);
         return nullptr;
     }
     // Each caller gets its own copy: windows draw their buttons into their skin.
-    std::memcpy(pixels, skin.pixels.data(), byteSize);
+    std::memcpy(bits, pixels.data(), byteSize);
     GdiFlush();
     return bitmap;
 }
@@ -115,44 +123,6 @@ void ForgetDecodedSkins()
 {
     std::lock_guard<std::mutex> lock(g_skinsLock);
     g_skins.clear();
-}
-
-void MakeSkinPixelsWhole(uint32_t* pixels, int width, int height)
-{
-    if (!pixels || width <= 0 || height <= 0)
-        return;
-    // An ordered 4 x 4 threshold pattern, as the pet's shadow has, turns each alpha into a share
-    // of dots.
-    static const uint8_t kThresholds[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint32_t& pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
-            const uint32_t alpha = pixel >> 24;
-            if (alpha == 255)
-                continue;
-            if (alpha <= kThresholds[y & 3][x & 3] * 16u + 8u) {
-                pixel = 0;
-                continue;
-            }
-            // Its straight colour: the premultiplied one would show darker once opaque.
-            uint32_t whole = 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t channel = (((pixel >> shift) & 0xFFu) * 255u + alpha / 2u) / alpha;
-                whole |= (channel > 255u ? 255u : channel) << shift;
-            }
-            pixel = whole;
-        }
-}
-
-bool MakeSkinPixelsWhole(HBITMAP bitmap)
-{
-    DIBSECTION dib = {};
-    if (!bitmap || GetObject(bitmap, sizeof(dib), &dib) != int(sizeof(dib)) || dib.dsBm.bmBitsPixel != 32 ||
-        !dib.dsBm.bmBits)
-        return false;
-    GdiFlush();
-    MakeSkinPixelsWhole(static_cast<uint32_t*>(dib.dsBm.bmBits), dib.dsBm.bmWidth, dib.dsBm.bmHeight);
-    return true;
 }
 
 SkinButton::~SkinButton()
@@ -167,7 +137,8 @@ bool SkinButton::Create(SkinButtonHost* owner, SkinPart* part)
     pressed_ = 0;
     if (owner == nullptr || part == nullptr || owner->SkinDC() == nullptr)
         return false;
-    HBITMAP bitmap = LoadSkinBitmap(part->image);
+    // Blended onto the skin, which is whole already: its soft edges blend into the skin's colour.
+    HBITMAP bitmap = LoadSkinBitmap(part->image, SkinPixels::AsDrawn);
     if (bitmap == nullptr)
         return false;
     Release();

@@ -10,21 +10,25 @@
 #include "ui/MemorySurface.h"
 #include "ui/SkinPart.h"
 
+// What a skin picture is loaded for.
+enum class SkinPixels {
+    // Shown by a layered window (a window's, box's or menu's background, a title): every pixel
+    // opaque or clear, as dots as dense as the picture's alpha (MakePixelsWhole). Without a
+    // compositing manager the display shows each pixel that has any alpha opaque, in its
+    // premultiplied colour, so a skin's soft shadow would come out as a solid black band.
+    Whole,
+    // Blended onto a skin that is already whole (a button): the picture's own alpha.
+    AsDrawn,
+};
+
 // The picture of that "ui.zip" entry, decoded by the animation player, as a bottom-up 32-bit DIB
-// section with premultiplied alpha (ready for AlphaBlend and UpdateLayeredWindow); null when the
-// entry is missing or the player cannot read it. The caller owns the bitmap.
-HBITMAP LoadSkinBitmap(const std::string& imageName);
+// section with premultiplied alpha (ready for AlphaBlend and UpdateLayeredWindow), its pixels made
+// whole or as drawn; null when the entry is missing or the player cannot read it. A picture is
+// decoded, and made whole, once for the windows that take it. The caller owns the bitmap.
+HBITMAP LoadSkinBitmap(const std::string& imageName, SkinPixels pixels = SkinPixels::Whole);
 // Lets the decoded pictures kept for windows opened again go (the login and pet-selection skins
 // once the pet is on the desktop); a later load decodes its picture anew, to the same pixels.
 void ForgetDecodedSkins();
-// Makes every pixel of a skin a layered window shows opaque (in its own colour) or clear, as dots
-// whose density follows the pixels' alpha: without a compositing manager the display shows each
-// pixel that has any alpha opaque, in its premultiplied colour, so a skin's soft shadow came out
-// as a solid black band. Opaque pixels stay as they are, clear ones clear. False (the bitmap
-// untouched) when it is not a 32-bit DIB section.
-bool MakeSkinPixelsWhole(HBITMAP bitmap);
-// The same on rows of premultiplied blue-green-red-alpha pixels.
-void MakeSkinPixelsWhole(uint32_t* pixels, int width, int height);
 
 // What a skin button needs of the window whose skin it is drawn into (the HTML window or dialog).
 class SkinButtonHost {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "common/picture/WholePixels.h"
 #include "foundation/data/ArchiveCRC32.h"
 #include "foundation/data/ResourceMgr.h"
 #include "foundation/data/SystemValues.h"
@@ -453,8 +454,6 @@ void Scene3D::DrawShadow(uint32_t* pixels, int width, int height, const uint8_t*
 {
     if (!pixels || !alphas || width <= 0 || height <= 0 || shadowWidth <= 0 || shadowHeight <= 0)
         return;
-    // An ordered 4 × 4 threshold pattern turns each alpha into a share of dots.
-    static const uint8_t kThresholds[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     const int bottom = kShadowRow;
     const int left = (width - shadowWidth) / 2;
     for (int sy = 0; sy < shadowHeight; ++sy) {
@@ -467,7 +466,7 @@ void Scene3D::DrawShadow(uint32_t* pixels, int width, int height, const uint8_t*
                 continue;
             uint32_t& pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
             const uint32_t shade = alphas[size_t(sy) * size_t(shadowWidth) + size_t(sx)];
-            if ((pixel >> 24) == 0 && shade > kThresholds[y & 3][x & 3] * 16u + 8u)
+            if ((pixel >> 24) == 0 && AlphaShowsDot(shade, x, y))
                 pixel = kShadowDot;
         }
     }

@@ -85,9 +85,9 @@ public:
     // Drawing on a bottom-up BGRA picture; both stay inside it, whatever its size.
     // The shadow: alphas of shadowWidth × shadowHeight, centred horizontally, its lowest row at
     // kShadowRow, on any picture (an empty one too). It is drawn as opaque dots whose density
-    // follows the alphas, behind the pet's own pixels: a display that shows every pixel with some
-    // alpha as opaque (Wine without a compositing manager) shows the same soft shadow as one that
-    // blends.
+    // follows the alphas (AlphaShowsDot, as a skin's soft pixels), behind the pet's own pixels: a
+    // display that shows every pixel with some alpha as opaque (Wine without a compositing
+    // manager) shows the same soft shadow as one that blends.
     static constexpr uint32_t kShadowDot = 0xFF303030u;
     static void DrawShadow(uint32_t* pixels, int width, int height, const uint8_t* alphas, int shadowWidth,
                            int shadowHeight);

@@ -37,23 +37,32 @@ std::string Solid(int width, int height, uint32_t argb)
     return EncodePng(width, height, std::vector<uint32_t>(size_t(width) * size_t(height), argb));
 }
 
+std::vector<uint32_t> PixelsOf(HBITMAP bitmap)
+{
+    DIBSECTION dib = {};
+    EXPECT_EQ(GetObject(bitmap, sizeof(dib), &dib), int(sizeof(dib)));
+    const uint32_t* bits = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+    if (!bits)
+        return {};
+    return std::vector<uint32_t>(bits, bits + dib.dsBm.bmWidth * dib.dsBm.bmHeight);
+}
+
 TEST(SkinBitmapTest, DecodesIntoABottomUpPremultipliedSection)
 {
     // Top row: red, half green, transparent; bottom row: white, black, blue.
     const std::vector<uint32_t> picture = {kRed, kHalfGreen, 0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFF0000FFu};
     SkinData data({{"skin/bg.png", EncodePng(3, 2, picture)}, {"junk.png", "not a picture"}});
 
-    HBITMAP bitmap = LoadSkinBitmap("skin/bg.png");
+    HBITMAP bitmap = LoadSkinBitmap("skin/bg.png", SkinPixels::AsDrawn);
     ASSERT_NE(bitmap, nullptr);
     DIBSECTION dib = {};
     ASSERT_EQ(GetObject(bitmap, sizeof(dib), &dib), int(sizeof(dib)));
     EXPECT_EQ(dib.dsBm.bmBitsPixel, 32);
     EXPECT_EQ(dib.dsBmih.biWidth, 3);
-    EXPECT_EQ(dib.dsBmih.biHeight, 2);  // positive: bottom row first
-    const auto* px = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+    EXPECT_EQ(dib.dsBmih.biHeight, 2);                                           // positive: bottom row first
     const std::vector<uint32_t> want = {0xFFFFFFFFu, 0xFF000000u, 0xFF0000FFu,   // bottom row
                                         kRed,        0x80008000u, 0x00000000u};  // top row, premultiplied
-    EXPECT_EQ(std::vector<uint32_t>(px, px + 6), want);
+    EXPECT_EQ(PixelsOf(bitmap), want);
     DeleteObject(bitmap);
 
     EXPECT_EQ(LoadSkinBitmap("missing.png"), nullptr);
@@ -91,82 +100,46 @@ TEST(SkinBitmapTest, EveryLoadGivesItsOwnSectionOfTheEntryAsItIsNow)
     GetObject(bitmap, sizeof(size), &size);
     EXPECT_EQ(size.bmWidth, 3);
     EXPECT_EQ(size.bmHeight, 1);
-    EXPECT_EQ(firstPixel(bitmap), 0x80008000u);
+    EXPECT_EQ(firstPixel(bitmap), 0xFF00FF00u);  // half green, a whole dot at the pattern's first place
     DeleteObject(bitmap);
 }
 
 TEST(SkinBitmapTest, APictureLoadedAfterTheKeptOnesWentIsTheSame)
 {
-    const auto pixelsOf = [](HBITMAP bitmap) {
-        DIBSECTION dib = {};
-        EXPECT_EQ(GetObject(bitmap, sizeof(dib), &dib), int(sizeof(dib)));
-        const uint32_t* bits = static_cast<const uint32_t*>(dib.dsBm.bmBits);
-        return std::vector<uint32_t>(bits, bits + dib.dsBm.bmWidth * dib.dsBm.bmHeight);
-    };
     SkinData data({{"skin/bg.png", Solid(5, 3, kHalfGreen)}});
-    HBITMAP kept = LoadSkinBitmap("skin/bg.png");
-    ASSERT_NE(kept, nullptr);
-    ForgetDecodedSkins();
-    HBITMAP decodedAgain = LoadSkinBitmap("skin/bg.png");
-    ASSERT_NE(decodedAgain, nullptr);
-    EXPECT_EQ(pixelsOf(decodedAgain), pixelsOf(kept));
-    EXPECT_EQ(pixelsOf(kept).size(), 15u);
-    DeleteObject(kept);
-    DeleteObject(decodedAgain);
+    for (SkinPixels kind : {SkinPixels::Whole, SkinPixels::AsDrawn}) {
+        HBITMAP kept = LoadSkinBitmap("skin/bg.png", kind);
+        ASSERT_NE(kept, nullptr);
+        ForgetDecodedSkins();
+        HBITMAP decodedAgain = LoadSkinBitmap("skin/bg.png", kind);
+        ASSERT_NE(decodedAgain, nullptr);
+        EXPECT_EQ(PixelsOf(decodedAgain), PixelsOf(kept));
+        EXPECT_EQ(PixelsOf(kept).size(), 15u);
+        DeleteObject(kept);
+        DeleteObject(decodedAgain);
+    }
 }
 
-// A skin's pixels shown by a layered window are opaque or clear: over each 4 x 4 block a partly
-// clear colour becomes as many opaque dots of its straight colour as its alpha says, the others
-// clear; opaque and clear pixels stay.
-TEST(SkinBitmapTest, SkinPixelsBecomeDotsAsDenseAsTheirAlpha)
+// A skin as a layered window shows it has every pixel opaque or clear, dotted as its alpha says
+// (a faint pixel goes, a half one at the pattern's lowest threshold stays), from the first load
+// on; the same picture blended onto a skin keeps its own alpha, however often either is asked
+// for and in whichever order.
+TEST(SkinBitmapTest, ASkinIsWholeAndAPictureForBlendingKeepsItsAlpha)
 {
-    struct Case {
-        const char* what;
-        uint32_t premultiplied, straight;
-        int dots;  // of 16
-    };
-    const Case cases[] = {
-        {"clear", 0x00000000u, 0, 0},
-        {"a colour without alpha", 0x00102030u, 0, 0},
-        {"too faint for one dot", 0x08000000u, 0, 0},
-        {"one dot", 0x09000000u, 0xFF000000u, 1},
-        {"a soft shadow's pixel", 0x3C000000u, 0xFF000000u, 4},
-        {"half green", 0x80008000u, 0xFF00FF00u, 8},
-        {"three quarters, rounded", 0xC0604020u, 0xFF80552Bu, 12},
-        {"all but one dot", 0xF8F8F8F8u, 0xFFFFFFFFu, 15},
-        {"nearly opaque", 0xF9102030u, 0xFF102131u, 16},
-        {"opaque", 0xFF102030u, 0xFF102030u, 16},
-        {"a colour above its alpha", 0x80FF8000u, 0xFFFFFF00u, 8},
-    };
-    for (const Case& c : cases) {
-        std::vector<uint32_t> block(16, c.premultiplied);
-        MakeSkinPixelsWhole(block.data(), 4, 4);
-        int dots = 0;
-        for (uint32_t pixel : block) {
-            if (pixel != 0) {
-                ++dots;
-                EXPECT_EQ(pixel, c.straight) << c.what;
-            }
-        }
-        EXPECT_EQ(dots, c.dots) << c.what;
-    }
-
-    // A decoded skin in its section: a faint pixel goes, a half one at the pattern's lowest
-    // threshold stays. Anything but a 32-bit section is left alone.
     SkinData data({{"skin/bg.png", EncodePng(2, 1, {kHalfGreen, 0x30000000u})}});
-    HBITMAP bitmap = LoadSkinBitmap("skin/bg.png");
-    ASSERT_NE(bitmap, nullptr);
-    EXPECT_TRUE(MakeSkinPixelsWhole(bitmap));
-    DIBSECTION dib = {};
-    ASSERT_EQ(GetObject(bitmap, sizeof(dib), &dib), int(sizeof(dib)));
-    const auto* px = static_cast<const uint32_t*>(dib.dsBm.bmBits);
-    EXPECT_EQ(std::vector<uint32_t>(px, px + 2), (std::vector<uint32_t>{0xFF00FF00u, 0u}));
-    DeleteObject(bitmap);
-    const WORD bits[2] = {0x5555, 0xAAAA};
-    HBITMAP mono = CreateBitmap(16, 2, 1, 1, bits);
-    EXPECT_FALSE(MakeSkinPixelsWhole(mono));
-    DeleteObject(mono);
-    EXPECT_FALSE(MakeSkinPixelsWhole(static_cast<HBITMAP>(nullptr)));
+    const std::vector<uint32_t> whole = {0xFF00FF00u, 0u};
+    const std::vector<uint32_t> asDrawn = {0x80008000u, 0x30000000u};
+    for (SkinPixels kind : {SkinPixels::AsDrawn, SkinPixels::Whole, SkinPixels::AsDrawn, SkinPixels::Whole}) {
+        HBITMAP bitmap = LoadSkinBitmap("skin/bg.png", kind);
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(PixelsOf(bitmap), kind == SkinPixels::Whole ? whole : asDrawn);
+        DeleteObject(bitmap);
+    }
+    ForgetDecodedSkins();
+    HBITMAP first = LoadSkinBitmap("skin/bg.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(PixelsOf(first), whole);
+    DeleteObject(first);
 }
 
 // The skin window of the buttons: a 40 x 30 blue skin in a memory DC.
@@ -303,6 +276,24 @@ TEST_F(SkinButtonTest, PressedLookAndReleaseOnOrOffTheButton)
     button.Release();
     EXPECT_FALSE(button.IsCreated());
     EXPECT_FALSE(button.OnMouse(WM_LBUTTONDOWN, MK_LBUTTON, At(11, 11)));
+}
+
+// A button's soft pixels blend into the skin under them (the skin is whole already); they are
+// not made dots of their own.
+TEST(SkinButtonBlendTest, ASoftButtonBlendsIntoTheSkin)
+{
+    SkinData data{{{"soft.png", Solid(4, 4, 0x80FF0000u)}}};
+    FakeOwner owner;
+    SkinPart part = Part("soft.png", "closebtn");
+    SkinButton button;
+    ASSERT_TRUE(button.Create(&owner, &part));
+    for (int y = 10; y < 14; ++y)
+        for (int x = 10; x < 14; ++x) {
+            const COLORREF c = owner.At(x, y);
+            EXPECT_NEAR(GetRValue(c), 128, 1) << x << "," << y;
+            EXPECT_EQ(GetGValue(c), 0) << x << "," << y;
+            EXPECT_NEAR(GetBValue(c), 127, 1) << x << "," << y;
+        }
 }
 
 TEST_F(SkinButtonTest, PageButtonOpensTheLinkAndMissingPicturesMakeNoButton)

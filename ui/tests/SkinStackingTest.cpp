@@ -424,8 +424,8 @@ TEST(SkinStacking, ABoxShowsTheWindowUnderItWhereItsSkinCastsItsShadow)
     ASSERT_NE(under, nullptr);
     ShowWindow(under, SW_SHOWNOACTIVATE);
     ShadowCheck check;
-    check.under = 0x14C828;  // as the popup paints itself
-    check.skin = LoadSkinBitmap("skin/dlg_bg.png");
+    check.under = 0x14C828;                                               // as the popup paints itself
+    check.skin = LoadSkinBitmap("skin/dlg_bg.png", SkinPixels::AsDrawn);  // the shadow's own alphas
     ASSERT_NE(check.skin, nullptr);
     g_shadow = &check;
     CDlgHtml box("DlgOK.htm", reinterpret_cast<const WCHAR*>(u"提示"),
