@@ -19,6 +19,8 @@ FELBIX_PACKAGES=(
   fonts-wqy-microhei imagemagick liblua5.4-dev perl
   # The window manager some window tests run under (testing/run-with-openbox); xprop sees it ready.
   openbox x11-utils
+  # Clicks through the X server, as a user's (testing/DisplayClick.h).
+  xdotool
   # Benchmark comparison only: bench/GifBench.cpp times it beside our animated GIF export.
   gifsicle
   # Benchmark comparison only: bench/FoundationBench.cpp times libcrypto's MD5 beside ours.

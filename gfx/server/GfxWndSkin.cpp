@@ -22,6 +22,12 @@ bool GfxWndSkin::Create(HWND parent)
         return false;
     // Borderless, so that the window's size is the picture's.
     SetWindowLongA(GetHwnd(), GWL_STYLE, static_cast<LONG>(WS_POPUP));
+    // Nothing of the bubble's frame answers a click, so a click on it goes to the window under it
+    // (a button of a page beneath): a layered window that is also transparent is passed over when
+    // the system looks for the window under the mouse.
+    const LONG exStyle = GetWindowLongA(GetHwnd(), GWL_EXSTYLE);
+    if (exStyle & WS_EX_LAYERED)
+        SetWindowLongA(GetHwnd(), GWL_EXSTYLE, exStyle | WS_EX_TRANSPARENT);
     return true;
 }
 

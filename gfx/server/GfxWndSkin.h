@@ -1,6 +1,7 @@
 // The stretched skin window behind a speech bubble: a per-pixel layered window whose picture is
 // the skin rendered at the window's size, placed so that the skin's content rectangle lies
-// exactly under the bubble. It cannot be dragged.
+// exactly under the bubble. It cannot be dragged, and the mouse passes through it to the window
+// under it.
 #pragma once
 
 #include "gfx/server/SceneViewerBase.h"

@@ -15,6 +15,7 @@
 #include "gfx/server/SceneViewerUI.h"
 #include "gfx/server/VantroHost.h"
 #include "gfx/server/tests/GfxServerFixture.h"
+#include "testing/DisplayClick.h"
 #include "testing/DisplayStacking.h"
 #include "testing/PngFixture.h"
 #include "testing/WaitFor.h"
@@ -516,6 +517,159 @@ TEST(BubbleScene, ABubbleShownWhileABoxIsUpComesOverThePageAndUnderTheBox)
     f.server->Update();
     EXPECT_TRUE(WaitUntil(ordered, Pump)) << "covered: " << report();
     f.server->StopRow(1);
+}
+
+// A window of the test with a button as large as a chat window's 发送, which can be put under a
+// point of the screen; it counts the times the button is pressed. Shown without the activation.
+class WindowWithAButton {
+public:
+    static constexpr int kButton = 1137;
+
+    explicit WindowWithAButton(const RECT& r)
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kClass;
+        RegisterClassA(&wc);
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        hwnd_ = CreateWindowExA(0, kClass, "chat", WS_POPUP, r.left, r.top, width, height, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        button_ =
+            CreateWindowExA(0, "BUTTON", "发送", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 64, 28, hwnd_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButton)), GetModuleHandleA(nullptr), nullptr);
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    }
+    ~WindowWithAButton()
+    {
+        DestroyWindow(hwnd_);
+        UnregisterClassA(kClass, GetModuleHandleA(nullptr));
+    }
+    WindowWithAButton(const WindowWithAButton&) = delete;
+    WindowWithAButton& operator=(const WindowWithAButton&) = delete;
+    HWND Hwnd() const { return hwnd_; }
+    HWND Button() const { return button_; }
+    // The button's middle at that point of the screen.
+    void PutButtonAt(POINT at)
+    {
+        ScreenToClient(hwnd_, &at);
+        MoveWindow(button_, at.x - 32, at.y - 14, 64, 28, TRUE);
+    }
+
+    int pressed = 0;
+
+private:
+    static constexpr const char* kClass = "FelbixWindowWithAButton";
+    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<WindowWithAButton*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self && msg == WM_COMMAND && LOWORD(wParam) == kButton && HIWORD(wParam) == BN_CLICKED)
+            ++self->pressed;
+        return DefWindowProcA(window, msg, wParam, lParam);
+    }
+    HWND hwnd_ = nullptr;
+    HWND button_ = nullptr;
+};
+
+// Clicks a user makes, through the display, on a bubble that lies over a button of another
+// window: nothing of the bubble's frame answers a click, so a click there presses the button
+// under it and the bubble stays; a link takes its click and ends the bubble with its address; a
+// click on the bubble's empty part ends it without an answer and presses nothing. Each point is
+// where the display shows the bubble over the button.
+TEST(BubbleClicks, TheFramePassesAClickToTheButtonUnderItAndTheBubbleKeepsItsOwn)
+{
+    GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(), {{"images/frame.png", FramePng()}});
+    ASSERT_TRUE(f.server->Init());
+    f.server->GetConfig().skin = FrameSkin();
+    auto* main = f.Entry(1, 0).viewer;
+    main->StoreRect(400, 300, 160, 120);
+    main->ApplyRect();
+    WindowWithAButton chat(RECT{100, 50, 900, 700});
+
+    enum Where { kFrame, kLink, kEmpty };
+    constexpr uint32_t kPaper = 0xFFFFF0u;
+    struct Case {
+        const char* what;
+        const char* text;
+        Where where;
+        bool pressed;
+        bool done;
+        const char* answer;
+    } cases[] = {
+        {"link", "<body bgcolor=#FFFFF0><p><a href=\"play\">一起玩吧一起玩吧一起玩吧</a></p></body>", kLink, false,
+         true, "play"},
+        {"empty", "<body bgcolor=#FFFFF0><p>好</p></body>", kEmpty, false, true, ""},
+        {"frame", "<body bgcolor=#FFFFF0><p>今天天气真好，我们出去玩吧。</p></body>", kFrame, true, false, ""},
+    };
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    const std::string shotPath = std::string(FELBIX_SHOT_DIR "/bubble-click-") + (tag && *tag ? tag : "bare");
+    for (const Case& c : cases) {
+        chat.pressed = 0;
+        auto* scene = static_cast<SceneUI*>(Scene::CreateScene("say.ui"));
+        ASSERT_NE(nullptr, scene);
+        scene->SetContent(c.text, 20.0f, 1);
+        std::unique_ptr<GfxClip> clip(GfxServerFixture::Clip({{0.0f, scene}}));
+        ASSERT_TRUE(f.server->PlayClip(clip.get(), 1));
+        f.server->Update();
+        auto* bubble = dynamic_cast<SceneViewerUI*>(f.Entry(1, 2).viewer);
+        ASSERT_NE(nullptr, bubble);
+        HWND frame = bubble->GetSkinWnd().GetHwnd();
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const felbix_test::DisplayStacking stacking;
+                return IsWindowVisible(bubble->GetHwnd()) && IsWindowVisible(frame) &&
+                       stacking.Above(bubble->GetHwnd(), frame) && stacking.Above(frame, chat.Hwnd());
+            },
+            Pump))
+            << c.what;
+
+        RECT around = {}, inside = {};
+        GetWindowRect(frame, &around);
+        GetWindowRect(bubble->GetHwnd(), &inside);
+        POINT at = {(around.left + around.right) / 2, (around.top + inside.top) / 2};
+        if (c.where == kEmpty) {
+            at = {inside.right - 3, inside.bottom - 3};
+        } else if (c.where == kLink) {
+            at = {-1, -1};
+            for (int y = 0; y < bubble->GetHeight() && at.x < 0; ++y)
+                for (int x = bubble->GetWidth() / 2; x < bubble->GetWidth() && at.x < 0; ++x) {
+                    POINT p = {x, y};
+                    if (SendMessageA(bubble->GetHtmlWindow(), HTMLM_LINKFROMPOINT, reinterpret_cast<WPARAM>(&p), 0))
+                        at = p;
+                }
+            ASSERT_GE(at.x, 0) << "no link in the bubble";
+            ClientToScreen(bubble->GetHtmlWindow(), &at);
+        }
+        ASSERT_EQ(c.where == kFrame, !PtInRect(&inside, at)) << c.what;
+        chat.PutButtonAt(at);
+        RECT button = {};
+        GetWindowRect(chat.Button(), &button);
+        ASSERT_TRUE(PtInRect(&button, at)) << c.what << ": the button lies under the point";
+        // The display shows the bubble there, over the button (whose edges show beside it).
+        felbix_test::Shot shot;
+        const auto shows = [&] {
+            if (!felbix_test::TakeShot(shotPath + "-" + c.what + ".png", shot))
+                return false;
+            return c.where == kLink || shot.At(at.x, at.y) == (c.where == kFrame ? kFrameColour : kPaper);
+        };
+        EXPECT_TRUE(WaitUntil(shows, Pump)) << c.what << ": the display shows the bubble's frame or paper there";
+
+        ASSERT_TRUE(felbix_test::ClickOnDisplay(at.x, at.y)) << c.what;
+        if (c.pressed) {
+            EXPECT_TRUE(WaitUntil([&] { return chat.pressed == 1; }, Pump)) << c.what << ": the button is pressed";
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return bubble->IsDone(); }, Pump)) << c.what << ": the bubble takes the click";
+        }
+        f.server->Update();
+        EXPECT_EQ(c.done, bubble->IsDone()) << c.what;
+        EXPECT_EQ(c.answer, scene->GetAnswer()) << c.what;
+        EXPECT_EQ(c.done ? nullptr : scene, f.Entry(1, 2).scene) << c.what << ": a bubble not clicked stays";
+        EXPECT_EQ(c.pressed ? 1 : 0, chat.pressed) << c.what;
+        f.server->StopRow(1);
+        Pump();
+    }
 }
 
 }  // namespace
