@@ -394,8 +394,8 @@ std::string GameWorld::ChangePassword(const std::string& body)  // uid;1;token;o
         Settle(*s, reply);
         return reply;
     }
-    // The chat tool takes a while: the other users' requests go on meanwhile. Accounts are never
-    // removed once they have a session, and the session stays as it is until the change is done.
+    // The chat tool takes a while: the other users' requests go on meanwhile. The session stays
+    // as it is until the change is done; the account is looked up again after the tool.
     const std::string uid = a->uid, name = a->name;
     changingPassword_.insert(uid);
     lock.unlock();
@@ -405,9 +405,10 @@ std::string GameWorld::ChangePassword(const std::string& body)  // uid;1;token;o
     lock.lock();
     changingPassword_.erase(uid);
     passwordChanged_.notify_all();
-    if (renewed)
+    a = ByUid(uid);
+    if (renewed && a)
         a->password = f[4];
-    reply = renewed ? "0" : "5";
+    reply = renewed && a ? "0" : "5";
     Settle(*s, reply);
     return reply;
 }
