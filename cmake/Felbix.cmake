@@ -6,10 +6,11 @@ set(FELBIX_GTEST_LIBS /usr/lib/x86_64-linux-gnu/libgmock.a /usr/lib/x86_64-linux
 # native tree. net: the rings and the connection threads; foundation/sys: SysThread and
 # CThreadImpl; foundation/data: the trim thread while resources load (loading itself runs on the
 # UI thread); kalvent: the handle table's lock; foundation/script: the script libraries'
-# catalogue lock; outside/htmlayout: the picture decoder's lock; gfx/cache: the pre-render work.
+# catalogue lock; outside/htmlayout: the picture decoder's lock; gfx/cache: the pre-render work;
+# testing/gameserver: the world's connections while a password change lets go of its lock.
 # The target "thread_checks" builds them and the loopback game server their fixture starts.
 set(FELBIX_TSAN_TESTS net_tests foundation_data_tests foundation_sys_tests foundation_script_tests kalvent_tests
-  gfx_cache_tests htmlayout_tests)
+  gfx_cache_tests htmlayout_tests gameserver_world_tests)
 if(FELBIX_TSAN)
   add_custom_target(thread_checks)
 endif()

@@ -1,5 +1,6 @@
 #include "userdata/InputChecks.h"
 
+#include "foundation/core/PasswordRule.h"
 #include "foundation/sys/SysDateTime.h"
 #include "outside/deelx/CRegexp.h"
 
@@ -78,15 +79,8 @@ bool IsPlainFolderName(const std::string& name)
 
 bool CheckPassword(const std::string& password)
 {
-    if (password.empty())
-        throw "密码不能为空";
-    if (password.size() < 6 || password.size() > 16)
-        throw "密码长度不合规范";
-    for (char c : password) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 33 || byte > 126)
-            throw "密码使用了不合规范的字符";
-    }
+    if (const char* fault = PasswordFault(password))
+        throw fault;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/core/CBase64.h"
 #include "foundation/core/CBlowFish.h"
 #include "foundation/core/CMD5.h"
+#include "foundation/core/PasswordRule.h"
 #include "net/ProtocolIds.h"
 #include "net/ReplyFields.h"
 
@@ -293,6 +294,11 @@ void GameWorld::Settle(Session& s, const std::string& reply)
     }
 }
 
+bool GameWorld::IsValidPassword(const std::string& password)
+{
+    return PasswordFault(password) == nullptr;
+}
+
 bool GameWorld::IsValidUserName(const std::string& name)
 {
     if (name.size() < 4 || name.size() > 16 || name[0] < 'a' || name[0] > 'z')
@@ -326,13 +332,15 @@ std::string GameWorld::Register(const std::string& body)  // Base64 form
     {
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<std::string> f = SplitReplyKeepEmpty(Unb64(body), ';');
-        if (f.size() < 9)
-            return "8";
+        // A record of other fields would be read shifted: a password that held a ';' would be
+        // kept cut, and the client's own password refused at login.
+        if (!AccountRecordFits(kReqRegUser, f))
+            return "15";
         auto ticket = tickets_.find(f[1]);
         if (ticket == tickets_.end() || ticket->second != f[0])
             return "8";
         // The name also names the chat account: only a name the form allows goes further.
-        if (!IsValidUserName(f[3]))
+        if (!IsValidUserName(f[3]) || !IsValidPassword(f[4]))
             return "15";
         if (ByNameInAnyCase(f[3]))
             return "12";
@@ -357,16 +365,72 @@ std::string GameWorld::Register(const std::string& body)  // Base64 form
     return "0;" + uid + ";" + s.key;
 }
 
+void GameWorld::AwaitPasswordChange(std::unique_lock<std::mutex>& lock, const std::string& uid)
+{
+    passwordChanged_.wait(lock, [&] { return changingPassword_.count(uid) == 0; });
+}
+
+std::string GameWorld::ChangePassword(const std::string& body)  // uid;1;token;old;new
+{
+    const std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
+    if (!AccountRecordFits(kReqChangePwd, f))
+        return "8";
+    std::unique_lock<std::mutex> lock(mutex_);
+    // One change of an account at a time: each meets the password the one before it left.
+    AwaitPasswordChange(lock, f[0]);
+    Session* s = nullptr;
+    // The token is the account's own: the change and its session are one user's.
+    if (f[2].compare(0, f[0].size() + 1, f[0] + ",") != 0 || !CheckToken(f[2], s))
+        return "14";
+    Account* a = ByUid(f[0]);
+    std::string reply = "0";
+    if (!a || a->password != f[3])
+        reply = "13";
+    else if (!IsValidPassword(f[4]))
+        reply = "8";
+    if (reply != "0" || !chatRegistrar_) {
+        if (reply == "0")
+            a->password = f[4];
+        Settle(*s, reply);
+        return reply;
+    }
+    // The chat tool takes a while: the other users' requests go on meanwhile. The session stays
+    // as it is until the change is done; the account is looked up again after the tool.
+    const std::string uid = a->uid, name = a->name;
+    changingPassword_.insert(uid);
+    lock.unlock();
+    // The chat account signs in with the password's secret too: a game password it does not
+    // follow would keep the user from the desktop at the next login. Neither changes then.
+    const bool renewed = chatRegistrar_(name, LoginSecret(f[4]));
+    lock.lock();
+    changingPassword_.erase(uid);
+    passwordChanged_.notify_all();
+    a = ByUid(uid);
+    if (renewed && a)
+        a->password = f[4];
+    reply = renewed && a ? "0" : "5";
+    Settle(*s, reply);
+    return reply;
+}
+
 std::string GameWorld::Account_(uint16_t type, const std::string& body)
 {
     if (type == kReqRegUser)
         return Register(body);
-    std::lock_guard<std::mutex> lock(mutex_);
+    if (type == kReqChangePwd)
+        return ChangePassword(body);
+    std::unique_lock<std::mutex> lock(mutex_);
     std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
+    if (type == kReqRegUserInfo || type == kReqChangeProfile)
+        f = SplitReplyKeepEmpty(Unb64(body), ';');
+    if (!AccountRecordFits(type, f))
+        return "8";
     switch (type) {
     case kReqLogin: {  // login: name;credential;type;client
-        if (f.size() < 4)
-            return "8";
+        if (const Account* changing = ByName(f[0])) {
+            const std::string uid = changing->uid;
+            AwaitPasswordChange(lock, uid);
+        }
         Account* a = ByName(f[0]);
         if (!a)
             return "21";
@@ -378,15 +442,15 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
         return "0;" + a->uid + ";127.0.0.1;" + std::to_string(mapPort_) + ";map;" + s.key + ";1";
     }
     case kReqLogout: {  // account logout
-        if (f.size() < 3 || !CheckUser(f[0], f[2]))
+        AwaitPasswordChange(lock, f[0]);
+        if (!CheckUser(f[0], f[2]))
             return "14";
         sessions_.erase(f[0]);
         return "0";
     }
     case kReqRegUserInfo:
     case kReqChangeProfile: {  // registration details, profile change; Base64 form
-        f = SplitReplyKeepEmpty(Unb64(body), ';');
-        if (f.size() < 4 || !CheckUser(f[0], f[2]))
+        if (!CheckUser(f[0], f[2]))
             return "14";
         std::vector<std::string> p = SplitReplyKeepEmpty(f[3], ',');
         if (p.size() != 9)
@@ -403,30 +467,11 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
     case kReqCheckAccount:  // account check
         return ByNameInAnyCase(body) ? "12" : "0";
     case kReqGetProfile: {  // profile
-        if (f.size() < 3 || !CheckUser(f[0], f[2]))
+        if (!CheckUser(f[0], f[2]))
             return "14";
         return "0;" + B64(Join(ByUid(f[0])->profile, ';'));
     }
-    case kReqChangePwd: {  // password change: uid;1;token;old;new
-        Session* s = nullptr;
-        if (f.size() < 5 || !CheckToken(f[2], s))
-            return "14";
-        Account* a = ByUid(f[0]);
-        std::string reply = "0";
-        if (!a || a->password != f[3])
-            reply = "13";
-        else if (chatRegistrar_ && !chatRegistrar_(a->name, LoginSecret(f[4])))
-            // The chat account signs in with the password's secret too: a game password it does
-            // not follow would keep the user from the desktop at the next login. Neither changes.
-            reply = "5";
-        else
-            a->password = f[4];
-        Settle(*s, reply);
-        return reply;
-    }
     case kReqGetPassword: {  // password recovery: name;ticket;code
-        if (f.size() < 3)
-            return "8";
         auto ticket = tickets_.find(f[1]);
         if (ticket == tickets_.end() || ticket->second != f[2])
             return "8";
@@ -438,7 +483,12 @@ std::string GameWorld::Account_(uint16_t type, const std::string& body)
 
 std::vector<GameWorld::Reply> GameWorld::Map(uint16_t type, const std::string& body)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    // The user's requests come after a password change of theirs that is under way: the token
+    // count goes on from where the change's token leaves it. The uid leads the token (the map
+    // login sends it alone).
+    const std::string lead = type == kReqSearchUser || type == kReqAdoptRole ? Unb64(body) : body;
+    AwaitPasswordChange(lock, lead.substr(0, lead.find_first_of(",;")));
     Session* s = nullptr;
     std::vector<Reply> replies;
     std::string answer = MapAnswer(type, body, s, replies);
@@ -455,7 +505,9 @@ std::string GameWorld::MapAnswer(uint16_t type, const std::string& body, Session
 {
     std::vector<std::string> f = SplitReplyKeepEmpty(body, ';');
     if (type == kReqLoginMapServer) {  // map login: uid;1;key;name
-        Session* user = f.size() >= 4 ? CheckUser(f[0], f[2]) : nullptr;
+        if (f.size() != 4)
+            return "8";
+        Session* user = CheckUser(f[0], f[2]);
         Account* a = user ? ByUid(f[0]) : nullptr;
         if (!a || a->name != f[3])
             return "14";
@@ -475,11 +527,11 @@ std::string GameWorld::MapAnswer(uint16_t type, const std::string& body, Session
                ";" + u8"欢迎来到宠物世界" + ";2;" + u8"活动" + ";" + u8"2026-12-16 09:00:00" + ";" + u8"周末双倍经验";
     }
     if (type == kReqGetShopItems)  // shop list: no token
-        return ShopList(f);
+        return MapRecordFits(type, f) ? ShopList(f) : "8";
     if (type == kReqGetRecommandItems)  // recommended goods: no token
         return Recommended();
     if (type == kReqCombineItems)  // a recipe's needs: no token
-        return CombineInfo(f);
+        return MapRecordFits(type, f) ? CombineInfo(f) : "8";
     // Two requests send the Base64 text of their whole body, token included.
     if (type == kReqSearchUser || type == kReqAdoptRole)
         f = SplitReplyKeepEmpty(Unb64(body), ';');
@@ -488,6 +540,14 @@ std::string GameWorld::MapAnswer(uint16_t type, const std::string& body, Session
     Account* a = ByUid(f[0].substr(0, f[0].find(',')));
     if (!a)
         return "14";
+    // A record of other fields is refused before anything reads it (the token's number is given
+    // back with the refusal). A refused sale carries the balances, as every answer to a sale does.
+    if (!MapRecordFits(type, f)) {
+        if (type == kReqSellItem)
+            return "8;" + std::to_string(a->gold) + ";" + std::to_string(a->badges) + ";" + std::to_string(a->copper) +
+                   ";0";
+        return "8";
+    }
     // The reply to 113, a request no client sends.
     if (type == kReqSelectRole && a->name == "stray")
         before.push_back({ReplyIdOf(113), "1"});

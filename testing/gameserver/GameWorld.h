@@ -6,12 +6,14 @@
 #include "testing/gameserver/GameServer.h"
 #include "testing/gameserver/WebSite.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +79,9 @@ public:
     // Whether the world takes the name for an account: as the registration form checks it, 4 to
     // 16 letters, digits or '_', a small letter first.
     static bool IsValidUserName(const std::string& name);
+    // Whether the world takes the password for an account, at registration and in a change: the
+    // rule the program's forms keep (foundation/core/PasswordRule.h).
+    static bool IsValidPassword(const std::string& password);
     // The name and login secret of every account of the world, in the order they were made: the
     // chat accounts the server makes when it starts beside a chat server.
     std::vector<std::pair<std::string, std::string>> ChatLogins();
@@ -128,6 +133,18 @@ private:
     std::string MapAnswer(uint16_t type, const std::string& body, Session*& session, std::vector<Reply>& before);
     // Registration (account request 1): the game account, then the chat account.
     std::string Register(const std::string& body);
+    // The password change (account request 9): the chat account's secret, then the game
+    // password. The chat tool runs without the world's lock held.
+    std::string ChangePassword(const std::string& body);
+    // Waits, letting go of the lock meanwhile, until no password change of the account of that
+    // uid is under way. A request that meets or replaces the account's password or session comes
+    // after the change: a login meets the password the change left in game and chat alike, and
+    // the change's session and token count stay its own while the chat tool runs.
+    void AwaitPasswordChange(std::unique_lock<std::mutex>& lock, const std::string& uid);
+    // Whether a request's record has the number of fields of its request (GameWorldRecords.cpp);
+    // f holds the body's fields, every empty one kept, after the Base64 of a whole body is undone.
+    static bool MapRecordFits(uint16_t type, const std::vector<std::string>& f);
+    static bool AccountRecordFits(uint16_t type, const std::vector<std::string>& f);
     Account* ByName(const std::string& name);
     // The account whose name is this one in any case of its letters: the chat server folds the
     // case of a name, so such names are one name, and one of them is taken when the other is.
@@ -213,6 +230,8 @@ private:
 
     std::mutex mutex_;
     ChatRegistrar chatRegistrar_;
+    std::set<std::string> changingPassword_;  // uids whose password change waits for the chat tool
+    std::condition_variable passwordChanged_;
     std::string tokenWord_;
     int mapPort_ = 0;
     int nextUid_ = 10001;

@@ -427,3 +427,41 @@ TEST_F(ServerProgram, LeavesAChatAccountToTheOwnerOfItsName)
     EXPECT_TRUE(HoldsSecret(StoredChatAccount(folder_, "caseuser"), GameWorld::LoginSecret("first123")));
     EXPECT_TRUE(HoldsSecret(StoredChatAccount(folder_, "fighter1"), GameWorld::LoginSecret("fighter123")));
 }
+
+// As another client may send them on its own socket: a registration whose password holds a ';'
+// is refused with 15 and makes neither account, so the name stays free and the same user then
+// registers whole; a password change to a password the forms would not take, or one whose record
+// a ';' split, is refused with 8 and leaves game and chat with the password they had.
+TEST_F(ServerProgram, RefusesARecordCutAtASeparator)
+{
+    ASSERT_TRUE(Start(WriteChatConfig(folder_)));
+    EXPECT_EQ(Register("semiuser", "pass;word1"), "15");
+    EXPECT_EQ(StoredChatAccount(folder_, "semiuser"), "");
+    EXPECT_EQ(Ask(kReqCheckAccount, "semiuser"), "0");
+    for (const char* password : {"pass", "pass;word1"})
+        EXPECT_EQ(Ask(kReqLogin, std::string("semiuser;") + B64(password) + ";0;test"), "21") << password;
+
+    ASSERT_EQ(Register("semiuser", "password1").compare(0, 2, "0;"), 0);
+    const std::vector<std::string> login =
+        SplitReplyKeepEmpty(Ask(kReqLogin, "semiuser;" + B64("password1") + ";0;test"), ';');
+    ASSERT_EQ(login.size(), 7u);
+    const std::string uid = login[1];
+    uint32_t sequence = 0;
+    const auto token = [&] {
+        PublicLib::CBlowFish cipher;
+        cipher.SetKey(login[5]);
+        std::string sealed;
+        cipher.Encrypt(sealed, uid + "," + std::to_string(++sequence) + ",felbix");
+        return uid + "," + B64(sealed);
+    };
+    for (const std::string& tail : {std::string("password1;x"), std::string("password1;new;pass1"),
+                                    std::string("password1;") + std::string(5000, 'n')}) {
+        SCOPED_TRACE(tail.substr(0, 30));
+        EXPECT_EQ(Ask(kReqChangePwd, uid + ";1;" + token() + ";" + tail), "8");
+        --sequence;  // the refusal gives the number back
+    }
+    EXPECT_TRUE(HoldsSecret(StoredChatAccount(folder_, "semiuser"), GameWorld::LoginSecret("password1")));
+    EXPECT_EQ(Ask(kReqChangePwd, uid + ";1;" + token() + ";password1;password2"), "0");
+    EXPECT_TRUE(HoldsSecret(StoredChatAccount(folder_, "semiuser"), GameWorld::LoginSecret("password2")));
+    EXPECT_EQ(Ask(kReqLogin, "semiuser;" + B64("password2") + ";0;test").compare(0, 2, "0;"), 0);
+}

@@ -113,7 +113,7 @@ void ReadClothesSold(const std::map<int, std::vector<std::string>>& items, std::
 {
     GameWorld world("felbix");
     for (int shop = 1; shop <= 6; ++shop) {
-        const std::vector<GameWorld::Reply> replies = world.Map(kReqGetShopItems, std::to_string(shop));
+        const std::vector<GameWorld::Reply> replies = world.Map(kReqGetShopItems, std::to_string(shop) + ";0;0");
         ASSERT_FALSE(replies.empty());
         const std::vector<std::string> f = SplitReplyKeepEmpty(replies.back().body, ';');
         ASSERT_GE(f.size(), 2u);
