@@ -7,6 +7,7 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "testing/BenchFigure.h"
 #include "testing/BenchRounds.h"
+#include "testing/BenchWords.h"
 
 #include <benchmark/benchmark.h>
 
@@ -172,7 +173,7 @@ int main(int argc, char** argv)
     const double ours = reporter.CpuSeconds("BM_MD5/65536");
     const double openssl = reporter.CpuSeconds("BM_OpenSSLMD5/65536");
     if (ours > 0 && openssl > 0)
-        PrintFigure("MD5 throughput, 64 KB", 65536 / ours / 1e6, "MB/s", "OpenSSL MD5", 65536 / openssl / 1e6);
+        PrintFigure(kFigureMd5, 65536 / ours / 1e6, "MB/s", "OpenSSL MD5", 65536 / openssl / 1e6);
     benchmark::Shutdown();
     return 0;
 }

@@ -37,6 +37,7 @@
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "testing/BenchRounds.h"
+#include "testing/BenchWords.h"
 
 extern char** environ;
 
@@ -81,6 +82,9 @@ BenchFolder& Folder()
 // 17 frames as the frame cache holds them: bottom-up BGRA, alpha 0 where nothing is drawn.
 struct Clip {
     std::string name;
+    // Its figures: the file's size and the export's CPU time.
+    const char* sizeFigure = "";
+    const char* cpuFigure = "";
     std::vector<std::vector<uint8_t>> frames;
     std::vector<std::string> frameFiles;
 
@@ -105,6 +109,8 @@ Clip PetWalk()
 {
     Clip clip;
     clip.name = "walk";
+    clip.sizeFigure = kFigureGifWalkSize;
+    clip.cpuFigure = kFigureGifWalkCpu;
     ZipFileSystem index;
     index.Init(std::string(FELBIX_SAMPLE_DATA_DIR) + "/", ".zip");
     ModelCal model;
@@ -157,6 +163,8 @@ Clip SpriteOverPicture()
 {
     Clip clip;
     clip.name = "sprite";
+    clip.sizeFigure = kFigureGifSpriteSize;
+    clip.cpuFigure = kFigureGifSpriteCpu;
     auto put = [](std::vector<uint8_t>& f, int32_t x, int32_t topY, uint32_t rgb) {
         uint8_t* p = &f[(size_t(kSide - 1 - topY) * kSide + size_t(x)) * 4];
         p[0] = rgb & 0xFF;
@@ -313,15 +321,12 @@ void PrintFigures()
                 theirTimes.push_back(t);
             }
         }
-        const std::string what = "animated GIF " + clip.name + " (17 frames 192x192)";
         PrintBreakdown(("ours, " + clip.name).c_str(), ours);
         if (gifsicle)
             PrintBreakdown(("gifsicle -O2, " + clip.name).c_str(), theirs);
         // The peer optimiser on the very same pixels: the size to match and the time to beat.
-        PrintFigure((what + " size").c_str(), double(FileSize(ours)), "bytes", "gifsicle -O2",
-                    double(FileSize(theirs)));
-        PrintFigure((what + " export CPU").c_str(), BenchMedian(ourTimes), "ms", "gifsicle -O2 CPU",
-                    BenchMedian(theirTimes));
+        PrintFigure(clip.sizeFigure, double(FileSize(ours)), "bytes", "gifsicle -O2", double(FileSize(theirs)));
+        PrintFigure(clip.cpuFigure, BenchMedian(ourTimes), "ms", "gifsicle -O2 CPU", BenchMedian(theirTimes));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/packet/CKeyVal.h"
 #include "testing/BenchFigure.h"
 #include "testing/BenchRounds.h"
+#include "testing/BenchWords.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     const double scan = reporter.CpuSeconds("BM_ScanEntries");
     if (fresh > 0 && scan > 0) {
         std::printf("record: %zu bytes, 1000 entries\n", bytes.size());
-        PrintFigure("parsing a fresh record", double(bytes.size()) / fresh / 1e6, "MB/s", "walking its entries",
+        PrintFigure(kFigureFreshRecord, double(bytes.size()) / fresh / 1e6, "MB/s", "walking its entries",
                     double(bytes.size()) / scan / 1e6);
     }
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include "foundation/script/ScriptEnvironment.h"
 #include "testing/BenchFigure.h"
 #include "testing/BenchRounds.h"
+#include "testing/BenchWords.h"
 #include "testing/scriptasm/ScriptAsm.h"
 
 #include <benchmark/benchmark.h>
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
     const double ours = reporter.CpuSeconds("BM_ScriptMachineSum");
     const double lua = reporter.CpuSeconds("BM_Lua54Sum");
     if (ours > 0 && lua > 0)
-        PrintFigure("script machine, sum loop of 2,000,000 steps", ours * 1e3, "ms", "Lua 5.4", lua * 1e3);
+        PrintFigure(kFigureScriptLoop, ours * 1e3, "ms", "Lua 5.4", lua * 1e3);
     benchmark::Shutdown();
     return 0;
 }

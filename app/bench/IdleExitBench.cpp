@@ -25,6 +25,8 @@
 
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchInterleave.h"
+#include "testing/BenchWords.h"
 
 namespace {
 
@@ -153,17 +155,17 @@ Run RunOnce(const Program& program, int idleMs, pid_t server)
                 for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
                     // The program's own log shares the output: a word is looked for anywhere in a line.
                     const std::string line = pending.substr(0, end);
-                    const size_t closing = line.find("closing at ");
-                    if (line.find("idle from") != std::string::npos && idleMs > 0) {
+                    const size_t closing = line.find(kSayClosingAt);
+                    if (line.find(kSayIdleFrom) != std::string::npos && idleMs > 0) {
                         idleFrom = BenchWallMs();
                         programFrom = ProcessCpuMs(pid);
                         serverFrom = ProcessCpuMs(server);
-                    } else if (line.find("idle to") != std::string::npos && idleFrom > 0) {
+                    } else if (line.find(kSayIdleTo) != std::string::npos && idleFrom > 0) {
                         const double wall = BenchWallMs() - idleFrom;
                         run.idleProgram = (ProcessCpuMs(pid) - programFrom) * 100.0 / wall;
                         run.idleServer = (ProcessCpuMs(server) - serverFrom) * 100.0 / wall;
                     } else if (closing != std::string::npos) {
-                        closingAt = std::atof(line.c_str() + closing + 11);
+                        closingAt = std::atof(line.c_str() + closing + sizeof kSayClosingAt - 1);
                     }
                 }
             }
@@ -209,33 +211,28 @@ int main(int argc, char** argv)
     const Program floor = {"floor", {argv[6]}, 1000};
 
     Run programIdle, floorIdle;
-    std::vector<double> programMs, floorMs;
-    for (int round = 0; round < rounds; ++round) {
-        // Interleaved, the order swapped each round, so a busier moment of the machine falls on both.
-        const Program* order[2] = {&floor, &program};
-        if (round % 2 == 1)
-            std::swap(order[0], order[1]);
-        for (const Program* p : order) {
-            const Run run = RunOnce(*p, round == 0 ? idleMs : 0, server);
+    const InterleavedSamples closeToEnd =
+        RunInterleavedRounds(rounds, program, floor, [&](const Program& p, int round) {
+            const Run run = RunOnce(p, round == 0 ? idleMs : 0, server);
             if (!run.ok) {
-                std::fprintf(stderr, "idle_exit_bench: %s failed in round %d\n", p->label, round + 1);
-                return 1;
+                std::fprintf(stderr, "idle_exit_bench: %s failed in round %d\n", p.label, round + 1);
+                return -1.0;
             }
             if (round == 0) {
-                (p == &program ? programIdle : floorIdle) = run;
+                (&p == &program ? programIdle : floorIdle) = run;
                 std::printf("idle over %.0f s: %s %.2f %% of a core, its wineserver %.2f %%\n", idleMs / 1000.0,
-                            p->label, run.idleProgram, run.idleServer);
+                            p.label, run.idleProgram, run.idleServer);
             }
-            std::printf("round %d: %s, its close to its end %.1f ms\n", round + 1, p->label, run.closeToEndMs);
-            (p == &program ? programMs : floorMs).push_back(run.closeToEndMs);
-        }
-    }
+            std::printf("round %d: %s, its close to its end %.1f ms\n", round + 1, p.label, run.closeToEndMs);
+            return run.closeToEndMs;
+        });
+    if (!closeToEnd.ok)
+        return 1;
     // Against a bare window's: a Winelib process with one window and its message loop pays the
     // same timers, server and display costs at rest, and the same teardown at its end.
-    PrintFigure("idle CPU with the pet on the desktop, the program and its wineserver",
-                programIdle.idleProgram + programIdle.idleServer, "% of a core",
+    PrintFigure(kFigureIdleCpu, programIdle.idleProgram + programIdle.idleServer, "% of a core",
                 "a bare window's message loop and its wineserver", floorIdle.idleProgram + floorIdle.idleServer);
-    PrintFigure(u8"退出 → 确定 to the process's end, median", BenchMedian(programMs), "ms",
-                "a bare window's close to its process's end, median", BenchMedian(floorMs));
+    PrintFigure(kFigureExit, BenchMedian(closeToEnd.program), "ms",
+                "a bare window's close to its process's end, median", BenchMedian(closeToEnd.floor));
     return 0;
 }

@@ -1,6 +1,6 @@
 // The program's side of idle_exit_bench: it runs the program from the launcher's command line,
-// linked as the program's entry point links it, against the servers whose ports it is given, and
-// drives the road to the pet as the end-to-end tests do. With the pet on the desktop it leaves the
+// set up and taken down as the program's entry point does, against the servers whose ports it is
+// given, and drives the road to the pet as the end-to-end tests do. With the pet on the desktop it leaves the
 // program alone for the idle time (its own timer stopped), then quits as the user does: 退出 from
 // the tray menu and 确定 in the question's box. It tells the driver on its output:
 //   idle from / idle to            the idle time's start and end
@@ -10,21 +10,15 @@
 // The XMPP server knows the account demo/demo123.
 #include "app/tests/TownDriver.h"
 
-#include <commctrl.h>
-#include <objbase.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "app/PageBehaviorProgram.h"
-#include "app/RunClient.h"
-#include "foundation/script/KalventLink.h"
+#include "app/ProgramLife.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/BenchClock.h"
-#include "ui/HtmlWindowSupport.h"
-#include "ui/PageBehaviors.h"
+#include "testing/BenchWords.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
@@ -82,12 +76,12 @@ void Step(Quitting& quit)
             return;
         }
         // Nothing of this driver runs during the idle time: one timer message at its end.
-        Say("idle from");
+        Say(kSayIdleFrom);
         quit.step = Quitting::kIdle;
         Restart(quit.idleMs);
         return;
     case Quitting::kIdle:
-        Say("idle to");
+        Say(kSayIdleTo);
         Restart(kDriverMs);
         quit.step = Quitting::kMenu;
         return;
@@ -116,7 +110,7 @@ void Step(Quitting& quit)
         if (quit.seen < 3)
             return;
         char line[64];
-        std::snprintf(line, sizeof line, "closing at %.3f", BenchWallMs());
+        std::snprintf(line, sizeof line, "%s%.3f", kSayClosingAt, BenchWallMs());
         Say(line);
         walk::PostClick(box, FindOnPage(box, "OK"));
         quit.step = Quitting::kClosed;
@@ -148,49 +142,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: idle_exit_road <game-server account port> <XMPP port> <idle ms>\n");
         return 2;
     }
-    // What the program's entry point does before it runs the client.
-    CoInitialize(nullptr);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_COOL_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
-    _Module.Init(nullptr, GetModuleHandleA(nullptr));
-    SetHtmlWindowModule(&_Module);
-    RegisterPageBehaviors();
-    static PageBehaviorProgram behaviors;
-    SetPageBehaviorHost(&behaviors);
-    KalventLink::Get();
-    HMODULE richEdit = LoadLibraryA("RICHED32.DLL");
-
-    int result = 0;
-    {
-        road::ServerConfig config(std::atoi(argv[1]), std::atoi(argv[2]));
-        road::Road driver;
-        Quitting quit;
-        quit.idleMs = static_cast<DWORD>(std::atoi(argv[3]));
-        driver.onArrived = [&] {
-            quit.step = Quitting::kSettle;
-            quit.since = GetTickCount();
-        };
-        gRoad = &driver;
-        gQuit = &quit;
-        Restart(kDriverMs);
-        RunClient("-usr demo -pwd demo123 -clientType 1 -run", SW_SHOWNOACTIVATE);
-        KillTimer(nullptr, gTimer);
-        gTimer = 0;
-        gRoad = nullptr;
-        gQuit = nullptr;
-        if (!driver.failure.empty() || !driver.sawBubble || !quit.failure.empty() || quit.step != Quitting::kClosed) {
-            std::fprintf(stderr, "the road did not reach the pet and its end: %s%s (step %d)\n", driver.failure.c_str(),
-                         quit.failure.c_str(), static_cast<int>(quit.step));
-            result = 1;
-        }
+    road::ServerConfig config(std::atoi(argv[1]), std::atoi(argv[2]));
+    road::Road driver;
+    Quitting quit;
+    quit.idleMs = static_cast<DWORD>(std::atoi(argv[3]));
+    driver.onArrived = [&] {
+        quit.step = Quitting::kSettle;
+        quit.since = GetTickCount();
+    };
+    gRoad = &driver;
+    gQuit = &quit;
+    Restart(kDriverMs);
+    RunProgram(GetModuleHandleA(nullptr), "-usr demo -pwd demo123 -clientType 1 -run", SW_SHOWNOACTIVATE);
+    KillTimer(nullptr, gTimer);
+    gTimer = 0;
+    gRoad = nullptr;
+    gQuit = nullptr;
+    if (!driver.failure.empty() || !driver.sawBubble || !quit.failure.empty() || quit.step != Quitting::kClosed) {
+        std::fprintf(stderr, "the road did not reach the pet and its end: %s%s (step %d)\n", driver.failure.c_str(),
+                     quit.failure.c_str(), static_cast<int>(quit.step));
+        return 1;
     }
-
-    // What the program's entry point does after the client.
-    if (richEdit != nullptr)
-        FreeLibrary(richEdit);
-    SetPageBehaviorHost(nullptr);
-    SetHtmlWindowModule(nullptr);
-    _Module.Term();
-    CoUninitialize();
-    return result;
+    return 0;
 }

@@ -24,12 +24,13 @@
 #include <vector>
 
 #include "app/AppMessages.h"
-#include "app/RunClient.h"
+#include "app/ProgramLife.h"
 #include "app/tests/RoadVisit.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "testing/BenchRounds.h"
+#include "testing/BenchWords.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
@@ -166,6 +167,9 @@ int RowsPlaying3D()
 // One minute of the framework's tick, run by the benchmark in place of the main server's timer.
 struct TickPhase {
     const char* name = "";
+    // Its figures: the median and the 99th percentile.
+    const char* medianFigure = "";
+    const char* p99Figure = "";
     std::vector<double> ms;
     std::vector<double> with3D, without3D;
     int mostRows = 0;
@@ -194,12 +198,9 @@ struct TickPhase {
             "  %zu ticks pushed a 3D frame (median %.3f ms, p99 %.3f ms), %zu did not (median %.3f ms, "
             "p99 %.3f ms); at most %d rows played 3D at once\n",
             with3D.size(), frames.median, frames.p99, without3D.size(), still.median, still.p99, mostRows);
-        const std::string what = std::string("tick CPU time ") + name;
         // A bare message loop's 100 ms tick is what any tick costs this thread at least.
-        PrintFigure((what + ", median").c_str(), all.median, "ms", "a bare 100 ms message-loop tick, median",
-                    gFloorTick.median);
-        PrintFigure((what + ", 99th percentile").c_str(), all.p99, "ms",
-                    "a bare 100 ms message-loop tick, 99th percentile", gFloorTick.p99);
+        PrintFigure(medianFigure, all.median, "ms", "a bare 100 ms message-loop tick, median", gFloorTick.median);
+        PrintFigure(p99Figure, all.p99, "ms", "a bare 100 ms message-loop tick, 99th percentile", gFloorTick.p99);
     }
 };
 
@@ -353,7 +354,11 @@ int main(int argc, char** argv)
     road::Visit visit;
     visit.imPort = std::atoi(argv[2]);
     gPet.name = "with the pet on the desktop";
+    gPet.medianFigure = kFigurePetTickMedian;
+    gPet.p99Figure = kFigurePetTickP99;
     gVisiting.name = "during a buddy's visit";
+    gVisiting.medianFigure = kFigureVisitTickMedian;
+    gVisiting.p99Figure = kFigureVisitTickP99;
     double loginMs = 0;
     driver.onLoginShown = [&] {
         loginMs = BenchWallMs() - start;
@@ -385,7 +390,7 @@ int main(int argc, char** argv)
     gRoad = &driver;
     gVisit = &visit;
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, &OnDriverTimer);
-    RunClient("-usr demo -pwd demo123 -clientType 1 -run", SW_SHOWNOACTIVATE);
+    RunProgram(GetModuleHandleA(nullptr), "-usr demo -pwd demo123 -clientType 1 -run", SW_SHOWNOACTIVATE);
     KillTimer(nullptr, timer);
     if (gTickTimer)
         KillTimer(nullptr, gTickTimer);
@@ -403,24 +408,24 @@ int main(int argc, char** argv)
     }
     // Both stages show a window the program builds from its data: the login window at start,
     // the pet's first clip after 进入游戏.
-    PrintFigure(u8"进入游戏 to the pet drawn", gEnterToPetMs, "ms", "start to login window, the same run", loginMs);
+    PrintFigure(kFigureEnterToPet, gEnterToPetMs, "ms", "start to login window, the same run", loginMs);
     gPet.Print();
     // A Winelib process that shows one window is what any program here costs at least.
-    PrintFigure("resident memory with the pet on the desktop", gPetMb, "MB",
-                "this process with one bare window shown, before the program", gFloorMb);
+    PrintFigure(kFigurePetMemory, gPetMb, "MB", "this process with one bare window shown, before the program",
+                gFloorMb);
     if (!visit.failure.empty() || !gVisiting.Done()) {
         std::fprintf(stderr, "the visit did not run its minute: %s\n", visit.failure.c_str());
         return 1;
     }
     gVisiting.Print();
-    PrintFigure("resident memory during a buddy's visit", gVisitMb, "MB",
-                "this process with one bare window shown, before the program", gFloorMb);
+    PrintFigure(kFigureVisitMemory, gVisitMb, "MB", "this process with one bare window shown, before the program",
+                gFloorMb);
     if (visit.drawnMs.size() != 2) {
         std::fprintf(stderr, "the visiting pet was not drawn on both visits (%zu)\n", visit.drawnMs.size());
         return 1;
     }
     // Every visit of a session alike: the second beside the first.
-    PrintFigure("a buddy's second visit: its start to the visiting pet drawn", visit.drawnMs[1], "ms",
-                "the first visit: its start to the visiting pet drawn", visit.drawnMs[0]);
+    PrintFigure(kFigureSecondVisit, visit.drawnMs[1], "ms", "the first visit: its start to the visiting pet drawn",
+                visit.drawnMs[0]);
     return 0;
 }

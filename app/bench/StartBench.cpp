@@ -24,6 +24,8 @@
 
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
+#include "testing/BenchInterleave.h"
+#include "testing/BenchWords.h"
 
 namespace {
 
@@ -213,33 +215,28 @@ int main(int argc, char** argv)
         "program", {argv[first + 1], "-usr", "demo", "-pwd", "demo123", "-clientType", "1", "-run"}, 2};
     const Program floor = {"floor", {argv[first + 2]}, 1};
 
-    std::vector<double> programMs, floorMs;
-    for (int round = 0; round < rounds; ++round) {
-        // Interleaved, the order swapped each round, so a busier moment of the machine falls on both.
-        const Program* order[2] = {&floor, &program};
-        if (round % 2 == 1)
-            std::swap(order[0], order[1]);
-        for (const Program* p : order) {
-            const double ms = StartOnce(display, *p, list);
-            if (list)
-                continue;
-            if (ms < 0) {
-                std::fprintf(stderr, "start_bench: %s showed no window within the limit\n", p->label);
-                return 1;
-            }
-            std::printf("round %d: %s %.1f ms\n", round + 1, p->label, ms);
-            (p == &program ? programMs : floorMs).push_back(ms);
+    const InterleavedSamples shown = RunInterleavedRounds(rounds, program, floor, [&](const Program& p, int round) {
+        const double ms = StartOnce(display, p, list);
+        if (list)
+            return 0.0;
+        if (ms < 0) {
+            std::fprintf(stderr, "start_bench: %s showed no window within the limit\n", p.label);
+            return -1.0;
         }
-    }
+        std::printf("round %d: %s %.1f ms\n", round + 1, p.label, ms);
+        return ms;
+    });
+    if (!shown.ok)
+        return 1;
     if (list)
         return 0;
-    const double programMedian = BenchMedian(programMs), floorMedian = BenchMedian(floorMs);
+    const double programMedian = BenchMedian(shown.program), floorMedian = BenchMedian(shown.floor);
     std::printf(
         "start to login window: median %.1f ms over %d rounds; floor median %.1f ms; goal %.1f ms "
         "(1.5 x floor + 150 ms)\n",
         programMedian, rounds, floorMedian, 1.5 * floorMedian + 150);
     // Against Wine's own floor: a Winelib process that only shows a window pays the same loader,
     // server and display costs, so the ratio is what the program adds on top.
-    PrintFigure("start to login window", programMedian, "ms", "floor program's window shown", floorMedian);
+    PrintFigure(kFigureStart, programMedian, "ms", "floor program's window shown", floorMedian);
     return 0;
 }

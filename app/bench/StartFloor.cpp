@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "testing/BenchClock.h"
+#include "testing/BenchWords.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     if (message == WM_TIMER && wParam == kEndTimer) {
         KillTimer(window, kTickTimer);
         KillTimer(window, kEndTimer);
-        std::printf("idle to\nclosing at %.3f\n", BenchWallMs());
+        std::printf("%s\n%s%.3f\n", kSayIdleTo, kSayClosingAt, BenchWallMs());
         std::fflush(stdout);
         DestroyWindow(window);
         return 0;
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     if (argc > 1) {
-        std::printf("idle from\n");
+        std::printf("%s\n", kSayIdleFrom);
         std::fflush(stdout);
         SetTimer(window, kTickTimer, 100, nullptr);
         SetTimer(window, kEndTimer, static_cast<UINT>(std::atoi(argv[1])), nullptr);

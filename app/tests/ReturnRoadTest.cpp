@@ -10,13 +10,10 @@
 #include <cstdio>
 
 #include "app/Neighbours.h"
-#include "app/PageBehaviorProgram.h"
 #include "im/IMFace.h"
 #include "outside/atlwtl/CAppModule.h"
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
-#include "ui/HtmlWindowSupport.h"
-#include "ui/PageBehaviors.h"
 
 // The program's module object, which the program itself defines beside its entry point.
 WTL::CAppModule _Module;
@@ -24,16 +21,6 @@ WTL::CAppModule _Module;
 namespace {
 
 using road::PageWith;
-
-// What the program's entry point links before it runs the client: the page behaviours and the
-// shell behind them. Kept until the process ends, as the program keeps them.
-void LinkAsTheProgramDoes()
-{
-    static PageBehaviorProgram behaviors;
-    SetHtmlWindowModule(&_Module);
-    RegisterPageBehaviors();
-    SetPageBehaviorHost(&behaviors);
-}
 
 bool AtWork()
 {
@@ -79,7 +66,6 @@ void RunTheWalk(walk::Walk& walk, const char* prosodyDir)
     ASSERT_NE(accountPort, 0);
     ASSERT_NE(imPort, 0);
     road::ServerConfig config(accountPort, imPort);
-    LinkAsTheProgramDoes();
 
     road::Road driver;
     town::DriveTheWalk(walk, driver);

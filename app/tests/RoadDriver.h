@@ -14,7 +14,7 @@
 
 #include "app/FrameworkServer.h"
 #include "app/MainServer.h"
-#include "app/RunClient.h"
+#include "app/ProgramLife.h"
 #include "foundation/core/TextConv.h"
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
@@ -202,13 +202,14 @@ inline void CALLBACK OnDrivenTimer(HWND, UINT, UINT_PTR, DWORD)
         (*tick)();
 }
 
-// Runs the program with the command line, shown without taking the activation, while the tick
-// runs on the program's thread every interval; returns when the program ended.
+// Runs the program with the command line, set up and taken down as its entry point does, shown
+// without taking the activation, while the tick runs on the program's thread every interval;
+// returns when the program ended.
 inline void RunDriven(const char* commandLine, UINT intervalMs, std::function<void()> tick)
 {
     DrivenTick() = &tick;
     const UINT_PTR timer = SetTimer(nullptr, 0, intervalMs, &OnDrivenTimer);
-    RunClient(commandLine, SW_SHOWNOACTIVATE);
+    RunProgram(GetModuleHandleA(nullptr), commandLine, SW_SHOWNOACTIVATE);
     KillTimer(nullptr, timer);
     DrivenTick() = nullptr;
 }

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "app/Neighbours.h"
-#include "app/PageBehaviorProgram.h"
 #include "app/UIHelper.h"
 #include "app/tests/TownDriver.h"
 #include "behavior/BehaviorFace.h"
@@ -39,8 +38,6 @@
 #include "testing/FixturePorts.h"
 #include "testing/gtest.h"
 #include "ui/CHtmlPetStatus.h"
-#include "ui/HtmlWindowSupport.h"
-#include "ui/PageBehaviors.h"
 #include "ui/SkinPart.h"
 #include "ui/tests/ScreenChecks.h"
 
@@ -793,14 +790,6 @@ private:
     bool written_ = false;
 };
 
-void LinkAsTheProgramDoes()
-{
-    static PageBehaviorProgram behaviors;
-    SetHtmlWindowModule(&_Module);
-    RegisterPageBehaviors();
-    SetPageBehaviorHost(&behaviors);
-}
-
 TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
 {
     // The walk leaves the pet at work in its world: a second walk names a world of its own.
@@ -819,7 +808,6 @@ TEST(WalkRoad, EveryWindowOpensDrawnAboveItsOwnerAndLeavesItDrawn)
     ASSERT_GT(site.Addresses(), 0)
         << "the sample data's config.zip could not be written or names no address of the site";
     road::KeptFile recentAccounts(GetSpecialFolder(kFolderAppData) + "felbix\\accounts.dat");
-    LinkAsTheProgramDoes();
 
     const char* tag = std::getenv("FELBIX_SHOT_TAG");
     walk::Walk walk(std::string(FELBIX_SHOT_DIR "/road-walk/") + (tag && *tag ? tag : "bare"));

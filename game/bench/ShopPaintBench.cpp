@@ -19,6 +19,7 @@
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "testing/BenchRounds.h"
+#include "testing/BenchWords.h"
 #include "ui/PageBehaviors.h"
 #include "ui/tests/HtmlWindowFixture.h"
 
@@ -113,7 +114,6 @@ int main()
     std::printf("detail: open to the settled page (what the opening left pending handled): median %.3f ms\n",
                 BenchMedian(settled));
     parts.Print();
-    PrintFigure("shop with 60 goods, page load to first paint", BenchMedian(wall), "ms",
-                "an empty page's load to first paint", BenchMedian(floor));
+    PrintFigure(kFigureShop, BenchMedian(wall), "ms", "an empty page's load to first paint", BenchMedian(floor));
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "testing/BenchRounds.h"
+#include "testing/BenchWords.h"
 #include "ui/tests/HtmlWindowFixture.h"
 
 namespace {
@@ -125,7 +126,6 @@ int main()
     std::printf("detail: open to the settled page (what the opening left pending handled): median %.3f ms\n",
                 BenchMedian(settled));
     parts.Print();
-    PrintFigure("buddy list with 100 buddies, page load to first paint", BenchMedian(wall), "ms",
-                "an empty page's load to first paint", BenchMedian(floor));
+    PrintFigure(kFigureBuddyList, BenchMedian(wall), "ms", "an empty page's load to first paint", BenchMedian(floor));
     return 0;
 }

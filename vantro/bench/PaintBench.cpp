@@ -14,6 +14,7 @@
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "testing/BenchRounds.h"
+#include "testing/BenchWords.h"
 #include "vantro/bench/BenchTexts.h"
 #include "vantro/document/HtmlDCMeasure.h"
 #include "vantro/document/HtmlDocument.h"
@@ -258,10 +259,9 @@ void ShownBubbleFigure()
     for (double w : selection.wall)
         one.wall.push_back(w / 2);
     PrintCost("one font selection on a window DC", one);
-    PrintFigure("Vantro: two-line bubble shown as the program shows it (3 measures, text, paint), thread CPU",
-                shown.Cpu(), "us", "the same window painting the lines with GDI DrawText after 3 DrawText measures",
-                floor.Cpu());
-    PrintFigure("Vantro: the same, wall time", shown.Wall(), "us", "the same bare window, wall time", floor.Wall());
+    PrintFigure(kFigureVantroShownCpu, shown.Cpu(), "us",
+                "the same window painting the lines with GDI DrawText after 3 DrawText measures", floor.Cpu());
+    PrintFigure(kFigureVantroShownWall, shown.Wall(), "us", "the same bare window, wall time", floor.Wall());
     DestroyWindow(bare.host);
     DestroyWindow(program.host);
 }
@@ -331,8 +331,7 @@ int main()
         SelectObject(dc, oldFont);
         DeleteObject(font);
         // GDI's own measuring and drawing of the same text is the floor any renderer stands on.
-        PrintFigure("Vantro: two-line bubble, layout + draw into a memory DIB", vantro, "us",
-                    "GDI DrawText of the same two lines", gdi);
+        PrintFigure(kFigureVantroDib, vantro, "us", "GDI DrawText of the same two lines", gdi);
     }
 
     SelectObject(dc, old);

@@ -31,6 +31,7 @@
 #include "testing/BenchClock.h"
 #include "testing/BenchFigure.h"
 #include "testing/BenchRounds.h"
+#include "testing/BenchWords.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -327,8 +328,8 @@ int main()
                     BenchMedian(shownCpu), int(shownCpu.size()));
         // The anchor is the floor: what four layered pushes of 192x192 cost in this process and
         // machine, so the ratio says how much the tick adds to showing the frames at all.
-        PrintFigure("gfx tick, four rows playing 3D (thread CPU)", BenchMedian(playCpu) / 1000.0, "ms",
-                    "four bare UpdateLayeredWindow 192x192", BenchMedian(floorCpu) / 1000.0);
+        PrintFigure(kFigureGfxTick, BenchMedian(playCpu) / 1000.0, "ms", "four bare UpdateLayeredWindow 192x192",
+                    BenchMedian(floorCpu) / 1000.0);
         server.Shutdown();
     }
     data.Shutdown();
