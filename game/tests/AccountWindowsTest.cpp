@@ -13,6 +13,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "game/account/OpenAccountWindows.h"
+#include "game/search/CHtmlSearch.h"
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
@@ -682,6 +683,82 @@ TEST_F(ProfileTest, TheSexButtonsAreRoundAndTheHintLeavesNoWordAlone)
     }
     EXPECT_EQ(lines, 2);
     EXPECT_GT(right - left, width / 2) << "the last line of the hint";
+}
+
+// The rows of ink (pixels much darker than the white field) of the text in a place list, read
+// from the screen: the left part of the list's content box, clear of its arrow.
+struct InkRows {
+    int top = -1, bottom = -1;  // relative to the content box; -1 without ink
+    int height = 0;             // of the content box
+};
+
+InkRows PlaceListInk(HWND page, const char* id, const char* shot)
+{
+    InkRows ink;
+    HELEMENT list = game_test::FirstById(page, id);
+    RECT box{};
+    if (!list || HTMLayoutGetElementLocation(list, &box, VIEW_RELATIVE | CONTENT_BOX) != HLDOM_OK)
+        return ink;
+    POINT origin{0, 0};
+    ClientToScreen(page, &origin);
+    OffsetRect(&box, origin.x, origin.y);
+    box.right = box.left + (box.right - box.left) * 3 / 5;
+    std::vector<uint32_t> pixels;
+    if (!felbix_test::SaveScreen(box, shot, &pixels))
+        return ink;
+    const int width = box.right - box.left;
+    ink.height = box.bottom - box.top;
+    for (int y = 0; y < ink.height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 160) {
+                if (ink.top < 0)
+                    ink.top = y;
+                ink.bottom = y;
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+// On the screen: the profile form's place lists show their names whole, as the search window's
+// lists show the same names ("北京", "东城区"), though the form's row is taller than the lists.
+TEST_F(ProfileTest, ThePlaceListsShowTheirNamesWholeAsTheSearchWindowDoes)
+{
+    CHtmlDetail* profile = CHtmlDetail::Open(shell, nullptr);
+    ASSERT_NE(profile, nullptr);
+    windows.push_back(profile->m_hWnd);
+    CHtmlSearch search(shell);
+    const HWND made = search.CreateSearchWindow(nullptr);
+    ASSERT_NE(made, nullptr);
+    windows.push_back(made);
+    ShowWindow(made, SW_SHOWNOACTIVATE);
+    // Side by side, so that neither covers the other.
+    RECT left{};
+    GetWindowRect(profile->m_hWnd, &left);
+    SetWindowPos(profile->m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(made, nullptr, left.right - left.left + 10, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    for (HWND page : {PageOf(profile), search.Page()})
+        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(profile->m_hWnd), FELBIX_SHOT_DIR "/profile-form.png", &pixels));
+    for (const char* id : {"state", "city"}) {
+        const std::string name(id);
+        const InkRows mine =
+            PlaceListInk(PageOf(profile), id, (FELBIX_SHOT_DIR "/profile-place-" + name + ".png").c_str());
+        const InkRows theirs =
+            PlaceListInk(search.Page(), id, (FELBIX_SHOT_DIR "/search-place-" + name + ".png").c_str());
+        ASSERT_GE(theirs.top, 0) << id << ": the search window's list shows no name";
+        ASSERT_GE(mine.top, 0) << id << ": the profile form's list shows no name";
+        // A name cut by the list's edge ends on its last row and is shorter than the whole one.
+        EXPECT_LT(mine.bottom, mine.height - 1) << id;
+        EXPECT_GT(mine.top, 0) << id;
+        EXPECT_EQ(mine.bottom - mine.top, theirs.bottom - theirs.top) << id;
+    }
 }
 
 TEST_F(ProfileTest, ARefusedProfileShowsItsCodeAndClosesAllTheSame)
