@@ -336,6 +336,65 @@ TEST_F(RegistrationTest, EachFieldProblemShowsInItsLabelAndNothingIsSent)
         felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_regaccount.png", &pixels));
 }
 
+// A field that holds the request's separator passes the form's own checks, but the game-server
+// client refuses to send it: the reason shows beside that field (in a box for the recommender,
+// which has no label), and nothing is sent.
+TEST_F(RegistrationTest, ASeparatorTheClientRefusesShowsBesideItsField)
+{
+    struct Case {
+        const char* what;
+        Form form;
+        const char* label;  // null: a box
+    };
+    auto with = [](auto change) {
+        Form f;
+        change(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"password", with([](Form& f) { f.passwd1 = f.passwd2 = u"secret;12"; }), "passwd1_error"},
+        {"full name", with([](Form& f) { f.realname = u"张;明"; }), "realname_error"},
+        {"identity number", with([](Form& f) { f.prcid = u"11010119800101;234"; }), "prcid_error"},
+        {"recommender", with([](Form& f) { f.recomm = u"pal;1"; }), nullptr},
+        {"password and full name", with([](Form& f) { f.passwd1 = f.passwd2 = f.realname = u"a;bcdef"; }),
+         "passwd1_error"},
+    };
+    const std::string refused = "输入的内容不能包含“;”";
+    CHtmlRegAccount* window = OpenOn("regcode");
+    ASSERT_NE(window, nullptr);
+    const HWND page = PageOf(window);
+    ASSERT_TRUE(Until([&] { return window->GetVerifyCodeText() == "AbCd"; }));
+    shell.boxAnswer = IDOK;  // an identity number that is no valid one asks first
+    for (const Case& c : cases) {
+        shell.boxes.clear();
+        Fill(page, c.form);
+        const size_t mark = before_.heard.size();
+        window->Submit();
+        std::vector<std::string> boxes = shell.boxes;
+        boxes.erase(std::remove(boxes.begin(), boxes.end(), std::string("您还未成年哦，要继续玩吗？")), boxes.end());
+        for (const char* label : {"username_error", "passwd1_error", "passwd2_error", "regvericode_error",
+                                  "email_error", "prcid_error", "realname_error"}) {
+            const bool here = c.label && std::string(label) == c.label;
+            EXPECT_EQ(Text(page, label), here ? U16(refused.c_str()) : u"") << c.what << " " << label;
+        }
+        EXPECT_EQ(boxes, c.label ? std::vector<std::string>{} : std::vector<std::string>{refused}) << c.what;
+        EXPECT_TRUE(NothingComes(mark, kRepRegUser)) << c.what;
+        if (c.label && std::string(c.label) == "passwd1_error") {
+            // For people to look at: the refusal beside the password, in the form's red.
+            RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Pump();
+            std::vector<uint32_t> pixels;
+            EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd),
+                                                FELBIX_SHOT_DIR "/game_regaccount_refused.png", &pixels));
+        }
+    }
+    // The form put right goes out.
+    Fill(page, Form());
+    const size_t mark = before_.heard.size();
+    window->Submit();
+    EXPECT_TRUE(Until([&] { return HeardSince(mark, kRepRegUser); }));
+}
+
 TEST_F(RegistrationTest, WithoutACodeTheSubmitAsksForOne)
 {
     CHtmlRegAccount* window = OpenOn("nocode");
