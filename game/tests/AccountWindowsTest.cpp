@@ -201,6 +201,34 @@ TEST_F(AccountWindowsTest, PasswordRecoveryShowsTheOutcomeAndReopensLoginOnce)
     }
 }
 
+// A field the game-server client refuses to send (it holds the body's separator): the window says
+// why and stays open for the user to put it right; nothing is sent.
+TEST_F(AccountWindowsTest, PasswordRecoveryShowsARefusalBeforeSendingAndStays)
+{
+    Connect("world-account");
+    CHtmlGetPasswd* window = CHtmlGetPasswd::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    const HWND handle = window->m_hWnd;
+    windows.push_back(handle);
+    const HWND page = PageOf(window);
+    ASSERT_TRUE(Until([&] { return !window->GetVerifyCodeText().empty(); }));
+    for (const auto& [name, code] : {std::make_pair(u"de;mo", u"8888"), std::make_pair(u"demo", u"88;88")}) {
+        SetField(page, "username", name);
+        SetField(page, "vercode", code);
+        const size_t mark = before_.heard.size();
+        Click(handle, "idok");
+        EXPECT_EQ(Text(page, "resulttext"), U16("输入的内容不能包含“;”"));
+        EXPECT_TRUE(NothingComes(mark, kRepGetPassword));
+        EXPECT_TRUE(IsWindow(handle));
+        EXPECT_EQ(Count("login"), 0u);
+    }
+    // Put right, the request goes out.
+    SetField(page, "username", u"demo");
+    SetField(page, "vercode", u"8888");
+    Click(handle, "idok");
+    ASSERT_TRUE(Until([&] { return Text(page, "resulttext") == U16("帐号和密码已经发到您的邮箱,请查收"); }));
+}
+
 TEST_F(AccountWindowsTest, PasswordRecoveryCancelAndSkinCloseReopenLoginOnce)
 {
     Connect("world-account");
