@@ -772,6 +772,38 @@ TEST_F(ProfileTest, TheSexButtonsAreRoundAndTheHintLeavesNoWordAlone)
     EXPECT_GT(right - left, width / 2) << "the last line of the hint";
 }
 
+// A field the game-server client refuses to send (it holds ';' or ','): the reason in a box, the
+// buttons usable again and the form open to be put right; nothing is sent.
+TEST_F(ProfileTest, ASeparatorTheClientRefusesIsShownAndTheFormStaysUsable)
+{
+    LogIn();
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    const HWND handle = window->m_hWnd;
+    windows.push_back(handle);
+    const HWND page = PageOf(window);
+    const auto disabled = [&](const char* id) {
+        return htmlayout::dom::element(Element(page, id)).get_state(STATE_DISABLED) != 0;
+    };
+    for (const auto& [field, text] : {std::make_pair("Nick", u"小;明"), std::make_pair("QQ", u"123,456")}) {
+        shell.boxes.clear();
+        SetField(page, "Nick", u"小明");
+        SetField(page, "QQ", u"123456");
+        SetField(page, field, text);
+        const size_t mark = before_.heard.size();
+        Click(handle, "OK");
+        EXPECT_EQ(shell.boxes, std::vector<std::string>{"输入的内容不能包含“;”或“,”"}) << field;
+        EXPECT_TRUE(NothingComes(mark, kRepRegUserInfo)) << field;
+        EXPECT_TRUE(IsWindow(handle)) << field;
+        EXPECT_FALSE(disabled("OK")) << field;
+        EXPECT_FALSE(disabled("Cancel")) << field;
+    }
+    SetField(page, "QQ", u"123456");
+    Click(handle, "OK");
+    ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
+    ASSERT_TRUE(Until([&] { return Count("selectpet") == 1; }));
+}
+
 // The rows of ink (pixels much darker than the white field) of the text in a place list, read
 // from the screen: the left part of the list's content box, clear of its arrow.
 struct InkRows {
