@@ -287,6 +287,8 @@ struct Adoption {
             if (!page)
                 return;
             sawProfile = true;
+            // For people to look at: the form as it opens, its place lists filled.
+            std::system(("import -window root " + ShotPath("profile-form")).c_str());
             SetValue(FindOnPage(page, "Nick"), "road");
             Click(page, FindOnPage(page, "OK"));
             step = kSelect;

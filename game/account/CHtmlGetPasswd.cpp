@@ -60,7 +60,12 @@ void CHtmlGetPasswd::Submit()
     std::string code;
     GetValueTextById(Page(), "username", name);
     GetValueTextById(Page(), "vercode", code);
-    shell_.GameClient().GetPassword(name, code);
+    if (!shell_.GameClient().GetPassword(name, code) && !shell_.GameClient().InputError().empty()) {
+        // Refused before sending (a field that holds the body's separator): the window says why
+        // and stays, so the user can put it right.
+        SetTextById(Page(), "resulttext", shell_.GameClient().InputError().c_str());
+        UpdateRootElement(Page());
+    }
 }
 
 bool CHtmlGetPasswd::OnProtocol(int replyId, int result)

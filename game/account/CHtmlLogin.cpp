@@ -236,7 +236,15 @@ void CHtmlLogin::LoginFromForm()
         type = 3;
     }
     shell_.ConnectGameServer();
-    shell_.GameClient().Login(sent, password, kClientString, type);
+    if (!shell_.GameClient().Login(sent, password, kClientString, type)) {
+        // Refused before sending (a name that holds the body's separator): the user hears why,
+        // in a box as the form's other words.
+        const std::string& why = shell_.GameClient().InputError();
+        if (!why.empty()) {
+            shell_.ShowMessage(m_hWnd, why.c_str(), "提示", 0);
+            return;
+        }
+    }
     if (GameImHost* im = shell_.ImSession())
         im->SetCredentials(sent, password, false);
 }

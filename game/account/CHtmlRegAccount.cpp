@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "userdata/InputChecks.h"
 #include "game/kit/GameWindowSupport.h"
+#include "net/FixedField.h"
 #include "net/ProtocolIds.h"
 #include "ui/OpenWindowSet.h"
 #include "ui/PageBehaviors.h"
@@ -175,7 +177,34 @@ void CHtmlRegAccount::Submit()
     CopyFieldText(data.idNumber, idNumber);
     CopyFieldText(data.email, email);
     CopyFieldText(data.referrer, recommender);
-    shell_.GameClient().RegUser(typedCode, data);
+    if (!shell_.GameClient().RegUser(typedCode, data))
+        ShowRefusal(typedCode, data);
+}
+
+void CHtmlRegAccount::ShowRefusal(const std::string& typedCode, const RegistrationData& data)
+{
+    const std::string& why = shell_.GameClient().InputError();
+    if (why.empty())
+        return;
+    // The client refuses a field that holds the body's separator: the reason goes beside the
+    // first such field down the form. The recommender has no label of its own.
+    const std::pair<const char*, std::string> fields[] = {{"username_error", FieldText(data.userName)},
+                                                          {"passwd1_error", FieldText(data.password)},
+                                                          {"realname_error", FieldText(data.fullName)},
+                                                          {"prcid_error", FieldText(data.idNumber)},
+                                                          {"email_error", FieldText(data.email)},
+                                                          {nullptr, FieldText(data.referrer)},
+                                                          {"regvericode_error", typedCode}};
+    for (const auto& [label, text] : fields) {
+        if (text.find(';') == std::string::npos)
+            continue;
+        if (label) {
+            SetErrorTextById(Page(), label, why.c_str());
+            return;
+        }
+        break;
+    }
+    shell_.ShowMessage(m_hWnd, why.c_str(), "提示", 0);
 }
 
 bool CHtmlRegAccount::OnProtocol(int replyId, int result)

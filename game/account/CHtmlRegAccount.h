@@ -46,6 +46,9 @@ private:
     LRESULT OnTimer(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnHtmlCommand(UINT, WPARAM, LPARAM, BOOL&);
     void CheckName();
+    // A registration the game-server client refused before sending: its reason beside the field
+    // it is about, or in a box.
+    void ShowRefusal(const std::string& typedCode, const RegistrationData& data);
     void BackToLogin();
     HWND Page() const;
 

@@ -13,6 +13,7 @@
 #include "game/tests/GameShellFake.h"
 #include "game/tests/GameTestHelpers.h"
 #include "game/account/OpenAccountWindows.h"
+#include "game/search/CHtmlSearch.h"
 #include "net/CBusinessInterface.h"
 #include "net/ProtocolDispatcher.h"
 #include "net/ProtocolIds.h"
@@ -200,6 +201,34 @@ TEST_F(AccountWindowsTest, PasswordRecoveryShowsTheOutcomeAndReopensLoginOnce)
     }
 }
 
+// A field the game-server client refuses to send (it holds the body's separator): the window says
+// why and stays open for the user to put it right; nothing is sent.
+TEST_F(AccountWindowsTest, PasswordRecoveryShowsARefusalBeforeSendingAndStays)
+{
+    Connect("world-account");
+    CHtmlGetPasswd* window = CHtmlGetPasswd::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    const HWND handle = window->m_hWnd;
+    windows.push_back(handle);
+    const HWND page = PageOf(window);
+    ASSERT_TRUE(Until([&] { return !window->GetVerifyCodeText().empty(); }));
+    for (const auto& [name, code] : {std::make_pair(u"de;mo", u"8888"), std::make_pair(u"demo", u"88;88")}) {
+        SetField(page, "username", name);
+        SetField(page, "vercode", code);
+        const size_t mark = before_.heard.size();
+        Click(handle, "idok");
+        EXPECT_EQ(Text(page, "resulttext"), U16("输入的内容不能包含“;”"));
+        EXPECT_TRUE(NothingComes(mark, kRepGetPassword));
+        EXPECT_TRUE(IsWindow(handle));
+        EXPECT_EQ(Count("login"), 0u);
+    }
+    // Put right, the request goes out.
+    SetField(page, "username", u"demo");
+    SetField(page, "vercode", u"8888");
+    Click(handle, "idok");
+    ASSERT_TRUE(Until([&] { return Text(page, "resulttext") == U16("帐号和密码已经发到您的邮箱,请查收"); }));
+}
+
 TEST_F(AccountWindowsTest, PasswordRecoveryCancelAndSkinCloseReopenLoginOnce)
 {
     Connect("world-account");
@@ -333,6 +362,65 @@ TEST_F(RegistrationTest, EachFieldProblemShowsInItsLabelAndNothingIsSent)
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(
         felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd), FELBIX_SHOT_DIR "/game_regaccount.png", &pixels));
+}
+
+// A field that holds the request's separator passes the form's own checks, but the game-server
+// client refuses to send it: the reason shows beside that field (in a box for the recommender,
+// which has no label), and nothing is sent.
+TEST_F(RegistrationTest, ASeparatorTheClientRefusesShowsBesideItsField)
+{
+    struct Case {
+        const char* what;
+        Form form;
+        const char* label;  // null: a box
+    };
+    auto with = [](auto change) {
+        Form f;
+        change(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"password", with([](Form& f) { f.passwd1 = f.passwd2 = u"secret;12"; }), "passwd1_error"},
+        {"full name", with([](Form& f) { f.realname = u"张;明"; }), "realname_error"},
+        {"identity number", with([](Form& f) { f.prcid = u"11010119800101;234"; }), "prcid_error"},
+        {"recommender", with([](Form& f) { f.recomm = u"pal;1"; }), nullptr},
+        {"password and full name", with([](Form& f) { f.passwd1 = f.passwd2 = f.realname = u"a;bcdef"; }),
+         "passwd1_error"},
+    };
+    const std::string refused = "输入的内容不能包含“;”";
+    CHtmlRegAccount* window = OpenOn("regcode");
+    ASSERT_NE(window, nullptr);
+    const HWND page = PageOf(window);
+    ASSERT_TRUE(Until([&] { return window->GetVerifyCodeText() == "AbCd"; }));
+    shell.boxAnswer = IDOK;  // an identity number that is no valid one asks first
+    for (const Case& c : cases) {
+        shell.boxes.clear();
+        Fill(page, c.form);
+        const size_t mark = before_.heard.size();
+        window->Submit();
+        std::vector<std::string> boxes = shell.boxes;
+        boxes.erase(std::remove(boxes.begin(), boxes.end(), std::string("您还未成年哦，要继续玩吗？")), boxes.end());
+        for (const char* label : {"username_error", "passwd1_error", "passwd2_error", "regvericode_error",
+                                  "email_error", "prcid_error", "realname_error"}) {
+            const bool here = c.label && std::string(label) == c.label;
+            EXPECT_EQ(Text(page, label), here ? U16(refused.c_str()) : u"") << c.what << " " << label;
+        }
+        EXPECT_EQ(boxes, c.label ? std::vector<std::string>{} : std::vector<std::string>{refused}) << c.what;
+        EXPECT_TRUE(NothingComes(mark, kRepRegUser)) << c.what;
+        if (c.label && std::string(c.label) == "passwd1_error") {
+            // For people to look at: the refusal beside the password, in the form's red.
+            RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Pump();
+            std::vector<uint32_t> pixels;
+            EXPECT_TRUE(felbix_test::SaveScreen(ui_test::WindowRect(window->m_hWnd),
+                                                FELBIX_SHOT_DIR "/game_regaccount_refused.png", &pixels));
+        }
+    }
+    // The form put right goes out.
+    Fill(page, Form());
+    const size_t mark = before_.heard.size();
+    window->Submit();
+    EXPECT_TRUE(Until([&] { return HeardSince(mark, kRepRegUser); }));
 }
 
 TEST_F(RegistrationTest, WithoutACodeTheSubmitAsksForOne)
@@ -682,6 +770,114 @@ TEST_F(ProfileTest, TheSexButtonsAreRoundAndTheHintLeavesNoWordAlone)
     }
     EXPECT_EQ(lines, 2);
     EXPECT_GT(right - left, width / 2) << "the last line of the hint";
+}
+
+// A field the game-server client refuses to send (it holds ';' or ','): the reason in a box, the
+// buttons usable again and the form open to be put right; nothing is sent.
+TEST_F(ProfileTest, ASeparatorTheClientRefusesIsShownAndTheFormStaysUsable)
+{
+    LogIn();
+    CHtmlDetail* window = CHtmlDetail::Open(shell, nullptr);
+    ASSERT_NE(window, nullptr);
+    const HWND handle = window->m_hWnd;
+    windows.push_back(handle);
+    const HWND page = PageOf(window);
+    const auto disabled = [&](const char* id) {
+        return htmlayout::dom::element(Element(page, id)).get_state(STATE_DISABLED) != 0;
+    };
+    for (const auto& [field, text] : {std::make_pair("Nick", u"小;明"), std::make_pair("QQ", u"123,456")}) {
+        shell.boxes.clear();
+        SetField(page, "Nick", u"小明");
+        SetField(page, "QQ", u"123456");
+        SetField(page, field, text);
+        const size_t mark = before_.heard.size();
+        Click(handle, "OK");
+        EXPECT_EQ(shell.boxes, std::vector<std::string>{"输入的内容不能包含“;”或“,”"}) << field;
+        EXPECT_TRUE(NothingComes(mark, kRepRegUserInfo)) << field;
+        EXPECT_TRUE(IsWindow(handle)) << field;
+        EXPECT_FALSE(disabled("OK")) << field;
+        EXPECT_FALSE(disabled("Cancel")) << field;
+    }
+    SetField(page, "QQ", u"123456");
+    Click(handle, "OK");
+    ASSERT_TRUE(Until([&] { return !IsWindow(handle); }));
+    ASSERT_TRUE(Until([&] { return Count("selectpet") == 1; }));
+}
+
+// The rows of ink (pixels much darker than the white field) of the text in a place list, read
+// from the screen: the left part of the list's content box, clear of its arrow.
+struct InkRows {
+    int top = -1, bottom = -1;  // relative to the content box; -1 without ink
+    int height = 0;             // of the content box
+};
+
+InkRows PlaceListInk(HWND page, const char* id, const char* shot)
+{
+    InkRows ink;
+    HELEMENT list = game_test::FirstById(page, id);
+    RECT box{};
+    if (!list || HTMLayoutGetElementLocation(list, &box, VIEW_RELATIVE | CONTENT_BOX) != HLDOM_OK)
+        return ink;
+    POINT origin{0, 0};
+    ClientToScreen(page, &origin);
+    OffsetRect(&box, origin.x, origin.y);
+    box.right = box.left + (box.right - box.left) * 3 / 5;
+    std::vector<uint32_t> pixels;
+    if (!felbix_test::SaveScreen(box, shot, &pixels))
+        return ink;
+    const int width = box.right - box.left;
+    ink.height = box.bottom - box.top;
+    for (int y = 0; y < ink.height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 160) {
+                if (ink.top < 0)
+                    ink.top = y;
+                ink.bottom = y;
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+// On the screen: the profile form's place lists show their names whole, as the search window's
+// lists show the same names ("北京", "东城区"), though the form's row is taller than the lists.
+TEST_F(ProfileTest, ThePlaceListsShowTheirNamesWholeAsTheSearchWindowDoes)
+{
+    CHtmlDetail* profile = CHtmlDetail::Open(shell, nullptr);
+    ASSERT_NE(profile, nullptr);
+    windows.push_back(profile->m_hWnd);
+    CHtmlSearch search(shell);
+    const HWND made = search.CreateSearchWindow(nullptr);
+    ASSERT_NE(made, nullptr);
+    windows.push_back(made);
+    ShowWindow(made, SW_SHOWNOACTIVATE);
+    // Side by side, so that neither covers the other.
+    RECT left{};
+    GetWindowRect(profile->m_hWnd, &left);
+    SetWindowPos(profile->m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(made, nullptr, left.right - left.left + 10, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    for (HWND page : {PageOf(profile), search.Page()})
+        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(
+        felbix_test::SaveScreen(ui_test::WindowRect(profile->m_hWnd), FELBIX_SHOT_DIR "/profile-form.png", &pixels));
+    for (const char* id : {"state", "city"}) {
+        const std::string name(id);
+        const InkRows mine =
+            PlaceListInk(PageOf(profile), id, (FELBIX_SHOT_DIR "/profile-place-" + name + ".png").c_str());
+        const InkRows theirs =
+            PlaceListInk(search.Page(), id, (FELBIX_SHOT_DIR "/search-place-" + name + ".png").c_str());
+        ASSERT_GE(theirs.top, 0) << id << ": the search window's list shows no name";
+        ASSERT_GE(mine.top, 0) << id << ": the profile form's list shows no name";
+        // A name cut by the list's edge ends on its last row and is shorter than the whole one.
+        EXPECT_LT(mine.bottom, mine.height - 1) << id;
+        EXPECT_GT(mine.top, 0) << id;
+        EXPECT_EQ(mine.bottom - mine.top, theirs.bottom - theirs.top) << id;
+    }
 }
 
 TEST_F(ProfileTest, ARefusedProfileShowsItsCodeAndClosesAllTheSame)

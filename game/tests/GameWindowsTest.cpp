@@ -572,7 +572,12 @@ TEST_F(GameWindowsTest, LinksAndEmptyFields)
     ASSERT_NE(login, nullptr);
     TypeAndLogin(*login, "", "x", false);
     TypeAndLogin(*login, "demo", "", false);
-    EXPECT_EQ(shell.boxes, (std::vector<std::string>{"请填帐号！", "请填密码！"}));
+    // A name the game-server client refuses to send is no silent click either.
+    shell.commands.clear();
+    TypeAndLogin(*login, "de;mo", "demo123", false);
+    EXPECT_EQ(shell.boxes, (std::vector<std::string>{"请填帐号！", "请填密码！", "输入的内容不能包含“;”"}));
+    EXPECT_TRUE(felbix_test::KeepsHolding([&] { return shell.resultCodes.empty() && shell.commands.empty(); },
+                                          felbix_test::milliseconds(400), [this] { Pump(); }));
     // Cancel ends the program.
     HWND page = login->GetPageWindow()->m_hWnd;
     HWND window = login->m_hWnd;

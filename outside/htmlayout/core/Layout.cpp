@@ -110,7 +110,7 @@ bool Layout::Update(const Page& page, int width, int height)
     revision_ = revision;
     std::map<uint32_t, uint32_t> states;
     // Run-time styles go along in the style attribute so that litehtml sees them.
-    std::string markup = SerializeNode(page.root(), true, [&states](const Node* n, std::string& extra) {
+    const AttributeHook hook = [&states](const Node* n, std::string& extra) {
         extra += std::string(" ") + kUidAttribute + "=\"" + std::to_string(n->uid()) + "\"";
         if (const uint32_t s = StyledState(n))
             states[n->uid()] = s;
@@ -127,7 +127,8 @@ bool Layout::Update(const Page& page, int width, int height)
             return true;  // replaces the element's own style attribute
         }
         return false;
-    });
+    };
+    std::string markup = SerializeNode(page.root(), true, hook, true);
     DropUnclosedStyleComments(markup);
     const bool contrast = page.media_type() == "contrast-screen";
     if (contrast)

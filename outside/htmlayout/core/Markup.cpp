@@ -7,16 +7,16 @@
 
 namespace hl {
 
+// A caption outside a table (the caption of a drop-down) would be dropped by an HTML parser;
+// it is read under this name and given its own back.
+const char kLooseCaptionTag[] = "hl-caption";
+
 namespace {
 
 // Deeper nesting than this is flattened into the deepest allowed element: pages are small, and
 // the layout engine walks a page recursively, which must stay far from the stack's end (also
 // on the smaller stacks of the Wine build).
 constexpr size_t kMaxDepth = 96;
-
-// A caption outside a table (the caption of a drop-down) would be dropped by an HTML parser;
-// it is read under this name and given its own back.
-constexpr char kLooseCaption[] = "hl-caption";
 
 bool StartsWithTag(std::string_view text, size_t at, std::string_view name)
 {
@@ -84,7 +84,7 @@ std::string RenameLooseCaptions(std::string_view text, bool inTable)
             if (inCell)
                 open.pop_back();
         } else if ((open.empty() || inCell) && StartsWithTag(text, name, "caption")) {
-            out.append(closing ? "</" : "<").append(kLooseCaption);
+            out.append(closing ? "</" : "<").append(kLooseCaptionTag);
             i = name + 7;
             continue;
         }
@@ -118,7 +118,7 @@ std::string TagName(const GumboElement& el)
     if (end != std::string::npos)
         name.resize(end);
     name = AsciiLower(name);
-    if (name == kLooseCaption)
+    if (name == kLooseCaptionTag)
         return "caption";
     return name.empty() ? "unknown" : name;
 }
@@ -283,7 +283,7 @@ bool IsRawText(const Node* n)
 
 }  // namespace
 
-std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hook)
+std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hook, bool forLayout)
 {
     std::string out;
     if (!node)
@@ -294,6 +294,7 @@ std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hoo
         bool close;
     };
     std::vector<Step> stack;
+    const std::string looseTag = kLooseCaptionTag;
     if (outer) {
         stack.push_back({node, false});
     } else {
@@ -304,8 +305,11 @@ std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hoo
         Step s = stack.back();
         stack.pop_back();
         const Node* n = s.n;
+        const bool loose = forLayout && n->kind() == NodeKind::Element && n->tag() == "caption" &&
+                           !(n->parent() && n->parent()->tag() == "table");
+        const std::string& tag = loose ? looseTag : n->tag();
         if (s.close) {
-            out += "</" + n->tag() + ">";
+            out += "</" + tag + ">";
             continue;
         }
         switch (n->kind()) {
@@ -317,7 +321,7 @@ std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hoo
             break;
         case NodeKind::Comment: out += "<!--" + Utf16ToUtf8(n->text()) + "-->"; break;
         case NodeKind::Element: {
-            out += "<" + n->tag();
+            out += "<" + tag;
             std::string extra;
             const bool ownStyleReplaced = hook && hook(n, extra);
             for (const auto& a : n->attributes()) {

@@ -21,8 +21,13 @@ std::vector<Node*> ParseFragment(std::string_view utf8, std::string_view context
 // attribute (the hook wrote one).
 using AttributeHook = std::function<bool(const Node*, std::string& extra)>;
 
-// HTML of a node: with `outer` the node's own tag is included.
-std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hook = nullptr);
+// HTML of a node: with `outer` the node's own tag is included. With `forLayout` a caption that is
+// no table's child (a drop-down's) is written as kLooseCaptionTag: the layout engine's parser
+// drops a <caption> outside a table and keeps its text, so the caption's own style would be lost.
+std::string SerializeNode(const Node* node, bool outer, const AttributeHook& hook = nullptr, bool forLayout = false);
+
+// The name a caption outside a table goes by while it is parsed, in either direction.
+extern const char kLooseCaptionTag[];
 
 // Elements without content or closing tag.
 bool IsVoidElement(std::string_view tag);

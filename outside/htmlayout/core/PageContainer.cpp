@@ -8,6 +8,7 @@
 
 #include "foundation/core/TextSplit.h"
 
+#include "outside/htmlayout/core/Markup.h"
 #include "outside/htmlayout/core/Page.h"
 #include "outside/htmlayout/core/StyleSheet.h"
 
@@ -26,6 +27,16 @@ constexpr int kMaxImports = 64;
 // rules name; the container keeps the chain of sheets that led there in it, one address a line,
 // each as the page loader knows the sheet.
 constexpr char kChainSeparator[] = "\n";
+
+// An element that answers to "caption" whatever name litehtml gives it while creating it.
+class LooseCaption : public litehtml::html_tag {
+public:
+    explicit LooseCaption(const std::shared_ptr<litehtml::document>& doc) : html_tag(doc)
+    {
+        html_tag::set_tagName("caption");
+    }
+    void set_tagName(const litehtml::tchar_t*) override { html_tag::set_tagName("caption"); }
+};
 
 // A character is half the font size wide, a Chinese character (or any other beyond ASCII) the
 // full size.
@@ -239,6 +250,15 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     if (contrast)
         RenameContrastMedium(text);
     baseurl = baseurl.empty() ? address : baseurl + kChainSeparator + address;
+}
+
+std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag,
+                                                                 const litehtml::string_map&,
+                                                                 const std::shared_ptr<litehtml::document>& doc)
+{
+    if (tag && std::string_view(tag) == kLooseCaptionTag)
+        return std::make_shared<LooseCaption>(doc);
+    return nullptr;
 }
 
 void PageContainer::get_client_rect(litehtml::position& client) const

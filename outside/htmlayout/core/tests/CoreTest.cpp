@@ -627,6 +627,31 @@ TEST(Layout, BoxesComeFromLitehtml)
     EXPECT_FALSE(layout.BoxesOf(nullptr, c));
 }
 
+// A drop-down's caption lays out as an element of its own under the page's rules for captions,
+// though it stands outside any table; its text keeps the caption's line height, not the row's.
+TEST(Layout, ADropDownsCaptionHasItsOwnBoxAndStyle)
+{
+    FakeHost host;
+    Page page(&host);
+    page.Load(
+        "<style>#row { height: 28px; line-height: 28px } widget { display: inline-block; width: 80px; height: 18px }"
+        " widget caption { display: block; height: 18px; line-height: 18px; overflow: hidden }</style>"
+        "<body style='margin:0'><div id=row><widget id=dd type=select-dropdown><caption id=c>x</caption>"
+        "<popup type=select></popup></widget></div><table id=t><caption id=tc>title</caption><tr><td>1</td></tr>"
+        "</table></body>");
+    Layout layout;
+    layout.Update(page, 400);
+    ElementBoxes list, caption, table;
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "dd"), list));
+    ASSERT_TRUE(layout.BoxesOf(ById(page, "c"), caption));
+    EXPECT_EQ(caption.content.height, 18);
+    EXPECT_EQ(caption.content.y, list.content.y);
+    EXPECT_EQ(caption.content.x, list.content.x);
+    // The page's own markup keeps the caption's name.
+    EXPECT_NE(SerializeNode(ById(page, "dd"), true).find("<caption id=\"c\""), std::string::npos);
+    EXPECT_TRUE(layout.BoxesOf(ById(page, "tc"), table)) << "a table's caption lays out as the table's";
+}
+
 // Every element's boxes as one line each, in document order.
 std::vector<std::string> AllBoxes(Page& page, const Layout& layout)
 {
