@@ -33,17 +33,6 @@ void Pump()
     }
 }
 
-// A skin of an opaque frame in an orange no window here has, with a clear hole for the bubble.
-constexpr uint32_t kFrameColour = 0xE08020u;
-std::string FramePng()
-{
-    std::vector<uint32_t> argb(24 * 16, 0xFF000000u | kFrameColour);
-    for (int y = 4; y < 12; ++y)
-        for (int x = 4; x < 20; ++x)
-            argb[size_t(y) * 24 + x] = 0;
-    return felbix_test::EncodePng(24, 16, argb);
-}
-
 TEST(BubbleOverChat, AClickOnTheBubblesFrameOverSendSendsTheLine)
 {
     ShellLog log;
@@ -72,15 +61,7 @@ TEST(BubbleOverChat, AClickOnTheBubblesFrameOverSendSendsTheLine)
 
     GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(), {{"images/frame.png", FramePng()}});
     ASSERT_TRUE(f.server->Init());
-    SkinInfo& skin = f.server->GetConfig().skin;
-    skin.name = "frame";
-    skin.path = "images/frame.png";
-    skin.width = 24;
-    skin.height = 16;
-    skin.left = 4;
-    skin.top = 4;
-    skin.right = 20;
-    skin.bottom = 12;
+    f.server->GetConfig().skin = FrameSkin();
     auto* main = f.Entry(1, 0).viewer;
     main->StoreRect(400, 400, 160, 120);
     main->ApplyRect();

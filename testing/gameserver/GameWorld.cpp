@@ -1,6 +1,6 @@
 #include "testing/gameserver/GameWorld.h"
 
-#include "foundation/core/CBase64.h"
+#include "testing/gameserver/Base64Text.h"
 #include "foundation/core/CBlowFish.h"
 #include "foundation/core/CMD5.h"
 #include "foundation/core/PasswordRule.h"
@@ -13,20 +13,6 @@
 namespace gameserver {
 
 namespace {
-
-std::string B64(const std::string& s)
-{
-    std::string out;
-    PublicLib::CBase64().Encode(out, s);
-    return out;
-}
-
-std::string Unb64(const std::string& s)
-{
-    std::string out;
-    PublicLib::CBase64().Decode(out, s);
-    return out;
-}
 
 std::string Join(const std::vector<std::string>& parts, char c)
 {

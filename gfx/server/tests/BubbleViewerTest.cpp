@@ -329,32 +329,6 @@ public:
     }
 };
 
-// A skin like the sample's: an opaque frame in an orange no text has, with a clear hole where the
-// bubble lies.
-constexpr uint32_t kFrameColour = 0xE08020u;
-std::string FramePng()
-{
-    std::vector<uint32_t> argb(24 * 16, 0xFF000000u | kFrameColour);
-    for (int y = 4; y < 12; ++y)
-        for (int x = 4; x < 20; ++x)
-            argb[size_t(y) * 24 + x] = 0;
-    return felbix_test::EncodePng(24, 16, argb);
-}
-
-SkinInfo FrameSkin()
-{
-    SkinInfo skin;
-    skin.name = "frame";
-    skin.path = "images/frame.png";
-    skin.width = 24;
-    skin.height = 16;
-    skin.left = 4;
-    skin.top = 4;
-    skin.right = 20;
-    skin.bottom = 12;
-    return skin;
-}
-
 // What the display shows of a bubble: how many of its pixels are dark (text), and how many are
 // the page's under it.
 struct BubbleLooks {

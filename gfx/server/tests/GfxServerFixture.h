@@ -23,6 +23,7 @@
 #include "gfx/server/GfxServer.h"
 #include "gfx/server/SceneViewerBase.h"
 #include "gfx/server/VantroHost.h"
+#include "testing/PngFixture.h"
 #include "testing/TempFolder.h"
 
 inline const char kSceneConfig[] =
@@ -122,6 +123,33 @@ public:
 private:
     CallLog& log_;
 };
+
+// A bubble skin like the sample's: an opaque frame in an orange no text or window here has, with a
+// clear hole where the bubble lies.
+constexpr uint32_t kFrameColour = 0xE08020u;
+inline std::string FramePng()
+{
+    std::vector<uint32_t> argb(24 * 16, 0xFF000000u | kFrameColour);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 20; ++x)
+            argb[size_t(y) * 24 + x] = 0;
+    return felbix_test::EncodePng(24, 16, argb);
+}
+
+// The skin record of FramePng() as "images/frame.png" of the fixture's data.
+inline SkinInfo FrameSkin()
+{
+    SkinInfo skin;
+    skin.name = "frame";
+    skin.path = "images/frame.png";
+    skin.width = 24;
+    skin.height = 16;
+    skin.left = 4;
+    skin.top = 4;
+    skin.right = 20;
+    skin.bottom = 12;
+    return skin;
+}
 
 struct GfxServerFixture {
     TempFolder dir;

@@ -5,7 +5,7 @@
 #include "testing/gameserver/ChatAccounts.h"
 #include "testing/gameserver/GameWorld.h"
 
-#include "foundation/core/CBase64.h"
+#include "testing/gameserver/Base64Text.h"
 #include "foundation/core/CBlowFish.h"
 #include "net/NetFrame.h"
 #include "net/ProtocolIds.h"
@@ -34,16 +34,10 @@
 
 extern char** environ;
 
+using gameserver::B64;
 using gameserver::GameWorld;
 
 namespace {
-
-std::string B64(const std::string& s)
-{
-    std::string out;
-    PublicLib::CBase64().Encode(out, s);
-    return out;
-}
 
 std::string ReadFile(const std::string& path)
 {

@@ -4,7 +4,7 @@
 // on while the chat tool runs, with one password in game and chat whatever comes meanwhile.
 #include "testing/gameserver/GameWorld.h"
 
-#include "foundation/core/CBase64.h"
+#include "testing/gameserver/Base64Text.h"
 #include "foundation/core/CBlowFish.h"
 #include "net/ProtocolIds.h"
 #include "net/ReplyFields.h"
@@ -21,23 +21,11 @@
 #include <utility>
 #include <vector>
 
+using gameserver::B64;
 using gameserver::GameWorld;
+using gameserver::Unb64;
 
 namespace {
-
-std::string B64(const std::string& s)
-{
-    std::string out;
-    PublicLib::CBase64().Encode(out, s);
-    return out;
-}
-
-std::string Unb64(const std::string& s)
-{
-    std::string out;
-    PublicLib::CBase64().Decode(out, s);
-    return out;
-}
 
 int Result(const std::string& reply)
 {
