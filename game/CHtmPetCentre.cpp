@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/core/Log.h"
+#include "foundation/sys/WindowStacking.h"
 #include "game/activity/CHtmlGame.h"
 #include "game/activity/CHtmlJob.h"
 #include "game/activity/CHtmlPkSchool.h"

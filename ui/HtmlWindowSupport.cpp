@@ -5,7 +5,6 @@
 
 #include "foundation/core/ProgramMessages.h"
 #include "foundation/sys/SysLibCache.h"
-#include "foundation/sys/TopmostBand.h"
 #include "outside/atlwtl/CAppModule.h"
 
 namespace {
@@ -49,48 +48,6 @@ BOOL CALLBACK CollectOwned(HWND window, LPARAM data)
 }
 
 }  // namespace
-
-void RaiseOnDisplay(HWND window, HWND below)
-{
-    if (!window || !IsWindowVisible(window))
-        return;
-    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-    // Wine keeps the windows a window owns above it in its list, so a window with a shown popup of
-    // its own (a page with the pet's preview) never becomes first and stays where the display had
-    // it, under its skin: its popups have no owner while it is raised, and come back over it after.
-    OwnedWindows owned{window, {}};
-    EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &CollectOwned, reinterpret_cast<LPARAM>(&owned));
-    for (HWND w : owned.found)
-        SetWindowLongPtrA(w, GWLP_HWNDPARENT, 0);
-    // The display follows a change of order: first just under the window it must cover (already
-    // first, the second move alone would change nothing), then first of its band.
-    if (below)
-        SetWindowPos(window, below, 0, 0, 0, 0, flags);
-    const bool topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, flags);
-    // Wine restacks a window on the display (itself, or through the window manager's raise) only
-    // when it becomes the first window of all, and windows of the topmost band lie before it.
-    // The window goes through the topmost band and back to the top of its own, which brings it up
-    // on the display; the program's own windows of that band (a modal box over the window,
-    // topmost pets) come back over it as the window list has them: raised under a box, a page
-    // came over the box's skin.
-    if (!topmost) {
-        HWND prev = GetWindow(window, GW_HWNDPREV);
-        while (prev && !IsWindowVisible(prev))
-            prev = GetWindow(prev, GW_HWNDPREV);
-        if (prev) {
-            const std::vector<HWND> over = ShownTopmostWindows({window});
-            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
-            RaiseTopmostAgain(over);
-            SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
-        }
-    }
-    // The windows it owns (a preview over a page) stay over it.
-    for (HWND w : owned.found) {
-        SetWindowLongPtrA(w, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window));
-        RaiseOnDisplay(w, window);
-    }
-}
 
 void LeaveButtonsToSkin(HWND page, const SkinPart& background, std::initializer_list<const SkinPart*> buttons)
 {

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
+// The pages, titles and popups over a skin are raised through it (RaiseOnDisplay).
+#include "foundation/sys/WindowStacking.h"
 #include "outside/htmlayout/HtmlayoutApi.h"
 #include "ui/SkinPart.h"
 
@@ -96,9 +98,6 @@ INT_PTR ModalBoxOver(HWND owner, Run&& run)
     RaiseOwnerPageAfterBox(owner);
     return result;
 }
-// Puts a shown window first of its band, in Windows' order and on the display; below, when given, is
-// the window it must cover.
-void RaiseOnDisplay(HWND window, HWND below = nullptr);
 // The message a skin window posts to itself when it is shown, so its page is raised once the show
 // (and the mapping it starts) is done.
 UINT RaisePageMessage();

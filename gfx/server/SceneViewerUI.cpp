@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/core/WebAddress.h"
-#include "foundation/sys/TopmostBand.h"
+#include "foundation/sys/WindowStacking.h"
 #include "gfx/server/VantroHost.h"
 #include "vantro/document/HtmlFormSubmit.h"
 #include "vantro/document/HtmlSection.h"
@@ -67,10 +67,8 @@ void SceneViewerUI::Show(bool show, bool fromVisibility)
     // first in the list before it shows, it comes onto the display on top as it is shown. It stays
     // in its band: a topmost bubble would send every page raised after it through the topmost
     // band, which a window manager takes as a change of layer and stacks anew.
-    if (show && !IsVisible() && !hidden_) {
-        const bool topmost = (GetWindowLongA(GetHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-        Raise(topmost ? HWND_TOPMOST : HWND_TOP);
-    }
+    if (show && !IsVisible() && !hidden_)
+        Raise(IsTopmost(GetHwnd()) ? HWND_TOPMOST : HWND_TOP);
     skin_.Show(show, fromVisibility);
     GfxWnd::Show(show, fromVisibility);
     if (!fromVisibility && !show)
@@ -92,7 +90,7 @@ void SceneViewerUI::KeepOnTop()
     GetWindowRect(bubble, &mine);
     if (skin && GetWindowRect(skin, &skinRect))
         UnionRect(&mine, &mine, &skinRect);
-    const bool topmost = (GetWindowLongA(bubble, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    const bool topmost = IsTopmost(bubble);
     // A window of its band raised since (a page taken up again) covers the bubble: it comes over
     // that window again. Windows of the topmost band above a bubble that is not (menus) stay. Only
     // its own band is looked at: every window above the first topmost one is topmost too, so a
@@ -101,7 +99,7 @@ void SceneViewerUI::KeepOnTop()
     for (HWND w = GetWindow(bubble, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
         if (w == skin)
             continue;
-        if (!topmost && (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0)
+        if (!topmost && IsTopmost(w))
             return;
         if (!IsWindowVisible(w))
             continue;
@@ -118,29 +116,13 @@ void SceneViewerUI::Raise(HWND band)
     HWND bubble = GetHwnd();
     if (!bubble)
         return;
+    // The skin comes up first (from under the bubble, so that its move changes the order), then
+    // the bubble over it; under a modal box both stay under the box on the display.
     HWND skin = skin_.GetHwnd();
-    // Wine restacks a window on the display only when it becomes the first of all windows. Below
-    // shown windows of the topmost band (a modal box over a page) a bubble of the other band never
-    // does, and stays under the page on the display: it goes through the topmost band, and the
-    // program's windows that were first come back over it.
-    std::vector<HWND> over;
-    if (band == HWND_TOP)
-        over = ShownTopmostWindows({bubble, skin});
-    const HWND through = over.empty() ? band : HWND_TOPMOST;
-    // The skin becomes first (after the bubble, so that its move changes the order), then the
-    // bubble over it.
-    const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
-    SetWindowPos(bubble, through, 0, 0, 0, 0, flags);
-    if (skin) {
-        SetWindowPos(skin, through, 0, 0, 0, 0, flags);
-        SetWindowPos(bubble, through, 0, 0, 0, 0, flags);
-    }
-    if (over.empty())
-        return;
-    RaiseTopmostAgain(over);
+    const StackBand into = band == HWND_TOPMOST ? StackBand::kTopmost : StackBand::kOwn;
     if (skin)
-        SetWindowPos(skin, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
-    SetWindowPos(bubble, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+        RaiseInBand(skin, bubble, into);
+    RaiseInBand(bubble, skin, into);
 }
 
 void SceneViewerUI::SetPos(int x, int y)

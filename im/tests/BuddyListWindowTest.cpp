@@ -1,10 +1,12 @@
 // The buddy list window over the sample page "friendlist.htm": the tree a fixture roster builds,
-// the sort orders, the row menu commands, the buddy requests it asks about, its placement, and two
+// the sort orders, the row menu commands, the buddy requests it asks about and the box they open
+// over it (also under a window manager: im_buddy_request_openbox and _managed), its placement, and two
 // accounts of the throw-away XMPP server that see each other's rows change.
 #include "im/CHtmlBuddyList.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +27,10 @@
 #include "ui/tests/HtmlWindowFixture.h"
 #include "petrec/PetRules.h"
 #include "testing/ScreenShot.h"
+#include "testing/DisplayStacking.h"
+#include "testing/XDisplay.h"
+#include "ui/tests/ScreenChecks.h"
+#include "foundation/sys/WindowStacking.h"
 
 namespace {
 
@@ -358,6 +364,155 @@ TEST_F(BuddyListWindowTest, WaitingBuddyRequestsAreAskedOneByOne)
     EXPECT_EQ((std::vector<std::string>{"first@localhost", "second@localhost"}), source.asked);
     EXPECT_EQ((std::vector<std::string>{"first@localhost yes", "second@localhost no"}), source.answers);
     EXPECT_EQ(source.askedOver, list.m_hWnd);
+}
+
+// A source that asks as the program does, with the program's box.
+class BoxAskingSource : public FixtureSource {
+public:
+    bool AskBuddyRequest(HWND owner, const std::string& jid) override
+    {
+        asked.push_back(jid);
+        return program.AskBuddyRequest(owner, jid);
+    }
+
+    CBusinessInterface client;
+    BuddyListProgram program{client, nullptr};
+};
+
+// A screenshot's path in the build folder, named after FELBIX_SHOT_TAG ("bare" without it).
+std::string RequestShot(const std::string& what)
+{
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    return std::string(FELBIX_SHOT_DIR "/im-buddy-request-") + (tag && *tag ? tag : "bare") + "-" + what + ".png";
+}
+
+// Checks the box a buddy request opens over the list from inside the box's loop, then answers it.
+struct RequestBoxCheck {
+    CHtmlBuddyList* list = nullptr;
+    std::string what;
+    bool done = false;
+    std::string report;
+};
+RequestBoxCheck* g_requestBox = nullptr;
+
+struct OwnedSearch {
+    HWND owner;
+    const char* className;  // any class when null
+    HWND found;
+};
+
+BOOL CALLBACK FindShownOwned(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<OwnedSearch*>(data);
+    char name[32] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) &&
+        (!search->className || std::string(name) == search->className)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND ShownOwned(HWND owner, const char* className)
+{
+    OwnedSearch search{owner, className, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindShownOwned, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Once the box and its page show: X stacks the box's page over the box and the box over every
+// window of the list, and the screen shows the box's close button (on its skin, where the list's
+// page lies under the box).
+void CALLBACK CheckRequestBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    RequestBoxCheck* check = g_requestBox;
+    if (!check || check->done)
+        return;
+    HWND box = ShownOwned(check->list->m_hWnd, "#32770");
+    HWND boxPage = box ? ShownOwned(box, nullptr) : nullptr;
+    if (!boxPage)
+        return;
+    check->done = true;
+    HWND listSkin = check->list->m_hWnd;
+    HWND listPage = check->list->GetPageWindow()->m_hWnd;
+    HWND listTitle = check->list->TitleHandle();
+    RECT r{};
+    GetWindowRect(box, &r);
+    // The close button's red disc, above its white cross.
+    const RECT close{r.left + 240, r.top + 9, r.left + 244, r.top + 11};
+    const auto shown = [&] {
+        felbix_test::Shot whole;
+        if (!felbix_test::TakeShot(RequestShot(check->what), whole))
+            return false;
+        const felbix_test::DisplayStacking display;
+        int red = 0;
+        for (int y = close.top; y < close.bottom; ++y)
+            for (int x = close.left; x < close.right; ++x)
+                red += whole.At(x, y) == 0xD22828u;
+        check->report =
+            "X places: box page " + std::to_string(display.PlaceOf(boxPage)) + ", box " +
+            std::to_string(display.PlaceOf(box)) + ", list page " + std::to_string(display.PlaceOf(listPage)) +
+            ", title " + std::to_string(display.PlaceOf(listTitle)) + ", skin " +
+            std::to_string(display.PlaceOf(listSkin)) + "; red of the close button " + std::to_string(red) + " of 8";
+        return display.Above(boxPage, box) && display.Above(box, listPage) && display.Above(box, listSkin) &&
+               (!listTitle || display.Above(box, listTitle)) && red >= 7;
+    };
+    EXPECT_TRUE(WaitUntil(shown, ui_test::Pump)) << check->what << ": " << check->report;
+    EXPECT_TRUE(felbix_test::KeepsHolding(shown, felbix_test::milliseconds(500), ui_test::Pump))
+        << check->what << ": " << check->report;
+    PostMessageA(box, WM_CLOSE, IDCANCEL, 0);
+}
+
+// The box of a buddy request over the list, opened as the program opens the list (owned by the
+// hidden main window, shown with the activation, the desktop pet up): whole, with its frame and
+// close button, whether the request waited for the list to open (its box comes while the list's
+// show is not done) or came while the list was open. Once answered, the list's page stays in its
+// band, where the windows opened later come over it.
+TEST(BuddyListRequestBox, TheBoxShowsWholeOverTheListWhetherTheRequestWaitedOrCameLater)
+{
+    ui_test::HtmlWindowFixture fixture(FELBIX_SAMPLE_DATA_DIR "/ui.zip");
+    HWND main =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND pet = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 900, 700, 60, 60, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(main && pet);
+    ShowWindow(pet, SW_SHOWNOACTIVATE);
+    for (const bool waited : {true, false}) {
+        const std::string what = waited ? "waited" : "later";
+        BoxAskingSource source;
+        FillRoster(source);
+        CHtmlBuddyList list(source);
+        RequestBoxCheck check;
+        check.list = &list;
+        check.what = what;
+        g_requestBox = &check;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, CheckRequestBox);
+        if (waited)
+            source.pending = {"demo@localhost"};
+        ASSERT_NE(list.Create(main), nullptr) << what;
+        list.ShowWindow(SW_SHOWNORMAL);
+        if (!waited) {
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    return ui_test::ScreenShowsPage(list.m_hWnd, list.GetPageWindow()->m_hWnd, RequestShot("list"));
+                },
+                ui_test::Pump));
+            // As the session tells the list of a request that comes.
+            source.pending = {"demo@localhost"};
+            ASSERT_NE(source.handler, nullptr);
+            source.handler->OnRosterChanged();
+        }
+        EXPECT_TRUE(WaitUntil([&] { return check.done && source.pending.empty(); }, ui_test::Pump)) << what;
+        EXPECT_EQ(source.asked, std::vector<std::string>{"demo@localhost"}) << what;
+        EXPECT_FALSE(IsTopmost(list.GetPageWindow()->m_hWnd)) << what;
+        KillTimer(nullptr, timer);
+        g_requestBox = nullptr;
+        list.DestroyWindow();
+        ui_test::Pump();
+    }
+    DestroyWindow(pet);
+    DestroyWindow(main);
 }
 
 TEST_F(BuddyListWindowTest, ClosingKeepsThePlacementForTheNextOpening)
