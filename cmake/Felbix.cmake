@@ -75,6 +75,32 @@ function(felbix_test name)
   endforeach()
 endfunction()
 
+# felbix_wm_test(<test> <program> OPENBOX|MANAGED [FILTER <suites>])
+# A Wine test program (or the suites of a GoogleTest filter) again on a display of its own under
+# openbox (testing/run-with-openbox), so the other tests stay bare: with Wine's windows left
+# unmanaged (OPENBOX), or managed as on a user's desktop in a prefix of their own (MANAGED,
+# testing/run-managed, one such test at a time). FELBIX_SHOT_TAG names the run for screenshots.
+function(felbix_wm_test name program mode)
+  cmake_parse_arguments(W "" "FILTER" "" ${ARGN})
+  set(command ${CMAKE_SOURCE_DIR}/testing/run-with-openbox)
+  set(tag openbox)
+  if(mode STREQUAL "MANAGED")
+    list(APPEND command ${CMAKE_SOURCE_DIR}/testing/run-managed)
+    set(tag managed)
+  endif()
+  list(APPEND command ${CMAKE_SOURCE_DIR}/testing/run-wine-test ${WINE_PROGRAM}
+    ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${program}.exe.so)
+  if(W_FILTER)
+    list(APPEND command --gtest_filter=${W_FILTER})
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    ENVIRONMENT "WINEPREFIX=${FELBIX_WINEPREFIX};WINEDEBUG=-all;LC_ALL=zh_CN.UTF-8;WINEDLLOVERRIDES=mscoree,mshtml=;FELBIX_SHOT_TAG=${tag}")
+  if(mode STREQUAL "MANAGED")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK felbix_managed_prefix)
+  endif()
+endfunction()
+
 # felbix_dll(<target> NAME <Name> SPEC <file.spec> SOURCES <files…> [LIBS <libs…>])
 # Builds "<Name>.dll.so" with the ordinal exports of the .spec file, plus the "<Name>.dll" link
 # beside it through which LoadLibraryA("<Name>.dll") finds the module.
