@@ -114,6 +114,36 @@ void RaiseInBand(HWND window, HWND below, StackBand band)
         RaiseInBand(*w, window);
 }
 
+void RaisePairInBand(HWND upper, HWND lower, StackBand band)
+{
+    if (!upper || !IsWindow(upper))
+        return;
+    if (lower && !IsWindow(lower))
+        lower = nullptr;
+    const bool topmost = band == StackBand::kTopmost;
+    std::vector<HWND> over;
+    if (!topmost) {
+        for (HWND w : ProgramTopmostWindows())
+            if (w != upper && w != lower)
+                over.push_back(w);
+    }
+    const HWND through = topmost || !over.empty() ? HWND_TOPMOST : HWND_TOP;
+    SetWindowPos(upper, through, 0, 0, 0, 0, kRestack);
+    if (lower) {
+        SetWindowPos(lower, through, 0, 0, 0, 0, kRestack);
+        SetWindowPos(upper, through, 0, 0, 0, 0, kRestack);
+    }
+    if (over.empty())
+        return;
+    for (auto w = over.rbegin(); w != over.rend(); ++w) {
+        if (IsWindow(*w))
+            MoveOverOwned(*w, [&] { SetWindowPos(*w, HWND_TOPMOST, 0, 0, 0, 0, kRestack); });
+    }
+    if (lower)
+        SetWindowPos(lower, HWND_NOTOPMOST, 0, 0, 0, 0, kRestack);
+    SetWindowPos(upper, HWND_NOTOPMOST, 0, 0, 0, 0, kRestack);
+}
+
 void RaiseOnDisplay(HWND window, HWND below)
 {
     if (window && IsWindowVisible(window))

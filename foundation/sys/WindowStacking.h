@@ -39,5 +39,11 @@ enum class StackBand {
 // first, so its raise changes the order (Wine restacks nothing for a window already first).
 void RaiseInBand(HWND window, HWND below = nullptr, StackBand band = StackBand::kOwn);
 
+// A speech bubble and its frame (`lower`, right under it) raised together in one pass: the frame
+// first, then the bubble over it; under the program's shown topmost windows both go through the
+// topmost band at once and those windows come back over them, so a box stays over the two on the
+// display, also when a window manager restacks each move in its own time.
+void RaisePairInBand(HWND upper, HWND lower, StackBand band = StackBand::kOwn);
+
 // RaiseInBand in the window's own band for a shown window; nothing for one that is not shown.
 void RaiseOnDisplay(HWND window, HWND below = nullptr);

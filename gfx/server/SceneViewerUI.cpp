@@ -120,9 +120,7 @@ void SceneViewerUI::Raise(HWND band)
     // the bubble over it; under a modal box both stay under the box on the display.
     HWND skin = skin_.GetHwnd();
     const StackBand into = band == HWND_TOPMOST ? StackBand::kTopmost : StackBand::kOwn;
-    if (skin)
-        RaiseInBand(skin, bubble, into);
-    RaiseInBand(bubble, skin, into);
+    RaisePairInBand(bubble, skin, into);
 }
 
 void SceneViewerUI::SetPos(int x, int y)
