@@ -438,12 +438,15 @@ constexpr uint32_t kBubbleIvory = 0xFFFFF0u;
 // bubble's rectangle is its ivory page with dark text in it, not the window behind or the skin's
 // empty middle), and X stacks the bubble over its skin and both over the windows of those pages.
 // With pages over it (a box the pet speaks under), it waits for them, and X stacks those of their
-// windows that overlap the bubble over it, whose words then show where they do not cover it.
+// windows that overlap the bubble over it, whose words then show where they do not cover it. Such
+// a page is first moved onto the bubble's lower right quarter, so the two meet wherever the pet
+// walked, and the words stay in sight.
 void CheckPetSays(walk::Walk& walk, const std::string& name, std::vector<std::string> words,
                   std::vector<const char*> under, std::vector<const char*> over = {})
 {
     auto since = std::make_shared<DWORD>(0);
-    walk.Add(name + ": the pet says it", [&walk, name, words, under, over, since] {
+    auto moved = std::make_shared<bool>(false);
+    walk.Add(name + ": the pet says it", [&walk, name, words, under, over, since, moved] {
         SceneViewerUI* bubble = BubbleSaying(words);
         const bool overUp = std::all_of(over.begin(), over.end(), [](const char* id) { return PageWith(id); });
         if (!bubble || !overUp) {
@@ -454,6 +457,17 @@ void CheckPetSays(walk::Walk& walk, const std::string& name, std::vector<std::st
             *since = GetTickCount();
         if (GetTickCount() - *since < 500)
             return false;
+        if (!*moved) {
+            *moved = true;
+            const RECT text = RectOf(bubble->GetHwnd());
+            for (const char* id : over)
+                SetWindowPos(SkinOf(PageWith(id)), nullptr, (text.left + text.right) / 2, (text.top + text.bottom) / 2,
+                             0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (!over.empty()) {
+                *since = GetTickCount();
+                return false;
+            }
+        }
         const walk::Shot& shot = walk.Shoot(name + "-bubble");
         const felbix_test::DisplayStacking stacking;
         const RECT area = shot.Clip(RectOf(bubble->GetHwnd()));

@@ -141,14 +141,17 @@ bool SceneViewerUI::Create(HWND parent)
 {
     if (!Attach(parent, kLayeredConstant))
         return false;
-    LONG style = GetWindowLongA(GetHwnd(), GWL_STYLE) & ~kStrippedStyle;
-    SetWindowLongA(GetHwnd(), GWL_STYLE, style | static_cast<LONG>(WS_POPUP));
+    // A popup with the system menu (never shown: no caption) is handed to a window manager as
+    // the program's HTML windows are, so the manager stacks the bubble among them in the program's
+    // order. Left to the X server, it would stay above every managed window, a box over it too.
+    LONG style = (GetWindowLongA(GetHwnd(), GWL_STYLE) & ~kStrippedStyle) | static_cast<LONG>(WS_POPUP | WS_SYSMENU);
+    SetWindowLongA(GetHwnd(), GWL_STYLE, style);
     SetWindowPos(GetHwnd(), nullptr, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOZORDER);
     // The skin window, with the bubble's style and owner: a skin the bubble owned would always
     // come before it in the window list, and the display would raise the skin and never the
     // bubble, leaving the text under whatever window lies there.
     if (skin_.Create(parent))
-        SetWindowLongA(skin_.GetHwnd(), GWL_STYLE, style | static_cast<LONG>(WS_POPUP));
+        SetWindowLongA(skin_.GetHwnd(), GWL_STYLE, style);
     html_ = CreateWindowExA(0, kHtmlWindowClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, GetHwnd(), nullptr,
                             GetModuleHandleA(nullptr), this);
     if (!html_)

@@ -282,7 +282,8 @@ TEST(BubbleScene, ABubbleInRowOneShowsBesideTheMainViewerAndAnswersWithTheLink)
     f.server->StopRow(1);
 }
 
-// A plain window of one colour, shown without the activation.
+// A plain window of one colour, shown without the activation. It has the system menu, as the
+// program's popups do, so a window manager with managed windows takes it as it takes theirs.
 class ColouredPopup {
 public:
     ColouredPopup(const RECT& r, COLORREF colour, const char* windowClass, const char* title, DWORD exStyle)
@@ -295,8 +296,8 @@ public:
         wc.hbrBackground = brush_;
         wc.lpszClassName = class_;
         RegisterClassA(&wc);
-        hwnd_ = CreateWindowExA(exStyle, class_, title, WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        hwnd_ = CreateWindowExA(exStyle, class_, title, WS_POPUP | WS_SYSMENU, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     }
     ~ColouredPopup()
@@ -439,9 +440,9 @@ public:
 
 // A bubble that comes while a box is up over a page (the pet thanks for an item whose box is
 // still open) comes onto the display over the page, its skin just under it, and under the box,
-// which stays over everything; when a page raised over the bubble covers it again, the same. The
-// pets are not topmost, as the program's are not.
-TEST(BubbleScene, ABubbleShownWhileABoxIsUpComesOverThePageAndUnderTheBox)
+// which stays over everything; when a page raised over the bubble covers it again (`cover`), the
+// same. The pets are not topmost, as the program's are not.
+void ShowABubbleUnderABox(bool cover)
 {
     GfxServerFixture f(kSceneConfig, GfxServerFixture::ZeroWeights(), {{"images/frame.png", FramePng()}});
     ASSERT_TRUE(f.server->Init());
@@ -485,12 +486,25 @@ TEST(BubbleScene, ABubbleShownWhileABoxIsUpComesOverThePageAndUnderTheBox)
     // The page is raised while the box is up, as the program raises a page (through the topmost
     // band, which puts it over all on the display); the next update brings the bubble over it and
     // the box over both again.
-    SetWindowPos(page.Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(page.Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ASSERT_TRUE(WaitUntil([&] { return felbix_test::DisplayStacking().Above(page.Hwnd(), bubble->GetHwnd()); }, Pump));
-    f.server->Update();
-    EXPECT_TRUE(WaitUntil(ordered, Pump)) << "covered: " << report();
+    if (cover) {
+        SetWindowPos(page.Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(page.Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_TRUE(
+            WaitUntil([&] { return felbix_test::DisplayStacking().Above(page.Hwnd(), bubble->GetHwnd()); }, Pump));
+        f.server->Update();
+        EXPECT_TRUE(WaitUntil(ordered, Pump)) << "covered: " << report();
+    }
     f.server->StopRow(1);
+}
+
+TEST(BubbleScene, ABubbleShownWhileABoxIsUpComesOverThePageAndUnderTheBox)
+{
+    ShowABubbleUnderABox(false);
+}
+
+TEST(BubbleScene, APageRaisedOverABubbleUnderABoxIsCoveredAgain)
+{
+    ShowABubbleUnderABox(true);
 }
 
 // A window of the test with a button as large as a chat window's 发送, which can be put under a
