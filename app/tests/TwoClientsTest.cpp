@@ -29,6 +29,7 @@
 #include "foundation/core/CmdDispatcher.h"
 #include "foundation/core/CmdObject.h"
 #include "foundation/sys/SysFiles.h"
+#include "gfx/server/DIBSection.h"
 #include "game/photo/PhotoHost.h"
 #include "im/IMFace.h"
 #include "im/IMServer.h"
@@ -253,17 +254,29 @@ bool HatYellow(uint32_t rgb)
     return r >= 96 && g * 10 >= r * 7 && b * 10 <= r * 3;
 }
 
-// The hat-yellow pixels of the row's drawn pet on the screen; -1 when the row shows none.
+// The hat-yellow pixels of the row's drawn pet on the screen; -1 when the row shows none. Only
+// the points its own picture covers count: the two programs share the display, and through the
+// clear part of the pet's window another pet (and its hat) shows.
 int HatPixels(const walk::Shot& shot, int row)
 {
     SceneViewerBase* viewer = road::DrawnPetViewer(row);
     if (!viewer || shot.Empty())
         return -1;
-    const RECT r = shot.Clip(viewer->GetPictureRect());
+    const RECT whole = viewer->GetPictureRect();
+    const DIBSection& picture = viewer->GetPicture();
+    const uint32_t* pixels = picture.BytesPerPixel() == 4 ? picture.Pixels() : nullptr;
+    const auto drawnAt = [&](int x, int y) {
+        const int px = x - whole.left, py = y - whole.top;
+        if (!pixels || px < 0 || py < 0 || px >= picture.Width() || py >= picture.Height())
+            return false;
+        const int line = picture.IsTopDown() ? py : picture.Height() - 1 - py;
+        return (pixels[size_t(line) * size_t(picture.Width()) + size_t(px)] >> 24) != 0;
+    };
+    const RECT r = shot.Clip(whole);
     int count = 0;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            count += HatYellow(shot.At(x, y));
+            count += drawnAt(x, y) && HatYellow(shot.At(x, y));
     return count;
 }
 

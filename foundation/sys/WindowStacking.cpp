@@ -64,6 +64,16 @@ bool ShownWindowBefore(HWND window)
     return false;
 }
 
+// The program's topmost windows that lay over a window taken through the topmost band, first
+// again in the band, the lowest first: each a change of order, so the display follows.
+void PutBackOver(const std::vector<HWND>& over)
+{
+    for (auto w = over.rbegin(); w != over.rend(); ++w) {
+        if (IsWindow(*w))
+            MoveOverOwned(*w, [&] { SetWindowPos(*w, HWND_TOPMOST, 0, 0, 0, 0, kRestack); });
+    }
+}
+
 // Takes a window of the other band (its owned windows without an owner) up on the display:
 // first of all windows through the topmost band, then the program's topmost windows that lay over
 // it first again, the lowest first (each a change of order, so the display follows), and the
@@ -72,10 +82,7 @@ void PassThroughTopmostBand(HWND window)
 {
     const std::vector<HWND> over = ProgramTopmostWindows();
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kRestack);
-    for (auto w = over.rbegin(); w != over.rend(); ++w) {
-        if (IsWindow(*w))
-            MoveOverOwned(*w, [&] { SetWindowPos(*w, HWND_TOPMOST, 0, 0, 0, 0, kRestack); });
-    }
+    PutBackOver(over);
     SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kRestack);
     // An owned window right over its owner stays in the band, as Wine keeps it over its owner
     // (without an owner for the move it would leave, but a window manager then stacks it under its
@@ -135,10 +142,7 @@ void RaisePairInBand(HWND upper, HWND lower, StackBand band)
     }
     if (over.empty())
         return;
-    for (auto w = over.rbegin(); w != over.rend(); ++w) {
-        if (IsWindow(*w))
-            MoveOverOwned(*w, [&] { SetWindowPos(*w, HWND_TOPMOST, 0, 0, 0, 0, kRestack); });
-    }
+    PutBackOver(over);
     if (lower)
         SetWindowPos(lower, HWND_NOTOPMOST, 0, 0, 0, 0, kRestack);
     SetWindowPos(upper, HWND_NOTOPMOST, 0, 0, 0, 0, kRestack);

@@ -126,8 +126,7 @@ void CHtmlDetail::Submit()
         return;
     // Refused before sending (a field that holds the body's separators): no reply will come to
     // give the buttons back, so the user hears why and may put the form right.
-    const std::string& why = shell_.GameClient().InputError();
-    shell_.ShowMessage(m_hWnd, why.empty() ? "网络连接已断开，请稍后再试" : why.c_str(), "提示", 0);
+    shell_.ShowMessage(m_hWnd, WhyNotSent(shell_.GameClient()).c_str(), "提示", 0);
     EnableButtons(true);
 }
 

@@ -286,8 +286,7 @@ void CHtmlRetPet2::Finish()
         // Nothing went out (no map connection, or a name the request cannot carry): say so
         // rather than wait for an answer that never comes.
         EnableButtons(true);
-        const std::string why = client.InputError().empty() ? "网络连接已断开，请稍后再试" : client.InputError();
-        shell_.ShowMessage(m_hWnd, why.c_str(), "提示", 0);
+        shell_.ShowMessage(m_hWnd, WhyNotSent(client).c_str(), "提示", 0);
     }
 }
 

@@ -94,3 +94,10 @@ public:
     // The role chosen at the pet selection, in the role list; null before one.
     virtual RoleRecord* SelectedRole() = 0;
 };
+
+// Why a request went out nowhere: the client's reason for refusing it before sending, or the
+// lost connection when it gave none.
+inline std::string WhyNotSent(const GameServerHost& client)
+{
+    return client.InputError().empty() ? "网络连接已断开，请稍后再试" : client.InputError();
+}

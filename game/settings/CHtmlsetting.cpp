@@ -320,8 +320,7 @@ void CHtmlsetting::Apply()
 
 void CHtmlsetting::ShowNotSent()
 {
-    const std::string& why = shell_.GameClient().InputError();
-    shell_.ShowMessage(m_hWnd, why.empty() ? "网络连接已断开，请稍后再试" : why.c_str(), "提示", 0);
+    shell_.ShowMessage(m_hWnd, WhyNotSent(shell_.GameClient()).c_str(), "提示", 0);
 }
 
 void CHtmlsetting::CloseWhenDone()

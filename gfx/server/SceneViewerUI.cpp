@@ -67,10 +67,16 @@ void SceneViewerUI::Show(bool show, bool fromVisibility)
     // first in the list before it shows, it comes onto the display on top as it is shown. It stays
     // in its band: a topmost bubble would send every page raised after it through the topmost
     // band, which a window manager takes as a change of layer and stacks anew.
-    if (show && !IsVisible() && !hidden_)
-        Raise(IsTopmost(GetHwnd()) ? HWND_TOPMOST : HWND_TOP);
+    const bool coming = show && !IsVisible() && !hidden_;
+    const HWND band = IsTopmost(GetHwnd()) ? HWND_TOPMOST : HWND_TOP;
+    if (coming)
+        Raise(band);
     skin_.Show(show, fromVisibility);
     GfxWnd::Show(show, fromVisibility);
+    // A window manager puts a window it maps without the focus under the focused one (a chat
+    // window the user types in): raised once more, the two come over it as the list has them.
+    if (coming && IsVisible())
+        Raise(band);
     if (!fromVisibility && !show)
         KillTimer(kDisplayTimer);
 }
