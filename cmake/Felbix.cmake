@@ -78,7 +78,7 @@ endfunction()
 # felbix_wm_test(<test> <program> OPENBOX|MANAGED [FILTER <suites>])
 # A Wine test program (or the suites of a GoogleTest filter) again on a display of its own under
 # openbox (testing/run-with-openbox), so the other tests stay bare: with Wine's windows left
-# unmanaged (OPENBOX), or managed as on a user's desktop in a prefix of their own (MANAGED,
+# unmanaged in the tests' prefix (OPENBOX, run alone), or managed as on a user's desktop in a prefix of their own (MANAGED,
 # testing/run-managed, one such test at a time). FELBIX_SHOT_TAG names the run for screenshots.
 function(felbix_wm_test name program mode)
   cmake_parse_arguments(W "" "FILTER" "" ${ARGN})
@@ -98,6 +98,12 @@ function(felbix_wm_test name program mode)
     ENVIRONMENT "WINEPREFIX=${FELBIX_WINEPREFIX};WINEDEBUG=-all;LC_ALL=zh_CN.UTF-8;WINEDLLOVERRIDES=mscoree,mshtml=;FELBIX_SHOT_TAG=${tag}")
   if(mode STREQUAL "MANAGED")
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK felbix_managed_prefix)
+  else()
+    # On a display of its own but in the tests' prefix: Wine's desktop, its window order and its
+    # foreground are those of every test running beside it, whatever display that one is on, and a
+    # click through a window transparent to the mouse goes to the first window under the point in
+    # that order. So it runs alone.
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endfunction()
 

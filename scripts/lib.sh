@@ -110,8 +110,8 @@ build() {
 
 # Wine's programs are started through the loader in /usr/lib/wine ("wine64 wineboot"), not the
 # command links in /usr/bin, which depend on the system's alternatives being set up.
-# FELBIX_PREFIX names another prefix (a second client of scripts/run); the default is the one the
-# tests use.
+# FELBIX_PREFIX names another prefix (scripts/run's, or a second client's); the default is the one
+# the tests use.
 wine_env() {
   export PATH="/usr/lib/wine:$PATH"
   export WINEPREFIX="${FELBIX_PREFIX:-$FELBIX_ROOT/build/wine/wineprefix}"
