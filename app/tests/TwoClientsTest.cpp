@@ -254,29 +254,36 @@ bool HatYellow(uint32_t rgb)
     return r >= 96 && g * 10 >= r * 7 && b * 10 <= r * 3;
 }
 
+// Whether the viewer's picture covers the screen point (its alpha there is not 0).
+bool DrawnAt(SceneViewerBase* viewer, int x, int y)
+{
+    if (!viewer)
+        return false;
+    const RECT whole = viewer->GetPictureRect();
+    const DIBSection& picture = viewer->GetPicture();
+    const uint32_t* pixels = picture.BytesPerPixel() == 4 ? picture.Pixels() : nullptr;
+    const int px = x - whole.left, py = y - whole.top;
+    if (!pixels || px < 0 || py < 0 || px >= picture.Width() || py >= picture.Height())
+        return false;
+    const int line = picture.IsTopDown() ? py : picture.Height() - 1 - py;
+    return (pixels[size_t(line) * size_t(picture.Width()) + size_t(px)] >> 24) != 0;
+}
+
 // The hat-yellow pixels of the row's drawn pet on the screen; -1 when the row shows none. Only
-// the points its own picture covers count: the two programs share the display, and through the
-// clear part of the pet's window another pet (and its hat) shows.
-int HatPixels(const walk::Shot& shot, int row)
+// the points its own picture covers and the other row's does not count: the two programs share
+// the display, through the clear part of the pet's window another pet (and its hat) shows, and
+// where the two pets of this desktop meet either may lie over the other.
+int HatPixels(const walk::Shot& shot, int row, int otherRow)
 {
     SceneViewerBase* viewer = road::DrawnPetViewer(row);
     if (!viewer || shot.Empty())
         return -1;
-    const RECT whole = viewer->GetPictureRect();
-    const DIBSection& picture = viewer->GetPicture();
-    const uint32_t* pixels = picture.BytesPerPixel() == 4 ? picture.Pixels() : nullptr;
-    const auto drawnAt = [&](int x, int y) {
-        const int px = x - whole.left, py = y - whole.top;
-        if (!pixels || px < 0 || py < 0 || px >= picture.Width() || py >= picture.Height())
-            return false;
-        const int line = picture.IsTopDown() ? py : picture.Height() - 1 - py;
-        return (pixels[size_t(line) * size_t(picture.Width()) + size_t(px)] >> 24) != 0;
-    };
-    const RECT r = shot.Clip(whole);
+    SceneViewerBase* other = road::DrawnPetViewer(otherRow);
+    const RECT r = shot.Clip(viewer->GetPictureRect());
     int count = 0;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            count += drawnAt(x, y) && HatYellow(shot.At(x, y));
+            count += DrawnAt(viewer, x, y) && !DrawnAt(other, x, y) && HatYellow(shot.At(x, y));
     return count;
 }
 
@@ -288,8 +295,8 @@ constexpr int kHatShown = 50;
 // between two frames of its pet (its viewer shows none for the moment) is not judged.
 std::string WornAsRecorded(const walk::Shot& shot, char own)
 {
-    const int ownHat = HatPixels(shot, kOwnRow);
-    const int visitorHat = HatPixels(shot, kVisitorRow);
+    const int ownHat = HatPixels(shot, kOwnRow, kVisitorRow);
+    const int visitorHat = HatPixels(shot, kVisitorRow, kOwnRow);
     const bool ownWearsHat = own == 'a';
     const int hatted = ownWearsHat ? ownHat : visitorHat;
     const int bare = ownWearsHat ? visitorHat : ownHat;

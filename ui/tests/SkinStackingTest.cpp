@@ -32,6 +32,13 @@ std::string ShotPath(const char* what)
     return std::string(FELBIX_SHOT_DIR "/stacking-") + (tag && *tag ? tag : "bare") + "-" + what + ".png";
 }
 
+// Whether this run has Wine's managed windows (a window manager stacks them).
+bool ManagedWindows()
+{
+    const char* tag = std::getenv("FELBIX_SHOT_TAG");
+    return tag && std::string(tag) == "managed";
+}
+
 // The page is above the skin in the window list.
 bool PageAboveSkin(HWND page, HWND skin)
 {
@@ -554,7 +561,16 @@ void CALLBACK CheckBoxOverFreshOwner(HWND, UINT, UINT_PTR, DWORD)
                display.Above(box, check.owner->m_hWnd);
     };
     EXPECT_TRUE(WaitUntil(ordered, Pump)) << check.report;
-    EXPECT_TRUE(felbix_test::KeepsHolding(ordered, felbix_test::milliseconds(500), Pump)) << check.report;
+    if (ManagedWindows()) {
+        // A manager takes the window's raise and the box's raise over it back in its own time: on
+        // a busy machine X shows the window over the box for a moment between the two. The order
+        // must come back and stay.
+        EXPECT_TRUE(
+            WaitUntil([&] { return felbix_test::KeepsHolding(ordered, felbix_test::milliseconds(500), Pump); }, Pump))
+            << check.report;
+    } else {
+        EXPECT_TRUE(felbix_test::KeepsHolding(ordered, felbix_test::milliseconds(500), Pump)) << check.report;
+    }
     PostMessageA(box, WM_CLOSE, IDOK, 0);
 }
 
@@ -590,8 +606,7 @@ TEST(SkinStacking, AWindowTakenUpAgainAfterAnotherCloses)
 {
     // With managed windows the manager activates and raises in its own time, after the program's
     // own raise as often as before it.
-    const char* tag = std::getenv("FELBIX_SHOT_TAG");
-    if (tag && std::string(tag) == "managed")
+    if (ManagedWindows())
         GTEST_SKIP() << "the window manager raises the window taken up in its own time";
     HtmlWindowFixture fixture;
     HWND pet = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 900, 700, 60, 60, nullptr,
