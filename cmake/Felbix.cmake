@@ -78,8 +78,9 @@ endfunction()
 # felbix_wm_test(<test> <program> OPENBOX|MANAGED [FILTER <suites>])
 # A Wine test program (or the suites of a GoogleTest filter) again on a display of its own under
 # openbox (testing/run-with-openbox), so the other tests stay bare: with Wine's windows left
-# unmanaged in the tests' prefix (OPENBOX, run alone), or managed as on a user's desktop in a prefix of their own (MANAGED,
-# testing/run-managed, one such test at a time). FELBIX_SHOT_TAG names the run for screenshots.
+# unmanaged in the tests' prefix (OPENBOX, run alone), or managed as on a user's desktop in a
+# prefix of their own (MANAGED, testing/run-managed, one such test at a time). FELBIX_SHOT_TAG
+# names the run for screenshots.
 function(felbix_wm_test name program mode)
   cmake_parse_arguments(W "" "FILTER" "" ${ARGN})
   set(command ${CMAKE_SOURCE_DIR}/testing/run-with-openbox)
